@@ -50,6 +50,16 @@ TEST(Smartstr, AssigningItsOwnTextIsSafe) {
   smartstr s("abcdef");
   s = s.c_str() + 2;
   EXPECT_STREQ(s.c_str(), "cdef");
+  s += s.c_str();
+  EXPECT_STREQ(s.c_str(), "cdefcdef");
+}
+
+TEST(Smartstr, TreatsANullTextAsAbsent) {
+  const char* refused = nullptr;
+  smartstr s(refused);
+  EXPECT_TRUE(s.empty());
+  s + "a" + refused;
+  EXPECT_STREQ(s.c_str(), "a");
 }
 
 TEST(Smartstr, CutsWhatDoesNotFit) {
