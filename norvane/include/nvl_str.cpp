@@ -227,7 +227,7 @@ char* to_upper(char* dst, const char* src) {
   return dst;
 }
 
-const char* to_upper(const char* src) {
+char* to_upper(const char* src) {
   static char buf[32];
   int i = 0;
   for (; i < 31 && src[i] != 0; ++i) buf[i] = to_upper(src[i]);
@@ -261,7 +261,7 @@ char* itostr(char* buf, int i) {
   return buf;
 }
 
-const char* itostr(int i) {
+char* itostr(int i) {
   static char buf[12];
   return itostr(buf, i);
 }
@@ -271,12 +271,12 @@ char* lltostr(char* buf, long long v) {
   return buf;
 }
 
-const char* lltostr(long long v) {
+char* lltostr(long long v) {
   static char buf[21];
   return lltostr(buf, v);
 }
 
-const char* net_appi(int i) {
+char* net_appi(int i) {
   static char buf[20];
   char* end = write_signed(buf, i);
   end[0] = ' ';
