@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "norvane/include/packet.h"
-#include "os/net_log.h"
+#include "norvane/os/fault_log.h"
 #include "os/socket_hooks.h"
 
 os::socket_handle listen_sock = os::INVALID_SOCKET_HANDLE;
@@ -13,7 +13,7 @@ namespace {
 enum { EV_OPEN = 0, EV_CLEANUP = 1, EV_EXCHANGE = 2 };
 
 void log_sock_err(int severity, int no, int count, const char* format) {
-  net_log(severity, NET_STREAM, no, count, sock_hooks.sock_err(format));
+  log_app_event(severity, STREAM_SOCKET, no, count, sock_hooks.sock_err(format));
 }
 
 void close_listen_sock() {
@@ -28,15 +28,15 @@ int attempt_connect(const os::net_address& addr) {
   close_listen_sock();
   listen_sock = os::open_socket(addr);
   if (listen_sock == os::INVALID_SOCKET_HANDLE || !os::set_nonblocking(listen_sock)) {
-    log_sock_err(NET_CRITICAL, EV_OPEN, 6, "The socket may not be initialized. (%s)\n");
+    log_sock_err(CRITICAL_ERROR, EV_OPEN, 6, "The socket may not be initialized. (%s)\n");
     close_listen_sock();
     return -1;
   }
   if (os::connect_socket(listen_sock, addr) != 0)
-    log_sock_err(NET_TRACE, EV_OPEN, 8, "Failed connecting to server (%s)\n");
+    log_sock_err(TRACE, EV_OPEN, 8, "Failed connecting to server (%s)\n");
   if (os::wait_readable(listen_sock, tcp_socket::CONNECT_WAIT_US) == 1 &&
       os::pending_error(listen_sock) == 0 && os::has_incoming_bytes(listen_sock) == 1) {
-    net_log(NET_TRACE, NET_STREAM, EV_OPEN, 9, "Connection established\n");
+    log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 9, "Connection established\n");
     return 1;
   }
   return 0;
@@ -47,28 +47,28 @@ int send_reply(const nvn_packet& reply) {
   int sent = os::send_all(listen_sock, reply._str, reply._len);
   if (sent == reply._len && os::pending_error(listen_sock) == 0) return 1;
   std::printf("ERROR\ttcp_socket: %d of %d reply bytes not sent\n", reply._len - sent, reply._len);
-  log_sock_err(NET_WARNING, EV_EXCHANGE, 5, "Transmission failed (%s). Please check the connection.\n");
+  log_sock_err(WARNING, EV_EXCHANGE, 5, "Transmission failed (%s). Please check the connection.\n");
   return 0;
 }
 
 }  // namespace
 
 int tcp_socket::create_listen_sock() {
-  net_log(NET_TRACE, NET_STREAM, EV_OPEN, 1, "Configuring remote address...\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 1, "Configuring remote address...\n");
   os::net_address addr;
   if (!os::resolve_address(sock_hooks.server_address(), sock_hooks.tcp_port(), os::STREAM_SOCKET, &addr)) {
-    log_sock_err(NET_CRITICAL, EV_OPEN, 2, "Failed getting address. (%s)\n");
+    log_sock_err(CRITICAL_ERROR, EV_OPEN, 2, "Failed getting address. (%s)\n");
     return 0;
   }
   char host[64];
   char serv[8];
   if (!os::numeric_address(addr, host, sizeof host, serv, sizeof serv)) {
-    log_sock_err(NET_CRITICAL, EV_OPEN, 3, "Failed converting address (%s)\n");
+    log_sock_err(CRITICAL_ERROR, EV_OPEN, 3, "Failed converting address (%s)\n");
     return 0;
   }
-  net_logf(NET_TRACE, NET_STREAM, EV_OPEN, 4, "Remote address configured (%s, %s)\n", host, serv);
-  net_log(NET_TRACE, NET_STREAM, EV_OPEN, 5, "Creating socket...\n");
-  net_log(NET_TRACE, NET_STREAM, EV_OPEN, 7, "Connecting to server...\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 4, "Remote address configured (%s, %s)\n", host, serv);
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 5, "Creating socket...\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 7, "Connecting to server...\n");
   for (int attempt = 0; attempt < CONNECT_ATTEMPTS; ++attempt) {
     int r = attempt_connect(addr);
     if (r == 1) return 1;
@@ -85,14 +85,14 @@ int tcp_socket::handle_sock_communication() {
   }
   long wait = _connection_strength < LONG_WAIT_BELOW ? LONG_WAIT_US : SHORT_WAIT_US;
   if (os::wait_readable(listen_sock, wait) != 1) {
-    log_sock_err(NET_TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
+    log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
     return 0;
   }
   // One receive is taken as one server packet: the protocol carries no frame length.
   char data[NVN_PACKET_CAPACITY];
   int n = os::receive(listen_sock, data, sizeof data);
   if (n < 0 && os::socket_last_error() == os::SOCKERR_WOULD_BLOCK) {
-    log_sock_err(NET_TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
+    log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
     return 0;
   }
   if (n <= 0) {
@@ -103,19 +103,19 @@ int tcp_socket::handle_sock_communication() {
 
   if (n > 1) {
     static char* fragments[NVN_MAX_FRAGMENTS];
-    net_log(NET_TRACE, NET_STREAM, EV_EXCHANGE, 2, "Breaking packet...\n");
+    log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 2, "Breaking packet...\n");
     int count = break_packet(fragments, data, n);
     if (count > 1) sock_hooks.handle_packets(fragments, count);
     free_packet(fragments, count);
   }
 
   nvn_packet reply;
-  net_log(NET_TRACE, NET_STREAM, EV_EXCHANGE, 3, "Initializing tcp packet...\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 3, "Initializing tcp packet...\n");
   reply += sock_hooks.connection_id();
   nvn_packet& queue = sock_hooks.outgoing_packet();
   reply += queue;
   queue.clear();
-  net_log(NET_TRACE, NET_STREAM, EV_EXCHANGE, 4, "Writing tcp packet...\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 4, "Writing tcp packet...\n");
   sock_hooks.write_packets(reply);
   if (!send_reply(reply)) return 0;
   _connection_strength = FULL_STRENGTH;
@@ -123,9 +123,9 @@ int tcp_socket::handle_sock_communication() {
 }
 
 void tcp_socket::cleanup_listen_sock() {
-  net_log(NET_TRACE, NET_STREAM, EV_CLEANUP, 0, "Cleaning up stream socket...\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_CLEANUP, 0, "Cleaning up stream socket...\n");
   close_listen_sock();
-  net_log(NET_TRACE, NET_STREAM, EV_CLEANUP, 1, "Stream socket cleanup successful.\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_CLEANUP, 1, "Stream socket cleanup successful.\n");
 }
 
 int tcp_socket_manager::create_listen_sock() { return _win_tcp.create_listen_sock(); }

@@ -1,7 +1,7 @@
 #include "os/udp_socket.h"
 
 #include "norvane/include/packet.h"
-#include "os/net_log.h"
+#include "norvane/os/fault_log.h"
 #include "os/socket_hooks.h"
 
 os::socket_handle udp_listen_sock = os::INVALID_SOCKET_HANDLE;
@@ -12,7 +12,7 @@ namespace {
 enum { EV_OPEN = 0, EV_CLEANUP = 1, EV_EXCHANGE = 2, EV_LISTEN = 3 };
 
 void log_sock_err(int severity, int no, int count, const char* format) {
-  net_log(severity, NET_DATAGRAM, no, count, sock_hooks.sock_err(format));
+  log_app_event(severity, DATAGRAM_SOCKET, no, count, sock_hooks.sock_err(format));
 }
 
 void close_udp_sock() {
@@ -32,32 +32,32 @@ int receive_datagram() {
 
 int udp_socket::create_listen_sock() {
   close_udp_sock();
-  net_log(NET_TRACE, NET_DATAGRAM, EV_OPEN, 0, "Configuring remote address...\n");
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 0, "Configuring remote address...\n");
   os::net_address addr;
   if (!os::resolve_address(sock_hooks.server_address(), sock_hooks.udp_port(), os::DATAGRAM_SOCKET, &addr)) {
-    log_sock_err(NET_CRITICAL, EV_OPEN, 1, "Failed getting address. (%s)\n");
+    log_sock_err(CRITICAL_ERROR, EV_OPEN, 1, "Failed getting address. (%s)\n");
     return 0;
   }
   char host[64];
   char serv[8];
   if (!os::numeric_address(addr, host, sizeof host, serv, sizeof serv)) {
-    log_sock_err(NET_CRITICAL, EV_OPEN, 2, "Failed converting address (%s)\n");
+    log_sock_err(CRITICAL_ERROR, EV_OPEN, 2, "Failed converting address (%s)\n");
     return 0;
   }
-  net_logf(NET_TRACE, NET_DATAGRAM, EV_OPEN, 3, "Remote address configured (%s, %s)\n", host, serv);
-  net_log(NET_TRACE, NET_DATAGRAM, EV_OPEN, 4, "Creating socket...\n");
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 3, "Remote address configured (%s, %s)\n", host, serv);
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 4, "Creating socket...\n");
   udp_listen_sock = os::open_socket(addr);
   if (udp_listen_sock == os::INVALID_SOCKET_HANDLE) {
-    log_sock_err(NET_CRITICAL, EV_OPEN, 5, "The socket may not be initialized. (%s)\n");
+    log_sock_err(CRITICAL_ERROR, EV_OPEN, 5, "The socket may not be initialized. (%s)\n");
     return 0;
   }
-  net_log(NET_TRACE, NET_DATAGRAM, EV_OPEN, 6, "\tudp_connect(): Connecting to server...\n");
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 6, "\tudp_connect(): Connecting to server...\n");
   if (os::connect_socket(udp_listen_sock, addr) != 0) {
-    log_sock_err(NET_TRACE, EV_OPEN, 7, "Failed connecting to server (%s)\n");
+    log_sock_err(TRACE, EV_OPEN, 7, "Failed connecting to server (%s)\n");
     close_udp_sock();
     return 0;
   }
-  net_log(NET_TRACE, NET_DATAGRAM, EV_OPEN, 8, "Connection established\n");
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 8, "Connection established\n");
   return 1;
 }
 
@@ -70,22 +70,22 @@ int udp_socket::handle_sock_communication() {
   for (int drained = 0; drained < MAX_DRAINED; ++drained) {
     int ready = os::wait_readable(udp_listen_sock, DRAIN_WAIT_US);
     if (ready < 0) {
-      log_sock_err(NET_WARNING, EV_EXCHANGE, 1, "File descriptor is not ready. (%s)\n");
+      log_sock_err(WARNING, EV_EXCHANGE, 1, "File descriptor is not ready. (%s)\n");
       return 0;
     }
     if (ready == 0) break;
     int n = receive_datagram();
     if (n <= 0) {
       create_listen_sock();
-      net_logf(NET_TRACE, NET_DATAGRAM, EV_EXCHANGE, 2, "Connection lost... (%i)\n", n);
+      log_app_event(TRACE, DATAGRAM_SOCKET, EV_EXCHANGE, 2, "Connection lost... (%i)\n", n);
       return 0;
     }
   }
-  log_sock_err(NET_TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
+  log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
   char datagram[DATAGRAM_SIZE];
   sock_hooks.make_entity_udp_packet(datagram);
   if (os::send_all(udp_listen_sock, datagram, DATAGRAM_SIZE) != DATAGRAM_SIZE) {
-    log_sock_err(NET_WARNING, EV_EXCHANGE, 3, "Transmission failed (%s). Please check the connection.\n");
+    log_sock_err(WARNING, EV_EXCHANGE, 3, "Transmission failed (%s). Please check the connection.\n");
     return 0;
   }
   return 1;
@@ -95,23 +95,23 @@ int udp_socket::listen() {
   if (!sock_hooks.player_has_entity()) return 0;
   int ready = os::wait_readable(udp_listen_sock, LISTEN_WAIT_US);
   if (ready == 0) {
-    log_sock_err(NET_TRACE, EV_LISTEN, 0, "Connection timed out. (%s)\n");
+    log_sock_err(TRACE, EV_LISTEN, 0, "Connection timed out. (%s)\n");
     return 0;
   }
   if (ready < 0) {
-    log_sock_err(NET_WARNING, EV_LISTEN, 1, "File descriptor is not ready. (%s)\n");
+    log_sock_err(WARNING, EV_LISTEN, 1, "File descriptor is not ready. (%s)\n");
     return 0;
   }
   int n = receive_datagram();
   if (n > 0) return 1;
-  net_logf(NET_TRACE, NET_DATAGRAM, EV_LISTEN, 2, "Connection lost... (%i)\n", n);
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_LISTEN, 2, "Connection lost... (%i)\n", n);
   return 0;
 }
 
 void udp_socket::cleanup_listen_sock() {
-  net_log(NET_TRACE, NET_DATAGRAM, EV_CLEANUP, 0, "Cleaning up datagram socket...\n");
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_CLEANUP, 0, "Cleaning up datagram socket...\n");
   close_udp_sock();
-  net_log(NET_TRACE, NET_DATAGRAM, EV_CLEANUP, 1, "Datagram socket cleanup successful.\n");
+  log_app_event(TRACE, DATAGRAM_SOCKET, EV_CLEANUP, 1, "Datagram socket cleanup successful.\n");
 }
 
 int udp_socket_manager::create_listen_sock() { return _win_udp.create_listen_sock(); }

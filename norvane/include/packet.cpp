@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "os/net_log.h"
+#include "norvane/os/fault_log.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ enum { REFUSED_FIELD = 0, REFUSED_FULL = 1, REFUSED_NULL = 2 };
 
 void refuse(int count, const char* what, int bytes) {
   std::printf("ERROR\tnvn_packet: %s (%d bytes) refused\n", what, bytes);
-  net_logf(NET_WARNING, NET_STREAM, 5, count, "Packet field refused: %s (%d bytes)\n", what, bytes);
+  log_app_event(WARNING, STREAM_SOCKET, 5, count, "Packet field refused (%i bytes)\n", bytes);
 }
 
 void put_le(char* dst, unsigned long long v, int n) {
@@ -125,8 +125,7 @@ int break_packet(char** frags, const char* data, int size) {
   while (off < size && count < NVN_MAX_FRAGMENTS) {
     int L = static_cast<unsigned char>(data[off]);
     if (L > size - off - 1) {
-      net_logf(NET_TRACE, NET_STREAM, 2, 6, "Last field cut short (%d of %d bytes); dropped.\n",
-               size - off - 1, L);
+      log_app_event(TRACE, STREAM_SOCKET, 2, 6, "Last field cut short; %i bytes dropped.\n", size - off);
       break;
     }
     char* block = static_cast<char*>(std::malloc(L + 2));

@@ -1,7 +1,7 @@
 #include "norvane/include/packet_explorer.h"
 
 #include "norvane/include/packet.h"
-#include "os/net_log.h"
+#include "norvane/os/fault_log.h"
 
 namespace {
 
@@ -79,20 +79,20 @@ int packet_explorer::cmp(const char* key, const char* keyword) {
 }
 
 void walk_packet(char** frags, int count, keyword_handler on_keyword) {
-  net_log(NET_TRACE, NET_STREAM, 3, 0, "Initializing Packet Explorer...\n");
+  log_app_event(TRACE, STREAM_SOCKET, 3, 0, "Initializing Packet Explorer...\n");
   packet_explorer pe(frags, count);
   while (!pe.end_of_packets()) {
     if (pe.check_packet()) {
       const char* key = pe.next();
-      net_log(NET_TRACE, NET_STREAM, 3, 1, "Running packet...\n");
+      log_app_event(TRACE, STREAM_SOCKET, 3, 1, "Running packet...\n");
       int after = pe._pos;
       on_keyword(key[0], key[1], &pe);
       // A handler only ever moves forward; anything else must not stall or escape the walk.
       if (pe._pos < after) pe._pos = after;
       if (pe._pos > pe._size) pe._pos = pe._size;
     } else {
-      net_log(NET_TRACE, NET_STREAM, 3, 2, "Packet out of range!\n");
+      log_app_event(TRACE, STREAM_SOCKET, 3, 2, "Packet out of range!\n");
     }
   }
-  net_log(NET_TRACE, NET_STREAM, 3, 3, "Packet Explorer ran successfully.\n");
+  log_app_event(TRACE, STREAM_SOCKET, 3, 3, "Packet Explorer ran successfully.\n");
 }

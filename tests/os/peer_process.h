@@ -31,3 +31,6 @@ class peer_process {
 
 // Open descriptors of this process.
 int open_descriptor_count();
+
+// Bytes as lower-case hexadecimal, the way the peer prints them.
+std::string hex(const char* p, int n);

@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string hex(const char* p, int n) {
-  static const char digits[] = "0123456789abcdef";
-  std::string s;
-  for (int i = 0; i < n; ++i) {
-    unsigned char b = static_cast<unsigned char>(p[i]);
-    s += digits[b >> 4];
-    s += digits[b & 15];
-  }
-  return s;
-}
-
 std::string peer_port;
 bool has_entity = false;
 int exchange_call = 0;             // which exchange call is running
