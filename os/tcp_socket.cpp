@@ -4,6 +4,7 @@
 
 #include "norvane/include/packet.h"
 #include "norvane/os/fault_log.h"
+#include "os/socket_events.h"
 #include "os/socket_hooks.h"
 
 os::socket_handle listen_sock = os::INVALID_SOCKET_HANDLE;
@@ -13,7 +14,7 @@ namespace {
 enum { EV_OPEN = 0, EV_CLEANUP = 1, EV_EXCHANGE = 2 };
 
 void log_sock_err(int severity, int no, int count, const char* format) {
-  log_app_event(severity, STREAM_SOCKET, no, count, sock_hooks.sock_err(format));
+  log_socket_error(severity, STREAM_SOCKET, no, count, format);
 }
 
 void close_listen_sock() {
@@ -54,19 +55,8 @@ int send_reply(const nvn_packet& reply) {
 }  // namespace
 
 int tcp_socket::create_listen_sock() {
-  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 1, "Configuring remote address...\n");
   os::net_address addr;
-  if (!os::resolve_address(sock_hooks.server_address(), sock_hooks.tcp_port(), os::STREAM_SOCKET, &addr)) {
-    log_sock_err(CRITICAL_ERROR, EV_OPEN, 2, "Failed getting address. (%s)\n");
-    return 0;
-  }
-  char host[64];
-  char serv[8];
-  if (!os::numeric_address(addr, host, sizeof host, serv, sizeof serv)) {
-    log_sock_err(CRITICAL_ERROR, EV_OPEN, 3, "Failed converting address (%s)\n");
-    return 0;
-  }
-  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 4, "Remote address configured (%s, %s)\n", host, serv);
+  if (!configure_server_address(os::STREAM_SOCKET, sock_hooks.tcp_port(), STREAM_SOCKET, 1, &addr)) return 0;
   log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 5, "Creating socket...\n");
   log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 7, "Connecting to server...\n");
   for (int attempt = 0; attempt < CONNECT_ATTEMPTS; ++attempt) {

@@ -2,6 +2,7 @@
 
 #include "norvane/include/packet.h"
 #include "norvane/os/fault_log.h"
+#include "os/socket_events.h"
 #include "os/socket_hooks.h"
 
 os::socket_handle udp_listen_sock = os::INVALID_SOCKET_HANDLE;
@@ -12,7 +13,7 @@ namespace {
 enum { EV_OPEN = 0, EV_CLEANUP = 1, EV_EXCHANGE = 2, EV_LISTEN = 3 };
 
 void log_sock_err(int severity, int no, int count, const char* format) {
-  log_app_event(severity, DATAGRAM_SOCKET, no, count, sock_hooks.sock_err(format));
+  log_socket_error(severity, DATAGRAM_SOCKET, no, count, format);
 }
 
 void close_udp_sock() {
@@ -32,19 +33,9 @@ int receive_datagram() {
 
 int udp_socket::create_listen_sock() {
   close_udp_sock();
-  log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 0, "Configuring remote address...\n");
   os::net_address addr;
-  if (!os::resolve_address(sock_hooks.server_address(), sock_hooks.udp_port(), os::DATAGRAM_SOCKET, &addr)) {
-    log_sock_err(CRITICAL_ERROR, EV_OPEN, 1, "Failed getting address. (%s)\n");
+  if (!configure_server_address(os::DATAGRAM_SOCKET, sock_hooks.udp_port(), DATAGRAM_SOCKET, 0, &addr))
     return 0;
-  }
-  char host[64];
-  char serv[8];
-  if (!os::numeric_address(addr, host, sizeof host, serv, sizeof serv)) {
-    log_sock_err(CRITICAL_ERROR, EV_OPEN, 2, "Failed converting address (%s)\n");
-    return 0;
-  }
-  log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 3, "Remote address configured (%s, %s)\n", host, serv);
   log_app_event(TRACE, DATAGRAM_SOCKET, EV_OPEN, 4, "Creating socket...\n");
   udp_listen_sock = os::open_socket(addr);
   if (udp_listen_sock == os::INVALID_SOCKET_HANDLE) {

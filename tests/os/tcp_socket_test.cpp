@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "norvane/include/packet.h"
+#include "norvane/os/fault_log.h"
 #include "os/socket_hooks.h"
 #include "peer_process.h"
 
@@ -28,6 +29,8 @@ void record_dispatch(char** frags, int count) {
   dispatched.push_back(packet);
 }
 void record_termination(unsigned char code) { termination_code = code; }
+std::string critical_lines;
+void record_critical(const char* line1, const char* line2) { critical_lines = std::string(line1) + "|" + line2; }
 
 class TcpSocket : public ::testing::Test {
  protected:
@@ -124,6 +127,16 @@ TEST_F(TcpSocket, SilentServerIsDroppedOnceTheStrengthIsSpent) {
   manager.update_connection_stength(1);
   EXPECT_EQ(manager.handle_sock_communication(), 0);
   EXPECT_EQ(termination_code, tcp_socket::CODE_DROPPED);
+}
+
+TEST_F(TcpSocket, AnUnresolvableServerIsACriticalError) {
+  fault_hooks.show_critical_error = record_critical;
+  critical_lines.clear();
+  peer_port = "1997";
+  sock_hooks.server_address = [] { return ""; };  // fails without asking any resolver
+  EXPECT_EQ(manager.create_listen_sock(), 0);
+  EXPECT_EQ(critical_lines, "A critical error|has occurred.");
+  fault_hooks = default_fault_hooks;
 }
 
 }  // namespace

@@ -64,6 +64,19 @@ def say(line: str) -> None:
     print(line, flush=True)
 
 
+def run_steps(steps, handlers):
+    for step in steps:
+        name, _, arg = step.partition("=")
+        if name == "hold":
+            time.sleep(DEADLINE)
+        elif name == "sleep":
+            time.sleep(int(arg) / 1000.0)
+        elif name in handlers:
+            handlers[name](arg)
+        else:
+            raise ValueError("unknown step " + step)
+
+
 def run_tcp(steps):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -71,30 +84,27 @@ def run_tcp(steps):
     server.listen(16)
     server.settimeout(WAIT)
     say("PORT %d" % server.getsockname()[1])
-    conn = None
-    accepted = 0
-    for step in steps:
-        name, _, arg = step.partition("=")
-        if name == "accept":
-            conn, _ = server.accept()
-            conn.settimeout(WAIT)
-            accepted += 1
-            say("ACCEPTED %d" % accepted)
-        elif name == "send":
-            conn.sendall(encode(arg))
-            say("SENT")
-        elif name == "recv":
-            data = conn.recv(65536)
-            say("REPLY " + data.hex() if data else "CLOSED")
-        elif name == "close":
-            conn.close()
-            say("CLOSED BY PEER")
-        elif name == "hold":
-            time.sleep(DEADLINE)
-        elif name == "sleep":
-            time.sleep(int(arg) / 1000.0)
-        else:
-            raise ValueError("unknown step " + step)
+    state = {"conn": None, "accepted": 0}
+
+    def accept(_):
+        state["conn"], _peer = server.accept()
+        state["conn"].settimeout(WAIT)
+        state["accepted"] += 1
+        say("ACCEPTED %d" % state["accepted"])
+
+    def send(spec):
+        state["conn"].sendall(encode(spec))
+        say("SENT")
+
+    def recv(_):
+        data = state["conn"].recv(65536)
+        say("REPLY " + data.hex() if data else "CLOSED")
+
+    def close(_):
+        state["conn"].close()
+        say("CLOSED BY PEER")
+
+    run_steps(steps, {"accept": accept, "send": send, "recv": recv, "close": close})
 
 
 def run_udp(steps):
@@ -102,24 +112,21 @@ def run_udp(steps):
     sock.bind(("127.0.0.1", 0))
     sock.settimeout(WAIT)
     say("PORT %d" % sock.getsockname()[1])
-    sender = None
-    for step in steps:
-        name, _, arg = step.partition("=")
-        if name == "urecv":
-            data, sender = sock.recvfrom(65536)
-            say("DGRAM " + data.hex())
-        elif name == "usend":
-            sock.sendto(encode(arg), sender)
-            say("SENT")
-        elif name == "uclose":
-            sock.close()
-            say("CLOSED BY PEER")
-        elif name == "hold":
-            time.sleep(DEADLINE)
-        elif name == "sleep":
-            time.sleep(int(arg) / 1000.0)
-        else:
-            raise ValueError("unknown step " + step)
+    state = {"sender": None}
+
+    def urecv(_):
+        data, state["sender"] = sock.recvfrom(65536)
+        say("DGRAM " + data.hex())
+
+    def usend(spec):
+        sock.sendto(encode(spec), state["sender"])
+        say("SENT")
+
+    def uclose(_):
+        sock.close()
+        say("CLOSED BY PEER")
+
+    run_steps(steps, {"urecv": urecv, "usend": usend, "uclose": uclose})
 
 
 def run_refuse():
