@@ -84,7 +84,9 @@ int udp_socket::handle_sock_communication() {
 
 int udp_socket::listen() {
   if (!sock_hooks.player_has_entity()) return 0;
-  int ready = os::wait_readable(udp_listen_sock, LISTEN_WAIT_US);
+  // Runs every frame while the association is down: no socket is not worth a warning each time.
+  int ready = 0;
+  if (udp_listen_sock != os::INVALID_SOCKET_HANDLE) ready = os::wait_readable(udp_listen_sock, LISTEN_WAIT_US);
   if (ready == 0) {
     log_sock_err(TRACE, EV_LISTEN, 0, "Connection timed out. (%s)\n");
     return 0;

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "norvane/include/packet_explorer.h"
-#include "norvane/os/fault_log.h"
-#include "norvane/os/storage.h"
-#include "os/files.h"
-#include "tests/norvane/temp_folder.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -120,13 +117,7 @@ TEST(PacketBuilder, RefusesFieldsThatDoNotFit) {
 }
 
 TEST(PacketBuilder, ARefusalIsAnErrorLineAndAFaultEvent) {
-  temp_folder dir;
-  system_storage::establish_program_filepath((dir.path + "glimmerkin").c_str());
-  app_fault_filepath[0] = 0;
-  error_size = error_it = 0;
-  troubleshoot_enabled = 1;
-  reset_troubleshooting_file_and_append_errors(true);
-
+  fault_log_capture capture;
   testing::internal::CaptureStdout();
   auto p = std::make_unique<nvn_packet>();
   p->append_str("", 300);
@@ -136,13 +127,7 @@ TEST(PacketBuilder, ARefusalIsAnErrorLineAndAFaultEvent) {
   EXPECT_EQ(out.rfind("ERROR\t", 0), 0u) << out;
   ASSERT_EQ(error_size, 1);
   EXPECT_EQ(app_errors[0].error_code, generate_code(WARNING, STREAM_SOCKET, 5, 0));
-  EXPECT_NE(read_whole(dir / "App_Fault.log").find("\t050206\n"), std::string::npos);
-
-  if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
-  app_fault_file_pointer = -1;
-  troubleshoot_enabled = 0;
-  error_size = error_it = 0;
-  app_fault_filepath[0] = 0;
+  EXPECT_NE(capture.log().find("\t050206\n"), std::string::npos);
 }
 
 TEST(PacketSplit, CutsFieldsIntoTerminatedFragments) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "os/socket_hooks.h"
+#include "tests/norvane/fault_log_capture.h"
 #include "peer_process.h"
 
 namespace {
@@ -128,6 +129,15 @@ TEST_F(UdpSocket, AReceiveErrorRecreatesTheSocketAndClosesTheOld) {
   EXPECT_EQ(result, 0);
   EXPECT_NE(udp_listen_sock, os::INVALID_SOCKET_HANDLE);
   EXPECT_EQ(open_descriptor_count(), before);
+}
+
+TEST_F(UdpSocket, ListeningWithoutASocketRecordsNoWarning) {
+  fault_log_capture capture;
+  has_entity = true;
+  udp_socket::cleanup_listen_sock();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(manager.listen(), 0);
+  EXPECT_EQ(error_it, 0);
+  EXPECT_NE(capture.log().find("\t060300\n"), std::string::npos);
 }
 
 }  // namespace
