@@ -1,5 +1,7 @@
 #include "shared/product.h"
 
+#include "norvane/include/nvn_color_id.h"
+
 namespace {
 
 struct quad {
@@ -29,12 +31,12 @@ struct entity_row {
 };
 
 constexpr quad no_colors{0, 0, 0, 0};
-constexpr quad red_mini{0, 62480, 63217, 0};
-constexpr quad yellow_mini{0, 63684, 63217, 0};
-constexpr quad blue_mini{0, 18078, 63217, 0};
-constexpr quad green_mini{0, 9080, 63217, 0};
-constexpr quad gray_mini{0, 33021, 63217, 0};
-constexpr quad portrait_of(unsigned short low, unsigned short high) { return {0, low, high, 63999}; }
+constexpr quad red_mini{0, NVN_COLOR_ENTITY_RED, NVN_COLOR_ENTITY_SKIN_COLOR, 0};
+constexpr quad yellow_mini{0, NVN_COLOR_ENTITY_YELLOW, NVN_COLOR_ENTITY_SKIN_COLOR, 0};
+constexpr quad blue_mini{0, NVN_COLOR_ENTITY_BLUE, NVN_COLOR_ENTITY_SKIN_COLOR, 0};
+constexpr quad green_mini{0, NVN_COLOR_ENTITY_GREEN, NVN_COLOR_ENTITY_SKIN_COLOR, 0};
+constexpr quad gray_mini{0, NVN_COLOR_ENTITY_GRAY, NVN_COLOR_ENTITY_SKIN_COLOR, 0};
+constexpr quad portrait_of(unsigned short low, unsigned short high) { return {0, low, high, NVN_COLOR_WHITE}; }
 
 constexpr mask4 no_flags{0, 0, 0, 0};
 constexpr mask4 interactive{4, 0, 0, 0};
@@ -47,16 +49,16 @@ constexpr mask4 person{4, 88, 2, 0};        // pets and characters
 constexpr mask4 tall_person{4, 120, 2, 0};  // player looks and a few characters
 
 constexpr rect_row rects[] = {
-    {1, 3, "area rect", "rect/zone/", 37160},
-    {2, 3, "collision rect", "rect/collision/", 62480},
-    {3, 3, "tall walking_in_wildgrass rect", "rect/terrain/tall_grass/", 9080},
-    {4, 3, "water rect", "rect/terrain/water/", 18078},
-    {5, 3, "lava rect", "rect/terrain/lava/", 63080},
-    {6, 3, "ice rect", "rect/terrain/ice/", 63080},
-    {7, 3, "ledge rect", "rect/function/ledge/", 62621},
-    {8, 3, "ai rect", "rect/ai/", 33021},
-    {9, 3, "event rect", "rect/function/event/", 27652},
-    {11, 4, "point", "point/", 63684},
+    {1, 3, "area rect", "rect/zone/", NVN_COLOR_ENTITY_BROWN},
+    {2, 3, "collision rect", "rect/collision/", NVN_COLOR_ENTITY_RED},
+    {3, 3, "tall walking_in_wildgrass rect", "rect/terrain/tall_grass/", NVN_COLOR_ENTITY_GREEN},
+    {4, 3, "water rect", "rect/terrain/water/", NVN_COLOR_ENTITY_BLUE},
+    {5, 3, "lava rect", "rect/terrain/lava/", NVN_COLOR_ENTITY_ORANGE},
+    {6, 3, "ice rect", "rect/terrain/ice/", NVN_COLOR_ENTITY_ORANGE},
+    {7, 3, "ledge rect", "rect/function/ledge/", NVN_COLOR_ENTITY_PINK},
+    {8, 3, "ai rect", "rect/ai/", NVN_COLOR_ENTITY_GRAY},
+    {9, 3, "event rect", "rect/function/event/", NVN_COLOR_ENTITY_DARK},
+    {11, 4, "point", "point/", NVN_COLOR_ENTITY_YELLOW},
 };
 
 // Group builders: each fills the values its group shares, the arguments are what a row changes.
