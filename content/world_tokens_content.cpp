@@ -10,34 +10,15 @@ void add_token(const world_token_condition& wt) {
   world_tokens_content::_size = static_cast<int>(world_tokens_content::_tokens.size());
 }
 
-void world_token_map(int id, int map) {
-  world_token_condition wt;
-  wt._id = id;
-  wt._map = map;
-  add_token(wt);
-}
+void world_token_map(int id, int map) { add_token({._id = id, ._map = map}); }
 
-void world_token_entity(int id, int entity_id) {
-  world_token_condition wt;
-  wt._id = id;
-  wt._entity_id = entity_id;
-  add_token(wt);
-}
+void world_token_entity(int id, int entity_id) { add_token({._id = id, ._entity_id = entity_id}); }
 
 void world_token_entryway(int id, int map, __TEMPLATE_O2<int> entryways) {
-  world_token_condition wt;
-  wt._id = id;
-  wt._map = map;
-  wt._entryway_id = entryways;
-  add_token(wt);
+  add_token({._id = id, ._map = map, ._entryway_id = entryways});
 }
 
-void world_token_region(int id, int region_id) {
-  world_token_condition wt;
-  wt._id = id;
-  wt._region_id = region_id;
-  add_token(wt);
-}
+void world_token_region(int id, int region_id) { add_token({._id = id, ._region_id = region_id}); }
 
 // A map that is never loaded: these tokens are known but never fire.
 constexpr int no_map = -1;
