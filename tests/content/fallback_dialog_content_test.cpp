@@ -57,6 +57,18 @@ TEST_F(FallbackDialog, LinesGivenWordForWord) {
     EXPECT_EQ(at(prod, 10), "Nice day,\nright?\x03" "I'm just taking it\neasy and soaking\x03" "up the sun!");
 }
 
+TEST_F(FallbackDialog, ThirtyEightProductsHaveLinesOfTheirOwn) {
+  const char* greetings[] = {"Good morning!", "Good afternoon!", "Good evening!", "Good night!"};
+  int own = 0;
+  for (int prod = 0; prod < fallback_dialog_content::products; ++prod) {
+    bool differs = false;
+    for (int tod = 0; tod < 4; ++tod)
+      differs |= std::string(fallback_dialog_content::get_dialog(prod, 0, tod)) != greetings[tod];
+    own += differs;
+  }
+  EXPECT_EQ(own, 38);
+}
+
 TEST_F(FallbackDialog, BothMoodsSayTheSame) {
   for (int prod = 0; prod < fallback_dialog_content::products; ++prod) {
     EXPECT_EQ(fallback_dialog_content::_dialogs[prod][0], fallback_dialog_content::_dialogs[prod][1]) << prod;
