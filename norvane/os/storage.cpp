@@ -43,8 +43,10 @@ int report_error(const char* message, int err) {
 void system_storage::establish_program_filepath() {
   char exe[path::capacity];
   if (os::program_path(exe, sizeof exe) == 0) {
+    // Without it the working folder is the best guess for the program's folder.
     std::printf("ERROR\tSystem I/O: the program's own path cannot be read\n");
-    exe[0] = 0;
+    std::memcpy(program_directory, "./", 3);
+    return;
   }
   establish_program_filepath(exe);
 }
