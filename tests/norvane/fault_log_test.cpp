@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -147,8 +147,12 @@ TEST_F(FaultLog, EchoModePrintsTheDescription) {
 TEST_F(FaultLog, DefaultClockStampsRecordsWithLocalTime) {
   fault_hooks.local_time_text = default_fault_hooks.local_time_text;
   log_app_event(WARNING, API, 0, 0, "stamped\n");
-  EXPECT_TRUE(std::regex_match(app_errors[0].time_text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
-      << app_errors[0].time_text;
+  const std::string shape = "dddd-dd-dd dd:dd:dd";
+  std::string text = app_errors[0].time_text;
+  ASSERT_EQ(text.size(), shape.size()) << text;
+  for (size_t i = 0; i < shape.size(); ++i)
+    EXPECT_EQ(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : text[i] == shape[i], true)
+        << text;
 }
 
 TEST_F(FaultLog, LongDescriptionsAreCut) {
