@@ -150,9 +150,10 @@ TEST_F(FaultLog, DefaultClockStampsRecordsWithLocalTime) {
   const std::string shape = "dddd-dd-dd dd:dd:dd";
   std::string text = app_errors[0].time_text;
   ASSERT_EQ(text.size(), shape.size()) << text;
-  for (size_t i = 0; i < shape.size(); ++i)
-    EXPECT_EQ(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : text[i] == shape[i], true)
-        << text;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    bool fits = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : text[i] == shape[i];
+    EXPECT_TRUE(fits) << text;
+  }
 }
 
 TEST_F(FaultLog, LongDescriptionsAreCut) {
