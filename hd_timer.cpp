@@ -1,5 +1,6 @@
 #include "hd_timer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "os/clock.h"
@@ -73,8 +74,10 @@ void hd_timer::precise_sleep(double seconds) {
     _end = _clock->now_ns();
     double observed = seconds_between(_start, _end);
     seconds -= observed;
-    // Welford's running mean and variance of the oversleep.
-    double overslept = observed - request;
+    // Welford's running mean and variance of the oversleep. A delay beyond a millisecond is the
+    // thread waiting for a busy processor, not the sleep's granularity: learning it would only add
+    // wake-ups to every later frame.
+    double overslept = std::min(observed - request, 0.001);
     ++_sleep.count;
     double delta = overslept - _sleep.mean;
     _sleep.mean += delta / static_cast<double>(_sleep.count);

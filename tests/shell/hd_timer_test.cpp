@@ -11,14 +11,16 @@ namespace {
 struct fake_clock {
   static long long now;
   static long long overshoot_ns;  // added to every sleep, as a real thread sleep oversleeps
+  static long long stall_ns;  // added once, to the next sleep: the thread waited for a busy processor
   static int sleeps;
   static long long read() { return now; }
   static void sleep(long long ns) {
     ++sleeps;
-    now += ns + overshoot_ns;
+    now += ns + overshoot_ns + stall_ns;
+    stall_ns = 0;
   }
 };
-long long fake_clock::now, fake_clock::overshoot_ns;
+long long fake_clock::now, fake_clock::overshoot_ns, fake_clock::stall_ns;
 int fake_clock::sleeps;
 
 const hd_clock fake = {fake_clock::read, fake_clock::sleep};
@@ -47,6 +49,7 @@ class FrameTimer : public ::testing::Test {
     hd_timer::_sleep = hd_timer::sleep_statistics();
     fake_clock::now = 1000000000LL;
     fake_clock::overshoot_ns = 0;
+    fake_clock::stall_ns = 0;
     fake_clock::sleeps = 0;
     timer_.init();
   }
@@ -157,6 +160,16 @@ TEST_F(FrameTimer, SleepStatisticsLearnTheOversleep) {
   lap(0);
   EXPECT_LE(fake_clock::sleeps, 3);
   EXPECT_NEAR(static_cast<double>(fake_clock::now - start), static_cast<double>(FRAME_NS), 30000);
+}
+
+TEST_F(FrameTimer, AStallIsCountedButNotLearned) {
+  fake_clock::overshoot_ns = 100000;
+  for (int i = 0; i < 30; ++i) lap(0);
+  double estimate = hd_timer::_sleep.estimate;
+  fake_clock::stall_ns = 50000000;
+  lap(0);
+  EXPECT_LT(hd_timer::_sleep.estimate, estimate + 0.001);
+  EXPECT_EQ(lap(0), 4);  // the 66 ms lap counts its ticks
 }
 
 TEST_F(FrameTimer, AClockThatStepsBackCountsNothing) {
