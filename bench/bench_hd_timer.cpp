@@ -29,7 +29,7 @@ static void BM_IdleFrameLoop(benchmark::State& state) {
   state.counters["lap_ms"] = 1000 * wall / (static_cast<double>(state.iterations()) * laps);
   state.counters["off_2s_percent"] = laps == 120 ? 100 * (wall / static_cast<double>(state.iterations()) - 2) / 2 : 0;
 }
-BENCHMARK(BM_IdleFrameLoop)->Arg(120)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdleFrameLoop)->Arg(120)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_UpdateSyncronizer(benchmark::State& state) {
   hd_timer timer;
