@@ -82,7 +82,7 @@ void hd_timer::precise_sleep(double seconds) {
     double delta = overslept - _sleep.mean;
     _sleep.mean += delta / static_cast<double>(_sleep.count);
     _sleep.m2 += delta * (overslept - _sleep.mean);
-    _sleep.estimate = _sleep.mean + std::sqrt(_sleep.m2 / static_cast<double>(_sleep.count - 1));
+    _sleep.estimate = _sleep.mean + std::sqrt(std::max(0.0, _sleep.m2) / static_cast<double>(_sleep.count - 1));
   }
   // Fine: what is left, less the mean oversleep so that laps average out at the frame length, in
   // steps of at most 1 ms, reading the clock before each.
