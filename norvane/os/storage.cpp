@@ -214,22 +214,22 @@ int system_storage::check_if_directory_exist(const char* path) {
 }
 
 int system_storage::clear_directory(const char* path) {
-  char work[path::capacity];
-  if (path::copy(work, path) < 0) return 1;
-  size_t n = std::strlen(work);
-  if (n > 1 && work[n - 1] == '/') work[--n] = 0;
+  // Entries are removed by their real kind: a link is removed as a link and never followed.
+  char folder[path::capacity];
+  if (path::copy(folder, path, path::capacity - 1) < 0) return 1;
+  size_t n = std::strlen(folder);
+  if (n == 0 || folder[n - 1] != '/') std::memcpy(folder + n, "/", 2);
   std::vector<os::dir_entry> entries;
-  os::list_directory(work, entries);
+  os::list_directory(folder, entries);
   for (const auto& e : entries) {
     char entry[path::capacity];
-    if (!join(entry, path, e.name.c_str())) continue;
-    if (e.is_dir) {
-      clear_directory(entry);  // removes the folder itself too
-    } else {
+    if (!join(entry, folder, e.name.c_str())) continue;
+    if (e.is_dir)
+      clear_directory(entry);
+    else
       os::remove_file(entry);
-    }
   }
-  os::remove_directory(work);
+  os::remove_directory(folder);
   return 1;
 }
 
