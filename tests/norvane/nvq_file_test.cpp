@@ -238,3 +238,77 @@ TEST(NvqRead, EveryTruncationReadsSafely) {
 }
 
 }  // namespace
+
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/file_formats/map_description.h"
+#include "norvane/os/storage.h"
+#include "tests/norvane/temp_folder.h"
+
+namespace {
+
+TEST(NvqWrite, EncipheredFileInTheMapsFolderReadsBack) {
+  temp_folder dir;
+  ASSERT_FALSE(dir.path.empty());
+  system_storage::establish_program_filepath((dir / "program").c_str());
+  system_storage::set_content_filepath("base/");
+  for (char compression : {0, 2}) {
+    auto m = sample_map();
+    ASSERT_EQ(nvl::nvq_file::write_nvq_file(m.get(), compression, "ignored", "town.tmx"), 0);
+    EXPECT_STREQ(m->_name, "town.tmx");
+    std::string file = read_whole(dir / "base/tilemap/town.nvq");
+    ASSERT_FALSE(file.empty());
+    advanced_xor_encrypt_decrypt(file.data(), static_cast<int>(file.size()));  // as stored in content
+    advanced_xor_encrypt_decrypt(file.data(), static_cast<int>(file.size()));  // as the loader reads it
+    auto back = read(bytes(file.begin(), file.end()));
+    expect_same(m.get(), back.get());
+  }
+}
+
+TEST(MapDescription, BuildsTheMapItDescribes) {
+  std::string description =
+      "# comment\n"
+      "version 2\nmask 5\nsize 10 40\n"
+      "tileset 2 2 town/tiles\n"
+      "rect 1 9 -8 0 32 48 restricted zone\n"
+      "place 2 12 16 24 du\n"
+      "place 3 11 0 0\n"
+      "layer 1\n";
+  for (int y = 0; y < 40; ++y) description += y == 39 ? "0 0 0 0 0 0 0 0 0 4\n" : "0 0 0 0 0 0 0 0 0 0\n";
+  map m;
+  std::string error;
+  ASSERT_EQ(nvl::map_description::parse(&m, description, error), 0) << error;
+  EXPECT_EQ(m._version, 2);
+  EXPECT_EQ(m._w, 10);
+  EXPECT_EQ(m._h, 40);
+  ASSERT_EQ(m._tileset_size, 1);
+  EXPECT_STREQ(m._tilesets[0]->_filepath, "town/tiles");
+  ASSERT_EQ(m._rect_size, 1);
+  EXPECT_STREQ(m._rects[0]->_str, "restricted zone");
+  EXPECT_EQ(m._rects[0]->_rect._x, -8);
+  EXPECT_EQ(m._entity_size, 1);
+  EXPECT_EQ(m._entities[0]->_rect._w, 16);
+  EXPECT_EQ(m._point_size, 1);
+  EXPECT_STREQ(m._points[0]->_str, "");
+  EXPECT_EQ(m._layers[1][9][39]._id, 4);
+}
+
+TEST(MapDescription, ReportsTheFaultyLine) {
+  struct {
+    const char* text;
+    int line;
+  } cases[] = {{"size 11 10\n", 1},
+               {"\nlayer 0\n", 2},
+               {"size 10 10\nbogus 1\n", 2},
+               {"size 10 10\nlayer 0\n1 2 3\n", 2},
+               {"size 10 10\nlayer 1\n", 2},
+               {"tileset 1 1 a\ntileset 1 1 a.qif\n", 2},
+               {"rect 1 2 3\n", 1}};
+  for (const auto& c : cases) {
+    map m;
+    std::string error;
+    EXPECT_EQ(nvl::map_description::parse(&m, c.text, error), c.line) << c.text;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
