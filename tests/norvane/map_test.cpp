@@ -119,15 +119,19 @@ TEST(MapElement, SerialNumbersAreUnique) {
 
 TEST(MapElement, EditorLumenTakesTheLevelsColour) {
   point_element e(1, 11, "", {});
+  e.init_lumen(static_cast<nvn_color_id>(63999));
+  EXPECT_EQ(e._lumen_colors[1], 63999);
+  EXPECT_EQ(e._lumen_colors[2], 16);
   e._lumen_colors[0] = 5;
   e._lumen_colors[1] = 6;
-  e._lumen_colors[2] = 7;
   e.set_editor_lumen(2);
   EXPECT_EQ(e._lumen, 2);
   EXPECT_EQ(e._colors[0], 6);
+  e.set_editor_lumen(3);
+  EXPECT_EQ(e._colors[0], 16);
   e.set_editor_lumen(9);
   EXPECT_EQ(e._lumen, 9);
-  EXPECT_EQ(e._colors[0], 6);
+  EXPECT_EQ(e._colors[0], 16);
 }
 
 TEST(MapModel, OrderElementsSwapsOnePairAStep) {
