@@ -68,6 +68,8 @@ nvn_packet& nvn_packet::operator+=(char c) {
   return *this;
 }
 
+nvn_packet& nvn_packet::operator+=(nvn_dir d) { return *this += d._char; }
+
 nvn_packet& nvn_packet::operator+=(const char* text) {
   if (text == nullptr) {
     refuse(REFUSED_NULL, "null text", 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "norvane/include/nvn_dir.h"
+
 // The wire's unit is a field: one length byte L (0..255) and L payload bytes, back to back.
 // nvn_packet builds an outgoing buffer of fields; break_packet cuts a received buffer into
 // fragments (one heap block per field payload) for packet_explorer to read.
@@ -21,6 +23,7 @@ struct nvn_packet {
   void append_str(const char* p, int L);
 
   nvn_packet& operator+=(char c);
+  nvn_packet& operator+=(nvn_dir d);
   nvn_packet& operator+=(const char* text);
   nvn_packet& operator+=(char* text);
   nvn_packet& operator+=(int v);

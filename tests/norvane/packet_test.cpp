@@ -44,6 +44,7 @@ TEST(PacketBuilder, WritesEachFieldKind) {
   } cases[] = {
       {"keyword 4,15", [](nvn_packet& p) { p += "\x04\x0F"; }, {0x03, 0x04, 0x0F, 0x00}},
       {"character 7", [](nvn_packet& p) { p += static_cast<char>(7); }, {0x01, 0x07}},
+      {"direction left", [](nvn_packet& p) { p += nvn_dir(nvn_dir::LEFT); }, {0x01, 0x03}},
       {"text abc", [](nvn_packet& p) { p += "abc"; }, {0x04, 0x61, 0x62, 0x63, 0x00}},
       {"empty text", [](nvn_packet& p) { p += ""; }, {0x01, 0x00}},
       {"integer 1000", [](nvn_packet& p) { p += 1000; }, {0x04, 0xE8, 0x03, 0x00, 0x00}},
