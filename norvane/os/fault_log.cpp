@@ -1,0 +1,250 @@
+#include "norvane/os/fault_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "norvane/os/storage.h"
+#include "os/files.h"
+
+namespace {
+
+void default_show_critical_error(const char* line1, const char* line2) {
+  std::fprintf(stderr, "ERROR\t%s %s\n", line1, line2);
+  std::exit(1);
+}
+
+void default_shutdown_program(int exit_code) { std::exit(exit_code); }
+
+void default_local_time(std::tm* out) {
+  std::time_t now = std::time(nullptr);
+  *out = *std::localtime(&now);
+}
+
+const char* const severity_names[] = {"TRACE", "WARNING", "CRITICAL_ERROR", "DEBUG", "APPLICATION_SHUTDOWN"};
+const char* const module_names[] = {"API",           "VIDEO",           "AUDIO",           "RESOURCE_MANAGER",
+                                    "CLOCK",         "STREAM_SOCKET",   "DATAGRAM_SOCKET", "CORE_CONTROLLER",
+                                    "CONNECTION_ERROR", "ENTITY"};
+
+constexpr char banner_rule[] = "---------------------------------------------------------\n";  // 57 dashes
+constexpr char support_contact[] = "support@glimmerkin.example";
+
+const char* name_or_na(const char* const* names, unsigned int count, unsigned int value) {
+  return value < count ? names[value] : "N\\A";
+}
+
+void write_text(int fd, const char* text) {
+  if (os::file_write(fd, text, std::strlen(text))) std::perror("write failed");
+}
+
+void write_banner(int fd) {
+  write_text(fd, banner_rule);
+  write_text(fd, "\t\tApplication Error Log\n");
+  write_text(fd, banner_rule);
+  write_text(fd, "This error log is generated automatically by Glimmerkin.exe\n\n");
+  write_text(fd, "For troubleshooting purposes please submit this report to:\n\n");
+  write_text(fd, support_contact);
+  write_text(fd, "\n\n");
+  write_text(fd, banner_rule);
+}
+
+void close_log_file() {
+  if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
+  app_fault_file_pointer = -1;
+}
+
+// Opens the log afresh with its banner; -1 when it cannot be written.
+int open_fresh_log() {
+  close_log_file();
+  if (app_fault_filepath[0] == 0) {
+    const char* dir = system_storage::get_program_directory();
+    std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "%s%s", dir, "App_Fault.log");
+  }
+  int fd = -1;
+  if (os::file_create(app_fault_filepath, os::file_mode_shared, fd)) {
+    std::perror("open failed");
+    return -1;
+  }
+  write_banner(fd);
+  return fd;
+}
+
+const char* error_header() {
+  const error_record& newest = app_errors[error_size - 1];
+  if (extract_component(24, 7, newest.error_code) == APPLICATION_SHUTDOWN)
+    return "The application was terminated due to an unexpected error.\n\n";
+  if (error_it == 1) return "An issue have been detected in the application.\n\n";
+  return "Multiple issues have been detected in the application.\n\n";
+}
+
+void write_record(int fd, const error_record& r) {
+  char line[64];
+  generate_header_no(line, r.no);
+  write_text(fd, line);
+  generate_timestamp(line, &r.tm_info);
+  write_text(fd, line);
+  generate_severity_str(line, r.error_code);
+  write_text(fd, line);
+  generate_module_str(line, r.error_code);
+  write_text(fd, line);
+  write_text(fd, "Error Code: ");
+  generate_code_str(line, r.error_code);
+  write_text(fd, line);
+  write_text(fd, "\nDescription: ");
+  write_text(fd, r.description);
+  write_text(fd, "\n");
+}
+
+void emplace_back_error_code(unsigned int code, const char* desc) {
+  ++error_it;
+  if (error_size == fault_record_count)
+    std::memmove(app_errors, app_errors + 1, sizeof(error_record) * (fault_record_count - 1));
+  else
+    ++error_size;
+  error_record& r = app_errors[error_size - 1];
+  r.no = error_it;
+  r.error_code = code;
+  std::snprintf(r.description, sizeof r.description, "%s", desc);
+  r.tm_info = std::tm{};
+  if (fault_hooks.local_time) fault_hooks.local_time(&r.tm_info);
+}
+
+void append_trace_point_to_log(unsigned int code) {
+  if (app_fault_file_pointer < 0) return;
+  char line[9] = {'\t'};
+  for (int i = 0; i < 6; ++i) line[1 + i] = digit_to_hex_char(code >> (20 - 4 * i) & 0xF);
+  line[7] = '\n';
+  write_text(app_fault_file_pointer, line);
+}
+
+int log_formatted(int severity, int module, int no, int count, const char* fmt, ...) {
+  if (troubleshoot_enabled == 0) {
+    check_event_severity(severity);
+    return 0;
+  }
+  char desc[200];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(desc, sizeof desc, fmt, args);
+  va_end(args);
+  return log_app_event(severity, module, no, count, desc);
+}
+
+}  // namespace
+
+const fault_log_hooks default_fault_hooks = {default_show_critical_error, default_shutdown_program,
+                                             default_local_time};
+fault_log_hooks fault_hooks = default_fault_hooks;
+
+error_record app_errors[fault_record_count];
+int error_size = 0;
+int error_it = 0;
+int troubleshoot_enabled = 0;
+char app_fault_filepath[4096];
+int app_fault_file_pointer = -1;
+int app_cycle_it = 0;
+
+int log_app_event(int severity, int module, int no, int count, const char* desc) {
+  if (troubleshoot_enabled == 0) {
+    check_event_severity(severity);
+    return 0;
+  }
+  if (troubleshoot_enabled == 2) std::fputs(desc, stdout);
+  unsigned int code = generate_code(severity, module, no, count);
+  if (severity == TRACE) {
+    append_trace_point_to_log(code);
+  } else if (severity == WARNING || severity == CRITICAL_ERROR || severity == APPLICATION_SHUTDOWN) {
+    emplace_back_error_code(code, desc);
+    reset_troubleshooting_file_and_append_errors(true);
+  }
+  check_event_severity(severity);
+  if (error_it == fault_log_overflow)
+    log_app_event(CRITICAL_ERROR, API, 0, 0, "Log overflow and critical error threshold.\n");
+  return error_it;
+}
+
+int log_app_event(int severity, int module, int no, int count, const char* fmt, const char* s) {
+  return log_formatted(severity, module, no, count, fmt, s);
+}
+
+int log_app_event(int severity, int module, int no, int count, const char* fmt, const char* s1, const char* s2) {
+  return log_formatted(severity, module, no, count, fmt, s1, s2);
+}
+
+int log_app_event(int severity, int module, int no, int count, const char* fmt, int value) {
+  return log_formatted(severity, module, no, count, fmt, value);
+}
+
+void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
+  if (troubleshoot_enabled == 0) return;
+  int fd = open_fresh_log();
+  if (fd < 0) return;
+  app_fault_file_pointer = fd;
+  if (error_size > 0) {
+    write_text(fd, error_header());
+    for (int i = 0; i < error_size; ++i) write_record(fd, app_errors[i]);
+  }
+  if (app_is_running) {
+    if (error_size == 0) write_text(fd, "An error may have occurred during use.\n\n");
+    write_text(fd, "Trace Info:\n");
+    ++app_cycle_it;
+  }
+}
+
+void program_exited_with_manual_shutdown() {
+  if (troubleshoot_enabled == 0 || error_size > 0) return;
+  int fd = open_fresh_log();
+  if (fd < 0) return;
+  write_text(fd, "The application has exited normally.\n\nNo errors were found during execution.");
+  os::file_close(fd);
+}
+
+void check_event_severity(int severity) {
+  if (severity == CRITICAL_ERROR)
+    fatal_error();
+  else if (severity == APPLICATION_SHUTDOWN)
+    unexpected_shutdown();
+}
+
+void fatal_error() {
+  if (fault_hooks.show_critical_error) fault_hooks.show_critical_error("A critical error", "has occurred.");
+}
+
+void unexpected_shutdown() {
+  if (fault_hooks.shutdown_program) fault_hooks.shutdown_program(1);
+}
+
+unsigned int generate_code(int severity, int module, int no, int count) {
+  if (severity < 0 || severity > 7 || module < 0 || module > 255 || no < 0 || no > 255 || count < 0 || count > 255)
+    return 0;
+  return static_cast<unsigned int>(severity) << 24 | static_cast<unsigned int>(module) << 16 |
+         static_cast<unsigned int>(no) << 8 | static_cast<unsigned int>(count);
+}
+
+unsigned int extract_component(int shift, unsigned int bits, unsigned int code) { return code >> shift & bits; }
+
+char digit_to_hex_char(unsigned int digit) { return digit < 16 ? "0123456789ABCDEF"[digit] : '?'; }
+
+void generate_code_str(char* out, unsigned int code) {
+  out[0] = '0';
+  out[1] = 'x';
+  for (int i = 0; i < 8; ++i) out[2 + i] = digit_to_hex_char(code >> (28 - 4 * i) & 0xF);
+  out[10] = 0;
+}
+
+void generate_header_no(char* out, int n) { std::snprintf(out, 16, "[Error #%04d]\n", n); }
+
+void generate_timestamp(char* out, const std::tm* t) {
+  char when[24];
+  if (std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", t) == 0) when[0] = 0;
+  std::snprintf(out, 32, "Time: %s\n", when);
+}
+
+void generate_severity_str(char* out, unsigned int code) {
+  std::snprintf(out, 40, "Severity: %s\n", name_or_na(severity_names, 5, extract_component(24, 7, code)));
+}
+
+void generate_module_str(char* out, unsigned int code) {
+  std::snprintf(out, 40, "Module: %s\n", name_or_na(module_names, 10, extract_component(16, 255, code)));
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <ctime>
+
+// The fault log: every notable step and every problem is an event (severity, module, number, count,
+// description). While troubleshooting is on, "App_Fault.log" in the program folder is rewritten at the
+// start of every frame with the last twenty warnings and errors and the trace points of that frame.
+
+enum event_severity : int {
+  TRACE = 0,                 // a trace point of the current frame
+  WARNING = 1,               // stored as a record
+  CRITICAL_ERROR = 2,        // stored, then the critical-error screen
+  DEBUG = 3,                 // only echoed
+  APPLICATION_SHUTDOWN = 4,  // stored, then the program ends with code 1
+};
+
+enum event_module : int {
+  API = 0,
+  VIDEO = 1,
+  AUDIO = 2,
+  RESOURCE_MANAGER = 3,
+  CLOCK = 4,
+  STREAM_SOCKET = 5,
+  DATAGRAM_SOCKET = 6,
+  CORE_CONTROLLER = 7,
+  CONNECTION_ERROR = 8,
+  ENTITY = 9,
+};
+
+inline constexpr int fault_record_count = 20;
+inline constexpr int fault_description_size = 100;  // 99 characters and the terminator
+inline constexpr int fault_log_overflow = 9998;
+
+struct error_record {
+  int no;
+  unsigned int error_code;
+  char description[fault_description_size];
+  std::tm tm_info;
+};
+
+// Calls out of the engine; the shell fills them at start-up, tests with fakes.
+struct fault_log_hooks {
+  void (*show_critical_error)(const char* line1, const char* line2);  // never expected to return
+  void (*shutdown_program)(int exit_code);
+  void (*local_time)(std::tm* out);  // the wall clock of the records
+};
+extern fault_log_hooks fault_hooks;
+extern const fault_log_hooks default_fault_hooks;
+
+extern error_record app_errors[fault_record_count];  // oldest first
+extern int error_size;
+extern int error_it;
+extern int troubleshoot_enabled;  // 0 off, 1 on, 2 on and echoing every description
+extern char app_fault_filepath[4096];
+extern int app_fault_file_pointer;  // open descriptor of the log, -1 when none
+extern int app_cycle_it;
+
+// Returns error_it while troubleshooting is on, else 0. Descriptions reach the file as they stand, so
+// they never carry a secret (access code, credential hash). Descriptions end with a line feed.
+int log_app_event(int severity, int module, int no, int count, const char* desc);
+// The description is a format with one text, two texts or one integer (formatted into 200 characters).
+int log_app_event(int severity, int module, int no, int count, const char* fmt, const char* s);
+int log_app_event(int severity, int module, int no, int count, const char* fmt, const char* s1, const char* s2);
+int log_app_event(int severity, int module, int no, int count, const char* fmt, int value);
+
+void reset_troubleshooting_file_and_append_errors(bool app_is_running);
+void program_exited_with_manual_shutdown();
+void check_event_severity(int severity);
+void fatal_error();
+void unexpected_shutdown();
+
+// Severity in bits 31-24 (0..7), module 23-16, number 15-8, count 7-0; a field out of range gives 0.
+unsigned int generate_code(int severity, int module, int no, int count);
+unsigned int extract_component(int shift, unsigned int bits, unsigned int code);
+char digit_to_hex_char(unsigned int digit);
+void generate_code_str(char* out, unsigned int code);                   // 11 bytes
+void generate_header_no(char* out, int n);                              // 16 bytes
+void generate_timestamp(char* out, const std::tm* t);                   // 32 bytes
+void generate_severity_str(char* out, unsigned int code);               // 40 bytes
+void generate_module_str(char* out, unsigned int code);                 // 40 bytes

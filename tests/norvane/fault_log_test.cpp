@@ -1,0 +1,205 @@
+#include "norvane/os/fault_log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "norvane/os/storage.h"
+#include "os/files.h"
+#include "tests/norvane/temp_folder.h"
+
+namespace {
+
+std::vector<std::string> critical_lines;
+std::vector<int> shutdown_codes;
+
+void fake_critical(const char* a, const char* b) { critical_lines.push_back(std::string(a) + "|" + b); }
+void fake_shutdown(int code) { shutdown_codes.push_back(code); }
+void fixed_clock(std::tm* t) {
+  *t = std::tm{};
+  t->tm_year = 2026 - 1900;
+  t->tm_mon = 11;
+  t->tm_mday = 12;
+  t->tm_hour = 9;
+  t->tm_min = 5;
+  t->tm_sec = 7;
+}
+
+const std::string rule(57, '-');
+const std::string banner = rule + "\n\t\tApplication Error Log\n" + rule +
+                           "\nThis error log is generated automatically by Glimmerkin.exe\n\n"
+                           "For troubleshooting purposes please submit this report to:\n\n"
+                           "support@glimmerkin.example\n\n" +
+                           rule + "\n";
+
+std::string record(int no, const std::string& severity, const std::string& module, const std::string& code,
+                   const std::string& desc) {
+  char head[16];
+  generate_header_no(head, no);
+  return std::string(head) + "Time: 2026-12-12 09:05:07\nSeverity: " + severity + "\nModule: " + module +
+         "\nError Code: " + code + "\nDescription: " + desc + "\n";
+}
+
+class FaultLog : public ::testing::Test {
+ protected:
+  temp_folder dir;
+  std::string log_file;
+
+  void SetUp() override {
+    system_storage::establish_program_filepath((dir.path + "glimmerkin").c_str());
+    log_file = dir / "App_Fault.log";
+    fault_hooks = {fake_critical, fake_shutdown, fixed_clock};
+    critical_lines.clear();
+    shutdown_codes.clear();
+    error_size = error_it = app_cycle_it = 0;
+    app_fault_filepath[0] = 0;
+    troubleshoot_enabled = 1;
+  }
+  void TearDown() override {
+    if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
+    app_fault_file_pointer = -1;
+    troubleshoot_enabled = 0;
+    fault_hooks = default_fault_hooks;
+    error_size = error_it = 0;
+    app_fault_filepath[0] = 0;
+  }
+  std::string log() const { return read_whole(log_file); }
+};
+
+TEST_F(FaultLog, FrameWithoutRecordsShowsBannerAndTracePoints) {
+  reset_troubleshooting_file_and_append_errors(true);
+  log_app_event(TRACE, STREAM_SOCKET, 2, 3, "socket polled\n");
+  log_app_event(TRACE, API, 1, 4, "frame begun\n");
+  log_app_event(DEBUG, VIDEO, 1, 1, "not recorded\n");
+  EXPECT_EQ(log(), banner + "An error may have occurred during use.\n\nTrace Info:\n\t050203\n\t000104\n");
+  EXPECT_EQ(app_cycle_it, 1);
+  EXPECT_EQ(error_it, 0);
+}
+
+TEST_F(FaultLog, HeaderFollowsTheRecords) {
+  reset_troubleshooting_file_and_append_errors(true);
+  EXPECT_EQ(log_app_event(WARNING, AUDIO, 3, 1, "Sound missing\n"), 1);
+  std::string first = record(1, "WARNING", "AUDIO", "0x01020301", "Sound missing\n");
+  EXPECT_EQ(log(), banner + "An issue have been detected in the application.\n\n" + first + "Trace Info:\n");
+
+  log_app_event(WARNING, ENTITY, 0, 0, "Second\n");
+  std::string second = record(2, "WARNING", "ENTITY", "0x01090000", "Second\n");
+  EXPECT_EQ(log(), banner + "Multiple issues have been detected in the application.\n\n" + first + second +
+                       "Trace Info:\n");
+
+  log_app_event(APPLICATION_SHUTDOWN, VIDEO, 0, 2, "Window could not be created!\n");
+  std::string third = record(3, "APPLICATION_SHUTDOWN", "VIDEO", "0x04010002", "Window could not be created!\n");
+  EXPECT_EQ(log(), banner + "The application was terminated due to an unexpected error.\n\n" + first + second +
+                       third + "Trace Info:\n");
+  EXPECT_EQ(shutdown_codes, std::vector<int>{1});
+  EXPECT_TRUE(critical_lines.empty());
+}
+
+TEST_F(FaultLog, KeepsTheLastTwentyRecords) {
+  for (int i = 1; i <= 25; ++i) log_app_event(WARNING, CLOCK, i, 0, "late frame %d\n", i);
+  EXPECT_EQ(error_size, 20);
+  EXPECT_EQ(error_it, 25);
+  std::string expected = banner + "Multiple issues have been detected in the application.\n\n";
+  for (int i = 6; i <= 25; ++i) {
+    char code[11];
+    generate_code_str(code, generate_code(WARNING, CLOCK, i, 0));
+    expected += record(i, "WARNING", "CLOCK", code, "late frame " + std::to_string(i) + "\n");
+  }
+  EXPECT_EQ(log(), expected + "Trace Info:\n");
+}
+
+TEST_F(FaultLog, NormalExitWithoutRecords) {
+  reset_troubleshooting_file_and_append_errors(true);
+  program_exited_with_manual_shutdown();
+  EXPECT_EQ(log(), banner + "The application has exited normally.\n\nNo errors were found during execution.");
+}
+
+TEST_F(FaultLog, NormalExitKeepsRecordsWhenThereAreSome) {
+  log_app_event(WARNING, API, 0, 0, "kept\n");
+  program_exited_with_manual_shutdown();
+  EXPECT_NE(log().find("Description: kept\n"), std::string::npos);
+}
+
+TEST_F(FaultLog, SeverityEffectsReachTheirHooksWithTracingOff) {
+  troubleshoot_enabled = 0;
+  EXPECT_EQ(log_app_event(CRITICAL_ERROR, CONNECTION_ERROR, 0, 6, "lost\n"), 0);
+  EXPECT_EQ(log_app_event(APPLICATION_SHUTDOWN, VIDEO, 0, 0, "Renderer could not be created! (%s)\n", "x"), 0);
+  EXPECT_EQ(critical_lines, std::vector<std::string>{"A critical error|has occurred."});
+  EXPECT_EQ(shutdown_codes, std::vector<int>{1});
+  EXPECT_EQ(error_it, 0);
+  EXPECT_FALSE(std::filesystem::exists(log_file));
+}
+
+TEST_F(FaultLog, CriticalErrorIsRecordedThenShown) {
+  log_app_event(CRITICAL_ERROR, CONNECTION_ERROR, 0, 6, "Connection lost\n");
+  EXPECT_NE(log().find("Severity: CRITICAL_ERROR\nModule: CONNECTION_ERROR\nError Code: 0x02080006\n"),
+            std::string::npos);
+  EXPECT_EQ(critical_lines.size(), 1u);
+}
+
+TEST_F(FaultLog, EchoModePrintsTheDescription) {
+  troubleshoot_enabled = 2;
+  testing::internal::CaptureStdout();
+  log_app_event(DEBUG, API, 0, 0, "echoed text\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "echoed text\n");
+}
+
+TEST_F(FaultLog, LongDescriptionsAreCut) {
+  std::string long_text(150, 'x');
+  log_app_event(WARNING, API, 0, 0, "%s", long_text.c_str());
+  EXPECT_EQ(std::string(app_errors[0].description), std::string(99, 'x'));
+}
+
+TEST_F(FaultLog, OverflowEndsTheGameOnce) {
+  error_it = fault_log_overflow - 1;
+  log_app_event(WARNING, API, 0, 0, "one too many\n");
+  EXPECT_EQ(error_it, fault_log_overflow + 1);
+  EXPECT_EQ(critical_lines.size(), 1u);
+  EXPECT_EQ(std::string(app_errors[error_size - 1].description), "Log overflow and critical error threshold.\n");
+}
+
+TEST_F(FaultLog, AnUnwritableLogIsSkipped) {
+  std::filesystem::create_directory(log_file);  // a folder in the file's place
+  testing::internal::CaptureStderr();
+  log_app_event(WARNING, API, 0, 0, "still counted\n");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("open failed"), std::string::npos);
+  EXPECT_EQ(error_it, 1);
+}
+
+TEST(EventCode, PacksAndPrints) {
+  struct {
+    int severity, module, no, count;
+    unsigned int code;
+    const char* text;
+  } cases[] = {
+      {2, 5, 0, 6, 0x02050006u, "0x02050006"}, {7, 255, 255, 255, 0x07FFFFFFu, "0x07FFFFFF"},
+      {8, 0, 0, 0, 0u, "0x00000000"},          {1, 256, 0, 0, 0u, "0x00000000"},
+      {1, 0, -1, 0, 0u, "0x00000000"},         {0, 0, 1, 4, 0x00000104u, "0x00000104"},
+  };
+  for (const auto& c : cases) {
+    unsigned int code = generate_code(c.severity, c.module, c.no, c.count);
+    EXPECT_EQ(code, c.code);
+    char text[11];
+    generate_code_str(text, code);
+    EXPECT_STREQ(text, c.text);
+  }
+  EXPECT_EQ(extract_component(24, 7, 0x02050006u), 2u);
+  EXPECT_EQ(extract_component(16, 255, 0x02050006u), 5u);
+  EXPECT_EQ(digit_to_hex_char(16), '?');
+}
+
+TEST(EventCode, RecordLines) {
+  char line[64];
+  generate_header_no(line, 42);
+  EXPECT_STREQ(line, "[Error #0042]\n");
+  generate_severity_str(line, 0x05000000u);
+  EXPECT_STREQ(line, "Severity: N\\A\n");
+  generate_module_str(line, 0x000A0000u);
+  EXPECT_STREQ(line, "Module: N\\A\n");
+  generate_module_str(line, 0x00030000u);
+  EXPECT_STREQ(line, "Module: RESOURCE_MANAGER\n");
+}
+
+}  // namespace
