@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "norvane/os/fault_log.h"
+
 namespace nvl {
 
 bool input::_using_key_repeat = false;
@@ -30,7 +32,7 @@ const char* const input::controllers[2] = {
 
 namespace {
 
-void note(const char* text) { (void)text; /* PENDING_FAULT_LOG log_app_event(0, 0, 0, 0, text) */ }
+void note(const char* text) { log_app_event(0, 0, 0, 0, text); }
 
 // The counters only need to stay below 0 once they got there; stopping at -1 keeps a long
 // session from running them past the bottom of int.

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "input_dir.h"
+#include "norvane/include/nvn_dir.h"
 
 namespace nvl {
 
