@@ -8,6 +8,7 @@
 inline constexpr int audio_id_count = 101;
 inline constexpr int sound_channel_count = 3;
 inline constexpr int music_file_limit = 800 * 1024 * 1024;
+inline constexpr int sound_file_limit = 16 * 1024 * 1024;
 
 // Music masks.
 inline constexpr char music_fade_in = 0x02;
@@ -53,3 +54,8 @@ Mix_Music* load_music(int id);
 // Deciphers size bytes of a music file in place and hands them to the mixer; the bytes must live as
 // long as the music. Null when the mixer refuses them.
 Mix_Music* load_music_bytes(char* data, int size);
+// The sound of an id, read afresh; null when the file is missing or not a whole WAV file.
+Mix_Chunk* load_sound(int id);
+Mix_Chunk* load_sound_bytes(const char* data, int size);
+// Frees every loaded piece; the next play of an id loads its file again.
+void release_loaded_music();

@@ -307,6 +307,39 @@ TEST_F(AudioTest, MissingSoundWarnsAndPlaysNothing) {
   EXPECT_EQ(error_it, 1);
 }
 
+// A chunk header may not claim more bytes than the file holds: the mixer would reserve them.
+TEST_F(AudioTest, SoundFilesMustBeWholeWavFiles) {
+  const std::vector<char> good = wav_file(10);
+  std::vector<char> padded = good;  // an odd-sized chunk is followed by a pad byte
+  padded.insert(padded.begin() + 12, {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0});
+  std::vector<char> huge_data = good;
+  huge_data[40] = huge_data[41] = huge_data[42] = static_cast<char>(0xFF);
+  std::vector<char> short_data(good.begin(), good.end() - 10);
+  std::vector<char> not_wave = good;
+  not_wave[8] = 'X';
+  struct Case {
+    const char* name;
+    const std::vector<char>& bytes;
+    bool loads;
+  };
+  const Case cases[] = {{"good", good, true},           {"padded chunk", padded, true},
+                        {"huge data chunk", huge_data, false}, {"cut short", short_data, false},
+                        {"not WAVE", not_wave, false},   {"header only", std::vector<char>(good.begin(), good.begin() + 11), false}};
+  for (const Case& c : cases) {
+    Mix_Chunk* chunk = load_sound_bytes(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(chunk != nullptr, c.loads) << c.name << ": " << Mix_GetError();
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  write_file(audio_file_paths[20], huge_data);
+  audio::play_sound(0, 20, 0);
+  EXPECT_EQ(audio::_chunk[0], nullptr);
+  EXPECT_EQ(error_it, 1);
+  fs::resize_file(audio_file_paths[14], sound_file_limit + 1);
+  audio::play_sound(1, 14, 0);
+  EXPECT_EQ(audio::_chunk[1], nullptr);
+  EXPECT_EQ(error_it, 2);
+}
+
 TEST_F(AudioTest, ClearSoundReleasesEveryChannel) {
   audio::play_sound(0, 14, sound_priority | sound_loop);
   audio::play_sound(1, 15, 0);
