@@ -41,6 +41,15 @@ char* write_signed(char* buf, long long v) {
   return write_unsigned(buf, magnitude);
 }
 
+// Reads the run of digits at p in wrapping unsigned arithmetic and leaves p
+// after it.
+template <class U>
+U read_digits(const char*& p) {
+  U value = 0;
+  for (; isdigit(*p); ++p) value = value * 10 + static_cast<U>(*p - '0');
+  return value;
+}
+
 }  // namespace
 
 int strlen(const char* s) {
@@ -227,7 +236,7 @@ char* to_upper(char* dst, const char* src) {
   return dst;
 }
 
-const char* to_upper(const char* src) {
+char* to_upper(const char* src) {
   static char buf[32];
   int i = 0;
   for (; i < 31 && src[i] != 0; ++i) buf[i] = to_upper(src[i]);
@@ -261,7 +270,7 @@ char* itostr(char* buf, int i) {
   return buf;
 }
 
-const char* itostr(int i) {
+char* itostr(int i) {
   static char buf[12];
   return itostr(buf, i);
 }
@@ -271,12 +280,12 @@ char* lltostr(char* buf, long long v) {
   return buf;
 }
 
-const char* lltostr(long long v) {
+char* lltostr(long long v) {
   static char buf[21];
   return lltostr(buf, v);
 }
 
-const char* net_appi(int i) {
+char* net_appi(int i) {
   static char buf[20];
   char* end = write_signed(buf, i);
   end[0] = ' ';
@@ -284,7 +293,9 @@ const char* net_appi(int i) {
   return buf;
 }
 
-const double rounders[11] = {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005, 0.0000005, 0.00000005, 0.000000005, 0.0000000005, 0.00000000005};
+// Half a unit of the last written digit, by precision.
+const double rounders[11] = {0.5,       0.05,       0.005,       0.0005,       0.00005,      0.000005,
+                             0.0000005, 0.00000005, 0.000000005, 0.0000000005, 0.00000000005};
 
 char* ftostr(char* buf, double f, int precision) {
   char* p = buf;
@@ -326,16 +337,14 @@ int strtoi(const char* s) {
 
 long long strtoll(const char* s) {
   const char* p = *s == '-' ? s + 1 : s;
-  unsigned long long value = 0;
-  for (; isdigit(*p); ++p) value = value * 10 + static_cast<unsigned long long>(*p - '0');
+  unsigned long long value = read_digits<unsigned long long>(p);
   if (*s == '-') value = 0 - value;
   return static_cast<long long>(value);
 }
 
 float strtof(const char* s) {
-  unsigned whole = 0;
   const char* p = s;
-  for (; isdigit(*p); ++p) whole = whole * 10 + static_cast<unsigned>(*p - '0');
+  unsigned whole = read_digits<unsigned>(p);
   float result = static_cast<float>(static_cast<int>(whole));
   if (*p != '.') return result;
   ++p;

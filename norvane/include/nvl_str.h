@@ -60,7 +60,7 @@ char to_upper(char c);
 char to_lower(char c);
 char* to_upper(char* dst, const char* src);
 // Upper-cased copy in the function buffer, cut at 31 characters.
-const char* to_upper(const char* src);
+char* to_upper(const char* src);
 char* to_lower(char* s);
 char* to_lower(char* dst, const char* src);
 
@@ -72,11 +72,11 @@ int contains_non_numerical(const char* s);
 // Decimal text, with a leading '-' for negative values. The function buffers
 // hold INT_MIN and LLONG_MIN.
 char* itostr(char* buf, int i);
-const char* itostr(int i);
+char* itostr(int i);
 char* lltostr(char* buf, long long v);
-const char* lltostr(long long v);
+char* lltostr(long long v);
 // The digits of i followed by one space.
-const char* net_appi(int i);
+char* net_appi(int i);
 // precision < 0 picks one from the magnitude; above 10 it is 10. buf must
 // hold 33 bytes.
 char* ftostr(char* buf, double f, int precision);

@@ -6,9 +6,11 @@
 
 namespace {
 
-// Length of s up to the capacity, reading no further.
+// Length of s up to the capacity, reading no further. A null text (a
+// refused copy) is absent, so it adds nothing.
 int fitting_length(const char* s) {
   int n = 0;
+  if (s == nullptr) return 0;
   while (n < smartstr::capacity && s[n] != 0) ++n;
   return n;
 }
@@ -21,9 +23,9 @@ smartstr::smartstr(const char* p, int n) : smartstr() { append(p, n); }
 
 void smartstr::append(const char* p, int n) {
   if (_symbols < 0 || _symbols > capacity) _symbols = capacity;
-  if (n < 0) n = 0;
+  if (n < 0 || p == nullptr) n = 0;
   if (n > capacity - _symbols) n = capacity - _symbols;
-  std::memmove(_buffer + _symbols, p, static_cast<size_t>(n));
+  if (n > 0) std::memmove(_buffer + _symbols, p, static_cast<size_t>(n));
   _symbols += n;
   _buffer[_symbols] = 0;
 }
