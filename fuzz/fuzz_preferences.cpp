@@ -9,7 +9,8 @@
 // The settings and server readers on arbitrary file texts (cut to the size the loaders accept).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Bad values are reported on standard output once per input; keep the run's output readable.
-  return std::freopen("/dev/null", "w", stdout) ? 0 : 0;
+  if (!std::freopen("/dev/null", "w", stdout)) std::perror("freopen");
+  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,0 +1,30 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include "norvane/file_formats/iif.h"
+
+// One 8 x 8 tile of a tileset image: up to four masks, each painted with the location-palette
+// index that _colors holds for it. The tile owns its surfaces.
+struct tile_graphic {
+  iif _iif;
+  SDL_Surface* _texture = nullptr;      // the cell with each slot's pixels rewritten to red = slot
+  SDL_Surface* _raw_texture = nullptr;  // the cell as it is in the image
+  unsigned short _colors[5] = {};       // slot values; entry 4 receives the first one past four
+  int _color_size = 0;
+
+  // Builds tile id of an image in the fixed surface format (cells run row by row, width / 8 a row).
+  tile_graphic(SDL_Surface* image, int id);
+  ~tile_graphic();
+  tile_graphic(const tile_graphic&) = delete;
+  tile_graphic& operator=(const tile_graphic&) = delete;
+
+  void free();
+
+ private:
+  void copy_cell(SDL_Surface* image, int id);
+  void init_colors();
+  void make_masks();
+};
+
+// True when c is not among the first size entries of colors.
+bool next_color(const unsigned short* colors, int size, int c);

@@ -1,0 +1,336 @@
+#include "video.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "globals.h"
+#include "norvane/file_formats/iif.h"
+#include "norvane/file_formats/surface_format.h"
+#include "norvane/include/nvl_path.h"
+#include "norvane/include/palette.h"
+#include "norvane/os/fault_log.h"
+#include "norvane/os/storage.h"
+
+SDL_Window* video::_window = nullptr;
+SDL_Surface* video::_color_surface = nullptr;
+SDL_Surface* video::_post_fx_color_surface = nullptr;
+SDL_Surface* video::_post_fx_mask_surface = nullptr;
+SDL_Surface* video::_post_fx_surface = nullptr;
+
+namespace {
+
+// Images are shared: every path that fell back to "error.bmp" holds the one fallback image.
+std::map<std::string, std::shared_ptr<iif>> image_cache;
+std::shared_ptr<iif> error_image;
+bool error_image_tried = false;
+
+void trace(int count, const char* text) { log_app_event(TRACE, VIDEO, 0, count, text); }
+
+std::shared_ptr<iif> read_image(const char* file) {
+  std::unique_ptr<iif> image(load_iif_file(file));
+  if (!image || image->_w <= 0 || image->_h <= 0 || !image->_surface[0]) return nullptr;
+  return std::shared_ptr<iif>(image.release());
+}
+
+std::shared_ptr<iif> fallback_image() {
+  if (!error_image_tried) {
+    error_image_tried = true;
+    error_image = read_image(system_storage::make_system_path(system_storage::get_content_directory(), "error.bmp"));
+  }
+  return error_image;
+}
+
+// The content file of an image path: letter-shifted below the content folder, stored as ".qif".
+bool image_file(char* file, const char* path) {
+  char joined[nvl::path::capacity];
+  if (nvl::path::copy(joined, system_storage::make_system_path(system_storage::get_content_directory(), path)) < 0)
+    return false;
+  nvl::path::encrypt_path(file, joined);
+  if (!*file) return false;
+  nvl::path::fix_extension(file, ".qif");
+  return true;
+}
+
+SDL_Surface* new_picture_surface() { return nvl::surface::create(picture_width, picture_height); }
+
+// A same-size copy of a colour-keyed mask with colour modulation and no blending gives the same
+// pixels as SDL's blit, which takes its generic per-pixel path for that combination; this loop is
+// many times faster. The rectangles are clipped exactly as SDL clips them. False when the surfaces
+// are not of the one picture format, so SDL must draw.
+bool tinted_copy(SDL_Surface* layer, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d, Uint8 r, Uint8 g,
+                 Uint8 b) {
+  SDL_BlendMode mode;
+  if (layer->format->format != nvl::surface::pixel_format || target->format->format != nvl::surface::pixel_format ||
+      (layer->flags & SDL_RLEACCEL) || SDL_GetSurfaceBlendMode(layer, &mode) != 0 || mode != SDL_BLENDMODE_NONE)
+    return false;
+  Uint32 key = 0;
+  const bool keyed = SDL_GetColorKey(layer, &key) == 0;
+
+  long long sx = s.x, sy = s.y, w = s.w, h = s.h, dx = d.x, dy = d.y;
+  if (sx < 0) w += sx, dx -= sx, sx = 0;
+  w = std::min<long long>(w, layer->w - sx);
+  if (sy < 0) h += sy, dy -= sy, sy = 0;
+  h = std::min<long long>(h, layer->h - sy);
+  const SDL_Rect& c = target->clip_rect;
+  if (long long cut = c.x - dx; cut > 0) w -= cut, dx += cut, sx += cut;
+  if (long long cut = dx + w - c.x - c.w; cut > 0) w -= cut;
+  if (long long cut = c.y - dy; cut > 0) h -= cut, dy += cut, sy += cut;
+  if (long long cut = dy + h - c.y - c.h; cut > 0) h -= cut;
+  if (w <= 0 || h <= 0) return true;
+
+  const Uint32 tint = nvl::surface::rgb(r, g, b);
+  for (long long y = 0; y < h; ++y) {
+    const Uint32* from = nvl::surface::row(layer, int(sy + y)) + sx;
+    Uint32* to = nvl::surface::row(target, int(dy + y)) + dx;
+    for (long long x = 0; x < w; ++x) {
+      const Uint32 p = from[x];
+      if (keyed && p == key) continue;
+      if (p == nvl::surface::white) {
+        to[x] = tint;
+      } else {
+        to[x] = nvl::surface::rgb(Uint8(((p >> 16) & 0xFF) * r / 255), Uint8(((p >> 8) & 0xFF) * g / 255),
+                                  Uint8((p & 0xFF) * b / 255));
+      }
+    }
+  }
+  return true;
+}
+
+int saturate(long long v) { return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
+
+// One axis of clip: the destination span is cut to [0, limit), the source loses as many pixels
+// as the destination but keeps at least one.
+void clip_axis(int& dpos, int& dlen, int& spos, int& slen, int limit) {
+  long long dp = dpos, dl = dlen, sp = spos, sl = slen;
+  if (long long over = dp + dl - limit; over > 0) {
+    dl -= over;
+    if (sl > 1) sl -= std::min(over, sl - 1);
+  }
+  if (dp < 0) {
+    const long long under = -dp;
+    dp = 0;
+    dl -= under;
+    if (sl > 1) {
+      const long long k = std::min(under, sl - 1);
+      sp += k;
+      sl -= k;
+    }
+  }
+  dpos = saturate(dp);
+  dlen = saturate(dl);
+  spos = saturate(sp);
+  slen = saturate(sl);
+}
+
+bool out_of_picture(long long x, long long y, long long w, long long h) {
+  return x > picture_width || x + w < 0 || y > picture_height || y + h < 0;
+}
+
+}  // namespace
+
+void video::init_video() {
+  trace(0, "Initializing video\n");
+  trace(1, "Initializing window\n");
+  _window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!_window) {
+    log_app_event(APPLICATION_SHUTDOWN, VIDEO, 0, 2, "Window could not be created! (%s)\n", SDL_GetError());
+    return;
+  }
+  trace(3, "Window initialization successful\n");
+  SDL_SetWindowResizable(_window, SDL_FALSE);
+  update_window_position_and_size();
+  center_window();
+  _color_surface = new_picture_surface();
+  _post_fx_color_surface = new_picture_surface();
+  _post_fx_mask_surface = SDL_CreateRGBSurface(0, picture_width, picture_height, 32, 0x000000FF, 0x0000FF00,
+                                               0x00FF0000, 0xFF000000);
+  _post_fx_surface = new_picture_surface();
+  trace(6, "Graphics initialization successful\n");
+}
+
+void video::destroy() {
+  trace(0, "Cleaning up video components\n");
+  nuke_textures();
+  for (SDL_Surface** s : {&_color_surface, &_post_fx_color_surface, &_post_fx_mask_surface, &_post_fx_surface}) {
+    SDL_FreeSurface(*s);
+    *s = nullptr;
+  }
+  if (_window) SDL_DestroyWindow(_window);
+  _window = nullptr;
+}
+
+void video::clear() {
+  SDL_Rect whole{0, 0, cache._system._window_width, cache._system._window_height};
+  SDL_FillRect(_color_surface, &whole, SDL_MapRGB(_color_surface->format, 0, 0, 0));
+  SDL_SetSurfaceBlendMode(_post_fx_mask_surface, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceBlendMode(_post_fx_color_surface, SDL_BLENDMODE_BLEND);
+  clear_pixel_data(*_post_fx_mask_surface);
+  clear_pixel_data(*_post_fx_color_surface);
+}
+
+void video::draw_overlay_surface(SDL_Surface& dst, SDL_Surface& mask, SDL_Surface& color) {
+  if (dst.format->BytesPerPixel != 4 || mask.format->BytesPerPixel != 4 || color.format->BytesPerPixel != 4) return;
+  const int w = std::min({dst.w, mask.w, color.w});
+  const int h = std::min({dst.h, mask.h, color.h});
+  // A mask without an alpha channel counts as opaque everywhere.
+  const Uint32 alpha_mask = mask.format->Amask;
+  // With the colour layer in the picture's own 8-bit-channel format, a pixel carries over as it is.
+  const SDL_PixelFormat* f = color.format;
+  const bool same_format = f->format == dst.format->format && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+  const Uint32 rgb_mask = f->Rmask | f->Gmask | f->Bmask;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* m = nvl::surface::row(&mask, y);
+    const Uint32* c = nvl::surface::row(&color, y);
+    Uint32* d = nvl::surface::row(&dst, y);
+    for (int x = 0; x < w; ++x) {
+      if (alpha_mask && !(m[x] & alpha_mask)) continue;
+      if (same_format) {
+        if (c[x] & rgb_mask) d[x] = (c[x] & rgb_mask) | dst.format->Amask;
+        continue;
+      }
+      Uint8 r, g, b;
+      SDL_GetRGB(c[x], f, &r, &g, &b);
+      if (r | g | b) d[x] = SDL_MapRGBA(dst.format, r, g, b, 255);
+    }
+  }
+}
+
+void video::present() {
+  SDL_Surface* screen = SDL_GetWindowSurface(_window);
+  if (!screen) return;
+  SDL_Rect src{0, 0, picture_width, picture_height};
+  SDL_Rect dst{0, 0, cache._system._window_width, cache._system._window_height};
+  SDL_BlitScaled(_post_fx_surface, &src, screen, &dst);
+  SDL_UpdateWindowSurface(_window);
+}
+
+void video::update_window_position_and_size() {
+  cache._system._window_width = cache._pixel_size * picture_width;
+  cache._system._window_height = cache._pixel_size * picture_height;
+  SDL_SetWindowSize(_window, cache._system._window_width, cache._system._window_height);
+}
+
+void video::center_window() {
+  const SDL_DisplayMode mode = get_display_mode();
+  SDL_SetWindowPosition(_window, mode.w / 2 - cache._system._window_width / 2,
+                        mode.h / 2 - cache._system._window_height / 2);
+}
+
+iif* video::load_image(const char* path) {
+  if (auto found = image_cache.find(path); found != image_cache.end()) return found->second.get();
+  char file[nvl::path::capacity];
+  std::shared_ptr<iif> image = image_file(file, path) ? read_image(file) : nullptr;
+  if (!image) {
+    std::printf("ERROR\tFailed loading image! (%s)\n", path);
+    log_app_event(DEBUG, VIDEO, 0, 0, "Failed loading image! (%s)\n", path);
+    image = fallback_image();
+  }
+  iif* result = image.get();
+  image_cache.emplace(path, std::move(image));
+  return result;
+}
+
+void video::remove_map(const char* path) { image_cache.erase(path); }
+
+void video::nuke_textures() {
+  image_cache.clear();
+  error_image.reset();
+  error_image_tried = false;
+}
+
+void video::free_iif_from_video(iif* image) {
+  if (!image) return;
+  auto found = std::find_if(image_cache.begin(), image_cache.end(),
+                            [&](const auto& entry) { return entry.second && entry.second->_id == image->_id; });
+  if (found != image_cache.end()) image_cache.erase(found);
+}
+
+void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* colors, __nvn_rect<int>* src,
+                                   __nvn_rect<int>* dst, SDL_Surface* target) {
+  if (!image || out_of_bounds(*dst) || chart < 0 || chart > 2) return;
+  SDL_Rect s{src->_x, src->_y, src->_w, src->_h};
+  SDL_Rect d{dst->_x, dst->_y, dst->_w, dst->_h};
+  clip(d, s);
+  if (d.w <= 0 || d.h <= 0) return;
+  const bool same_size = s.w == d.w && s.h == d.h;
+  for (int i = 0; i < 4; ++i) {
+    SDL_Surface* layer = image->_surface[i];
+    if (!layer) continue;
+    const nvn_color c = palettes[chart].get_color(colors[i]);
+    if (c.a() == 0) continue;  // fully transparent: the blend would leave every pixel as it was
+    const Uint8 r = Uint8(c.r()), g = Uint8(c.g()), b = Uint8(c.b());
+    if (c.a() == 255 && same_size && tinted_copy(layer, s, target, d, r, g, b)) continue;
+    SDL_SetSurfaceColorMod(layer, r, g, b);
+    if (c.a() != 255) {
+      SDL_SetSurfaceAlphaMod(layer, Uint8(c.a()));
+      SDL_SetSurfaceBlendMode(layer, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Rect ls = s, ld = d;
+    SDL_BlitScaled(layer, &ls, target, &ld);
+  }
+  image->reset();
+}
+
+void video::draw::img4_tint(iif* image, const int* colors, const float* tint, SDL_Rect* src, SDL_Rect* dst,
+                            SDL_Surface* target) {
+  if (!image) return;
+  for (int i = 0; i < 4; ++i) {
+    if (!image->_surface[i]) continue;
+    nvn_color c = palettes[0].get_color(colors[i]);
+    c *= tint;
+    SDL_SetSurfaceColorMod(image->_surface[i], Uint8(c.r()), Uint8(c.g()), Uint8(c.b()));
+    SDL_BlitScaled(image->_surface[i], src, target, dst);
+  }
+}
+
+void video::draw::normal_draw(SDL_Surface* src, SDL_Rect* src_rect, SDL_Rect* dst_rect, SDL_Surface* target) {
+  SDL_BlitScaled(src, src_rect, target, dst_rect);
+}
+
+void clear_pixel_data(SDL_Surface& surface) {
+  SDL_FillRect(&surface, nullptr, SDL_MapRGBA(surface.format, 0, 0, 0, 0));
+}
+
+void clip(SDL_Rect& dst, SDL_Rect& src) {
+  clip_axis(dst.x, dst.w, src.x, src.w, picture_width);
+  clip_axis(dst.y, dst.h, src.y, src.h, picture_height);
+}
+
+bool out_of_bounds(__nvn_rect<int>& r) { return out_of_picture(r._x, r._y, r._w, r._h); }
+
+bool out_of_bounds(SDL_Rect& r) { return out_of_picture(r.x, r.y, r.w, r.h); }
+
+Uint32 get_pixel32(SDL_Surface* surface, int x, int y) {
+  if (x < 0 || y < 0 || x >= surface->w || y >= surface->h || surface->format->BytesPerPixel != 4) return 0;
+  return nvl::surface::row(surface, y)[x];
+}
+
+void put_pixel32(SDL_Surface* surface, int x, int y, Uint32 pixel) {
+  if (x < 0 || y < 0 || x >= surface->w || y >= surface->h || surface->format->BytesPerPixel != 4) return;
+  nvl::surface::row(surface, y)[x] = pixel;
+}
+
+SDL_Surface* flip_surface(SDL_Surface* surface, int flags) {
+  if (flags < 1 || flags > 3 || !surface || surface->format->BytesPerPixel != 4) return surface;
+  SDL_Surface* copy = SDL_DuplicateSurface(surface);
+  if (!copy) return surface;
+  for (int y = 0; y < copy->h; ++y) {
+    for (int x = 0; x < copy->w; ++x) {
+      const int tx = flags & 1 ? copy->w - 1 - x : x;
+      const int ty = flags & 2 ? copy->h - 1 - y : y;
+      put_pixel32(surface, tx, ty, get_pixel32(copy, x, y));
+    }
+  }
+  SDL_FreeSurface(copy);
+  return surface;
+}
+
+SDL_DisplayMode get_display_mode() {
+  SDL_DisplayMode mode{};
+  SDL_GetCurrentDisplayMode(0, &mode);
+  return mode;
+}
