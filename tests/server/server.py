@@ -16,6 +16,7 @@ import sys
 import threading
 import time
 
+import ciphers
 import wire
 
 HOST = "127.0.0.1"
@@ -107,12 +108,21 @@ def greet(session, cid=7):
     return messages
 
 
+def login_serial(values, cid):
+    """The serial number of a (1,1) log-in, deciphered with the connection id as key; None when malformed."""
+    if not values or len(values[0]) != 24:
+        return None
+    return ciphers.decrypt_password(values[0], cid).split(b"\0", 1)[0].decode("latin-1")
+
+
 def scenario_default(session):
     """Assigns a connection id, accepts any log-in, and keeps the connection alive."""
     pending = greet(session)
     while session.time_left() > 0:
         reply = wire.HEARTBEAT
-        for group, number, _ in pending:
+        for group, number, values in pending:
+            if (group, number) == (1, 1):
+                print(f"log-in with serial {login_serial(values, session.cid)!r}", file=sys.stderr)
             if (group, number) in ((1, 1), (1, 4)):
                 reply = wire.logged_in() + wire.player_mask(0x20)
         pending = session.exchange(reply)

@@ -50,6 +50,12 @@ class ServerTest(unittest.TestCase):
         thread.join(timeout=6)
         self.assertEqual(result.get("code"), 0)
 
+    def test_login_serial_deciphers_with_the_connection_id(self):
+        import ciphers
+        block = ciphers.encrypt_password(b"ABCDEF123456", 7)
+        self.assertEqual(server.login_serial([block, block], 7), "ABCDEF123456")
+        self.assertIsNone(server.login_serial([b"short"], 7))
+
     def test_a_wrong_connection_id_fails_the_scenario(self):
         tcp, _, thread, result = self.start("idle", seconds=3.0)
         with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:

@@ -255,6 +255,18 @@ TEST_F(ChartBasedDraw, ScaledDrawsStretchTheSource) {
   EXPECT_EQ(pixel_kit::picture_pixel(0, 3), white);
 }
 
+TEST_F(ChartBasedDraw, TintedDrawsScaleChartZeroColours) {
+  ASSERT_TRUE(session.ok);
+  video::clear();
+  const int ids[4] = {red_id, green_id, blue_id, white_id};
+  const float half[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  SDL_Rect src{0, 0, 16, 2}, dst{0, 0, 16, 2};
+  video::draw::img4_tint(image.get(), ids, half, &src, &dst, video::_color_surface);
+  EXPECT_EQ(pixel_kit::picture_pixel(0, 0), (rgb{112, 0, 0}));  // 117 rounded down to a multiple of 8
+  EXPECT_EQ(pixel_kit::picture_pixel(1, 0), (rgb{0, 120, 0}));
+  EXPECT_EQ(pixel_kit::picture_pixel(3, 0), (rgb{112, 120, 120}));
+}
+
 // The direct copy of opaque same-size draws must give exactly SDL's pixels: compare against SDL's own
 // tinted blit of the same layers, at random places with random masks and clip rectangles.
 TEST_F(ChartBasedDraw, GivesExactlySdlsPixels) {
