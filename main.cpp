@@ -6,7 +6,7 @@ int main(int, char**) {
     SDL_Log("ERROR\tSDL_Init: %s", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("Glimmerkin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = SDL_CreateWindow("Glimmerkin Ver. 2411", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         160 * 3, 144 * 3, 0);
   if (!window) {
     SDL_Log("ERROR\tSDL_CreateWindow: %s", SDL_GetError());

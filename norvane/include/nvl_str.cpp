@@ -41,6 +41,15 @@ char* write_signed(char* buf, long long v) {
   return write_unsigned(buf, magnitude);
 }
 
+// Reads the run of digits at p in wrapping unsigned arithmetic and leaves p
+// after it.
+template <class U>
+U read_digits(const char*& p) {
+  U value = 0;
+  for (; isdigit(*p); ++p) value = value * 10 + static_cast<U>(*p - '0');
+  return value;
+}
+
 }  // namespace
 
 int strlen(const char* s) {
@@ -326,16 +335,14 @@ int strtoi(const char* s) {
 
 long long strtoll(const char* s) {
   const char* p = *s == '-' ? s + 1 : s;
-  unsigned long long value = 0;
-  for (; isdigit(*p); ++p) value = value * 10 + static_cast<unsigned long long>(*p - '0');
+  unsigned long long value = read_digits<unsigned long long>(p);
   if (*s == '-') value = 0 - value;
   return static_cast<long long>(value);
 }
 
 float strtof(const char* s) {
-  unsigned whole = 0;
   const char* p = s;
-  for (; isdigit(*p); ++p) whole = whole * 10 + static_cast<unsigned>(*p - '0');
+  unsigned whole = read_digits<unsigned>(p);
   float result = static_cast<float>(static_cast<int>(whole));
   if (*p != '.') return result;
   ++p;

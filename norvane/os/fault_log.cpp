@@ -59,7 +59,12 @@ int open_fresh_log() {
   close_log_file();
   if (app_fault_filepath[0] == 0) {
     const char* dir = system_storage::get_program_directory();
-    std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "%s%s", dir, "App_Fault.log");
+    size_t n = std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "%s%s", dir, "App_Fault.log");
+    if (n >= sizeof app_fault_filepath) {
+      app_fault_filepath[0] = 0;
+      std::fprintf(stderr, "open failed: the program folder's path is too long\n");
+      return -1;
+    }
   }
   int fd = -1;
   if (os::file_create(app_fault_filepath, os::file_mode_shared, fd)) {

@@ -1,0 +1,3 @@
+#include "globals.h"
+
+_cache_ cache;

@@ -1,0 +1,74 @@
+"""A virtual X display and the real client running on it, for end-to-end tests."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class XSession:
+    """Starts Xvfb on a free display number; every wait is bounded."""
+
+    def __init__(self):
+        self.display = None
+        self.xvfb = None
+
+    def __enter__(self):
+        for number in range(90, 140):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.display = f":{number}"
+            if self._wait(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
+                                                 capture_output=True).returncode == 0, 10):
+                return self
+            self.xvfb.kill()
+            self.xvfb.wait()
+        raise RuntimeError("no virtual display could be started")
+
+    def __exit__(self, *exc):
+        self.xvfb.terminate()
+        self.xvfb.wait(timeout=10)
+
+    def env(self):
+        env = dict(os.environ, DISPLAY=self.display)
+        env.pop("SDL_VIDEODRIVER", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        # The X libraries SDL loads and unloads at run time leave allocations LeakSanitizer cannot name;
+        # the unit tests check the program's own code for leaks.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        return env
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True)
+
+    @staticmethod
+    def _wait(predicate, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if predicate():
+                return True
+            time.sleep(0.1)
+        return False
+
+    def find_window(self, name, seconds=20):
+        found = []
+
+        def search():
+            result = self.xdotool("search", "--onlyvisible", "--name", name)
+            found[:] = result.stdout.split()
+            return bool(found)
+
+        return found[0] if self._wait(search, seconds) else None
+
+
+def program_copy(binary):
+    """A copy of the program's folder in a temporary place, so a test never touches the build's settings."""
+    folder = tempfile.mkdtemp(prefix="glimmerkin-e2e-")
+    source = os.path.dirname(binary)
+    shutil.copy2(binary, folder)
+    for sub in ("config", "base"):
+        if os.path.isdir(os.path.join(source, sub)):
+            shutil.copytree(os.path.join(source, sub), os.path.join(folder, sub))
+    return folder, os.path.join(folder, os.path.basename(binary))

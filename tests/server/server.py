@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""A scripted game-server peer on 127.0.0.1, for end-to-end tests and for trying the client locally.
+
+It speaks first on every connection, then stays lock-step: one packet, the client's one answer, the next packet.
+Every byte both ways goes into a transcript. It binds nothing but the loopback address, and every wait is bounded.
+
+    server.py [--scenario NAME] [--tcp-port N] [--udp-port N] [--seconds N] [--transcript FILE] [--once]
+
+It prints "tcp <port> udp <port>" when it listens (port 0 picks free ones).
+"""
+import argparse
+import random
+import select
+import socket
+import sys
+import threading
+import time
+
+import wire
+
+HOST = "127.0.0.1"
+
+
+class ScenarioFailed(Exception):
+    pass
+
+
+class ClientClosed(Exception):
+    """The client ended the connection: the normal end of a session, unless a scenario still expected something."""
+
+
+class Transcript:
+    def __init__(self, sink):
+        self.sink = sink
+        self.lines = []
+        self.lock = threading.Lock()
+
+    def add(self, direction, data):
+        line = f"{time.monotonic():.3f} {direction} {len(data):5d} {data.hex(' ')}"
+        with self.lock:
+            self.lines.append(line)
+            if self.sink:
+                print(line, file=self.sink, flush=True)
+
+
+class Session:
+    """One client connection, driven lock-step by a scenario."""
+
+    def __init__(self, conn, transcript, deadline, udp):
+        self.conn = conn
+        self.transcript = transcript
+        self.deadline = deadline
+        self.udp = udp
+        self.cid = 0
+        self.received = []  # every message of every answer, in order: (group, number, fields)
+
+    def time_left(self):
+        return self.deadline - time.monotonic()
+
+    def exchange(self, packet, timeout=5.0):
+        """Sends one packet and returns the messages of the client's one answer."""
+        if len(packet) > 1400:
+            raise ValueError("keep server packets small, so no receive splits a field")
+        self.conn.sendall(packet)
+        self.transcript.add("S>C", packet)
+        ready, _, _ = select.select([self.conn], [], [], min(timeout, max(self.time_left(), 0.01)))
+        if not ready:
+            raise ScenarioFailed(f"no answer within {timeout}s")
+        data = self.conn.recv(65536)
+        if not data:
+            raise ClientClosed()
+        self.transcript.add("C>S", data)
+        cid, fields = wire.answer(data)
+        if cid != self.cid:
+            raise ScenarioFailed(f"answer carries connection id {cid}, expected {self.cid}")
+        messages = wire.messages(fields)
+        self.received.extend(messages)
+        return messages
+
+    def heartbeat(self):
+        return self.exchange(wire.HEARTBEAT)
+
+    def expect(self, group, number, exchanges=400):
+        """Heartbeats until the client sends (group, number); returns its value fields."""
+        try:
+            for _ in range(exchanges):
+                if self.time_left() <= 0:
+                    break
+                for g, n, values in self.heartbeat():
+                    if (g, n) == (group, number):
+                        return values
+        except ClientClosed:
+            raise ScenarioFailed(f"the client closed the connection before sending ({group},{number})")
+        raise ScenarioFailed(f"the client never sent keyword ({group},{number})")
+
+    def idle(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < min(end, self.deadline):
+            self.heartbeat()
+
+
+def greet(session, cid=7):
+    """The first packet: the connection id, the player mask and the clock."""
+    session.cid = 0
+    messages = session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0))
+    session.cid = cid
+    return messages
+
+
+def scenario_default(session):
+    """Assigns a connection id, accepts any log-in, and keeps the connection alive."""
+    pending = greet(session)
+    while session.time_left() > 0:
+        reply = wire.HEARTBEAT
+        for group, number, _ in pending:
+            if (group, number) in ((1, 1), (1, 4)):
+                reply = wire.logged_in() + wire.player_mask(0x20)
+        pending = session.exchange(reply)
+
+
+def scenario_idle(session):
+    """Greets, then only heartbeats."""
+    greet(session)
+    session.idle(session.time_left())
+
+
+def scenario_close(session):
+    """Greets, then closes the connection."""
+    greet(session)
+    session.conn.shutdown(socket.SHUT_RDWR)
+
+
+def scenario_silent(session):
+    """Greets, then never sends again (the client's connection strength runs out)."""
+    greet(session)
+    while session.time_left() > 0:
+        time.sleep(min(0.2, max(session.time_left(), 0)))
+
+
+def hostile_packet(rng):
+    """Random, truncated and malformed packets made of plausible pieces."""
+    pieces = [
+        lambda: wire.keyword(rng.randrange(0, 20), rng.randrange(0, 40), rng.randrange(0, 25)),
+        lambda: wire.byte(rng.randrange(256)),
+        lambda: wire.i32(rng.randrange(-2**31, 2**31)),
+        lambda: wire.text(bytes(rng.randrange(1, 256) for _ in range(rng.randrange(0, 60)))),
+        lambda: bytes([rng.randrange(256)]),
+        lambda: bytes(rng.randrange(256) for _ in range(rng.randrange(1, 40))),
+        lambda: wire.field(bytes(rng.randrange(256) for _ in range(rng.randrange(0, 256)))),
+    ]
+    packet = b"".join(rng.choice(pieces)() for _ in range(rng.randrange(1, 12)))
+    if rng.random() < 0.2:
+        packet = packet[:rng.randrange(1, len(packet) + 1)]
+    return packet[:1400] or b"\0"
+
+
+def scenario_hostile(session):
+    """Greets, then sends random and malformed packets until the time is up (never a terminate message)."""
+    greet(session)
+    rng = random.Random(2411)
+    while session.time_left() > 0:
+        packet = hostile_packet(rng)
+        if wire.keyword(14, 2, 5) in packet:
+            continue
+        session.conn.sendall(packet)
+        session.transcript.add("S>C", packet)
+        ready, _, _ = select.select([session.conn], [], [], 0.5)
+        if ready:
+            data = session.conn.recv(65536)
+            if not data:
+                raise ClientClosed()
+            session.transcript.add("C>S", data)
+
+
+SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items() if name.startswith("scenario_")}
+
+
+class UdpPeer(threading.Thread):
+    """Receives the client's position datagrams; keeps the last one."""
+
+    def __init__(self, sock, transcript, stop):
+        super().__init__(daemon=True)
+        self.sock = sock
+        self.transcript = transcript
+        self.stop = stop
+        self.last = None
+        self.count = 0
+
+    def run(self):
+        while not self.stop.is_set():
+            ready, _, _ = select.select([self.sock], [], [], 0.1)
+            if not ready:
+                continue
+            data, _ = self.sock.recvfrom(2048)
+            self.transcript.add("UDP C>S", data)
+            self.count += 1
+            try:
+                self.last = wire.position_datagram(data)
+            except ValueError:
+                pass
+
+
+def serve(args, out=sys.stdout):
+    tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    tcp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    tcp.bind((HOST, args.tcp_port))
+    tcp.listen(4)
+    udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    udp.bind((HOST, args.udp_port))
+    print(f"tcp {tcp.getsockname()[1]} udp {udp.getsockname()[1]}", file=out, flush=True)
+
+    sink = open(args.transcript, "w") if args.transcript else None
+    transcript = Transcript(sink)
+    stop = threading.Event()
+    udp_peer = UdpPeer(udp, transcript, stop)
+    udp_peer.start()
+    deadline = time.monotonic() + args.seconds
+    failed = False
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([tcp], [], [], min(0.2, max(deadline - time.monotonic(), 0)))
+            if not ready:
+                continue
+            conn, _ = tcp.accept()
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            session = Session(conn, transcript, deadline, udp_peer)
+            try:
+                SCENARIOS[args.scenario](session)
+            except ScenarioFailed as e:
+                failed = True
+                print(f"scenario {args.scenario} failed: {e}", file=sys.stderr)
+                print("\n".join(transcript.lines[-40:]), file=sys.stderr)
+            except ClientClosed:
+                print("the client closed the connection", file=sys.stderr)
+            except OSError as e:
+                print(f"connection ended: {e}", file=sys.stderr)
+            finally:
+                conn.close()
+            if args.once:
+                break
+    finally:
+        stop.set()
+        udp_peer.join(timeout=1)
+        tcp.close()
+        udp.close()
+        if sink:
+            sink.close()
+    return 1 if failed else 0
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS))
+    parser.add_argument("--tcp-port", type=int, default=1997)
+    parser.add_argument("--udp-port", type=int, default=1995)
+    parser.add_argument("--seconds", type=float, default=24 * 3600, help="stop after this long")
+    parser.add_argument("--transcript", help="write every byte both ways to this file")
+    parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
+    return serve(parser.parse_args(argv))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,73 @@
+"""The test server against a scripted client on loopback: it speaks first and stays lock-step."""
+import io
+import socket
+import threading
+import time
+import unittest
+
+import server
+import wire
+
+
+class FakeArgs:
+    scenario = "default"
+    tcp_port = 0
+    udp_port = 0
+    seconds = 5.0
+    transcript = None
+    once = True
+
+
+class ServerTest(unittest.TestCase):
+    def start(self, scenario, seconds=5.0):
+        args = FakeArgs()
+        args.scenario = scenario
+        args.seconds = seconds
+        out = io.StringIO()
+        result = {}
+        thread = threading.Thread(target=lambda: result.setdefault("code", server.serve(args, out)), daemon=True)
+        thread.start()
+        for _ in range(100):
+            if out.getvalue():
+                break
+            time.sleep(0.02)
+        _, tcp, _, udp = out.getvalue().split()
+        return int(tcp), int(udp), thread, result
+
+    def test_speaks_first_and_accepts_a_login(self):
+        tcp, udp, thread, result = self.start("default", seconds=3.0)
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            first = client.recv(1400)
+            self.assertEqual(wire.messages(wire.split(first))[0][:2], (14, 2))
+            client.sendall(wire.i32(0) + wire.keyword(1, 2) + wire.text("2411") + wire.keyword(1, 4) + wire.field(bytes(24)))
+            reply = wire.split(client.recv(1400))
+            self.assertIn(bytes([14, 1, 1]), reply)
+            client.sendall(wire.i32(7))
+            self.assertEqual(client.recv(1400), wire.HEARTBEAT)
+            datagram = wire.c2val_p(7) + bytes([0, 2]) + wire.c2val(64) + wire.c2val(96)
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sender:
+                sender.sendto(datagram, ("127.0.0.1", udp))
+        thread.join(timeout=6)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_a_wrong_connection_id_fails_the_scenario(self):
+        tcp, _, thread, result = self.start("idle", seconds=3.0)
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            client.recv(1400)
+            client.sendall(wire.i32(0))
+            client.recv(1400)
+            client.sendall(wire.i32(5))
+            time.sleep(0.2)
+        thread.join(timeout=6)
+        self.assertEqual(result.get("code"), 1)
+
+    def test_hostile_packets_are_bounded_and_never_terminate(self):
+        import random
+        rng = random.Random(1)
+        for _ in range(2000):
+            packet = server.hostile_packet(rng)
+            self.assertTrue(1 <= len(packet) <= 1400)
+
+
+if __name__ == "__main__":
+    unittest.main()
