@@ -57,12 +57,14 @@ class Session:
     def time_left(self):
         return self.deadline - time.monotonic()
 
-    def exchange(self, packet, timeout=5.0):
-        """Sends one packet and returns the messages of the client's one answer."""
+    def send(self, packet):
         if len(packet) > 1400:
             raise ValueError("keep server packets small, so no receive splits a field")
         self.conn.sendall(packet)
         self.transcript.add("S>C", packet)
+
+    def answer_bytes(self, timeout=5.0):
+        """The bytes of the client's next answer."""
         ready, _, _ = select.select([self.conn], [], [], min(timeout, max(self.time_left(), 0.01)))
         if not ready:
             raise ScenarioFailed(f"no answer within {timeout}s")
@@ -70,8 +72,26 @@ class Session:
         if not data:
             raise ClientClosed()
         self.transcript.add("C>S", data)
+        return data
+
+    def exchange_bytes(self, packet, timeout=5.0, once=0.0):
+        """Sends one packet and returns the client's answer as it came. With once, it then watches that long
+        for a second answer to the same packet, which fails the scenario."""
+        self.send(packet)
+        data = self.answer_bytes(timeout)
+        if once > 0:
+            ready, _, _ = select.select([self.conn], [], [], once)
+            if ready:
+                extra = self.conn.recv(65536)
+                self.transcript.add("C>S", extra)
+                raise ScenarioFailed(f"the client answered one packet twice: {extra.hex(' ')}")
+        return data
+
+    def exchange(self, packet, timeout=5.0, cids=None):
+        """Sends one packet and returns the messages of the client's one answer."""
+        data = self.exchange_bytes(packet, timeout)
         cid, fields = wire.answer(data)
-        if cid != self.cid:
+        if cid not in (cids or (self.cid,)):
             raise ScenarioFailed(f"answer carries connection id {cid}, expected {self.cid}")
         messages = wire.messages(fields)
         self.received.extend(messages)
@@ -100,11 +120,18 @@ class Session:
 
 
 def greet(session, cid=7):
-    """The first packet: the connection id, the player mask and the clock."""
-    session.cid = 0
-    messages = session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0))
+    """The first packet: the connection id, the player mask and the clock. The answer is built after the packet
+    is walked, so it carries the new id once the client handles the id message, and 0 before that."""
     session.cid = cid
-    return messages
+    return session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0),
+                            cids=(0, cid))
+
+
+def expect_answer(session, packet, expected, once=0.0):
+    """Sends one packet and fails unless the client's answer is exactly the expected bytes."""
+    data = session.exchange_bytes(packet, once=once)
+    if data != expected:
+        raise ScenarioFailed(f"expected the answer {expected.hex(' ')}, got {data.hex(' ')}")
 
 
 def scenario_default(session):
@@ -135,6 +162,89 @@ def scenario_silent(session):
     greet(session)
     while session.time_left() > 0:
         time.sleep(min(0.2, max(session.time_left(), 0)))
+
+
+def scenario_first_answer(session):
+    """Checks the client's answers byte for byte: the first (nothing assigned, not logged in, start-up's version
+    message and the answer's own), the one after the id is assigned, the one after the log-in; then that every
+    further packet is answered exactly once."""
+    version = wire.keyword(1, 2) + wire.text("2411")
+    expect_answer(session, wire.HEARTBEAT, wire.i32(0) + version + version)
+    expect_answer(session, wire.connection_id(7) + wire.HEARTBEAT, wire.i32(7) + version)
+    session.cid = 7
+    expect_answer(session, wire.logged_in(), wire.i32(7))
+    for _ in range(20):
+        expect_answer(session, wire.HEARTBEAT, wire.i32(7), once=0.05)
+    print("first_answer done", flush=True)
+    session.idle(session.time_left())
+
+
+FLOOD_PACKETS = 60
+
+
+def scenario_flood(session):
+    """Logs in, then sends numbered currency messages every 3 ms without waiting, faster than the client takes
+    packets, and reports how many answers came back (each the 5-byte id field)."""
+    greet(session)
+    session.exchange(wire.logged_in())
+    session.conn.setblocking(False)
+    answers = b""
+    for seq in range(1, FLOOD_PACKETS + 1):
+        session.conn.sendall(wire.currencies(seq, 0, 0))
+        time.sleep(0.003)
+        answers += drain(session)
+    quiet_until = time.monotonic() + 0.5
+    while time.monotonic() < min(quiet_until, session.deadline):
+        more = drain(session)
+        if more:
+            quiet_until = time.monotonic() + 0.5
+            answers += more
+        time.sleep(0.01)
+    session.transcript.add("C>S", answers)
+    if answers != wire.i32(7) * (len(answers) // 5):
+        raise ScenarioFailed(f"flood answers are not all the bare id: {answers.hex(' ')}")
+    print(f"flood answers {len(answers) // 5}", flush=True)
+    while session.time_left() > 0:
+        select.select([session.conn], [], [], min(0.2, max(session.time_left(), 0)))
+        if drain(session):
+            raise ScenarioFailed("the client answered without a packet to answer")
+
+
+def drain(session):
+    try:
+        data = session.conn.recv(65536)
+    except BlockingIOError:
+        return b""
+    if not data:
+        raise ClientClosed()
+    return data
+
+
+# Packets that a reader must survive, each followed by a numbered currency message (the marker) that must still
+# be walked, unless the case says the walk ends. The client's test registers its own reading handlers.
+MALFORMED = [
+    ("one-byte field", wire.byte(5)),
+    ("short integer", wire.keyword(3, 10) + wire.field(b"\x01\x01") + wire.i32(2) + wire.i32(3)),
+    ("unterminated text", wire.keyword(14, 5) + wire.i32(9) + wire.field(b"ABC") + wire.field(b"HI")),
+    ("group 15", wire.keyword(15, 1)),
+    ("group 18", wire.field(bytes([18, 0, 0]))),
+    ("number 32", wire.field(bytes([3, 32, 0]))),
+    ("empty field", wire.field(b"")),
+]
+
+
+def scenario_malformed(session):
+    """Logs in, then sends each malformed case with its marker, and a truncated last field, a lone byte and a
+    lone keyword, each of which the client must still answer."""
+    greet(session)
+    session.exchange(wire.logged_in())
+    for seq, (_, packet) in enumerate(MALFORMED, start=1):
+        session.exchange(packet + wire.currencies(100 + seq, 0, 0))
+    session.exchange(wire.currencies(200, 0, 0) + wire.keyword(14, 5) + wire.i32(1) + b"\x05AB")
+    session.exchange(b"\x05")
+    session.exchange(wire.bit(1))
+    print("malformed done", flush=True)
+    session.idle(session.time_left())
 
 
 def hostile_packet(rng):
