@@ -24,7 +24,7 @@ void trace(int count, const char* text) { log_app_event(TRACE, API, 6, count, te
 
 // The client's own keyword fields: 03 group number 00.
 bool keyword_at(const nvn_packet& q, int off) {
-  return q._str[off] == 3 && off + 3 < q._len && q._str[off + 1] >= 1 && q._str[off + 1] <= 17 &&
+  return q._str[off] == 3 && off + 3 < q._len && q._str[off + 1] >= 0 && q._str[off + 1] <= 17 &&
          q._str[off + 2] >= 0 && q._str[off + 2] <= 31 && q._str[off + 3] == 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/netmsg.h"
+#include "game/receive_table.h"
 #include "globals.h"
 #include "norvane/include/packet.h"
 #include "os/socket_hooks.h"
@@ -139,6 +140,15 @@ TEST_F(Exchange, MalformedPacketsAreSkippedAndStillAnswered) {
   EXPECT_EQ(fake_handlers::bits, 1);
   EXPECT_EQ(termination_code, -1);
   EXPECT_EQ(finish(), 0) << server->output();
+}
+
+TEST_F(Exchange, HostilePacketsThroughTheFullTableLeaveTheClientRunning) {
+  start("hostile", 3);
+  tcp_dispatch::init_dataset_ptrs();
+  run_until([&] { return termination_code >= 0; }, 10000);
+  // The walk survived every packet; the session ends only when the server's time is up.
+  EXPECT_EQ(termination_code, tcp_socket::CODE_LOST) << server->output();
+  EXPECT_GT(exchange_frames.size(), 20u);
 }
 
 TEST_F(Exchange, ServerClosingTerminatesWithConnectionLost) {

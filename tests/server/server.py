@@ -83,6 +83,8 @@ class Session:
             ready, _, _ = select.select([self.conn], [], [], once)
             if ready:
                 extra = self.conn.recv(65536)
+                if not extra:
+                    raise ClientClosed()
                 self.transcript.add("C>S", extra)
                 raise ScenarioFailed(f"the client answered one packet twice: {extra.hex(' ')}")
         return data

@@ -61,6 +61,29 @@ class ServerTest(unittest.TestCase):
         thread.join(timeout=6)
         self.assertEqual(result.get("code"), 1)
 
+    VERSION = wire.keyword(1, 2) + wire.text("2411")
+    GOOD_ANSWERS = [wire.i32(0) + VERSION + VERSION, wire.i32(7) + VERSION] + [wire.i32(7)] * 21
+
+    def first_answer_verdict(self, answers, extra=None):
+        """Plays a client that gives these answers to the first_answer scenario, then optionally one more
+        unasked answer; returns the scenario's exit code."""
+        tcp, _, thread, result = self.start("first_answer", seconds=4.0)
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            for answer in answers:
+                client.recv(1400)
+                client.sendall(answer)
+            if extra:
+                time.sleep(0.01)
+                client.sendall(extra)
+            time.sleep(0.2)
+        thread.join(timeout=6)
+        return result.get("code")
+
+    def test_first_answer_checks_every_answer_byte_for_byte(self):
+        self.assertEqual(self.first_answer_verdict(self.GOOD_ANSWERS), 0)
+        self.assertEqual(self.first_answer_verdict([wire.i32(0) + self.VERSION]), 1)
+        self.assertEqual(self.first_answer_verdict(self.GOOD_ANSWERS[:4], extra=wire.i32(7)), 1)
+
     def test_hostile_packets_are_bounded_and_never_terminate(self):
         import random
         rng = random.Random(1)
