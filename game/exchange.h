@@ -1,6 +1,7 @@
 #pragma once
 
-struct nvn_packet;
+#include "norvane/include/packet.h"
+
 struct tcp_socket_manager;
 struct udp_socket_manager;
 
@@ -21,7 +22,7 @@ nvn_packet& outgoing_packet();
 // message besides the queue; what the queue holds beyond this waits for the next answer.
 inline constexpr int ANSWER_ID_FIELD = 5;
 inline constexpr int VERSION_MESSAGE = 9;
-inline constexpr int ANSWER_QUEUE_BUDGET = 40000 - ANSWER_ID_FIELD - VERSION_MESSAGE;
+inline constexpr int ANSWER_QUEUE_BUDGET = NVN_PACKET_CAPACITY - ANSWER_ID_FIELD - VERSION_MESSAGE;
 
 // The share of the queue that goes with the answer being built: the whole queue when it fits the
 // budget, otherwise its leading whole messages, which leave the queue.
