@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "game/netmsg.h"
 #include "game/receive_table.h"
 #include "globals.h"
+#include "norvane/file_formats/ciphers.h"
 #include "norvane/include/packet.h"
 #include "os/socket_hooks.h"
 #include "os/tcp_socket.h"
@@ -69,8 +71,8 @@ class Exchange : public ::testing::Test {
     cache._logged_in = false;
   }
 
-  void start(const std::string& scenario, int seconds = 20) {
-    server = std::make_unique<server_process>(scenario, seconds);
+  void start(const std::string& scenario, int seconds = 20, const std::string& options = "") {
+    server = std::make_unique<server_process>(scenario, seconds, options);
     ASSERT_TRUE(server->started()) << server->output();
     server_tcp_port = server->tcp_port();
     server_udp_port = server->udp_port();
@@ -114,6 +116,19 @@ TEST_F(Exchange, AnswersAreByteExactBeforeAndAfterTheIdAndTheLogIn) {
   EXPECT_TRUE(cache._logged_in);
   EXPECT_GE(exchange_frames.front(), 9);
   EXPECT_GE(smallest_gap(), 9);
+  EXPECT_EQ(finish(), 0) << server->output();
+}
+
+TEST_F(Exchange, FirstAnswerCarriesTheRememberedHashBetweenTheVersionMessages) {
+  // Queued the way start-up queues it: the hash's 24 bytes from a zeroed slot, under the start-up key.
+  unsigned char slot[password_size] = {};
+  std::memcpy(slot, "h4sh", 4);
+  unsigned char block[password_size];
+  encrypt_password(slot, password_startup_key, block);
+  outgoing_packet() += NETMSG_I_AUTHORIZATION_HASH_CODE;
+  outgoing_packet().append_str(reinterpret_cast<const char*>(block), password_size);
+  start("first_answer", 20, "--remembered-hash h4sh");
+  ASSERT_TRUE(run_until([&] { return server->line("first_answer done").has_value(); })) << server->output();
   EXPECT_EQ(finish(), 0) << server->output();
 }
 

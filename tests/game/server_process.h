@@ -8,7 +8,8 @@
 // while it waits for a line. It ends by itself after its time is up; this object stops it sooner.
 class server_process {
  public:
-  server_process(const std::string& scenario, int seconds);
+  // options: further command-line options of the server, as one text.
+  server_process(const std::string& scenario, int seconds, const std::string& options = "");
   ~server_process();
   server_process(const server_process&) = delete;
   server_process& operator=(const server_process&) = delete;

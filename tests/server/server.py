@@ -16,6 +16,7 @@ import sys
 import threading
 import time
 
+import ciphers
 import wire
 
 HOST = "127.0.0.1"
@@ -46,8 +47,9 @@ class Transcript:
 class Session:
     """One client connection, driven lock-step by a scenario."""
 
-    def __init__(self, conn, transcript, deadline, udp):
+    def __init__(self, conn, transcript, deadline, udp, options=None):
         self.conn = conn
+        self.options = options
         self.transcript = transcript
         self.deadline = deadline
         self.udp = udp
@@ -166,12 +168,30 @@ def scenario_silent(session):
         time.sleep(min(0.2, max(session.time_left(), 0)))
 
 
+def check_first_answer(data, remembered_hash, key):
+    """Start-up's version message (and the remembered hash's message), then the answer's own version message.
+    The hash block is checked by deciphering it: only the text up to its first zero byte is defined."""
+    version = wire.keyword(1, 2) + wire.text("2411")
+    if not remembered_hash:
+        if data != wire.i32(0) + version + version:
+            raise ScenarioFailed(f"unexpected first answer {data.hex(' ')}")
+        return
+    head = wire.i32(0) + version + wire.keyword(1, 4) + bytes([24])
+    if len(data) != 54 or not data.startswith(head) or not data.endswith(version):
+        raise ScenarioFailed(f"expected the 54-byte first answer with a hash block, got {data.hex(' ')}")
+    found = ciphers.password_text(data[len(head):len(head) + 24], key)
+    if found != remembered_hash:
+        raise ScenarioFailed(f"the hash block deciphers to {found!r}, expected {remembered_hash!r}")
+
+
 def scenario_first_answer(session):
     """Checks the client's answers byte for byte: the first (nothing assigned, not logged in, start-up's version
-    message and the answer's own), the one after the id is assigned, the one after the log-in; then that every
-    further packet is answered exactly once."""
+    message, the remembered hash's message with --remembered-hash, and the answer's own version message), the one
+    after the id is assigned, the one after the log-in; then that every further packet is answered exactly once."""
     version = wire.keyword(1, 2) + wire.text("2411")
-    expect_answer(session, wire.HEARTBEAT, wire.i32(0) + version + version)
+    options = session.options
+    check_first_answer(session.exchange_bytes(wire.HEARTBEAT), getattr(options, "remembered_hash", None),
+                       getattr(options, "startup_key", ciphers.STARTUP_KEY))
     expect_answer(session, wire.connection_id(7) + wire.HEARTBEAT, wire.i32(7) + version)
     session.cid = 7
     expect_answer(session, wire.logged_in(), wire.i32(7))
@@ -182,18 +202,20 @@ def scenario_first_answer(session):
 
 
 FLOOD_PACKETS = 60
+FLOOD_BURST = 4  # packets sent back to back, so that a receive always finds several
 
 
 def scenario_flood(session):
-    """Logs in, then sends numbered currency messages every 3 ms without waiting, faster than the client takes
-    packets, and reports how many answers came back (each the 5-byte id field)."""
+    """Logs in, then sends numbered currency messages in bursts every 3 ms without waiting, faster than the client
+    takes packets, and reports how many answers came back (each the 5-byte id field)."""
     greet(session)
     session.exchange(wire.logged_in())
     session.conn.setblocking(False)
     answers = b""
     for seq in range(1, FLOOD_PACKETS + 1):
         session.conn.sendall(wire.currencies(seq, 0, 0))
-        time.sleep(0.003)
+        if seq % FLOOD_BURST == 0:
+            time.sleep(0.003)
         answers += drain(session)
     quiet_until = time.monotonic() + 0.5
     while time.monotonic() < min(quiet_until, session.deadline):
@@ -335,7 +357,7 @@ def serve(args, out=sys.stdout):
                 continue
             conn, _ = tcp.accept()
             conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            session = Session(conn, transcript, deadline, udp_peer)
+            session = Session(conn, transcript, deadline, udp_peer, args)
             try:
                 SCENARIOS[args.scenario](session)
             except ScenarioFailed as e:
@@ -368,6 +390,9 @@ def main(argv=None):
     parser.add_argument("--seconds", type=float, default=24 * 3600, help="stop after this long")
     parser.add_argument("--transcript", help="write every byte both ways to this file")
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
+    parser.add_argument("--remembered-hash", help="first_answer: the hash the client's first answer must carry")
+    parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
+                        help="the key of the remembered hash's block (default: the client's built-in default)")
     return serve(parser.parse_args(argv))
 
 
