@@ -1,37 +1,38 @@
-"""The password cipher, written from its description for the test server, with the client's constants.
+"""The password block cipher of the log-in blocks, for the test server to read what the client enciphers.
 
-The constants are read from the one header that defines them for the client, so both sides always agree.
+Its constants are read from the one header where the client defines them, never copied here.
 """
 import os
 import re
 
 HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "norvane", "file_formats",
                       "cipher_constants.h")
-
-
-def read_constants(path=HEADER):
-    pattern = re.compile(r"^inline constexpr unsigned int (NVL_\w+) = (0x[0-9A-Fa-f]+|\d+)u?;", re.M)
-    with open(path) as f:
-        return {name: int(value, 0) for name, value in pattern.findall(f.read())}
-
-
-CONSTANTS = read_constants()
+BLOCK = 8
+PASSWORD = 24
 MASK = 0xFFFFFFFF
 
 
-def _rotl(v, r):
-    return ((v << r) | (v >> (32 - r))) & MASK
+def constants(path=HEADER):
+    with open(path, encoding="utf-8") as f:
+        found = re.findall(r"^inline constexpr unsigned int (NVL_\w+) = (0x[0-9A-Fa-f]+|\d+)u?;", f.read(), re.M)
+    return {name: int(value, 0) for name, value in found}
+
+
+C = constants()
+STARTUP_KEY = C["NVL_STARTUP_KEY_DEFAULT"]
 
 
 def _round(half, key, i):
-    subkey = key ^ ((i * CONSTANTS["NVL_FEISTEL_KEY_SCHEDULE"]) & MASK)
-    return (_rotl(half, CONSTANTS["NVL_FEISTEL_ROTATION"]) + (half ^ subkey)) & MASK
+    sub = key ^ ((i * C["NVL_FEISTEL_KEY_SCHEDULE"]) & MASK)
+    rot = C["NVL_FEISTEL_ROTATION"]
+    rotated = ((half << rot) | (half >> (32 - rot))) & MASK
+    return (rotated + (half ^ sub)) & MASK
 
 
-def _block(data, key, decipher):
-    left, right = int.from_bytes(data[0:4], "big"), int.from_bytes(data[4:8], "big")
-    rounds = range(CONSTANTS["NVL_FEISTEL_ROUNDS"])
-    if decipher:
+def _block(data, key, decrypt):
+    left, right = int.from_bytes(data[:4], "big"), int.from_bytes(data[4:8], "big")
+    rounds = range(C["NVL_FEISTEL_ROUNDS"])
+    if decrypt:
         for i in reversed(rounds):
             left, right = right ^ _round(left, key, i), left
     else:
@@ -40,15 +41,17 @@ def _block(data, key, decipher):
     return left.to_bytes(4, "big") + right.to_bytes(4, "big")
 
 
-def encrypt_password(data, key):
-    """24 bytes as three 8-byte blocks, each enciphered alone under the same key."""
-    data = bytes(data).ljust(24, b"\0")[:24]
-    return b"".join(_block(data[i:i + 8], key, False) for i in range(0, 24, 8))
+def encrypt_password(password, key):
+    data = bytes(password).ljust(PASSWORD, b"\0")[:PASSWORD]
+    return b"".join(_block(data[i:i + BLOCK], key, False) for i in range(0, PASSWORD, BLOCK))
 
 
-def decrypt_password(data, key):
-    return b"".join(_block(bytes(data[i:i + 8]), key, True) for i in range(0, 24, 8))
+def decrypt_password(block, key):
+    if len(block) != PASSWORD:
+        raise ValueError(f"a log-in block has {PASSWORD} bytes, not {len(block)}")
+    return b"".join(_block(block[i:i + BLOCK], key, True) for i in range(0, PASSWORD, BLOCK))
 
 
-def startup_key():
-    return CONSTANTS["NVL_STARTUP_KEY_DEFAULT"]
+def password_text(block, key):
+    """The deciphered text up to its first zero byte."""
+    return decrypt_password(block, key).split(b"\0", 1)[0].decode("latin-1")
