@@ -43,7 +43,7 @@ class _cache_ {
   char _server_addr[server_addr_size] = {};
   char _tcp_port[port_size] = {};
   char _udp_port[port_size] = {};
-  unsigned int _startup_key = 0;  // the key of the remembered hash sent at start-up ("startup_key")
+  unsigned int _startup_key = 0;  // the key of the remembered hash sent at start-up (server.ini "password_startup_key")
   bool _logged_in = false;
   unsigned int _cid = 0;
   bool _connection_terminated = false;

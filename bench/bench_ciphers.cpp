@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "norvane/file_formats/ciphers.h"
+#include "norvane/file_formats/cipher_constants.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/os/storage.h"
 
@@ -33,7 +34,7 @@ BENCHMARK(BM_EncryptPath);
 static void BM_EncryptPassword(benchmark::State& state) {
   unsigned char in[password_size] = "remembered-hash-val-24!", out[password_size];
   for (auto _ : state) {
-    encrypt_password(in, password_startup_key, out);
+    encrypt_password(in, NVL_STARTUP_KEY_DEFAULT, out);
     benchmark::DoNotOptimize(out);
   }
 }

@@ -4,8 +4,6 @@
 
 #include "norvane/file_formats/cipher_constants.h"
 
-unsigned int password_startup_key = NVL_STARTUP_KEY_DEFAULT;
-
 namespace {
 
 // Moves a letter by delta places (-25..25) within its case; other bytes stay.

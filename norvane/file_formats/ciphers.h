@@ -6,9 +6,6 @@
 inline constexpr int password_block_size = 8;
 inline constexpr int password_size = 24;  // three blocks
 
-// The key under which start-up enciphers the remembered credential; the settings may replace it.
-extern unsigned int password_startup_key;
-
 int advanced_xor_encrypt_decrypt(char* data, int len);  // its own inverse; returns len
 void static_xor_encrypt_path_safe(char* text, int len);
 void static_xor_decrypt_path_safe(char* text, int len);

@@ -124,7 +124,7 @@ TEST_F(Exchange, FirstAnswerCarriesTheRememberedHashBetweenTheVersionMessages) {
   unsigned char slot[password_size] = {};
   std::memcpy(slot, "h4sh", 4);
   unsigned char block[password_size];
-  encrypt_password(slot, password_startup_key, block);
+  encrypt_password(slot, cache._startup_key, block);
   outgoing_packet() += NETMSG_I_AUTHORIZATION_HASH_CODE;
   outgoing_packet().append_str(reinterpret_cast<const char*>(block), password_size);
   start("first_answer", 20, "--remembered-hash h4sh");
