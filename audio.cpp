@@ -1,0 +1,165 @@
+#include "audio.h"
+
+#include <initializer_list>
+
+#include "globals.h"
+#include "norvane/os/fault_log.h"
+
+int paused_music = 0;
+char paused_mask = 0;
+
+int audio::_volume = 0;
+int audio::_target_volume = 0;
+Mix_Music* audio::_music = nullptr;
+int audio::_music_id = 0;
+char audio::_music_mask = 0;
+Mix_Chunk* audio::_chunk[sound_channel_count] = {};
+int audio::_sound_id[sound_channel_count] = {};
+char audio::_sound_mask[sound_channel_count] = {};
+
+namespace {
+
+int settings_volume() { return cache._volume; }
+
+int limit_volume(int volume) {
+  if (volume < 0) return 0;
+  return volume > settings_volume() ? settings_volume() : volume;
+}
+
+bool valid_id(int id) { return id >= 0 && id < audio_id_count; }
+
+// Nothing may touch the mixer's channels while it is closed.
+bool mixer_open() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+
+// Pieces and sounds are converted for the format they were loaded under, so a reopened mixer starts
+// from nothing.
+void close_mixer() {
+  audio::clear_sound();
+  release_loaded_music();
+  audio::_music = nullptr;
+  while (mixer_open()) Mix_CloseAudio();
+}
+
+// A step never passes the target, so any frame count lands exactly on it.
+int glide(int volume, int target, int step) {
+  if (step <= 0 || volume == target) return volume;
+  if (volume < target) return target - volume < step ? target : volume + step;
+  return volume - target < step ? target : volume - step;
+}
+
+}  // namespace
+
+void audio::init_audio(int channels) {
+  log_app_event(0, 2, 0, 0, "Initializing audio\n");
+  _target_volume = _volume = settings_volume();
+  init_sound_library();
+
+  log_app_event(0, 2, 0, 1, "Opening mixer\n");
+  // Reopened for a new channel count, the mixer picks up the piece that was playing.
+  const bool reopening = mixer_open();
+  const int replay_id = _music_id;
+  const char replay_mask = _music_mask;
+  close_mixer();
+  if (Mix_OpenAudio(44100, AUDIO_S16LSB, channels, 1024) != 0) {
+    log_app_event(2, 2, 0, 2, "Mixer could not be open! (%s)\n", Mix_GetError());
+    return;
+  }
+  log_app_event(0, 2, 0, 1, "Initializing MIDI library\n");
+  if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
+    log_app_event(2, 2, 0, 3, "Failed initializing MIDI library (%s)\n", Mix_GetError());
+    return;
+  }
+  log_app_event(0, 2, 0, 4, "MIDI library initialization successful\n");
+  for (int channel : {2, 0, 1}) Mix_Volume(channel, MIX_MAX_VOLUME);
+  log_app_event(0, 2, 0, 5, "Audio initialization successful\n");
+  if (reopening) {
+    _music_id = -1;
+    play_music(replay_id, replay_mask);
+  }
+}
+
+void audio::play_music(int id, char mask) {
+  if (id == _music_id || !valid_id(id) || !mixer_open()) return;
+  const int previous_id = _music_id;
+  const char previous_mask = _music_mask;
+  _music_id = id;
+  _music_mask = mask;
+  if (mask & music_fade_in)
+    _volume = 0;
+  else
+    _target_volume = settings_volume();
+
+  Mix_Music* music = midi_music[id] ? midi_music[id] : load_midi(id);
+  if (!music) {
+    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", Mix_GetError());
+    // The previous piece plays on, and the next call for this id tries its file again.
+    _music_id = previous_id;
+    _music_mask = previous_mask;
+    return;
+  }
+  _music = music;
+  Mix_PlayMusic(_music, (mask & music_loop) ? -1 : 1);
+}
+
+void audio::play_sound(int channel, int id, char mask) {
+  if (channel < 0 || channel >= sound_channel_count || !valid_id(id) || !audio_file_paths[id]) return;
+  if (!(mask & sound_priority) && (_sound_mask[channel] & sound_priority)) return;
+  if (!(mask & sound_restart) && _sound_id[channel] == id) return;
+  if (!mixer_open()) return;
+
+  _sound_mask[channel] = mask;
+  if (_chunk[channel]) Mix_FreeChunk(_chunk[channel]);
+  log_app_event(0, 2, 2, 0, "Loading sound (%i)\n", id);
+  _sound_id[channel] = id;
+  _chunk[channel] = load_sound(id);
+  if (!_chunk[channel]) {
+    log_app_event(1, 2, 2, 1, "Failed loading sound (%s)\n", Mix_GetError());
+    return;
+  }
+  Mix_PlayChannelTimed(channel, _chunk[channel], (mask & sound_loop) ? -1 : 0, -1);
+}
+
+void audio::set_volume(int volume, int target) {
+  if (volume != -1) _volume = limit_volume(volume);
+  if (target != -1) _target_volume = limit_volume(target);
+}
+
+void audio::clear_music() { play_music(0, 0); }
+
+void audio::clear_sound() {
+  for (int channel = 0; channel < sound_channel_count; ++channel) {
+    _sound_id[channel] = 0;
+    _sound_mask[channel] = 0;
+    if (_chunk[channel]) Mix_FreeChunk(_chunk[channel]);
+    _chunk[channel] = nullptr;
+  }
+}
+
+void audio::pause_music() {
+  paused_music = _music_id;
+  paused_mask = _music_mask;
+  clear_music();
+}
+
+void audio::resume_music() {
+  play_music(paused_music, paused_mask);
+  paused_music = 0;
+  paused_mask = 0;
+}
+
+void audio::update(int delta_frames) {
+  _volume = limit_volume(glide(_volume, _target_volume, delta_frames));
+  if (!mixer_open()) return;
+  Mix_VolumeMusic(_volume);
+  for (int channel = 0; channel < sound_channel_count; ++channel)
+    if (!Mix_Playing(channel)) {
+      _sound_mask[channel] = 0;
+      _sound_id[channel] = 0;
+    }
+}
+
+void audio::destroy() {
+  log_app_event(0, 2, 1, 0, "Cleaning up audio components\n");
+  close_mixer();
+  Mix_Quit();
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <SDL_mixer.h>
+
+// One piece of MIDI music on the music channel and up to three WAV sounds, each on its own sound
+// channel, all named by ids 0..100 that index one table of content files. The music volume glides
+// one step a frame toward its target; the settings volume is the ceiling.
+
+inline constexpr int audio_id_count = 101;
+inline constexpr int sound_channel_count = 3;
+inline constexpr int music_file_limit = 800 * 1024 * 1024;
+inline constexpr int sound_file_limit = 16 * 1024 * 1024;
+
+// Music masks.
+inline constexpr char music_fade_in = 0x02;
+inline constexpr char music_loop = 0x04;
+// Sound masks.
+inline constexpr char sound_loop = 0x04;
+inline constexpr char sound_restart = 0x08;
+inline constexpr char sound_priority = 0x10;
+
+extern const char* audio_file_paths[audio_id_count];  // null for ids without a file
+extern Mix_Music* midi_music[audio_id_count];         // kept for the run once loaded
+extern int paused_music;
+extern char paused_mask;
+
+class audio {
+ public:
+  static int _volume;
+  static int _target_volume;
+  static Mix_Music* _music;
+  static int _music_id;
+  static char _music_mask;
+  static Mix_Chunk* _chunk[sound_channel_count];
+  static int _sound_id[sound_channel_count];
+  static char _sound_mask[sound_channel_count];
+
+  static void init_audio(int channels);
+  static void play_music(int id, char mask);
+  static void play_sound(int channel, int id, char mask);
+  static void set_volume(int volume, int target);
+  static void clear_music();
+  static void clear_sound();
+  static void pause_music();
+  static void resume_music();
+  static void update(int delta_frames);
+  static void destroy();
+};
+
+void init_sound_library();
+// A new text (free it with delete[]): the content path of name, enciphered, with the extension given.
+char* make_audio_filepath(const char* name, const char* extension);
+Mix_Music* load_midi(int id);
+Mix_Music* load_music(int id);
+// Deciphers size bytes of a music file in place and hands them to the mixer; the bytes must live as
+// long as the music. Null when the mixer refuses them.
+Mix_Music* load_music_bytes(char* data, int size);
+// The sound of an id, read afresh; null when the file is missing or not a whole WAV file.
+Mix_Chunk* load_sound(int id);
+Mix_Chunk* load_sound_bytes(const char* data, int size);
+// Frees every loaded piece; the next play of an id loads its file again.
+void release_loaded_music();

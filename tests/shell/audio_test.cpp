@@ -1,0 +1,337 @@
+#include "audio.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/os/fault_log.h"
+#include "norvane/os/storage.h"
+#include "os/files.h"
+#include "tests/shell/audio_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int critical_errors = 0;
+void count_critical_error(const char*, const char*) { ++critical_errors; }
+
+void reset_audio_state() {
+  audio::_volume = audio::_target_volume = 0;
+  audio::_music = nullptr;
+  audio::_music_id = 0;
+  audio::_music_mask = 0;
+  for (int c = 0; c < sound_channel_count; ++c) {
+    audio::_chunk[c] = nullptr;
+    audio::_sound_id[c] = 0;
+    audio::_sound_mask[c] = 0;
+  }
+  paused_music = 0;
+  paused_mask = 0;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("glimmerkin_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    system_storage::establish_program_filepath((dir_ / "glimmerkin").c_str());
+    system_storage::set_content_filepath("base/");
+    fault_hooks.show_critical_error = count_critical_error;
+    critical_errors = 0;
+    troubleshoot_enabled = 1;
+    error_size = error_it = 0;
+    app_fault_filepath[0] = 0;
+    saved_volume_ = cache._volume;
+    cache._volume = 100;
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    reset_audio_state();
+    audio::init_audio(2);
+    ASSERT_EQ(critical_errors, 0);
+    for (int id : {0, 3, 4}) write_music(id);
+    write_file(audio_file_paths[14], wav_file(500));
+    write_file(audio_file_paths[15], wav_file(500));
+    write_file(audio_file_paths[16], wav_file(20));
+  }
+  void TearDown() override {
+    audio::destroy();
+    SDL_Quit();
+    reset_audio_state();
+    cache._volume = saved_volume_;
+    troubleshoot_enabled = 0;
+    if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
+    app_fault_file_pointer = -1;
+    app_fault_filepath[0] = 0;
+    error_size = error_it = 0;
+    fault_hooks = default_fault_hooks;
+    fs::remove_all(dir_);
+  }
+  // Lets the mixer's thread run until the condition holds, at most two seconds.
+  template <class Condition>
+  bool within_two_seconds(Condition condition) {
+    for (int i = 0; i < 200; ++i) {
+      audio::update(1);
+      if (condition()) return true;
+      SDL_Delay(10);
+    }
+    return false;
+  }
+  fs::path dir_;
+  int saved_volume_ = 0;
+};
+
+TEST_F(AudioTest, TableNamesEncipheredContentFiles) {
+  const std::string base = (dir_ / "base/").string();
+  for (int id : {0, 8, 50}) {
+    ASSERT_NE(audio_file_paths[id], nullptr) << id;
+    EXPECT_TRUE(std::string(audio_file_paths[id]).starts_with(base)) << audio_file_paths[id];
+    EXPECT_TRUE(std::string(audio_file_paths[id]).ends_with(".dif")) << audio_file_paths[id];
+  }
+  for (int id : {9, 10, 11, 18, 20, 49})
+    EXPECT_TRUE(std::string(audio_file_paths[id]).ends_with(".abs")) << audio_file_paths[id];
+  EXPECT_STREQ(audio_file_paths[10], audio_file_paths[11]);
+  EXPECT_EQ(std::string(audio_file_paths[10]).find("menu_a"), std::string::npos) << "name not enciphered";
+  for (int id : {19, 44, 45, 51, 100}) EXPECT_EQ(audio_file_paths[id], nullptr) << id;
+}
+
+TEST_F(AudioTest, MidiMusicPlaysHeadlessAndLoadsOnce) {
+  audio::play_music(3, music_loop);
+  ASSERT_NE(audio::_music, nullptr) << Mix_GetError();
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  Mix_Music* first = audio::_music;
+
+  fs::remove(audio_file_paths[3]);
+  audio::play_music(3, music_loop);  // the same piece is not restarted
+  EXPECT_EQ(audio::_music, first);
+  audio::play_music(4, 0);
+  audio::play_music(3, music_loop);  // kept from the first load
+  EXPECT_EQ(audio::_music, first);
+  EXPECT_EQ(error_it, 0);
+  for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename(), "tmp") << "no temporary file";
+}
+
+TEST_F(AudioTest, FadeInReachesTheSettingsVolumeInOneStepAFrame) {
+  audio::play_music(3, music_fade_in);
+  EXPECT_EQ(audio::_volume, 0);
+  EXPECT_EQ(audio::_target_volume, 100);
+  for (int frame = 1; frame <= 100; ++frame) {
+    audio::update(1);
+    ASSERT_EQ(audio::_volume, frame);
+  }
+  audio::update(1);
+  EXPECT_EQ(audio::_volume, 100);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 100);
+}
+
+TEST_F(AudioTest, LargerStepsStopOnTheTarget) {
+  audio::set_volume(0, 99);
+  for (int i = 0; i < 40; ++i) audio::update(4);
+  EXPECT_EQ(audio::_volume, 99);
+  audio::set_volume(-1, 2);
+  for (int i = 0; i < 40; ++i) audio::update(5);
+  EXPECT_EQ(audio::_volume, 2);
+}
+
+TEST_F(AudioTest, SetVolumeIsCappedBySettings) {
+  cache._volume = 50;
+  audio::set_volume(20, 30);
+  audio::set_volume(200, -1);
+  EXPECT_EQ(audio::_volume, 50);
+  EXPECT_EQ(audio::_target_volume, 30);
+  audio::set_volume(-1, -7);
+  EXPECT_EQ(audio::_target_volume, 0);
+  audio::set_volume(-5, -1);
+  EXPECT_EQ(audio::_volume, 0);
+}
+
+TEST_F(AudioTest, NewPieceWithoutFadeKeepsVolumeAndGlidesToSettings) {
+  audio::set_volume(40, 40);
+  audio::play_music(4, 0);
+  EXPECT_EQ(audio::_volume, 40);
+  EXPECT_EQ(audio::_target_volume, 100);
+}
+
+TEST_F(AudioTest, MissingPieceWarnsAndIsTriedAgain) {
+  audio::play_music(3, 0);
+  Mix_Music* playing = audio::_music;
+  audio::play_music(5, 0);
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_EQ(audio::_music, playing);
+  EXPECT_EQ(error_it, 2);  // the load and the play
+  std::ifstream log(dir_ / "App_Fault.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Description: Failed loading music ("), std::string::npos) << text;
+  EXPECT_NE(text.find("Module: AUDIO"), std::string::npos) << text;
+  write_music(5);
+  audio::play_music(5, 0);
+  EXPECT_EQ(audio::_music_id, 5);
+  EXPECT_NE(audio::_music, playing);
+  EXPECT_EQ(error_it, 2);
+}
+
+TEST_F(AudioTest, PauseAndResume) {
+  audio::play_music(4, music_loop);
+  audio::pause_music();
+  EXPECT_EQ(paused_music, 4);
+  EXPECT_EQ(paused_mask, music_loop);
+  EXPECT_EQ(audio::_music_id, 0);
+  audio::resume_music();
+  EXPECT_EQ(audio::_music_id, 4);
+  EXPECT_EQ(audio::_music_mask, music_loop);
+  EXPECT_EQ(paused_music, 0);
+  audio::resume_music();  // nothing paused: the silent piece
+  EXPECT_EQ(audio::_music_id, 0);
+}
+
+TEST_F(AudioTest, OutOfRangeIdsAndChannelsDoNothing) {
+  audio::play_music(3, 0);
+  for (int id : {-1, 101, 100000}) {
+    audio::play_music(id, 0);
+    EXPECT_EQ(audio::_music_id, 3);
+  }
+  for (int channel : {-1, 3}) audio::play_sound(channel, 14, 0);
+  for (int id : {-1, 101, 19, 44}) audio::play_sound(0, id, 0);
+  for (int c = 0; c < sound_channel_count; ++c) {
+    EXPECT_EQ(audio::_sound_id[c], 0);
+    EXPECT_EQ(audio::_chunk[c], nullptr);
+  }
+  EXPECT_EQ(error_it, 0);
+}
+
+TEST_F(AudioTest, WavSoundPlaysHeadless) {
+  audio::play_sound(1, 14, 0);
+  ASSERT_NE(audio::_chunk[1], nullptr) << Mix_GetError();
+  EXPECT_EQ(audio::_sound_id[1], 14);
+  EXPECT_TRUE(Mix_Playing(1));
+}
+
+TEST_F(AudioTest, SameSoundIsNotRestartedUnlessAsked) {
+  audio::play_sound(1, 14, 0);
+  Mix_Chunk* first = audio::_chunk[1];
+  audio::play_sound(1, 14, 0);
+  EXPECT_EQ(audio::_chunk[1], first);
+  audio::play_sound(1, 14, sound_restart);
+  EXPECT_NE(audio::_chunk[1], nullptr);
+  EXPECT_EQ(audio::_sound_mask[1], sound_restart);
+  EXPECT_TRUE(Mix_Playing(1));
+}
+
+TEST_F(AudioTest, PrioritySoundHoldsItsChannelUntilItEnds) {
+  audio::play_sound(0, 14, sound_priority);
+  audio::play_sound(0, 15, 0);
+  EXPECT_EQ(audio::_sound_id[0], 14);
+  audio::play_sound(1, 15, 0);  // other channels are free
+  EXPECT_EQ(audio::_sound_id[1], 15);
+  audio::play_sound(0, 15, sound_priority);
+  EXPECT_EQ(audio::_sound_id[0], 15);
+
+  Mix_HaltChannel(0);
+  audio::update(1);
+  EXPECT_EQ(audio::_sound_id[0], 0);
+  EXPECT_EQ(audio::_sound_mask[0], 0);
+  audio::play_sound(0, 14, 0);
+  EXPECT_EQ(audio::_sound_id[0], 14);
+}
+
+TEST_F(AudioTest, ShortSoundEndsUnlessLooped) {
+  audio::play_sound(0, 16, 0);
+  audio::play_sound(2, 16, sound_loop);
+  EXPECT_TRUE(within_two_seconds([] { return audio::_sound_id[0] == 0; }));
+  EXPECT_EQ(audio::_sound_id[2], 16);
+  EXPECT_TRUE(Mix_Playing(2));
+}
+
+TEST_F(AudioTest, MissingSoundWarnsAndPlaysNothing) {
+  audio::play_sound(2, 20, 0);
+  EXPECT_EQ(audio::_chunk[2], nullptr);
+  EXPECT_FALSE(Mix_Playing(2));
+  EXPECT_EQ(error_it, 1);
+}
+
+// A chunk header may not claim more bytes than the file holds: the mixer would reserve them.
+TEST_F(AudioTest, SoundFilesMustBeWholeWavFiles) {
+  const std::vector<char> good = wav_file(10);
+  std::vector<char> padded = good;  // an odd-sized chunk is followed by a pad byte
+  padded.insert(padded.begin() + 12, {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0});
+  std::vector<char> huge_data = good;
+  huge_data[40] = huge_data[41] = huge_data[42] = static_cast<char>(0xFF);
+  std::vector<char> short_data(good.begin(), good.end() - 10);
+  std::vector<char> not_wave = good;
+  not_wave[8] = 'X';
+  struct Case {
+    const char* name;
+    const std::vector<char>& bytes;
+    bool loads;
+  };
+  const Case cases[] = {{"good", good, true},           {"padded chunk", padded, true},
+                        {"huge data chunk", huge_data, false}, {"cut short", short_data, false},
+                        {"not WAVE", not_wave, false},   {"header only", std::vector<char>(good.begin(), good.begin() + 11), false}};
+  for (const Case& c : cases) {
+    Mix_Chunk* chunk = load_sound_bytes(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(chunk != nullptr, c.loads) << c.name << ": " << Mix_GetError();
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  write_file(audio_file_paths[20], huge_data);
+  audio::play_sound(0, 20, 0);
+  EXPECT_EQ(audio::_chunk[0], nullptr);
+  EXPECT_EQ(error_it, 1);
+  fs::resize_file(audio_file_paths[14], sound_file_limit + 1);
+  audio::play_sound(1, 14, 0);
+  EXPECT_EQ(audio::_chunk[1], nullptr);
+  EXPECT_EQ(error_it, 2);
+}
+
+TEST_F(AudioTest, ClearSoundReleasesEveryChannel) {
+  audio::play_sound(0, 14, sound_priority | sound_loop);
+  audio::play_sound(1, 15, 0);
+  audio::clear_sound();
+  for (int c = 0; c < sound_channel_count; ++c) {
+    EXPECT_EQ(audio::_chunk[c], nullptr);
+    EXPECT_EQ(audio::_sound_id[c], 0);
+    EXPECT_EQ(audio::_sound_mask[c], 0);
+    EXPECT_FALSE(Mix_Playing(c));
+  }
+}
+
+TEST_F(AudioTest, ReopeningForMonoKeepsThePiecePlaying) {
+  audio::play_music(3, music_loop);
+  audio::play_sound(0, 14, 0);
+  audio::init_audio(1);
+  int channels = 0;
+  ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &channels), 0);
+  EXPECT_EQ(channels, 1);
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(audio::_chunk[0], nullptr);
+}
+
+TEST_F(AudioTest, ClosedMixerIsLeftAlone) {
+  audio::destroy();
+  audio::play_music(3, 0);
+  audio::play_sound(0, 14, 0);
+  audio::update(1);
+  EXPECT_EQ(audio::_music_id, 0);
+  EXPECT_EQ(audio::_sound_id[0], 0);
+}
+
+TEST_F(AudioTest, MixerThatCannotOpenIsACriticalError) {
+  audio::destroy();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  audio::init_audio(2);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(critical_errors, 1);
+}
+
+}  // namespace
