@@ -1,7 +1,6 @@
 #include "game/icon.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/overlay.h"
 #include "game/sprite.h"
@@ -35,13 +34,6 @@ int course_level(const level_step (&course)[N], int t) {
 }
 
 }  // namespace
-
-int float_to_int(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0f) return 2147483647;
-  if (v <= -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
 
 icon::icon(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2,
            unsigned short c3, __nvn_rect<int> src, __nvn_rect<int> dst, int z, bool free)

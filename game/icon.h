@@ -75,6 +75,3 @@ struct icon {
 // The caller owns the result.
 icon* make_icon(const char* path, char chart, const unsigned short* colors, __nvn_rect<int> src,
                 __nvn_rect<int> dst, int z, bool free);
-
-// A float from an event as an integer: cut towards zero, held within int, NaN as 0.
-int float_to_int(float v);

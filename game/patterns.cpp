@@ -1,5 +1,6 @@
 #include "game/patterns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr float full_turn = 6.283185f;
+// Circle centres are held within this magnitude, far beyond the picture and short of overflow.
+constexpr int offset_limit = 1 << 24;
 
 // One step of the rotation shared by theta_circle and the circles.
 struct rotation {
@@ -41,7 +44,7 @@ __TEMPLATE_O2<int> theta_circle(int radius, int resolution, int pos) {
     const rotation step(full_turn / static_cast<float>(resolution));
     for (int i = 0; i < pos; ++i) step.apply(x, y);
   }
-  return {static_cast<int>(x), static_cast<int>(y)};
+  return {float_to_int(x), float_to_int(y)};
 }
 
 radial_pattern& radial_pattern::add_circle(circle c) {
@@ -55,9 +58,10 @@ void radial_pattern::draw(const sprite* pen) const {
 }
 
 void radial_pattern::draw_circle(const sprite* pen, const circle* c) const {
+  if (c->_radius <= 0) return;
   const int radius = c->_radius > max_radius ? max_radius : c->_radius;
   const int n = 16 * radius;
-  if (n <= 0) return;
+  const int cx = std::clamp(c->_x, -offset_limit, offset_limit), cy = std::clamp(c->_y, -offset_limit, offset_limit);
   const rotation step(full_turn / static_cast<float>(n));
   float x = static_cast<float>(radius), y = 0.0f;
   bool drawn = false;
@@ -65,7 +69,7 @@ void radial_pattern::draw_circle(const sprite* pen, const circle* c) const {
   for (int i = 0; i < n; ++i) {
     const int px = static_cast<int>(x + 0.5f), py = static_cast<int>(y + 0.5f);
     if (!drawn || px != last_x || py != last_y) {
-      draw_sprite_special_1(pen, c->_x + px, c->_y + py, pen->_chart, pen->_swapped_colors, video::_color_surface);
+      draw_sprite_special_1(pen, cx + px, cy + py, pen->_chart, pen->_swapped_colors, video::_color_surface);
       drawn = true;
       last_x = px;
       last_y = py;

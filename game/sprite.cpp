@@ -1,5 +1,7 @@
 #include "game/sprite.h"
 
+#include <cmath>
+
 #include "color_swap.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
@@ -49,6 +51,13 @@ sprite make_sprite(const char* path, char chart, const unsigned short* colors, _
 sprite* new_sprite(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2,
                    unsigned short c3, __nvn_rect<int> src, __nvn_rect<int> dst) {
   return new sprite(make_sprite(path, chart, c0, c1, c2, c3, src, dst));
+}
+
+int float_to_int(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0f) return 2147483647;
+  if (v <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(v);
 }
 
 void draw_sprite_special_1(const sprite* s, int x, int y, short chart, const unsigned short* colors,

@@ -35,6 +35,9 @@ sprite make_sprite(const char* path, char chart, const unsigned short* colors, _
 sprite* new_sprite(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2,
                    unsigned short c3, __nvn_rect<int> src, __nvn_rect<int> dst);
 
+// A float (event values travel as floats) as an integer: cut towards zero, held within int, NaN 0.
+int float_to_int(float v);
+
 // Draws the sprite's image with another chart and colours, its destination moved by (x, y).
 void draw_sprite_special_1(const sprite* s, int x, int y, short chart, const unsigned short* colors,
                            SDL_Surface* target);

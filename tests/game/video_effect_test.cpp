@@ -190,7 +190,7 @@ TEST(ThetaCircle, PointsTurnFromXTowardsY) {
     int radius, resolution, pos, x, y;
   };
   const theta_case cases[] = {
-      {10, 8, 1, 7, 7}, {10, 4, 0, 10, 0}, {10, 8, 2, 0, 10}, {-10, 8, 0, -10, 0}, {10, 0, 3, 10, 0},
+      {10, 8, 1, 7, 7}, {10, 4, 0, 10, 0}, {10, 8, 2, 0, 10}, {-10, 8, 0, -10, 0}, {10, 0, 3, 10, 0}, {2147483647, 4, 0, 2147483647, 0},
   };
   for (const theta_case& c : cases) {
     const __TEMPLATE_O2<int> p = theta_circle(c.radius, c.resolution, c.pos);
@@ -245,7 +245,7 @@ TEST_F(VideoEffect, TrailSparksFollowTheSpriteAndStayInsideThePicture) {
 
 TEST_F(VideoEffect, ARadialPatternIsDrawnInPlaceOfTheSprite) {
   radial_pattern pattern;
-  pattern.add_circle({20, 30, 2}).add_circle({60, 60, 0});
+  pattern.add_circle({20, 30, 2}).add_circle({60, 60, 0}).add_circle({60, 60, -2147483647});
   fx.push_back(vfx_event(VEE_DST_RECT, 0, 0, 1, 1))->push_back(vfx_event(VEE_RADIAL_PATTERN, pattern));
   pattern.clear();  // the step holds the circles now
   fx.update();
@@ -256,7 +256,7 @@ TEST_F(VideoEffect, ARadialPatternIsDrawnInPlaceOfTheSprite) {
   EXPECT_EQ(at(20, 32), colour_of(red_id));  // a quarter turn on, downwards
   EXPECT_EQ(at(19, 30), colour_of(red_id));  // (-2, 0): adding a half and cutting gives -1
   EXPECT_EQ(at(18, 30), pixel_kit::black);
-  EXPECT_EQ(at(60, 60), pixel_kit::black);  // radius 0 draws nothing
+  EXPECT_EQ(at(60, 60), pixel_kit::black);  // radius 0 or below draws nothing
 
   fx.push_back(vfx_event(VEE_RADIAL_PATTERN_CLEAR, 0));
   fx.update();
