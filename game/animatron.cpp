@@ -170,9 +170,17 @@ void animatron::draw_with_mask(__nvn_rect<int> src, __nvn_rect<int> dst, const u
 void animatron::finalize_drawing(__nvn_rect<int>* src, __nvn_rect<int>* dst, const unsigned short* colors,
                                  SDL_Surface* target) {
   if (!_root_image_ptr || !target) return;
-  crop_iif_image(sprite_canvas, *_root_image_ptr, *src);
   const bool frame_flips = _anim_transform == 1;
-  if ((_transform == 1 && !frame_flips) || (_transform != 1 && frame_flips)) flip_iif_image(sprite_canvas);
+  const bool mirrored = (_transform == 1 && !frame_flips) || (_transform != 1 && frame_flips);
+  const iif& sheet = *_root_image_ptr;
+  if (!mirrored && src->_x >= 0 && src->_y >= 0 && src->_w > 0 && src->_h > 0 && src->_x + src->_w <= sheet._w &&
+      src->_y + src->_h <= sheet._h) {
+    // A frame inside the sheet, unmirrored, looks the same drawn straight from the sheet.
+    video::draw::chart_based_draw(_root_image_ptr, _sprite._chart, colors, src, dst, target);
+    return;
+  }
+  crop_iif_image(sprite_canvas, *_root_image_ptr, *src);
+  if (mirrored) flip_iif_image(sprite_canvas);
   __nvn_rect<int> whole(0, 0, sprite_canvas._w, sprite_canvas._h);
   video::draw::chart_based_draw(&sprite_canvas, _sprite._chart, colors, &whole, dst, target);
   __free__iif(&sprite_canvas);

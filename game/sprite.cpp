@@ -1,5 +1,6 @@
 #include "game/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "color_swap.h"
@@ -84,8 +85,17 @@ void crop_iif_image(iif& dst, iif& src, __nvn_rect<int> rect) {
   }
 }
 
+// Reverses each row in place: the general flip_surface copies the surface pixel by pixel, and
+// animatrons mirror a frame on every draw.
 void flip_iif_image(iif& image) {
-  for (SDL_Surface* layer : image._surface) flip_surface(layer, 1);
+  for (SDL_Surface* layer : image._surface) {
+    if (!layer) continue;
+    if (layer->format->BytesPerPixel != 4) {
+      flip_surface(layer, 1);
+      continue;
+    }
+    for (int y = 0; y < layer->h; ++y) std::reverse(nvl::surface::row(layer, y), nvl::surface::row(layer, y) + layer->w);
+  }
 }
 
 void __free__iif(iif* image) {
