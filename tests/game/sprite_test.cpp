@@ -89,13 +89,13 @@ TEST_F(SpriteDraw, AMissingImageDrawsNothing) {
   EXPECT_TRUE(lit_pixels(video::_color_surface).empty());
 }
 
-TEST(SpriteImages, CropCopiesTheRectanglePerLayerAndFlipMirrorsIt) {
+class SpriteImages : public scene {};
+
+TEST_F(SpriteImages, CropCopiesTheRectanglePerLayerAndFlipMirrorsIt) {
   // 4 x 2: top row slots 1 2 3 4, bottom row slot 1 at the left end only.
-  const auto bytes = pixel_kit::qif(4, 2, {1, 2, 3, 4, 1, 0, 0, 0});
-  iif src;
-  make_iif_from_file_data(&src, reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+  pixel_kit::write_image("src.bmp", 4, 2, {1, 2, 3, 4, 1, 0, 0, 0});
   iif part;
-  crop_iif_image(part, src, {0, 0, 2, 2});
+  crop_iif_image(part, *video::load_image("src.bmp"), {0, 0, 2, 2});
   ASSERT_EQ(part._w, 2);
   ASSERT_EQ(part._h, 2);
   for (SDL_Surface* layer : part._surface) ASSERT_NE(layer, nullptr);
@@ -116,12 +116,10 @@ TEST(SpriteImages, CropCopiesTheRectanglePerLayerAndFlipMirrorsIt) {
   __free__iif(&part);  // twice is harmless
 }
 
-TEST(SpriteImages, AnEmptyCropMakesNoSurfaces) {
-  const auto bytes = pixel_kit::qif(2, 2, {1, 1, 1, 1});
-  iif src;
-  make_iif_from_file_data(&src, reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+TEST_F(SpriteImages, AnEmptyCropMakesNoSurfaces) {
+  pixel_kit::write_image("src.bmp", 2, 2, {1, 1, 1, 1});
   iif part;
-  crop_iif_image(part, src, {0, 0, 0, 5});
+  crop_iif_image(part, *video::load_image("src.bmp"), {0, 0, 0, 5});
   for (SDL_Surface* layer : part._surface) EXPECT_EQ(layer, nullptr);
 }
 
