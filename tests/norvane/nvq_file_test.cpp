@@ -219,7 +219,10 @@ TEST(NvqWrite, RefusesWhatCannotBeReadBack) {
 
 TEST(NvqWrite, RefusesMoreThan400Tilesets) {
   auto m = sample_map();
-  for (int i = 0; i < 400; ++i) nvl::nvq::add_tileset(m.get(), ("t" + std::to_string(i)).c_str(), 0, 0);
+  for (int i = 0; i < 400; ++i) {
+    std::string name = std::to_string(i);
+    nvl::nvq::add_tileset(m.get(), name.c_str(), 0, 0);
+  }
   bytes out;
   EXPECT_EQ(nvl::nvq_file::serialize_nvq(m.get(), 0, out), 2);
 }
