@@ -10,11 +10,11 @@ namespace nvl {
 
 namespace {
 
-// Length of p, or -1 with an error line when it does not fit a path buffer.
-int checked_length(const char* p) {
-  size_t n = strnlen(p, path::capacity);
-  if (n == path::capacity) {
-    std::printf("ERROR\tnvl::path: path longer than %zu characters refused\n", path::capacity - 1);
+// Length of p, or -1 with an error line when it does not fit capacity bytes.
+int checked_length(const char* p, size_t capacity = path::capacity) {
+  size_t n = strnlen(p, capacity);
+  if (n == capacity) {
+    std::printf("ERROR\tnvl::path: path longer than %zu characters refused\n", capacity - 1);
     return -1;
   }
   return static_cast<int>(n);
@@ -63,14 +63,14 @@ char* shift_content_path(char* buf, const char* p, void (*cipher)(char*, int)) {
 }  // namespace
 
 int path::copy(char* dst, const char* src, size_t cap) {
-  size_t n = strnlen(src, cap);
-  if (n == cap) {
-    std::printf("ERROR\tnvl::path: path longer than %zu characters refused\n", cap - 1);
-    if (cap > 0) dst[0] = 0;
+  if (cap == 0) return -1;
+  int n = checked_length(src, cap);
+  if (n < 0) {
+    dst[0] = 0;
     return -1;
   }
-  std::memmove(dst, src, n + 1);
-  return static_cast<int>(n);
+  std::memmove(dst, src, static_cast<size_t>(n) + 1);
+  return n;
 }
 
 void path::fix_slashes(char* p) {

@@ -293,7 +293,9 @@ char* net_appi(int i) {
   return buf;
 }
 
-const double rounders[11] = {0.5, 0.05, 0.005, 0.0005, 0.00005, 0.000005, 0.0000005, 0.00000005, 0.000000005, 0.0000000005, 0.00000000005};
+// Half a unit of the last written digit, by precision.
+const double rounders[11] = {0.5,       0.05,       0.005,       0.0005,       0.00005,      0.000005,
+                             0.0000005, 0.00000005, 0.000000005, 0.0000000005, 0.00000000005};
 
 char* ftostr(char* buf, double f, int precision) {
   char* p = buf;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "norvane/os/storage.h"
+#include "os/clock.h"
 #include "os/files.h"
 
 namespace {
@@ -16,11 +17,6 @@ void default_show_critical_error(const char* line1, const char* line2) {
 }
 
 void default_shutdown_program(int exit_code) { std::exit(exit_code); }
-
-void default_local_time(std::tm* out) {
-  std::time_t now = std::time(nullptr);
-  *out = *std::localtime(&now);
-}
 
 const char* const severity_names[] = {"TRACE", "WARNING", "CRITICAL_ERROR", "DEBUG", "APPLICATION_SHUTDOWN"};
 const char* const module_names[] = {"API",           "VIDEO",           "AUDIO",           "RESOURCE_MANAGER",
@@ -59,7 +55,12 @@ int open_fresh_log() {
   close_log_file();
   if (app_fault_filepath[0] == 0) {
     const char* dir = system_storage::get_program_directory();
-    std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "%s%s", dir, "App_Fault.log");
+    size_t n = std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "%s%s", dir, "App_Fault.log");
+    if (n >= sizeof app_fault_filepath) {
+      app_fault_filepath[0] = 0;
+      std::fprintf(stderr, "open failed: the program folder's path is too long\n");
+      return -1;
+    }
   }
   int fd = -1;
   if (os::file_create(app_fault_filepath, os::file_mode_shared, fd)) {
@@ -82,7 +83,7 @@ void write_record(int fd, const error_record& r) {
   char line[64];
   generate_header_no(line, r.no);
   write_text(fd, line);
-  generate_timestamp(line, &r.tm_info);
+  generate_timestamp(line, r.time_text);
   write_text(fd, line);
   generate_severity_str(line, r.error_code);
   write_text(fd, line);
@@ -106,8 +107,8 @@ void emplace_back_error_code(unsigned int code, const char* desc) {
   r.no = error_it;
   r.error_code = code;
   std::snprintf(r.description, sizeof r.description, "%s", desc);
-  r.tm_info = std::tm{};
-  if (fault_hooks.local_time) fault_hooks.local_time(&r.tm_info);
+  r.time_text[0] = 0;
+  if (fault_hooks.local_time_text) fault_hooks.local_time_text(r.time_text, sizeof r.time_text, "%Y-%m-%d %H:%M:%S");
 }
 
 void append_trace_point_to_log(unsigned int code) {
@@ -134,7 +135,7 @@ int log_formatted(int severity, int module, int no, int count, const char* fmt, 
 }  // namespace
 
 const fault_log_hooks default_fault_hooks = {default_show_critical_error, default_shutdown_program,
-                                             default_local_time};
+                                             os::local_time_text};
 fault_log_hooks fault_hooks = default_fault_hooks;
 
 error_record app_errors[fault_record_count];
@@ -235,11 +236,7 @@ void generate_code_str(char* out, unsigned int code) {
 
 void generate_header_no(char* out, int n) { std::snprintf(out, 16, "[Error #%04d]\n", n); }
 
-void generate_timestamp(char* out, const std::tm* t) {
-  char when[24];
-  if (std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", t) == 0) when[0] = 0;
-  std::snprintf(out, 32, "Time: %s\n", when);
-}
+void generate_timestamp(char* out, const char* time_text) { std::snprintf(out, 32, "Time: %s\n", time_text); }
 
 void generate_severity_str(char* out, unsigned int code) {
   std::snprintf(out, 40, "Severity: %s\n", name_or_na(severity_names, 5, extract_component(24, 7, code)));

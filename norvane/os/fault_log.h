@@ -1,5 +1,5 @@
 #pragma once
-#include <ctime>
+#include <cstddef>
 
 // The fault log: every notable step and every problem is an event (severity, module, number, count,
 // description). While troubleshooting is on, "App_Fault.log" in the program folder is rewritten at the
@@ -29,19 +29,21 @@ enum event_module : int {
 inline constexpr int fault_record_count = 20;
 inline constexpr int fault_description_size = 100;  // 99 characters and the terminator
 inline constexpr int fault_log_overflow = 9998;
+inline constexpr int fault_time_size = 20;  // "YYYY-MM-DD HH:MM:SS"
 
 struct error_record {
   int no;
   unsigned int error_code;
   char description[fault_description_size];
-  std::tm tm_info;
+  char time_text[fault_time_size];  // local time when it was recorded, "%Y-%m-%d %H:%M:%S"
 };
 
 // Calls out of the engine; the shell fills them at start-up, tests with fakes.
 struct fault_log_hooks {
   void (*show_critical_error)(const char* line1, const char* line2);  // never expected to return
   void (*shutdown_program)(int exit_code);
-  void (*local_time)(std::tm* out);  // the wall clock of the records
+  // The wall clock of the records: the local time formatted by strftime's format, as os::local_time_text.
+  size_t (*local_time_text)(char* out, size_t capacity, const char* format);
 };
 extern fault_log_hooks fault_hooks;
 extern const fault_log_hooks default_fault_hooks;
@@ -74,6 +76,6 @@ unsigned int extract_component(int shift, unsigned int bits, unsigned int code);
 char digit_to_hex_char(unsigned int digit);
 void generate_code_str(char* out, unsigned int code);                   // 11 bytes
 void generate_header_no(char* out, int n);                              // 16 bytes
-void generate_timestamp(char* out, const std::tm* t);                   // 32 bytes
+void generate_timestamp(char* out, const char* time_text);              // 32 bytes
 void generate_severity_str(char* out, unsigned int code);               // 40 bytes
 void generate_module_str(char* out, unsigned int code);                 // 40 bytes

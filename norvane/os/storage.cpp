@@ -31,7 +31,8 @@ bool join(char* dst, const char* a, const char* b) {
   return true;
 }
 
-int report_read_error(const char* message, int err) {
+// Prints message with the system error number, which it clears and returns.
+int report_error(const char* message, int err) {
   std::printf(message, err);
   errno = 0;
   return err;
@@ -42,8 +43,10 @@ int report_read_error(const char* message, int err) {
 void system_storage::establish_program_filepath() {
   char exe[path::capacity];
   if (os::program_path(exe, sizeof exe) == 0) {
+    // Without it the working folder is the best guess for the program's folder.
     std::printf("ERROR\tSystem I/O: the program's own path cannot be read\n");
-    exe[0] = 0;
+    std::memcpy(program_directory, "./", 3);
+    return;
   }
   establish_program_filepath(exe);
 }
@@ -77,12 +80,12 @@ const char* system_storage::make_system_path(const char* dir, const char* file) 
 int system_storage::open_binary_file(char* buf, int capacity, const char* path, int& size) {
   int fd = -1;
   if (int err = os::file_open_read(path, fd))
-    return report_read_error("ERROR\tSystem I/O: fopen() failed (%d)\n", err);
+    return report_error("ERROR\tSystem I/O: fopen() failed (%d)\n", err);
   long long length = 0;
   int err = os::file_size(fd, length);
   if (err) {
     os::file_close(fd);
-    return report_read_error("ERROR\tFailed to open file! ftell() || lSize() || rewind() failed (%d)\n", err);
+    return report_error("ERROR\tFailed to open file! ftell() || lSize() || rewind() failed (%d)\n", err);
   }
   if (capacity <= 0 || length > capacity - 1) {
     os::file_close(fd);
@@ -100,7 +103,7 @@ int system_storage::open_binary_file(char* buf, int capacity, const char* path, 
   if (err) {
     os::file_close(fd);
     buf[0] = 0;
-    return report_read_error("ERROR\tFailed reading file! (%d)\n", err);
+    return report_error("ERROR\tFailed reading file! (%d)\n", err);
   }
   if (more) {
     os::file_close(fd);
@@ -110,7 +113,7 @@ int system_storage::open_binary_file(char* buf, int capacity, const char* path, 
     return EFBIG;
   }
   buf[got] = 0;
-  if ((err = os::file_close(fd))) return report_read_error("ERROR\tFailed closing file! (%d)\n", err);
+  if ((err = os::file_close(fd))) return report_error("ERROR\tFailed closing file! (%d)\n", err);
   size = static_cast<int>(got);
   return 0;
 }
@@ -140,12 +143,6 @@ int system_storage::write_file_binary(const char* path, const char* data, int si
 
 namespace {
 
-int report_write_error(const char* message, int err) {
-  std::printf(message, err);
-  errno = 0;
-  return err;
-}
-
 // Writes data to a new file beside path and gives it path's name.
 int replace_file(const char* path, const char* data, int size, unsigned mode) {
   char temp[path::capacity];
@@ -154,16 +151,19 @@ int replace_file(const char* path, const char* data, int size, unsigned mode) {
   if (int err = os::file_create_unique(temp, mode, fd)) {
     const char* message = err == ENOENT ? "ERROR\tFailed to open file before writing! (No such file or directory, errno %d)\n"
                                         : "ERROR\tFailed to open file before writing! (error unknown, errno %d)\n";
-    return report_write_error(message, err);
+    return report_error(message, err);
   }
   int err = os::file_write(fd, data, static_cast<size_t>(size));
   if (!err) err = os::file_sync(fd);
   int close_err = os::file_close(fd);
-  if (!err) err = close_err;
-  if (!err) err = os::rename_file(temp, path);
   if (err) {
     os::remove_file(temp);
-    return report_write_error("ERROR\tFailed closing file after writing! (error unknown, errno %d)\n", err);
+    return report_error("ERROR\tFailed writing file! (error unknown, errno %d)\n", err);
+  }
+  if (!close_err) close_err = os::rename_file(temp, path);
+  if (close_err) {
+    os::remove_file(temp);
+    return report_error("ERROR\tFailed closing file after writing! (error unknown, errno %d)\n", close_err);
   }
   return 0;
 }
@@ -174,9 +174,10 @@ int system_storage::write_file_binary(const char* path, const char* data, int si
   if (size < 0) size = 0;
   if (int err = make_new_directories(path)) {
     std::printf("%s\n", path);
-    return report_write_error("ERROR\tFailed writing file! (error unknown, errno %d)\n", err);
+    return report_error("ERROR\tFailed writing file! (error unknown, errno %d)\n", err);
   }
-  // The lock is held on the file being replaced, so two writers of one file take turns.
+  // The lock on the file being replaced tells other processes that a write is under way; a refused
+  // lock is reported and the write goes on, since the rename keeps the file whole either way.
   int lock_fd = -1;
   if (os::file_open_existing_or_new(path, mode, lock_fd) == 0) lock_file(lock_fd);
   int err = replace_file(path, data, size, mode);
@@ -252,29 +253,26 @@ void system_storage::get_all_files_in_directory_recursion(std::vector<std::strin
   list.insert(list.end(), found.begin(), found.end());
 }
 
-int system_storage::lock_file(int fd) {
+namespace {
+
+// name is "lock" or "unlock": the messages and the operation follow it.
+int change_lock(int fd, int (*op)(int), const char* name) {
   if (fd < 0) {
-    std::printf("ERR\tlock_file() Invalid file handle.\n");
+    std::printf("ERR\t%s_file() Invalid file handle.\n", name);
     return -1;
   }
-  if (os::file_lock(fd)) {
-    std::printf("ERR\tlock_file() Failed to lock the file.\n");
+  if (op(fd)) {
+    std::printf("ERR\t%s_file() Failed to %s the file.\n", name, name);
     return -1;
   }
   return 0;
 }
 
-int system_storage::unlock_file(int fd) {
-  if (fd < 0) {
-    std::printf("ERR\tunlock_file() Invalid file handle.\n");
-    return -1;
-  }
-  if (os::file_unlock(fd)) {
-    std::printf("ERR\tunlock_file() Failed to unlock the file.\n");
-    return -1;
-  }
-  return 0;
-}
+}  // namespace
+
+int system_storage::lock_file(int fd) { return change_lock(fd, os::file_lock, "lock"); }
+
+int system_storage::unlock_file(int fd) { return change_lock(fd, os::file_unlock, "unlock"); }
 
 int system_storage::make_new_directories(const char* path, unsigned mode) {
   char prefix[path::capacity];

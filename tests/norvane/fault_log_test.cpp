@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,10 @@ std::vector<int> shutdown_codes;
 
 void fake_critical(const char* a, const char* b) { critical_lines.push_back(std::string(a) + "|" + b); }
 void fake_shutdown(int code) { shutdown_codes.push_back(code); }
-void fixed_clock(std::tm* t) {
-  *t = std::tm{};
-  t->tm_year = 2026 - 1900;
-  t->tm_mon = 11;
-  t->tm_mday = 12;
-  t->tm_hour = 9;
-  t->tm_min = 5;
-  t->tm_sec = 7;
+std::string asked_format;
+size_t fixed_clock(char* out, size_t capacity, const char* format) {
+  asked_format = format;
+  return static_cast<size_t>(std::snprintf(out, capacity, "2026-12-12 09:05:07"));
 }
 
 const std::string rule(57, '-');
@@ -83,6 +80,7 @@ TEST_F(FaultLog, HeaderFollowsTheRecords) {
   EXPECT_EQ(log_app_event(WARNING, AUDIO, 3, 1, "Sound missing\n"), 1);
   std::string first = record(1, "WARNING", "AUDIO", "0x01020301", "Sound missing\n");
   EXPECT_EQ(log(), banner + "An issue have been detected in the application.\n\n" + first + "Trace Info:\n");
+  EXPECT_EQ(asked_format, "%Y-%m-%d %H:%M:%S");
 
   log_app_event(WARNING, ENTITY, 0, 0, "Second\n");
   std::string second = record(2, "WARNING", "ENTITY", "0x01090000", "Second\n");
@@ -144,6 +142,18 @@ TEST_F(FaultLog, EchoModePrintsTheDescription) {
   testing::internal::CaptureStdout();
   log_app_event(DEBUG, API, 0, 0, "echoed text\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "echoed text\n");
+}
+
+TEST_F(FaultLog, DefaultClockStampsRecordsWithLocalTime) {
+  fault_hooks.local_time_text = default_fault_hooks.local_time_text;
+  log_app_event(WARNING, API, 0, 0, "stamped\n");
+  const std::string shape = "dddd-dd-dd dd:dd:dd";
+  std::string text = app_errors[0].time_text;
+  ASSERT_EQ(text.size(), shape.size()) << text;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    bool fits = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : text[i] == shape[i];
+    EXPECT_TRUE(fits) << text;
+  }
 }
 
 TEST_F(FaultLog, LongDescriptionsAreCut) {

@@ -1,0 +1,12 @@
+#pragma once
+#include "norvane/include/smartstr.h"
+#include "shared/product.h"
+
+// Picture paths of catalogue entries, relative to the content folder. A product without a
+// portrait or miniature yields the folder path alone.
+smartstr get_portrait_path(const product* p);    // "portrait/" + folder + portrait file
+smartstr get_miniature_path(const product* p);   // "miniature/" + folder + miniature file
+
+// The 56 x 56 portrait of a player look (products 190 to 195); "portrait/player/" for any other
+// product. The bow item does not change it. The text lives for the whole run.
+const char* get_player_portrait_path(int prod, int bow_item);
