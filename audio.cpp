@@ -98,7 +98,8 @@ void audio::play_music(int id, char mask) {
     return;
   }
   _music = music;
-  Mix_PlayMusic(_music, (mask & music_loop) ? -1 : 1);
+  if (Mix_PlayMusic(_music, (mask & music_loop) ? -1 : 1) != 0)
+    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", Mix_GetError());
 }
 
 void audio::play_sound(int channel, int id, char mask) {

@@ -1,5 +1,6 @@
 #include "hd_timer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "os/clock.h"
@@ -62,22 +63,32 @@ int hd_timer::end_lap() {
 }
 
 void hd_timer::precise_sleep(double seconds) {
+  // Coarse: one sleep for all but the learned oversleep, so an idle frame wakes the thread a few
+  // times instead of once a millisecond.
   while (seconds > _sleep.estimate) {
+    // At least a nanosecond, so that every step moves the clock on.
+    long long request_ns = static_cast<long long>((seconds - _sleep.estimate) * 1e9) + 1;
+    double request = static_cast<double>(request_ns) / 1e9;
     _start = _clock->now_ns();
-    _clock->sleep_ns(MILLISECOND_NS);
+    _clock->sleep_ns(request_ns);
     _end = _clock->now_ns();
     double observed = seconds_between(_start, _end);
     seconds -= observed;
-    // Welford's running mean and variance of the observed step.
+    // Welford's running mean and variance of the oversleep. A delay beyond a millisecond is the
+    // thread waiting for a busy processor, not the sleep's granularity: learning it would only add
+    // wake-ups to every later frame.
+    double overslept = std::min(observed - request, 0.001);
     ++_sleep.count;
-    double delta = observed - _sleep.mean;
+    double delta = overslept - _sleep.mean;
     _sleep.mean += delta / static_cast<double>(_sleep.count);
-    _sleep.m2 += delta * (observed - _sleep.mean);
-    _sleep.estimate = _sleep.mean + std::sqrt(_sleep.m2 / static_cast<double>(_sleep.count - 1));
+    _sleep.m2 += delta * (overslept - _sleep.mean);
+    _sleep.estimate = _sleep.mean + std::sqrt(std::max(0.0, _sleep.m2) / static_cast<double>(_sleep.count - 1));
   }
+  // Fine: what is left, less the mean oversleep so that laps average out at the frame length, in
+  // steps of at most 1 ms, reading the clock before each.
   long long t0 = _clock->now_ns();
-  for (double waited = 0; seconds > waited; waited = seconds_between(t0, _clock->now_ns())) {
-    double left_ns = (seconds - waited) * 1e9;
+  for (double waited = 0; seconds - waited > _sleep.mean; waited = seconds_between(t0, _clock->now_ns())) {
+    double left_ns = (seconds - waited - _sleep.mean) * 1e9;
     _clock->sleep_ns(left_ns < MILLISECOND_NS ? static_cast<long long>(left_ns) + 1 : MILLISECOND_NS);
   }
 }

@@ -30,10 +30,12 @@ struct hd_timer {
   // Ticks of 1/60 s since start-up, advanced only by end_lap.
   static int _ms;
 
-  // What precise_sleep has learned of the real length of a 1-ms sleep, kept for the whole run.
+  // What precise_sleep has learned of how much longer than asked a thread sleep really takes,
+  // kept for the whole run.
   struct sleep_statistics {
-    double estimate = 0.005;  // seconds: mean plus one standard deviation
-    double mean = 0.005;
+    // Until it has measured, it assumes a sleep may run a millisecond long.
+    double estimate = 0.001;  // seconds: mean plus one standard deviation
+    double mean = 0.001;
     double m2 = 0.0;
     long long count = 1;
   };
@@ -48,8 +50,9 @@ struct hd_timer {
   void update_syncronizer(int);
   // Sleeps out the rest of the 1/60 s and returns the ticks between the last two lap starts.
   int end_lap();
-  // Sleeps in 1-ms steps while the remaining time exceeds the learned length of such a step, then
-  // in steps of at most 1 ms, checking the clock before each: never a busy wait.
+  // Sleeps all but the learned oversleep at once, then the rest, less the mean oversleep, in steps
+  // of at most 1 ms, checking the clock before each: never a busy wait, a few wake-ups a frame, and
+  // laps that average out at the frame length.
   void precise_sleep(double seconds);
 };
 

@@ -25,6 +25,8 @@ class input {
   static int _game_controller_key_2;
   static int _dpad_timer;
   static int _dpad_size;
+  // Oldest first. A third held direction is left out while two are recorded and takes the place a
+  // released one frees, in that same frame.
   static nvn_dir _dpad_dirs[dpad_capacity];
 
   // The two mapping strings registered with SDL; SDL's own database covers every other device.

@@ -16,6 +16,7 @@ import sys
 import threading
 import time
 
+import ciphers
 import wire
 
 HOST = "127.0.0.1"
@@ -46,8 +47,9 @@ class Transcript:
 class Session:
     """One client connection, driven lock-step by a scenario."""
 
-    def __init__(self, conn, transcript, deadline, udp):
+    def __init__(self, conn, transcript, deadline, udp, options=None):
         self.conn = conn
+        self.options = options
         self.transcript = transcript
         self.deadline = deadline
         self.udp = udp
@@ -57,12 +59,14 @@ class Session:
     def time_left(self):
         return self.deadline - time.monotonic()
 
-    def exchange(self, packet, timeout=5.0):
-        """Sends one packet and returns the messages of the client's one answer."""
+    def send(self, packet):
         if len(packet) > 1400:
             raise ValueError("keep server packets small, so no receive splits a field")
         self.conn.sendall(packet)
         self.transcript.add("S>C", packet)
+
+    def answer_bytes(self, timeout=5.0):
+        """The bytes of the client's next answer."""
         ready, _, _ = select.select([self.conn], [], [], min(timeout, max(self.time_left(), 0.01)))
         if not ready:
             raise ScenarioFailed(f"no answer within {timeout}s")
@@ -70,8 +74,28 @@ class Session:
         if not data:
             raise ClientClosed()
         self.transcript.add("C>S", data)
+        return data
+
+    def exchange_bytes(self, packet, timeout=5.0, once=0.0):
+        """Sends one packet and returns the client's answer as it came. With once, it then watches that long
+        for a second answer to the same packet, which fails the scenario."""
+        self.send(packet)
+        data = self.answer_bytes(timeout)
+        if once > 0:
+            ready, _, _ = select.select([self.conn], [], [], once)
+            if ready:
+                extra = self.conn.recv(65536)
+                if not extra:
+                    raise ClientClosed()
+                self.transcript.add("C>S", extra)
+                raise ScenarioFailed(f"the client answered one packet twice: {extra.hex(' ')}")
+        return data
+
+    def exchange(self, packet, timeout=5.0, cids=None):
+        """Sends one packet and returns the messages of the client's one answer."""
+        data = self.exchange_bytes(packet, timeout)
         cid, fields = wire.answer(data)
-        if cid != self.cid:
+        if cid not in (cids or (self.cid,)):
             raise ScenarioFailed(f"answer carries connection id {cid}, expected {self.cid}")
         messages = wire.messages(fields)
         self.received.extend(messages)
@@ -100,11 +124,25 @@ class Session:
 
 
 def greet(session, cid=7):
-    """The first packet: the connection id, the player mask and the clock."""
-    session.cid = 0
-    messages = session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0))
+    """The first packet: the connection id, the player mask and the clock. The answer is built after the packet
+    is walked, so it carries the new id once the client handles the id message, and 0 before that."""
     session.cid = cid
-    return messages
+    return session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0),
+                            cids=(0, cid))
+
+
+def expect_answer(session, packet, expected, once=0.0):
+    """Sends one packet and fails unless the client's answer is exactly the expected bytes."""
+    data = session.exchange_bytes(packet, once=once)
+    if data != expected:
+        raise ScenarioFailed(f"expected the answer {expected.hex(' ')}, got {data.hex(' ')}")
+
+
+def login_serial(values, cid):
+    """The serial number of a (1,1) log-in, deciphered with the connection id as key; None when malformed."""
+    if not values or len(values[0]) != 24:
+        return None
+    return ciphers.password_text(values[0], cid)
 
 
 def scenario_default(session):
@@ -112,7 +150,9 @@ def scenario_default(session):
     pending = greet(session)
     while session.time_left() > 0:
         reply = wire.HEARTBEAT
-        for group, number, _ in pending:
+        for group, number, values in pending:
+            if (group, number) == (1, 1):
+                print(f"log-in with serial {login_serial(values, session.cid)!r}", file=sys.stderr)
             if (group, number) in ((1, 1), (1, 4)):
                 reply = wire.logged_in() + wire.player_mask(0x20)
         pending = session.exchange(reply)
@@ -135,6 +175,109 @@ def scenario_silent(session):
     greet(session)
     while session.time_left() > 0:
         time.sleep(min(0.2, max(session.time_left(), 0)))
+
+
+def check_first_answer(data, remembered_hash, key):
+    """Start-up's version message (and the remembered hash's message), then the answer's own version message.
+    The hash block is checked by deciphering it: only the text up to its first zero byte is defined."""
+    version = wire.keyword(1, 2) + wire.text("2411")
+    if not remembered_hash:
+        if data != wire.i32(0) + version + version:
+            raise ScenarioFailed(f"unexpected first answer {data.hex(' ')}")
+        return
+    head = wire.i32(0) + version + wire.keyword(1, 4) + bytes([24])
+    if len(data) != 54 or not data.startswith(head) or not data.endswith(version):
+        raise ScenarioFailed(f"expected the 54-byte first answer with a hash block, got {data.hex(' ')}")
+    found = ciphers.password_text(data[len(head):len(head) + 24], key)
+    if found != remembered_hash:
+        raise ScenarioFailed(f"the hash block deciphers to {found!r}, expected {remembered_hash!r}")
+
+
+def scenario_first_answer(session):
+    """Checks the client's answers byte for byte: the first (nothing assigned, not logged in, start-up's version
+    message, the remembered hash's message with --remembered-hash, and the answer's own version message), the one
+    after the id is assigned, the one after the log-in; then that every further packet is answered exactly once."""
+    version = wire.keyword(1, 2) + wire.text("2411")
+    options = session.options
+    check_first_answer(session.exchange_bytes(wire.HEARTBEAT), getattr(options, "remembered_hash", None),
+                       getattr(options, "startup_key", ciphers.STARTUP_KEY))
+    expect_answer(session, wire.connection_id(7) + wire.HEARTBEAT, wire.i32(7) + version)
+    session.cid = 7
+    expect_answer(session, wire.logged_in(), wire.i32(7))
+    for _ in range(20):
+        expect_answer(session, wire.HEARTBEAT, wire.i32(7), once=0.05)
+    print("first_answer done", flush=True)
+    session.idle(session.time_left())
+
+
+FLOOD_PACKETS = 60
+FLOOD_BURST = 4  # packets sent back to back, so that a receive always finds several
+
+
+def scenario_flood(session):
+    """Logs in, then sends numbered currency messages in bursts every 3 ms without waiting, faster than the client
+    takes packets, and reports how many answers came back (each the 5-byte id field)."""
+    greet(session)
+    session.exchange(wire.logged_in())
+    session.conn.setblocking(False)
+    answers = b""
+    for seq in range(1, FLOOD_PACKETS + 1):
+        session.conn.sendall(wire.currencies(seq, 0, 0))
+        if seq % FLOOD_BURST == 0:
+            time.sleep(0.003)
+        answers += drain(session)
+    quiet_until = time.monotonic() + 0.5
+    while time.monotonic() < min(quiet_until, session.deadline):
+        more = drain(session)
+        if more:
+            quiet_until = time.monotonic() + 0.5
+            answers += more
+        time.sleep(0.01)
+    session.transcript.add("C>S", answers)
+    if answers != wire.i32(7) * (len(answers) // 5):
+        raise ScenarioFailed(f"flood answers are not all the bare id: {answers.hex(' ')}")
+    print(f"flood answers {len(answers) // 5}", flush=True)
+    while session.time_left() > 0:
+        select.select([session.conn], [], [], min(0.2, max(session.time_left(), 0)))
+        if drain(session):
+            raise ScenarioFailed("the client answered without a packet to answer")
+
+
+def drain(session):
+    try:
+        data = session.conn.recv(65536)
+    except BlockingIOError:
+        return b""
+    if not data:
+        raise ClientClosed()
+    return data
+
+
+# Packets that a reader must survive, each followed by a numbered currency message (the marker) that must still
+# be walked, unless the case says the walk ends. The client's test registers its own reading handlers.
+MALFORMED = [
+    ("one-byte field", wire.byte(5)),
+    ("short integer", wire.keyword(3, 10) + wire.field(b"\x01\x01") + wire.i32(2) + wire.i32(3)),
+    ("unterminated text", wire.keyword(14, 5) + wire.i32(9) + wire.field(b"ABC") + wire.field(b"HI")),
+    ("group 15", wire.keyword(15, 1)),
+    ("group 18", wire.field(bytes([18, 0, 0]))),
+    ("number 32", wire.field(bytes([3, 32, 0]))),
+    ("empty field", wire.field(b"")),
+]
+
+
+def scenario_malformed(session):
+    """Logs in, then sends each malformed case with its marker, and a truncated last field, a lone byte and a
+    lone keyword, each of which the client must still answer."""
+    greet(session)
+    session.exchange(wire.logged_in())
+    for seq, (_, packet) in enumerate(MALFORMED, start=1):
+        session.exchange(packet + wire.currencies(100 + seq, 0, 0))
+    session.exchange(wire.currencies(200, 0, 0) + wire.keyword(14, 5) + wire.i32(1) + b"\x05AB")
+    session.exchange(b"\x05")
+    session.exchange(wire.bit(1))
+    print("malformed done", flush=True)
+    session.idle(session.time_left())
 
 
 def hostile_packet(rng):
@@ -223,7 +366,7 @@ def serve(args, out=sys.stdout):
                 continue
             conn, _ = tcp.accept()
             conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            session = Session(conn, transcript, deadline, udp_peer)
+            session = Session(conn, transcript, deadline, udp_peer, args)
             try:
                 SCENARIOS[args.scenario](session)
             except ScenarioFailed as e:
@@ -256,6 +399,9 @@ def main(argv=None):
     parser.add_argument("--seconds", type=float, default=24 * 3600, help="stop after this long")
     parser.add_argument("--transcript", help="write every byte both ways to this file")
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
+    parser.add_argument("--remembered-hash", help="first_answer: the hash the client's first answer must carry")
+    parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
+                        help="the key of the remembered hash's block (default: the client's built-in default)")
     return serve(parser.parse_args(argv))
 
 

@@ -5,6 +5,7 @@ import threading
 import time
 import unittest
 
+import ciphers
 import server
 import wire
 
@@ -19,10 +20,11 @@ class FakeArgs:
 
 
 class ServerTest(unittest.TestCase):
-    def start(self, scenario, seconds=5.0):
+    def start(self, scenario, seconds=5.0, **options):
         args = FakeArgs()
         args.scenario = scenario
         args.seconds = seconds
+        args.__dict__.update(options)
         out = io.StringIO()
         result = {}
         thread = threading.Thread(target=lambda: result.setdefault("code", server.serve(args, out)), daemon=True)
@@ -50,6 +52,12 @@ class ServerTest(unittest.TestCase):
         thread.join(timeout=6)
         self.assertEqual(result.get("code"), 0)
 
+    def test_login_serial_deciphers_with_the_connection_id(self):
+        import ciphers
+        block = ciphers.encrypt_password(b"ABCDEF123456", 7)
+        self.assertEqual(server.login_serial([block, block], 7), "ABCDEF123456")
+        self.assertIsNone(server.login_serial([b"short"], 7))
+
     def test_a_wrong_connection_id_fails_the_scenario(self):
         tcp, _, thread, result = self.start("idle", seconds=3.0)
         with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
@@ -60,6 +68,38 @@ class ServerTest(unittest.TestCase):
             time.sleep(0.2)
         thread.join(timeout=6)
         self.assertEqual(result.get("code"), 1)
+
+    VERSION = wire.keyword(1, 2) + wire.text("2411")
+    GOOD_ANSWERS = [wire.i32(0) + VERSION + VERSION, wire.i32(7) + VERSION] + [wire.i32(7)] * 21
+
+    def first_answer_verdict(self, answers, extra=None, **options):
+        """Plays a client that gives these answers to the first_answer scenario, then optionally one more
+        unasked answer; returns the scenario's exit code."""
+        tcp, _, thread, result = self.start("first_answer", seconds=4.0, **options)
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            for answer in answers:
+                client.recv(1400)
+                client.sendall(answer)
+            if extra:
+                time.sleep(0.01)
+                client.sendall(extra)
+            time.sleep(0.2)
+        thread.join(timeout=6)
+        return result.get("code")
+
+    def test_first_answer_checks_every_answer_byte_for_byte(self):
+        self.assertEqual(self.first_answer_verdict(self.GOOD_ANSWERS), 0)
+        self.assertEqual(self.first_answer_verdict([wire.i32(0) + self.VERSION]), 1)
+        self.assertEqual(self.first_answer_verdict(self.GOOD_ANSWERS[:4], extra=wire.i32(7)), 1)
+
+    def test_first_answer_deciphers_the_remembered_hash(self):
+        def first(hash_text):
+            block = ciphers.encrypt_password(hash_text.encode(), ciphers.STARTUP_KEY)
+            return wire.i32(0) + self.VERSION + wire.keyword(1, 4) + wire.field(block) + self.VERSION
+        answers = [first("h4sh")] + self.GOOD_ANSWERS[1:]
+        self.assertEqual(self.first_answer_verdict(answers, remembered_hash="h4sh"), 0)
+        self.assertEqual(self.first_answer_verdict([first("other")], remembered_hash="h4sh"), 1)
+        self.assertEqual(self.first_answer_verdict(self.GOOD_ANSWERS[:1], remembered_hash="h4sh"), 1)
 
     def test_hostile_packets_are_bounded_and_never_terminate(self):
         import random

@@ -150,6 +150,10 @@ def auth_error(code):
     return quick(6, byte(code))
 
 
+def currencies(money, gold, blue):
+    return keyword(3, 10) + i32(money) + i32(gold) + i32(blue)
+
+
 def logged_in():
     """Bit 1 needs a field after it; a heartbeat serves."""
     return bit(1) + HEARTBEAT

@@ -89,6 +89,18 @@ class AudioTest : public ::testing::Test {
   int saved_volume_ = 0;
 };
 
+TEST_F(AudioTest, MixerOpensWithTheChannelsAskedAndFullSoundChannels) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+  EXPECT_EQ(frequency, 44100);
+  EXPECT_EQ(format, AUDIO_S16LSB);
+  EXPECT_EQ(channels, 2);
+  for (int channel = 0; channel < sound_channel_count; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(audio::_volume, 100);
+  EXPECT_EQ(audio::_target_volume, 100);
+}
+
 TEST_F(AudioTest, TableNamesEncipheredContentFiles) {
   const std::string base = (dir_ / "base/").string();
   for (int id : {0, 8, 50}) {

@@ -11,14 +11,16 @@ namespace {
 struct fake_clock {
   static long long now;
   static long long overshoot_ns;  // added to every sleep, as a real thread sleep oversleeps
+  static long long stall_ns;  // added once, to the next sleep: the thread waited for a busy processor
   static int sleeps;
   static long long read() { return now; }
   static void sleep(long long ns) {
     ++sleeps;
-    now += ns + overshoot_ns;
+    now += ns + overshoot_ns + stall_ns;
+    stall_ns = 0;
   }
 };
-long long fake_clock::now, fake_clock::overshoot_ns;
+long long fake_clock::now, fake_clock::overshoot_ns, fake_clock::stall_ns;
 int fake_clock::sleeps;
 
 const hd_clock fake = {fake_clock::read, fake_clock::sleep};
@@ -47,6 +49,7 @@ class FrameTimer : public ::testing::Test {
     hd_timer::_sleep = hd_timer::sleep_statistics();
     fake_clock::now = 1000000000LL;
     fake_clock::overshoot_ns = 0;
+    fake_clock::stall_ns = 0;
     fake_clock::sleeps = 0;
     timer_.init();
   }
@@ -131,26 +134,42 @@ TEST_F(FrameTimer, AnOverrunningLapDoesNotSleep) {
   EXPECT_EQ(fake_clock::sleeps, 0);
 }
 
-TEST_F(FrameTimer, LapsEndWithinAMillisecondOfTheFrameWithoutSpinning) {
+TEST_F(FrameTimer, LapsEndNearTheFrameLengthWithoutSpinning) {
   fake_clock::overshoot_ns = 80000;  // each sleep runs 80 us long
   for (long long work : {0LL, 3000000LL, 9000000LL, 16000000LL}) {
     long long start = fake_clock::now;
     fake_clock::sleeps = 0;
     lap(work);
     long long length = fake_clock::now - start;
-    EXPECT_GE(length, FRAME_NS) << work;
-    EXPECT_LE(length, FRAME_NS + 1000000 + 80000) << work;
-    EXPECT_LE(fake_clock::sleeps, 20) << work;  // 1-ms steps, not a busy loop
+    EXPECT_GE(length, FRAME_NS - 1000000) << work;  // early by at most the mean oversleep
+    EXPECT_LE(length, FRAME_NS + 80000 + 1) << work;
+    EXPECT_LE(fake_clock::sleeps, 20) << work;  // steps of a millisecond at most, not a busy loop
   }
 }
 
-TEST_F(FrameTimer, SleepStatisticsLearnTheRealStep) {
-  fake_clock::overshoot_ns = 100000;  // a 1-ms sleep takes 1.1 ms
-  for (int i = 0; i < 30; ++i) lap(0);
-  EXPECT_NEAR(hd_timer::_sleep.mean, 0.0011, 0.0005);
+TEST_F(FrameTimer, SleepStatisticsLearnTheOversleep) {
+  fake_clock::overshoot_ns = 100000;  // every sleep runs 0.1 ms long
+  for (int i = 0; i < 60; ++i) lap(0);
+  EXPECT_LT(hd_timer::_sleep.mean, 0.00015);
+  EXPECT_GT(hd_timer::_sleep.mean, 0.0001);
   EXPECT_GE(hd_timer::_sleep.estimate, hd_timer::_sleep.mean);
-  EXPECT_GT(hd_timer::_sleep.count, 30);
   EXPECT_GT(timer_._end, timer_._start);
+  // Learned, an idle frame needs one coarse sleep and a short fine one.
+  fake_clock::sleeps = 0;
+  long long start = fake_clock::now;
+  lap(0);
+  EXPECT_LE(fake_clock::sleeps, 3);
+  EXPECT_NEAR(static_cast<double>(fake_clock::now - start), static_cast<double>(FRAME_NS), 30000);
+}
+
+TEST_F(FrameTimer, AStallIsCountedButNotLearned) {
+  fake_clock::overshoot_ns = 100000;
+  for (int i = 0; i < 30; ++i) lap(0);
+  double estimate = hd_timer::_sleep.estimate;
+  fake_clock::stall_ns = 50000000;
+  lap(0);
+  EXPECT_LT(hd_timer::_sleep.estimate, estimate + 0.001);
+  EXPECT_EQ(lap(0), 4);  // the 66 ms lap counts its ticks
 }
 
 TEST_F(FrameTimer, AClockThatStepsBackCountsNothing) {

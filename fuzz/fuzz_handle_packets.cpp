@@ -1,0 +1,26 @@
+// Arbitrary bytes as one received TCP packet, split and walked through the full receive table the way
+// an exchange does it.
+#include <cstddef>
+#include <cstdint>
+
+#include "game/receive_table.h"
+#include "norvane/include/packet.h"
+
+namespace {
+
+char* fields[NVN_MAX_FRAGMENTS];
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tcp_dispatch::init_dataset_ptrs();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > static_cast<size_t>(NVN_PACKET_CAPACITY)) return 0;  // one receive takes at most this much
+  int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
+  if (count > 1) tcp_dispatch::handle_packets(fields, count);
+  free_packet(fields, count);
+  return 0;
+}

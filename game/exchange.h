@@ -1,0 +1,39 @@
+#pragma once
+
+#include "norvane/include/packet.h"
+
+struct tcp_socket_manager;
+struct udp_socket_manager;
+
+// The client's side of the lock-step exchange with the server. Once a frame poll_network connects
+// what is not connected, runs a TCP exchange when more than eight frames have passed since the last
+// one completed (every frame after a miss) and a UDP exchange every third frame, listening for one
+// datagram on the frames between.
+
+// Frames since the last completed TCP exchange, and the UDP remainder.
+extern int tick_tcp;
+extern int tick_udp;
+
+// The outgoing queue: whatever the client wants to tell the server is appended here as a keyword
+// and its value fields, and leaves with the next answer.
+nvn_packet& outgoing_packet();
+
+// An answer carries its 5-byte connection id field and, before the log-in, the 9-byte version
+// message besides the queue; what the queue holds beyond this waits for the next answer.
+inline constexpr int ANSWER_ID_FIELD = 5;
+inline constexpr int VERSION_MESSAGE = 9;
+inline constexpr int ANSWER_QUEUE_BUDGET = NVN_PACKET_CAPACITY - ANSWER_ID_FIELD - VERSION_MESSAGE;
+
+// The share of the queue that goes with the answer being built: the whole queue when it fits the
+// budget, otherwise its leading whole messages, which leave the queue.
+nvn_packet& answer_queue();
+
+void poll_network(tcp_socket_manager& tcp, udp_socket_manager& udp, int delta_frames);
+
+// The last step before an answer is sent: the version message until the log-in is confirmed.
+void write_packets(nvn_packet& answer);
+void send_login(nvn_packet& answer);
+
+// Points the client sockets at the settings record (server, ports, connection id), the outgoing
+// queue and the receive table.
+void connect_exchange_hooks();

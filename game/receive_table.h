@@ -1,0 +1,25 @@
+#pragma once
+
+struct packet_explorer;
+
+// The receive table: one handler per keyword {group, number}, groups 0-17 and numbers 0-31 (the
+// range the keyword test admits). Filled once at start-up, read-only afterwards. A handler gets the
+// reader placed just after its keyword and takes the value fields it needs from there.
+using receive_handler = void (*)(packet_explorer*);
+
+inline constexpr int RECEIVE_GROUPS = 18;
+inline constexpr int RECEIVE_NUMBERS = 32;
+
+extern receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
+
+struct tcp_dispatch {
+  // Every entry on nullfunc, then the handlers of the received keywords.
+  static void init_dataset_ptrs();
+  // Walks the fields of one received packet and hands every message to its handler.
+  static void handle_packets(char** fields, int count);
+  // The default handler: records "Invalid packet!" and reads nothing.
+  static void nullfunc(packet_explorer*);
+};
+
+// (2,18): nothing to do and nothing to read.
+void cut_plant(packet_explorer*);

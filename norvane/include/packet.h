@@ -1,0 +1,57 @@
+#pragma once
+
+#include "norvane/include/nvn_dir.h"
+
+// The wire's unit is a field: one length byte L (0..255) and L payload bytes, back to back.
+// nvn_packet builds an outgoing buffer of fields; break_packet cuts a received buffer into
+// fragments (one heap block per field payload) for packet_explorer to read.
+
+constexpr int NVN_PACKET_CAPACITY = 40000;
+constexpr int NVN_MAX_FRAGMENTS = 40000;
+constexpr int NVN_MAX_FIELD = 255;
+
+struct nvn_packet {
+  char _str[NVN_PACKET_CAPACITY];
+  int _len;
+
+  nvn_packet();
+  nvn_packet(char* text);
+  nvn_packet(const char* text);
+
+  void clear();
+  void len_delimiter(int L);
+  void append_str(const char* p, int L);
+
+  nvn_packet& operator+=(char c);
+  nvn_packet& operator+=(nvn_dir d);
+  nvn_packet& operator+=(const char* text);
+  nvn_packet& operator+=(char* text);
+  nvn_packet& operator+=(int v);
+  nvn_packet& operator+=(unsigned int v);
+  nvn_packet& operator+=(long long v);
+
+  // Appends to this packet itself and returns a copy of the whole, so that
+  // `q = q + x` grows q by exactly one field.
+  nvn_packet operator+(char c);
+  nvn_packet operator+(const char* text);
+  nvn_packet operator+(int v);
+  nvn_packet operator+(long long v);
+
+ private:
+  bool fits(int field_len);
+  void append_field(const char* payload, int L);
+};
+
+// Appends b's bytes as they are: b already consists of fields.
+nvn_packet& operator+=(nvn_packet& a, const nvn_packet& b);
+nvn_packet operator+(nvn_packet& a, const nvn_packet& b);
+
+// Splits size bytes of data into at most NVN_MAX_FRAGMENTS fragments stored in frags (the caller
+// provides that many slots) and returns how many were made. Each fragment keeps a zero byte after
+// its payload, so a text field is always terminated. A last field claiming more bytes than arrived
+// is dropped.
+int break_packet(char** frags, const char* data, int size);
+int free_packet(char** frags, int count);
+
+// Payload length of a fragment made by break_packet.
+int fragment_len(const char* frag);

@@ -1,0 +1,131 @@
+#include "os/tcp_socket.h"
+
+#include <cstdio>
+
+#include "norvane/include/packet.h"
+#include "norvane/os/fault_log.h"
+#include "os/socket_events.h"
+#include "os/socket_hooks.h"
+
+os::socket_handle listen_sock = os::INVALID_SOCKET_HANDLE;
+
+namespace {
+
+enum { EV_OPEN = 0, EV_CLEANUP = 1, EV_EXCHANGE = 2 };
+
+void log_sock_err(int severity, int no, int count, const char* format) {
+  log_socket_error(severity, STREAM_SOCKET, no, count, format);
+}
+
+void close_listen_sock() {
+  os::close_socket(listen_sock);
+  listen_sock = os::INVALID_SOCKET_HANDLE;
+}
+
+// One attempt on a fresh socket. It succeeds only once the server has sent its first bytes: a
+// refused connect also makes the socket readable on Linux, so the socket's own error decides first.
+// Returns 1 connected, 0 failed attempt, -1 when no socket can be made at all.
+int attempt_connect(const os::net_address& addr) {
+  close_listen_sock();
+  listen_sock = os::open_socket(addr);
+  if (listen_sock == os::INVALID_SOCKET_HANDLE || !os::set_nonblocking(listen_sock)) {
+    log_sock_err(CRITICAL_ERROR, EV_OPEN, 6, "The socket may not be initialized. (%s)\n");
+    close_listen_sock();
+    return -1;
+  }
+  if (os::connect_socket(listen_sock, addr) != 0)
+    log_sock_err(TRACE, EV_OPEN, 8, "Failed connecting to server (%s)\n");
+  if (os::wait_readable(listen_sock, tcp_socket::CONNECT_WAIT_US) == 1 &&
+      os::pending_error(listen_sock) == 0 && os::has_incoming_bytes(listen_sock) == 1) {
+    log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 9, "Connection established\n");
+    return 1;
+  }
+  return 0;
+}
+
+// Sends the reply; the part that could not go is reported, never retried later.
+int send_reply(const nvn_packet& reply) {
+  int sent = os::send_all(listen_sock, reply._str, reply._len);
+  if (sent == reply._len && os::pending_error(listen_sock) == 0) return 1;
+  std::printf("ERROR\ttcp_socket: %d of %d reply bytes not sent\n", reply._len - sent, reply._len);
+  log_sock_err(WARNING, EV_EXCHANGE, 5, "Transmission failed (%s). Please check the connection.\n");
+  return 0;
+}
+
+}  // namespace
+
+int tcp_socket::create_listen_sock() {
+  os::net_address addr;
+  if (!configure_server_address(os::STREAM_SOCKET, sock_hooks.tcp_port(), STREAM_SOCKET, 1, &addr)) return 0;
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 5, "Creating socket...\n");
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 7, "Connecting to server...\n");
+  for (int attempt = 0; attempt < CONNECT_ATTEMPTS; ++attempt) {
+    int r = attempt_connect(addr);
+    if (r == 1) return 1;
+    if (r < 0) return 0;
+  }
+  close_listen_sock();
+  return 0;
+}
+
+int tcp_socket::handle_sock_communication() {
+  if (_connection_strength < 0) {
+    sock_hooks.connection_termination_error(CODE_DROPPED);
+    return 0;
+  }
+  long wait = _connection_strength < LONG_WAIT_BELOW ? LONG_WAIT_US : SHORT_WAIT_US;
+  if (os::wait_readable(listen_sock, wait) != 1) {
+    log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
+    return 0;
+  }
+  // One receive is taken as one server packet: the protocol carries no frame length.
+  char data[NVN_PACKET_CAPACITY];
+  int n = os::receive(listen_sock, data, sizeof data);
+  if (n < 0 && os::socket_last_error() == os::SOCKERR_WOULD_BLOCK) {
+    log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
+    return 0;
+  }
+  if (n <= 0) {
+    sock_hooks.connection_termination_error(CODE_LOST);
+    return 0;
+  }
+  _connection_strength = FULL_STRENGTH;
+
+  if (n > 1) {
+    static char* fragments[NVN_MAX_FRAGMENTS];
+    log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 2, "Breaking packet...\n");
+    int count = break_packet(fragments, data, n);
+    if (count > 1) sock_hooks.handle_packets(fragments, count);
+    free_packet(fragments, count);
+  }
+
+  nvn_packet reply;
+  log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 3, "Initializing tcp packet...\n");
+  reply += sock_hooks.connection_id();
+  nvn_packet& queue = sock_hooks.outgoing_packet();
+  reply += queue;
+  queue.clear();
+  log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 4, "Writing tcp packet...\n");
+  sock_hooks.write_packets(reply);
+  if (!send_reply(reply)) return 0;
+  _connection_strength = FULL_STRENGTH;
+  return 1;
+}
+
+void tcp_socket::cleanup_listen_sock() {
+  log_app_event(TRACE, STREAM_SOCKET, EV_CLEANUP, 0, "Cleaning up stream socket...\n");
+  close_listen_sock();
+  log_app_event(TRACE, STREAM_SOCKET, EV_CLEANUP, 1, "Stream socket cleanup successful.\n");
+}
+
+int tcp_socket_manager::create_listen_sock() { return _win_tcp.create_listen_sock(); }
+
+int tcp_socket_manager::handle_sock_communication() { return _win_tcp.handle_sock_communication(); }
+
+void tcp_socket_manager::update_connection_stength(int frames) { _win_tcp._connection_strength -= frames; }
+
+void tcp_socket_manager::connected(int on) { _win_tcp._connected = on != 0; }
+
+bool tcp_socket_manager::get_connected() const { return _win_tcp._connected; }
+
+void tcp_socket_manager::init_dataset_ptrs() { sock_hooks.init_dataset_ptrs(); }

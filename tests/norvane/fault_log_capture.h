@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "norvane/os/fault_log.h"
+#include "norvane/os/storage.h"
+#include "os/files.h"
+#include "tests/norvane/temp_folder.h"
+
+// Turns the fault log on, writing into a temporary program folder, for as long as it lives.
+struct fault_log_capture {
+  temp_folder dir;
+
+  fault_log_capture() {
+    system_storage::establish_program_filepath((dir.path + "glimmerkin").c_str());
+    app_fault_filepath[0] = 0;
+    error_size = error_it = 0;
+    troubleshoot_enabled = 1;
+    reset_troubleshooting_file_and_append_errors(true);
+  }
+  ~fault_log_capture() {
+    if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
+    app_fault_file_pointer = -1;
+    troubleshoot_enabled = 0;
+    error_size = error_it = 0;
+    app_fault_filepath[0] = 0;
+  }
+  std::string log() const { return read_whole(dir / "App_Fault.log"); }
+};

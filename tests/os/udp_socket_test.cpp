@@ -1,0 +1,143 @@
+#include "os/udp_socket.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "os/socket_hooks.h"
+#include "tests/norvane/fault_log_capture.h"
+#include "peer_process.h"
+
+namespace {
+
+std::string peer_port;
+bool has_entity = false;
+int exchange_call = 0;             // which exchange call is running
+std::vector<int> datagram_calls;   // the calls on which a datagram was made
+std::vector<std::string> received;
+
+const char* loopback() { return "127.0.0.1"; }
+const char* fake_udp_port() { return peer_port.c_str(); }
+bool player_entity() { return has_entity; }
+// Marks each own-position datagram with the call that made it.
+void numbered_datagram(char* dst) {
+  datagram_calls.push_back(exchange_call);
+  for (int i = 0; i < udp_socket::DATAGRAM_SIZE; ++i) dst[i] = static_cast<char>(exchange_call + i);
+}
+void record_datagram(char* data, int size) { received.push_back(hex(data, size)); }
+
+class UdpSocket : public ::testing::Test {
+ protected:
+  void start(const std::string& steps) {
+    peer = std::make_unique<peer_process>("udp " + steps);
+    ASSERT_NE(peer->port(), 0) << peer->transcript();
+    peer_port = peer->port_text();
+    ASSERT_EQ(manager.create_listen_sock(), 1);
+  }
+
+  void SetUp() override {
+    has_entity = false;
+    exchange_call = 0;
+    datagram_calls.clear();
+    received.clear();
+    sock_hooks.server_address = loopback;
+    sock_hooks.udp_port = fake_udp_port;
+    sock_hooks.player_has_entity = player_entity;
+    sock_hooks.make_entity_udp_packet = numbered_datagram;
+    sock_hooks.udp_event_loop = record_datagram;
+  }
+
+  void TearDown() override {
+    udp_socket::cleanup_listen_sock();
+    udp_socket::_break = 0;
+    sock_hooks = default_socket_hooks;
+  }
+
+  int call_exchange() {
+    ++exchange_call;
+    return manager.handle_sock_communication();
+  }
+
+  std::unique_ptr<peer_process> peer;
+  udp_socket_manager manager;
+};
+
+TEST_F(UdpSocket, SendsNothingUntilThePlayerHasAnEntity) {
+  start("urecv hold");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(call_exchange(), 1);
+  EXPECT_EQ(manager.listen(), 0);
+  EXPECT_TRUE(datagram_calls.empty());
+
+  has_entity = true;
+  EXPECT_EQ(call_exchange(), 1);
+  ASSERT_EQ(datagram_calls, std::vector<int>{6});
+  // The first datagram the server sees is the one made on call 6.
+  EXPECT_EQ(peer->wait_for("DGRAM "), "060708090a0b0c0d0e0f") << peer->transcript();
+}
+
+TEST_F(UdpSocket, APauseOfThirtySkipsTwentyNineExchanges) {
+  start("urecv hold");
+  has_entity = true;
+  udp_socket::_break = 30;
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(call_exchange(), 1);
+  EXPECT_EQ(datagram_calls, std::vector<int>{30});
+  EXPECT_EQ(udp_socket::_break, 1);
+  EXPECT_EQ(peer->wait_for("DGRAM "), "1e1f2021222324252627") << peer->transcript();
+}
+
+TEST_F(UdpSocket, ReceivedDatagramsReachTheHandlerInOrder) {
+  start("urecv usend=raw:0a0b0c usend=raw:01,raw:02 usend=bytes:00 hold");
+  has_entity = true;
+  ASSERT_EQ(call_exchange(), 1);
+  ASSERT_TRUE(peer->wait_for("SENT"));
+  ASSERT_TRUE(peer->wait_for("SENT"));
+  ASSERT_TRUE(peer->wait_for("SENT")) << peer->transcript();
+  // One exchange drains every waiting datagram before sending its own.
+  EXPECT_EQ(call_exchange(), 1);
+  EXPECT_EQ(received, (std::vector<std::string>{"030a0b0c", "01010102", "00"}));
+  EXPECT_EQ(manager.listen(), 0);
+}
+
+TEST_F(UdpSocket, ListenReadsOneDatagramBetweenExchanges) {
+  start("urecv usend=raw:0102 usend=raw:03 hold");
+  has_entity = true;
+  ASSERT_EQ(call_exchange(), 1);
+  ASSERT_TRUE(peer->wait_for("SENT"));
+  ASSERT_TRUE(peer->wait_for("SENT")) << peer->transcript();
+  EXPECT_EQ(manager.listen(), 1);
+  EXPECT_EQ(received, std::vector<std::string>{"020102"});
+  EXPECT_EQ(manager.listen(), 1);
+  EXPECT_EQ(received.back(), "0103");
+}
+
+TEST_F(UdpSocket, AReceiveErrorRecreatesTheSocketAndClosesTheOld) {
+  start("urecv uclose hold");
+  has_entity = true;
+  int before = open_descriptor_count();
+  ASSERT_EQ(call_exchange(), 1);
+  ASSERT_TRUE(peer->wait_for("CLOSED BY PEER")) << peer->transcript();
+  // The next datagram finds the port closed; the refusal comes back as a receive error.
+  int result = 1;
+  for (int i = 0; i < 200 && result == 1; ++i) {
+    result = call_exchange();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(udp_listen_sock, os::INVALID_SOCKET_HANDLE);
+  EXPECT_EQ(open_descriptor_count(), before);
+}
+
+TEST_F(UdpSocket, ListeningWithoutASocketRecordsNoWarning) {
+  fault_log_capture capture;
+  has_entity = true;
+  udp_socket::cleanup_listen_sock();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(manager.listen(), 0);
+  EXPECT_EQ(error_it, 0);
+  EXPECT_NE(capture.log().find("\t060300\n"), std::string::npos);
+}
+
+}  // namespace

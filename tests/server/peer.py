@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""A scripted server peer for the client socket tests, on 127.0.0.1 only.
+
+Usage: peer.py tcp|udp|refuse STEP...
+
+It binds an ephemeral port, prints "PORT <n>" and then runs its steps in order, printing one line
+per event so a test can follow it. Packets are encoded here from the wire format alone (a field is
+a length byte and that many bytes), never by the client's code.
+
+TCP steps:  accept        take the next connection
+            send=SPEC     send one packet built from SPEC (see encode)
+            recv          wait for one reply, print "REPLY <hex>" (or "CLOSED")
+            close         close the current connection
+            hold          keep everything open until the deadline
+UDP steps:  urecv         wait for one datagram, print "DGRAM <hex>"
+            usend=SPEC    send one datagram built from SPEC to the last sender
+            uclose        close the UDP socket
+Both:       sleep=MS      pause
+A "refuse" peer binds a TCP port without listening, so every connect to it is refused.
+Every wait is bounded, and the whole peer ends after DEADLINE seconds.
+"""
+import socket
+import struct
+import sys
+import time
+
+DEADLINE = 60.0
+WAIT = 5.0
+
+
+def field(payload: bytes) -> bytes:
+    if len(payload) > 255:
+        raise ValueError("field over 255 bytes")
+    return bytes([len(payload)]) + payload
+
+
+def encode(spec: str) -> bytes:
+    """Comma-separated items: kw:G.N  c:N  t:TEXT  i:N  ll:N  raw:HEX (a whole field's payload)
+    bytes:HEX (bytes as they stand, no length byte)."""
+    out = b""
+    for item in filter(None, spec.split(",")):
+        kind, _, value = item.partition(":")
+        if kind == "kw":
+            group, number = value.split(".")
+            out += field(bytes([int(group) & 0xFF, int(number) & 0xFF, 0]))
+        elif kind == "c":
+            out += field(bytes([int(value) & 0xFF]))
+        elif kind == "t":
+            out += field(value.encode() + b"\0")
+        elif kind == "i":
+            out += field(struct.pack("<i", int(value)))
+        elif kind == "ll":
+            out += field(struct.pack("<q", int(value)))
+        elif kind == "raw":
+            out += field(bytes.fromhex(value))
+        elif kind == "bytes":
+            out += bytes.fromhex(value)
+        else:
+            raise ValueError("unknown item " + item)
+    return out
+
+
+def say(line: str) -> None:
+    print(line, flush=True)
+
+
+def run_steps(steps, handlers):
+    for step in steps:
+        name, _, arg = step.partition("=")
+        if name == "hold":
+            time.sleep(DEADLINE)
+        elif name == "sleep":
+            time.sleep(int(arg) / 1000.0)
+        elif name in handlers:
+            handlers[name](arg)
+        else:
+            raise ValueError("unknown step " + step)
+
+
+def run_tcp(steps):
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", 0))
+    server.listen(16)
+    server.settimeout(WAIT)
+    say("PORT %d" % server.getsockname()[1])
+    state = {"conn": None, "accepted": 0}
+
+    def accept(_):
+        state["conn"], _peer = server.accept()
+        state["conn"].settimeout(WAIT)
+        state["accepted"] += 1
+        say("ACCEPTED %d" % state["accepted"])
+
+    def send(spec):
+        state["conn"].sendall(encode(spec))
+        say("SENT")
+
+    def recv(_):
+        data = state["conn"].recv(65536)
+        say("REPLY " + data.hex() if data else "CLOSED")
+
+    def close(_):
+        state["conn"].close()
+        say("CLOSED BY PEER")
+
+    run_steps(steps, {"accept": accept, "send": send, "recv": recv, "close": close})
+
+
+def run_udp(steps):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", 0))
+    sock.settimeout(WAIT)
+    say("PORT %d" % sock.getsockname()[1])
+    state = {"sender": None}
+
+    def urecv(_):
+        data, state["sender"] = sock.recvfrom(65536)
+        say("DGRAM " + data.hex())
+
+    def usend(spec):
+        sock.sendto(encode(spec), state["sender"])
+        say("SENT")
+
+    def uclose(_):
+        sock.close()
+        say("CLOSED BY PEER")
+
+    run_steps(steps, {"urecv": urecv, "usend": usend, "uclose": uclose})
+
+
+def run_refuse():
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sock.bind(("127.0.0.1", 0))
+    say("PORT %d" % sock.getsockname()[1])
+    time.sleep(DEADLINE)
+
+
+def main():
+    import signal
+    signal.alarm(int(DEADLINE) + 5)
+    mode, steps = sys.argv[1], sys.argv[2:]
+    try:
+        if mode == "tcp":
+            run_tcp(steps)
+        elif mode == "udp":
+            run_udp(steps)
+        elif mode == "refuse":
+            run_refuse()
+        else:
+            raise ValueError("unknown mode " + mode)
+        say("DONE")
+    except (OSError, ValueError) as e:
+        say("FAILED %s" % e)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
