@@ -205,6 +205,12 @@ TEST_F(Animatron, DrawCropShowsAnyPartOfTheSheetAnywhere) {
   const unsigned short blues[4] = {blue_id, blue_id, blue_id, blue_id};
   a.draw_crop({80, 0, 1, 1}, {0, 0, 1, 1}, blues);
   EXPECT_EQ(at(0, 0), colour_of(blue_id));
+
+  // A crop reaching past the sheet keeps its scale: the part outside is transparent.
+  a.draw_crop({64, -1, 2, 2}, {10, 10, 2, 2});
+  EXPECT_EQ(at(10, 10), pixel_kit::black);
+  EXPECT_EQ(at(10, 11), colour_of(red_id));
+  EXPECT_EQ(at(11, 11), colour_of(green_id));
 }
 
 TEST_F(Animatron, LoadTextureKeepsChartAndColoursButNotTheSwap) {
