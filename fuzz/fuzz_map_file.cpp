@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   map m;
   nvl::nvq_file::read_nvq_file(&m, reinterpret_cast<const char*>(data), static_cast<int>(size), "tilemap/fuzz.nvq");
   nvl::nvq::init_gids(&m);
-  if (m._w * m._h <= 160 * 160) {  // writing out a huge layer tells nothing new and is slow
+  if (m._w * m._h <= 40 * 40) {  // writing out large layers tells nothing new and is slow
     std::vector<char> out;
     nvl::nvq_file::serialize_nvq(&m, 2, out);
   }

@@ -44,6 +44,7 @@ class nvq_reader {
   void get_str_attribute(char* out, int max);
   int get_gid() const { return c2val(_d[_pos], _d[_pos + 1]).get_value(); }
 
+  void read_element_head(int& id, int& prod, char* text);
   void read_rect();
   void read_point();
   void read_tileset();
@@ -107,15 +108,20 @@ void nvq_reader::add_element(int id, int prod, const char* text, __nvn_rect<int>
   log_app_event(WARNING, RESOURCE_MANAGER, 30, 0, "Map %s: element lists full\n", _m->_name);
 }
 
-void nvq_reader::read_rect() {
-  char text[max_text + 1];
+// The fields every element record opens with: id, product and text.
+void nvq_reader::read_element_head(int& id, int& prod, char* text) {
   step_over_tag();
-  int id = get_int_attribute();
+  id = get_int_attribute();
   next_element_attribute();
-  int prod = get_int_attribute();
+  prod = get_int_attribute();
   next_element_attribute();
   get_str_attribute(text, max_text);
-  int v[4];
+}
+
+void nvq_reader::read_rect() {
+  char text[max_text + 1];
+  int id, prod, v[4];
+  read_element_head(id, prod, text);
   for (int& value : v) {
     next_element_attribute();
     value = get_int_attribute();
@@ -125,12 +131,8 @@ void nvq_reader::read_rect() {
 
 void nvq_reader::read_point() {
   char text[max_text + 1];
-  step_over_tag();
-  int id = get_int_attribute();
-  next_element_attribute();
-  int prod = get_int_attribute();
-  next_element_attribute();
-  get_str_attribute(text, max_text);
+  int id, prod;
+  read_element_head(id, prod, text);
   next_element_attribute();
   int x = get_int_attribute();
   next_element_attribute();

@@ -219,7 +219,10 @@ TEST(NvqWrite, RefusesWhatCannotBeReadBack) {
 
 TEST(NvqWrite, RefusesMoreThan400Tilesets) {
   auto m = sample_map();
-  for (int i = 0; i < 400; ++i) nvl::nvq::add_tileset(m.get(), ("t" + std::to_string(i)).c_str(), 0, 0);
+  for (int i = 0; i < 400; ++i) {
+    std::string name = std::to_string(i);
+    nvl::nvq::add_tileset(m.get(), name.c_str(), 0, 0);
+  }
   bytes out;
   EXPECT_EQ(nvl::nvq_file::serialize_nvq(m.get(), 0, out), 2);
 }
@@ -309,6 +312,33 @@ TEST(MapDescription, ReportsTheFaultyLine) {
     EXPECT_EQ(nvl::map_description::parse(&m, c.text, error), c.line) << c.text;
     EXPECT_FALSE(error.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NvqRead, TwoLoadedMapsShareATilesetInEitherOrder) {
+  bytes world = bytes{1, 11, 1} + "<t>" + std::string{2, 1} + "\"common\"<l>" + std::string{2, 0};
+  bytes match = bytes{1, 11, 1} + "<t>" + std::string{1, 1} + "\"own\"<t>" + std::string{2, 1} + "\"common\"";
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_XRGB8888);
+  for (bool world_first : {true, false}) {
+    auto a = read(world);
+    auto b = read(match);
+    ASSERT_EQ(b->_tileset_size, 2);
+    EXPECT_EQ(a->_tilesets[0], b->_tilesets[1]);
+    for (map* m : {a.get(), b.get()}) {
+      for (int i = 0; i < m->_tileset_size; ++i) init_tileset_graphics(m->_tilesets[i], image);
+      nvl::nvq::init_gids(m);
+    }
+    EXPECT_EQ(a->_tile_graphics[a->_layers[0][0][0]._id], a->_tilesets[0]->_tg[1][0]);
+    (world_first ? a : b).reset();
+    map* left = world_first ? b.get() : a.get();
+    for (int id = 1; id < left->tile_graphic_size; ++id) EXPECT_EQ(left->_tile_graphics[id]->_iif._w, 8);
+    (world_first ? b : a).reset();
+    EXPECT_TRUE(tilesets.empty());
+  }
+  SDL_FreeSurface(image);
 }
 
 }  // namespace
