@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int LOGIN_AUTHORIZED = 1;
-constexpr int AUTH_ERROR_NOT_LOGGED = 102;  // shown, but not worth a fault-log record
+constexpr int AUTH_LOGIN_FOUND = 102;  // "Login found.": shown, but no fault
 constexpr unsigned short WHITE = 63999;
 
 enum quick_code {
@@ -36,6 +36,23 @@ enum quick_code {
   QUICK_LEVEL_UP = 17,
   QUICK_LEARN_MOVE = 18,
   QUICK_REWARD = 19,
+};
+
+// The sub-codes whose hook takes the value field's text as it came.
+struct text_sub {
+  unsigned char sub;
+  void (*message_hooks::*hook)(const char*);
+};
+const text_sub text_subs[] = {
+    {QUICK_PROMPT, &message_hooks::open_instant_prompt},
+    {QUICK_TRADE_INVITE, &message_hooks::parse_trade_invite},
+    {QUICK_TRADE_EXIT, &message_hooks::parse_trade_exit},
+    {QUICK_TRADE_STATUS, &message_hooks::parse_trade_stuff},
+    {QUICK_SPAR_INVITE, &message_hooks::parse_duel_invite},
+    {QUICK_SLOT_MACHINE, &message_hooks::load_slot_machine_data},
+    {QUICK_LEVEL_UP, &message_hooks::unpack_level_up},
+    {QUICK_LEARN_MOVE, &message_hooks::try_learn_move},
+    {QUICK_REWARD, &message_hooks::reward_prompt},
 };
 
 // The sub-code rides in the keyword's third byte.
@@ -63,6 +80,8 @@ void quick_pack(packet_explorer* pe) {
   if (pe->end_of_packets()) return;
   const unsigned char sub = sub_code(pe);
   const char* value = pe->next();  // zero-terminated, so value[0] is 0 for an empty field
+  for (const text_sub& t : text_subs)
+    if (t.sub == sub) return (msg_hooks.*t.hook)(value);
   switch (sub) {
     case QUICK_CHANNEL:
       cache._ch = value[0];
@@ -79,9 +98,6 @@ void quick_pack(packet_explorer* pe) {
     case QUICK_HASH:
       write_hash_credentials_file(value);
       break;
-    case QUICK_PROMPT:
-      msg_hooks.open_instant_prompt(value);
-      break;
     case QUICK_TERMINATE:
       sock_hooks.connection_termination_error(static_cast<unsigned char>(value[0]));
       break;
@@ -90,30 +106,6 @@ void quick_pack(packet_explorer* pe) {
       break;
     case QUICK_PLAYER_MASK:
       player_mask(value[0]);
-      break;
-    case QUICK_TRADE_INVITE:
-      msg_hooks.parse_trade_invite(value);
-      break;
-    case QUICK_TRADE_EXIT:
-      msg_hooks.parse_trade_exit(value);
-      break;
-    case QUICK_TRADE_STATUS:
-      msg_hooks.parse_trade_stuff(value);
-      break;
-    case QUICK_SPAR_INVITE:
-      msg_hooks.parse_duel_invite(value);
-      break;
-    case QUICK_SLOT_MACHINE:
-      msg_hooks.load_slot_machine_data(value);
-      break;
-    case QUICK_LEVEL_UP:
-      msg_hooks.unpack_level_up(value);
-      break;
-    case QUICK_LEARN_MOVE:
-      msg_hooks.try_learn_move(value);
-      break;
-    case QUICK_REWARD:
-      msg_hooks.reward_prompt(value);
       break;
     default:  // 7, 9, 13, 15 and 20 and above: consumed, no effect
       break;
@@ -125,7 +117,7 @@ void player_mask(char mask) { msg_hooks.set_player_mask(mask); }
 void authorization_error(unsigned char code) {
   if (msg_hooks.screen_id() != SCREEN_LOGIN) msg_hooks.reset_to_login_screen();
   msg_hooks.login_error_message(code);
-  if (code != AUTH_ERROR_NOT_LOGGED) log_app_event(WARNING, API, 0, 0, "Authorization error (%i)\n", code);
+  if (code != AUTH_LOGIN_FOUND) log_app_event(WARNING, API, 0, 0, "Authorization error (%i)\n", code);
 }
 
 void logout() {
@@ -173,26 +165,21 @@ void load_player_money(packet_explorer* pe) {
 }
 
 int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* handler) {
-  if (msg_field::short_of(pe, 1, handler)) return 0;
-  const int n = msg_field::count(pe);
-  if (msg_field::short_of(pe, 7LL * n, handler)) return 0;
-  for (int i = 0; i < n; ++i) {
-    item& it = items.emplace_back();
-    it._usci = msg_field::i32(pe);
-    it._id = msg_field::i32(pe);
-    msg_field::text(pe, it._name, sizeof it._name);
-    msg_field::text(pe, it._summary, sizeof it._summary);
-    it._price = msg_field::i32(pe);
-    it._coin = msg_field::i32(pe);
+  return msg_field::list(pe, 7, handler, items, [](packet_explorer* p, item& it) {
+    it._usci = msg_field::i32(p);
+    it._id = msg_field::i32(p);
+    msg_field::text(p, it._name, sizeof it._name);
+    msg_field::text(p, it._summary, sizeof it._summary);
+    it._price = msg_field::i32(p);
+    it._coin = msg_field::i32(p);
     unsigned char b[5];
-    msg_field::bytes(pe, b, 5);
+    msg_field::bytes(p, b, 5);
     it._type = static_cast<char>(b[0]);
     it._stack_max = static_cast<char>(b[1]);
     it._stack = static_cast<char>(b[2]);
     it._mask = static_cast<char>(b[3]);
     it._coin_type = static_cast<char>(b[4]);
-  }
-  return 1;
+  });
 }
 
 void unpack_client_inventory(packet_explorer* pe) {

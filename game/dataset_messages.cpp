@@ -36,25 +36,24 @@ void unpack_buffer_items(packet_explorer* pe) {
 
 void unpack_moves_data_set(packet_explorer* pe) {
   const char* handler = "unpack_moves_data_set";
-  if (msg_field::short_of(pe, 1, handler)) return;
-  const int n = msg_field::count(pe);
-  if (msg_field::short_of(pe, static_cast<long long>(MOVE_FIELDS) * n, handler)) return;
+  std::vector<move> moves;
+  if (!msg_field::list(pe, MOVE_FIELDS, handler, moves, [](packet_explorer* p, move& m) {
+        m._id = static_cast<char>(msg_field::byte(p));
+        msg_field::text(p, m._name, sizeof m._name);
+        msg_field::text(p, m._summary, sizeof m._summary);
+        m._type = static_cast<char>(msg_field::byte(p));  // the type text's first letter
+        m._max_mp = static_cast<char>(msg_field::byte(p));
+        m._mp = static_cast<char>(msg_field::byte(p));
+        m._range = static_cast<char>(msg_field::byte(p));
+        m._priority = static_cast<char>(msg_field::byte(p));
+      }))
+    return;
+  const int n = static_cast<int>(moves.size());
   if (n > client_move_count) {
     std::printf("ERROR\t(%s) %d moves sent; the first %d are kept.\n", handler, n, client_move_count);
     log_app_event(WARNING, STREAM_SOCKET, 6, 1, "More moves than places (%i)\n", n);
   }
-  for (int i = 0; i < n; ++i) {
-    move m;
-    m._id = static_cast<char>(msg_field::byte(pe));
-    msg_field::text(pe, m._name, sizeof m._name);
-    msg_field::text(pe, m._summary, sizeof m._summary);
-    m._type = static_cast<char>(msg_field::byte(pe));  // the type text's first letter
-    m._max_mp = static_cast<char>(msg_field::byte(pe));
-    m._mp = static_cast<char>(msg_field::byte(pe));
-    m._range = static_cast<char>(msg_field::byte(pe));
-    m._priority = static_cast<char>(msg_field::byte(pe));
-    if (i < client_move_count) cache._data._client_moves[i] = m;
-  }
+  for (int i = 0; i < n && i < client_move_count; ++i) cache._data._client_moves[i] = moves[i];
 }
 
 // The whole list is checked before any condition takes a status, so a list cut short leaves the
@@ -84,47 +83,39 @@ void unpack_world_tokens(packet_explorer* pe) {
 }
 
 void unpack_boxer_option_data_set(packet_explorer* pe) {
-  const char* handler = "unpack_boxer_option_data_set";
-  if (msg_field::short_of(pe, 1, handler)) return;
-  const int n = msg_field::count(pe);
-  if (msg_field::short_of(pe, static_cast<long long>(OPTION_FIELDS) * n, handler)) return;
-  std::vector<dialog_item> options(n);
-  for (dialog_item& o : options) {
-    o._id = static_cast<char>(msg_field::byte(pe));
-    o._type = static_cast<char>(msg_field::byte(pe));
-    msg_field::text(pe, o._name, sizeof o._name);
-    msg_field::text(pe, o._summary, sizeof o._summary);
-    o._priority = static_cast<char>(msg_field::byte(pe));
-  }
+  std::vector<dialog_item> options;
+  if (!msg_field::list(pe, OPTION_FIELDS, "unpack_boxer_option_data_set", options, [](packet_explorer* p, dialog_item& o) {
+        o._id = static_cast<char>(msg_field::byte(p));
+        o._type = static_cast<char>(msg_field::byte(p));
+        msg_field::text(p, o._name, sizeof o._name);
+        msg_field::text(p, o._summary, sizeof o._summary);
+        o._priority = static_cast<char>(msg_field::byte(p));
+      }))
+    return;
   cache._data._option = std::move(options);
 }
 
 void unpack_contacts(packet_explorer* pe) {
-  const char* handler = "unpack_contacts";
-  if (msg_field::short_of(pe, 1, handler)) return;
-  const int n = msg_field::count(pe);
-  if (msg_field::short_of(pe, static_cast<long long>(CONTACT_FIELDS) * n, handler)) return;
-  std::vector<contact> contacts(n);
-  for (contact& c : contacts) {
-    c._usci = msg_field::i32(pe);
-    c._friend_code = msg_field::i64(pe);
-    msg_field::text(pe, c._name, sizeof c._name);
-    c._mask = static_cast<char>(msg_field::byte(pe));
-  }
+  std::vector<contact> contacts;
+  if (!msg_field::list(pe, CONTACT_FIELDS, "unpack_contacts", contacts, [](packet_explorer* p, contact& c) {
+        c._usci = msg_field::i32(p);
+        c._friend_code = msg_field::i64(p);
+        msg_field::text(p, c._name, sizeof c._name);
+        c._mask = static_cast<char>(msg_field::byte(p));
+      }))
+    return;
   cache._data._contacts = std::move(contacts);
   if (msg_hooks.screen_id() == SCREEN_CONTACTS) msg_hooks.contact_screen_refresh();
 }
 
+// Party members are contacts without a friend code or a mask.
 void unpack_group_data_set(packet_explorer* pe) {
-  const char* handler = "unpack_group_data_set";
-  if (msg_field::short_of(pe, 1, handler)) return;
-  const int n = msg_field::count(pe);
-  if (msg_field::short_of(pe, static_cast<long long>(MEMBER_FIELDS) * n, handler)) return;
-  std::vector<contact> party(n);
-  for (contact& c : party) {
-    c._usci = msg_field::i32(pe);
-    msg_field::text(pe, c._name, sizeof c._name);
-  }
+  std::vector<contact> party;
+  if (!msg_field::list(pe, MEMBER_FIELDS, "unpack_group_data_set", party, [](packet_explorer* p, contact& c) {
+        c._usci = msg_field::i32(p);
+        msg_field::text(p, c._name, sizeof c._name);
+      }))
+    return;
   cache._data._party = std::move(party);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 struct packet_explorer;
 
 // Typed value fields of received messages, read through the packet reader. Every read is bounded by
@@ -26,5 +29,18 @@ void bytes(packet_explorer* pe, unsigned char* dst, int n);
 void bytes_of(const char* field, unsigned char* dst, int n);
 // Four colour ids, each a two-byte packed number, in one field.
 void colors(packet_explorer* pe, unsigned short* dst);
+
+// A counted list: its count, then fields_each fields an entry, each read by read_one(pe, entry) into
+// entries appended to out. Read whole or not at all: false when the message is short of fields.
+template <typename T, typename Read>
+bool list(packet_explorer* pe, int fields_each, const char* handler, std::vector<T>& out, Read read_one) {
+  if (short_of(pe, 1, handler)) return false;
+  const int n = count(pe);
+  if (short_of(pe, static_cast<long long>(fields_each) * n, handler)) return false;
+  const std::size_t first = out.size();
+  out.resize(first + n);
+  for (std::size_t i = first; i < out.size(); ++i) read_one(pe, out[i]);
+  return true;
+}
 
 }  // namespace msg_field

@@ -73,9 +73,12 @@ class ServerTest(unittest.TestCase):
     GOOD_ANSWERS = [wire.i32(0) + VERSION + VERSION, wire.i32(7) + VERSION] + [wire.i32(7)] * 21
 
     def first_answer_verdict(self, answers, extra=None, **options):
-        """Plays a client that gives these answers to the first_answer scenario, then optionally one more
-        unasked answer; returns the scenario's exit code."""
-        tcp, _, thread, result = self.start("first_answer", seconds=4.0, **options)
+        return self.verdict("first_answer", answers, extra, **options)
+
+    def verdict(self, scenario, answers, extra=None, **options):
+        """Plays a client that gives these answers to the scenario, then optionally one more unasked answer;
+        returns the scenario's exit code."""
+        tcp, _, thread, result = self.start(scenario, seconds=4.0, **options)
         with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
             for answer in answers:
                 client.recv(1400)
@@ -104,15 +107,7 @@ class ServerTest(unittest.TestCase):
     def account_verdict(self, logout_answer):
         """Plays a client through the account scenario that answers its log-out with these bytes."""
         cid = wire.field(bytes([0xC8, 0xFF, 0xFF, 0xFF]))
-        answers = [cid + self.VERSION, cid + self.VERSION, cid, cid, cid, logout_answer]
-        tcp, _, thread, result = self.start("account", seconds=4.0)
-        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
-            for answer in answers:
-                client.recv(1400)
-                client.sendall(answer)
-            time.sleep(0.2)
-        thread.join(timeout=6)
-        return result.get("code")
+        return self.verdict("account", [cid + self.VERSION, cid + self.VERSION, cid, cid, cid, logout_answer])
 
     def test_account_expects_the_exact_log_out_answer(self):
         cid = wire.field(bytes([0xC8, 0xFF, 0xFF, 0xFF]))
