@@ -56,11 +56,12 @@ void show_first_frame() {
 }  // namespace
 
 void init_scratchpad() {
-  if (!cache._scratch_pad) {
-    cache._scratch_pad = new char*[scratch_slot_count];
-    for (int i = 0; i < scratch_slot_count; ++i) cache._scratch_pad[i] = new char[scratch_slot_size];
-  }
-  for (int i = 0; i < scratch_slot_count; ++i) std::memset(cache._scratch_pad[i], 0, scratch_slot_size);
+  // The slots live for the whole run, so they are the shell's own storage.
+  static char slots[scratch_slot_count][scratch_slot_size];
+  static char* table[scratch_slot_count];
+  std::memset(slots, 0, sizeof slots);
+  for (int i = 0; i < scratch_slot_count; ++i) table[i] = slots[i];
+  cache._scratch_pad = table;
 }
 
 void read_arg(int argc, char** argv) {
