@@ -12,6 +12,7 @@ std::unique_ptr<sprite> k_for_kesto_screen::_bg;
 namespace {
 
 constexpr char logotype[] = "animation/k_for_kesto_screen/logotype.bmp";
+constexpr unsigned short line_colors[4] = {0, 0, 0, 63999};
 
 }  // namespace
 
@@ -22,8 +23,8 @@ k_for_kesto_screen::k_for_kesto_screen(char** args) {
   _bg.reset(new_sprite("pixels.bmp", 0, 0, 0, 0, 0, {0, 0, 1, 1}, {0, 0, picture_width, picture_height}));
   if (!args) return;
   _dialog_rect = std::make_unique<dialog_rect>(box_style, __nvn_rect<int>{box_x, box_y, box_w, box_h});
-  _dialog_text[0] = std::make_unique<text_graphic>(1, 8, 120, 0, args[0] ? args[0] : "");
-  _dialog_text[1] = std::make_unique<text_graphic>(1, 8, 128, 0, args[1] ? args[1] : "");
+  _dialog_text[0] = std::make_unique<text_graphic>(1, 0, line_colors, 8, 120, 0, args[0] ? args[0] : "");
+  _dialog_text[1] = std::make_unique<text_graphic>(1, 0, line_colors, 8, 128, 0, args[1] ? args[1] : "");
 }
 
 void k_for_kesto_screen::input() {}

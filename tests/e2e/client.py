@@ -82,8 +82,10 @@ class Server:
 class Client:
     """The real program in a copy of its folder, on SDL's dummy drivers unless an environment is given."""
 
-    def __init__(self, binary, tcp=None, udp=None, settings=None, credentials=None, env=None):
+    def __init__(self, binary, tcp=None, udp=None, settings=None, credentials=None, env=None, prepare=None):
         self.folder, self.program = program_copy(binary)
+        if prepare:
+            prepare(self.folder)
         config = os.path.join(self.folder, "config")
         os.makedirs(config, exist_ok=True)
         if tcp is not None:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts.h"
 #include "globals.h"
 #include "tests/game/drawing_scene.h"
 
@@ -14,8 +15,10 @@ class PartnerLogoScreen : public drawing::scene {
  protected:
   void SetUp() override {
     drawing::scene::SetUp();
+    __FONT_NORMAL();
     pixel_kit::write_image("animation/k_for_kesto_screen/logotype.bmp", 72, 16, std::vector<unsigned char>(72 * 16, 1));
     pixel_kit::write_image("dialog/dialog_special.bmp", 24, 24, std::vector<unsigned char>(24 * 24, 4));
+    pixel_kit::write_image("font/standard.bmp", 248, 144, std::vector<unsigned char>(248 * 144, 4));
     cache._dialog_color[3] = drawing::white_id;
   }
   void TearDown() override {
@@ -59,6 +62,13 @@ TEST_F(PartnerLogoScreen, TwoLinesInAStyleTwoBoxAtTheBottom) {
   EXPECT_EQ(at(0, 112), drawing::colour_of(drawing::white_id));
   EXPECT_EQ(at(159, 143), drawing::colour_of(drawing::white_id));
   EXPECT_EQ(at(0, 111), pixel_kit::black);
+  // The lines are white on the box's dark inside.
+  cache._dialog_color[3] = drawing::red_id;
+  k_for_kesto_screen::draw();
+  EXPECT_EQ(at(8, 120), drawing::colour_of(drawing::white_id));
+  EXPECT_EQ(at(8 + 16 * 8 - 1, 120), drawing::colour_of(drawing::white_id));
+  EXPECT_EQ(at(8 + 16 * 8, 120), drawing::colour_of(drawing::red_id));
+  EXPECT_EQ(at(20, 130), drawing::colour_of(drawing::red_id));  // the empty second line draws nothing
 }
 
 TEST_F(PartnerLogoScreen, OpeningAgainReplacesTheMessage) {
