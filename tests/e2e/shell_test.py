@@ -77,11 +77,14 @@ def test_lost_connection_stays_on_the_critical_error_screen(binary):
 
 def test_nothing_listening_keeps_running_and_ends_at_once(binary):
     tcp, udp = free_ports()
-    client = Client(binary, tcp, udp)
+    client = Client(binary, tcp, udp, settings={"generate_trace_file": 1})
     try:
         assert not wait_for(lambda: client.process.poll() is not None, 3), client.output()[-2000:]
         code = client.terminate(seconds=1)
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
+        with open(client.path("App_Fault.log"), errors="replace") as f:
+            log = f.read()
+        assert log.endswith("The application has exited normally.\n\nNo errors were found during execution."), log
     finally:
         client.cleanup()
 
