@@ -110,6 +110,14 @@ class Client:
     def path(self, name):
         return os.path.join(self.folder, name)
 
+    def fault_log(self):
+        """The fault log as it stands ("" while there is none)."""
+        try:
+            with open(self.path("App_Fault.log"), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
     def terminate(self, seconds=20):
         """SIGTERM, then the exit code (None when it did not end in time)."""
         if self.process.poll() is None:

@@ -33,16 +33,8 @@ def test_lost_connection_shows_the_partner_logo_with_the_message(binary):
             client = Client(binary, tcp, udp, settings={"pixel_size": PIXEL_SIZE, "generate_trace_file": 1},
                             env=x.env(), prepare=write_critical_screen_content)
             try:
-                log = client.path("App_Fault.log")
-
-                def lost():
-                    try:
-                        with open(log, errors="replace") as f:
-                            return "Lost connection with server... (16)" in f.read()
-                    except OSError:
-                        return False
-
-                assert wait_for(lost, 20), client.output()[-2000:]
+                lost = "Lost connection with server... (16)"
+                assert wait_for(lambda: lost in client.fault_log(), 20), client.output()[-2000:]
                 found = x.find_window("^Glimmerkin Ver. 2411$")
                 assert found, "the window never appeared"
                 time.sleep(0.5)  # a few redraws of the screen

@@ -57,16 +57,8 @@ def test_remembered_hash_goes_once_between_the_versions(binary):
 def test_lost_connection_stays_on_the_critical_error_screen(binary):
     server, client = session(binary, "close", settings={"generate_trace_file": 1})
     try:
-        log = client.path("App_Fault.log")
-
-        def lost():
-            try:
-                with open(log, errors="replace") as f:
-                    return "Lost connection with server... (16)" in f.read()
-            except OSError:
-                return False
-
-        assert wait_for(lost, 20), client.output()[-2000:]
+        lost = "Lost connection with server... (16)"
+        assert wait_for(lambda: lost in client.fault_log(), 20), client.output()[-2000:]
         # The screen holds the program until it is closed.
         assert not wait_for(lambda: client.process.poll() is not None, 2), client.output()[-2000:]
         ends_cleanly(client)
@@ -82,8 +74,7 @@ def test_nothing_listening_keeps_running_and_ends_at_once(binary):
         assert not wait_for(lambda: client.process.poll() is not None, 3), client.output()[-2000:]
         code = client.terminate(seconds=1)
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
-        with open(client.path("App_Fault.log"), errors="replace") as f:
-            log = f.read()
+        log = client.fault_log()
         assert log.endswith("The application has exited normally.\n\nNo errors were found during execution."), log
     finally:
         client.cleanup()

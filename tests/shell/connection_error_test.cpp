@@ -4,12 +4,14 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gui/k_for_kesto_screen.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
+#include "shell.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
 #include "video.h"
@@ -108,6 +110,21 @@ TEST_F(CriticalErrorExit, ClosingTheScreenExitsWithZero) {
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
         connection_termination_error(22);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CriticalErrorExit, ACriticalFaultOpensTheScreenThroughTheShellHooks) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        connect_shell_hooks();
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&close);
+        log_app_event(CRITICAL_ERROR, API, 0, 0, "A fault that stops the game\n");
+        std::exit(3);  // not reached: the screen ends the program
       },
       ::testing::ExitedWithCode(0), "");
 }
