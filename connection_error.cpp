@@ -8,6 +8,7 @@
 
 #include "audio.h"
 #include "fonts.h"
+#include "frame_loop.h"
 #include "gui/k_for_kesto_screen.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
@@ -182,8 +183,11 @@ void critical_error_recovery(char** lines) {
   log_app_event(TRACE, API, 2, 0, "Program shutting down (%i)\n", 2);
   __FONT_NORMAL();
   k_for_kesto_screen screen(lines);
-  SDL_ShowWindow(video::_window);
-  while (critical_error_pass()) SDL_Delay(critical_error_redraw_ms);
+  // A close request taken earlier in this frame already ends the program.
+  if (!window_closed) {
+    SDL_ShowWindow(video::_window);
+    while (critical_error_pass()) SDL_Delay(critical_error_redraw_ms);
+  }
   shutdown_with(2);
 }
 

@@ -16,6 +16,8 @@
 // draw: loading screen alone, match alone, or the world with the chat and pet boxes, the house
 // editor and the core controller's layers.
 
+bool window_closed = false;
+
 namespace {
 
 void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, count, text); }
@@ -45,6 +47,7 @@ void take_event(SDL_Event& event) {
   if (close_request(event)) {
     trace(3, 7, "Close application event detected\n");
     run_game = false;
+    window_closed = true;
   }
 }
 
@@ -83,6 +86,7 @@ void poll_api(SDL_Event& event) {
   trace(3, 0, "Checking for polling events from the main API\n");
   while (SDL_PollEvent(&event)) {
     trace(3, 1, "Polling for new events from the API\n");
+    // Once the chat input box exists it is offered every event first; one it takes ends the polling.
     take_event(event);
   }
 }

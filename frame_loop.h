@@ -22,6 +22,9 @@ struct frame_loop {
   void frame();
 };
 
+// Set once a quit or window-close request was taken: a screen that waits for one must not wait again.
+extern bool window_closed;
+
 void poll_api(SDL_Event& event);
 void input();
 void update(int delta_frames);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_loop.h"
 #include "gui/k_for_kesto_screen.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
@@ -110,6 +111,20 @@ TEST_F(CriticalErrorExit, ClosingTheScreenExitsWithZero) {
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
         connection_termination_error(22);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CriticalErrorExit, ACloseRequestTakenBeforeTheLossEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        SDL_Event buffer{};
+        poll_api(buffer);  // the frame takes the request, then its exchange finds the connection lost
+        connection_termination_error(16);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -25,6 +25,7 @@ class FrameLoop : public ::testing::Test {
   }
   void TearDown() override {
     run_game = false;
+    window_closed = false;
     nvl::input::clear();
   }
 
