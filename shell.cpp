@@ -90,7 +90,9 @@ void queue_first_messages() {
   encrypt_password(reinterpret_cast<const unsigned char*>(slot), cache._startup_key, block);
   packet += NETMSG_I_AUTHORIZATION_HASH_CODE;
   packet.append_str(reinterpret_cast<const char*>(block), password_size);
-  slot[0] = 0;
+  // The whole slot, not only its first byte: the screens read its next bytes as their arguments,
+  // and the hash has no business staying in memory.
+  std::memset(slot, 0, scratch_slot_size);
 }
 
 void glimmerkin_main(int argc, char** argv) {

@@ -66,7 +66,7 @@ TEST_F(FirstMessages, TheRememberedHashFollowsEncipheredAndLeavesSlotZero) {
   char plain[password_size + 1];
   decrypt_password(reinterpret_cast<const unsigned char*>(q.data() + version.size() + 5), 0x1234567u, plain);
   EXPECT_STREQ(plain, "0123456789abcdef01234567");  // the block holds the first 24 bytes
-  EXPECT_EQ(cache._scratch_pad[0][0], 0);
+  for (int b = 0; b < scratch_slot_size; ++b) EXPECT_EQ(cache._scratch_pad[0][b], 0) << b;
 }
 
 TEST(Pronouns, EveryCodeHasAWordAndAnAcronym) {
