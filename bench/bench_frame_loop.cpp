@@ -23,7 +23,7 @@ void BM_IdleFrame(benchmark::State& state) {
   video::destroy();
   SDL_Quit();
 }
-BENCHMARK(BM_IdleFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_IdleFrame)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 // One redraw of the critical-error screen (the partner logo and its two-line box), without the wait.
 void BM_CriticalErrorScreenPass(benchmark::State& state) {
