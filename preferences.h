@@ -1,5 +1,12 @@
 #pragma once
 #include <cstddef>
+#include <vector>
+
+#include "content/world_tokens_content.h"
+#include "norvane/include/packet.h"
+#include "shared/item.h"
+#include "shared/match_records.h"
+#include "shared/player_records.h"
 
 // The settings and connection record: the player's settings, the server's address and ports, the
 // connection state and the scratch slots. It is fed by three small text files beside the program:
@@ -25,14 +32,40 @@ struct system_settings {
   int _using_key_repeat = 0;
 };
 
-// The player's data sets that the server sends.
+inline constexpr int client_move_count = 7;
+
+// The player's data sets that the server sends, each replaced whole when its message arrives, and the
+// outgoing queue: whatever the client wants to tell the server is appended to _packet as a keyword
+// and its value fields, and leaves with the next answer.
 struct player_data {
+  boxer_profile _client_prof;
+  std::vector<world_token_condition*> _token_triggers;  // entries of the world-token table
+  std::vector<world_token> _tokens;
+  std::vector<contact> _party;
+  std::vector<contact> _contacts;
+  std::vector<ticket> _badges;
+  std::vector<item> _client_items;
+  std::vector<item> _buffer_items;  // the items last sent for an open list or screen
+  std::vector<item> _buffer_items2;
+  move _client_moves[client_move_count] = {};
+  std::vector<dialog_item> _option;
+  std::vector<channel> _channels;
   int _money = 0;
   int _gold = 0;
   int _blue = 0;
   int _pet_type = 0;
-  int _pet_status = 0;
+  int _pet_status = 0;  // 1 with the player, 2 in care
   int _pet_temp_id = 0;
+  nvn_packet _packet;
+};
+
+// The course of the running match as the server reports it.
+struct match_data {
+  std::vector<boxer_profile> _allys;  // the client's team as shown
+  std::vector<team_stats> _allys_states;
+  std::vector<boxer_profile> _others;  // the other side as shown
+  std::vector<team_stats> _others_states;
+  std::vector<match_event> _queued_events;  // played from the front
 };
 
 class _cache_ {
@@ -63,6 +96,7 @@ class _cache_ {
   int _controller = 0;
   int _sound_channels = 1;
   int _volume = 128;
+  match_data _match;
   player_data _data;
 
   _cache_();

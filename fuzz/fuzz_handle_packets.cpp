@@ -2,8 +2,10 @@
 // an exchange does it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "game/receive_table.h"
+#include "globals.h"
 #include "norvane/include/packet.h"
 
 namespace {
@@ -13,6 +15,8 @@ char* fields[NVN_MAX_FRAGMENTS];
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
   tcp_dispatch::init_dataset_ptrs();
   return 0;
 }
@@ -22,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
+  // A match that never ends would keep every event and state of every input.
+  cache._match = match_data();
   return 0;
 }

@@ -49,10 +49,7 @@ unsigned int connection_id() { return cache._cid; }
 
 }  // namespace
 
-nvn_packet& outgoing_packet() {
-  static nvn_packet queue;
-  return queue;
-}
+nvn_packet& outgoing_packet() { return cache._data._packet; }
 
 nvn_packet& answer_queue() {
   nvn_packet& q = outgoing_packet();

@@ -14,8 +14,8 @@ struct udp_socket_manager;
 extern int tick_tcp;
 extern int tick_udp;
 
-// The outgoing queue: whatever the client wants to tell the server is appended here as a keyword
-// and its value fields, and leaves with the next answer.
+// The outgoing queue, the settings record's _data._packet: whatever the client wants to tell the
+// server is appended here as a keyword and its value fields, and leaves with the next answer.
 nvn_packet& outgoing_packet();
 
 // An answer carries its 5-byte connection id field and, before the log-in, the 9-byte version

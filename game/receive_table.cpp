@@ -1,5 +1,8 @@
 #include "game/receive_table.h"
 
+#include "game/account_messages.h"
+#include "game/dataset_messages.h"
+#include "game/match_messages.h"
 #include "game/netmsg.h"
 #include "norvane/include/packet_explorer.h"
 #include "norvane/os/fault_log.h"
@@ -20,6 +23,25 @@ const receive_entry received[] = {
     {NETMSG_I_ENTITY_DO_PLANT_SEED, tcp_dispatch::nullfunc},
     {NETMSG_I_ENTITY_DO_PLUCK_FRUIT, tcp_dispatch::nullfunc},
     {NETMSG_I_ENTITY_DO_CUT_WEED, cut_plant},
+    {NETMSG_O_CLIENT_ENTITY, unpack_init_client_entity},
+    {NETMSG_O_CURRENCIES, load_player_money},
+    {NETMSG_O_CLIENT_INVENTORY, unpack_client_inventory},
+    {NETMSG_O_BOXER, unpack_player_data_set},
+    {NETMSG_O_INVENTORY, unpack_buffer_items},
+    {NETMSG_O_MOVES, unpack_moves_data_set},
+    {NETMSG_O_WORLD_TOKENS, unpack_world_tokens},
+    {NETMSG_O_MOPTS, unpack_boxer_option_data_set},
+    {NETMSG_O_CONTACTS, unpack_contacts},
+    {NETMSG_O_PARTY, unpack_group_data_set},
+    {NETMSG_O_MAILS, unpack_mail_data_set},
+    {NETMSG_O_WALLET, unpack_wallet_screen},
+    {NETMSG_O_CHANNELS, unpack_channels},
+    {NETMSG_O_PET_DATA, unpack_pet_data_set},
+    {NETMSG_O_START_MATCH, unpack_start_match},
+    {NETMSG_O_MATCH_UPDATE, unpack_match_update},
+    {NETMSG_O_SIDES_UPDATE, unpack_sides_update},
+    {NETMSG_O_BIT_MSG, bitmsg},
+    {NETMSG_O_QUICK_MSG, quick_pack},
 };
 
 // The walk admits only keywords inside the table's range. An entry left empty (a walk before the

@@ -76,7 +76,8 @@ TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {
   int defaults = 0;
   for (auto& group : func_ptr)
     for (receive_handler h : group) defaults += h == tcp_dispatch::nullfunc;
-  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 1);
+  // cut_plant and the 19 handlers of the account, data-set and match messages.
+  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 20);
   EXPECT_EQ(func_ptr[2][18], cut_plant);
 }
 

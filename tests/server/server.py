@@ -280,6 +280,46 @@ def scenario_malformed(session):
     session.idle(session.time_left())
 
 
+def account_item(usci, name):
+    return wire.i32(usci) + wire.i32(76) + wire.text(name) + wire.text("SUMMARY") + wire.i32(250) + wire.i32(0) + \
+        wire.field(bytes([4, 9, 3, 0, 1]))
+
+
+def account_move(n):
+    return wire.byte(n) + wire.text(f"MOVE{n}") + wire.text("SUMMARY") + wire.text("BODY") + wire.byte(20) + \
+        wire.byte(15) + wire.byte(8) + wire.byte(1)
+
+
+def scenario_account(session):
+    """The account messages end to end: the connection id from one signed byte, the log-in confirmation (which needs a
+    field after it), the player's data, and the exact answer after the client logs out. The client's test calls
+    logout() once it sees "account ready"."""
+    version = wire.keyword(1, 2) + wire.text("2411")
+    cid = wire.field(bytes([0xC8, 0xFF, 0xFF, 0xFF]))  # byte 200 taken as -56
+    expect_answer(session, wire.connection_id(200) + wire.HEARTBEAT, cid + version)
+    session.cid = 0xFFFFFFC8
+    expect_answer(session, wire.HEARTBEAT + wire.bit(1), cid + version)  # the confirmation as the last field
+    expect_answer(session, wire.logged_in(), cid)
+    data = (wire.currencies(1500, 7, 9) +
+            wire.keyword(3, 11) + wire.byte(2) + account_item(1, "ABCDEFGHIJKLMNO") + account_item(2, "CAP") +
+            wire.keyword(4, 3) + wire.byte(9) + b"".join(account_move(n) for n in range(1, 10)) +
+            wire.quick(3, wire.text("h4sh")) +
+            wire.keyword(8, 9) + wire.i32(4) + wire.i32(1) + wire.i32(77) +
+            wire.keyword(4, 15) + wire.i64(5) + wire.text("NICK"))
+    expect_answer(session, data, cid)
+    print("account ready", flush=True)
+    logout = cid + wire.keyword(1, 3) + version
+    while session.time_left() > 0:
+        answer = session.exchange_bytes(wire.HEARTBEAT)
+        if answer == logout:
+            print("account done", flush=True)
+            session.idle(session.time_left())
+            return
+        if answer != cid:
+            raise ScenarioFailed(f"expected the bare id or the log-out answer {logout.hex(' ')}, got {answer.hex(' ')}")
+    raise ScenarioFailed("the client never logged out")
+
+
 def hostile_packet(rng):
     """Random, truncated and malformed packets made of plausible pieces."""
     pieces = [

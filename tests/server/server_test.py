@@ -101,6 +101,24 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.first_answer_verdict([first("other")], remembered_hash="h4sh"), 1)
         self.assertEqual(self.first_answer_verdict(self.GOOD_ANSWERS[:1], remembered_hash="h4sh"), 1)
 
+    def account_verdict(self, logout_answer):
+        """Plays a client through the account scenario that answers its log-out with these bytes."""
+        cid = wire.field(bytes([0xC8, 0xFF, 0xFF, 0xFF]))
+        answers = [cid + self.VERSION, cid + self.VERSION, cid, cid, cid, logout_answer]
+        tcp, _, thread, result = self.start("account", seconds=4.0)
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            for answer in answers:
+                client.recv(1400)
+                client.sendall(answer)
+            time.sleep(0.2)
+        thread.join(timeout=6)
+        return result.get("code")
+
+    def test_account_expects_the_exact_log_out_answer(self):
+        cid = wire.field(bytes([0xC8, 0xFF, 0xFF, 0xFF]))
+        self.assertEqual(self.account_verdict(cid + wire.keyword(1, 3) + self.VERSION), 0)
+        self.assertEqual(self.account_verdict(cid + wire.keyword(1, 3)), 1)
+
     def test_hostile_packets_are_bounded_and_never_terminate(self):
         import random
         rng = random.Random(1)

@@ -1,0 +1,45 @@
+// Arbitrary bytes as one received TCP packet, walked through the receive table with the account,
+// data-set and match handlers registered. The first byte picks which screen and game dialogue the
+// handlers see open, so that every refresh path runs.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "content/world_tokens_content.h"
+#include "game/message_hooks.h"
+#include "game/receive_table.h"
+#include "globals.h"
+#include "norvane/include/packet.h"
+
+namespace {
+
+char* fields[NVN_MAX_FRAGMENTS];
+
+const int screens[] = {0, SCREEN_PLAYER, SCREEN_WALLET, SCREEN_ITEMS, SCREEN_CONTACTS,
+                       SCREEN_LOGIN, SCREEN_TRADE, SCREEN_RECYCLE};
+int open_screen = 0;
+int open_dialog = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  world_tokens_content::init_tokens();
+  tcp_dispatch::init_dataset_ptrs();
+  msg_hooks.screen_id = [] { return open_screen; };
+  msg_hooks.game_dialog_id = [] { return open_dialog; };
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > static_cast<size_t>(NVN_PACKET_CAPACITY) + 1) return 0;
+  open_screen = screens[data[0] & 7];
+  open_dialog = data[0] & 0x08 ? DIALOG_BUY_LIST : data[0] & 0x10 ? DIALOG_SELL_LIST : 0;
+  int count = break_packet(fields, reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
+  if (count > 1) tcp_dispatch::handle_packets(fields, count);
+  free_packet(fields, count);
+  // A match that never ends would keep every event and state of every input.
+  cache._match = match_data();
+  return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "shared/item.h"
+
+struct packet_explorer;
+
+// The player's account: the log-in confirmation, the quick messages that set single values and open
+// small prompts, the log-out, and the records that describe the player (own entity, currencies,
+// inventory, fighter profile, wallet card). What they store goes into the settings record; what
+// they show goes through msg_hooks.
+
+void bitmsg(packet_explorer* pe);      // (14,1): code 1 confirms the log-in
+void quick_pack(packet_explorer* pe);  // (14,2): one value field, acted on by the keyword's sub-code
+
+// The log-in is confirmed: answers stop carrying the version message, the log-in screen closes.
+void authorize();
+void player_mask(char mask);
+void authorization_error(unsigned char code);
+// The player logs out: the server is told, the remembered hash is forgotten, the log-in screen comes
+// back after a short loading screen.
+void logout();
+
+void unpack_init_client_entity(packet_explorer* pe);  // (3,1)
+void load_player_money(packet_explorer* pe);          // (3,10)
+void unpack_client_inventory(packet_explorer* pe);    // (3,11)
+void unpack_player_data_set(packet_explorer* pe);     // (4,1)
+void unpack_wallet_screen(packet_explorer* pe);       // (4,15)
+
+// Reads an item list (a count and seven fields an item) and appends its items. 0 when the message is
+// short of fields: the walk ends and nothing is appended.
+int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* handler);

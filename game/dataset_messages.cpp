@@ -1,0 +1,158 @@
+#include "game/dataset_messages.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "content/world_tokens_content.h"
+#include "game/account_messages.h"
+#include "game/message_fields.h"
+#include "game/message_hooks.h"
+#include "globals.h"
+#include "norvane/include/packet_explorer.h"
+#include "norvane/os/fault_log.h"
+
+namespace {
+
+constexpr int MOVE_FIELDS = 8;
+constexpr int OPTION_FIELDS = 5;
+constexpr int CONTACT_FIELDS = 4;
+constexpr int MEMBER_FIELDS = 2;
+constexpr int TOKEN_FIELDS = 2;
+
+}  // namespace
+
+void unpack_buffer_items(packet_explorer* pe) {
+  std::vector<item> items;
+  if (!unpack_inventory(pe, items, "unpack_buffer_items")) return;
+  const int screen = msg_hooks.screen_id();
+  if (screen == SCREEN_TRADE)
+    msg_hooks.trade_my_items(items);
+  else if (screen == SCREEN_RECYCLE)
+    msg_hooks.recycle_load_items(items);
+  if (msg_hooks.game_dialog_id() == DIALOG_BUY_LIST) msg_hooks.open_buy_list(items);
+  cache._data._buffer_items = std::move(items);
+}
+
+void unpack_moves_data_set(packet_explorer* pe) {
+  const char* handler = "unpack_moves_data_set";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::count(pe);
+  if (msg_field::short_of(pe, static_cast<long long>(MOVE_FIELDS) * n, handler)) return;
+  if (n > client_move_count) {
+    std::printf("ERROR\t(%s) %d moves sent; the first %d are kept.\n", handler, n, client_move_count);
+    log_app_event(WARNING, STREAM_SOCKET, 6, 1, "More moves than places (%i)\n", n);
+  }
+  for (int i = 0; i < n; ++i) {
+    move m;
+    m._id = static_cast<char>(msg_field::byte(pe));
+    msg_field::text(pe, m._name, sizeof m._name);
+    msg_field::text(pe, m._summary, sizeof m._summary);
+    m._type = static_cast<char>(msg_field::byte(pe));  // the type text's first letter
+    m._max_mp = static_cast<char>(msg_field::byte(pe));
+    m._mp = static_cast<char>(msg_field::byte(pe));
+    m._range = static_cast<char>(msg_field::byte(pe));
+    m._priority = static_cast<char>(msg_field::byte(pe));
+    if (i < client_move_count) cache._data._client_moves[i] = m;
+  }
+}
+
+// The whole list is checked before any condition takes a status, so a list cut short leaves the
+// trigger conditions as consistent with the stored tokens as they were.
+void unpack_world_tokens(packet_explorer* pe) {
+  const char* handler = "unpack_world_tokens";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::i32(pe);
+  if (msg_field::short_of(pe, static_cast<long long>(TOKEN_FIELDS) * n, handler)) return;
+  std::vector<world_token> tokens;
+  std::vector<world_token_condition*> triggers;
+  for (int i = 0; i < n; ++i) {
+    world_token token;
+    token._id = msg_field::i32(pe);
+    token._status = msg_field::byte(pe);
+    tokens.push_back(token);
+    world_token_condition* found[world_tokens_content::max_conditions];
+    int size = 0;
+    world_tokens_content::get_token(found, &size, token._id);
+    for (int k = 0; k < size; ++k) {
+      found[k]->_status = static_cast<char>(token._status);
+      triggers.push_back(found[k]);
+    }
+  }
+  cache._data._token_triggers = std::move(triggers);
+  cache._data._tokens = std::move(tokens);
+}
+
+void unpack_boxer_option_data_set(packet_explorer* pe) {
+  const char* handler = "unpack_boxer_option_data_set";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::count(pe);
+  if (msg_field::short_of(pe, static_cast<long long>(OPTION_FIELDS) * n, handler)) return;
+  std::vector<dialog_item> options(n);
+  for (dialog_item& o : options) {
+    o._id = static_cast<char>(msg_field::byte(pe));
+    o._type = static_cast<char>(msg_field::byte(pe));
+    msg_field::text(pe, o._name, sizeof o._name);
+    msg_field::text(pe, o._summary, sizeof o._summary);
+    o._priority = static_cast<char>(msg_field::byte(pe));
+  }
+  cache._data._option = std::move(options);
+}
+
+void unpack_contacts(packet_explorer* pe) {
+  const char* handler = "unpack_contacts";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::count(pe);
+  if (msg_field::short_of(pe, static_cast<long long>(CONTACT_FIELDS) * n, handler)) return;
+  std::vector<contact> contacts(n);
+  for (contact& c : contacts) {
+    c._usci = msg_field::i32(pe);
+    c._friend_code = msg_field::i64(pe);
+    msg_field::text(pe, c._name, sizeof c._name);
+    c._mask = static_cast<char>(msg_field::byte(pe));
+  }
+  cache._data._contacts = std::move(contacts);
+  if (msg_hooks.screen_id() == SCREEN_CONTACTS) msg_hooks.contact_screen_refresh();
+}
+
+void unpack_group_data_set(packet_explorer* pe) {
+  const char* handler = "unpack_group_data_set";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::count(pe);
+  if (msg_field::short_of(pe, static_cast<long long>(MEMBER_FIELDS) * n, handler)) return;
+  std::vector<contact> party(n);
+  for (contact& c : party) {
+    c._usci = msg_field::i32(pe);
+    msg_field::text(pe, c._name, sizeof c._name);
+  }
+  cache._data._party = std::move(party);
+}
+
+void unpack_mail_data_set(packet_explorer* pe) {
+  if (!pe->end_of_packets()) msg_field::byte(pe);  // the client keeps no mail
+}
+
+// Channels are the one list kept in part: those read before the message ran short stay.
+void unpack_channels(packet_explorer* pe) {
+  const char* handler = "unpack_channels";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::count(pe);
+  std::vector<channel>& channels = cache._data._channels;
+  channels.clear();
+  for (int i = 0; i < n; ++i) {
+    if (pe->end_of_packets()) {
+      msg_field::report_short(handler);
+      return;
+    }
+    unsigned char b[3];
+    msg_field::bytes(pe, b, 3);
+    channels.push_back({static_cast<signed char>(b[0]), b[1], static_cast<signed char>(b[2])});
+  }
+}
+
+void unpack_pet_data_set(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 3, "unpack_pet_data_set")) return;
+  cache._data._pet_type = msg_field::i32(pe);
+  cache._data._pet_status = msg_field::i32(pe);
+  cache._data._pet_temp_id = msg_field::i32(pe);
+}
