@@ -128,7 +128,8 @@ void paint_font(canvas& c, const std::string& name) {
     for (int k = 1; k <= 26; ++k)
       c.glyph(misc_fixed_4x6, static_cast<unsigned char>('A' + k - 1), (k % 8) * 8, 32 + (k / 8) * 8 + 1, ink);
   } else if (name == "arcade") {
-    for (int d = 0; d < 10; ++d) c.glyph(misc_fixed_5x8, static_cast<unsigned char>('0' + d), (d == 9 ? 70 : d * 8) + 1, 16, ink);
+    // "9" sits at x 70, two pixels into the cell of "8": its glyph keeps clear of that overlap.
+    for (int d = 0; d < 10; ++d) c.glyph(misc_fixed_5x8, static_cast<unsigned char>('0' + d), d == 9 ? 72 : d * 8 + 1, 16, ink);
   }
 }
 
