@@ -1,6 +1,8 @@
 #pragma once
 // The content builder run once per test program into a program folder of its own, and the
 // program's storage pointed at it, so that the program's own readers find the files.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,10 +22,13 @@ inline bool build_into(const std::string& folder) {
   return std::system(command.c_str()) == 0;
 }
 
-// The program folder holding the built content; built on first use, the storage folders set.
+// The program folder holding the built content, built on first use into a folder named after the
+// running test (tests run in parallel processes), and the storage folders set to it.
 inline const std::string& program_folder() {
   static const std::string folder = [] {
-    std::string f = GLIMMERKIN_BINARY_DIR "/content_builder_test/main/";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string f = std::string(GLIMMERKIN_BINARY_DIR "/content_builder_test/") + test->test_suite_name() + "." +
+                    test->name() + "/";
     if (!build_into(f)) f.clear();
     return f;
   }();

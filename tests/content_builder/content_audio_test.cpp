@@ -25,6 +25,7 @@ TEST(ContentAudio, EveryMusicPlaysAndEverySoundLoads) {
       ASSERT_NE(m, nullptr) << "music " << id << ": " << Mix_GetError();
       EXPECT_EQ(Mix_PlayMusic(m, 0), 0) << "music " << id << ": " << Mix_GetError();
       Mix_HaltMusic();
+      Mix_FreeMusic(m);
       ++music;
     } else {
       Mix_Chunk* c = load_sound(id);

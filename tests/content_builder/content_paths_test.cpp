@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "audio.h"
 #include "fonts.h"
 #include "norvane/file_formats/iif.h"
 #include "shared/catalogue_images.h"
@@ -29,8 +30,22 @@ const std::set<std::string> content_folders = {"animation", "base",   "dialog", 
                                                "portrait",  "sound",  "sprite", "tilemap", "video"};
 const std::set<std::string> root_pictures = {"error.bmp", "pixels.bmp", "nodraw.bmp"};
 
+// Quoted texts that end in a content file extension: from each extension and closing quote back
+// over the characters a content name may hold to the opening quote.
+std::vector<std::string> quoted_file_names(const std::string& text) {
+  static const std::string allowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./#+-";
+  std::vector<std::string> names;
+  for (const char* ext : {".bmp\"", ".wav\"", ".mid\"", ".nvq\"", ".tmx\""}) {
+    for (size_t at = text.find(ext); at != std::string::npos; at = text.find(ext, at + 1)) {
+      size_t start = at;
+      while (start > 0 && allowed.find(text[start - 1]) != std::string::npos) --start;
+      if (start > 0 && text[start - 1] == '"' && start < at) names.push_back(text.substr(start, at + 4 - start));
+    }
+  }
+  return names;
+}
+
 std::set<std::string> paths_named_in_sources() {
-  const std::regex quoted("\"([A-Za-z0-9_./#+-]+\\.(bmp|wav|mid|nvq|tmx))\"");
   std::vector<fs::path> files;
   const fs::path root = GLIMMERKIN_SOURCE_DIR;
   for (const auto& entry : fs::directory_iterator(root))
@@ -43,8 +58,7 @@ std::set<std::string> paths_named_in_sources() {
   for (const fs::path& file : files) {
     if (file.extension() != ".cpp" && file.extension() != ".h") continue;
     const std::string text = built_content::read_file(file.string());
-    for (std::sregex_iterator m(text.begin(), text.end(), quoted), end; m != end; ++m) {
-      const std::string path = (*m)[1];
+    for (const std::string& path : quoted_file_names(text)) {
       const std::string first = path.substr(0, path.find('/'));
       if (root_pictures.count(path) || (path.find('/') != std::string::npos && content_folders.count(first)))
         paths.insert(path);
@@ -80,18 +94,27 @@ class ContentPaths : public ::testing::Test {
     EXPECT_GT(system_storage::get_file_size(file.c_str()), 3) << path << " has no map file " << file;
   }
 
+  // A music or sound file under the name the audio table gives it.
+  static void expect_audio(const std::string& path) {
+    const bool music = path.compare(path.size() - 4, 4, ".mid") == 0;
+    std::unique_ptr<char[]> file(make_audio_filepath(path.c_str(), music ? ".dif" : ".abs"));
+    EXPECT_GT(system_storage::get_file_size(file.get()), 12) << path << " has no file " << file.get();
+  }
+
   iif* fallback = nullptr;
 };
 
 TEST_F(ContentPaths, EveryQuotedContentPathOfTheSourcesExists) {
   const std::set<std::string> paths = paths_named_in_sources();
-  ASSERT_TRUE(paths.count("font/standard.bmp")) << "the source scan found nothing";
+  ASSERT_TRUE(paths.count("font/standard.bmp") && paths.count("sound/menu_a.wav")) << "the source scan missed names";
   for (const std::string& path : paths) {
     if (path == "error.bmp") continue;  // the fallback itself, checked in SetUp
     if (is_picture(path)) {
       expect_picture(path);
     } else if (path.find(".nvq") != std::string::npos || path.find(".tmx") != std::string::npos) {
       expect_map(path);
+    } else {
+      expect_audio(path);
     }
   }
 }
