@@ -234,11 +234,11 @@ void build_interior(content_set& out, const map_profile& p, int w, int h, int ex
   mk.element(collision, "wall", px_w - 8, 0, 8, px_h);
   mk.element(collision, "wall", 0, px_h - 8, exit_x, 8);
   mk.element(collision, "wall", exit_x + cell, px_h - 8, px_w - exit_x - cell, 8);
-  // A table and a bed to walk around.
+  // A table and a bed to walk around, clear of the doors below the top wall.
   mk.fill(0, 4, 8, 4, 2, mk.gid(room, table));
   mk.element(collision, "table", 32, 64, 32, 16);
-  mk.fill(0, w - 5, 5, 2, 4, mk.gid(room, bed));
-  mk.element(collision, "bed", (w - 5) * tile, 40, 16, 32);
+  mk.fill(0, 1, 5, 2, 4, mk.gid(room, bed));
+  mk.element(collision, "bed", tile, 40, 16, 32);
   const int exit_cx = exit_x / cell, exit_cy = (px_h - cell) / cell;
   level_record level{p._id, p._filepath, exit_cx, exit_cy - 1, {}};
   if (exit_target > 0) {
