@@ -108,7 +108,7 @@ constexpr image_group groups[] = {
      "hit2 cake pouch pillow paper pen star heart question_mark sand_clump eye_open bucket bucket_315 hand_fist_45_l "
      "hand_fist_45_r hand_fist_l hand_fist_l_0 hand_fist_r hand_fist_r_315 hand_fist_u speaker_l_1 speaker_l_2 "
      "speaker_l_3 scratch_l scratch_r twirl_small_0 twirl_small_90 twirl_small_180 twirl_small_270 fog sticky_note "
-     "long_particle speaker_waves_l stereo_minus stereo_plus stereo_x birds_r"},
+     "long_particle speaker_waves_l stereo_minus stereo_plus stereo_x birds_r foul_face"},
     {"effects/", 56, 24, 0, 0, ps::cells, "hit3"},
     {"effects/", 32, 32, 0, 0, ps::cells,
      "gleam water_container laundry cannon_ball cannon_ball_bounce cannon_ball_squeeze protection"},
@@ -134,7 +134,7 @@ constexpr image_group groups[] = {
     {"effects/", 24, 24, 0, 0, ps::cells, "circle_l buckler twirl_0 twirl_90 twirl_180 twirl_270"},
     {"effects/", 40, 16, 0, 0, ps::cells, "bite hand_slap"},
     {"effects/", 16, 24, 0, 0, ps::cells, "lick hand_clap_l hand_clap_r milk"},
-    {"effects/", 24, 16, 0, 0, ps::cells, "hand_grip_l hand_grip_r hand_pointing"},
+    {"effects/", 24, 16, 0, 0, ps::cells, "hand_grip_l hand_grip_r hand_pointing grapple_l grapple_r"},
     {"effects/", 16, 48, 16, 16, ps::cells, "tornado laser_column"},
     {"effects/", 16, 32, 16, 8, ps::cells, "wind_attack_l wind_attack_r"},
     {"effects/", 16, 24, 16, 8, ps::cells, "wind_attack_u"},
@@ -170,6 +170,7 @@ constexpr image_group groups[] = {
     {"miniature/fruit_tree/", 8, 8, 0, 0, ps::cells, "fruit seed"},
     {"miniature/vehicle/", 32, 56, 0, 0, ps::cells, "car0"},
     {"portrait/character/", 56, 56, 0, 0, ps::portrait, "doll"},
+    {"portrait/item/", 56, 56, 0, 0, ps::portrait, "cap chip_01 chip_02 null yoyo zav_chip zav_chip_standard zav_doll"},
     {"portrait/effect/", 16, 32, 0, 0, ps::cells, "bounce_lines"},
     {"portrait/overlay/", 16, 16, 0, 0, ps::cells, "negative positive protection"},
     {"portrait/pet/", 40, 40, 0, 0, ps::portrait, "cat_0 cat_1 dog_0 dog_1 frog_0 frog_1"},
