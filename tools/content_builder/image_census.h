@@ -16,6 +16,7 @@ enum class paint_style {
   walk,         // a walk sheet of 16 x 16 figures: facing by column pair, step by column
   portrait,     // a framed face with its name
   keypad,       // keys with letters
+  scenery,      // sky, stars, clouds, buildings and full-screen overlays, by name
 };
 
 // One picture the program names, relative to the content folder, and how to make it.

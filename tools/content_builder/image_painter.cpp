@@ -295,6 +295,67 @@ void paint_keypad(canvas& c) {
   }
 }
 
+// Pictures of the intro and title scenes and the full-screen overlays, which are drawn over other
+// pictures and so stay mostly transparent.
+void paint_scenery(canvas& c, const image_entry& e, const std::string& name) {
+  const int w = e.w, h = e.h;
+  unsigned seed = hash(e.path);
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  if (has(name, "stars") || name == "drench-0") {
+    const bool rain = name == "drench-0";
+    for (int k = 0; k < (rain ? 90 : 60); ++k) {
+      const int x = static_cast<int>(next() % static_cast<unsigned>(w)), y = static_cast<int>(next() % static_cast<unsigned>(h));
+      if (rain) {
+        c.line(x, y, x - 2, y + 5, mid_light);
+      } else {
+        c.set(x, y, k % 5 ? mid_light : light);
+        if (k % 9 == 0) {
+          c.set(x - 1, y, mid_light);
+          c.set(x + 1, y, mid_light);
+          c.set(x, y - 1, mid_light);
+          c.set(x, y + 1, mid_light);
+        }
+      }
+    }
+  } else if (name == "gradient") {
+    for (int y = 0; y < h; ++y) c.fill_rect(0, y, w, 1, static_cast<unsigned char>(y * 4 / h));
+  } else if (name == "planet") {
+    c.disc(w / 2, h, h - 4, mid_dark);
+    c.ring(w / 2, h, h - 4, ink);
+    c.disc(w / 2 - 12, h - 20, 6, mid_light);
+    c.disc(w / 2 + 16, h - 36, 4, mid_light);
+  } else if (name == "clouds") {
+    for (int x = 6; x < w - 4; x += 10) {
+      const int r = 4 + static_cast<int>(next() % 4);
+      c.disc(x, h - r - 1, r, light);
+    }
+    c.fill_rect(2, h - 4, w - 4, 3, mid_light);
+  } else if (name == "skyscrapers") {
+    for (int x = 0; x < w; x += 14) {
+      const int top = 8 + static_cast<int>(next() % 30);
+      c.fill_rect(x, top, 12, h - top, mid_dark);
+      c.frame(x, top, 12, h - top, ink);
+      for (int y = top + 3; y < h - 3; y += 5)
+        for (int wx = x + 2; wx < x + 10; wx += 3)
+          if (next() % 3) c.set(wx, y, light);
+    }
+  } else if (name == "grass") {
+    c.fill_rect(0, 16, w, h - 16, mid_light);
+    for (int x = 0; x < w; x += 2) c.line(x, 16, x + static_cast<int>(next() % 3) - 1, 16 - static_cast<int>(next() % 6), mid_dark);
+  } else if (name == "saucer") {
+    c.disc(w / 2, h / 2 - 2, 5, mid_light);
+    c.ring(w / 2, h / 2 - 2, 5, ink);
+    c.fill_rect(2, h / 2, w - 4, 4, mid_dark);
+    c.frame(2, h / 2, w - 4, 4, ink);
+  } else {  // a tackle: speed lines across the screen
+    const bool left = ends_with(name, "_l");
+    for (int y = 6; y < h; y += 9) {
+      const int len = 20 + static_cast<int>(next() % 40), x = static_cast<int>(next() % static_cast<unsigned>(w));
+      c.line(left ? x : w - x, y, left ? x + len : w - x - len, y, mid_light);
+    }
+  }
+}
+
 }  // namespace
 
 canvas image_painter::paint(const image_entry& e) {
@@ -312,6 +373,7 @@ canvas image_painter::paint(const image_entry& e) {
     case paint_style::walk: paint_walk(c, e); break;
     case paint_style::portrait: paint_portrait(c, e); break;
     case paint_style::keypad: paint_keypad(c); break;
+    case paint_style::scenery: paint_scenery(c, e, name); break;
     case paint_style::cells: paint_cells(c, e); break;
   }
   return c;
