@@ -266,9 +266,45 @@ void figure(canvas& c, int x, int y, int facing, int step, int row) {
   if (row >= 4) c.frame(x + 1, y + 10, 14, 6, ink);                        // cart
 }
 
+// A four-legged animal in a 16 x 16 cell, facing as figure() does.
+void animal(canvas& c, int x, int y, int facing, int step) {
+  const int legs = step ? 1 : 0;
+  if (facing == 2) {
+    c.fill_rect(x + 2, y + 7, 10, 5, mid_dark);
+    c.frame(x + 2, y + 7, 10, 5, ink);
+    c.disc(x + 12, y + 6, 3, light);
+    c.ring(x + 12, y + 6, 3, ink);
+    c.set(x + 13, y + 5, ink);
+    c.set(x + 11, y + 2, ink);
+    c.line(x + 2, y + 7, x, y + 4, ink);  // tail
+    for (int lx : {3, 5, 8, 10}) c.fill_rect(x + lx, y + 12, 1, 2 + ((lx / 3 + legs) % 2), ink);
+    return;
+  }
+  c.fill_rect(x + 4, y + 6, 8, 7, mid_dark);
+  c.frame(x + 4, y + 6, 8, 7, ink);
+  for (int lx : {4, 6, 9, 11}) c.fill_rect(x + lx, y + 13, 1, 1 + ((lx / 3 + legs) % 2), ink);
+  if (facing == 0) {
+    c.disc(x + 8, y + 6, 4, light);
+    c.ring(x + 8, y + 6, 4, ink);
+    c.set(x + 6, y + 6, ink);
+    c.set(x + 10, y + 6, ink);
+    c.set(x + 8, y + 8, ink);
+    c.set(x + 4, y + 2, ink);
+    c.set(x + 12, y + 2, ink);
+  } else {
+    c.line(x + 8, y + 6, x + 8, y + 1, ink);  // tail
+  }
+}
+
 void paint_walk(canvas& c, const image_entry& e) {
+  const bool beast = has(e.path, "/creature/") || has(e.path, "/pet/");
   for (int row = 0; row * 16 + 16 <= e.h; ++row)
-    for (int col = 0; col * 16 + 16 <= e.w; ++col) figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row);
+    for (int col = 0; col * 16 + 16 <= e.w; ++col) {
+      if (beast)
+        animal(c, col * 16, row * 16, col / 2 % 3, col % 2);
+      else
+        figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row);
+    }
 }
 
 void paint_portrait(canvas& c, const image_entry& e) {
