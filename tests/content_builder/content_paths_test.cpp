@@ -87,11 +87,16 @@ class ContentPaths : public ::testing::Test {
     }
   }
 
-  // A map file below the content folder: letter-shifted, ".nvq", with a readable header.
+  // A map file: letter-shifted, ".nvq", below the content folder, or below the program folder for
+  // a name that starts with the content folder's own ("base/tilemap/map.nvq").
   void expect_map(const std::string& path) {
     const std::string file =
         built_content::content_file(system_storage::get_content_directory(), path.c_str(), ".nvq");
-    EXPECT_GT(system_storage::get_file_size(file.c_str()), 3) << path << " has no map file " << file;
+    const std::string from_program =
+        built_content::content_file(system_storage::get_program_directory(), path.c_str(), ".nvq");
+    const bool found = system_storage::get_file_size(file.c_str()) > 3 ||
+                       (path.rfind("base/", 0) == 0 && system_storage::get_file_size(from_program.c_str()) > 3);
+    EXPECT_TRUE(found) << path << " has no map file " << file;
   }
 
   // A music or sound file under the name the audio table gives it.
