@@ -37,29 +37,12 @@ uint32_t next_random(uint32_t& state) {
   return state >> 8;
 }
 
-}  // namespace
-
-std::vector<char> audio_builder::midi_motif(int seed) {
-  static constexpr int scale[] = {0, 2, 4, 7, 9, 12, 14, 16};  // pentatonic, so every motif sounds tuneful
-  static constexpr int programs[] = {0, 4, 11, 19, 24, 40, 56, 73, 80};
-  uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
+// A format-0 file around one track's events, tempo 500,000 us a quarter note, 240 ticks a quarter.
+std::vector<char> midi_file(const std::vector<char>& events) {
   std::vector<char> track;
-  // Tempo 500,000 us a quarter; instrument by seed.
   put_varlen(track, 0);
   for (int b : {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}) track.push_back(static_cast<char>(b));
-  put_varlen(track, 0);
-  track.push_back(static_cast<char>(0xC0));
-  track.push_back(static_cast<char>(programs[seed % 9]));
-  const int root = 55 + seed % 12, notes = 8;
-  for (int i = 0; i < notes; ++i) {
-    const int note = root + scale[next_random(state) % 8];
-    const int length = 120 * (1 + next_random(state) % 2);
-    put_varlen(track, 0);
-    for (int b : {0x90, note, 96}) track.push_back(static_cast<char>(b));
-    put_varlen(track, static_cast<uint32_t>(length));
-    for (int b : {0x80, note, 0}) track.push_back(static_cast<char>(b));
-  }
-  put_varlen(track, 0);
+  track.insert(track.end(), events.begin(), events.end());
   for (int b : {0xFF, 0x2F, 0x00}) track.push_back(static_cast<char>(b));
   std::vector<char> out;
   for (char c : std::string("MThd")) out.push_back(c);
@@ -71,6 +54,35 @@ std::vector<char> audio_builder::midi_motif(int seed) {
   put_be(out, static_cast<uint32_t>(track.size()), 4);
   out.insert(out.end(), track.begin(), track.end());
   return out;
+}
+
+}  // namespace
+
+std::vector<char> audio_builder::midi_motif(int seed) {
+  static constexpr int scale[] = {0, 2, 4, 7, 9, 12, 14, 16};  // pentatonic, so every motif sounds tuneful
+  static constexpr int programs[] = {0, 4, 11, 19, 24, 40, 56, 73, 80};
+  uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
+  std::vector<char> events;
+  put_varlen(events, 0);
+  events.push_back(static_cast<char>(0xC0));
+  events.push_back(static_cast<char>(programs[seed % 9]));
+  const int root = 55 + seed % 12, notes = 8;
+  for (int i = 0; i < notes; ++i) {
+    const int note = root + scale[next_random(state) % 8];
+    const int length = 120 * (1 + next_random(state) % 2);
+    put_varlen(events, 0);
+    for (int b : {0x90, note, 96}) events.push_back(static_cast<char>(b));
+    put_varlen(events, static_cast<uint32_t>(length));
+    for (int b : {0x80, note, 0}) events.push_back(static_cast<char>(b));
+  }
+  put_varlen(events, 0);
+  return midi_file(events);
+}
+
+std::vector<char> audio_builder::midi_silence() {
+  std::vector<char> events;
+  put_varlen(events, 960);  // the end of track after one bar
+  return midi_file(events);
 }
 
 std::vector<char> audio_builder::wav_effect(int seed) {
@@ -126,8 +138,9 @@ void audio_builder::build(content_set& out) {
     if (nvl::path::copy(logical, below.c_str()) < 0) continue;
     static_xor_decrypt_path_safe(logical, static_cast<int>(below.size()));
     nvl::path::fix_extension(logical, music ? ".mid" : ".wav");
+    const bool silence = std::string(logical) == "music/null.mid";
     if (music)
-      out.add(logical, content_kind::music, midi_motif(id));
+      out.add(logical, content_kind::music, silence ? midi_silence() : midi_motif(id));
     else
       out.add(logical, content_kind::sound, wav_effect(id));
   }

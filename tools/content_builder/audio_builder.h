@@ -7,6 +7,8 @@
 struct audio_builder {
   // A standard MIDI file (format 0): a motif of its own for seed, looped by the player.
   static std::vector<char> midi_motif(int seed);
+  // A standard MIDI file of one silent bar: the piece that stands for no music.
+  static std::vector<char> midi_silence();
   // A 16-bit mono PCM WAV file: a blip, tone, noise burst or sweep chosen by seed.
   static std::vector<char> wav_effect(int seed);
   // Every music and sound file the id table names.
