@@ -86,12 +86,6 @@ void canvas::centred_text(const bitmap_font& f, std::string s, int x, int y, int
   text(f, s, x + (w - static_cast<int>(s.size()) * f.w) / 2, y + (h - f.h) / 2, v);
 }
 
-void canvas::paste(const canvas& src, int dx, int dy) {
-  for (int y = 0; y < src._h; ++y)
-    for (int x = 0; x < src._w; ++x)
-      if (src.at(x, y) != clear) set(dx + x, dy + y, src.at(x, y));
-}
-
 std::vector<char> canvas::qif() const {
   SDL_Surface* s = nvl::surface::create(_w, _h);
   std::vector<char> out;

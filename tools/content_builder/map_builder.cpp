@@ -287,8 +287,10 @@ void map_builder::build_world_map(content_set& out) {
   s.paint(3, [](int x, int y) -> unsigned char { return x > 1 && x < 6 && y > 1 && y < 6 ? 13 : 8; });  // town
   s.paint(4, [](int, int y) -> unsigned char { return y == 3 || y == 4 ? 5 : 8; });                   // road
   s.paint(5, [](int x, int y) -> unsigned char { return y >= 7 - (x < 4 ? x : 7 - x) * 2 ? 2 : 8; });    // hills
-  s.paint(6, [](int x, int y) -> unsigned char { return x == 3 || x == 4 || y == 3 || y == 4 ? 3 : 127; });
-  s.paint(7, [](int, int) -> unsigned char { return 127; });
+  s.paint(6, [](int x, int y) -> unsigned char {  // a town marker over the land
+    return x == 3 || x == 4 || y == 3 || y == 4 ? 3 : canvas::tile_clear;
+  });
+  s.paint(7, [](int, int) -> unsigned char { return canvas::tile_clear; });
   const int land = mk.add_sheet(std::move(s));
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) {
