@@ -1,9 +1,8 @@
 // Under the dummy audio driver every music file of the id table loads and plays, and every sound
 // loads.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "audio.h"
 #include "tests/content_builder/built_content.h"

@@ -114,8 +114,8 @@ TEST(ContentMaps, EveryLevelHasASpawnAndDoorsThatLeadToLevels) {
     for (int i = 0; i < m->_rect_size; ++i) {
       const element* e = m->_rects[i];
       if (e->_prod != 2) continue;
-      const bool inside = sx < e->_rect._x + e->_rect._w && e->_rect._x < sx + 16 &&
-                          sy < e->_rect._y + e->_rect._h && e->_rect._y < sy + 16;
+      const bool inside = sx < e->_rect._x + e->_rect._w && e->_rect._x < sx + 16 && sy < e->_rect._y + e->_rect._h &&
+                          e->_rect._y < sy + 16;
       EXPECT_FALSE(inside) << level[2] << " spawns in a wall";
     }
     // Every door of the manifest is an entryway entity of the map.

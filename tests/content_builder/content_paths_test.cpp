@@ -21,13 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Folders of the program's own sources (tests, tools, benchmarks and fuzz targets name made-up paths).
-const char* const source_folders[] = {"shared", "content", "game", "include", "sequences", "gui", "animation", "norvane", "os"};
+const char* const source_folders[] = {"shared", "content",   "game",    "include", "sequences",
+                                      "gui",    "animation", "norvane", "os"};
 
 // First path components of the content folder; a quoted name starting elsewhere is a fragment
 // that a table joins to a folder, and the tables are checked through their own functions.
-const std::set<std::string> content_folders = {"animation", "base",   "dialog", "effects", "font",
-                                               "match",     "menu",   "meta",   "miniature", "music",
-                                               "portrait",  "sound",  "sprite", "tilemap", "video"};
+const std::set<std::string> content_folders = {"animation", "base",  "dialog", "effects",   "font",
+                                               "match",     "menu",  "meta",   "miniature", "music",
+                                               "portrait",  "sound", "sprite", "tilemap",   "video"};
 const std::set<std::string> root_pictures = {"error.bmp", "pixels.bmp", "nodraw.bmp"};
 
 // Quoted texts that end in a content file extension: from each extension and closing quote back
@@ -90,8 +91,7 @@ class ContentPaths : public ::testing::Test {
   // A map file: letter-shifted, ".nvq", below the content folder, or below the program folder for
   // a name that starts with the content folder's own ("base/tilemap/map.nvq").
   void expect_map(const std::string& path) {
-    const std::string file =
-        built_content::content_file(system_storage::get_content_directory(), path.c_str(), ".nvq");
+    const std::string file = built_content::content_file(system_storage::get_content_directory(), path.c_str(), ".nvq");
     const std::string from_program =
         built_content::content_file(system_storage::get_program_directory(), path.c_str(), ".nvq");
     const bool found = system_storage::get_file_size(file.c_str()) > 3 ||
@@ -147,9 +147,9 @@ TEST_F(ContentPaths, FontSheetsHoldAGlyphInEveryCellTheFontTablesName) {
     const char* characters;
   };
   const sheet sheets[] = {
-      {1, "font/standard.bmp", "AZaz09$!?.,:/()"}, {2, "font/standard.bmp", "Hello"},
+      {1, "font/standard.bmp", "AZaz09$!?.,:/()"},      {2, "font/standard.bmp", "Hello"},
       {3, "font/tiny.bmp", "0123456789/.DILNPTdinopv"}, {4, "font/chat.bmp", "AZaz09!?@#"},
-      {5, "font/narrow.bmp", "0123456789/:ABCKXYZ"},   {6, "font/arcade.bmp", "0123456789"},
+      {5, "font/narrow.bmp", "0123456789/:ABCKXYZ"},    {6, "font/arcade.bmp", "0123456789"},
   };
   __FONT_NORMAL();
   __FONT_ASCII();

@@ -110,10 +110,21 @@ std::vector<char> audio_builder::wav_effect(int seed) {
     const double envelope = (1.0 - t) * (i < 64 ? i / 64.0 : 1.0);
     double v = 0;
     switch (kind) {
-      case 0: v = std::fmod(phase, 1.0) < 0.5 ? 1 : -1; phase += base / rate; break;         // blip
-      case 1: v = std::sin(2 * std::numbers::pi * phase); phase += base / rate; break;                   // tone
-      case 2: v = (next_random(state) % 2000) / 1000.0 - 1.0; break;                         // noise burst
-      default: v = std::sin(2 * std::numbers::pi * phase); phase += base * (1.0 + 2.0 * t) / rate; break;  // sweep
+      case 0:
+        v = std::fmod(phase, 1.0) < 0.5 ? 1 : -1;
+        phase += base / rate;
+        break;  // blip
+      case 1:
+        v = std::sin(2 * std::numbers::pi * phase);
+        phase += base / rate;
+        break;  // tone
+      case 2:
+        v = (next_random(state) % 2000) / 1000.0 - 1.0;
+        break;  // noise burst
+      default:
+        v = std::sin(2 * std::numbers::pi * phase);
+        phase += base * (1.0 + 2.0 * t) / rate;
+        break;  // sweep
     }
     // Integer rounding of a fixed expression keeps the bytes the same on every build.
     const int sample = static_cast<int>(std::lround(v * envelope * 9000.0));

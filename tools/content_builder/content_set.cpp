@@ -14,10 +14,14 @@ content_set::content_set(std::string base) : _base(std::move(base)) {
 
 const char* content_set::kind_name(content_kind kind) {
   switch (kind) {
-    case content_kind::image: return "image";
-    case content_kind::map: return "map";
-    case content_kind::music: return "music";
-    case content_kind::sound: return "sound";
+    case content_kind::image:
+      return "image";
+    case content_kind::map:
+      return "map";
+    case content_kind::music:
+      return "music";
+    case content_kind::sound:
+      return "sound";
   }
   return "";
 }
@@ -61,7 +65,8 @@ void content_set::write(const std::string& logical, const std::string& disk, con
 
 void content_set::write_manifest() {
   std::vector<manifest_row> rows = _rows;
-  std::sort(rows.begin(), rows.end(), [](const manifest_row& a, const manifest_row& b) { return a.logical < b.logical; });
+  std::sort(rows.begin(), rows.end(),
+            [](const manifest_row& a, const manifest_row& b) { return a.logical < b.logical; });
   std::string text = "# kind\tlogical path\tdisk path\tcontent kind\tsize\tfnv-1a\n";
   char line[nvl::path::capacity * 2 + 64];
   for (const manifest_row& r : rows) {

@@ -63,7 +63,8 @@ void emblem(canvas& c, int x, int y, int w, int h, unsigned shape) {
       c.ring(cx, cy, r, ink);
       break;
     case 1:
-      for (int j = -r; j <= r; ++j) c.fill_rect(cx - (r - (j < 0 ? -j : j)), cy + j, 2 * (r - (j < 0 ? -j : j)) + 1, 1, mid_dark);
+      for (int j = -r; j <= r; ++j)
+        c.fill_rect(cx - (r - (j < 0 ? -j : j)), cy + j, 2 * (r - (j < 0 ? -j : j)) + 1, 1, mid_dark);
       c.line(cx, cy - r, cx + r, cy, ink);
       c.line(cx + r, cy, cx, cy + r, ink);
       c.line(cx, cy + r, cx - r, cy, ink);
@@ -115,7 +116,7 @@ void paint_font(canvas& c, const std::string& name) {
       char code;
       int x, y;
     };
-    static constexpr cell cells[] = {{' ', 8, 24}, {'.', 4, 24}, {'/', 0, 24}, {'D', 0, 16},  {'I', 4, 16},
+    static constexpr cell cells[] = {{' ', 8, 24}, {'.', 4, 24},  {'/', 0, 24},  {'D', 0, 16},  {'I', 4, 16},
                                      {'L', 8, 8},  {'N', 12, 16}, {'P', 20, 16}, {'T', 32, 16}, {'d', 0, 8},
                                      {'i', 4, 8},  {'n', 12, 8},  {'o', 16, 8},  {'p', 20, 8},  {'v', 24, 16}};
     for (int d = 0; d < 10; ++d) c.glyph(misc_fixed_4x6, static_cast<unsigned char>('0' + d), d * 4, 0, ink, 5);
@@ -124,12 +125,14 @@ void paint_font(canvas& c, const std::string& name) {
   } else if (name == "narrow") {
     c.glyph(misc_fixed_4x6, '/', 56, 8 + 1, ink);
     c.glyph(misc_fixed_4x6, ':', 16, 24 + 1, ink);
-    for (int d = 0; d < 10; ++d) c.glyph(misc_fixed_4x6, static_cast<unsigned char>('0' + d), d == 9 ? 70 : d * 8, 16 + 1, ink);
+    for (int d = 0; d < 10; ++d)
+      c.glyph(misc_fixed_4x6, static_cast<unsigned char>('0' + d), d == 9 ? 70 : d * 8, 16 + 1, ink);
     for (int k = 1; k <= 26; ++k)
       c.glyph(misc_fixed_4x6, static_cast<unsigned char>('A' + k - 1), (k % 8) * 8, 32 + (k / 8) * 8 + 1, ink);
   } else if (name == "arcade") {
     // "9" sits at x 70, two pixels into the cell of "8": its glyph keeps clear of that overlap.
-    for (int d = 0; d < 10; ++d) c.glyph(misc_fixed_5x8, static_cast<unsigned char>('0' + d), d == 9 ? 72 : d * 8 + 1, 16, ink);
+    for (int d = 0; d < 10; ++d)
+      c.glyph(misc_fixed_5x8, static_cast<unsigned char>('0' + d), d == 9 ? 72 : d * 8 + 1, 16, ink);
   }
 }
 
@@ -158,10 +161,18 @@ void paint_arrow(canvas& c, const std::string& name) {
       const unsigned char v = hollow && !edge ? light : ink;
       const int a = 2 + i, b = 4 + j;
       switch (dir) {
-        case 0: c.set(7 - a, b, v); break;
-        case 1: c.set(a, b, v); break;
-        case 2: c.set(b, a, v); break;
-        default: c.set(b, 7 - a, v); break;
+        case 0:
+          c.set(7 - a, b, v);
+          break;
+        case 1:
+          c.set(a, b, v);
+          break;
+        case 2:
+          c.set(b, a, v);
+          break;
+        default:
+          c.set(b, 7 - a, v);
+          break;
       }
     }
   }
@@ -260,10 +271,10 @@ void figure(canvas& c, int x, int y, int facing, int step, int row) {
     c.set(x + 10, y + 5, ink);
     c.set(x + 12, y + 6, ink);
   }
-  if (row == 1) c.fill_rect(x, y + 12, 16, 4, mid_light);                 // swimming
-  if (row == 2) c.ring(x + 8, y + 14, 2, ink);                             // bike
-  if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, ink);                 // rod
-  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, ink);                        // cart
+  if (row == 1) c.fill_rect(x, y + 12, 16, 4, mid_light);   // swimming
+  if (row == 2) c.ring(x + 8, y + 14, 2, ink);              // bike
+  if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, ink);  // rod
+  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, ink);         // cart
 }
 
 // A four-legged animal in a 16 x 16 cell, facing as figure() does.
@@ -340,7 +351,8 @@ void paint_scenery(canvas& c, const image_entry& e, const std::string& name) {
   if (has(name, "stars") || name == "drench-0") {
     const bool rain = name == "drench-0";
     for (int k = 0; k < (rain ? 90 : 60); ++k) {
-      const int x = static_cast<int>(next() % static_cast<unsigned>(w)), y = static_cast<int>(next() % static_cast<unsigned>(h));
+      const int x = static_cast<int>(next() % static_cast<unsigned>(w)),
+                y = static_cast<int>(next() % static_cast<unsigned>(h));
       if (rain) {
         c.line(x, y, x - 2, y + 5, mid_light);
       } else {
@@ -377,7 +389,8 @@ void paint_scenery(canvas& c, const image_entry& e, const std::string& name) {
     }
   } else if (name == "grass") {
     c.fill_rect(0, 16, w, h - 16, mid_light);
-    for (int x = 0; x < w; x += 2) c.line(x, 16, x + static_cast<int>(next() % 3) - 1, 16 - static_cast<int>(next() % 6), mid_dark);
+    for (int x = 0; x < w; x += 2)
+      c.line(x, 16, x + static_cast<int>(next() % 3) - 1, 16 - static_cast<int>(next() % 6), mid_dark);
   } else if (name == "saucer") {
     c.disc(w / 2, h / 2 - 2, 5, mid_light);
     c.ring(w / 2, h / 2 - 2, 5, ink);
@@ -398,19 +411,44 @@ canvas image_painter::paint(const image_entry& e) {
   canvas c(e.w, e.h);
   const std::string name = stem(e.path);
   switch (e.style) {
-    case paint_style::solid: c.fill_rect(0, 0, e.w, e.h, light); break;
-    case paint_style::clear: break;
-    case paint_style::font: paint_font(c, name); break;
-    case paint_style::box: paint_box(c, name); break;
-    case paint_style::arrow: paint_arrow(c, name); break;
-    case paint_style::cursor: paint_cursor(c); break;
-    case paint_style::screen: paint_screen(c, e); break;
-    case paint_style::word: paint_word(c, e, name); break;
-    case paint_style::walk: paint_walk(c, e); break;
-    case paint_style::portrait: paint_portrait(c, e); break;
-    case paint_style::keypad: paint_keypad(c); break;
-    case paint_style::scenery: paint_scenery(c, e, name); break;
-    case paint_style::cells: paint_cells(c, e); break;
+    case paint_style::solid:
+      c.fill_rect(0, 0, e.w, e.h, light);
+      break;
+    case paint_style::clear:
+      break;
+    case paint_style::font:
+      paint_font(c, name);
+      break;
+    case paint_style::box:
+      paint_box(c, name);
+      break;
+    case paint_style::arrow:
+      paint_arrow(c, name);
+      break;
+    case paint_style::cursor:
+      paint_cursor(c);
+      break;
+    case paint_style::screen:
+      paint_screen(c, e);
+      break;
+    case paint_style::word:
+      paint_word(c, e, name);
+      break;
+    case paint_style::walk:
+      paint_walk(c, e);
+      break;
+    case paint_style::portrait:
+      paint_portrait(c, e);
+      break;
+    case paint_style::keypad:
+      paint_keypad(c);
+      break;
+    case paint_style::scenery:
+      paint_scenery(c, e, name);
+      break;
+    case paint_style::cells:
+      paint_cells(c, e);
+      break;
   }
   return c;
 }

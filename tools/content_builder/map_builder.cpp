@@ -82,7 +82,9 @@ struct map_maker {
   }
 };
 
-unsigned char pick(int x, int y, int seed) { return static_cast<unsigned char>(((x * 7 + y * 13 + seed * 5) * 2654435761u) >> 29); }
+unsigned char pick(int x, int y, int seed) {
+  return static_cast<unsigned char>(((x * 7 + y * 13 + seed * 5) * 2654435761u) >> 29);
+}
 
 // Map element products.
 constexpr int zone = 1, collision = 2, water = 4, ledge = 7, entryway = 12;
@@ -105,7 +107,8 @@ tile_sheet outdoor_ground(const std::string& folder) {
   });
   s.paint(roof, [](int, int y) -> unsigned char { return y % 3 == 2 ? 3 : 13 + (y % 3); });
   s.paint(wall, [](int x, int y) -> unsigned char { return y % 4 == 3 || (x + (y / 4) * 4) % 8 == 0 ? 2 : 1; });
-  s.paint(door, [](int x, int y) -> unsigned char { return x == 0 || x == 7 || y == 0 ? 2 : (x == 5 && y == 4 ? 1 : 3); });
+  s.paint(door,
+          [](int x, int y) -> unsigned char { return x == 0 || x == 7 || y == 0 ? 2 : (x == 5 && y == 4 ? 1 : 3); });
   s.paint(ledge_tile, [](int, int y) -> unsigned char { return y >= 5 ? (y == 5 ? 3 : 9) : 8; });
   s.paint(window, [](int x, int y) -> unsigned char {
     if (x >= 2 && x <= 5 && y >= 2 && y <= 5) return x == 3 || y == 3 ? 2 : 11;
@@ -119,7 +122,8 @@ tile_sheet outdoor_ground(const std::string& folder) {
 tile_sheet outdoor_water(const std::string& folder) {
   tile_sheet s(folder + "/seawater.bmp", 4, 1);
   for (int f = 0; f < 4; ++f)
-    s.paint(f, [f](int x, int y) -> unsigned char { return (x + f * 2) % 8 < 3 && y % 4 == 1 ? 12 : 10 + (y % 4 == 2); });
+    s.paint(f,
+            [f](int x, int y) -> unsigned char { return (x + f * 2) % 8 < 3 && y % 4 == 1 ? 12 : 10 + (y % 4 == 2); });
   return s;
 }
 
@@ -265,15 +269,31 @@ void map_builder::build_levels(content_set& out) {
     const bool scrolling = p->_camera_mode == 4;
     const int w = scrolling ? 40 : 20, h = scrolling ? 30 : 18;
     switch (id) {
-      case 1: build_outdoor(out, *p); break;
-      case 3: build_interior(out, *p, w, h, 1, {{8, 2, 'u', 4}}); break;
-      case 4: build_interior(out, *p, w, h, 0, {{8, 2, 'd', 3}}); break;
-      case 11: build_interior(out, *p, w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}}); break;
+      case 1:
+        build_outdoor(out, *p);
+        break;
+      case 3:
+        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 4}});
+        break;
+      case 4:
+        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 3}});
+        break;
+      case 11:
+        build_interior(out, *p, w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}});
+        break;
       case 12:
-      case 13: build_interior(out, *p, w, h, 11, {}); break;
-      case 14: build_interior(out, *p, w, h, 1, {{8, 2, 'u', 15}}); break;
-      case 15: build_interior(out, *p, w, h, 0, {{8, 2, 'd', 14}}); break;
-      default: build_interior(out, *p, w, h, 1, {}); break;
+      case 13:
+        build_interior(out, *p, w, h, 11, {});
+        break;
+      case 14:
+        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 15}});
+        break;
+      case 15:
+        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 14}});
+        break;
+      default:
+        build_interior(out, *p, w, h, 1, {});
+        break;
     }
   }
 }
@@ -285,8 +305,8 @@ void map_builder::build_world_map(content_set& out) {
   s.paint(1, [](int x, int y) -> unsigned char { return (x * y) % 7 == 3 ? 9 : 8; });                   // land
   s.paint(2, [](int x, int y) -> unsigned char { return (x / 2 + y / 2) % 2 ? 9 : 7; });                // forest
   s.paint(3, [](int x, int y) -> unsigned char { return x > 1 && x < 6 && y > 1 && y < 6 ? 13 : 8; });  // town
-  s.paint(4, [](int, int y) -> unsigned char { return y == 3 || y == 4 ? 5 : 8; });                   // road
-  s.paint(5, [](int x, int y) -> unsigned char { return y >= 7 - (x < 4 ? x : 7 - x) * 2 ? 2 : 8; });    // hills
+  s.paint(4, [](int, int y) -> unsigned char { return y == 3 || y == 4 ? 5 : 8; });                     // road
+  s.paint(5, [](int x, int y) -> unsigned char { return y >= 7 - (x < 4 ? x : 7 - x) * 2 ? 2 : 8; });   // hills
   s.paint(6, [](int x, int y) -> unsigned char {  // a town marker over the land
     return x == 3 || x == 4 || y == 3 || y == 4 ? 3 : canvas::tile_clear;
   });
@@ -313,27 +333,38 @@ void map_builder::build_match_backgrounds(content_set& out) {
     int levels;
   };
   static constexpr background backgrounds[] = {
-      {"tilemap/mt_lion/harlequin.tmx", 4},         {"tilemap/mt_lion/polka.tmx", 4},
-      {"tilemap/ember/end_of_round_doll.tmx", 3},   {"tilemap/ember/pattern.tmx", 3},
-      {"tilemap/background/background.tmx", 7},     {"tilemap/digits/digits-tilemap.tmx", 5},
-      {"tilemap/edgy_dino/chevron-tilemap.tmx", 4}, {"tilemap/edgy_dino/rhombus-tilemap.tmx", 3},
-      {"tilemap/deepbluecurves/pixelcurve.tmx", 16}, {"tilemap/diamondstar/diamondstar.tmx", 3},
-      {"tilemap/diamondstar/stripes.tmx", 12},      {"tilemap/pat4.nvq", 4},
-      {"tilemap/squares_1/squares_1.tmx", 8},       {"tilemap/thug/thug.tmx", 8},
-      {"tilemap/guard/guard.tmx", 3},               {"tilemap/elephant/elephant.tmx", 3},
-      {"tilemap/thug2/thug2.tmx", 7},               {"tilemap/motorbike/motorbike.tmx", 8},
-      {"base/match/thug.nvq", 8},                   {"tilemap/streak/streak8.tmx", 8},
-      {"tilemap/islands/islands.tmx", 3},           {"tilemap/pat1.nvq", 2},
+      {"tilemap/mt_lion/harlequin.tmx", 4},
+      {"tilemap/mt_lion/polka.tmx", 4},
+      {"tilemap/ember/end_of_round_doll.tmx", 3},
+      {"tilemap/ember/pattern.tmx", 3},
+      {"tilemap/background/background.tmx", 7},
+      {"tilemap/digits/digits-tilemap.tmx", 5},
+      {"tilemap/edgy_dino/chevron-tilemap.tmx", 4},
+      {"tilemap/edgy_dino/rhombus-tilemap.tmx", 3},
+      {"tilemap/deepbluecurves/pixelcurve.tmx", 16},
+      {"tilemap/diamondstar/diamondstar.tmx", 3},
+      {"tilemap/diamondstar/stripes.tmx", 12},
+      {"tilemap/pat4.nvq", 4},
+      {"tilemap/squares_1/squares_1.tmx", 8},
+      {"tilemap/thug/thug.tmx", 8},
+      {"tilemap/guard/guard.tmx", 3},
+      {"tilemap/elephant/elephant.tmx", 3},
+      {"tilemap/thug2/thug2.tmx", 7},
+      {"tilemap/motorbike/motorbike.tmx", 8},
+      {"base/match/thug.nvq", 8},
+      {"tilemap/streak/streak8.tmx", 8},
+      {"tilemap/islands/islands.tmx", 3},
+      {"tilemap/pat1.nvq", 2},
   };
   using pattern = int (*)(int x, int y);
   static constexpr pattern patterns[] = {
-      [](int x, int y) { return (x / 8 + y / 8) % 2 + ((x + y) % 16 < 8 ? 2 : 0); },   // harlequin
+      [](int x, int y) { return (x / 8 + y / 8) % 2 + ((x + y) % 16 < 8 ? 2 : 0); },                  // harlequin
       [](int x, int y) { return ((x % 16 - 8) * (x % 16 - 8) + (y % 16 - 8) * (y % 16 - 8)) / 12; },  // polka
-      [](int x, int y) { return (x + y) / 4; },                                        // diagonal bands
-      [](int x, int y) { return ((x < 16 ? x : 31 - x) + y) / 4; },                   // chevrons
-      [](int x, int y) { return ((x < 16 ? x : 31 - x) + (y < 16 ? y : 31 - y)) / 4; },  // rhombus
-      [](int, int y) { return y / 2; },                                                // stripes
-      [](int x, int y) { return (x / 4) ^ (y / 4); },                                  // squares
+      [](int x, int y) { return (x + y) / 4; },                                                       // diagonal bands
+      [](int x, int y) { return ((x < 16 ? x : 31 - x) + y) / 4; },                                   // chevrons
+      [](int x, int y) { return ((x < 16 ? x : 31 - x) + (y < 16 ? y : 31 - y)) / 4; },               // rhombus
+      [](int, int y) { return y / 2; },                                                               // stripes
+      [](int x, int y) { return (x / 4) ^ (y / 4); },                                                 // squares
   };
   int n = 0;
   for (const background& b : backgrounds) {

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
   __FONT_NARROW();
   __FONT_ARCADE();
   void (*scenes[])() = {fonts_scene, placeholders_scene};
-  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 2 * 160 * scale + scale * 4, 144 * scale, 32,
-                                                      SDL_PIXELFORMAT_XRGB8888);
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormat(0, 2 * 160 * scale + scale * 4, 144 * scale, 32, SDL_PIXELFORMAT_XRGB8888);
   SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 40, 40, 40));
   int x = 0;
   for (auto scene : scenes) {
