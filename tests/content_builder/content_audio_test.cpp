@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "audio.h"
 #include "tests/content_builder/built_content.h"
 
@@ -39,6 +42,18 @@ TEST(ContentAudio, EveryMusicPlaysAndEverySoundLoads) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   EXPECT_GT(music, 5);
   EXPECT_GT(sounds, 30);
+}
+
+TEST(ContentAudio, EachMusicIdHasItsOwnMotif) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  std::set<std::string> checksums;
+  int pieces = 0;
+  for (const auto& row : built_content::manifest("file")) {
+    if (row[3] != "music") continue;
+    ++pieces;
+    EXPECT_TRUE(checksums.insert(row[5]).second) << row[1] << " repeats another piece";
+  }
+  EXPECT_GT(pieces, 5);
 }
 
 }  // namespace
