@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -50,9 +51,15 @@ TEST(ContentDeterminism, ManifestListsEveryFileWithItsSize) {
   }
 }
 
-TEST(ContentDeterminism, BuilderRefusesWrongArguments) {
-  const std::string command = std::string("\"") + built_content::builder + "\" > /dev/null 2>&1";
-  EXPECT_NE(std::system(command.c_str()), 0);
+TEST(ContentDeterminism, BuilderFailsWithoutAFolderOrWhereItCannotWrite) {
+  const std::string quiet = " > /dev/null 2>&1";
+  EXPECT_NE(std::system((std::string("\"") + built_content::builder + "\"" + quiet).c_str()), 0);
+  // A file where the content folder's parent should be: nothing can be written below it.
+  const std::string blocked = GLIMMERKIN_BINARY_DIR "/content_builder_test/blocked";
+  fs::remove_all(blocked);
+  fs::create_directories(fs::path(blocked).parent_path());
+  std::ofstream(blocked) << "not a folder";
+  EXPECT_FALSE(built_content::build_into(blocked + "/"));
 }
 
 }  // namespace

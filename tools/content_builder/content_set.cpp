@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/nvl_path.h"
@@ -51,11 +53,30 @@ void content_set::add_literal(const std::string& name, content_kind kind, const 
   write(name, name, kind, bytes);
 }
 
+namespace {
+
+// Writes a build output: no sync (the next build makes it again), and a file that already holds
+// the bytes is left alone, so a build that changes nothing touches nothing.
+bool write_output(const std::string& file, const char* data, size_t size) {
+  std::ifstream old(file, std::ios::binary | std::ios::ate);
+  if (old && static_cast<size_t>(old.tellg()) == size) {
+    std::string held(size, '\0');
+    old.seekg(0);
+    if (old.read(held.data(), static_cast<std::streamsize>(size)) && std::memcmp(held.data(), data, size) == 0)
+      return true;
+  }
+  old.close();
+  if (system_storage::make_new_directories(file.c_str()) != 0) return false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
 void content_set::write(const std::string& logical, const std::string& disk, content_kind kind,
                         const std::vector<char>& bytes) {
-  const std::string file = _base + disk;
-  if (disk.empty() || bytes.empty() || system_storage::make_new_directories(file.c_str()) != 0 ||
-      system_storage::write_file_binary(file.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0) {
+  if (disk.empty() || bytes.empty() || !write_output(_base + disk, bytes.data(), bytes.size())) {
     std::fprintf(stderr, "ERROR\tcontent_builder: cannot write %s\n", logical.c_str());
     ++_errors;
     return;
@@ -84,6 +105,5 @@ void content_set::write_manifest() {
       text += line;
     }
   }
-  const std::string file = _base + "manifest.tsv";
-  if (system_storage::write_file_binary(file.c_str(), text.data(), static_cast<int>(text.size())) != 0) ++_errors;
+  if (!write_output(_base + "manifest.tsv", text.data(), text.size())) ++_errors;
 }
