@@ -226,9 +226,11 @@ std::vector<std::string> words_of(const std::string& name) {
 
 void paint_word(canvas& c, const image_entry& e, const std::string& name) {
   if (name == "logotype" && e.w == 72) {  // a letter cell and the name
-    plate(c, 0, 0, 10, 16, ink, ink);
+    // The partner screen tints the cell's slots 0-2 and the name's slots 0-1; slot 3 stays black there.
+    plate(c, 0, 0, 10, 16, mid_dark, mid_dark);
     c.glyph(misc_fixed_6x9, 'K', 2, 3, light);
-    scaled_text(c, misc_fixed_5x7, "KESTO", 12, 1, 2, ink);
+    scaled_text(c, misc_fixed_5x7, "KESTO", 13, 2, 2, light);
+    scaled_text(c, misc_fixed_5x7, "KESTO", 12, 1, 2, mid_light);
     return;
   }
   if (name == "logotype") {  // a flower over the word
