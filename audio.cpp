@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "connection_error.h"
 #include "globals.h"
 #include "norvane/os/fault_log.h"
 
@@ -61,12 +62,12 @@ void audio::init_audio(int channels) {
   const char replay_mask = _music_mask;
   close_mixer();
   if (Mix_OpenAudio(44100, AUDIO_S16LSB, channels, 1024) != 0) {
-    log_app_event(2, 2, 0, 2, "Mixer could not be open! (%s)\n", Mix_GetError());
+    log_app_event(2, 2, 0, 2, "Mixer could not be open! (%s)\n", get_mix_error());
     return;
   }
   log_app_event(0, 2, 0, 1, "Initializing MIDI library\n");
   if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
-    log_app_event(2, 2, 0, 3, "Failed initializing MIDI library (%s)\n", Mix_GetError());
+    log_app_event(2, 2, 0, 3, "Failed initializing MIDI library (%s)\n", get_mix_error());
     return;
   }
   log_app_event(0, 2, 0, 4, "MIDI library initialization successful\n");
@@ -91,7 +92,7 @@ void audio::play_music(int id, char mask) {
 
   Mix_Music* music = midi_music[id] ? midi_music[id] : load_midi(id);
   if (!music) {
-    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", Mix_GetError());
+    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", get_mix_error());
     // The previous piece plays on, and the next call for this id tries its file again.
     _music_id = previous_id;
     _music_mask = previous_mask;
@@ -99,7 +100,7 @@ void audio::play_music(int id, char mask) {
   }
   _music = music;
   if (Mix_PlayMusic(_music, (mask & music_loop) ? -1 : 1) != 0)
-    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", Mix_GetError());
+    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", get_mix_error());
 }
 
 void audio::play_sound(int channel, int id, char mask) {
@@ -114,7 +115,7 @@ void audio::play_sound(int channel, int id, char mask) {
   _sound_id[channel] = id;
   _chunk[channel] = load_sound(id);
   if (!_chunk[channel]) {
-    log_app_event(1, 2, 2, 1, "Failed loading sound (%s)\n", Mix_GetError());
+    log_app_event(1, 2, 2, 1, "Failed loading sound (%s)\n", get_mix_error());
     return;
   }
   Mix_PlayChannelTimed(channel, _chunk[channel], (mask & sound_loop) ? -1 : 0, -1);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "audio.h"
+#include "connection_error.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/os/fault_log.h"
@@ -144,7 +145,7 @@ Mix_Music* load_music(int id) {
   int size = 0;
   std::unique_ptr<char[]> bytes = read_content_file(audio_file_paths[id], music_file_limit, size);
   Mix_Music* music = bytes ? load_music_bytes(bytes.get(), size) : nullptr;
-  if (!bytes) log_app_event(1, 2, 3, 1, "Failed loading music (%s)\n", Mix_GetError());
+  if (!bytes) log_app_event(1, 2, 3, 1, "Failed loading music (%s)\n", get_mix_error());
   if (music) music_bytes[id] = std::move(bytes);
   return music;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "connection_error.h"
 #include "globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
@@ -137,7 +138,7 @@ void video::init_video() {
   _window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!_window) {
-    log_app_event(APPLICATION_SHUTDOWN, VIDEO, 0, 2, "Window could not be created! (%s)\n", SDL_GetError());
+    log_app_event(APPLICATION_SHUTDOWN, VIDEO, 0, 2, "Window could not be created! (%s)\n", get_sdl_error());
     return;
   }
   trace(3, "Window initialization successful\n");

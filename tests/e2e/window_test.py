@@ -1,14 +1,17 @@
 """The real program opens its titled window on an X display and ends cleanly when asked to quit."""
+import os
 import shutil
 import signal
 import subprocess
 import sys
 
+from client import set_values
 from xsession import XSession, program_copy
 
 
 def main(binary):
     folder, program = program_copy(binary)
+    set_values(os.path.join(folder, "config", "config.ini"), {"pixel_size": 3})
     try:
         with XSession() as x:
             client = subprocess.Popen([program], env=x.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,

@@ -9,16 +9,18 @@ import time
 class XSession:
     """Starts Xvfb on a free display number; every wait is bounded."""
 
-    def __init__(self):
+    def __init__(self, fbdir=None):
         self.display = None
         self.xvfb = None
+        self.fbdir = fbdir  # with a folder, Xvfb keeps its screen there as an XWD file (see screenshot.py)
 
     def __enter__(self):
         for number in range(90, 140):
             if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            extra = ["-fbdir", self.fbdir] if self.fbdir else []
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                          *extra], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.display = f":{number}"
             if self._wait(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
                                                  capture_output=True).returncode == 0, 10):

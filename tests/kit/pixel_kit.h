@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <ostream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,10 @@ inline void write_file(const std::string& file, const std::vector<unsigned char>
 
 // ".qif" bytes of a w x h image; each pixel is a colour slot plus one (1..4), 0 transparent.
 inline std::vector<unsigned char> qif(int w, int h, const std::vector<unsigned char>& pixels) {
-  std::vector<unsigned char> bytes{static_cast<unsigned char>(w), static_cast<unsigned char>(h)};
-  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  std::vector<unsigned char> bytes(2 + pixels.size());
+  bytes[0] = static_cast<unsigned char>(w);
+  bytes[1] = static_cast<unsigned char>(h);
+  std::copy(pixels.begin(), pixels.end(), bytes.begin() + 2);
   return bytes;
 }
 

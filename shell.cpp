@@ -1,0 +1,180 @@
+#include "shell.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio.h"
+#include "connection_error.h"
+#include "content/fallback_dialog_content.h"
+#include "frame_loop.h"
+#include "game/exchange.h"
+#include "game/netmsg.h"
+#include "game/sprite.h"
+#include "globals.h"
+#include "input.h"
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/os/fault_log.h"
+#include "norvane/os/storage.h"
+#include "os/socket_hooks.h"
+#include "resource_manager.h"
+#include "video.h"
+
+bool run_game = false;
+
+const char client_pronouns[7][7] = {"NULL", "kiddo", "buddy", "champ", "kiddo", "miss", "dear"};
+const char client_pronouns_acronyms[7][6] = {"NU", "JR", "MR", "SR", "JR", "MS", "EM"};
+
+namespace {
+
+constexpr char client_version[] = "2411";
+
+// Set once SDL_Quit ran: nothing may touch SDL afterwards.
+bool sdl_closed = false;
+
+void show_critical_error(const char* line1, const char* line2) {
+  char first[connection_error_line_size], second[connection_error_line_size];
+  std::snprintf(first, sizeof first, "%s", line1);
+  std::snprintf(second, sizeof second, "%s", line2);
+  char* lines[2] = {first, second};
+  critical_error_recovery(lines);
+}
+
+void shutdown_hook(int code) { shutdown_with(code); }
+
+// Step 14: the window shows its first picture before the slower start-up steps.
+void show_first_frame() {
+  SDL_ShowWindow(video::_window);
+  video::clear();
+  show_picture();
+  video::present();
+}
+
+}  // namespace
+
+void init_scratchpad() {
+  // The slots live for the whole run, so they are the shell's own storage.
+  static char slots[scratch_slot_count][scratch_slot_size];
+  static char* table[scratch_slot_count];
+  std::memset(slots, 0, sizeof slots);
+  for (int i = 0; i < scratch_slot_count; ++i) table[i] = slots[i];
+  cache._scratch_pad = table;
+}
+
+void read_arg(int argc, char** argv) {
+  // The "placeholder" switch names the interface hub's first screen; it is read once the hub exists.
+  cache._argc = argc;
+  cache._argv = argv;
+}
+
+void connect_shell_hooks() {
+  fault_hooks.show_critical_error = show_critical_error;
+  fault_hooks.shutdown_program = shutdown_hook;
+  connect_exchange_hooks();
+  sock_hooks.sock_err = sock_err;
+  sock_hooks.connection_termination_error = connection_termination_error;
+}
+
+void queue_first_messages() {
+  nvn_packet& packet = outgoing_packet();
+  packet.clear();
+  packet += NETMSG_I_FILE_VERSION;
+  packet += client_version;
+  char* slot = cache._scratch_pad[0];
+  if (slot[0] == 0 || !cache._remember_login) return;
+  static_assert(password_size <= scratch_slot_size);
+  unsigned char block[password_size];
+  encrypt_password(reinterpret_cast<const unsigned char*>(slot), cache._startup_key, block);
+  packet += NETMSG_I_AUTHORIZATION_HASH_CODE;
+  packet.append_str(reinterpret_cast<const char*>(block), password_size);
+  // The whole slot, not only its first byte: the screens read its next bytes as their arguments,
+  // and the hash has no business staying in memory.
+  std::memset(slot, 0, scratch_slot_size);
+}
+
+void glimmerkin_main(int argc, char** argv) {
+  // A peer that closes mid-send must not end the program; the send reports it instead.
+  std::signal(SIGPIPE, SIG_IGN);
+  init_scratchpad();
+  system_storage::establish_program_filepath();
+  system_storage::set_content_filepath("base/");
+  reset_troubleshooting_file_and_append_errors(true);
+  load_configuration_files();
+  read_arg(argc, argv);
+  connect_shell_hooks();
+  SDL_SetMainReady();
+  if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+    std::printf("ERROR\tSDL could not start (%s)\n", get_sdl_error());
+    std::exit(1);
+  }
+  video::init_video();
+  audio::init_audio(cache._sound_channels);
+  // The core controller is created here once it exists.
+  resource_manager::init_fonts();
+  // The interface hub is created here, then the first screen opens: the partner logo screen while a
+  // hash is remembered, otherwise the log-in screen with "Connecting...".
+  show_first_frame();
+  frame_loop loop;
+  nvl::input::init(cache._system._using_key_repeat);
+  resource_manager::init_game_resources();
+  // The player, the match, the loading screen, the screen fader, the world and the house editor
+  // are created here, in that order, once they exist.
+  loop._tcp.init_dataset_ptrs();
+  // The top prompt is prepared here once it exists.
+  loop._timer.init();
+  fallback_dialog_content::init_dialogs();
+  queue_first_messages();
+  run_game = true;
+  while (run_game) loop.frame();
+  shutdown_with(2);
+}
+
+void shutdown_program(char** code) {
+  const int c = code && code[0] ? code[0][0] : 1;
+  log_app_event(TRACE, API, 1, 0, "Program shutting down (%i)\n", c);
+  tcp_socket::cleanup_listen_sock();
+  if (!sdl_closed) {
+    video::destroy();
+    audio::destroy();
+    SDL_Quit();
+    sdl_closed = true;
+  }
+  if (c == 2) {
+    program_exited_with_manual_shutdown();
+    std::exit(0);
+  }
+  std::exit(1);
+}
+
+void shutdown_with(int code) {
+  char text[2] = {char(code), 0};
+  char* table[1] = {text};
+  shutdown_program(table);
+}
+
+void show_picture() { SDL_BlitSurface(video::_color_surface, nullptr, video::_post_fx_surface, nullptr); }
+
+void clear_title_sequence_textures() {
+  static const char* const images[] = {
+      "video/copyright/tessaly_large.bmp",        "animation/norvane_animation/growth_sheet.bmp",
+      "animation/norvane_animation/logotype.bmp", "animation/norvane_animation/formation.bmp",
+      "animation/intro_movie/stars_1.bmp",        "animation/intro_movie/stars_2.bmp",
+      "animation/intro_movie/planet.bmp",         "animation/intro_movie/saucer.bmp",
+      "animation/intro_movie/clouds.bmp",         "animation/intro_movie/saucer_animated.bmp",
+      "animation/intro_movie/gradient.bmp",       "animation/intro_movie/skyscrapers.bmp",
+      "animation/intro_movie/grass.bmp",          "animation/intro_movie/guy.bmp",
+      "animation/intro_movie/guy_look_up.bmp"};
+  for (const char* image : images) free_iif_from_video(image);
+}
+
+void clear_title_menu_memory() {
+  static const char* const images[] = {
+      "animation/title_screen/clouds.bmp",          "animation/title_screen/main_title_logo.bmp",
+      "animation/title_screen/rights_reserved.bmp", "animation/title_screen/star_cluster.bmp",
+      "animation/title_screen/gradient.bmp",        "animation/title_screen/saucer.bmp",
+      "animation/title_screen/saucer_fx.bmp",       "animation/title_screen/shooting_star.bmp"};
+  for (const char* image : images) free_iif_from_video(image);
+}

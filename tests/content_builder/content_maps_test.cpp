@@ -1,0 +1,130 @@
+// Every built map deciphers and reads back with its size, tile sets and elements; its gids lie in
+// its tile sets, each tile-set image has the size the map expects and keeps the palette rules.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/file_formats/iif.h"
+#include "norvane/file_formats/nvq_file.h"
+#include "norvane/include/map.h"
+#include "shared/map_profile.h"
+#include "tests/content_builder/built_content.h"
+
+namespace {
+
+std::unique_ptr<map> read_map(const std::string& disk) {
+  const std::string file = built_content::program_folder() + "base/" + disk;
+  std::string bytes = built_content::read_file(file);
+  if (bytes.empty()) return nullptr;
+  advanced_xor_encrypt_decrypt(bytes.data(), static_cast<int>(bytes.size()));
+  auto m = std::make_unique<map>();
+  if (nvl::nvq_file::read_nvq_file(m.get(), bytes.data(), static_cast<int>(bytes.size()), file.c_str()) != 0)
+    return nullptr;
+  nvl::nvq::init_gids(m.get());
+  return m;
+}
+
+// The tile-set image of a map's tile set, found as the map loader finds it.
+SDL_Surface* tileset_image(const tileset* ts) {
+  const std::string file = built_content::content_file(system_storage::get_maps_directory(), ts->_filepath, ".qif");
+  return load_index_map_file(file.c_str());
+}
+
+// Indexes of one 8 x 8 cell of an index map.
+std::set<int> cell_indexes(SDL_Surface* s, int cx, int cy) {
+  std::set<int> found;
+  for (int y = cy * 8; y < cy * 8 + 8; ++y)
+    for (int x = cx * 8; x < cx * 8 + 8; ++x) {
+      const Uint32 pixel = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+      Uint8 r, g, b;
+      SDL_GetRGB(pixel, s->format, &r, &g, &b);
+      if (!(r == 255 && g == 255 && b == 255)) found.insert(r);
+    }
+  return found;
+}
+
+TEST(ContentMaps, EveryMapReadsBackWithItsTileSetsAndGids) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  std::set<std::string> level_files;
+  for (int id = 1; id <= 16; ++id) level_files.insert(std::string("tilemap/") + shared::get_map(id)->_filepath);
+  int maps = 0;
+  for (const auto& row : built_content::manifest("file")) {
+    if (row[3] != "map") continue;
+    ++maps;
+    SCOPED_TRACE(row[1]);
+    std::unique_ptr<map> m = read_map(row[2]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_GE(m->_w, 40);
+    EXPECT_GE(m->_h, 40);
+    ASSERT_GT(m->_tileset_size, 0);
+    ASSERT_NE(m->_layers[0], nullptr);
+    for (int layer = 0; layer < (m->has_second_layer() ? 2 : 1); ++layer)
+      for (int x = 0; x < m->_w; ++x)
+        for (int y = 0; y < m->_h; ++y) ASSERT_LT(m->_layers[layer][x][y]._id, m->_gid_size) << x << ", " << y;
+    for (int i = 0; i < m->_tileset_size; ++i) {
+      const tileset* ts = m->_tilesets[i];
+      SDL_Surface* image = tileset_image(ts);
+      ASSERT_NE(image, nullptr) << ts->_filepath;
+      EXPECT_EQ(image->w, ts->_w * 8) << ts->_filepath;
+      EXPECT_EQ(image->h, ts->_h * 8) << ts->_filepath;
+      // Level tiles take the location palette: indoor indexes below 20, outdoor below 41.
+      const int limit = row[1] == "tilemap/green.nvq" ? 41 : 20;
+      if (level_files.count(row[1]))
+        for (int cy = 0; cy < ts->_h; ++cy)
+          for (int cx = 0; cx < ts->_w; ++cx) {
+            const std::set<int> indexes = cell_indexes(image, cx, cy);
+            EXPECT_LE(indexes.size(), 4u) << ts->_filepath << " tile " << cx << ", " << cy;
+            if (!indexes.empty()) {
+              EXPECT_LT(*indexes.rbegin(), limit) << ts->_filepath;
+            }
+          }
+      SDL_FreeSurface(image);
+    }
+  }
+  EXPECT_EQ(maps, 16 + 1 + 22);
+}
+
+TEST(ContentMaps, EveryLevelHasASpawnAndDoorsThatLeadToLevels) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  const auto levels = built_content::manifest("level");
+  ASSERT_EQ(levels.size(), 16u);
+  std::set<int> reached;
+  for (const auto& door : built_content::manifest("door")) {
+    const int target = std::stoi(door[4]);
+    EXPECT_GE(target, 1);
+    EXPECT_LE(target, 16);
+    reached.insert(target);
+  }
+  EXPECT_EQ(reached.size(), 16u) << "some level has no door leading to it";
+  for (const auto& level : levels) {
+    const int id = std::stoi(level[1]);
+    const map_profile* p = shared::get_map(id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(level[2], p->_filepath);
+    std::unique_ptr<map> m = read_map(built_content::disk_name("tilemap/" + level[2]));
+    ASSERT_NE(m, nullptr) << level[2];
+    // The spawn cell is inside the map and inside no collision rectangle.
+    const int sx = std::stoi(level[3]) * 16, sy = std::stoi(level[4]) * 16;
+    EXPECT_LT(sx, m->_w * 8);
+    EXPECT_LT(sy, m->_h * 8);
+    for (int i = 0; i < m->_rect_size; ++i) {
+      const element* e = m->_rects[i];
+      if (e->_prod != 2) continue;
+      const bool inside = sx < e->_rect._x + e->_rect._w && e->_rect._x < sx + 16 && sy < e->_rect._y + e->_rect._h &&
+                          e->_rect._y < sy + 16;
+      EXPECT_FALSE(inside) << level[2] << " spawns in a wall";
+    }
+    // Every door of the manifest is an entryway entity of the map.
+    int entryways = 0;
+    for (int i = 0; i < m->_entity_size; ++i) entryways += m->_entities[i]->_prod == 12;
+    int doors = 0;
+    for (const auto& door : built_content::manifest("door")) doors += door[1] == level[1];
+    EXPECT_EQ(entryways, doors) << level[2];
+  }
+}
+
+}  // namespace

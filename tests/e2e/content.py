@@ -1,0 +1,52 @@
+"""Small test images written into a program folder's content folder, in the client's image format and names."""
+import os
+import re
+
+HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "norvane", "file_formats",
+                      "cipher_constants.h")
+
+
+def path_shift():
+    with open(HEADER, encoding="utf-8") as f:
+        return int(re.search(r"NVL_PATH_SHIFT = (\d+)", f.read()).group(1))
+
+
+def shifted(path, shift):
+    out = []
+    for c in path:
+        if "a" <= c <= "z":
+            c = chr(ord("a") + (ord(c) - ord("a") + shift) % 26)
+        elif "A" <= c <= "Z":
+            c = chr(ord("A") + (ord(c) - ord("A") + shift) % 26)
+        out.append(c)
+    return "".join(out)
+
+
+def write_image(folder, path, width, height, pixel):
+    """An image of at most 255 x 255 whose pixel(x, y) gives the colour slot plus one (0 transparent)."""
+    stem = shifted(path, path_shift())
+    stem = stem[:stem.rfind(".")] if "." in os.path.basename(stem) else stem
+    file = os.path.join(folder, "base", stem + ".qif")
+    os.makedirs(os.path.dirname(file), exist_ok=True)
+    with open(file, "wb") as f:
+        f.write(bytes([width, height]) + bytes(pixel(x, y) for y in range(height) for x in range(width)))
+
+
+def write_critical_screen_content(folder):
+    """The partner logo, its background, the style-2 box and the standard font, each plainly recognisable."""
+    write_image(folder, "pixels.bmp", 1, 1, lambda x, y: 1)
+    # The logotype: framed blocks, the initial letter in its own colours.
+    write_image(folder, "animation/k_for_kesto_screen/logotype.bmp", 72, 16,
+                lambda x, y: 2 if x in (0, 9, 10, 71) or y in (0, 15) else 1)
+    # The box: a white outer ring, a silver ring, a dark inside.
+    def box(x, y):
+        ring = min(x, y, 23 - x, 23 - y)
+        return 4 if ring == 0 else (3 if ring == 1 else 1)
+    write_image(folder, "dialog/dialog_special.bmp", 24, 24, box)
+    # The font: every cell but the blank's holds a solid 6 x 7 glyph.
+    def glyph(x, y):
+        column, row = x // 8, y // 16
+        if column > 30 or row * 31 + column == ord(" "):
+            return 0
+        return 4 if 1 <= x % 8 <= 6 and 1 <= y % 16 <= 7 else 0
+    write_image(folder, "font/standard.bmp", 248, 144, glyph)

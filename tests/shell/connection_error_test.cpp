@@ -1,0 +1,158 @@
+#include "connection_error.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame_loop.h"
+#include "gui/k_for_kesto_screen.h"
+#include "norvane/os/fault_log.h"
+#include "os/socket.h"
+#include "shell.h"
+#include "tests/kit/pixel_kit.h"
+#include "tests/shell/program_folder.h"
+#include "video.h"
+
+namespace {
+
+struct lines_of {
+  char first[connection_error_line_size];
+  char second[connection_error_line_size];
+  char* lines[2] = {first, second};
+
+  explicit lines_of(int code) { get_connection_error(lines, code); }
+};
+
+TEST(ConnectionError, MessagesByCode) {
+  struct message_case {
+    int code;
+    const char* first;
+    const char* second;
+  };
+  const message_case cases[] = {
+      {1, "Enter serial NO.", ""},       {3, "Please enter a", "valid serial NO."},
+      {5, "...", ""},                    {16, "Connection lost.", ""},
+      {22, "Connection dropped.", ""},   {101, "Outdated file", "version."},
+      {109, "Enter a new", "4-digit PIN."}, {112, "Please enter a", "valid PIN."},
+      {150, "Connection error:", "150"}, {0, "Connection error:", "0"},
+      {6, "Connection error:", "6"},     {-2147483647 - 1, "Connection error:", "-2147483648"},
+  };
+  for (const message_case& c : cases) {
+    lines_of m(c.code);
+    EXPECT_STREQ(m.first, c.first) << c.code;
+    EXPECT_STREQ(m.second, c.second) << c.code;
+  }
+}
+
+TEST(ConnectionError, SocketErrorTexts) {
+  EXPECT_STREQ(sockerr_str(10056), "Socket is already connected (errno 10056)");
+  EXPECT_STREQ(sockerr_str(32), "Broken pipe (errno 32)");
+  EXPECT_STREQ(sockerr_str(61), "Connection refused (errno 61)");
+  EXPECT_STREQ(sockerr_str(54), "Connection reset by peer (errno 54)");
+  EXPECT_STREQ(sockerr_str(1001), "Other IUCV header error, bad length, etc. (errno 1001)");
+  for (int code : {0, 33, 34, 1005, 1006, 1007, 10054, -1, 90})
+    EXPECT_STREQ(sockerr_str(code), "Error not found") << code;
+}
+
+TEST(ConnectionError, SockErrDescribesTheLastSocketErrorAndStaysInItsBuffer) {
+  ASSERT_EQ(os::wait_readable(os::INVALID_SOCKET_HANDLE, 0), -1);
+  EXPECT_STREQ(sock_err("Failed connecting to server (%s)\n"), "Failed connecting to server (Bad file number (errno 9))\n");
+  const std::string wide = std::string(300, 'x') + "%s";
+  EXPECT_EQ(std::string(sock_err(wide.c_str())), std::string(199, 'x'));
+}
+
+TEST(ConnectionError, LibraryErrorsAreUpperCasedAndBounded) {
+  SDL_SetError("window could not be created: %s", "no display");
+  EXPECT_STREQ(get_sdl_error(), "WINDOW COULD NOT BE CREATED: NO DISPLAY");
+  Mix_SetError("midi: unknown chunk");
+  EXPECT_STREQ(get_mix_error(), "MIDI: UNKNOWN CHUNK");
+  SDL_SetError("%s", std::string(600, 'e').c_str());
+  EXPECT_EQ(std::string(get_sdl_error()), std::string(255, 'E'));
+}
+
+class CriticalErrorScreen : public ::testing::Test {
+ protected:
+  program_folder folder;
+  pixel_kit::video_session session{1};
+
+  void SetUp() override { ASSERT_TRUE(session.ok); }
+  void TearDown() override { k_for_kesto_screen::clear(); }
+};
+
+TEST_F(CriticalErrorScreen, APassDrawsTheScreenAndEndsOnACloseRequest) {
+  pixel_kit::write_image("animation/k_for_kesto_screen/logotype.bmp", 72, 16, std::vector<unsigned char>(72 * 16, 1));
+  lines_of m(16);
+  k_for_kesto_screen screen(m.lines);
+  EXPECT_TRUE(critical_error_pass());
+  // The logotype reaches the shown picture, not only the drawing surface.
+  EXPECT_FALSE(pixel_kit::pixel(video::_post_fx_surface, 50, 60) == pixel_kit::black);
+  for (Uint32 type : {Uint32(SDL_QUIT), Uint32(SDL_WINDOWEVENT)}) {
+    SDL_Event event{};
+    event.type = type;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    EXPECT_FALSE(critical_error_pass()) << type;
+    EXPECT_TRUE(critical_error_pass());
+  }
+}
+
+// The screen never returns: it ends the process, so these run in a child process.
+using CriticalErrorExit = CriticalErrorScreen;
+
+TEST_F(CriticalErrorExit, ClosingTheScreenExitsWithZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        connection_termination_error(22);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CriticalErrorExit, ACloseRequestTakenBeforeTheLossEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        SDL_Event buffer{};
+        poll_api(buffer);  // the frame takes the request, then its exchange finds the connection lost
+        connection_termination_error(16);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CriticalErrorExit, ACriticalFaultOpensTheScreenThroughTheShellHooks) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        connect_shell_hooks();
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&close);
+        log_app_event(CRITICAL_ERROR, API, 0, 0, "A fault that stops the game\n");
+        std::exit(3);  // not reached: the screen ends the program
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CriticalErrorExit, WithoutAWindowTheLinesArePrintedAndTheExitIsAFailure) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        video::destroy();
+        lines_of m(22);
+        critical_error_recovery(m.lines);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input.h"
+#include "os/socket_hooks.h"
+#include "norvane/os/fault_log.h"
+#include "shell.h"
+#include "tests/kit/pixel_kit.h"
+#include "tests/norvane/fault_log_capture.h"
+
+namespace {
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  pixel_kit::video_session session{1};
+
+  void SetUp() override {
+    ASSERT_TRUE(session.ok);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    run_game = true;
+  }
+  void TearDown() override {
+    run_game = false;
+    window_closed = false;
+    nvl::input::clear();
+  }
+
+  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+  static SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+  }
+};
+
+TEST_F(FrameLoop, KeysReachTheInputLayer) {
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_Z));
+  push(key(SDL_KEYUP, SDL_SCANCODE_X));
+  SDL_Event buffer{};
+  poll_api(buffer);
+  EXPECT_TRUE(nvl::input::scan_down_events(SDL_SCANCODE_Z));
+  EXPECT_TRUE(nvl::input::scan_up_events(SDL_SCANCODE_X));
+  EXPECT_TRUE(run_game);
+  // The next frame starts from empty down and up sets.
+  poll_api(buffer);
+  EXPECT_FALSE(nvl::input::scan_down_events(SDL_SCANCODE_Z));
+}
+
+TEST_F(FrameLoop, CloseRequestsClearTheRunningFlag) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event other{};
+  other.type = SDL_WINDOWEVENT;
+  other.window.event = SDL_WINDOWEVENT_MOVED;
+  for (const SDL_Event& e : {quit, close}) {
+    run_game = true;
+    push(other);
+    push(e);
+    SDL_Event buffer{};
+    poll_api(buffer);
+    EXPECT_FALSE(run_game) << e.type;
+  }
+  run_game = true;
+  push(other);
+  SDL_Event buffer{};
+  poll_api(buffer);
+  EXPECT_TRUE(run_game);
+}
+
+// Trace codes as the fault log writes them: "\t" and six hex digits of module, number and count.
+std::vector<std::string> trace_lines(const std::string& log) {
+  std::vector<std::string> lines;
+  size_t at = log.find("Trace Info:\n");
+  while (at != std::string::npos && (at = log.find('\t', at)) != std::string::npos) {
+    lines.push_back(log.substr(at + 1, 6));
+    at += 7;
+  }
+  return lines;
+}
+
+TEST_F(FrameLoop, AFrameTracesItsStepsInOrder) {
+  fault_log_capture capture;
+  // Nothing listens on port 1 of the loopback: the network step is refused at once and the frame goes on.
+  sock_hooks.server_address = [] { return "127.0.0.1"; };
+  sock_hooks.tcp_port = [] { return "1"; };
+  sock_hooks.udp_port = [] { return "1"; };
+  frame_loop loop;
+  loop.frame();
+  tcp_socket::cleanup_listen_sock();
+  udp_socket::cleanup_listen_sock();
+  sock_hooks = default_socket_hooks;
+  const std::vector<std::string> expected = {"000100", "000300", "000101", "000401", "000102", "000502", "000511",
+                                             "000103", "000104", "000706", "000707", "000708"};
+  const std::vector<std::string> lines = trace_lines(capture.log());
+  size_t found = 0;
+  for (const std::string& line : lines)
+    if (found < expected.size() && line == expected[found]) ++found;
+  EXPECT_EQ(found, expected.size()) << capture.log();
+}
+
+TEST_F(FrameLoop, ATerminatedConnectionIsNotPolled) {
+  fault_log_capture capture;
+  cache._connection_terminated = true;
+  frame_loop loop;
+  loop.frame();
+  cache._connection_terminated = false;
+  for (const std::string& line : trace_lines(capture.log())) EXPECT_NE(line, "000103");
+}
+
+}  // namespace

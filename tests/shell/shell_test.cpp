@@ -1,0 +1,96 @@
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/exchange.h"
+#include "game/netmsg.h"
+#include "globals.h"
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/include/packet.h"
+#include "tests/norvane/fault_log_capture.h"
+
+namespace {
+
+class FirstMessages : public ::testing::Test {
+ protected:
+  void SetUp() override { init_scratchpad(); }
+  void TearDown() override {
+    outgoing_packet().clear();
+    cache._remember_login = false;
+    init_scratchpad();
+  }
+
+  static std::string queued() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
+  static std::string version_message() {
+    nvn_packet p;
+    p += NETMSG_I_FILE_VERSION;
+    p += "2411";
+    return std::string(p._str, p._len);
+  }
+};
+
+TEST_F(FirstMessages, ScratchSlotsAreZeroed) {
+  for (int i = 0; i < scratch_slot_count; ++i) std::memset(cache._scratch_pad[i], 'x', scratch_slot_size);
+  init_scratchpad();
+  for (int i = 0; i < scratch_slot_count; ++i)
+    for (int b = 0; b < scratch_slot_size; ++b) ASSERT_EQ(cache._scratch_pad[i][b], 0) << i << " " << b;
+}
+
+TEST_F(FirstMessages, OnlyTheVersionWithoutARememberedHash) {
+  struct hash_case {
+    bool remember;
+    const char* hash;
+  };
+  for (const hash_case& c : {hash_case{true, ""}, hash_case{false, "h4sh"}, hash_case{false, ""}}) {
+    init_scratchpad();
+    std::strcpy(cache._scratch_pad[0], c.hash);
+    cache._remember_login = c.remember;
+    outgoing_packet() += "stale";
+    queue_first_messages();
+    EXPECT_EQ(queued(), version_message()) << c.remember << " " << c.hash;
+  }
+}
+
+TEST_F(FirstMessages, TheRememberedHashFollowsEncipheredAndLeavesSlotZero) {
+  std::strcpy(cache._scratch_pad[0], "0123456789abcdef0123456789abcde");  // 31 characters, the longest
+  cache._remember_login = true;
+  cache._startup_key = 0x1234567u;
+  queue_first_messages();
+  const std::string q = queued(), version = version_message();
+  ASSERT_EQ(q.size(), version.size() + 4 + 1 + password_size);
+  EXPECT_EQ(q.substr(0, version.size()), version);
+  EXPECT_EQ(q.substr(version.size(), 5), std::string("\x03\x01\x04\x00\x18", 5));
+  char plain[password_size + 1];
+  decrypt_password(reinterpret_cast<const unsigned char*>(q.data() + version.size() + 5), 0x1234567u, plain);
+  EXPECT_STREQ(plain, "0123456789abcdef01234567");  // the block holds the first 24 bytes
+  for (int b = 0; b < scratch_slot_size; ++b) EXPECT_EQ(cache._scratch_pad[0][b], 0) << b;
+}
+
+TEST(Pronouns, EveryCodeHasAWordAndAnAcronym) {
+  EXPECT_STREQ(client_pronouns[2], "buddy");
+  EXPECT_STREQ(client_pronouns_acronyms[6], "EM");
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(std::strlen(client_pronouns_acronyms[i]), 2u) << i;
+}
+
+// Shutdown ends the process, so each code runs in a child.
+TEST(Shutdown, ExitCodes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(shutdown_with(2), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(shutdown_with(1), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(shutdown_with(7), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(shutdown_program(nullptr), ::testing::ExitedWithCode(1), "");
+}
+
+TEST(Shutdown, ANormalCloseLeavesTheClosingNote) {
+  // Forked as it stands, so that the child writes into this test's folder.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  fault_log_capture capture;
+  EXPECT_EXIT(shutdown_with(2), ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(capture.log().ends_with("\nThe application has exited normally.\n\nNo errors were found during execution."))
+      << capture.log();
+}
+
+}  // namespace

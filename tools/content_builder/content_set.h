@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a content file is: it decides the disk extension and whether the bytes are enciphered.
+enum class content_kind { image, map, music, sound };
+
+struct manifest_row {
+  std::string logical;  // relative to the content folder, as the program names it
+  std::string disk;     // relative to the content folder, as it lies on disk
+  content_kind kind;
+  size_t size;
+  uint32_t checksum;  // FNV-1a over the bytes on disk
+};
+
+// A level's spawn cell and doors (16-pixel cells), for the test server.
+struct level_record {
+  int id = 0;
+  std::string file;
+  int spawn_x = 0;
+  int spawn_y = 0;
+  struct door {
+    int x, y, target;
+  };
+  std::vector<door> doors;
+};
+
+// The content folder being written. Every file goes through add so the manifest lists it.
+struct content_set {
+  std::string _base;  // ends with '/'
+  std::vector<manifest_row> _rows;
+  std::vector<level_record> _levels;
+  int _errors = 0;
+
+  explicit content_set(std::string base);
+
+  // The disk name below the content folder of a logical path: letters shifted, extension of kind.
+  static std::string disk_name(const std::string& logical, content_kind kind);
+  static const char* kind_name(content_kind kind);
+  static uint32_t checksum(const std::vector<char>& bytes);
+
+  // Writes a file of kind under its disk name; maps and music are enciphered first.
+  void add(const std::string& logical, content_kind kind, std::vector<char> bytes);
+  // Writes bytes under a name taken as it stands (the image fallback).
+  void add_literal(const std::string& name, content_kind kind, const std::vector<char>& bytes);
+  // "manifest.tsv": one "file" line per file, then "level" and "door" lines.
+  void write_manifest();
+
+ private:
+  void write(const std::string& logical, const std::string& disk, content_kind kind, const std::vector<char>& bytes);
+};

@@ -1,0 +1,465 @@
+#include "tools/content_builder/image_painter.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr unsigned char light = 0, mid_light = 1, mid_dark = 2, ink = 3;
+
+// The file name without folder and extension.
+std::string stem(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  std::string s = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return s.substr(0, s.rfind('.'));
+}
+
+std::string upper_words(std::string s) {
+  for (char& c : s) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+bool ends_with(const std::string& s, const char* end) {
+  const size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+unsigned hash(const std::string& s) {
+  unsigned h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+// A rounded plate: fill, ink outline with the corner pixels left out.
+void plate(canvas& c, int x, int y, int w, int h, unsigned char fill, unsigned char edge) {
+  c.fill_rect(x + 1, y + 1, w - 2, h - 2, fill);
+  c.fill_rect(x + 1, y, w - 2, 1, edge);
+  c.fill_rect(x + 1, y + h - 1, w - 2, 1, edge);
+  c.fill_rect(x, y + 1, 1, h - 2, edge);
+  c.fill_rect(x + w - 1, y + 1, 1, h - 2, edge);
+}
+
+void scaled_text(canvas& c, const bitmap_font& f, const std::string& s, int x, int y, int scale, unsigned char v) {
+  canvas small(f.w * static_cast<int>(s.size()), f.h);
+  small.text(f, s, 0, 0, v);
+  for (int j = 0; j < small._h; ++j)
+    for (int i = 0; i < small._w; ++i)
+      if (small.at(i, j) != canvas::clear) c.fill_rect(x + i * scale, y + j * scale, scale, scale, v);
+}
+
+// A small emblem chosen by the name, so that different pictures look different.
+void emblem(canvas& c, int x, int y, int w, int h, unsigned shape) {
+  const int cx = x + w / 2, cy = y + h / 2, r = (w < h ? w : h) / 2 - 2;
+  if (r < 1) {
+    c.set(cx, cy, ink);
+    return;
+  }
+  switch (shape % 4) {
+    case 0:
+      c.disc(cx, cy, r, mid_dark);
+      c.ring(cx, cy, r, ink);
+      break;
+    case 1:
+      for (int j = -r; j <= r; ++j)
+        c.fill_rect(cx - (r - (j < 0 ? -j : j)), cy + j, 2 * (r - (j < 0 ? -j : j)) + 1, 1, mid_dark);
+      c.line(cx, cy - r, cx + r, cy, ink);
+      c.line(cx + r, cy, cx, cy + r, ink);
+      c.line(cx, cy + r, cx - r, cy, ink);
+      c.line(cx - r, cy, cx, cy - r, ink);
+      break;
+    case 2:
+      c.fill_rect(cx - r, cy - r, 2 * r + 1, 2 * r + 1, mid_dark);
+      c.frame(cx - r, cy - r, 2 * r + 1, 2 * r + 1, ink);
+      break;
+    default:
+      c.line(cx - r, cy, cx + r, cy, ink);
+      c.line(cx, cy - r, cx, cy + r, ink);
+      c.line(cx - r, cy - r, cx + r, cy + r, mid_dark);
+      c.line(cx - r, cy + r, cx + r, cy - r, mid_dark);
+      break;
+  }
+}
+
+void paint_cells(canvas& c, const image_entry& e) {
+  const int cw = e.cell_w > 0 ? e.cell_w : e.w, ch = e.cell_h > 0 ? e.cell_h : e.h;
+  const bool numbered = cw < e.w || ch < e.h;
+  const unsigned shape = hash(e.path);
+  int n = 0;
+  for (int y = 0; y + ch <= e.h; y += ch)
+    for (int x = 0; x + cw <= e.w; x += cw, ++n) {
+      plate(c, x, y, cw, ch, mid_light, ink);
+      if (numbered && cw >= 8 && ch >= 6) {
+        c.centred_text(misc_fixed_4x6, std::to_string(n % 100), x, y, cw, ch, ink);
+      } else if (cw >= 24 && ch >= 16) {
+        emblem(c, x, y, cw, ch - 7, shape);
+        c.centred_text(misc_fixed_4x6, upper_words(stem(e.path)), x + 1, y + ch - 8, cw - 2, 7, ink);
+      } else {
+        emblem(c, x, y, cw, ch, shape);
+      }
+    }
+}
+
+// Fonts: the glyphs in ink at the cells the program's font tables name.
+void paint_font(canvas& c, const std::string& name) {
+  if (name == "standard") {
+    for (int code = 0; code < 256; ++code)
+      c.glyph(misc_fixed_6x9, static_cast<unsigned char>(code), (code % 31) * 8 + 1, (code / 31) * 16, ink);
+    c.glyph(misc_fixed_6x9, '$', 16 + 1, 168, ink);
+  } else if (name == "chat") {
+    for (int code = 0; code < 256; ++code)
+      c.glyph(misc_fixed_5x7, static_cast<unsigned char>(code), (code % 32) * 6, (code / 32) * 12, ink);
+  } else if (name == "tiny") {
+    struct cell {
+      char code;
+      int x, y;
+    };
+    static constexpr cell cells[] = {{' ', 8, 24}, {'.', 4, 24},  {'/', 0, 24},  {'D', 0, 16},  {'I', 4, 16},
+                                     {'L', 8, 8},  {'N', 12, 16}, {'P', 20, 16}, {'T', 32, 16}, {'d', 0, 8},
+                                     {'i', 4, 8},  {'n', 12, 8},  {'o', 16, 8},  {'p', 20, 8},  {'v', 24, 16}};
+    for (int d = 0; d < 10; ++d) c.glyph(misc_fixed_4x6, static_cast<unsigned char>('0' + d), d * 4, 0, ink, 5);
+    for (const cell& k : cells) c.glyph(misc_fixed_4x6, static_cast<unsigned char>(k.code), k.x, k.y, ink, 5);
+    for (int k = 0; k < 6; ++k) emblem(c, k * 8, 144, 5, 5, static_cast<unsigned>(k));
+  } else if (name == "narrow") {
+    c.glyph(misc_fixed_4x6, '/', 56, 8 + 1, ink);
+    c.glyph(misc_fixed_4x6, ':', 16, 24 + 1, ink);
+    for (int d = 0; d < 10; ++d)
+      c.glyph(misc_fixed_4x6, static_cast<unsigned char>('0' + d), d == 9 ? 70 : d * 8, 16 + 1, ink);
+    for (int k = 1; k <= 26; ++k)
+      c.glyph(misc_fixed_4x6, static_cast<unsigned char>('A' + k - 1), (k % 8) * 8, 32 + (k / 8) * 8 + 1, ink);
+  } else if (name == "arcade") {
+    // "9" sits at x 70, two pixels into the cell of "8": its glyph keeps clear of that overlap.
+    for (int d = 0; d < 10; ++d)
+      c.glyph(misc_fixed_5x8, static_cast<unsigned char>('0' + d), d == 9 ? 72 : d * 8 + 1, 16, ink);
+  }
+}
+
+void paint_box(canvas& c, const std::string& name) {
+  const unsigned char outer = name == "dialog_light" ? mid_dark : ink;
+  const unsigned char inner = name == "dialog_light" ? mid_light : mid_dark;
+  plate(c, 0, 0, 24, 24, light, outer);
+  c.frame(2, 2, 20, 20, inner);
+  if (name == "dialog_special") {
+    for (int x : {2, 21})
+      for (int y : {2, 21}) c.set(x, y, ink);
+    c.frame(4, 4, 16, 16, mid_light);
+  }
+}
+
+void paint_arrow(canvas& c, const std::string& name) {
+  // Direction: 0 right, 1 left, 2 up, 3 down.
+  int dir = 3;
+  if (has(name, "right") || ends_with(name, "_r")) dir = 0;
+  if (has(name, "left") || ends_with(name, "_l")) dir = 1;
+  if (ends_with(name, "_u")) dir = 2;
+  const bool hollow = ends_with(name, "_o") || ends_with(name, "_i");
+  for (int i = 0; i < 4; ++i) {
+    for (int j = -i; j <= i; ++j) {
+      const bool edge = j == -i || j == i || i == 3;
+      const unsigned char v = hollow && !edge ? light : ink;
+      const int a = 2 + i, b = 4 + j;
+      switch (dir) {
+        case 0:
+          c.set(7 - a, b, v);
+          break;
+        case 1:
+          c.set(a, b, v);
+          break;
+        case 2:
+          c.set(b, a, v);
+          break;
+        default:
+          c.set(b, 7 - a, v);
+          break;
+      }
+    }
+  }
+}
+
+void paint_cursor(canvas& c) {
+  const int w = c._w, h = c._h, arm = w < 8 ? 2 : w / 4;
+  for (int x : {0, w - 1})
+    for (int y : {0, h - 1}) {
+      const int dx = x == 0 ? 1 : -1, dy = y == 0 ? 1 : -1;
+      for (int k = 0; k < arm; ++k) {
+        c.set(x + dx * k, y, ink);
+        c.set(x, y + dy * k, ink);
+      }
+    }
+}
+
+void paint_screen(canvas& c, const image_entry& e) {
+  const int h = e.h > 144 ? 144 : e.h;
+  c.fill_rect(0, 0, e.w, h, light);
+  plate(c, 0, 0, e.w, h, light, ink);
+  c.frame(2, 2, e.w - 4, h - 4, mid_dark);
+  c.fill_rect(3, 3, e.w - 6, 9, mid_light);
+  c.centred_text(misc_fixed_4x6, upper_words(stem(e.path)), 3, 4, e.w - 6, 8, ink);
+  for (int y = 16; y + 24 <= h - 4; y += 28) {
+    plate(c, 8, y, e.w / 2 - 12, 24, mid_light, mid_dark);
+    plate(c, e.w / 2 + 4, y, e.w / 2 - 12, 24, mid_light, mid_dark);
+  }
+  // Pieces cut from below the screen: numbered 16 x 8 cells.
+  for (int y = 144, n = 0; y + 8 <= e.h; y += 8)
+    for (int x = 0; x + 16 <= e.w; x += 16, ++n) {
+      plate(c, x, y, 16, 8, mid_light, ink);
+      c.centred_text(misc_fixed_4x6, std::to_string(n), x, y + 1, 16, 7, ink);
+    }
+}
+
+// The words some pictures show; otherwise the name itself.
+std::vector<std::string> words_of(const std::string& name) {
+  if (name == "type_labels") return {"HEAT", "SOUND", "DAMP", "TYPE", "", ""};
+  if (name == "kb_x") return {"X"};
+  if (name == "kb_z") return {"Z"};
+  if (name == "kb_bksp") return {"BKSP"};
+  if (name == "kb_esc") return {"ESC"};
+  if (name == "gp_select") return {"SEL"};
+  if (name == "gp_start") return {"START"};
+  if (name == "inst") return {"PRESS Z"};
+  if (name == "rights_reserved") return {"(C) THE GLIMMERKIN TEAM"};
+  if (name == "banner") return {"JACKPOT"};
+  return {upper_words(name)};
+}
+
+void paint_word(canvas& c, const image_entry& e, const std::string& name) {
+  if (name == "logotype" && e.w == 72) {  // a letter cell and the name
+    // The partner screen tints the cell's slots 0-2 and the name's slots 0-1; slot 3 stays black there.
+    plate(c, 0, 0, 10, 16, mid_dark, mid_dark);
+    c.glyph(misc_fixed_6x9, 'K', 2, 3, light);
+    scaled_text(c, misc_fixed_5x7, "KESTO", 13, 2, 2, light);
+    scaled_text(c, misc_fixed_5x7, "KESTO", 12, 1, 2, mid_light);
+    return;
+  }
+  if (name == "logotype") {  // a flower over the word
+    c.disc(32, 16, 12, mid_light);
+    for (int k = 0; k < 6; ++k) c.disc(32 + (k % 3 - 1) * 8, 16 + (k / 3 * 2 - 1) * 6, 5, mid_dark);
+    c.disc(32, 16, 4, ink);
+    c.centred_text(misc_fixed_4x6, "NORVANE", 0, 32, 64, 8, ink);
+    return;
+  }
+  if (name == "main_title_logo") {
+    plate(c, 0, 0, e.w, e.h, mid_light, ink);
+    scaled_text(c, misc_fixed_6x9, "GLIMMERKIN", 16, 10, 2, ink);
+    scaled_text(c, misc_fixed_6x9, "GLIMMERKIN", 15, 9, 2, light);
+    return;
+  }
+  const std::vector<std::string> words = words_of(name);
+  const int cw = e.cell_w > 0 ? e.cell_w : e.w, ch = e.cell_h > 0 ? e.cell_h : e.h;
+  size_t n = 0;
+  for (int y = 0; y + ch <= e.h; y += ch)
+    for (int x = 0; x + cw <= e.w; x += cw, ++n) {
+      if (n >= words.size() || words[n].empty()) continue;
+      plate(c, x, y, cw, ch, light, ink);
+      const bitmap_font& f = ch >= 12 && static_cast<int>(words[n].size()) * 6 <= cw ? misc_fixed_5x7 : misc_fixed_4x6;
+      c.centred_text(f, words[n], x, y + (ch >= 8 ? 1 : 0), cw, ch - 1, ink);
+    }
+}
+
+// A figure in a 16 x 16 cell: facing 0 down, 1 up, 2 sideways; step 1 lifts a foot.
+void figure(canvas& c, int x, int y, int facing, int step, int row) {
+  c.fill_rect(x + 4, y + 8, 8, 5, mid_dark);
+  c.frame(x + 4, y + 8, 8, 5, ink);
+  c.fill_rect(x + 5, y + 13, 2, step ? 2 : 3, ink);
+  c.fill_rect(x + 9, y + 13, 2, step ? 3 : 2, ink);
+  c.disc(x + 8, y + 5, 4, facing == 1 ? mid_dark : light);
+  c.ring(x + 8, y + 5, 4, ink);
+  if (facing == 0) {
+    c.set(x + 6, y + 5, ink);
+    c.set(x + 10, y + 5, ink);
+  } else if (facing == 2) {
+    c.set(x + 10, y + 5, ink);
+    c.set(x + 12, y + 6, ink);
+  }
+  if (row == 1) c.fill_rect(x, y + 12, 16, 4, mid_light);   // swimming
+  if (row == 2) c.ring(x + 8, y + 14, 2, ink);              // bike
+  if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, ink);  // rod
+  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, ink);         // cart
+}
+
+// A four-legged animal in a 16 x 16 cell, facing as figure() does.
+void animal(canvas& c, int x, int y, int facing, int step) {
+  const int legs = step ? 1 : 0;
+  if (facing == 2) {
+    c.fill_rect(x + 2, y + 7, 10, 5, mid_dark);
+    c.frame(x + 2, y + 7, 10, 5, ink);
+    c.disc(x + 12, y + 6, 3, light);
+    c.ring(x + 12, y + 6, 3, ink);
+    c.set(x + 13, y + 5, ink);
+    c.set(x + 11, y + 2, ink);
+    c.line(x + 2, y + 7, x, y + 4, ink);  // tail
+    for (int lx : {3, 5, 8, 10}) c.fill_rect(x + lx, y + 12, 1, 2 + ((lx / 3 + legs) % 2), ink);
+    return;
+  }
+  c.fill_rect(x + 4, y + 6, 8, 7, mid_dark);
+  c.frame(x + 4, y + 6, 8, 7, ink);
+  for (int lx : {4, 6, 9, 11}) c.fill_rect(x + lx, y + 13, 1, 1 + ((lx / 3 + legs) % 2), ink);
+  if (facing == 0) {
+    c.disc(x + 8, y + 6, 4, light);
+    c.ring(x + 8, y + 6, 4, ink);
+    c.set(x + 6, y + 6, ink);
+    c.set(x + 10, y + 6, ink);
+    c.set(x + 8, y + 8, ink);
+    c.set(x + 4, y + 2, ink);
+    c.set(x + 12, y + 2, ink);
+  } else {
+    c.line(x + 8, y + 6, x + 8, y + 1, ink);  // tail
+  }
+}
+
+void paint_walk(canvas& c, const image_entry& e) {
+  const bool beast = has(e.path, "/creature/") || has(e.path, "/pet/");
+  for (int row = 0; row * 16 + 16 <= e.h; ++row)
+    for (int col = 0; col * 16 + 16 <= e.w; ++col) {
+      if (beast)
+        animal(c, col * 16, row * 16, col / 2 % 3, col % 2);
+      else
+        figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row);
+    }
+}
+
+void paint_portrait(canvas& c, const image_entry& e) {
+  const int w = e.w, h = e.h, r = w / 4;
+  plate(c, 0, 0, w, h, mid_light, ink);
+  const int cx = w / 2, cy = h / 2 - 4;
+  c.disc(cx, cy, r + 2, mid_dark);
+  c.disc(cx, cy + 2, r, light);
+  c.ring(cx, cy + 2, r, ink);
+  c.fill_rect(cx - r / 2 - 1, cy + 1, 2, 2, ink);
+  c.fill_rect(cx + r / 2, cy + 1, 2, 2, ink);
+  c.line(cx - 2, cy + r / 2 + 3, cx + 2, cy + r / 2 + 3, ink);
+  c.fill_rect(1, h - 9, w - 2, 8, light);
+  c.centred_text(misc_fixed_4x6, upper_words(stem(e.path)), 1, h - 8, w - 2, 7, ink);
+}
+
+void paint_keypad(canvas& c) {
+  const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-!?";
+  for (int i = 0; i < 40; ++i) {
+    const int x = (i % 10) * 16, y = (i / 10) * 16;
+    plate(c, x, y, 16, 16, light, ink);
+    c.fill_rect(x + 1, y + 14, 14, 1, mid_dark);
+    c.glyph(misc_fixed_5x7, static_cast<unsigned char>(keys[i]), x + 5, y + 4, ink);
+  }
+}
+
+// Pictures of the intro and title scenes and the full-screen overlays, which are drawn over other
+// pictures and so stay mostly transparent.
+void paint_scenery(canvas& c, const image_entry& e, const std::string& name) {
+  const int w = e.w, h = e.h;
+  unsigned seed = hash(e.path);
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  if (has(name, "stars") || name == "drench-0") {
+    const bool rain = name == "drench-0";
+    for (int k = 0; k < (rain ? 90 : 60); ++k) {
+      const int x = static_cast<int>(next() % static_cast<unsigned>(w)),
+                y = static_cast<int>(next() % static_cast<unsigned>(h));
+      if (rain) {
+        c.line(x, y, x - 2, y + 5, mid_light);
+      } else {
+        c.set(x, y, k % 5 ? mid_light : light);
+        if (k % 9 == 0) {
+          c.set(x - 1, y, mid_light);
+          c.set(x + 1, y, mid_light);
+          c.set(x, y - 1, mid_light);
+          c.set(x, y + 1, mid_light);
+        }
+      }
+    }
+  } else if (name == "gradient") {
+    for (int y = 0; y < h; ++y) c.fill_rect(0, y, w, 1, static_cast<unsigned char>(y * 4 / h));
+  } else if (name == "planet") {
+    c.disc(w / 2, h, h - 4, mid_dark);
+    c.ring(w / 2, h, h - 4, ink);
+    c.disc(w / 2 - 12, h - 20, 6, mid_light);
+    c.disc(w / 2 + 16, h - 36, 4, mid_light);
+  } else if (name == "clouds") {
+    for (int x = 6; x < w - 4; x += 10) {
+      const int r = 4 + static_cast<int>(next() % 4);
+      c.disc(x, h - r - 1, r, light);
+    }
+    c.fill_rect(2, h - 4, w - 4, 3, mid_light);
+  } else if (name == "skyscrapers") {
+    for (int x = 0; x < w; x += 14) {
+      const int top = 8 + static_cast<int>(next() % 30);
+      c.fill_rect(x, top, 12, h - top, mid_dark);
+      c.frame(x, top, 12, h - top, ink);
+      for (int y = top + 3; y < h - 3; y += 5)
+        for (int wx = x + 2; wx < x + 10; wx += 3)
+          if (next() % 3) c.set(wx, y, light);
+    }
+  } else if (name == "grass") {
+    c.fill_rect(0, 16, w, h - 16, mid_light);
+    for (int x = 0; x < w; x += 2)
+      c.line(x, 16, x + static_cast<int>(next() % 3) - 1, 16 - static_cast<int>(next() % 6), mid_dark);
+  } else if (name == "saucer") {
+    c.disc(w / 2, h / 2 - 2, 5, mid_light);
+    c.ring(w / 2, h / 2 - 2, 5, ink);
+    c.fill_rect(2, h / 2, w - 4, 4, mid_dark);
+    c.frame(2, h / 2, w - 4, 4, ink);
+  } else {  // a tackle: speed lines across the screen
+    const bool left = ends_with(name, "_l");
+    for (int y = 6; y < h; y += 9) {
+      const int len = 20 + static_cast<int>(next() % 40), x = static_cast<int>(next() % static_cast<unsigned>(w));
+      c.line(left ? x : w - x, y, left ? x + len : w - x - len, y, mid_light);
+    }
+  }
+}
+
+}  // namespace
+
+canvas image_painter::paint(const image_entry& e) {
+  canvas c(e.w, e.h);
+  const std::string name = stem(e.path);
+  switch (e.style) {
+    case paint_style::solid:
+      c.fill_rect(0, 0, e.w, e.h, light);
+      break;
+    case paint_style::clear:
+      break;
+    case paint_style::font:
+      paint_font(c, name);
+      break;
+    case paint_style::box:
+      paint_box(c, name);
+      break;
+    case paint_style::arrow:
+      paint_arrow(c, name);
+      break;
+    case paint_style::cursor:
+      paint_cursor(c);
+      break;
+    case paint_style::screen:
+      paint_screen(c, e);
+      break;
+    case paint_style::word:
+      paint_word(c, e, name);
+      break;
+    case paint_style::walk:
+      paint_walk(c, e);
+      break;
+    case paint_style::portrait:
+      paint_portrait(c, e);
+      break;
+    case paint_style::keypad:
+      paint_keypad(c);
+      break;
+    case paint_style::scenery:
+      paint_scenery(c, e, name);
+      break;
+    case paint_style::cells:
+      paint_cells(c, e);
+      break;
+  }
+  return c;
+}
+
+canvas image_painter::error_image() {
+  canvas c(16, 16);
+  plate(c, 0, 0, 16, 16, light, ink);
+  c.line(3, 3, 12, 12, ink);
+  c.line(3, 12, 12, 3, ink);
+  c.line(4, 3, 12, 11, mid_dark);
+  return c;
+}

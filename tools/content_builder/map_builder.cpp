@@ -1,0 +1,387 @@
+#include "tools/content_builder/map_builder.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "norvane/file_formats/nvq_file.h"
+#include "norvane/include/map.h"
+#include "shared/map_profile.h"
+#include "tools/content_builder/canvas.h"
+
+namespace {
+
+constexpr int tile = 8;
+constexpr int cell = 16;
+
+// A tile-set image being drawn: tiles of 8 x 8 pixels whose values are location-palette indexes.
+struct tile_sheet {
+  std::string file;  // the name the map gives, relative to the maps folder
+  canvas pixels;
+  tile_sheet(std::string f, int columns, int rows) : file(std::move(f)), pixels(columns * tile, rows * tile, 0) {}
+  int columns() const { return pixels._w / tile; }
+  int rows() const { return pixels._h / tile; }
+  // Paints tile n: f(x, y) gives the index of each of its pixels.
+  void paint(int n, const std::function<unsigned char(int, int)>& f) {
+    const int ox = n % columns() * tile, oy = n / columns() * tile;
+    for (int y = 0; y < tile; ++y)
+      for (int x = 0; x < tile; ++x) pixels.set(ox + x, oy + y, f(x, y));
+  }
+};
+
+// One map being made, with its tile sets in order; gid() numbers tiles as the map file does.
+struct map_maker {
+  map m;
+  std::vector<tile_sheet> sheets;
+  int next_id = 1;
+
+  map_maker(int w, int h, bool two_layers) {
+    m._w = w;
+    m._h = h;
+    m._mask = two_layers ? 5 : 1;
+    nvl::nvq::alloc_tiles(m._layers[0], w, h);
+    if (two_layers) nvl::nvq::alloc_tiles(m._layers[1], w, h);
+  }
+
+  int add_sheet(tile_sheet sheet) {
+    nvl::nvq::add_tileset(&m, sheet.file.c_str(), sheet.columns(), sheet.rows());
+    sheets.push_back(std::move(sheet));
+    return static_cast<int>(sheets.size()) - 1;
+  }
+
+  int gid(int sheet, int n) const {
+    int first = 1;
+    for (int i = 0; i < sheet; ++i) first += sheets[i].columns() * sheets[i].rows();
+    return first + n;
+  }
+
+  void put(int layer, int tx, int ty, int id) {
+    if (tx >= 0 && ty >= 0 && tx < m._w && ty < m._h) m._layers[layer][tx][ty]._id = id;
+  }
+
+  void fill(int layer, int tx, int ty, int tw, int th, int id) {
+    for (int y = ty; y < ty + th; ++y)
+      for (int x = tx; x < tx + tw; ++x) put(layer, x, y, id);
+  }
+
+  void element(int prod, const char* text, int x, int y, int w, int h) {
+    nvl::nvq::add_element(&m, next_id++, prod, text, __nvn_rect<int>(x, y, w, h));
+  }
+
+  // Writes the tile-set images and the map file.
+  void write(content_set& out, const std::string& logical) {
+    for (const tile_sheet& s : sheets) out.add("tilemap/" + s.file, content_kind::image, s.pixels.qif());
+    std::vector<char> bytes;
+    if (nvl::nvq_file::serialize_nvq(&m, 0, bytes) != 0) {
+      std::fprintf(stderr, "ERROR\tcontent_builder: map %s cannot be stored\n", logical.c_str());
+      ++out._errors;
+      return;
+    }
+    out.add(logical, content_kind::map, std::move(bytes));
+  }
+};
+
+unsigned char pick(int x, int y, int seed) {
+  return static_cast<unsigned char>(((x * 7 + y * 13 + seed * 5) * 2654435761u) >> 29);
+}
+
+// Map element products.
+constexpr int zone = 1, collision = 2, water = 4, ledge = 7, entryway = 12;
+
+// Outdoor tiles (world ramps: gray 0..3, greens 7..9, blues 10..12, browns 4..6, reds 13..15).
+enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand };
+
+tile_sheet outdoor_ground(const std::string& folder) {
+  tile_sheet s(folder + "/ground.bmp", 8, 2);
+  s.paint(grass, [](int x, int y) -> unsigned char { return (x * 3 + y * 5) % 11 == 0 ? 9 : 8; });
+  s.paint(flowers, [](int x, int y) -> unsigned char {
+    if ((x == 2 && y == 2) || (x == 5 && y == 5)) return 13;
+    return (x == 2 && (y == 1 || y == 3)) || (x == 5 && (y == 4 || y == 6)) ? 14 : 8;
+  });
+  s.paint(path, [](int x, int y) -> unsigned char { return (x + 2 * y) % 7 == 0 ? 6 : 5; });
+  s.paint(tree, [](int x, int y) -> unsigned char {
+    const int dx = x - 3, dy = y - 3;
+    if (dx * dx + dy * dy <= 10) return (dx + dy) < 0 ? 7 : 9;
+    return y >= 6 && (x == 3 || x == 4) ? 3 : 8;
+  });
+  s.paint(roof, [](int, int y) -> unsigned char { return y % 3 == 2 ? 3 : 13 + (y % 3); });
+  s.paint(wall, [](int x, int y) -> unsigned char { return y % 4 == 3 || (x + (y / 4) * 4) % 8 == 0 ? 2 : 1; });
+  s.paint(door,
+          [](int x, int y) -> unsigned char { return x == 0 || x == 7 || y == 0 ? 2 : (x == 5 && y == 4 ? 1 : 3); });
+  s.paint(ledge_tile, [](int, int y) -> unsigned char { return y >= 5 ? (y == 5 ? 3 : 9) : 8; });
+  s.paint(window, [](int x, int y) -> unsigned char {
+    if (x >= 2 && x <= 5 && y >= 2 && y <= 5) return x == 3 || y == 3 ? 2 : 11;
+    return 1;
+  });
+  s.paint(sand, [](int x, int y) -> unsigned char { return (x * 5 + y * 3) % 9 == 0 ? 6 : 4; });
+  return s;
+}
+
+// Four frames of water, one a column, as the animated water tiles step through them.
+tile_sheet outdoor_water(const std::string& folder) {
+  tile_sheet s(folder + "/seawater.bmp", 4, 1);
+  for (int f = 0; f < 4; ++f)
+    s.paint(f,
+            [f](int x, int y) -> unsigned char { return (x + f * 2) % 8 < 3 && y % 4 == 1 ? 12 : 10 + (y % 4 == 2); });
+  return s;
+}
+
+tile_sheet outdoor_tall_grass(const std::string& folder) {
+  tile_sheet s(folder + "/tall_grass_1.bmp", 1, 1);
+  s.paint(0, [](int x, int y) -> unsigned char {
+    const int blade = (x + (y > 3 ? 2 : 0)) % 4;
+    return blade == 0 ? 3 : blade == 1 ? 9 : 8;
+  });
+  return s;
+}
+
+level_record::door add_house(map_maker& mk, int ground, int x, int y, int target) {
+  const int tx = x / tile, ty = y / tile;
+  mk.fill(0, tx, ty, 6, 2, mk.gid(ground, roof));
+  mk.fill(0, tx, ty + 2, 6, 3, mk.gid(ground, wall));
+  mk.put(0, tx + 1, ty + 2, mk.gid(ground, window));
+  mk.put(0, tx + 4, ty + 2, mk.gid(ground, window));
+  mk.fill(0, tx + 2, ty + 3, 2, 2, mk.gid(ground, door));
+  mk.fill(0, tx, ty + 5, 6, 1, mk.gid(ground, path));
+  mk.element(collision, "house", x, y, 48, 24);
+  mk.element(collision, "house", x, y + 24, 16, 16);
+  mk.element(collision, "house", x + 32, y + 24, 16, 16);
+  char text[16];
+  std::snprintf(text, sizeof text, "eu%d", target);
+  mk.element(entryway, text, x + 16, y + 24, cell, cell);
+  return {(x + 16) / cell, (y + 24) / cell, target};
+}
+
+// Map 1: the open world, 360 x 250 tiles, a village of doors to the other levels.
+void build_outdoor(content_set& out, const map_profile& p) {
+  const std::string folder = "green";
+  map_maker mk(360, 250, false);
+  const int ground = mk.add_sheet(outdoor_ground(folder));
+  const int sea = mk.add_sheet(outdoor_water(folder));
+  const int tall = mk.add_sheet(outdoor_tall_grass(folder));
+  const int w = mk.m._w * tile, h = mk.m._h * tile;
+  for (int y = 0; y < mk.m._h; ++y)
+    for (int x = 0; x < mk.m._w; ++x) mk.put(0, x, y, mk.gid(ground, pick(x, y, 1) == 0 ? flowers : grass));
+  // Trees close the edges.
+  mk.fill(0, 0, 0, mk.m._w, 4, mk.gid(ground, tree));
+  mk.fill(0, 0, mk.m._h - 4, mk.m._w, 4, mk.gid(ground, tree));
+  mk.fill(0, 0, 0, 4, mk.m._h, mk.gid(ground, tree));
+  mk.fill(0, mk.m._w - 4, 0, 4, mk.m._h, mk.gid(ground, tree));
+  mk.element(collision, "trees", 0, 0, w, 32);
+  mk.element(collision, "trees", 0, h - 32, w, 32);
+  mk.element(collision, "trees", 0, 0, 32, h);
+  mk.element(collision, "trees", w - 32, 0, 32, h);
+  mk.element(zone, "west", 0, 0, w / 2, h);
+  mk.m._rects[mk.m._rect_size - 1]->_id = 121;
+  mk.element(zone, "east", w / 2, 0, w - w / 2, h);
+  // A pond with a sandy shore, a meadow of tall grass and a ledge to jump down.
+  mk.fill(0, 198, 173, 24, 16, mk.gid(ground, sand));
+  mk.fill(0, 200, 175, 20, 12, mk.gid(sea, 0));
+  mk.element(water, "pond", 1600, 1400, 160, 96);
+  mk.fill(0, 225, 200, 16, 12, mk.gid(tall, 0));
+  mk.fill(0, 264, 212, 38, 2, mk.gid(ground, ledge_tile));
+  mk.element(ledge, "d", 2112, 1696, 304, 16);
+  // A road along the village.
+  mk.fill(0, 260, 194, 96, 2, mk.gid(ground, path));
+  level_record level{p._id, p._filepath, 2464 / cell, 1504 / cell, {}};
+  const int row_a[] = {2, 5, 6, 7, 8, 3}, row_b[] = {9, 10, 11, 14, 16};
+  for (int k = 0; k < 6; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1496, row_a[k]));
+  for (int k = 0; k < 5; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1608, row_b[k]));
+  mk.write(out, std::string("tilemap/") + p._filepath);
+  out._levels.push_back(level);
+}
+
+// Interior tiles (interior ramps: gray 0..3, floor 4..6, walls 7..9, wood 10..12, cloth 14..16).
+enum room_tile { floor_a, floor_b, wall_face, wall_base, mat, table, stairs, bed };
+
+tile_sheet room_tiles(const std::string& folder, int seed) {
+  tile_sheet s(folder + "/room.bmp", 8, 1);
+  const unsigned char tone = static_cast<unsigned char>(4 + seed % 2);
+  s.paint(floor_a, [tone](int x, int y) -> unsigned char { return x == 7 || y == 7 ? 6 : tone; });
+  s.paint(floor_b, [tone](int x, int y) -> unsigned char { return (x + y) % 8 == 0 ? 6 : tone; });
+  s.paint(wall_face, [](int x, int y) -> unsigned char { return y == 0 ? 3 : (x % 4 == 0 ? 9 : 8); });
+  s.paint(wall_base, [](int, int y) -> unsigned char { return y >= 5 ? (y == 7 ? 3 : 9) : 8; });
+  s.paint(mat, [](int x, int y) -> unsigned char { return x == 0 || x == 7 || y == 0 || y == 7 ? 16 : 15; });
+  s.paint(table, [](int x, int y) -> unsigned char { return y == 7 || x == 0 || x == 7 ? 3 : (y < 2 ? 10 : 11); });
+  s.paint(stairs, [](int, int y) -> unsigned char { return y % 2 == 0 ? 3 : 1; });
+  s.paint(bed, [](int x, int y) -> unsigned char { return y < 3 ? 0 : (x == 0 || x == 7 ? 3 : 14); });
+  return s;
+}
+
+struct inner_door {
+  int x, y;  // cell
+  char dir;
+  int target;
+};
+
+// A room of w x h tiles in the top-left of a 40 x 40-tile map; exits on the bottom wall and
+// inner doors below the top wall.
+void build_interior(content_set& out, const map_profile& p, int w, int h, int exit_target,
+                    const std::vector<inner_door>& inner) {
+  std::string folder = p._filepath;
+  folder = folder.substr(0, folder.rfind('.'));
+  map_maker mk(40, 40, false);
+  const int room = mk.add_sheet(room_tiles(folder, p._id));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) mk.put(0, x, y, mk.gid(room, (x / 2 + y / 2) % 2 ? floor_b : floor_a));
+  mk.fill(0, 0, 0, w, 3, mk.gid(room, wall_face));
+  mk.fill(0, 0, 3, w, 1, mk.gid(room, wall_base));
+  mk.fill(0, 0, 0, 1, h, mk.gid(room, wall_face));
+  mk.fill(0, w - 1, 0, 1, h, mk.gid(room, wall_face));
+  mk.fill(0, 0, h - 1, w, 1, mk.gid(room, wall_face));
+  const int px_w = w * tile, px_h = h * tile, exit_x = (w / 2) * tile;
+  mk.fill(0, w / 2, h - 2, 2, 2, mk.gid(room, mat));
+  mk.element(zone, "room", 0, 0, px_w, px_h);
+  mk.element(collision, "wall", 0, 0, px_w, 32);
+  mk.element(collision, "wall", 0, 0, 8, px_h);
+  mk.element(collision, "wall", px_w - 8, 0, 8, px_h);
+  mk.element(collision, "wall", 0, px_h - 8, exit_x, 8);
+  mk.element(collision, "wall", exit_x + cell, px_h - 8, px_w - exit_x - cell, 8);
+  // A table and a bed to walk around, clear of the doors below the top wall.
+  mk.fill(0, 4, 8, 4, 2, mk.gid(room, table));
+  mk.element(collision, "table", 32, 64, 32, 16);
+  mk.fill(0, 1, 5, 2, 4, mk.gid(room, bed));
+  mk.element(collision, "bed", tile, 40, 16, 32);
+  const int exit_cx = exit_x / cell, exit_cy = (px_h - cell) / cell;
+  level_record level{p._id, p._filepath, exit_cx, exit_cy - 1, {}};
+  if (exit_target > 0) {
+    mk.element(entryway, "ed", exit_x, px_h - cell, cell, cell);
+    level.doors.push_back({exit_cx, exit_cy, exit_target});
+  }
+  for (const inner_door& d : inner) {
+    mk.fill(0, d.x * 2, d.y * 2, 2, 2, mk.gid(room, d.dir == 'u' ? stairs : mat));
+    const char text[] = {'e', d.dir, 0};
+    mk.element(entryway, text, d.x * cell, d.y * cell, cell, cell);
+    level.doors.push_back({d.x, d.y, d.target});
+  }
+  mk.write(out, std::string("tilemap/") + p._filepath);
+  out._levels.push_back(level);
+}
+
+}  // namespace
+
+void map_builder::build_levels(content_set& out) {
+  for (int id = 1; id <= 16; ++id) {
+    const map_profile* p = shared::get_map(id);
+    if (!p) continue;
+    // Zone-camera levels scroll over a room larger than the screen.
+    const bool scrolling = p->_camera_mode == 4;
+    const int w = scrolling ? 40 : 20, h = scrolling ? 30 : 18;
+    switch (id) {
+      case 1:
+        build_outdoor(out, *p);
+        break;
+      case 3:
+        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 4}});
+        break;
+      case 4:
+        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 3}});
+        break;
+      case 11:
+        build_interior(out, *p, w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}});
+        break;
+      case 12:
+      case 13:
+        build_interior(out, *p, w, h, 11, {});
+        break;
+      case 14:
+        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 15}});
+        break;
+      case 15:
+        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 14}});
+        break;
+      default:
+        build_interior(out, *p, w, h, 1, {});
+        break;
+    }
+  }
+}
+
+void map_builder::build_world_map(content_set& out) {
+  map_maker mk(40, 40, true);
+  tile_sheet s("world_map/land.bmp", 4, 2);
+  s.paint(0, [](int x, int y) -> unsigned char { return (x + y * 3) % 8 == 0 ? 11 : 10; });             // sea
+  s.paint(1, [](int x, int y) -> unsigned char { return (x * y) % 7 == 3 ? 9 : 8; });                   // land
+  s.paint(2, [](int x, int y) -> unsigned char { return (x / 2 + y / 2) % 2 ? 9 : 7; });                // forest
+  s.paint(3, [](int x, int y) -> unsigned char { return x > 1 && x < 6 && y > 1 && y < 6 ? 13 : 8; });  // town
+  s.paint(4, [](int, int y) -> unsigned char { return y == 3 || y == 4 ? 5 : 8; });                     // road
+  s.paint(5, [](int x, int y) -> unsigned char { return y >= 7 - (x < 4 ? x : 7 - x) * 2 ? 2 : 8; });   // hills
+  s.paint(6, [](int x, int y) -> unsigned char {  // a town marker over the land
+    return x == 3 || x == 4 || y == 3 || y == 4 ? 3 : canvas::tile_clear;
+  });
+  s.paint(7, [](int, int) -> unsigned char { return canvas::tile_clear; });
+  const int land = mk.add_sheet(std::move(s));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int dx = x - 10, dy = y - 9;
+      const bool on_land = dx * dx / 2 + dy * dy < 60 + pick(x, y, 3);
+      mk.put(0, x, y, mk.gid(land, on_land ? ((x + y) % 9 == 0 ? 2 : (y < 4 ? 5 : 1)) : 0));
+    }
+  mk.fill(0, 4, 9, 13, 1, mk.gid(land, 4));
+  for (auto [x, y] : {std::pair{5, 9}, {12, 9}, {16, 9}}) {
+    mk.put(0, x, y, mk.gid(land, 3));
+    mk.put(1, x, y - 1, mk.gid(land, 6));
+  }
+  mk.write(out, "tilemap/map.nvq");
+}
+
+void map_builder::build_match_backgrounds(content_set& out) {
+  // The layer files of the match backgrounds; a pixel's index is its level (0 .. levels - 1).
+  struct background {
+    const char* path;
+    int levels;
+  };
+  static constexpr background backgrounds[] = {
+      {"tilemap/mt_lion/harlequin.tmx", 4},
+      {"tilemap/mt_lion/polka.tmx", 4},
+      {"tilemap/ember/end_of_round_doll.tmx", 3},
+      {"tilemap/ember/pattern.tmx", 3},
+      {"tilemap/background/background.tmx", 7},
+      {"tilemap/digits/digits-tilemap.tmx", 5},
+      {"tilemap/edgy_dino/chevron-tilemap.tmx", 4},
+      {"tilemap/edgy_dino/rhombus-tilemap.tmx", 3},
+      {"tilemap/deepbluecurves/pixelcurve.tmx", 16},
+      {"tilemap/diamondstar/diamondstar.tmx", 3},
+      {"tilemap/diamondstar/stripes.tmx", 12},
+      {"tilemap/pat4.nvq", 4},
+      {"tilemap/squares_1/squares_1.tmx", 8},
+      {"tilemap/thug/thug.tmx", 8},
+      {"tilemap/guard/guard.tmx", 3},
+      {"tilemap/elephant/elephant.tmx", 3},
+      {"tilemap/thug2/thug2.tmx", 7},
+      {"tilemap/motorbike/motorbike.tmx", 8},
+      {"base/match/thug.nvq", 8},
+      {"tilemap/streak/streak8.tmx", 8},
+      {"tilemap/islands/islands.tmx", 3},
+      {"tilemap/pat1.nvq", 2},
+  };
+  using pattern = int (*)(int x, int y);
+  static constexpr pattern patterns[] = {
+      [](int x, int y) { return (x / 8 + y / 8) % 2 + ((x + y) % 16 < 8 ? 2 : 0); },                  // harlequin
+      [](int x, int y) { return ((x % 16 - 8) * (x % 16 - 8) + (y % 16 - 8) * (y % 16 - 8)) / 12; },  // polka
+      [](int x, int y) { return (x + y) / 4; },                                                       // diagonal bands
+      [](int x, int y) { return ((x < 16 ? x : 31 - x) + y) / 4; },                                   // chevrons
+      [](int x, int y) { return ((x < 16 ? x : 31 - x) + (y < 16 ? y : 31 - y)) / 4; },               // rhombus
+      [](int, int y) { return y / 2; },                                                               // stripes
+      [](int x, int y) { return (x / 4) ^ (y / 4); },                                                 // squares
+  };
+  int n = 0;
+  for (const background& b : backgrounds) {
+    std::string logical = b.path;
+    logical = logical.substr(0, logical.rfind('.')) + ".nvq";
+    std::string stem = logical.substr(0, logical.rfind('.'));
+    for (char& c : stem)
+      if (c == '/') c = '_';
+    map_maker mk(40, 40, false);
+    tile_sheet s("match_backgrounds/" + stem + ".bmp", 4, 4);
+    const pattern f = patterns[n % (sizeof patterns / sizeof patterns[0])];
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) s.pixels.set(x, y, static_cast<unsigned char>(f(x, y) % b.levels));
+    const int sheet = mk.add_sheet(std::move(s));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) mk.put(0, x, y, mk.gid(sheet, (y % 4) * 4 + x % 4));
+    mk.write(out, logical);
+    ++n;
+  }
+}
