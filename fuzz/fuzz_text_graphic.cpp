@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fonts.h"
+#include "resource_manager.h"
 #include "game/text_graphic.h"
 #include "globals.h"
 #include "video.h"
@@ -19,7 +19,7 @@ bool video_ready() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     cache._pixel_size = 1;
     video::init_video();
-    for (auto fill : {__FONT_NORMAL, __FONT_ASCII, __FONT_COMPRESSED, __FONT_CHAT, __FONT_NARROW, __FONT_ARCADE}) fill();
+    resource_manager::init_fonts();
     return video::_color_surface != nullptr;
   }();
   return ready;

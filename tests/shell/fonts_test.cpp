@@ -1,4 +1,5 @@
 #include "fonts.h"
+#include "resource_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,7 @@ namespace {
 
 class Fonts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    __FONT_ASCII();
-    __FONT_NORMAL();
-    __FONT_COMPRESSED();
-    __FONT_CHAT();
-    __FONT_NARROW();
-    __FONT_ARCADE();
-  }
+  void SetUp() override { resource_manager::init_fonts(); }
 };
 
 struct cell_case {

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "fonts.h"
 #include "game/text_graphic.h"
 #include "globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/include/palette.h"
 #include "norvane/os/storage.h"
+#include "resource_manager.h"
 #include "video.h"
 
 namespace {
@@ -92,12 +92,7 @@ int main(int argc, char** argv) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
   cache._pixel_size = 1;
   video::init_video();
-  __FONT_ASCII();
-  __FONT_NORMAL();
-  __FONT_COMPRESSED();
-  __FONT_CHAT();
-  __FONT_NARROW();
-  __FONT_ARCADE();
+  resource_manager::init_fonts();
   void (*scenes[])() = {fonts_scene, placeholders_scene};
   SDL_Surface* sheet =
       SDL_CreateRGBSurfaceWithFormat(0, 2 * 160 * scale + scale * 4, 144 * scale, 32, SDL_PIXELFORMAT_XRGB8888);
