@@ -1,5 +1,6 @@
 """A virtual X display and the real client running on it, for end-to-end tests."""
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -15,19 +16,32 @@ class XSession:
         self.fbdir = fbdir  # with a folder, Xvfb keeps its screen there as an XWD file (see screenshot.py)
 
     def __enter__(self):
-        for number in range(90, 140):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            extra = ["-fbdir", self.fbdir] if self.fbdir else []
-            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                          *extra], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.display = f":{number}"
-            if self._wait(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(),
-                                                 capture_output=True).returncode == 0, 10):
-                return self
+        # Xvfb picks a free display number itself and reports it, so tests running side by side never
+        # share a display.
+        extra = ["-fbdir", self.fbdir] if self.fbdir else []
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                          "-nolisten", "tcp", *extra], pass_fds=(write_end,),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            number = b""
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                ready, _, _ = select.select([read_end], [], [], 0.2)
+                if ready:
+                    chunk = os.read(read_end, 16)
+                    if not chunk:
+                        break
+                    number += chunk
+        finally:
+            os.close(read_end)
+        if not number.strip().isdigit():
             self.xvfb.kill()
             self.xvfb.wait()
-        raise RuntimeError("no virtual display could be started")
+            raise RuntimeError("no virtual display could be started")
+        self.display = f":{number.strip().decode()}"
+        return self
 
     def __exit__(self, *exc):
         self.xvfb.terminate()
