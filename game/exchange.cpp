@@ -6,10 +6,10 @@
 #include "game/receive_table.h"
 #include "globals.h"
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/net/tcp_socket.h"
+#include "norvane/net/udp_socket.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
-#include "os/tcp_socket.h"
-#include "os/udp_socket.h"
 
 int tick_tcp = 0;
 int tick_udp = 0;

@@ -1,11 +1,11 @@
-#include "os/tcp_socket.h"
+#include "norvane/net/tcp_socket.h"
 
 #include <cstdio>
 
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_events.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_events.h"
-#include "os/socket_hooks.h"
 
 os::socket_handle listen_sock = os::INVALID_SOCKET_HANDLE;
 

@@ -1,4 +1,4 @@
-#include "os/tcp_socket.h"
+#include "norvane/net/tcp_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
-#include "peer_process.h"
+#include "tests/kit/peer_process.h"
 
 namespace {
 
