@@ -31,12 +31,12 @@ bool keyword_at(const nvn_packet& q, int off) {
 // Where the first answer's share of an over-full queue ends: before the first message that does not
 // fit whole, or, when even the first message is larger than an answer, before its first field that
 // does not fit.
-int share_end(const nvn_packet& q) {
+int share_end(const nvn_packet& q, int budget) {
   int message_start = 0;
   for (int off = 0; off < q._len;) {
     if (keyword_at(q, off)) message_start = off;
     int end = off + 1 + static_cast<unsigned char>(q._str[off]);
-    if (end > ANSWER_QUEUE_BUDGET) return message_start > 0 ? message_start : off;
+    if (end > budget) return message_start > 0 ? message_start : off;
     off = end;
   }
   return q._len;
@@ -51,11 +51,22 @@ unsigned int connection_id() { return cache._cid; }
 
 nvn_packet& outgoing_packet() { return cache._data._packet; }
 
+int answer_frame_size() {
+  static nvn_packet probe;
+  probe.clear();
+  probe += connection_id();
+  write_packets(probe);
+  return probe._len;
+}
+
+int answer_queue_budget() { return NVN_PACKET_CAPACITY - answer_frame_size(); }
+
 nvn_packet& answer_queue() {
   nvn_packet& q = outgoing_packet();
-  if (q._len <= ANSWER_QUEUE_BUDGET) return q;
+  int budget = answer_queue_budget();
+  if (q._len <= budget) return q;
   static nvn_packet share;
-  int cut = share_end(q);
+  int cut = share_end(q, budget);
   share.clear();
   std::memcpy(share._str, q._str, cut);
   share._len = cut;

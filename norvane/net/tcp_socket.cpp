@@ -100,16 +100,21 @@ int tcp_socket::handle_sock_communication() {
   }
 
   nvn_packet reply;
+  build_reply(reply);
+  if (!send_reply(reply)) return 0;
+  _connection_strength = FULL_STRENGTH;
+  return 1;
+}
+
+void tcp_socket::build_reply(nvn_packet& reply) {
   log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 3, "Initializing tcp packet...\n");
+  reply.clear();
   reply += sock_hooks.connection_id();
   nvn_packet& queue = sock_hooks.outgoing_packet();
   reply += queue;
   queue.clear();
   log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 4, "Writing tcp packet...\n");
   sock_hooks.write_packets(reply);
-  if (!send_reply(reply)) return 0;
-  _connection_strength = FULL_STRENGTH;
-  return 1;
 }
 
 void tcp_socket::cleanup_listen_sock() {

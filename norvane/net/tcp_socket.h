@@ -2,6 +2,8 @@
 
 #include "os/socket.h"
 
+struct nvn_packet;
+
 // The one TCP connection to the server. The exchange is lock-step and the server speaks first:
 // each received packet is split, dispatched and answered with exactly one reply (the connection
 // id, then everything queued since the last reply).
@@ -21,6 +23,8 @@ struct tcp_socket {
 
   int create_listen_sock();
   int handle_sock_communication();
+  // The answer to one server packet: the connection id, the queue's share, then write_packets.
+  static void build_reply(nvn_packet& reply);
   static void cleanup_listen_sock();
 };
 
