@@ -1,5 +1,6 @@
 #include "game/exchange.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/netmsg.h"
@@ -10,6 +11,7 @@
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"
 #include "norvane/os/fault_log.h"
+#include "os/clock.h"
 
 int tick_tcp = 0;
 int tick_udp = 0;
@@ -41,6 +43,27 @@ int share_end(const nvn_packet& q, int budget) {
   }
   return q._len;
 }
+
+// Frames since the previous call: the loop's own count, or the frames of time at 60 a second when
+// more have passed, so that a slow frame spends as much of the silence allowance as it took. Time
+// short of a whole frame carries over; frames counted ahead of time are not owed back.
+struct frame_clock {
+  long long last_ns = 0;
+  long long carry = 0;  // nanoseconds times 60 not yet counted as a frame
+
+  int elapsed(int delta_frames) {
+    constexpr long long FRAME = 1000000000;  // one frame in nanoseconds times 60
+    long long now = os::monotonic_ns();
+    if (last_ns != 0) carry += (now - last_ns) * 60;
+    last_ns = now;
+    long long frames = std::max<long long>(delta_frames, carry / FRAME);
+    carry = std::max(0LL, carry - frames * FRAME);
+    return static_cast<int>(std::min<long long>(frames, tcp_socket::START_STRENGTH));
+  }
+  void restart() { *this = frame_clock{}; }
+};
+
+frame_clock silence_clock;
 
 const char* server_address() { return cache._server_addr; }
 const char* tcp_port() { return cache._tcp_port; }
@@ -94,7 +117,10 @@ void poll_network(tcp_socket_manager& tcp, udp_socket_manager& udp, int delta_fr
   // The silence allowance counts from the connection on: a client that waited long for its server
   // must not drop the connection the moment it is made.
   trace(4, "Updating connection strength for active network connections\n");
-  if (tcp.get_connected()) tcp.update_connection_stength(delta_frames);
+  if (tcp.get_connected())
+    tcp.update_connection_stength(silence_clock.elapsed(delta_frames));
+  else
+    silence_clock.restart();
 
   trace(5, "Checking TCP connection; sending tick update\n");
   if (tcp.get_connected() && tick_tcp >= TCP_EVERY) {

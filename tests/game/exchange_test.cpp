@@ -184,6 +184,18 @@ TEST_F(Exchange, SilentServerDropsTheConnectionOnceItsAllowanceIsSpent) {
   EXPECT_EQ(termination_code, tcp_socket::CODE_DROPPED);
 }
 
+TEST_F(Exchange, TheAllowanceIsSpentByTimeNotByFramesTaken) {
+  start("silent");
+  ASSERT_TRUE(run_until([&] { return cache._cid == 7; })) << server->output();
+  int before = tcp._win_tcp._connection_strength;
+  // One slow frame of half a second spends thirty frames of the allowance.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  step(1);
+  EXPECT_LE(tcp._win_tcp._connection_strength, before - 29);
+  EXPECT_GE(tcp._win_tcp._connection_strength, before - 60);
+  EXPECT_EQ(termination_code, -1);
+}
+
 TEST_F(Exchange, UdpExchangesEveryThirdFrameAndListensBetween) {
   start("idle");
   fault_log_capture capture;
