@@ -17,9 +17,9 @@
 #include "globals.h"
 #include "input.h"
 #include "norvane/file_formats/ciphers.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
-#include "os/socket_hooks.h"
 #include "resource_manager.h"
 #include "video.h"
 

@@ -10,8 +10,8 @@
 #include "globals.h"
 #include "norvane/include/nvl_coord.h"
 #include "norvane/include/packet_explorer.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
 
 namespace {
 
