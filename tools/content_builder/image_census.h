@@ -17,6 +17,7 @@ enum class paint_style {
   portrait,  // a framed face with its name
   keypad,    // keys with letters
   scenery,   // sky, stars, clouds, buildings and full-screen overlays, by name
+  diploma,   // the trivia card's 8 x 8 frame tiles, each cell in its role, and its hint arrows
 };
 
 // One picture the program names, relative to the content folder, and how to make it.

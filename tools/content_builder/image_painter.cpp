@@ -129,6 +129,13 @@ void paint_font(canvas& c, const std::string& name) {
       c.glyph(misc_fixed_4x6, static_cast<unsigned char>('0' + d), d == 9 ? 70 : d * 8, 16 + 1, ink);
     for (int k = 1; k <= 26; ++k)
       c.glyph(misc_fixed_4x6, static_cast<unsigned char>('A' + k - 1), (k % 8) * 8, 32 + (k / 8) * 8 + 1, ink);
+  } else if (name == "inst") {
+    // Button-hint labels are drawn in the sheet's first slot. Lower case 4 x 8 and capitals 5 x 8
+    // at a 5-pixel pitch; pixel (0, 0), which the space stretches, stays clear.
+    for (int k = 0; k < 26; ++k) {
+      c.glyph(misc_fixed_4x6, static_cast<unsigned char>('a' + k), 5 * k, 1, light);
+      c.glyph(misc_fixed_5x8, static_cast<unsigned char>('A' + k), 5 * k, 8, light);
+    }
   } else if (name == "arcade") {
     // "9" sits at x 70, two pixels into the cell of "8": its glyph keeps clear of that overlap.
     for (int d = 0; d < 10; ++d)
@@ -148,7 +155,9 @@ void paint_box(canvas& c, const std::string& name) {
   }
 }
 
-void paint_arrow(canvas& c, const std::string& name) {
+// Button symbols take the hint's colour in their first slot; other arrows are ink.
+void paint_arrow(canvas& c, const image_entry& e, const std::string& name) {
+  const unsigned char shape = has(e.path, "/symbols/") ? light : ink;
   // Direction: 0 right, 1 left, 2 up, 3 down.
   int dir = 3;
   if (has(name, "right") || ends_with(name, "_r")) dir = 0;
@@ -158,7 +167,7 @@ void paint_arrow(canvas& c, const std::string& name) {
   for (int i = 0; i < 4; ++i) {
     for (int j = -i; j <= i; ++j) {
       const bool edge = j == -i || j == i || i == 3;
-      const unsigned char v = hollow && !edge ? light : ink;
+      const unsigned char v = hollow && !edge ? light : shape;
       const int a = 2 + i, b = 4 + j;
       switch (dir) {
         case 0:
@@ -214,11 +223,12 @@ std::vector<std::string> words_of(const std::string& name) {
   if (name == "type_labels") return {"HEAT", "SOUND", "DAMP", "TYPE", "", ""};
   if (name == "kb_x") return {"X"};
   if (name == "kb_z") return {"Z"};
+  if (name == "gp_a") return {"A"};
+  if (name == "gp_b") return {"B"};
   if (name == "kb_bksp") return {"BKSP"};
   if (name == "kb_esc") return {"ESC"};
   if (name == "gp_select") return {"SEL"};
   if (name == "gp_start") return {"START"};
-  if (name == "inst") return {"PRESS Z"};
   if (name == "rights_reserved") return {"(C) THE GLIMMERKIN TEAM"};
   if (name == "banner") return {"JACKPOT"};
   return {upper_words(name)};
@@ -407,6 +417,72 @@ void paint_scenery(canvas& c, const image_entry& e, const std::string& name) {
   }
 }
 
+// The trivia card's frame is drawn in silver (slot 0), cool silver (1), bright silver (2) and white
+// (3) on white paper; the ornaments' slot 0 is orange. Border pieces are symmetric across the
+// band, since the right and bottom edges reuse the left and top pieces.
+namespace diploma_art {
+
+constexpr unsigned char silver = 0, cool = 1, bright = 2, paper = 3;
+
+void band(canvas& c, int x, int y, int w, int h, bool vertical) {
+  c.fill_rect(x, y, w, h, bright);
+  if (vertical) {
+    c.fill_rect(x, y, 1, h, silver);
+    c.fill_rect(x + w - 1, y, 1, h, silver);
+  } else {
+    c.fill_rect(x, y, w, 1, silver);
+    c.fill_rect(x, y + h - 1, w, 1, silver);
+  }
+}
+
+// A corner: the band from the cell's middle towards its two neighbours.
+void corner(canvas& c, int x, int y, bool right, bool down) {
+  band(c, x + (right ? 2 : 0), y + 2, 6, 4, false);
+  band(c, x + 2, y + (down ? 2 : 0), 4, 6, true);
+  c.fill_rect(x + 3, y + 3, 2, 2, cool);
+}
+
+void arrow(canvas& c, int x, int y, bool down) {
+  for (int i = 0; i < 4; ++i) {
+    const int row = down ? y + 2 + i : y + 5 - i;
+    c.fill_rect(x + 4 + i, row, 8 - 2 * i, 1, paper);
+    c.set(x + 3 + i, row, silver);
+    c.set(x + 12 - i, row, silver);
+  }
+}
+
+}  // namespace diploma_art
+
+void paint_diploma(canvas& c) {
+  using namespace diploma_art;
+  c.fill_rect(0, 0, c._w, c._h, paper);
+  corner(c, 0, 0, true, true);
+  corner(c, 64, 0, false, true);
+  corner(c, 64, 64, false, false);
+  corner(c, 0, 64, true, false);
+  for (int k = 0; k < 3; ++k) {
+    band(c, 8 + 8 * k, 2, 8, 4, false);
+    c.set(8 + 8 * k + 2 * k + 1, 3, cool);  // the three pieces differ, so the run shows its phase
+    band(c, 2, 8 + 8 * k, 4, 8, true);
+    c.set(3, 8 + 8 * k + 2 * k + 1, cool);
+    c.fill_rect(8 + 8 * k, 51, 8, 2, silver);  // divider
+    c.set(8 + 8 * k + 3 * k + 1, 50, cool);
+  }
+  for (int ox : {8, 24}) {  // left and right ornaments, 16 x 16 each
+    c.disc(ox + 8, 40, 6, silver);
+    c.disc(ox + 8, 40, 3, bright);
+    c.set(ox + 8, 40, cool);
+  }
+  c.fill_rect(8, 16, 64, 16, bright);  // the banner across both rows
+  c.fill_rect(8, 17, 64, 1, silver);
+  c.fill_rect(8, 30, 64, 1, silver);
+  c.fill_rect(8, 19, 64, 1, cool);
+  c.fill_rect(8, 28, 64, 1, cool);
+  c.fill_rect(48, 32, 16, 16, canvas::clear);
+  arrow(c, 48, 32, true);
+  arrow(c, 48, 40, false);
+}
+
 }  // namespace
 
 canvas image_painter::paint(const image_entry& e) {
@@ -425,7 +501,7 @@ canvas image_painter::paint(const image_entry& e) {
       paint_box(c, name);
       break;
     case paint_style::arrow:
-      paint_arrow(c, name);
+      paint_arrow(c, e, name);
       break;
     case paint_style::cursor:
       paint_cursor(c);
@@ -447,6 +523,9 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::scenery:
       paint_scenery(c, e, name);
+      break;
+    case paint_style::diploma:
+      paint_diploma(c);
       break;
     case paint_style::cells:
       paint_cells(c, e);
