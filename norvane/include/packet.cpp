@@ -16,6 +16,9 @@ void refuse(int count, const char* what, int bytes) {
   log_app_event(WARNING, STREAM_SOCKET, 5, count, "Packet field refused (%i bytes)\n", bytes);
 }
 
+// Copy size of the length byte and payload of a short field.
+constexpr size_t word = 8;
+
 void put_le(char* dst, unsigned long long v, int n) {
   for (int i = 0; i < n; ++i) dst[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -117,34 +120,42 @@ nvn_packet& operator+=(nvn_packet& a, const nvn_packet& b) {
 
 nvn_packet operator+(nvn_packet& a, const nvn_packet& b) { return a += b; }
 
-// A fragment is laid out as [L][payload L bytes][0]; the pointer handed out is the payload, so the
-// length byte stays reachable for bounded reads.
-int fragment_len(const char* frag) { return static_cast<unsigned char>(frag[-1]); }
+// The fragments of one split share one block, each laid out as [L][payload L bytes][0] (see
+// fragment_len). The first fragment starts the block, which is how free_packet finds it.
 
 int break_packet(char** frags, const char* data, int size) {
+  if (data == nullptr || size <= 0) return 0;
+  // Every field takes its own bytes plus the added zero, and a field is at least one byte long;
+  // the slack lets a short field be copied as one fixed-size word.
+  const size_t most = static_cast<size_t>(size) +
+                      static_cast<size_t>(size < NVN_MAX_FRAGMENTS ? size : NVN_MAX_FRAGMENTS) + word;
+  char* block = static_cast<char*>(std::malloc(most));
+  if (block == nullptr) return 0;
   int count = 0;
   int off = 0;
+  size_t at = 0;
   while (off < size && count < NVN_MAX_FRAGMENTS) {
-    int L = static_cast<unsigned char>(data[off]);
+    const int L = static_cast<unsigned char>(data[off]);
     if (L > size - off - 1) {
       log_app_event(TRACE, STREAM_SOCKET, 2, 6, "Last field cut short; %i bytes dropped.\n", size - off);
       break;
     }
-    char* block = static_cast<char*>(std::malloc(L + 2));
-    if (block == nullptr) break;
-    block[0] = static_cast<char>(L);
-    std::memcpy(block + 1, data + off + 1, L);
-    block[L + 1] = 0;
-    frags[count++] = block + 1;
+    char* frag = block + at;
+    if (L < static_cast<int>(word) && size - off >= static_cast<int>(word))
+      std::memcpy(frag, data + off, word);
+    else
+      std::memcpy(frag, data + off, static_cast<size_t>(L) + 1);
+    frag[L + 1] = 0;
+    frags[count++] = frag + 1;
+    at += static_cast<size_t>(L) + 2;
     off += L + 1;
   }
+  if (count == 0) std::free(block);
   return count;
 }
 
 int free_packet(char** frags, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (frags[i] != nullptr) std::free(frags[i] - 1);
-    frags[i] = nullptr;
-  }
+  if (count > 0 && frags[0] != nullptr) std::free(frags[0] - 1);
+  for (int i = 0; i < count; ++i) frags[i] = nullptr;
   return 0;
 }

@@ -4,7 +4,7 @@
 
 // The wire's unit is a field: one length byte L (0..255) and L payload bytes, back to back.
 // nvn_packet builds an outgoing buffer of fields; break_packet cuts a received buffer into
-// fragments (one heap block per field payload) for packet_explorer to read.
+// fragments (field payloads in one heap block per split) for packet_explorer to read.
 
 constexpr int NVN_PACKET_CAPACITY = 40000;
 constexpr int NVN_MAX_FRAGMENTS = 40000;
@@ -49,9 +49,11 @@ nvn_packet operator+(nvn_packet& a, const nvn_packet& b);
 // Splits size bytes of data into at most NVN_MAX_FRAGMENTS fragments stored in frags (the caller
 // provides that many slots) and returns how many were made. Each fragment keeps a zero byte after
 // its payload, so a text field is always terminated. A last field claiming more bytes than arrived
-// is dropped.
+// is dropped. The fragments of one split live in one block, released together by free_packet.
 int break_packet(char** frags, const char* data, int size);
+// Releases the fragments of one split (frags and count as break_packet gave them) and nulls the slots.
 int free_packet(char** frags, int count);
 
-// Payload length of a fragment made by break_packet.
-int fragment_len(const char* frag);
+// Payload length of a fragment made by break_packet: a fragment is laid out as [L][payload][0] and
+// the pointer handed out is the payload, so the length byte stays reachable for bounded reads.
+inline int fragment_len(const char* frag) { return static_cast<unsigned char>(frag[-1]); }

@@ -8,54 +8,21 @@ namespace {
 constexpr int MAX_GROUP = 17;
 constexpr int MAX_NUMBER = 31;
 
-// What next(), read() and prev() hand out where there is no fragment: zero length, terminated.
-char* empty_fragment() {
+}  // namespace
+
+char* packet_explorer::empty_fragment() {
   static char block[2];
   block[0] = 0;
   block[1] = 0;
   return block + 1;
 }
 
-// Little-endian value of the first n bytes; bytes the fragment lacks count as zero.
-unsigned long long read_le(const char* frag, int n) {
-  int len = fragment_len(frag);
-  unsigned long long v = 0;
-  for (int i = 0; i < n && i < len; ++i)
-    v |= static_cast<unsigned long long>(static_cast<unsigned char>(frag[i])) << (8 * i);
-  return v;
-}
-
-}  // namespace
-
 packet_explorer::packet_explorer(char** frags, int count)
     : packets(frags), _size(count < 0 ? 0 : count), _pos(0) {}
-
-// Fields are public, so a handler may have set _pos anywhere: index only inside the array.
-char* packet_explorer::read() { return _pos >= 0 && _pos < _size ? packets[_pos] : empty_fragment(); }
-
-char* packet_explorer::next() {
-  char* frag = read();
-  if (_pos >= 0 && _pos < _size) ++_pos;
-  return frag;
-}
-
-char packet_explorer::next_c() { return static_cast<char>(read_le(next(), 1)); }
-
-int packet_explorer::next_i() { return static_cast<int>(static_cast<unsigned int>(read_le(next(), 4))); }
-
-long long packet_explorer::next_ll() { return static_cast<long long>(read_le(next(), 8)); }
 
 char* packet_explorer::prev() {
   if (_pos < 1 || _pos > _size) return empty_fragment();
   return packets[_pos - 1];
-}
-
-bool packet_explorer::end_of_packets() const { return _pos >= _size; }
-
-int packet_explorer::check_overflow(int n) {
-  if (static_cast<long long>(_pos) + n < _size) return 0;
-  _pos = _size;
-  return 1;
 }
 
 int packet_explorer::check_packet() {

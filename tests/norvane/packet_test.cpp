@@ -147,6 +147,35 @@ TEST(PacketSplit, CutsFieldsIntoTerminatedFragments) {
   EXPECT_EQ(pe.next_i(), 1000);
 }
 
+// Field lengths around the short-field copy (8 bytes with the length byte), the longest field, and
+// short fields in the last bytes of the buffer, where fewer than 8 bytes remain to be read.
+TEST(PacketSplit, EveryFieldLengthKeepsItsBytesInOneBlock) {
+  const int lengths[] = {0, 1, 6, 7, 8, 9, 255, 3, 0, 2, 1, 0};
+  bytes data;
+  std::vector<bytes> fields;
+  for (int L : lengths) {
+    bytes field;
+    for (int i = 0; i < L; ++i) field.push_back(static_cast<unsigned char>(0x80 + (i * 37 + L) % 127));
+    data.push_back(static_cast<unsigned char>(L));
+    data.insert(data.end(), field.begin(), field.end());
+    fields.push_back(field);
+  }
+  split s(data);
+  ASSERT_EQ(s.count, static_cast<int>(fields.size()));
+  for (int i = 0; i < s.count; ++i) {
+    EXPECT_EQ(fragment_bytes(s.frags[i]), fields[i]) << i;
+    EXPECT_EQ(s.frags[i][fragment_len(s.frags[i])], 0) << i;
+    // One block per split: each fragment follows the one before, after its length byte and zero.
+    if (i > 0) {
+      EXPECT_EQ(s.frags[i], s.frags[i - 1] + fragment_len(s.frags[i - 1]) + 2) << i;
+    }
+  }
+  EXPECT_EQ(free_packet(s.frags.get(), s.count), 0);
+  for (int i = 0; i < s.count; ++i) EXPECT_EQ(s.frags[i], nullptr) << i;
+  // Released once: a second release of the same slots finds nothing to free.
+  EXPECT_EQ(free_packet(s.frags.get(), s.count), 0);
+}
+
 TEST(PacketSplit, EdgeBuffers) {
   struct {
     const char* name;
