@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/fuzz_reader.h"
 #include "content/anim_content.h"
 #include "game/balloon.h"
 #include "game/entity_computer.h"
@@ -25,22 +26,6 @@
 #include "video.h"
 
 namespace {
-
-struct reader {
-  const uint8_t* data;
-  size_t size;
-
-  uint8_t byte() {
-    if (!size) return 0;
-    --size;
-    return *data++;
-  }
-  int32_t word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(byte()) << (8 * i);
-    return static_cast<int32_t>(v);
-  }
-};
 
 // The picture every missing image falls back to: six frames of 16 x 16 in all four slots.
 void write_fallback_image(const std::filesystem::path& base) {
