@@ -3,8 +3,8 @@ drawing while the client waits for it, and SIGTERM ends the program at once with
 import sys
 import time
 
-from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
-from frames import PRESENTED, presented_frames
+from client import Client, Server, free_ports, run_cases, wait_for
+from liveness import PRESENTED, ends_at_once, presented_frames
 from xsession import XSession
 
 
@@ -22,12 +22,7 @@ def test_a_mute_server_leaves_the_window_drawing_and_sigterm_ends_it(binary):
                 frames = presented_frames(client, 2.0)
                 assert frames >= 20, f"only {frames} frames drawn in 2 s while connecting"
                 assert client.process.poll() is None, client.output()[-2000:]
-                started = time.monotonic()
-                code = client.terminate(seconds=5)
-                took = time.monotonic() - started
-                assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
-                assert took < 2.0, f"SIGTERM took {took:.1f} s"
-                assert not sanitizer_report(client.output()), client.output()[-4000:]
+                ends_at_once(client, 2.0)
             finally:
                 client.cleanup()
     finally:

@@ -3,8 +3,8 @@ silence, and after the minute of silence the connection allows, the program show
 import sys
 import time
 
-from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
-from frames import presented_frames
+from client import Client, Server, free_ports, run_cases, wait_for
+from liveness import ends_at_once, presented_frames
 from xsession import XSession
 
 DROPPED = "Lost connection with server... (22)"
@@ -35,9 +35,7 @@ def test_a_silent_server_is_dropped_after_a_minute_while_the_window_draws(binary
                 assert len(server.client_packets()) == 1, "the client answered a packet that never came"
                 # The screen stays until the program is ended.
                 assert client.process.poll() is None, client.output()[-2000:]
-                code = client.terminate(seconds=5)
-                assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
-                assert not sanitizer_report(client.output()), client.output()[-4000:]
+                ends_at_once(client, 2.0)
             finally:
                 client.cleanup()
     finally:
