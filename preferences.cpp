@@ -278,5 +278,8 @@ void write_hash_credentials_file(const char* hash) {
   }
   char text[scratch_slot_size + 16];
   std::snprintf(text, sizeof text, "hash \"%s\"\n", hash);
+  // Each write is synced to the disk: a file that already says the same is left alone.
+  char stored[config_text_size];
+  if (read_text_file(stored, credentials_path) == 0 && std::strcmp(stored, text) == 0) return;
   system_storage::write_file(program_file(credentials_path), text, os::file_mode_private);
 }

@@ -114,6 +114,7 @@ void load_config_file();
 void write_config_file();
 void load_server_file();
 void load_hash_credentials_file();
+// Only while remembering is on, and only when the file does not already hold that hash.
 void write_hash_credentials_file(const char* hash);
 
 void factory_reset();
