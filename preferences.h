@@ -131,7 +131,7 @@ void set_remember_login(int remember);  // 1 on
 void set_enable_crash_reports(int enabled);
 void set_restore_defaults(int restore);
 
-// The options screen's border choice: the colours as given, the border index as given.
+// The options screen's border choice: the colours as given, the border index kept within 0..6.
 void set_dialog_color(const int* colors, int border);
 void color_swap_dialog(int level);
 void update_darken_dialog_colors();
