@@ -23,7 +23,8 @@ constexpr const char server_path[] = "config/server.ini";
 constexpr const char credentials_path[] = "hashed_credentials";
 
 // The light and dark colour of each border style; black and white frame them.
-constexpr unsigned short border_styles[7][2] = {
+constexpr int border_style_count = 7;
+constexpr unsigned short border_styles[border_style_count][2] = {
     {NVN_COLOR_DIALOG_SILVER_1, NVN_COLOR_DIALOG_SILVER_2}, {NVN_COLOR_DIALOG_GOLD_1, NVN_COLOR_DIALOG_GOLD_2},
     {NVN_COLOR_DIALOG_RED_1, NVN_COLOR_DIALOG_RED_2},       {NVN_COLOR_DIALOG_GREEN_1, NVN_COLOR_DIALOG_GREEN_2},
     {NVN_COLOR_DIALOG_BLUE_1, NVN_COLOR_DIALOG_BLUE_2},     {NVN_COLOR_DIALOG_ORANGE_1, NVN_COLOR_DIALOG_ORANGE_2},
@@ -130,14 +131,14 @@ void set_enable_crash_reports(int enabled) { troubleshoot_enabled = flag(enabled
 void set_restore_defaults(int restore) { cache._restore_defaults = restore == 1; }
 
 void set_border_color(int border) {
-  cache._border_color = border >= 0 && border <= 6 ? border : 0;
+  cache._border_color = border >= 0 && border < border_style_count ? border : 0;
   unsigned short colors[4];
   border_colors(colors, cache._border_color);
   set_dialog_colors(colors);
 }
 
 void set_dialog_color(const int* colors, int border) {
-  cache._border_color = border;
+  cache._border_color = clamp(border, 0, border_style_count - 1);
   const unsigned short c[4] = {static_cast<unsigned short>(colors[0]), static_cast<unsigned short>(colors[1]),
                                static_cast<unsigned short>(colors[2]), static_cast<unsigned short>(colors[3])};
   set_dialog_colors(c);
@@ -278,5 +279,8 @@ void write_hash_credentials_file(const char* hash) {
   }
   char text[scratch_slot_size + 16];
   std::snprintf(text, sizeof text, "hash \"%s\"\n", hash);
+  // Each write is synced to the disk: a file that already says the same is left alone.
+  char stored[config_text_size];
+  if (read_text_file(stored, credentials_path) == 0 && std::strcmp(stored, text) == 0) return;
   system_storage::write_file(program_file(credentials_path), text, os::file_mode_private);
 }

@@ -114,6 +114,7 @@ void load_config_file();
 void write_config_file();
 void load_server_file();
 void load_hash_credentials_file();
+// Only while remembering is on, and only when the file does not already hold that hash.
 void write_hash_credentials_file(const char* hash);
 
 void factory_reset();
@@ -130,7 +131,7 @@ void set_remember_login(int remember);  // 1 on
 void set_enable_crash_reports(int enabled);
 void set_restore_defaults(int restore);
 
-// The options screen's border choice: the colours as given, the border index as given.
+// The options screen's border choice: the colours as given, the border index kept within 0..6.
 void set_dialog_color(const int* colors, int border);
 void color_swap_dialog(int level);
 void update_darken_dialog_colors();

@@ -1,5 +1,7 @@
 #include "content/world_tokens_content.h"
 
+#include <cstdio>
+
 std::vector<std::unique_ptr<world_token_condition>> world_tokens_content::_tokens;
 int world_tokens_content::_size = 0;
 
@@ -41,7 +43,14 @@ void world_tokens_content::init_tokens() {
   world_token_region(10, 500);
 }
 
-void world_tokens_content::get_token(world_token_condition** out, int* size, int id) {
-  for (const auto& condition : _tokens)
-    if (condition->_id == id) out[(*size)++] = condition.get();
+void world_tokens_content::get_token(world_token_condition** out, int* size, int capacity, int id) {
+  for (const auto& condition : _tokens) {
+    if (condition->_id != id) continue;
+    if (*size >= capacity) {
+      std::printf("ERROR\t(get_token) no room for the conditions of token %d past %d; the rest are cut.\n", id,
+                  capacity);
+      return;
+    }
+    out[(*size)++] = condition.get();
+  }
 }

@@ -32,6 +32,6 @@ struct world_tokens_content {
 
   static void init_tokens();
   // Appends at out[*size] onwards, in table order, every condition of token id, and adds their
-  // number to *size. out needs room for *size + max_conditions entries.
-  static void get_token(world_token_condition** out, int* size, int id);
+  // number to *size; out holds capacity entries, and conditions beyond it are cut with an error line.
+  static void get_token(world_token_condition** out, int* size, int capacity, int id);
 };

@@ -1,11 +1,11 @@
 // Arbitrary bytes as one received TCP packet, split and walked through the full receive table the way
-// an exchange does it.
+// an exchange does it. What the handlers keep carries from input to input, as from packet to packet in
+// a session, so growth without bound shows as the run's memory limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "game/receive_table.h"
-#include "globals.h"
 #include "norvane/include/packet.h"
 
 namespace {
@@ -26,7 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
-  // A match that never ends would keep every event and state of every input.
-  cache._match = match_data();
   return 0;
 }

@@ -1,6 +1,7 @@
 // Arbitrary bytes as one received TCP packet, walked through the receive table with the account,
 // data-set and match handlers registered. The first byte picks which screen and game dialogue the
-// handlers see open, so that every refresh path runs.
+// handlers see open, so that every refresh path runs. What the handlers keep carries from input to
+// input, as from packet to packet in a session, so growth without bound shows as the run's memory limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
-  // A match that never ends would keep every event and state of every input.
-  cache._match = match_data();
   return 0;
 }

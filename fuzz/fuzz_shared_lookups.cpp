@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   world_token_condition* found[world_tokens_content::max_conditions];
   int count = 0;
-  world_tokens_content::get_token(found, &count, a);
+  world_tokens_content::get_token(found, &count, world_tokens_content::max_conditions, a);
 
   item it;
   it._mask = static_cast<char>(b);

@@ -1,5 +1,6 @@
 #include "game/account_messages.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -58,6 +59,11 @@ const text_sub text_subs[] = {
 // The sub-code rides in the keyword's third byte.
 unsigned char sub_code(packet_explorer* pe) { return static_cast<unsigned char>(pe->prev()[2]); }
 
+// The last remembered hash of the packet being walked: a packet may carry thousands, and each write
+// of the file waits for the disk, so only the last one is written, once the walk is over.
+char pending_hash[scratch_slot_size + 1];
+bool hash_pending = false;
+
 item item_with_id(int id) {
   item it;
   it._id = id;
@@ -96,7 +102,9 @@ void quick_pack(packet_explorer* pe) {
       cache._cid = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(value[0])));
       break;
     case QUICK_HASH:
-      write_hash_credentials_file(value);
+      // A hash longer than a slot stays too long here, so the write still refuses it.
+      std::snprintf(pending_hash, sizeof pending_hash, "%s", value);
+      hash_pending = true;
       break;
     case QUICK_TERMINATE:
       sock_hooks.connection_termination_error(static_cast<unsigned char>(value[0]));
@@ -112,6 +120,12 @@ void quick_pack(packet_explorer* pe) {
   }
 }
 
+void store_remembered_hash() {
+  if (!hash_pending) return;
+  hash_pending = false;
+  write_hash_credentials_file(pending_hash);
+}
+
 void player_mask(char mask) { msg_hooks.set_player_mask(mask); }
 
 void authorization_error(unsigned char code) {
@@ -123,6 +137,7 @@ void authorization_error(unsigned char code) {
 void logout() {
   cache._logged_in = false;
   outgoing_packet() += NETMSG_I_LOGOUT;
+  hash_pending = false;
   write_hash_credentials_file("");
   if (cache._scratch_pad) cache._scratch_pad[0][0] = 0;
   msg_hooks.start_login_later(cache._scratch_pad);

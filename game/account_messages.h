@@ -16,6 +16,8 @@ void quick_pack(packet_explorer* pe);  // (14,2): one value field, acted on by t
 
 // The log-in is confirmed: answers stop carrying the version message, the log-in screen closes.
 void authorize();
+// The last remembered hash (sub-code 3) of the packet just walked goes to the credentials file.
+void store_remembered_hash();
 void player_mask(char mask);
 void authorization_error(unsigned char code);
 // The player logs out: the server is told, the remembered hash is forgotten, the log-in screen comes

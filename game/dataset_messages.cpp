@@ -72,7 +72,7 @@ void unpack_world_tokens(packet_explorer* pe) {
     tokens.push_back(token);
     world_token_condition* found[world_tokens_content::max_conditions];
     int size = 0;
-    world_tokens_content::get_token(found, &size, token._id);
+    world_tokens_content::get_token(found, &size, world_tokens_content::max_conditions, token._id);
     for (int k = 0; k < size; ++k) {
       found[k]->_status = static_cast<char>(token._status);
       triggers.push_back(found[k]);

@@ -31,11 +31,14 @@ void read_fighter(packet_explorer* pe, boxer_profile& b) {
 
 void add_to_side(std::vector<boxer_profile>& shown, std::vector<team_stats>& states, int side,
                  const team_stats& state) {
+  if (states.size() >= static_cast<size_t>(max_side_states)) states.erase(states.begin());
+  states.push_back(state);
+  std::vector<boxer_profile>& fighters = states.back()._vec;
+  if (fighters.size() > static_cast<size_t>(max_side_fighters)) fighters.resize(max_side_fighters);
   if (shown.empty()) {
-    shown = state._vec;
+    shown = fighters;
     msg_hooks.team_roster(side, static_cast<int>(shown.size()));
   }
-  states.push_back(state);
 }
 
 }  // namespace
@@ -62,11 +65,17 @@ void unpack_match_update(packet_explorer* pe) {
     if (msg_field::short_of(pe, 1, handler)) return;
     msg_field::text(pe, text, text_len + 1);
   }
-  cache._match._queued_events.emplace_back(id, type, values, static_cast<char>(size), text_len > 0 ? text : nullptr);
+  std::vector<match_event>& queue = cache._match._queued_events;
+  if (queue.size() >= static_cast<size_t>(max_queued_events)) {
+    std::printf("ERROR\t(%s) match event queue full; event %d refused.\n", handler, id);
+    log_app_event(WARNING, STREAM_SOCKET, 6, 3, "Match event queue full (%i)\n", id);
+    return;
+  }
+  queue.emplace_back(id, type, values, static_cast<char>(size), text_len > 0 ? text : nullptr);
 }
 
 // Needs the id, the side and the count, then eleven fields a fighter; the state goes to the match
-// once, complete.
+// once, complete. Fighters beyond what a side holds are read past, so the walk goes on.
 void unpack_sides_update(packet_explorer* pe) {
   const char* handler = "unpack_sides_update";
   if (msg_field::short_of(pe, 3, handler)) return;
@@ -74,8 +83,14 @@ void unpack_sides_update(packet_explorer* pe) {
   const int side = msg_field::signed_byte(pe);
   const int n = msg_field::byte(pe);
   if (msg_field::short_of(pe, static_cast<long long>(FIGHTER_FIELDS) * n, handler)) return;
-  team_stats state(id, std::vector<boxer_profile>(n));
+  const int kept = n < max_side_fighters ? n : max_side_fighters;
+  team_stats state(id, std::vector<boxer_profile>(kept));
   for (boxer_profile& b : state._vec) read_fighter(pe, b);
+  if (n > kept) {
+    std::printf("ERROR\t(%s) %d fighters in a side; the first %d are kept.\n", handler, n, kept);
+    log_app_event(WARNING, STREAM_SOCKET, 6, 4, "Too many fighters in a side (%i)\n", n);
+    for (int i = kept * FIGHTER_FIELDS; i < n * FIGHTER_FIELDS; ++i) pe->next();
+  }
   add_team_stats(side, state);
 }
 

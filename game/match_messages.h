@@ -7,10 +7,19 @@ struct team_stats;
 // fighters. The handlers draw nothing: they start the battle (msg_hooks.start_battle) and keep events
 // and team states in the settings record's _match, which the match plays from the front.
 
+// What the match keeps is bounded whatever the server sends. A side holds at most five fighters: the
+// match has five portrait places. The states of a side are never emptied by the match, so a full list
+// drops its oldest, which belong to events long played; a full event queue refuses the newest, since
+// the queue is played from its front and a gap there would break the order of the match.
+inline constexpr int max_side_fighters = 5;
+inline constexpr int max_side_states = 128;
+inline constexpr int max_queued_events = 1024;
+
 void unpack_start_match(packet_explorer* pe);   // (10,1)
 void unpack_match_update(packet_explorer* pe);  // (10,3)
 void unpack_sides_update(packet_explorer* pe);  // (10,4)
 
 // Side 1 is the client's team, 2 the other team. The state is appended to that side's states; the
-// very first state of a side also becomes its shown roster. Any other side stores nothing.
+// very first state of a side also becomes its shown roster. Any other side stores nothing. The state
+// holds at most max_side_fighters fighters.
 void add_team_stats(int side, const team_stats& state);

@@ -59,7 +59,10 @@ void tcp_dispatch::init_dataset_ptrs() {
   for (const receive_entry& e : received) func_ptr[int{e.keyword[0]}][int{e.keyword[1]}] = e.handler;
 }
 
-void tcp_dispatch::handle_packets(char** fields, int count) { walk_packet(fields, count, dispatch); }
+void tcp_dispatch::handle_packets(char** fields, int count) {
+  walk_packet(fields, count, dispatch);
+  store_remembered_hash();
+}
 
 void tcp_dispatch::nullfunc(packet_explorer*) { log_app_event(TRACE, STREAM_SOCKET, 4, 2, "Invalid packet!\n"); }
 

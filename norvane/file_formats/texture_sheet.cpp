@@ -36,7 +36,7 @@ texture_sheet::texture_sheet(map* m) {
   for (int x = 0; layer && x < m->_w; ++x) {
     for (int y = 0; y < m->_h; ++y) {
       if (layer[x][y]._id == 0) continue;
-      tile_graphic* tg = get_tile_graphic(first, layer[x][y]._id);
+      tile_graphic* tg = get_tile_graphic(first, 1, layer[x][y]._id);
       if (tg && tg->_raw_texture) copy_tile(_full_rgb_surface, tg->_raw_texture, 8 * x, 8 * y);
     }
   }

@@ -24,9 +24,9 @@ tileset::~tileset() {
   delete[] _filepath;
 }
 
-tile_coords* tileset::get_gid(int gid) {
-  if (!_coords || !holds(gid)) return nullptr;
-  return &_coords[gid - _first_gid];
+tile_coords* tileset::get_gid(int first_gid, int gid) {
+  if (!_coords || !holds(first_gid, gid)) return nullptr;
+  return &_coords[gid - first_gid];
 }
 
 tileset* make_tileset(const char* file, int w, int h) {
@@ -68,8 +68,8 @@ tileset* init_tileset_graphics(tileset* ts, SDL_Surface* image) {
   return ts;
 }
 
-tile_graphic* get_tile_graphic(tileset* ts, int gid) {
+tile_graphic* get_tile_graphic(tileset* ts, int first_gid, int gid) {
   if (!ts || !ts->_tg) return nullptr;
-  tile_coords* c = ts->get_gid(gid);
+  tile_coords* c = ts->get_gid(first_gid, gid);
   return c ? ts->_tg[c->_x][c->_y] : nullptr;
 }

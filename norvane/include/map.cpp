@@ -19,6 +19,16 @@ bool names_same_tileset(const char* a, const char* b) {
   return std::strcmp(x, y) == 0;
 }
 
+// The ids run from 1 across the tilesets in list order; f(pos, first id) for each.
+template <typename F>
+void number_tilesets(tileset** list, int n, F f) {
+  int first = 1;
+  for (int i = 0; i < n; ++i) {
+    f(i, first);
+    first += list[i]->_gid_size;
+  }
+}
+
 template <typename F>
 void for_each_cell(map* m, F f) {
   for (gid** layer : m->_layers)
@@ -113,33 +123,41 @@ int nvq::add_tileset(map* m, const char* file, int w, int h) {
   return 0;
 }
 
+int nvq::first_gid(tileset** list, int pos) {
+  int first = 1;
+  for (int i = 0; i < pos; ++i) first += list[i]->_gid_size;
+  return first;
+}
+
 tileset* nvq::get_tileset(tileset** list, int n, int id) {
   int pos = get_tileset_pos(list, n, id);
   return pos < n ? list[pos] : nullptr;
 }
 
 int nvq::get_tileset_pos(tileset** list, int n, int id) {
-  for (int i = 0; i < n; ++i)
-    if (list[i]->holds(id)) return i;
-  return n;
+  int found = n;
+  number_tilesets(list, n, [&](int pos, int first) {
+    if (found == n && list[pos]->holds(first, id)) found = pos;
+  });
+  return found;
 }
 
 void nvq::init_gids(map* m) {
-  int next = 1;
-  for (int i = 0; i < m->_tileset_size; ++i) {
-    tileset* ts = m->_tilesets[i];
+  m->_first_gids.assign(m->_tileset_size, 0);
+  m->_gid_size = 1;
+  number_tilesets(m->_tilesets, m->_tileset_size, [&](int pos, int first) {
+    tileset* ts = m->_tilesets[pos];
     if (!ts->_coords) ts->_coords = new tile_coords[ts->_gid_size];
-    ts->_first_gid = next;
-    next += ts->_w * ts->_h;
-  }
-  m->_gid_size = next;
+    m->_first_gids[pos] = first;
+    m->_gid_size = first + ts->_gid_size;
+  });
   set_tile_graphic(m->_tile_graphics, m->tile_graphic_size, m->_tilesets, m->_tileset_size, m->_gid_size);
 }
 
 int nvq::delete_tileset(map* m, int pos) {
   if (m->_tileset_size <= 1 || pos < 0 || pos >= m->_tileset_size) return 173;
   tileset* gone = m->_tilesets[pos];
-  const int first = gone->_first_gid, count = gone->_gid_size;
+  const int first = first_gid(m->_tilesets, pos), count = gone->_gid_size;
   for (int i = pos; i + 1 < m->_tileset_size; ++i) m->_tilesets[i] = m->_tilesets[i + 1];
   --m->_tileset_size;
   release_tileset(gone);
@@ -261,6 +279,7 @@ void nvq::clear_map(map* m) {
   m->_tile_graphics = nullptr;
   m->tile_graphic_size = 0;
   dealloc_tilesets(m->_tilesets, &m->_tileset_size);
+  m->_first_gids.clear();
   m->_gid_size = 1;
   for (gid**& layer : m->_layers) dealloc_tiles(layer, m->_w, m->_h);
   m->_mask = 0;
@@ -268,16 +287,15 @@ void nvq::clear_map(map* m) {
 
 }  // namespace nvl
 
+// An id no tileset holds keeps no graphic.
 void set_tile_graphic(tile_graphic**& list, int& size, tileset** tilesets, int n, int gid_size) {
   if (size != 0) delete[] list;
   list = new tile_graphic*[gid_size]();
   size = gid_size;
-  for (int id = 1; id < gid_size && n > 0; ++id) {
-    tileset* ts = tilesets[0];
-    for (int i = 0; i < n; ++i)
-      if (tilesets[i]->holds(id)) ts = tilesets[i];
-    list[id] = get_tile_graphic(ts, id);
-  }
+  number_tilesets(tilesets, n, [&](int pos, int first) {
+    for (int id = first; id < gid_size && id - first < tilesets[pos]->_gid_size; ++id)
+      list[id] = get_tile_graphic(tilesets[pos], first, id);
+  });
 }
 
 void swap_tile_gids(gid* cell, int a, int a_size, int b_size) {
@@ -289,7 +307,7 @@ void increment_tileset_pos(map* m, int pos) {
   if (pos < 0 || pos + 1 >= m->_tileset_size) return;
   tileset* a = m->_tilesets[pos];
   tileset* b = m->_tilesets[pos + 1];
-  const int first = a->_first_gid, a_size = a->_gid_size, b_size = b->_gid_size;
+  const int first = nvl::nvq::first_gid(m->_tilesets, pos), a_size = a->_gid_size, b_size = b->_gid_size;
   m->_tilesets[pos] = b;
   m->_tilesets[pos + 1] = a;
   nvl::nvq::init_gids(m);

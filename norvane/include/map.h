@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/geometry.h"
 #include "norvane/include/map_elements.h"
@@ -26,6 +28,7 @@ class map {
   int _h = 0;
   tileset** _tilesets = nullptr;
   int _tileset_size = 0;
+  std::vector<int> _first_gids;  // the id of each tileset's first tile, in list order (init_gids)
   tile_graphic** _tile_graphics = nullptr;  // by gid; borrowed from the tilesets
   int tile_graphic_size = 0;
   int _gid_size = 1;
@@ -59,8 +62,11 @@ struct nvq {
   static void clear_gids(gid**& t, int x, int y, int x_end, int y_end);
   static int set_tile_gid(gid* cell, int id);
   static int add_tileset(map* m, const char* file, int w, int h);
+  // The tileset of a map-wide id, the ids numbered across the list in order as init_gids does.
   static tileset* get_tileset(tileset** list, int n, int id);
   static int get_tileset_pos(tileset** list, int n, int id);
+  // The id of the first tile of the tileset at pos.
+  static int first_gid(tileset** list, int pos);
   static void init_gids(map* m);
   static int delete_tileset(map* m, int pos);
   static void dealloc_tilesets(tileset**& list, int* n);

@@ -111,6 +111,17 @@ void emplace_back_error_code(unsigned int code, const char* desc) {
   if (fault_hooks.local_time_text) fault_hooks.local_time_text(r.time_text, sizeof r.time_text, "%Y-%m-%d %H:%M:%S");
 }
 
+// A frame rewrites the file for its first warning only; later ones of the same frame wait for the
+// next frame's rewrite, so a burst of warnings cannot hold the frame up.
+void rewrite_for_record(int severity) {
+  if (severity == WARNING && warning_rewrote_frame) {
+    records_waiting_for_frame = true;
+    return;
+  }
+  reset_troubleshooting_file_and_append_errors(true);
+  warning_rewrote_frame = true;
+}
+
 void append_trace_point_to_log(unsigned int code) {
   if (app_fault_file_pointer < 0) return;
   char line[9] = {'\t'};
@@ -145,6 +156,8 @@ int troubleshoot_enabled = 0;
 char app_fault_filepath[4096];
 int app_fault_file_pointer = -1;
 int app_cycle_it = 0;
+bool warning_rewrote_frame = false;
+bool records_waiting_for_frame = false;
 
 int log_app_event(int severity, int module, int no, int count, const char* desc) {
   if (troubleshoot_enabled == 0) {
@@ -157,7 +170,7 @@ int log_app_event(int severity, int module, int no, int count, const char* desc)
     append_trace_point_to_log(code);
   } else if (severity == WARNING || severity == CRITICAL_ERROR || severity == APPLICATION_SHUTDOWN) {
     emplace_back_error_code(code, desc);
-    reset_troubleshooting_file_and_append_errors(true);
+    rewrite_for_record(severity);
   }
   check_event_severity(severity);
   if (error_it == fault_log_overflow)
@@ -179,6 +192,8 @@ int log_app_event(int severity, int module, int no, int count, const char* fmt, 
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
   if (troubleshoot_enabled == 0) return;
+  warning_rewrote_frame = false;
+  records_waiting_for_frame = false;
   int fd = open_fresh_log();
   if (fd < 0) return;
   app_fault_file_pointer = fd;
@@ -194,7 +209,9 @@ void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
 }
 
 void program_exited_with_manual_shutdown() {
-  if (troubleshoot_enabled == 0 || error_size > 0) return;
+  if (troubleshoot_enabled == 0) return;
+  if (records_waiting_for_frame) reset_troubleshooting_file_and_append_errors(false);
+  if (error_size > 0) return;
   int fd = open_fresh_log();
   if (fd < 0) return;
   write_text(fd, "The application has exited normally.\n\nNo errors were found during execution.");

@@ -4,6 +4,8 @@
 // The fault log: every notable step and every problem is an event (severity, module, number, count,
 // description). While troubleshooting is on, "App_Fault.log" in the program folder is rewritten at the
 // start of every frame with the last twenty warnings and errors and the trace points of that frame.
+// A record rewrites it at once, but a warning only when it is the frame's first: the frame's later
+// warnings reach the file with the next frame (or the normal exit).
 
 enum event_severity : int {
   TRACE = 0,                 // a trace point of the current frame
@@ -55,6 +57,8 @@ extern int troubleshoot_enabled;  // 0 off, 1 on, 2 on and echoing every descrip
 extern char app_fault_filepath[4096];
 extern int app_fault_file_pointer;  // open descriptor of the log, -1 when none
 extern int app_cycle_it;
+extern bool warning_rewrote_frame;      // a warning has rewritten the file since the frame began
+extern bool records_waiting_for_frame;  // records not yet in the file
 
 // Returns error_it while troubleshooting is on, else 0. Descriptions reach the file as they stand, so
 // they never carry a secret (access code, credential hash). Descriptions end with a line feed.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class WorldTokens : public ::testing::Test {
@@ -14,7 +16,7 @@ class WorldTokens : public ::testing::Test {
   };
   static found lookup(int id) {
     found f;
-    world_tokens_content::get_token(f.list, &f.size, id);
+    world_tokens_content::get_token(f.list, &f.size, world_tokens_content::max_conditions, id);
     return f;
   }
 };
@@ -68,8 +70,8 @@ TEST_F(WorldTokens, UnknownTokensFindNothing) {
 TEST_F(WorldTokens, LookupsAppendAndShareTheRecords) {
   world_token_condition* list[3] = {};
   int size = 0;
-  world_tokens_content::get_token(list, &size, 12);
-  world_tokens_content::get_token(list, &size, 4);
+  world_tokens_content::get_token(list, &size, 3, 12);
+  world_tokens_content::get_token(list, &size, 3, 4);
   ASSERT_EQ(size, 3);
   EXPECT_EQ(list[0]->_id, 12);
   EXPECT_EQ(list[2]->_id, 4);
@@ -81,4 +83,23 @@ TEST_F(WorldTokens, LookupsAppendAndShareTheRecords) {
   EXPECT_EQ(again.list[0]->_status, 1);
   EXPECT_EQ(again.list[1]->_status, 1);
   list[1]->_status = list[2]->_status = 0;
+}
+
+TEST_F(WorldTokens, AFullListTakesNoMoreAndSaysSo) {
+  struct fill_case {
+    int capacity, size_before, expected_size;
+  };
+  const fill_case cases[] = {{1, 0, 1}, {2, 1, 2}, {2, 2, 2}, {0, 0, 0}};
+  for (const fill_case& c : cases) {
+    world_token_condition* list[3] = {};
+    world_token_condition guard;
+    list[c.capacity < 3 ? c.capacity : 2] = &guard;  // the first entry past the capacity
+    int size = c.size_before;
+    testing::internal::CaptureStdout();
+    world_tokens_content::get_token(list, &size, c.capacity, 4);  // two conditions
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(size, c.expected_size) << c.capacity << " " << c.size_before;
+    EXPECT_EQ(list[c.capacity < 3 ? c.capacity : 2], &guard) << c.capacity;
+    EXPECT_NE(out.find("ERROR\t(get_token)"), std::string::npos) << out;
+  }
 }

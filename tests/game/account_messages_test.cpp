@@ -129,6 +129,26 @@ TEST_F(Credentials, TheServersHashIsRememberedWhileRememberingIsOn) {
   EXPECT_FALSE(std::filesystem::exists(folder / "hashed_credentials"));
 }
 
+// A packet may carry any number of hashes: only the last counts, and a file that already holds it is
+// left alone. A second name on the file shows whether it was replaced.
+TEST_F(Credentials, OnePacketOfHashesWritesTheFileOnceAndOnlyWhenTheHashChanged) {
+  receive(keyword(14, 2, 3) + text("first") + marker(1));
+  ASSERT_EQ(file(), "hash \"first\"\n");
+  const std::string path = folder / "hashed_credentials";
+  std::filesystem::create_hard_link(path, folder / "kept");
+  std::string same;
+  for (const char* h : {"other", "third", "first"}) same += keyword(14, 2, 3) + text(h);
+  receive(same + marker(2));
+  EXPECT_EQ(marked(), 2);
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);  // never replaced
+
+  std::string changed;
+  for (int i = 0; i < 500; ++i) changed += keyword(14, 2, 3) + text("h" + std::to_string(i));
+  receive(changed + marker(3));
+  EXPECT_EQ(file(), "hash \"h499\"\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+}
+
 TEST_F(Credentials, LogoutTellsTheServerAndForgetsTheHash) {
   write_whole(folder / "hashed_credentials", "hash \"h4sh\"\n");
   std::snprintf(slots[0], sizeof slots[0], "h4sh");

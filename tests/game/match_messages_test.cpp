@@ -141,4 +141,53 @@ TEST_F(MatchMessages, ASidesUpdateIsTakenWholeOrNotAtAll) {
   EXPECT_TRUE(cache._match._allys_states.empty());
 }
 
+
+// A server may send any number of fighters, states and events; what the match keeps stays bounded.
+TEST_F(MatchMessages, ASideKeepsAtMostItsFightersAndTheWalkGoesOn) {
+  fault_log_capture capture;
+  std::string fighters;
+  for (int i = 0; i < max_side_fighters + 3; ++i) fighters += fighter(100 + i, "F");
+  testing::internal::CaptureStdout();
+  receive(keyword(10, 4) + i32(5) + byte(2) + byte(max_side_fighters + 3) + fighters + marker(1));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR\t(unpack_sides_update)"), std::string::npos) << out;
+  EXPECT_TRUE(fault_recorded("Too many fighters in a side (8)"));
+  const match_data& m = cache._match;
+  ASSERT_EQ(m._others_states.size(), 1u);
+  ASSERT_EQ(m._others_states[0]._vec.size(), static_cast<size_t>(max_side_fighters));
+  EXPECT_EQ(m._others_states[0]._vec.back()._usci, 100 + max_side_fighters - 1);
+  EXPECT_EQ(m._others.size(), static_cast<size_t>(max_side_fighters));
+  EXPECT_EQ(marked(), 1);
+}
+
+TEST_F(MatchMessages, AFullListOfStatesDropsItsOldest) {
+  std::string packet;
+  const int sent = max_side_states + 3;
+  for (int id = 1; id <= sent; ++id) packet += keyword(10, 4) + i32(id) + byte(1) + byte(1) + fighter(id, "A");
+  receive(packet + marker(1));
+  const match_data& m = cache._match;
+  ASSERT_EQ(m._allys_states.size(), static_cast<size_t>(max_side_states));
+  EXPECT_EQ(m._allys_states.front()._id, 4);  // states 1 to 3 went
+  EXPECT_EQ(m._allys_states.back()._id, sent);
+  EXPECT_EQ(m._allys[0]._usci, 1);  // the roster is still the first state's
+  EXPECT_EQ(marked(), 1);
+}
+
+TEST_F(MatchMessages, AFullEventQueueRefusesTheNewest) {
+  fault_log_capture capture;
+  std::string packet;
+  const int sent = max_queued_events + 2;
+  for (int id = 1; id <= sent; ++id) packet += keyword(10, 3) + i32(id) + byte(5) + byte(0) + byte(0);
+  testing::internal::CaptureStdout();
+  receive(packet + marker(1));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR\t(unpack_match_update) match event queue full"), std::string::npos) << out;
+  EXPECT_TRUE(fault_recorded("Match event queue full (1025)"));
+  const std::vector<match_event>& q = cache._match._queued_events;
+  ASSERT_EQ(q.size(), static_cast<size_t>(max_queued_events));
+  EXPECT_EQ(q.front()._id, 1);
+  EXPECT_EQ(q.back()._id, max_queued_events);
+  EXPECT_EQ(marked(), 1);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@ struct fault_log_capture {
     system_storage::establish_program_filepath((dir.path + "glimmerkin").c_str());
     app_fault_filepath[0] = 0;
     error_size = error_it = 0;
+    warning_rewrote_frame = records_waiting_for_frame = false;
     troubleshoot_enabled = 1;
     reset_troubleshooting_file_and_append_errors(true);
   }

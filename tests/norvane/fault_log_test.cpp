@@ -51,6 +51,7 @@ class FaultLog : public ::testing::Test {
     critical_lines.clear();
     shutdown_codes.clear();
     error_size = error_it = app_cycle_it = 0;
+    warning_rewrote_frame = records_waiting_for_frame = false;
     app_fault_filepath[0] = 0;
     troubleshoot_enabled = 1;
   }
@@ -83,6 +84,7 @@ TEST_F(FaultLog, HeaderFollowsTheRecords) {
   EXPECT_EQ(asked_format, "%Y-%m-%d %H:%M:%S");
 
   log_app_event(WARNING, ENTITY, 0, 0, "Second\n");
+  reset_troubleshooting_file_and_append_errors(true);  // the next frame
   std::string second = record(2, "WARNING", "ENTITY", "0x01090000", "Second\n");
   EXPECT_EQ(log(), banner + "Multiple issues have been detected in the application.\n\n" + first + second +
                        "Trace Info:\n");
@@ -97,6 +99,7 @@ TEST_F(FaultLog, HeaderFollowsTheRecords) {
 
 TEST_F(FaultLog, KeepsTheLastTwentyRecords) {
   for (int i = 1; i <= 25; ++i) log_app_event(WARNING, CLOCK, i, 0, "late frame %d\n", i);
+  reset_troubleshooting_file_and_append_errors(true);
   EXPECT_EQ(error_size, 20);
   EXPECT_EQ(error_it, 25);
   std::string expected = banner + "Multiple issues have been detected in the application.\n\n";
@@ -106,6 +109,40 @@ TEST_F(FaultLog, KeepsTheLastTwentyRecords) {
     expected += record(i, "WARNING", "CLOCK", code, "late frame " + std::to_string(i) + "\n");
   }
   EXPECT_EQ(log(), expected + "Trace Info:\n");
+}
+
+// A frame's first warning is in the file at once; the rest of that frame's warnings wait for the
+// next frame's rewrite, so a burst of warnings costs one rewrite and keeps the frame's trace.
+TEST_F(FaultLog, WarningsRewriteTheFileAtMostOnceAFrame) {
+  reset_troubleshooting_file_and_append_errors(true);
+  log_app_event(WARNING, STREAM_SOCKET, 1, 0, "first\n");
+  const int rewrites = app_cycle_it;
+  log_app_event(TRACE, STREAM_SOCKET, 2, 3, "socket polled\n");
+  for (int i = 0; i < 1000; ++i) log_app_event(WARNING, API, 0, 0, "burst %d\n", i);
+  EXPECT_EQ(app_cycle_it, rewrites);
+  EXPECT_EQ(error_it, 1001);
+  std::string now = log();
+  EXPECT_NE(now.find("Description: first\n"), std::string::npos);
+  EXPECT_EQ(now.find("burst"), std::string::npos);
+  EXPECT_NE(now.find("Trace Info:\n\t050203\n"), std::string::npos) << now;
+
+  reset_troubleshooting_file_and_append_errors(true);
+  now = log();
+  EXPECT_NE(now.find("Description: burst 999\n"), std::string::npos);
+  EXPECT_NE(now.find("[Error #1001]"), std::string::npos);
+  // A new frame may rewrite again for its first warning; an ending event is always written at once.
+  log_app_event(WARNING, API, 0, 0, "next frame\n");
+  EXPECT_NE(log().find("Description: next frame\n"), std::string::npos);
+  log_app_event(APPLICATION_SHUTDOWN, VIDEO, 0, 2, "ending\n");
+  EXPECT_NE(log().find("Description: ending\n"), std::string::npos);
+}
+
+TEST_F(FaultLog, NormalExitWritesWarningsStillWaiting) {
+  reset_troubleshooting_file_and_append_errors(true);
+  log_app_event(WARNING, API, 0, 0, "written\n");
+  log_app_event(WARNING, API, 0, 0, "waiting\n");
+  program_exited_with_manual_shutdown();
+  EXPECT_NE(log().find("Description: waiting\n"), std::string::npos);
 }
 
 TEST_F(FaultLog, NormalExitWithoutRecords) {

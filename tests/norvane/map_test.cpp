@@ -159,8 +159,7 @@ TEST(MapModel, InitGidsNumbersTilesetsInOrder) {
   nvl::nvq::add_tileset(&m, "a", 2, 2);
   nvl::nvq::add_tileset(&m, "b", 3, 1);
   nvl::nvq::init_gids(&m);
-  EXPECT_EQ(m._tilesets[0]->_first_gid, 1);
-  EXPECT_EQ(m._tilesets[1]->_first_gid, 5);
+  EXPECT_EQ(m._first_gids, (std::vector<int>{1, 5}));
   EXPECT_EQ(m._gid_size, 8);
   EXPECT_EQ(m.tile_graphic_size, 8);
   EXPECT_EQ(nvl::nvq::get_tileset(m._tilesets, 2, 4), m._tilesets[0]);
@@ -294,6 +293,44 @@ TEST(MapModel, MapsShareTilesetsAndReleaseInEitherOrder) {
     (first_goes_first ? b : a).reset();
     EXPECT_TRUE(tilesets.empty());
   }
+}
+
+// One tileset record serves maps that list it at different places; each map numbers it its own way,
+// whichever map was numbered last.
+TEST(MapModel, MapsSharingATilesetKeepTheirOwnNumbering) {
+  auto a = std::make_unique<map>();
+  auto b = std::make_unique<map>();
+  nvl::nvq::add_tileset(a.get(), "shared", 2, 2);
+  nvl::nvq::add_tileset(b.get(), "own", 1, 1);
+  nvl::nvq::add_tileset(b.get(), "shared", 2, 2);
+  tileset* shared = a->_tilesets[0];
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_XRGB8888);
+  init_tileset_graphics(shared, image);
+  init_tileset_graphics(b->_tilesets[0], image);
+  SDL_FreeSurface(image);
+  nvl::nvq::init_gids(a.get());
+  nvl::nvq::init_gids(b.get());
+  EXPECT_EQ(a->_first_gids, (std::vector<int>{1}));
+  EXPECT_EQ(b->_first_gids, (std::vector<int>{1, 2}));
+  EXPECT_EQ(nvl::nvq::get_tileset(a->_tilesets, 1, 1), shared);
+  EXPECT_EQ(nvl::nvq::get_tileset(a->_tilesets, 1, 5), nullptr);
+  EXPECT_EQ(nvl::nvq::get_tileset(b->_tilesets, 2, 5), shared);
+  EXPECT_EQ(nvl::nvq::get_tileset_pos(b->_tilesets, 2, 1), 0);
+
+  // Editing one map renumbers that map only.
+  a->_w = a->_h = 1;
+  nvl::nvq::alloc_tiles(a->_layers[0], 1, 1);
+  a->_layers[0][0][0]._id = 4;
+  nvl::nvq::add_tileset(a.get(), "later", 2, 1);
+  nvl::nvq::init_gids(a.get());
+  increment_tileset_pos(a.get(), 0);  // "later" first: the shared tile 4 becomes 6
+  EXPECT_EQ(a->_layers[0][0][0]._id, 6);
+  EXPECT_EQ(a->_first_gids, (std::vector<int>{1, 3}));
+  EXPECT_EQ(b->_first_gids, (std::vector<int>{1, 2}));
+  EXPECT_EQ(nvl::nvq::get_tileset(b->_tilesets, 2, 2), shared);
+  EXPECT_EQ(b->_tile_graphics[2], shared->_tg[0][0]);
+  EXPECT_EQ(b->_tile_graphics[5], shared->_tg[1][1]);
+  EXPECT_EQ(nvl::nvq::get_tileset(b->_tilesets, 2, 1), b->_tilesets[0]);
 }
 
 }  // namespace

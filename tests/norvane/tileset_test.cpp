@@ -108,16 +108,16 @@ TEST(Tileset, GraphicsByGidWithinRangeOnly) {
   init_tileset_graphics(ts, image);  // already cut: kept
   EXPECT_EQ(ts->_tg[0][0], first);
   SDL_FreeSurface(image);
-  ts->_first_gid = 5;
-  EXPECT_EQ(ts->get_gid(8)->_x, 1);
-  EXPECT_EQ(ts->get_gid(8)->_y, 1);
-  EXPECT_EQ(get_tile_graphic(ts, 8)->_colors[0], 7);
-  EXPECT_EQ(get_tile_graphic(ts, 5), first);
+  EXPECT_EQ(ts->get_gid(5, 8)->_x, 1);
+  EXPECT_EQ(ts->get_gid(5, 8)->_y, 1);
+  EXPECT_EQ(get_tile_graphic(ts, 5, 8)->_colors[0], 7);
+  EXPECT_EQ(get_tile_graphic(ts, 5, 5), first);
+  EXPECT_EQ(get_tile_graphic(ts, 1, 1), first);  // the same record, numbered by another map
   for (int out : {0, 4, 9, -1}) {
-    EXPECT_EQ(get_tile_graphic(ts, out), nullptr) << out;
-    EXPECT_EQ(ts->get_gid(out), nullptr) << out;
+    EXPECT_EQ(get_tile_graphic(ts, 5, out), nullptr) << out;
+    EXPECT_EQ(ts->get_gid(5, out), nullptr) << out;
   }
-  EXPECT_EQ(get_tile_graphic(nullptr, 1), nullptr);
+  EXPECT_EQ(get_tile_graphic(nullptr, 1, 1), nullptr);
   release_tileset(ts);
 }
 

@@ -364,6 +364,38 @@ def scenario_hostile(session):
             session.transcript.add("C>S", data)
 
 
+# A flood of sides updates (10,4), each naming the most fighters a count byte can, every fighter eleven empty
+# fields: what a client keeps of them must stay bounded, and it must answer every packet.
+SIDES_FLOOD_PACKETS = 150
+SIDES_FLOOD_FIGHTERS = 255
+
+
+def sides_update(update_id, side, fighters):
+    return wire.keyword(10, 4) + wire.i32(update_id) + wire.byte(side) + wire.byte(fighters) + \
+        wire.field(b"") * (11 * fighters)
+
+
+def scenario_sides_flood(session):
+    """Logs in, says "sides_flood ready" and heartbeats for two seconds (the test takes the client's memory then),
+    then sends the flood lock-step, side 1 and side 2 in turn, each packet answered with the bare id; says
+    "sides_flood done N" with the packets answered."""
+    greet(session)
+    session.exchange(wire.logged_in())
+    print("sides_flood ready", flush=True)
+    session.idle(2.0)
+    answered = 0
+    for n in range(SIDES_FLOOD_PACKETS):
+        packet = sides_update(1000 + n, 1 + n % 2, SIDES_FLOOD_FIGHTERS)
+        session.conn.sendall(packet)  # larger than send() allows; loopback delivers it whole
+        session.transcript.add("S>C", packet)
+        data = session.answer_bytes()
+        if data != wire.i32(session.cid):
+            raise ScenarioFailed(f"packet {n + 1} of the sides flood answered {data.hex(' ')}")
+        answered += 1
+    print(f"sides_flood done {answered}", flush=True)
+    session.idle(session.time_left())
+
+
 SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items() if name.startswith("scenario_")}
 
 

@@ -182,11 +182,20 @@ TEST_F(Preferences, BorderStylesSetTheDialogueColours) {
   EXPECT_EQ(std::memcmp(cache._dialog_color_dark, untouched, sizeof untouched), 0);
 
   const int chosen[4] = {0, 26903, 39951, 63999};
-  set_dialog_color(chosen, 9);
-  EXPECT_EQ(cache._border_color, 9);
+  set_dialog_color(chosen, 3);
+  EXPECT_EQ(cache._border_color, 3);
   EXPECT_EQ(std::memcmp(cache._dialog_color, green, sizeof green), 0);
   const unsigned short dark[4] = {0, 0, 0, 26903};
   EXPECT_EQ(std::memcmp(cache._dialog_color_dark, dark, sizeof dark), 0);
+}
+
+TEST_F(Preferences, AChosenBorderIsKeptWithinTheStyles) {
+  const int chosen[4] = {0, 26903, 39951, 63999};
+  const int cases[][2] = {{9, 6}, {7, 6}, {-1, 0}, {-2147483647 - 1, 0}, {0, 0}, {6, 6}};
+  for (const auto& c : cases) {
+    set_dialog_color(chosen, c[0]);
+    EXPECT_EQ(cache._border_color, c[1]) << c[0];
+  }
 }
 
 TEST_F(Preferences, ColourSwapsRecolourFromTheBorderColours) {
