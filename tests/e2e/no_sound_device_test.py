@@ -28,6 +28,19 @@ def without_sound_devices(env, folder):
     return env
 
 
+def whole_fault_log(client):
+    """The fault log once a read holds all of it: the file is rewritten every frame, records first, then the trace
+    part."""
+    reads = [""]
+
+    def whole():
+        reads[0] = client.fault_log()
+        return "Trace Info:" in reads[0]
+
+    assert wait_for(whole, 10), f"no whole fault log: {reads[0]!r}"
+    return reads[0]
+
+
 def plays_silent(binary, driver):
     folder = tempfile.mkdtemp(prefix="glimmerkin-nosound-")
     fbdir = os.path.join(folder, "fb")
@@ -42,7 +55,7 @@ def plays_silent(binary, driver):
             try:
                 assert wait_for(lambda: "first_answer done" in server.output(), 30), \
                     f"the game did not play: {client.output()[-2000:]}\n{server.output()[-2000:]}"
-                log = client.fault_log()
+                log = whole_fault_log(client)
                 assert "No sound device, playing silent (" in log, log
                 assert "CRITICAL_ERROR" not in log and "Mixer could not be open" not in log, log
 
