@@ -1,7 +1,9 @@
 #include "video.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +55,74 @@ bool image_file(char* file, const char* path) {
   if (!*file) return false;
   nvl::path::fix_extension(file, ".qif");
   return true;
+}
+
+// The picture the window shows, kept so that a frame whose picture has not changed presents nothing:
+// at pixel size 6 the scaled blit and the window update are most of an idle frame.
+struct shown_picture {
+  std::array<Uint32, picture_width * picture_height> pixels{};
+  bool valid = false;          // something was presented since the window was made
+  bool redraw = false;         // the window lost its content or changed its size
+  SDL_Surface* screen = nullptr;
+  int screen_w = 0, screen_h = 0;
+
+  // True when the picture differs from the one shown, or the window needs it again; the picture is
+  // then taken as the one shown.
+  bool take(SDL_Surface* picture, SDL_Surface* window_surface) {
+    const bool same_window = valid && !redraw && window_surface == screen && window_surface->w == screen_w &&
+                             window_surface->h == screen_h;
+    bool changed = !same_window;
+    for (int y = 0; y < picture_height; ++y) {
+      const Uint32* row = nvl::surface::row(picture, y);
+      Uint32* kept = pixels.data() + y * picture_width;
+      if (!changed && std::memcmp(kept, row, sizeof(Uint32) * picture_width) == 0) continue;
+      changed = true;
+      std::memcpy(kept, row, sizeof(Uint32) * picture_width);
+    }
+    valid = true;
+    redraw = false;
+    screen = window_surface;
+    screen_w = window_surface->w;
+    screen_h = window_surface->h;
+    return changed;
+  }
+};
+
+shown_picture shown;
+
+// Window events arrive while any loop pumps them (the frame loop, the critical-error screen), on this
+// thread; a watch sees them all, whoever takes them from the queue.
+int SDLCALL watch_window_events(void*, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT || !video::_window || event->window.windowID != SDL_GetWindowID(video::_window))
+    return 0;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: shown.redraw = true; break;
+    default: break;
+  }
+  return 0;
+}
+
+// The picture is scaled in software already, so SDL's texture-backed window surface (OpenGL, which
+// is software GL on a machine without a GPU) only adds an upload and a draw per frame. The plain
+// framebuffer is the default; a user's own SDL_FRAMEBUFFER_ACCELERATION still decides.
+void prefer_plain_framebuffer() {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// SDL picks the window surface's path when the surface is first made; a texture-backed one belongs
+// to a renderer of the window (the video layer makes none of its own).
+void trace_window_path(SDL_Window* window) {
+  if (!SDL_GetWindowSurface(window)) return;
+  SDL_RendererInfo info;
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+    log_app_event(TRACE, VIDEO, 0, 8, "Window surface drawn through the %s renderer\n", info.name);
+  else
+    trace(7, "Window surface on the plain framebuffer\n");
 }
 
 SDL_Surface* new_picture_surface() { return nvl::surface::create(picture_width, picture_height); }
@@ -135,6 +205,7 @@ bool out_of_picture(long long x, long long y, long long w, long long h) {
 void video::init_video() {
   trace(0, "Initializing video\n");
   trace(1, "Initializing window\n");
+  prefer_plain_framebuffer();
   _window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!_window) {
@@ -145,6 +216,9 @@ void video::init_video() {
   SDL_SetWindowResizable(_window, SDL_FALSE);
   update_window_position_and_size();
   center_window();
+  trace_window_path(_window);
+  shown = shown_picture();
+  SDL_AddEventWatch(watch_window_events, nullptr);
   _color_surface = new_picture_surface();
   _post_fx_color_surface = new_picture_surface();
   _post_fx_mask_surface = SDL_CreateRGBSurface(0, picture_width, picture_height, 32, 0x000000FF, 0x0000FF00,
@@ -160,6 +234,8 @@ void video::destroy() {
     SDL_FreeSurface(*s);
     *s = nullptr;
   }
+  SDL_DelEventWatch(watch_window_events, nullptr);
+  shown = shown_picture();
   if (_window) SDL_DestroyWindow(_window);
   _window = nullptr;
 }
@@ -202,7 +278,7 @@ void video::draw_overlay_surface(SDL_Surface& dst, SDL_Surface& mask, SDL_Surfac
 
 void video::present() {
   SDL_Surface* screen = SDL_GetWindowSurface(_window);
-  if (!screen) return;
+  if (!screen || !shown.take(_post_fx_surface, screen)) return;
   SDL_Rect src{0, 0, picture_width, picture_height};
   SDL_Rect dst{0, 0, cache._system._window_width, cache._system._window_height};
   SDL_BlitScaled(_post_fx_surface, &src, screen, &dst);
@@ -213,6 +289,7 @@ void video::update_window_position_and_size() {
   cache._system._window_width = cache._pixel_size * picture_width;
   cache._system._window_height = cache._pixel_size * picture_height;
   SDL_SetWindowSize(_window, cache._system._window_width, cache._system._window_height);
+  shown.redraw = true;
 }
 
 void video::center_window() {

@@ -1,5 +1,6 @@
-// Frame costs of the video layer: present at pixel sizes 1, 3 and 6 beside a bare SDL_BlitScaled of
-// the picture to the same window size, a full two-layer screen of 8 x 8 tiles, and the frame's clear.
+// Frame costs of the video layer: present of a changed and of an unchanged picture at pixel sizes
+// 1, 3 and 6 beside a bare SDL_BlitScaled of the picture to the same window size, a full two-layer
+// screen of 8 x 8 tiles, and the frame's clear.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,12 +14,26 @@
 
 namespace {
 
+// A picture that changes every frame: one pixel is enough to make present scale it into the window.
 void BM_present(benchmark::State& state) {
   pixel_kit::video_session session(int(state.range(0)));
   if (!session.ok) return state.SkipWithError("no video");
-  for (auto _ : state) video::present();
+  Uint32 n = 0;
+  for (auto _ : state) {
+    put_pixel32(video::_post_fx_surface, 0, 0, ++n);
+    video::present();
+  }
 }
 BENCHMARK(BM_present)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// A static screen: the comparison with the picture shown last is all that present does.
+void BM_present_unchanged(benchmark::State& state) {
+  pixel_kit::video_session session(int(state.range(0)));
+  if (!session.ok) return state.SkipWithError("no video");
+  video::present();
+  for (auto _ : state) video::present();
+}
+BENCHMARK(BM_present_unchanged)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_blit_scaled(benchmark::State& state) {
   pixel_kit::video_session session(int(state.range(0)));

@@ -12,6 +12,7 @@
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/include/palette.h"
 #include "tests/kit/pixel_kit.h"
+#include "tests/norvane/fault_log_capture.h"
 #include "tests/shell/program_folder.h"
 
 namespace {
@@ -110,6 +111,110 @@ TEST_F(Video, OverlayShowsColouredMaskedPixelsOnly) {
     EXPECT_EQ(get_pixel32(video::_color_surface, 1, 0), SDL_MapRGB(video::_color_surface->format, 234, 0, 0));
   }
   SDL_FreeSurface(other_format);
+}
+
+// Paints the window itself, as another window covering ours would leave it.
+void scribble_on_window(rgb c) { pixel_kit::fill(SDL_GetWindowSurface(video::_window), c); }
+
+void push_window_event(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  event.window.windowID = SDL_GetWindowID(video::_window);
+  SDL_PushEvent(&event);
+  while (SDL_PollEvent(&event)) {
+  }
+}
+
+TEST_F(Video, APictureIsPresentedInTheFrameItChanges) {
+  pixel_kit::video_session session(2);
+  ASSERT_TRUE(session.ok);
+  pixel_kit::fill(video::_color_surface, red);
+  pixel_kit::show_frame();
+  EXPECT_EQ(pixel_kit::window_pixel(0, 0), red);
+  // One pixel is enough, in any row.
+  for (int y : {0, 71, 143}) {
+    pixel_kit::put(video::_color_surface, 159, y, blue);
+    pixel_kit::show_frame();
+    EXPECT_EQ(pixel_kit::window_pixel(319, 2 * y + 1), blue) << y;
+    EXPECT_EQ(pixel_kit::window_pixel(317, 2 * y), red) << y;
+  }
+}
+
+TEST_F(Video, AnUnchangedPictureIsPresentedAgainOnlyWhenTheWindowAsks) {
+  pixel_kit::video_session session(3);
+  ASSERT_TRUE(session.ok);
+  pixel_kit::fill(video::_color_surface, green);
+  pixel_kit::show_frame();
+  scribble_on_window(white);
+  pixel_kit::show_frame();
+  EXPECT_EQ(pixel_kit::window_pixel(100, 100), white) << "an unchanged picture is not presented again";
+
+  for (Uint8 what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_RESIZED,
+                     SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    scribble_on_window(white);
+    push_window_event(what);
+    pixel_kit::show_frame();
+    EXPECT_EQ(pixel_kit::window_pixel(100, 100), green) << int(what);
+    EXPECT_EQ(pixel_kit::window_pixel(479, 431), green) << int(what);
+  }
+  // Another window's events and events that need no redraw leave the window as it is.
+  scribble_on_window(white);
+  SDL_Event other{};
+  other.type = SDL_WINDOWEVENT;
+  other.window.event = SDL_WINDOWEVENT_EXPOSED;
+  other.window.windowID = SDL_GetWindowID(video::_window) + 1;
+  SDL_PushEvent(&other);
+  push_window_event(SDL_WINDOWEVENT_MOVED);
+  pixel_kit::show_frame();
+  EXPECT_EQ(pixel_kit::window_pixel(100, 100), white);
+}
+
+TEST_F(Video, ANewPixelSizeFillsTheNewWindowWithTheSamePicture) {
+  pixel_kit::video_session session(2);
+  ASSERT_TRUE(session.ok);
+  pixel_kit::fill(video::_color_surface, red);
+  pixel_kit::put(video::_color_surface, 159, 143, blue);
+  pixel_kit::show_frame();
+  cache._pixel_size = 4;
+  video::update_window_position_and_size();
+  pixel_kit::show_frame();
+  EXPECT_EQ(pixel_kit::window_pixel(639, 575), blue);
+  EXPECT_EQ(pixel_kit::window_pixel(635, 571), red);
+}
+
+TEST_F(Video, AFreshWindowShowsTheFirstPictureEvenWhenItMatchesTheLastWindows) {
+  for (int run = 0; run < 2; ++run) {
+    pixel_kit::video_session session(1);
+    ASSERT_TRUE(session.ok);
+    scribble_on_window(white);
+    pixel_kit::fill(video::_color_surface, blue);
+    pixel_kit::show_frame();
+    EXPECT_EQ(pixel_kit::window_pixel(10, 10), blue) << run;
+  }
+}
+
+TEST_F(Video, ThePlainFramebufferIsTheDefaultAndTheLogSaysWhichPathWasTaken) {
+  ASSERT_EQ(SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+  fault_log_capture capture;
+  {
+    pixel_kit::video_session session(1);
+    ASSERT_TRUE(session.ok);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+    EXPECT_EQ(SDL_GetRenderer(video::_window), nullptr);
+    const unsigned code = generate_code(TRACE, VIDEO, 0, 7);
+    std::string line = "\t";
+    for (int i = 0; i < 6; ++i) line += digit_to_hex_char(code >> (20 - 4 * i) & 0xF);
+    EXPECT_NE(capture.log().find(line + "\n"), std::string::npos) << capture.log();
+  }
+  // The user's own choice stays.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+  {
+    pixel_kit::video_session session(1);
+    ASSERT_TRUE(session.ok);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
+  }
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
 TEST(Clip, RectanglesAreCutToThePicture) {

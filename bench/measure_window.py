@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Idle cost, memory and start-up of the real client beside a bare SDL loop, under one Xvfb.
+
+    bench/measure_window.py BUILD_DIR [--sizes 2 6] [--seconds 10] [--starts 5]
+
+BUILD_DIR is a Release build holding glimmerkin, bare_sdl_loop and base/. For each pixel size:
+  - start-up: launch to the first presented frame, for the client and for the bare program that
+    opens the same window and presents one frame (its "first" mode), the median of --starts runs;
+  - idle: the client (connected to the test server's idle scenario, or with nothing listening on
+    its port) and the bare 60-frames-a-second loop run side by side; CPU share is the growth of
+    utime + stime in /proc/PID/stat over --seconds of wall time, after a settling second; resident
+    memory is VmRSS from /proc/PID/status at the end.
+
+The first presented frame is found from outside, without any help from the program: the root window
+is painted a colour neither program draws and the X server keeps a newly mapped window's area as it
+was (SDL gives its windows no background), so the first frame is the first moment the pixel in the
+middle of the screen, where both programs centre their windows, stops showing that colour. The pixel
+is read with XGetImage through libX11 every half millisecond.
+"""
+import argparse
+import ctypes
+import ctypes.util
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from client import Client, Server, free_ports  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+MARK = 0xFF00FF  # the root colour: magenta, drawn by neither program
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+class Probe:
+    """Reads one pixel of the root window and paints the root; libX11 through ctypes."""
+
+    def __init__(self, display):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetPixel.restype = ctypes.c_ulong
+        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+        x11.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11 = x11
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open " + display)
+        self.root = x11.XDefaultRootWindow(self.dpy)
+        self.cx = x11.XDisplayWidth(self.dpy, 0) // 2
+        self.cy = x11.XDisplayHeight(self.dpy, 0) // 2
+
+    def paint_root(self):
+        self.x11.XSetWindowBackground(self.dpy, self.root, MARK)
+        self.x11.XClearWindow(self.dpy, self.root)
+        self.x11.XSync(self.dpy, 0)
+
+    def centre(self):
+        image = self.x11.XGetImage(self.dpy, self.root, self.cx, self.cy, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        value = self.x11.XGetPixel(image, 0, 0) & 0xFFFFFF
+        self.x11.XDestroyImage(image)
+        return value
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def first_frame_ms(probe, start):
+    """Launches with start() and returns (process or client, ms to the first presented frame)."""
+    probe.paint_root()
+    t0 = time.monotonic()
+    handle = start()
+    process = getattr(handle, "process", handle)
+    deadline = t0 + 10
+    while time.monotonic() < deadline:
+        if probe.centre() != MARK:
+            return handle, (time.monotonic() - t0) * 1000
+        if process.poll() is not None and probe.centre() == MARK:
+            break
+        time.sleep(0.0005)
+    return handle, float("nan")
+
+
+def stop(handle):
+    if isinstance(handle, Client):
+        handle.terminate()
+        handle.cleanup()
+    else:
+        if handle.poll() is None:
+            handle.terminate()
+        handle.wait(timeout=10)
+
+
+class Programs:
+    def __init__(self, build, xs):
+        self.build, self.xs = build, xs
+        self.client_binary = os.path.join(build, "glimmerkin")
+        self.bare_binary = os.path.join(build, "bare_sdl_loop")
+
+    def client(self, size, tcp, udp):
+        env = self.xs.env()
+        env.pop("ASAN_OPTIONS", None)
+        return Client(self.client_binary, tcp=tcp, udp=udp, settings={"pixel_size": str(size)}, env=env)
+
+    def bare(self, size, mode):
+        return subprocess.Popen([self.bare_binary, str(size), mode], env=self.xs.env(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+
+def nothing_listening():
+    return free_ports()  # free ports: nobody listens on them
+
+
+def measure_startup(programs, probe, size, runs):
+    client_ms, bare_ms = [], []
+    for _ in range(runs):
+        tcp, udp = nothing_listening()
+        handle, ms = first_frame_ms(probe, lambda: programs.client(size, tcp, udp))
+        stop(handle)
+        client_ms.append(ms)
+        handle, ms = first_frame_ms(probe, lambda: programs.bare(size, "first"))
+        stop(handle)
+        bare_ms.append(ms)
+    return statistics.median(client_ms), statistics.median(bare_ms)
+
+
+def measure_idle(programs, size, seconds, connected):
+    server = None
+    if connected:
+        tcp, udp = free_ports()
+        server = Server("idle", tcp, udp, seconds=seconds + 30)
+    else:
+        tcp, udp = nothing_listening()
+    client = programs.client(size, tcp, udp)
+    bare = programs.bare(size, "loop")
+    try:
+        time.sleep(1.5)  # past start-up and, when connected, the greeting
+        pids = {"client": client.process.pid, "bare": bare.pid}
+        before = {k: cpu_ticks(p) for k, p in pids.items()}
+        t0 = time.monotonic()
+        time.sleep(seconds)
+        wall = time.monotonic() - t0
+        cpu = {k: 100.0 * (cpu_ticks(p) - before[k]) / TICKS / wall for k, p in pids.items()}
+        rss = {k: rss_mib(p) for k, p in pids.items()}
+        alive = client.process.poll() is None
+    finally:
+        stop(client)
+        stop(bare)
+        if server:
+            server.stop()
+    return cpu, rss, alive
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build")
+    parser.add_argument("--sizes", type=int, nargs="+", default=[2, 6])
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--starts", type=int, default=5)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+
+    with XSession() as xs:
+        probe = Probe(xs.display)
+        programs = Programs(build, xs)
+        print(f"{'pixel size':>10} {'what':<22} {'client':>9} {'bare':>9} {'ratio':>6}")
+        for size in args.sizes:
+            c, b = measure_startup(programs, probe, size, args.starts)
+            print(f"{size:>10} {'start-up, ms':<22} {c:>9.1f} {b:>9.1f} {c / b:>6.2f}")
+            for connected in (True, False):
+                cpu, rss, alive = measure_idle(programs, size, args.seconds, connected)
+                what = "connected" if connected else "nothing listening"
+                note = "" if alive else "  (the client ended early)"
+                print(f"{size:>10} {'idle % core, ' + what:<22} {cpu['client']:>9.2f} {cpu['bare']:>9.2f} "
+                      f"{cpu['client'] / cpu['bare'] if cpu['bare'] else float('nan'):>6.2f}{note}")
+                print(f"{size:>10} {'RSS MiB, ' + what:<22} {rss['client']:>9.1f} {rss['bare']:>9.1f} "
+                      f"{rss['client'] / rss['bare']:>6.2f}")
+            sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
