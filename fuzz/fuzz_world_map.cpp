@@ -52,17 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > 100000) return 0;
   auto m = std::make_unique<map>();
   open_map(m.get(), reinterpret_cast<const char*>(data), "tilemap/fuzz.nvq", static_cast<int>(size));
-  // Cutting every tile of hundreds of large sets says nothing new and is slow: the first three sets
-  // of up to 64 tiles are cut, the rest stay without graphics, as sets never loaded.
-  for (int i = 0; i < m->_tileset_size && i < 3; ++i) {
+  // Cutting tiles costs six surfaces each and says nothing new past a few: the first two sets of up
+  // to 16 tiles are cut, the rest stay without graphics, as sets never loaded.
+  for (int i = 0; i < m->_tileset_size && i < 2; ++i) {
     tileset* ts = m->_tilesets[i];
-    if (ts->_gid_size > 64) continue;
+    if (ts->_gid_size > 16) continue;
     SDL_Surface* image = striped_image(ts->_w, ts->_h);
-    ts->_file_size = i == 2 ? 0 : 1;  // the third as if its image had failed
+    ts->_file_size = i == 1 ? 0 : 1;  // the second as if its image had failed
     init_tileset_graphics(ts, image);
     SDL_FreeSurface(image);
   }
   nvl::nvq::init_gids(m.get());
+  // Hundreds of full tile sets make hundreds of thousands of source tiles: bounded, but slow here.
+  if (m->_gid_size > 8192) return 0;
   build_source_tiles(m.get());
 
   const numbers n(data, size);

@@ -22,6 +22,7 @@
 #include "norvane/include/nvl_path.h"
 #include "norvane/include/palette.h"
 #include "norvane/os/storage.h"
+#include "tests/content_builder/built_content.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace world_kit {
@@ -127,13 +128,8 @@ struct test_map {
     return true;
   }
 
-  // The file the program opens for a path below dir.
   static std::string content_file(const char* dir, const char* path, const char* ext) {
-    char joined[nvl::path::capacity], file[nvl::path::capacity];
-    nvl::path::copy(joined, system_storage::make_system_path(dir, path));
-    nvl::path::encrypt_path(file, joined);
-    nvl::path::fix_extension(file, ext);
-    return file;
+    return built_content::content_file(dir, path, ext);
   }
 };
 
