@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ void reset_audio_state() {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A folder of its own: the same test run from two checkouts at once must not share it.
     dir_ = fs::temp_directory_path() /
-           ("glimmerkin_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("glimmerkin_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(std::random_device{}()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     system_storage::establish_program_filepath((dir_ / "glimmerkin").c_str());
