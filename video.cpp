@@ -127,16 +127,25 @@ void trace_window_path(SDL_Window* window) {
 
 SDL_Surface* new_picture_surface() { return nvl::surface::create(picture_width, picture_height); }
 
-// A same-size copy of a colour-keyed mask with colour modulation and no blending gives the same
-// pixels as SDL's blit, which takes its generic per-pixel path for that combination; this loop is
-// many times faster. The rectangles are clipped exactly as SDL clips them. False when the surfaces
-// are not of the one picture format, so SDL must draw.
+// A colour-keyed mask copied with colour modulation and no blending: SDL takes its generic
+// per-pixel path for that combination, and these loops give the same pixels many times faster.
+// They apply only while both surfaces are of the one picture format.
+bool plain_tint(SDL_Surface* layer, SDL_Surface* target) {
+  SDL_BlendMode mode;
+  return layer->format->format == nvl::surface::pixel_format && target->format->format == nvl::surface::pixel_format &&
+         !(layer->flags & SDL_RLEACCEL) && SDL_GetSurfaceBlendMode(layer, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
+Uint32 tinted(Uint32 p, Uint8 r, Uint8 g, Uint8 b) {
+  if (p == nvl::surface::white) return nvl::surface::rgb(r, g, b);
+  return nvl::surface::rgb(Uint8(((p >> 16) & 0xFF) * r / 255), Uint8(((p >> 8) & 0xFF) * g / 255),
+                           Uint8((p & 0xFF) * b / 255));
+}
+
+// A same-size copy, the rectangles clipped exactly as SDL clips them.
 bool tinted_copy(SDL_Surface* layer, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d, Uint8 r, Uint8 g,
                  Uint8 b) {
-  SDL_BlendMode mode;
-  if (layer->format->format != nvl::surface::pixel_format || target->format->format != nvl::surface::pixel_format ||
-      (layer->flags & SDL_RLEACCEL) || SDL_GetSurfaceBlendMode(layer, &mode) != 0 || mode != SDL_BLENDMODE_NONE)
-    return false;
+  if (!plain_tint(layer, target)) return false;
   Uint32 key = 0;
   const bool keyed = SDL_GetColorKey(layer, &key) == 0;
 
@@ -152,19 +161,42 @@ bool tinted_copy(SDL_Surface* layer, const SDL_Rect& s, SDL_Surface* target, con
   if (long long cut = dy + h - c.y - c.h; cut > 0) h -= cut;
   if (w <= 0 || h <= 0) return true;
 
-  const Uint32 tint = nvl::surface::rgb(r, g, b);
   for (long long y = 0; y < h; ++y) {
     const Uint32* from = nvl::surface::row(layer, int(sy + y)) + sx;
     Uint32* to = nvl::surface::row(target, int(dy + y)) + dx;
-    for (long long x = 0; x < w; ++x) {
-      const Uint32 p = from[x];
-      if (keyed && p == key) continue;
-      if (p == nvl::surface::white) {
-        to[x] = tint;
-      } else {
-        to[x] = nvl::surface::rgb(Uint8(((p >> 16) & 0xFF) * r / 255), Uint8(((p >> 8) & 0xFF) * g / 255),
-                                  Uint8((p & 0xFF) * b / 255));
-      }
+    for (long long x = 0; x < w; ++x)
+      if (!keyed || from[x] != key) to[x] = tinted(from[x], r, g, b);
+  }
+  return true;
+}
+
+// The first of len destination pixels that takes source pixel k or a later one, under SDL's
+// nearest-pixel stepping: step in 16.16 fixed point, starting from the middle of the first pixel.
+int first_taking(long long k, Uint32 step, int len) {
+  if (k == 0) return 0;
+  return int(std::min<long long>(len, ((k << 16) - step / 2 + step - 1) / step));
+}
+
+// A stretched copy for rectangles that need no clipping: each source pixel covers a block of the
+// destination, filled at once. False otherwise (or when the copy shrinks), so SDL must draw.
+bool tinted_stretched_copy(SDL_Surface* layer, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d, Uint8 r,
+                           Uint8 g, Uint8 b) {
+  const SDL_Rect& c = target->clip_rect;
+  if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.w > layer->w - s.x || s.h > layer->h - s.y ||
+      s.w > d.w || s.h > d.h || d.w > 0x7FFF || d.h > 0x7FFF || d.x < c.x || d.y < c.y ||
+      d.w > c.x + c.w - d.x || d.h > c.y + c.h - d.y || !plain_tint(layer, target))
+    return false;
+  Uint32 key = 0;
+  const bool keyed = SDL_GetColorKey(layer, &key) == 0;
+  const Uint32 step_x = (Uint32(s.w) << 16) / Uint32(d.w), step_y = (Uint32(s.h) << 16) / Uint32(d.h);
+  for (int j = 0; j < s.h; ++j) {
+    const int top = first_taking(j, step_y, d.h), bottom = first_taking(j + 1, step_y, d.h);
+    const Uint32* from = nvl::surface::row(layer, s.y + j) + s.x;
+    for (int i = 0; i < s.w; ++i) {
+      const int left = first_taking(i, step_x, d.w), right = first_taking(i + 1, step_x, d.w);
+      if (keyed && from[i] == key) continue;
+      SDL_Rect block{d.x + left, d.y + top, right - left, bottom - top};
+      SDL_FillRect(target, &block, tinted(from[i], r, g, b));
     }
   }
   return true;
@@ -341,7 +373,9 @@ void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* 
     const nvn_color c = palettes[chart].get_color(colors[i]);
     if (c.a() == 0) continue;  // fully transparent: the blend would leave every pixel as it was
     const Uint8 r = Uint8(c.r()), g = Uint8(c.g()), b = Uint8(c.b());
-    if (c.a() == 255 && same_size && tinted_copy(layer, s, target, d, r, g, b)) continue;
+    if (c.a() == 255 && (same_size ? tinted_copy(layer, s, target, d, r, g, b)
+                                   : tinted_stretched_copy(layer, s, target, d, r, g, b)))
+      continue;
     SDL_SetSurfaceColorMod(layer, r, g, b);
     if (c.a() != 255) {
       SDL_SetSurfaceAlphaMod(layer, Uint8(c.a()));

@@ -72,12 +72,18 @@ video_effect_event* make_step(reader& in) {
   }
 }
 
+// Enough frames for waits, loops and sparks to run out; each frame may paint a few pictures, so
+// more frames would only repeat that work.
+constexpr int max_updates = 16;
+// Steps beyond this add nothing a shorter script does not reach.
+constexpr int max_steps = 32;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192 || !video_ready()) return 0;
   reader in{data, size};
-  const int updates = in.byte() % 64;
+  const int updates = in.byte() % max_updates;
   video_effect master;
   video_effect fx;
   fx._sprite._iif = test_image();
@@ -85,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fx._sprite._dst_rect = {in.byte(), in.byte(), 4, 4};
   fx._mask = static_cast<char>(in.byte() & video_effect::LOOPS);
   if (in.byte() & 1) fx._master = &master;
-  while (in.size > 0) fx.push_back(make_step(in));
+  for (int n = 0; n < max_steps && in.size > 0; ++n) fx.push_back(make_step(in));
   for (int i = 0; i < updates; ++i) {
     fx.update();
     fx.draw(i % 3 - 1, 0);

@@ -379,11 +379,10 @@ TEST_F(ChartBasedDraw, TintedDrawsScaleChartZeroColours) {
   EXPECT_EQ(pixel_kit::picture_pixel(3, 0), (rgb{112, 120, 120}));
 }
 
-// The direct copy of opaque same-size draws must give exactly SDL's pixels: compare against SDL's own
-// tinted blit of the same layers, at random places with random masks and clip rectangles.
-TEST_F(ChartBasedDraw, GivesExactlySdlsPixels) {
-  ASSERT_TRUE(session.ok);
-  std::mt19937 rng(1997);
+// The direct copies of opaque draws must give exactly SDL's pixels: compare against SDL's own tinted
+// blit of the same layers, at random places with random masks and clip rectangles; stretched draws
+// also at random sizes, larger and smaller than the source.
+void expect_sdls_pixels(std::mt19937& rng, bool stretched) {
   SDL_Surface* reference = nvl::surface::create(160, 144);
   ASSERT_NE(reference, nullptr);
   for (int round = 0; round < 300; ++round) {
@@ -399,6 +398,11 @@ TEST_F(ChartBasedDraw, GivesExactlySdlsPixels) {
     for (auto& id : ids) id = static_cast<unsigned short>(rng() % 64000);
     const int sx = int(rng() % 8) - 4, sy = int(rng() % 8) - 4;
     __nvn_rect<int> src(sx, sy, w, h), dst(int(rng() % 180) - 10, int(rng() % 164) - 10, w, h);
+    if (stretched) {
+      if (rng() % 4) src = {int(rng() % w), int(rng() % h), 1 + int(rng() % w), 1 + int(rng() % h)};
+      dst._w = 1 + int(rng() % 170);
+      dst._h = 1 + int(rng() % (rng() % 2 ? 150 : 12));
+    }
     SDL_Rect clip_rect{int(rng() % 40), int(rng() % 40), 100, 90};
     const bool clipped = rng() % 2;
 
@@ -426,6 +430,18 @@ TEST_F(ChartBasedDraw, GivesExactlySdlsPixels) {
   }
   SDL_SetClipRect(video::_color_surface, nullptr);
   SDL_FreeSurface(reference);
+}
+
+TEST_F(ChartBasedDraw, GivesExactlySdlsPixels) {
+  ASSERT_TRUE(session.ok);
+  std::mt19937 rng(1997);
+  expect_sdls_pixels(rng, false);
+}
+
+TEST_F(ChartBasedDraw, StretchedDrawsGiveExactlySdlsPixels) {
+  ASSERT_TRUE(session.ok);
+  std::mt19937 rng(2024);
+  expect_sdls_pixels(rng, true);
 }
 
 TEST(FlipSurface, MirrorsByFlags) {
