@@ -213,6 +213,59 @@ inline ::testing::AssertionResult cell_shows(int sx, int sy, const sheet& s, int
   return ::testing::AssertionSuccess();
 }
 
+// The tile set and its column and row of a map-wide id; false for 0, negative ids and ids past the
+// last set.
+inline bool locate(const test_map& t, int id, int& s, int& column, int& row) {
+  if (id <= 0) return false;
+  int first = 1;
+  for (s = 0; s < static_cast<int>(t.sheets.size()); ++s) {
+    const int count = t.sheets[s].columns * t.sheets[s].rows;
+    if (id < first + count) {
+      column = (id - first) % t.sheets[s].columns;
+      row = (id - first) / t.sheets[s].columns;
+      return true;
+    }
+    first += count;
+  }
+  return false;
+}
+
+// What pixel (x, y) of map cell (column, row) shows when the map is drawn over `behind`: layer 1
+// over layer 0, clear pixels showing what is below; kind 0 draws every tile set, another kind
+// only the sets of that kind.
+inline pixel_kit::rgb map_pixel(const test_map& t, int column, int row, int x, int y, pixel_kit::rgb behind,
+                                int kind = 0) {
+  pixel_kit::rgb shown = behind;
+  if (column < 0 || row < 0 || column >= t.m->_w || row >= t.m->_h) return shown;
+  for (int layer = 0; layer < (t.m->has_second_layer() ? 2 : 1); ++layer) {
+    int s = 0, c = 0, r = 0;
+    if (!locate(t, t.m->_layers[layer][column][row]._id, s, c, r)) continue;
+    int set_kind = 0, logic = 0;
+    source_tile_rule(t.sheets[s].file.c_str(), set_kind, logic);
+    if (kind != 0 && set_kind != kind) continue;
+    const int index = t.sheets[s].tile_pixel(c, r, x, y);
+    if (index != clear) shown = slot_colour(index);
+  }
+  return shown;
+}
+
+// Whether the picture shows map cell (column, row) as map_pixel says, for a view at (view_x,
+// view_y); pixels off the picture are not compared.
+inline ::testing::AssertionResult map_cell_shown(const test_map& t, int column, int row, int view_x, int view_y,
+                                                 pixel_kit::rgb behind, int kind = 0) {
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int px = column * 8 + x - view_x, py = row * 8 + y - view_y;
+      if (px < 0 || py < 0 || px >= picture_width || py >= picture_height) continue;
+      const pixel_kit::rgb want = map_pixel(t, column, row, x, y, behind, kind);
+      const pixel_kit::rgb got = pixel_kit::picture_pixel(px, py);
+      if (!(got == want))
+        return ::testing::AssertionFailure() << "cell " << column << ", " << row << ": pixel (" << px << ", " << py
+                                             << ") is " << got << ", want " << want;
+    }
+  return ::testing::AssertionSuccess();
+}
+
 // Whether the 8 x 8 cell at screen (sx, sy) is all one colour.
 inline ::testing::AssertionResult cell_is(int sx, int sy, pixel_kit::rgb colour) {
   for (int y = 0; y < 8; ++y)

@@ -1,6 +1,7 @@
 #include "tools/content_builder/map_builder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,6 +137,79 @@ tile_sheet outdoor_tall_grass(const std::string& folder) {
   return s;
 }
 
+// Animated patches. Each set lays its frames out in the columns its rule steps through: the water
+// column two columns apart from its left or right half, the fountain two apart from its own column,
+// the flowers and the sparkle one apart.
+tile_sheet outdoor_water_column(const std::string& folder) {
+  tile_sheet s(folder + "/water_column.bmp", 8, 2);
+  for (int frame = 0; frame < 4; ++frame)
+    for (int half = 0; half < 2; ++half)
+      for (int row = 0; row < 2; ++row)
+        s.paint(row * 8 + frame * 2 + half, [=](int x, int y) -> unsigned char {
+          const int fall = (y + row * 8 + 8 - frame * 2) % 8;  // streaks move down a frame at a time
+          if ((half == 0 && x == 0) || (half == 1 && x == 7)) return 3;
+          return (x + half * 8) % 5 == 1 && fall < 3 ? 12 : 10 + (fall == 4);
+        });
+  return s;
+}
+
+tile_sheet outdoor_fountain(const std::string& folder) {
+  tile_sheet s(folder + "/fountain.bmp", 4, 2);
+  for (int frame = 0; frame < 2; ++frame)
+    for (int half = 0; half < 2; ++half)
+      for (int row = 0; row < 2; ++row)
+        s.paint(row * 4 + frame * 2 + half, [=](int x, int y) -> unsigned char {
+          const int px = half * 8 + x, py = row * 8 + y;
+          if (py >= 12 || px == 0 || px == 15) return 1;  // the stone basin
+          const int jet = frame == 0 ? 7 : 8;
+          if (py < 10 && (px == jet || px == jet - 3 + frame * 2)) return 12;
+          return py > 8 ? 11 : 8;
+        });
+  return s;
+}
+
+tile_sheet outdoor_flowers(const std::string& folder) {
+  tile_sheet s(folder + "/flower_2.bmp", 2, 1);
+  for (int frame = 0; frame < 2; ++frame)
+    s.paint(frame, [frame](int x, int y) -> unsigned char {
+      const int cx = 3 + frame, cy = 3;
+      if (x == cx && y == cy) return 15;
+      if (std::abs(x - cx) + std::abs(y - cy) == 1) return 13;
+      return y >= 5 && x == 3 ? 7 : 8;
+    });
+  return s;
+}
+
+tile_sheet outdoor_ice_sparkle(const std::string& folder) {
+  tile_sheet s(folder + "/ice_sparkle.bmp", 6, 1);
+  for (int frame = 0; frame < 6; ++frame)
+    s.paint(frame, [frame](int x, int y) -> unsigned char {
+      const int sx = 1 + frame % 3 * 2, sy = 2 + frame / 3 * 3;
+      if (x == sx && y == sy) return 0;
+      if ((x == sx && std::abs(y - sy) == 1) || (y == sy && std::abs(x - sx) == 1)) return 2;
+      return 11;
+    });
+  return s;
+}
+
+// North of the spawn cell, in the first view: a water column, a fountain, a bed of flowers and a
+// patch of sparkling ice.
+void add_animated_patches(map_maker& mk, const std::string& folder) {
+  const int column = mk.add_sheet(outdoor_water_column(folder));
+  const int fountain = mk.add_sheet(outdoor_fountain(folder));
+  const int flowers = mk.add_sheet(outdoor_flowers(folder));
+  const int ice = mk.add_sheet(outdoor_ice_sparkle(folder));
+  for (int row = 0; row < 2; ++row)
+    for (int half = 0; half < 2; ++half) {
+      mk.put(0, 300 + half, 180 + row, mk.gid(column, row * 8 + half));
+      mk.put(0, 304 + half, 180 + row, mk.gid(fountain, row * 4 + half));
+    }
+  mk.fill(0, 308, 180, 4, 2, mk.gid(flowers, 0));
+  mk.fill(0, 314, 180, 4, 2, mk.gid(ice, 0));
+  mk.element(collision, "water column", 2400, 1440, cell, cell);
+  mk.element(collision, "fountain", 2432, 1440, cell, cell);
+}
+
 level_record::door add_house(map_maker& mk, int ground, int x, int y, int target) {
   const int tx = x / tile, ty = y / tile;
   mk.fill(0, tx, ty, 6, 2, mk.gid(ground, roof));
@@ -184,6 +258,7 @@ void build_outdoor(content_set& out, const map_profile& p) {
   mk.element(ledge, "d", 2112, 1696, 304, 16);
   // A road along the village.
   mk.fill(0, 260, 194, 96, 2, mk.gid(ground, path));
+  add_animated_patches(mk, folder);
   level_record level{p._id, p._filepath, 2464 / cell, 1504 / cell, {}};
   const int row_a[] = {2, 5, 6, 7, 8, 3}, row_b[] = {9, 10, 11, 14, 16};
   for (int k = 0; k < 6; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1496, row_a[k]));
