@@ -27,6 +27,11 @@
 
 namespace {
 
+// Each input's cost stays small and flat: a map holds a few dozen entities, and longer inputs only
+// repeat what shorter ones reach.
+constexpr size_t max_listed = 24, max_copies = 8;
+constexpr int max_operations = 256;
+
 // The picture every missing image falls back to: six frames of 16 x 16 in all four slots.
 void write_fallback_image(const std::filesystem::path& base) {
   std::vector<char> bytes = {96, 16};
@@ -104,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader in{data, size};
   int tick = 0;
   char name[24];
-  while (in.size) {
+  for (int n = 0; in.size && n < max_operations; ++n) {
     const uint8_t op = in.byte();
     switch (op % 16) {
       case 0: {
@@ -112,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int prod = in.word();
         read_name(in, name);
         const int x = in.word(), y = in.word();
-        add_entity_from_server(usci, prod, name, x, y);
+        if (world->_entities.size() < max_listed) add_entity_from_server(usci, prod, name, x, y);
         break;
       }
       case 1: {
@@ -157,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 13: draw_all(in); break;
       case 14:
         // The entryway snapshot's copies share the originals' attachments.
-        if (entity* e = get_entity(pick_id(in))) {
+        if (entity* e = get_entity(pick_id(in)); e && phaser._entities.size() < max_copies) {
           auto copy = std::make_shared<entity_computer>();
           static_cast<entity&>(*copy) = *e;
           phaser._entities.push_back(copy);

@@ -1,17 +1,68 @@
 #include "game/animatron.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "content/anim_content.h"
 #include "norvane/file_formats/iif.h"
+#include "norvane/file_formats/surface_format.h"
 #include "norvane/include/nvn_color_id.h"
 #include "video.h"
 
 namespace {
 
-// The one scratch image every animatron crops its frame into; made and freed within each draw.
+// The one scratch image every animatron crops a mirrored or overhanging frame into. Its surfaces
+// are kept between draws and grown only for a larger frame; each draw uses their top-left corner
+// of the frame's size, cleared and set back to a new surface's state, so that it draws exactly as
+// a scratch made for that draw alone.
 iif sprite_canvas;
+SDL_BlendMode fresh_blend_mode = SDL_BLENDMODE_NONE;
+
+bool grow_canvas(int w, int h) {
+  SDL_Surface* first = sprite_canvas._surface[0];
+  if (first && first->w >= w && first->h >= h) return true;
+  if (first) w = std::max(w, first->w), h = std::max(h, first->h);
+  sprite_canvas.release_surfaces();
+  for (SDL_Surface*& layer : sprite_canvas._surface) {
+    layer = nvl::surface::create(w, h);
+    if (!layer) {
+      sprite_canvas.release_surfaces();
+      return false;
+    }
+    nvl::surface::key_black(layer);
+  }
+  SDL_GetSurfaceBlendMode(sprite_canvas._surface[0], &fresh_blend_mode);
+  return true;
+}
+
+// The part of the sheet under rect in the canvas's corner, transparent where rect leaves the sheet.
+bool crop_into_canvas(iif& sheet, __nvn_rect<int> rect) {
+  if (rect._w <= 0 || rect._h <= 0 || !grow_canvas(rect._w, rect._h)) return false;
+  sprite_canvas._w = rect._w;
+  sprite_canvas._h = rect._h;
+  for (int i = 0; i < 4; ++i) {
+    SDL_Surface* layer = sprite_canvas._surface[i];
+    SDL_Rect corner{0, 0, rect._w, rect._h};
+    SDL_SetClipRect(layer, &corner);
+    SDL_FillRect(layer, &corner, 0);
+    SDL_SetSurfaceColorMod(layer, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(layer, 255);
+    SDL_SetSurfaceBlendMode(layer, fresh_blend_mode);
+    if (!sheet._surface[i]) continue;
+    SDL_Rect from{rect._x, rect._y, rect._w, rect._h};
+    SDL_BlitSurface(sheet._surface[i], &from, layer, &corner);
+  }
+  return true;
+}
+
+void mirror_canvas() {
+  for (SDL_Surface* layer : sprite_canvas._surface)
+    for (int y = 0; y < sprite_canvas._h; ++y) {
+      Uint32* row = nvl::surface::row(layer, y);
+      std::reverse(row, row + sprite_canvas._w);
+    }
+}
 
 void copy_key(char (&dst)[animatron::key_capacity], const char* key) {
   std::snprintf(dst, sizeof dst, "%s", key);
@@ -179,11 +230,10 @@ void animatron::finalize_drawing(__nvn_rect<int>* src, __nvn_rect<int>* dst, con
     video::draw::chart_based_draw(_root_image_ptr, _sprite._chart, colors, src, dst, target);
     return;
   }
-  crop_iif_image(sprite_canvas, *_root_image_ptr, *src);
-  if (mirrored) flip_iif_image(sprite_canvas);
+  if (!crop_into_canvas(*_root_image_ptr, *src)) return;
+  if (mirrored) mirror_canvas();
   __nvn_rect<int> whole(0, 0, sprite_canvas._w, sprite_canvas._h);
   video::draw::chart_based_draw(&sprite_canvas, _sprite._chart, colors, &whole, dst, target);
-  __free__iif(&sprite_canvas);
 }
 
 void animatron::flip(nvn_dir dir) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/entity.h"
+#include "game/entity_machine.h"
 #include "game/phaser.h"
 #include "game/player.h"
 #include "game/world.h"
@@ -28,6 +29,13 @@ entity_list every(const entity_list& list, Match match) {
   for (const std::shared_ptr<entity>& e : list)
     if (match(*e)) found.push_back(e);
   return found;
+}
+
+// A machine replaces the entity's own; with none made, the entity keeps what it had.
+bool attach_machine(entity& e, std::shared_ptr<entity_machine> machine) {
+  if (!machine) return false;
+  e._machine = std::move(machine);
+  return true;
 }
 
 template <class Command>
@@ -192,6 +200,16 @@ void entity_use_fishing_rod(int temp_id, nvn_dir) {
   command(temp_id, [](entity& e) { e.start_fishing(); });
 }
 
+void entity_propel(int temp_id, nvn_dir dir) {
+  int code;
+  switch (dir.get_char()) {
+    case nvn_dir::UP: code = 14; break;
+    case nvn_dir::DOWN: code = 15; break;
+    default: return;
+  }
+  command(temp_id, [code](entity& e) { attach_machine(e, new_machine(world->_map.get(), &e, code, 0, 0)); });
+}
+
 void entity_to_grid(entity* e) {
   e->_target_rect._x = nvl::coord::round16(e->_target_rect._x);
   e->_target_rect._y = nvl::coord::round16(e->_target_rect._y);
@@ -203,6 +221,14 @@ int rotate_clockwise(entity* e) {
     case nvn_dir::RIGHT: e->_dir = nvn_dir::DOWN; return 0;
     case nvn_dir::DOWN: e->_dir = nvn_dir::LEFT; return 1;
     case nvn_dir::LEFT: e->_dir = nvn_dir::UP; return 0;
+    default: return 0;
+  }
+}
+
+int check_entity_machine(map* m, entity* e, entity* trap) {
+  switch (trap->_prod) {
+    case 30: case 62: case 65: case 66: case 71: case 72:
+      return attach_machine(*e, new_machine(m, e, trap->_prod, 0, 0)) ? 1 : 0;
     default: return 0;
   }
 }

@@ -6,6 +6,7 @@
 #include "norvane/include/nvn_dir.h"
 
 class entity;
+class map;
 
 // Finding the world's entities by temporary id, product, colour, rectangle and mask, changing the
 // list so that an id names at most one entity, and the commands events give an entity by its id.
@@ -54,10 +55,15 @@ void entity_level_up(int temp_id, int color);
 void entity_jump_ledge(int temp_id, nvn_dir dir);
 void entity_use_bug_net(int temp_id, nvn_dir dir);
 void entity_use_fishing_rod(int temp_id, nvn_dir dir);
+// Up and down hand the entity a machine that flies it up out of sight or brings it down; any other
+// direction leaves it as it is.
+void entity_propel(int temp_id, nvn_dir dir);
 
 // On one entity or on all.
 void entity_to_grid(entity* e);
 // A quarter turn clockwise; 1 on the turn from down to left.
 int rotate_clockwise(entity* e);
+// 1 when touching the trap gave e a machine (traps of products 30, 62, 65, 66, 71 and 72).
+int check_entity_machine(map* m, entity* e, entity* trap);
 void senc_entity_animations();
 void init_color(entity* e);

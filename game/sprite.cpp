@@ -85,8 +85,8 @@ void crop_iif_image(iif& dst, iif& src, __nvn_rect<int> rect) {
   }
 }
 
-// Reverses each row in place: the general flip_surface copies the surface pixel by pixel, and
-// animatrons mirror a frame on every draw.
+// Reverses each row in place rather than through the general flip_surface, which copies the
+// surface pixel by pixel.
 void flip_iif_image(iif& image) {
   for (SDL_Surface* layer : image._surface) {
     if (!layer) continue;

@@ -76,6 +76,36 @@ TEST_F(EntityLookup, RotatingClockwiseAnswersOneOnceInAFullTurn) {
   EXPECT_EQ(facings, (std::vector<int>{nvn_dir::LEFT, nvn_dir::UP, nvn_dir::RIGHT, nvn_dir::DOWN}));
 }
 
+// Until machines arrive no code makes one: propelling and traps must leave whatever machine an
+// entity holds, and the trap test must not claim a machine it did not attach.
+TEST_F(EntityLookup, PropellingSidewaysAndTrapsWithoutMachinesAttachNothing) {
+  std::shared_ptr<entity> bare = fixture.place(1, walker, 32, 16);
+  std::shared_ptr<entity> holder = fixture.place(2, walker, 48, 16);
+  int token = 0;
+  const std::shared_ptr<entity_machine> held(std::make_shared<int>(0), reinterpret_cast<entity_machine*>(&token));
+  holder->_machine = held;
+  const signed char opr = bare->_opr;
+  for (nvn_dir dir : {nvn_dir(nvn_dir::LEFT), nvn_dir(nvn_dir::RIGHT), nvn_dir(nvn_dir::NONE), nvn_dir(nvn_dir::UP),
+                      nvn_dir(nvn_dir::DOWN)}) {
+    entity_propel(1, dir);
+    entity_propel(2, dir);
+    entity_propel(99, dir);
+    EXPECT_EQ(bare->_machine, nullptr) << int(dir);
+    EXPECT_EQ(holder->_machine, held) << int(dir);
+    EXPECT_EQ(bare->_opr, opr);
+    EXPECT_EQ(bare->_dir, nvn_dir::DOWN);
+    EXPECT_EQ(bare->_z, 0);
+    EXPECT_EQ(bare->_target_rect, __nvn_rect<int>(32, 16, 16, 16));
+  }
+  for (int trap_prod : {30, 62, 65, 66, 71, 72, walker}) {
+    std::shared_ptr<entity> trap = fixture.place(10, trap_prod, 32, 16);
+    EXPECT_EQ(check_entity_machine(fixture.m(), bare.get(), trap.get()), 0) << trap_prod;
+    EXPECT_EQ(check_entity_machine(fixture.m(), holder.get(), trap.get()), 0) << trap_prod;
+    EXPECT_EQ(bare->_machine, nullptr);
+    EXPECT_EQ(holder->_machine, held);
+  }
+}
+
 TEST_F(EntityLookup, ACannonBallFromTheServerStartsTheSpawnerAtItsPosition) {
   world->_cannon_ball_timer = 55;
   std::shared_ptr<entity> ball = add_entity_from_server(40, 71, "ball", 96, 48);

@@ -213,6 +213,26 @@ TEST_F(Animatron, DrawCropShowsAnyPartOfTheSheetAnywhere) {
   EXPECT_EQ(at(11, 11), colour_of(green_id));
 }
 
+// Mirrored and overhanging frames are cropped into one scratch kept between draws: a larger frame
+// drawn in between must leave no trace in a smaller one.
+TEST_F(Animatron, AMirroredFrameDrawsTheSameAfterALargerScratchFrame) {
+  a.new_animation("walk/horiz", animatron::LOOP);
+  a.flip(nvn_dir::RIGHT);
+  const auto mirrored_frame = [&] {
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    a.draw(0, 0);
+    return lit_pixels(video::_color_surface);
+  };
+  const std::vector<std::pair<int, int>> alone = mirrored_frame();
+  ASSERT_EQ(alone, (std::vector<std::pair<int, int>>{{54, 40}, {55, 40}}));
+  // Unmirrored and overhanging by 8 rows, so the mark sits inside the next frame's corner of the scratch.
+  a.flip(nvn_dir::DOWN);
+  a.draw_crop({64, -8, 48, 32}, {0, 100, 48, 32});
+  EXPECT_EQ(at(0, 108), colour_of(red_id));
+  a.flip(nvn_dir::RIGHT);
+  EXPECT_EQ(mirrored_frame(), alone);
+}
+
 TEST_F(Animatron, LoadTextureKeepsChartAndColoursButNotTheSwap) {
   pixel_kit::write_image("other.bmp", 2, 2, {1, 1, 1, 1});
   a._sprite.color_swap(12);
