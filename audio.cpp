@@ -1,9 +1,12 @@
 #include "audio.h"
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <initializer_list>
 
-#include "connection_error.h"
 #include "globals.h"
+#include "norvane/include/nvl_str.h"
 #include "norvane/os/fault_log.h"
 
 int paused_music = 0;
@@ -41,6 +44,20 @@ void close_mixer() {
   while (mixer_open()) Mix_CloseAudio();
 }
 
+// The mixer on SDL's audio driver of choice (SDL_AUDIODRIVER, or the first that starts).
+bool open_mixer(int channels) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  return Mix_OpenAudio(44100, AUDIO_S16LSB, channels, 1024) == 0;
+}
+
+// A machine without a usable sound device still plays the game: SDL's dummy driver takes the
+// mixer's output for the rest of the run.
+bool open_silent_mixer(int channels) {
+  while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  return open_mixer(channels);
+}
+
 // A step never passes the target, so any frame count lands exactly on it.
 int glide(int volume, int target, int step) {
   if (step <= 0 || volume == target) return volume;
@@ -51,28 +68,32 @@ int glide(int volume, int target, int step) {
 }  // namespace
 
 void audio::init_audio(int channels) {
-  log_app_event(0, 2, 0, 0, "Initializing audio\n");
+  log_app_event(TRACE, AUDIO, 0, 0, "Initializing audio\n");
   _target_volume = _volume = settings_volume();
   init_sound_library();
 
-  log_app_event(0, 2, 0, 1, "Opening mixer\n");
+  log_app_event(TRACE, AUDIO, 0, 1, "Opening mixer\n");
   // Reopened for a new channel count, the mixer picks up the piece that was playing.
   const bool reopening = mixer_open();
   const int replay_id = _music_id;
   const char replay_mask = _music_mask;
   close_mixer();
-  if (Mix_OpenAudio(44100, AUDIO_S16LSB, channels, 1024) != 0) {
-    log_app_event(2, 2, 0, 2, "Mixer could not be open! (%s)\n", get_mix_error());
-    return;
+  if (!open_mixer(channels)) {
+    std::printf("ERROR\tNo sound device (%s); playing without sound\n", get_mix_error());
+    log_app_event(WARNING, AUDIO, 0, 2, "No sound device, playing silent (%s)\n", get_mix_error());
+    if (!open_silent_mixer(channels)) {
+      log_app_event(CRITICAL_ERROR, AUDIO, 0, 2, "Mixer could not be open! (%s)\n", get_mix_error());
+      return;
+    }
   }
-  log_app_event(0, 2, 0, 1, "Initializing MIDI library\n");
+  log_app_event(TRACE, AUDIO, 0, 1, "Initializing MIDI library\n");
   if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
-    log_app_event(2, 2, 0, 3, "Failed initializing MIDI library (%s)\n", get_mix_error());
+    log_app_event(CRITICAL_ERROR, AUDIO, 0, 3, "Failed initializing MIDI library (%s)\n", get_mix_error());
     return;
   }
-  log_app_event(0, 2, 0, 4, "MIDI library initialization successful\n");
+  log_app_event(TRACE, AUDIO, 0, 4, "MIDI library initialization successful\n");
   for (int channel : {2, 0, 1}) Mix_Volume(channel, MIX_MAX_VOLUME);
-  log_app_event(0, 2, 0, 5, "Audio initialization successful\n");
+  log_app_event(TRACE, AUDIO, 0, 5, "Audio initialization successful\n");
   if (reopening) {
     _music_id = -1;
     play_music(replay_id, replay_mask);
@@ -92,7 +113,7 @@ void audio::play_music(int id, char mask) {
 
   Mix_Music* music = midi_music[id] ? midi_music[id] : load_midi(id);
   if (!music) {
-    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", get_mix_error());
+    log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
     // The previous piece plays on, and the next call for this id tries its file again.
     _music_id = previous_id;
     _music_mask = previous_mask;
@@ -100,7 +121,7 @@ void audio::play_music(int id, char mask) {
   }
   _music = music;
   if (Mix_PlayMusic(_music, (mask & music_loop) ? -1 : 1) != 0)
-    log_app_event(1, 2, 4, 0, "Failed playing music (%s)\n", get_mix_error());
+    log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
 }
 
 void audio::play_sound(int channel, int id, char mask) {
@@ -111,11 +132,11 @@ void audio::play_sound(int channel, int id, char mask) {
 
   _sound_mask[channel] = mask;
   if (_chunk[channel]) Mix_FreeChunk(_chunk[channel]);
-  log_app_event(0, 2, 2, 0, "Loading sound (%i)\n", id);
+  log_app_event(TRACE, AUDIO, 2, 0, "Loading sound (%i)\n", id);
   _sound_id[channel] = id;
   _chunk[channel] = load_sound(id);
   if (!_chunk[channel]) {
-    log_app_event(1, 2, 2, 1, "Failed loading sound (%s)\n", get_mix_error());
+    log_app_event(WARNING, AUDIO, 2, 1, "Failed loading sound (%s)\n", get_mix_error());
     return;
   }
   Mix_PlayChannelTimed(channel, _chunk[channel], (mask & sound_loop) ? -1 : 0, -1);
@@ -161,7 +182,14 @@ void audio::update(int delta_frames) {
 }
 
 void audio::destroy() {
-  log_app_event(0, 2, 1, 0, "Cleaning up audio components\n");
+  log_app_event(TRACE, AUDIO, 1, 0, "Cleaning up audio components\n");
   close_mixer();
   Mix_Quit();
+}
+
+const char* get_mix_error() {
+  static char out[256];
+  std::snprintf(out, sizeof out, "%s", Mix_GetError());
+  for (char& c : out) c = nvl::str::to_upper(c);
+  return out;
 }

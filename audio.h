@@ -51,11 +51,16 @@ void init_sound_library();
 char* make_audio_filepath(const char* name, const char* extension);
 Mix_Music* load_midi(int id);
 Mix_Music* load_music(int id);
+// Deciphers size bytes of a music file in place; true when they then hold a whole MIDI file, every
+// chunk within the bytes, which is what the mixer is given.
+bool decipher_music_bytes(char* data, int size);
 // Deciphers size bytes of a music file in place and hands them to the mixer; the bytes must live as
-// long as the music. Null when the mixer refuses them.
+// long as the music. Null when they are not a whole MIDI file or the mixer refuses them.
 Mix_Music* load_music_bytes(char* data, int size);
 // The sound of an id, read afresh; null when the file is missing or not a whole WAV file.
 Mix_Chunk* load_sound(int id);
 Mix_Chunk* load_sound_bytes(const char* data, int size);
 // Frees every loaded piece; the next play of an id loads its file again.
 void release_loaded_music();
+// The mixer's last error, upper-cased, in a shared buffer.
+const char* get_mix_error();

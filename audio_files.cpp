@@ -4,7 +4,6 @@
 #include <new>
 
 #include "audio.h"
-#include "connection_error.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/os/fault_log.h"
@@ -97,16 +96,30 @@ uint32_t little_endian_32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// Every chunk must fit in the bytes at hand: the mixer reserves whatever a chunk header claims.
-bool riff_chunks_fit(const unsigned char* data, int size) {
-  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
-  long long at = 12;
+uint32_t big_endian_32(const unsigned char* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// Every chunk from at on must fit in the bytes at hand: the mixer reserves whatever a chunk header
+// claims. A chunk is a 4-byte name and a 4-byte length; WAV chunks of odd length carry a pad byte.
+bool chunks_fit(const unsigned char* data, int size, long long at, bool wav) {
   while (at + 8 <= size) {
-    const uint32_t length = little_endian_32(data + at + 4);
+    const uint32_t length = wav ? little_endian_32(data + at + 4) : big_endian_32(data + at + 4);
     if (length > size - at - 8) return false;
-    at += 8 + length + (length & 1);
+    at += 8 + length + (wav ? length & 1 : 0);
   }
   return true;
+}
+
+bool riff_chunks_fit(const unsigned char* data, int size) {
+  return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0 &&
+         chunks_fit(data, size, 12, true);
+}
+
+// A MIDI file is a header chunk of at least six bytes, then its tracks.
+bool midi_chunks_fit(const unsigned char* data, int size) {
+  return size >= 14 && std::memcmp(data, "MThd", 4) == 0 && big_endian_32(data + 4) >= 6 &&
+         chunks_fit(data, size, 0, false);
 }
 
 }  // namespace
@@ -134,18 +147,26 @@ Mix_Music* load_midi(int id) {
   return midi_music[id];
 }
 
-Mix_Music* load_music_bytes(char* data, int size) {
+bool decipher_music_bytes(char* data, int size) {
   advanced_xor_encrypt_decrypt(data, size);
+  return midi_chunks_fit(reinterpret_cast<const unsigned char*>(data), size);
+}
+
+Mix_Music* load_music_bytes(char* data, int size) {
+  if (!decipher_music_bytes(data, size)) {
+    Mix_SetError("Not a whole MIDI file");
+    return nullptr;
+  }
   return Mix_LoadMUS_RW(SDL_RWFromConstMem(data, size), SDL_TRUE);
 }
 
 // The deciphered bytes go to the mixer straight from memory: nothing is written beside the content.
 Mix_Music* load_music(int id) {
-  log_app_event(0, 2, 3, 0, "Loading music (%i)\n", id);
+  log_app_event(TRACE, AUDIO, 3, 0, "Loading music (%i)\n", id);
   int size = 0;
   std::unique_ptr<char[]> bytes = read_content_file(audio_file_paths[id], music_file_limit, size);
   Mix_Music* music = bytes ? load_music_bytes(bytes.get(), size) : nullptr;
-  if (!bytes) log_app_event(1, 2, 3, 1, "Failed loading music (%s)\n", get_mix_error());
+  if (!bytes) log_app_event(WARNING, AUDIO, 3, 1, "Failed loading music (%s)\n", get_mix_error());
   if (music) music_bytes[id] = std::move(bytes);
   return music;
 }

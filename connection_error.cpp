@@ -1,9 +1,7 @@
 #include "connection_error.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <cctype>
 #include <cstdio>
 
 #include "audio.h"
@@ -140,12 +138,6 @@ bool screen_showing = false;
 
 void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, count, text); }
 
-void copy_upper(char* out, int capacity, const char* text) {
-  int i = 0;
-  for (; text && text[i] && i < capacity - 1; ++i) out[i] = char(std::toupper(static_cast<unsigned char>(text[i])));
-  out[i] = 0;
-}
-
 }  // namespace
 
 void get_connection_error(char** lines, int code) {
@@ -219,17 +211,5 @@ const char* sockerr_str(int code) {
 const char* sock_err(const char* format) {
   static char out[200];
   std::snprintf(out, sizeof out, format, sockerr_str(os::socket_last_error()));
-  return out;
-}
-
-const char* get_sdl_error() {
-  static char out[256];
-  copy_upper(out, sizeof out, SDL_GetError());
-  return out;
-}
-
-const char* get_mix_error() {
-  static char out[256];
-  copy_upper(out, sizeof out, Mix_GetError());
   return out;
 }

@@ -3,7 +3,7 @@
 // The last screen of a run that cannot go on (the connection is lost or refused, or a critical
 // fault was recorded): the partner logo with two lines of explanation, redrawn about fifteen times
 // a second until the window is closed; then the program exits with 0. Also the two-line messages
-// by code, which the log-in screen shares, and the error texts of the socket, video and audio logs.
+// by code, which the log-in screen shares, and the error texts of the socket log.
 
 inline constexpr int connection_error_line_size = 20;  // "Connection dropped." and its terminator
 inline constexpr int critical_error_redraw_ms = 67;
@@ -23,6 +23,3 @@ bool critical_error_pass();
 const char* sockerr_str(int code);
 // The format (holding one "%s") with the description of the last socket error; one shared buffer.
 const char* sock_err(const char* format);
-// SDL's and the mixer's last error, upper-cased, each in its own shared buffer.
-const char* get_sdl_error();
-const char* get_mix_error();

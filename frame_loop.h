@@ -2,8 +2,8 @@
 #include <SDL.h>
 
 #include "hd_timer.h"
-#include "os/tcp_socket.h"
-#include "os/udp_socket.h"
+#include "norvane/net/tcp_socket.h"
+#include "norvane/net/udp_socket.h"
 
 // One turn of the frame loop on the program's one thread: the pending window events into the input
 // state, the input to its one owner, the update with one elapsed frame, the server exchange unless

@@ -17,9 +17,9 @@
 #include "globals.h"
 #include "input.h"
 #include "norvane/file_formats/ciphers.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
-#include "os/socket_hooks.h"
 #include "resource_manager.h"
 #include "video.h"
 
@@ -45,7 +45,7 @@ void show_critical_error(const char* line1, const char* line2) {
 
 void shutdown_hook(int code) { shutdown_with(code); }
 
-// Step 14: the window shows its first picture before the slower start-up steps.
+// The window shows its first picture before the slower start-up work (game resources, dialogs).
 void show_first_frame() {
   SDL_ShowWindow(video::_window);
   video::clear();
@@ -106,7 +106,8 @@ void glimmerkin_main(int argc, char** argv) {
   read_arg(argc, argv);
   connect_shell_hooks();
   SDL_SetMainReady();
-  if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+  // Audio starts in the audio layer, which plays silent where no sound device works.
+  if (SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO) != 0) {
     std::printf("ERROR\tSDL could not start (%s)\n", get_sdl_error());
     std::exit(1);
   }

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "connection_error.h"
 #include "globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/include/nvl_path.h"
+#include "norvane/include/nvl_str.h"
 #include "norvane/include/palette.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
@@ -411,4 +411,11 @@ SDL_DisplayMode get_display_mode() {
   SDL_DisplayMode mode{};
   SDL_GetCurrentDisplayMode(0, &mode);
   return mode;
+}
+
+const char* get_sdl_error() {
+  static char out[256];
+  std::snprintf(out, sizeof out, "%s", SDL_GetError());
+  for (char& c : out) c = nvl::str::to_upper(c);
+  return out;
 }

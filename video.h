@@ -65,3 +65,5 @@ void put_pixel32(SDL_Surface* surface, int x, int y, Uint32 pixel);
 // Mirrors in place: 1 left to right, 2 top to bottom, 3 both; other flags change nothing.
 SDL_Surface* flip_surface(SDL_Surface* surface, int flags);
 SDL_DisplayMode get_display_mode();
+// SDL's last error, upper-cased, in a shared buffer.
+const char* get_sdl_error();

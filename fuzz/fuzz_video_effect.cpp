@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/fuzz_reader.h"
 #include "game/patterns.h"
 #include "game/video_effect.h"
 #include "globals.h"
@@ -13,22 +14,6 @@
 #include "video.h"
 
 namespace {
-
-struct reader {
-  const uint8_t* data;
-  size_t size;
-
-  uint8_t byte() {
-    if (!size) return 0;
-    --size;
-    return *data++;
-  }
-  int32_t word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(byte()) << (8 * i);
-    return static_cast<int32_t>(v);
-  }
-};
 
 // A 4 x 4 image using all four slots, so that every draw paints.
 iif* test_image() {

@@ -10,8 +10,8 @@
 #include "globals.h"
 #include "norvane/include/nvl_coord.h"
 #include "norvane/include/packet_explorer.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
 
 namespace {
 
@@ -131,27 +131,27 @@ void logout() {
 
 void unpack_init_client_entity(packet_explorer* pe) {
   if (msg_field::short_of(pe, 8, "unpack_init_client_entity")) return;
-  player_entity_spec spec;
+  player_entity_spec desc;
   char name[sizeof cache._data._client_prof._name];
-  spec._usci = msg_field::i32(pe);
-  spec._dir = msg_field::signed_byte(pe);
+  desc._usci = msg_field::i32(pe);
+  desc._dir = msg_field::signed_byte(pe);
   const int x = msg_field::i32(pe);
   const int y = msg_field::i32(pe);
   msg_field::text(pe, name, sizeof name);
-  spec._product = msg_field::i32(pe);
-  spec._wear = msg_field::signed_byte(pe);
-  msg_field::colors(pe, spec._colors);
+  desc._product = msg_field::i32(pe);
+  desc._wear = msg_field::signed_byte(pe);
+  msg_field::colors(pe, desc._colors);
 
   msg_hooks.set_remote_position(x, y);
   boxer_profile& prof = cache._data._client_prof;
-  prof._usci = spec._usci;
-  prof._prod = spec._product;
+  prof._usci = desc._usci;
+  prof._prod = desc._product;
   std::memcpy(prof._name, name, sizeof name);
-  if (spec._product != 0) {
-    spec._name = name;
-    spec._x = nvl::coord::floor16(x);
-    spec._y = nvl::coord::floor16(y);
-    msg_hooks.create_player_entity(spec);
+  if (desc._product != 0) {
+    desc._name = name;
+    desc._x = nvl::coord::floor16(x);
+    desc._y = nvl::coord::floor16(y);
+    msg_hooks.create_player_entity(desc);
   }
   msg_hooks.clear_entity_controller();
 }

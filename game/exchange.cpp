@@ -1,15 +1,17 @@
 #include "game/exchange.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/netmsg.h"
 #include "game/receive_table.h"
 #include "globals.h"
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/net/tcp_socket.h"
+#include "norvane/net/udp_socket.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
-#include "os/tcp_socket.h"
-#include "os/udp_socket.h"
+#include "os/clock.h"
 
 int tick_tcp = 0;
 int tick_udp = 0;
@@ -31,16 +33,37 @@ bool keyword_at(const nvn_packet& q, int off) {
 // Where the first answer's share of an over-full queue ends: before the first message that does not
 // fit whole, or, when even the first message is larger than an answer, before its first field that
 // does not fit.
-int share_end(const nvn_packet& q) {
+int share_end(const nvn_packet& q, int budget) {
   int message_start = 0;
   for (int off = 0; off < q._len;) {
     if (keyword_at(q, off)) message_start = off;
     int end = off + 1 + static_cast<unsigned char>(q._str[off]);
-    if (end > ANSWER_QUEUE_BUDGET) return message_start > 0 ? message_start : off;
+    if (end > budget) return message_start > 0 ? message_start : off;
     off = end;
   }
   return q._len;
 }
+
+// Frames since the previous call: the loop's own count, or the frames of time at 60 a second when
+// more have passed, so that a slow frame spends as much of the silence allowance as it took. Time
+// short of a whole frame carries over; frames counted ahead of time are not owed back.
+struct frame_clock {
+  long long last_ns = 0;
+  long long carry = 0;  // nanoseconds times 60 not yet counted as a frame
+
+  int elapsed(int delta_frames) {
+    constexpr long long FRAME = 1000000000;  // one frame in nanoseconds times 60
+    long long now = os::monotonic_ns();
+    if (last_ns != 0) carry += (now - last_ns) * 60;
+    last_ns = now;
+    long long frames = std::max<long long>(delta_frames, carry / FRAME);
+    carry = std::max(0LL, carry - frames * FRAME);
+    return static_cast<int>(std::min<long long>(frames, tcp_socket::START_STRENGTH));
+  }
+  void restart() { *this = frame_clock{}; }
+};
+
+frame_clock silence_clock;
 
 const char* server_address() { return cache._server_addr; }
 const char* tcp_port() { return cache._tcp_port; }
@@ -51,11 +74,22 @@ unsigned int connection_id() { return cache._cid; }
 
 nvn_packet& outgoing_packet() { return cache._data._packet; }
 
+int answer_frame_size() {
+  static nvn_packet probe;
+  probe.clear();
+  probe += connection_id();
+  write_packets(probe);
+  return probe._len;
+}
+
+int answer_queue_budget() { return NVN_PACKET_CAPACITY - answer_frame_size(); }
+
 nvn_packet& answer_queue() {
   nvn_packet& q = outgoing_packet();
-  if (q._len <= ANSWER_QUEUE_BUDGET) return q;
+  int budget = answer_queue_budget();
+  if (q._len <= budget) return q;
   static nvn_packet share;
-  int cut = share_end(q);
+  int cut = share_end(q, budget);
   share.clear();
   std::memcpy(share._str, q._str, cut);
   share._len = cut;
@@ -83,7 +117,10 @@ void poll_network(tcp_socket_manager& tcp, udp_socket_manager& udp, int delta_fr
   // The silence allowance counts from the connection on: a client that waited long for its server
   // must not drop the connection the moment it is made.
   trace(4, "Updating connection strength for active network connections\n");
-  if (tcp.get_connected()) tcp.update_connection_stength(delta_frames);
+  if (tcp.get_connected())
+    tcp.update_connection_stength(silence_clock.elapsed(delta_frames));
+  else
+    silence_clock.restart();
 
   trace(5, "Checking TCP connection; sending tick update\n");
   if (tcp.get_connected() && tick_tcp >= TCP_EVERY) {

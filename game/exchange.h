@@ -18,11 +18,11 @@ extern int tick_udp;
 // server is appended here as a keyword and its value fields, and leaves with the next answer.
 nvn_packet& outgoing_packet();
 
-// An answer carries its 5-byte connection id field and, before the log-in, the 9-byte version
-// message besides the queue; what the queue holds beyond this waits for the next answer.
-inline constexpr int ANSWER_ID_FIELD = 5;
-inline constexpr int VERSION_MESSAGE = 9;
-inline constexpr int ANSWER_QUEUE_BUDGET = NVN_PACKET_CAPACITY - ANSWER_ID_FIELD - VERSION_MESSAGE;
+// What an answer adds around its share of the queue: the connection id field and whatever
+// write_packets appends in the current log-in state, measured by encoding them.
+int answer_frame_size();
+// The most queued bytes one answer can carry and stay within a packet.
+int answer_queue_budget();
 
 // The share of the queue that goes with the answer being built: the whole queue when it fits the
 // budget, otherwise its leading whole messages, which leave the queue.

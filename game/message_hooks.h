@@ -53,7 +53,7 @@ struct message_hooks {
 
   // The player's entity and the world.
   void (*set_remote_position)(int x, int y);
-  void (*create_player_entity)(const player_entity_spec& spec);  // created, coloured, dressed, turned, kept through snapshots
+  void (*create_player_entity)(const player_entity_spec& desc);  // created, coloured, dressed, turned, kept through snapshots
   void (*clear_entity_controller)();                               // when the core controller exists
 
   // Screens and menus that take new data while they are open.

@@ -36,6 +36,51 @@ bool append(T**& array, int& size, T* item) {
   return true;
 }
 
+// Pen pixels one pattern paints in a frame at the most: many rings of small pens fit, while a pen
+// stretched over the picture at each of a large circle's thousands of points would blit for seconds.
+constexpr long long pen_pixel_budget = 4LL * picture_width * picture_height;
+
+// Pixels of the pen's rectangle, moved by (x, y) and widened by grow on each side, that land on
+// the picture: what the clipped draw paints.
+long long pixels_on_picture(const __nvn_rect<int>& r, long long x, long long y, long long grow = 0) {
+  const long long left = x + r._x - grow, top = y + r._y - grow;
+  const long long w = std::min<long long>(left + r._w + 2 * grow, picture_width) - std::max<long long>(left, 0);
+  const long long h = std::min<long long>(top + r._h + 2 * grow, picture_height) - std::max<long long>(top, 0);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The points of a circle, each drawn once however many steps round to it. Points whose pen misses
+// the picture cost no drawing work, a circle whose pen cannot reach the picture not even its
+// steps; the drawing stops when the budget is spent.
+void draw_ring(const sprite* pen, const circle& c, long long& budget) {
+  if (c._radius <= 0) return;
+  const int radius = c._radius > radial_pattern::max_radius ? radial_pattern::max_radius : c._radius;
+  const int cx = std::clamp(c._x, -offset_limit, offset_limit), cy = std::clamp(c._y, -offset_limit, offset_limit);
+  const __nvn_rect<int>& d = pen->_dst_rect;
+  const int reach = radius + 1 + radius / 64;  // rounding and the rotation's drift stay within this
+  if (pixels_on_picture(d, cx, cy, reach) == 0) return;
+  const int n = 16 * radius;
+  const rotation step(full_turn / static_cast<float>(n));
+  float x = static_cast<float>(radius), y = 0.0f;
+  bool drawn = false;
+  int last_x = 0, last_y = 0;
+  for (int i = 0; i < n; ++i, step.apply(x, y)) {
+    const int px = static_cast<int>(x + 0.5f), py = static_cast<int>(y + 0.5f);
+    if (drawn && px == last_x && py == last_y) continue;
+    drawn = true;
+    last_x = px;
+    last_y = py;
+    const long long painted = pixels_on_picture(d, 0LL + cx + px, 0LL + cy + py);
+    if (painted == 0) continue;
+    if (painted > budget) {
+      budget = 0;
+      return;
+    }
+    budget -= painted;
+    draw_sprite_special_1(pen, cx + px, cy + py, pen->_chart, pen->_swapped_colors, video::_color_surface);
+  }
+}
+
 }  // namespace
 
 __TEMPLATE_O2<int> theta_circle(int radius, int resolution, int pos) {
@@ -54,28 +99,13 @@ radial_pattern& radial_pattern::add_circle(circle c) {
 }
 
 void radial_pattern::draw(const sprite* pen) const {
-  for (int i = 0; i < _size; ++i) draw_circle(pen, _circles[i]);
+  long long budget = pen_pixel_budget;
+  for (int i = 0; i < _size; ++i) draw_ring(pen, *_circles[i], budget);
 }
 
 void radial_pattern::draw_circle(const sprite* pen, const circle* c) const {
-  if (c->_radius <= 0) return;
-  const int radius = c->_radius > max_radius ? max_radius : c->_radius;
-  const int n = 16 * radius;
-  const int cx = std::clamp(c->_x, -offset_limit, offset_limit), cy = std::clamp(c->_y, -offset_limit, offset_limit);
-  const rotation step(full_turn / static_cast<float>(n));
-  float x = static_cast<float>(radius), y = 0.0f;
-  bool drawn = false;
-  int last_x = 0, last_y = 0;
-  for (int i = 0; i < n; ++i) {
-    const int px = static_cast<int>(x + 0.5f), py = static_cast<int>(y + 0.5f);
-    if (!drawn || px != last_x || py != last_y) {
-      draw_sprite_special_1(pen, cx + px, cy + py, pen->_chart, pen->_swapped_colors, video::_color_surface);
-      drawn = true;
-      last_x = px;
-      last_y = py;
-    }
-    step.apply(x, y);
-  }
+  long long budget = pen_pixel_budget;
+  draw_ring(pen, *c, budget);
 }
 
 void radial_pattern::free_circles() {

@@ -26,6 +26,8 @@ struct radial_pattern {
 
   // Appends a heap copy of the circle.
   radial_pattern& add_circle(circle c);
+  // The pen at each point of the circles; what lands on the picture is drawn, up to a bound on the
+  // pixels one frame paints, so that no pen or radius makes the frame's cost grow past it.
   void draw(const sprite* pen) const;
   void draw_circle(const sprite* pen, const circle* c) const;
   void free_circles();

@@ -152,8 +152,9 @@ int receive(socket_handle s, char* buf, int cap) {
 }
 
 int send_all(socket_handle s, const char* buf, int len) {
-  // A full send buffer gets at most about 50 ms to drain, so a stalled peer cannot hold the frame.
-  constexpr int MAX_ROUNDS = 50;
+  // A full send buffer gets at most about 8 ms, half a frame, to drain, so a stalled peer cannot
+  // hold the frame.
+  constexpr int MAX_ROUNDS = 8;
   constexpr long ROUND_WAIT_US = 1000;
   int sent = 0;
   for (int round = 0; sent < len && round < MAX_ROUNDS; ++round) {

@@ -49,7 +49,8 @@ int has_incoming_bytes(socket_handle s);
 
 // Bytes received (0 when the peer closed), or -1 with the last error set.
 int receive(socket_handle s, char* buf, int cap);
-// Sends all len bytes, waiting briefly while the socket's buffer is full; never raises SIGPIPE.
+// Sends all len bytes, waiting a few milliseconds at most while the socket's buffer is full; never
+// raises SIGPIPE.
 // Returns the bytes sent: fewer than len means the rest could not go (the last error says why).
 int send_all(socket_handle s, const char* buf, int len);
 

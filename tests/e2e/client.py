@@ -80,9 +80,11 @@ class Server:
 
 
 class Client:
-    """The real program in a copy of its folder, on SDL's dummy drivers unless an environment is given."""
+    """The real program in a copy of its folder, on SDL's dummy drivers unless an environment is given. The audio
+    driver is SDL's dummy one unless another is named; None leaves SDL to choose."""
 
-    def __init__(self, binary, tcp=None, udp=None, settings=None, credentials=None, env=None, prepare=None):
+    def __init__(self, binary, tcp=None, udp=None, settings=None, credentials=None, env=None, prepare=None,
+                 audio_driver="dummy"):
         self.folder, self.program = program_copy(binary)
         if prepare:
             prepare(self.folder)
@@ -98,7 +100,9 @@ class Client:
                 f.write(f'hash "{credentials}"\n')
         if env is None:
             env = dict(os.environ, SDL_VIDEODRIVER="dummy")
-        env["SDL_AUDIODRIVER"] = "dummy"
+        env.pop("SDL_AUDIODRIVER", None)
+        if audio_driver is not None:
+            env["SDL_AUDIODRIVER"] = audio_driver
         self.out_path = os.path.join(self.folder, "client.out")
         with open(self.out_path, "w") as out:
             self.process = subprocess.Popen([self.program], env=env, stdout=out, stderr=subprocess.STDOUT)

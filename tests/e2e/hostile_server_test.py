@@ -1,20 +1,60 @@
-"""The real program against a hostile server for a bounded time: it stays up, clean under the sanitizers."""
+"""The real program against a hostile server for a bounded time: it keeps answering to the end, its resident memory
+stays bounded, and it stays clean under the sanitizers."""
 import os
 import sys
+import time
 
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 
 SECONDS = float(os.environ.get("GLIMMERKIN_HOSTILE_SECONDS", "30"))
+LAST = 5.0  # the closing seconds in which answers must still come, about one per packet
+RSS_GROWTH_MB = 48
 
 
-def test_hostile_server_leaves_the_client_running(binary):
+def resident_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def timed_packets(server):
+    """(time, direction) of every TCP packet of the transcript."""
+    packets = []
+    with open(server.transcript_path) as f:
+        for line in f:
+            parts = line.split(maxsplit=3)
+            if len(parts) >= 3 and parts[1] in ("S>C", "C>S"):
+                packets.append((float(parts[0]), parts[1]))
+    return packets
+
+
+def test_hostile_server_leaves_the_client_answering(binary):
     tcp, udp = free_ports()
     server = Server("hostile", tcp, udp, seconds=SECONDS)
-    client = Client(binary, tcp, udp)
+    # The sanitizer's quarantine of freed blocks would otherwise count as growth.
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy",
+               ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=16")
+    client = Client(binary, tcp, udp, env=env)
     try:
         assert wait_for(lambda: len(server.client_packets()) >= 1, 20), server.output()
-        assert not wait_for(lambda: client.process.poll() is not None, SECONDS), client.output()[-4000:]
-        assert len(server.client_packets()) > 1, server.output()[-2000:]
+        started = time.monotonic()
+        time.sleep(min(3.0, SECONDS / 4))
+        baseline = peak = resident_mb(client.process.pid)
+        while time.monotonic() - started < SECONDS - 1 and client.process.poll() is None:
+            peak = max(peak, resident_mb(client.process.pid))
+            time.sleep(0.25)
+        assert client.process.poll() is None, client.output()[-4000:]
+        assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
+
+        packets = timed_packets(server)
+        end = max(t for t, d in packets if d == "S>C")
+        sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
+        answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
+        # A client that stops answering gets a packet only every half second.
+        assert sent > 2 * LAST, f"only {sent} packets in the last {LAST:.0f} s: the exchange slowed down"
+        assert answered >= 0.8 * sent, f"{answered} answers to {sent} packets in the last {LAST:.0f} s"
         assert not sanitizer_report(client.output()), client.output()[-4000:]
         code = client.terminate()
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
@@ -24,4 +64,4 @@ def test_hostile_server_leaves_the_client_running(binary):
 
 
 if __name__ == "__main__":
-    run_cases([test_hostile_server_leaves_the_client_running], sys.argv[1])
+    run_cases([test_hostile_server_leaves_the_client_answering], sys.argv[1])

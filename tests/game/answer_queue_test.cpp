@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/exchange.h"
 #include "game/netmsg.h"
 #include "globals.h"
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/net/tcp_socket.h"
 
 namespace {
 
@@ -46,6 +50,63 @@ TEST_F(AnswerQueue, AMessageLargerThanAnAnswerIsCutBetweenFields) {
   EXPECT_EQ(share._len, 4 + 198 * 201);
   EXPECT_EQ(queue._len, 198);
   EXPECT_EQ(static_cast<unsigned char>(queue._str[0]), 197);
+}
+
+// Queues messages of a keyword and one raw field until the queue holds exactly size bytes.
+void fill_queue(nvn_packet& q, int size) {
+  auto message = [&](int bytes) {
+    static const char block[NVN_MAX_FIELD] = {};
+    q += NETMSG_I_CLIENT_WROTE_RESTROOM_NOTE;
+    q.append_str(block, bytes - 5);
+  };
+  while (size - q._len >= 270) message(260);
+  int rest = size - q._len;
+  message(rest / 2);
+  message(rest - rest / 2);
+}
+
+// Whole answers assembled the way the exchange assembles them, for queues around the largest one
+// answer carries, before and after the log-in. Every answer must be whole fields within one packet,
+// open with the id, close with the version message while not logged in, and the queue must leave
+// in order and whole.
+TEST(AnswerAssembly, AnswersAtTheBoundaryAreWholeAndWithinAPacket) {
+  const std::string id("\x04\x07\x00\x00\x00", 5);
+  const std::string version("\x03\x01\x02\x00\x05" "2411\x00", 10);
+  connect_exchange_hooks();
+  cache._cid = 7;
+  for (bool logged_in : {false, true}) {
+    cache._logged_in = logged_in;
+    const int budget = NVN_PACKET_CAPACITY - 5 - (logged_in ? 0 : 10);
+    for (int size : {budget - 1, budget, budget + 1, budget + 5, NVN_PACKET_CAPACITY - 5, NVN_PACKET_CAPACITY}) {
+      SCOPED_TRACE(testing::Message() << "logged in " << logged_in << ", queue " << size);
+      nvn_packet& q = outgoing_packet();
+      q.clear();
+      fill_queue(q, size);
+      ASSERT_EQ(q._len, size);
+      const std::string queued(q._str, q._len);
+      std::string carried;
+      int answers = 0;
+      for (; q._len > 0 && answers < 3; ++answers) {
+        static nvn_packet reply;
+        tcp_socket::build_reply(reply);
+        ASSERT_LE(reply._len, NVN_PACKET_CAPACITY);
+        int off = 0;
+        while (off < reply._len) off += 1 + static_cast<unsigned char>(reply._str[off]);
+        ASSERT_EQ(off, reply._len) << "a field runs past the answer";
+        std::string bytes(reply._str, reply._len);
+        ASSERT_EQ(bytes.substr(0, 5), id);
+        const std::string tail = logged_in ? "" : version;
+        ASSERT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+        carried += bytes.substr(5, bytes.size() - 5 - tail.size());
+      }
+      EXPECT_EQ(answers, size <= budget ? 1 : 2);
+      EXPECT_EQ(carried, queued);
+    }
+  }
+  outgoing_packet().clear();
+  cache._cid = 0;
+  cache._logged_in = false;
+  sock_hooks = default_socket_hooks;
 }
 
 TEST(WritePackets, VersionMessageUntilLoggedIn) {

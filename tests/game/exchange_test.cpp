@@ -16,9 +16,9 @@
 #include "globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/packet.h"
-#include "os/socket_hooks.h"
-#include "os/tcp_socket.h"
-#include "os/udp_socket.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/net/tcp_socket.h"
+#include "norvane/net/udp_socket.h"
 #include "tests/game/fake_handlers.h"
 #include "tests/game/server_process.h"
 #include "tests/norvane/fault_log_capture.h"
@@ -182,6 +182,18 @@ TEST_F(Exchange, SilentServerDropsTheConnectionOnceItsAllowanceIsSpent) {
   EXPECT_EQ(termination_code, -1);
   step(1);
   EXPECT_EQ(termination_code, tcp_socket::CODE_DROPPED);
+}
+
+TEST_F(Exchange, TheAllowanceIsSpentByTimeNotByFramesTaken) {
+  start("silent");
+  ASSERT_TRUE(run_until([&] { return cache._cid == 7; })) << server->output();
+  int before = tcp._win_tcp._connection_strength;
+  // One slow frame of half a second spends thirty frames of the allowance.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  step(1);
+  EXPECT_LE(tcp._win_tcp._connection_strength, before - 29);
+  EXPECT_GE(tcp._win_tcp._connection_strength, before - 60);
+  EXPECT_EQ(termination_code, -1);
 }
 
 TEST_F(Exchange, UdpExchangesEveryThirdFrameAndListensBetween) {

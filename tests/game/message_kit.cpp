@@ -7,8 +7,8 @@
 #include "game/receive_table.h"
 #include "globals.h"
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
 
 namespace server_bytes {
 

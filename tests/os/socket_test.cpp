@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "peer_process.h"
+#include "tests/kit/peer_process.h"
 
 TEST(SocketErrors, PlatformNumbersFollowTheErrorTable) {
   struct {

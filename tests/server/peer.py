@@ -34,11 +34,11 @@ def field(payload: bytes) -> bytes:
     return bytes([len(payload)]) + payload
 
 
-def encode(spec: str) -> bytes:
+def encode(desc: str) -> bytes:
     """Comma-separated items: kw:G.N  c:N  t:TEXT  i:N  ll:N  raw:HEX (a whole field's payload)
     bytes:HEX (bytes as they stand, no length byte)."""
     out = b""
-    for item in filter(None, spec.split(",")):
+    for item in filter(None, desc.split(",")):
         kind, _, value = item.partition(":")
         if kind == "kw":
             group, number = value.split(".")
@@ -92,8 +92,8 @@ def run_tcp(steps):
         state["accepted"] += 1
         say("ACCEPTED %d" % state["accepted"])
 
-    def send(spec):
-        state["conn"].sendall(encode(spec))
+    def send(desc):
+        state["conn"].sendall(encode(desc))
         say("SENT")
 
     def recv(_):
@@ -118,8 +118,8 @@ def run_udp(steps):
         data, state["sender"] = sock.recvfrom(65536)
         say("DGRAM " + data.hex())
 
-    def usend(spec):
-        sock.sendto(encode(spec), state["sender"])
+    def usend(desc):
+        sock.sendto(encode(desc), state["sender"])
         say("SENT")
 
     def uclose(_):

@@ -177,6 +177,15 @@ def scenario_silent(session):
         time.sleep(min(0.2, max(session.time_left(), 0)))
 
 
+def scenario_mute(session):
+    """Accepts and never speaks, holding the connection until the time is up (the client never counts it as made).
+    The client's later attempts wait in the listening queue, unheard as well."""
+    while session.time_left() > 0:
+        ready, _, _ = select.select([session.conn], [], [], min(0.2, max(session.time_left(), 0)))
+        if ready and not session.conn.recv(65536):
+            time.sleep(min(0.2, max(session.time_left(), 0)))
+
+
 def check_first_answer(data, remembered_hash, key):
     """Start-up's version message (and the remembered hash's message), then the answer's own version message.
     The hash block is checked by deciphering it: only the text up to its first zero byte is defined."""

@@ -52,6 +52,17 @@ class ServerTest(unittest.TestCase):
         thread.join(timeout=6)
         self.assertEqual(result.get("code"), 0)
 
+    def test_mute_accepts_and_never_speaks_even_after_the_client_leaves(self):
+        tcp, _, thread, result = self.start("mute", seconds=1.5)
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            client.settimeout(0.7)
+            with self.assertRaises(socket.timeout):
+                client.recv(1400)
+        time.sleep(0.3)
+        self.assertTrue(thread.is_alive())  # still holding until its time is up
+        thread.join(timeout=4)
+        self.assertEqual(result.get("code"), 0)
+
     def test_login_serial_deciphers_with_the_connection_id(self):
         import ciphers
         block = ciphers.encrypt_password(b"ABCDEF123456", 7)

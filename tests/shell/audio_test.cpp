@@ -304,6 +304,59 @@ TEST_F(AudioTest, SoundFilesMustBeWholeWavFiles) {
   EXPECT_EQ(error_it, 2);
 }
 
+// A track may not claim more bytes than the file holds; only whole MIDI files reach the mixer.
+TEST_F(AudioTest, MusicFilesMustBeWholeMidiFiles) {
+  const std::vector<char> good = midi_file();
+  std::vector<char> two_tracks = good;
+  two_tracks.insert(two_tracks.end(), good.begin() + 14, good.end());
+  two_tracks[11] = 2;
+  std::vector<char> long_track = good;
+  long_track[20] = 1;  // the track claims 256 bytes more
+  std::vector<char> short_header = good;
+  short_header[7] = 5;
+  std::vector<char> not_midi = good;
+  not_midi[1] = 'X';
+  struct Case {
+    const char* name;
+    std::vector<char> bytes;
+    bool loads;
+  };
+  const Case cases[] = {{"good", good, true},
+                        {"two tracks", two_tracks, true},
+                        {"track past the end", long_track, false},
+                        {"cut short", std::vector<char>(good.begin(), good.end() - 3), false},
+                        {"header of five bytes", short_header, false},
+                        {"not MThd", not_midi, false},
+                        {"header only", std::vector<char>(good.begin(), good.begin() + 13), false},
+                        {"empty", {}, false}};
+  for (const Case& c : cases) {
+    std::vector<char> bytes = c.bytes;
+    advanced_xor_encrypt_decrypt(bytes.data(), static_cast<int>(bytes.size()));
+    std::vector<char> checked = bytes;
+    EXPECT_EQ(decipher_music_bytes(checked.data(), static_cast<int>(checked.size())), c.loads) << c.name;
+    EXPECT_EQ(checked, c.bytes) << c.name << ": deciphered in place";
+    Mix_Music* music = load_music_bytes(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(music != nullptr, c.loads) << c.name << ": " << Mix_GetError();
+    if (music) Mix_FreeMusic(music);
+  }
+}
+
+// The music fuzz target stops before the mixer; its corpus goes through the mixer's load here.
+TEST_F(AudioTest, MusicFuzzCorpusLoadsThroughTheMixer) {
+  int loaded = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(GLIMMERKIN_SOURCE_DIR "/fuzz/corpus/fuzz_music_file")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> checked = bytes;
+    const bool whole = decipher_music_bytes(checked.data(), static_cast<int>(checked.size()));
+    Mix_Music* music = load_music_bytes(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_TRUE(whole || !music) << entry.path();
+    if (music) Mix_FreeMusic(music);
+    loaded += music != nullptr;
+  }
+  EXPECT_GT(loaded, 0);  // the seed, a whole piece
+}
+
 TEST_F(AudioTest, ClearSoundReleasesEveryChannel) {
   audio::play_sound(0, 14, sound_priority | sound_loop);
   audio::play_sound(1, 15, 0);
@@ -337,13 +390,52 @@ TEST_F(AudioTest, ClosedMixerIsLeftAlone) {
   EXPECT_EQ(audio::_sound_id[0], 0);
 }
 
-TEST_F(AudioTest, MixerThatCannotOpenIsACriticalError) {
+// Without a usable sound device the game plays on, silent, after one ERROR line and a warning.
+TEST_F(AudioTest, NoSoundDevicePlaysSilentOnTheDummyDriver) {
   audio::destroy();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  testing::internal::CaptureStdout();
   audio::init_audio(2);
+  const std::string out = testing::internal::GetCapturedStdout();
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(critical_errors, 0);
+  EXPECT_EQ(out.rfind("ERROR\tNo sound device (", 0), 0u) << out;
+  EXPECT_NE(out.find("); playing without sound\n"), std::string::npos) << out;
+  ASSERT_EQ(error_size, 1);
+  EXPECT_EQ(extract_component(24, 7, app_errors[0].error_code), unsigned(WARNING));
+  EXPECT_EQ(extract_component(16, 255, app_errors[0].error_code), unsigned(AUDIO));
+  EXPECT_EQ(std::string(app_errors[0].description).rfind("No sound device, playing silent (", 0), 0u);
+
+  ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+  audio::play_music(3, music_loop);
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  audio::play_sound(0, 14, 0);
+  EXPECT_NE(audio::_chunk[0], nullptr);
+
+  audio::init_audio(1);  // reopened for mono: silent again, without a second report
+  EXPECT_EQ(error_size, 1);
+  EXPECT_EQ(audio::_music_id, 3);
+}
+
+// Only a mixer that cannot open even on the dummy driver stops the game.
+TEST_F(AudioTest, MixerThatCannotOpenEvenSilentIsACriticalError) {
+  testing::internal::CaptureStdout();
+  audio::init_audio(9);  // no driver plays nine channels
+  testing::internal::GetCapturedStdout();
   EXPECT_EQ(critical_errors, 1);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  audio::play_sound(0, 14, 0);
+  EXPECT_EQ(audio::_chunk[0], nullptr);
+}
+
+TEST(AudioErrors, MixerErrorsAreUpperCasedAndBounded) {
+  Mix_SetError("midi: unknown chunk");
+  EXPECT_STREQ(get_mix_error(), "MIDI: UNKNOWN CHUNK");
+  Mix_SetError("%s", std::string(600, 'e').c_str());
+  EXPECT_EQ(std::string(get_mix_error()), std::string(255, 'E'));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "connection_error.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,15 +62,6 @@ TEST(ConnectionError, SockErrDescribesTheLastSocketErrorAndStaysInItsBuffer) {
   EXPECT_STREQ(sock_err("Failed connecting to server (%s)\n"), "Failed connecting to server (Bad file number (errno 9))\n");
   const std::string wide = std::string(300, 'x') + "%s";
   EXPECT_EQ(std::string(sock_err(wide.c_str())), std::string(199, 'x'));
-}
-
-TEST(ConnectionError, LibraryErrorsAreUpperCasedAndBounded) {
-  SDL_SetError("window could not be created: %s", "no display");
-  EXPECT_STREQ(get_sdl_error(), "WINDOW COULD NOT BE CREATED: NO DISPLAY");
-  Mix_SetError("midi: unknown chunk");
-  EXPECT_STREQ(get_mix_error(), "MIDI: UNKNOWN CHUNK");
-  SDL_SetError("%s", std::string(600, 'e').c_str());
-  EXPECT_EQ(std::string(get_sdl_error()), std::string(255, 'E'));
 }
 
 class CriticalErrorScreen : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input.h"
-#include "os/socket_hooks.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "shell.h"
 #include "tests/kit/pixel_kit.h"

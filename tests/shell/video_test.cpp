@@ -245,6 +245,13 @@ TEST(Clip, RectanglesAreCutToThePicture) {
   }
 }
 
+TEST(SdlError, UpperCasedAndBounded) {
+  SDL_SetError("window could not be created: %s", "no display");
+  EXPECT_STREQ(get_sdl_error(), "WINDOW COULD NOT BE CREATED: NO DISPLAY");
+  SDL_SetError("%s", std::string(600, 'e').c_str());
+  EXPECT_EQ(std::string(get_sdl_error()), std::string(255, 'E'));
+}
+
 TEST(OutOfBounds, TouchingTheEdgeIsStillIn) {
   const struct {
     SDL_Rect r;

@@ -1,4 +1,4 @@
-#include "os/socket_hooks.h"
+#include "norvane/net/socket_hooks.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,25 +2,31 @@
 
 #include "os/socket.h"
 
+struct nvn_packet;
+
 // The one TCP connection to the server. The exchange is lock-step and the server speaks first:
 // each received packet is split, dispatched and answered with exactly one reply (the connection
-// id, then everything queued since the last reply).
+// id, then everything queued since the last reply). No call waits longer than a small part of a
+// frame: a connect attempt is looked at once a frame for up to a second, and an exchange that finds
+// nothing is tried again on the next frame, so the window stays live whatever the server does.
 struct tcp_socket {
   static constexpr int START_STRENGTH = 60000;  // frames granted before the first packet
   static constexpr int FULL_STRENGTH = 3600;    // frames granted after every receive and send
-  static constexpr int LONG_WAIT_BELOW = 3420;  // past 180 silent frames the wait grows by 1 s
-  static constexpr long SHORT_WAIT_US = 670;
-  static constexpr long LONG_WAIT_US = 1000000 + SHORT_WAIT_US;
-  static constexpr long CONNECT_WAIT_US = 1000000;
-  static constexpr int CONNECT_ATTEMPTS = 10;
+  static constexpr long EXCHANGE_WAIT_US = 670;
+  // One connect attempt at most every second; a refused one leaves the rest of its second unused.
+  static constexpr long long ATTEMPT_NS = 1000000000;
   static constexpr unsigned char CODE_LOST = 16;
   static constexpr unsigned char CODE_DROPPED = 22;
 
   bool _connected = false;
   int _connection_strength = START_STRENGTH;
+  long long _next_attempt_ns = 0;  // monotonic time the attempt under way ends or the next may start
 
+  // 1 once the attempt under way has heard the server; otherwise 0, starting an attempt when due.
   int create_listen_sock();
   int handle_sock_communication();
+  // The answer to one server packet: the connection id, the queue's share, then write_packets.
+  static void build_reply(nvn_packet& reply);
   static void cleanup_listen_sock();
 };
 

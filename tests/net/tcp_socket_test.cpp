@@ -1,15 +1,18 @@
-#include "os/tcp_socket.h"
+#include "norvane/net/tcp_socket.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
-#include "peer_process.h"
+#include "tests/kit/peer_process.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -57,6 +60,24 @@ class TcpSocket : public ::testing::Test {
     sock_hooks = default_socket_hooks;
   }
 
+  // Calls create_listen_sock once a frame, as the network step does, until it connects or stop()
+  // holds; returns the result and counts the calls. Bounded to a few seconds.
+  template <typename F>
+  int connect(F stop, int max_ms = 5000) {
+    calls = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+    while (std::chrono::steady_clock::now() < until) {
+      ++calls;
+      if (manager.create_listen_sock()) return 1;
+      if (stop()) return 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+  }
+  int connect() {
+    return connect([] { return false; });
+  }
+
   // Runs exchanges until one completes or the connection ends; bounded to a few seconds.
   int exchange() {
     for (int i = 0; i < 5000; ++i) {
@@ -68,11 +89,12 @@ class TcpSocket : public ::testing::Test {
 
   std::unique_ptr<peer_process> peer;
   tcp_socket_manager manager;
+  int calls = 0;
 };
 
 TEST_F(TcpSocket, AnswersEachServerPacketOnceWithIdAndQueue) {
   start("accept send=kw:4.15,i:1000 recv send=bytes:07 recv close");
-  ASSERT_EQ(manager.create_listen_sock(), 1) << peer->transcript();
+  ASSERT_EQ(connect(), 1) << peer->transcript();
 
   queue = queue + "\x01\x02";
   queue = queue + 5;
@@ -97,11 +119,19 @@ TEST_F(TcpSocket, CountsNoConnectionUntilTheServerHasSent) {
   // The first connection is accepted but hears nothing, so the client moves on to a fresh socket;
   // only the second, on which the server speaks, counts.
   start("accept accept send=kw:1.1 recv");
-  ASSERT_EQ(manager.create_listen_sock(), 1) << peer->transcript();
+  ASSERT_EQ(connect(), 1) << peer->transcript();
   EXPECT_EQ(peer->wait_for("ACCEPTED "), "1");
   EXPECT_EQ(peer->wait_for("ACCEPTED "), "2");
   ASSERT_EQ(exchange(), 1) << peer->transcript();
   EXPECT_EQ(peer->wait_for("REPLY "), "0407000000");
+}
+
+TEST_F(TcpSocket, AServerThatNeverSpeaksHoldsNoFrameAndGetsAFreshAttemptEachSecond) {
+  start("accept accept hold");
+  // Each look at the attempt returns at once, so many frames pass while the first accepted
+  // connection stays mute; after its second the client gives it up for a fresh one.
+  EXPECT_EQ(connect([&] { return peer->wait_for("ACCEPTED ", 0) == "2"; }), 0) << peer->transcript();
+  EXPECT_GT(calls, 50) << peer->transcript();
 }
 
 TEST_F(TcpSocket, RefusedPortNeverCountsAndLeaksNoDescriptor) {
@@ -109,18 +139,44 @@ TEST_F(TcpSocket, RefusedPortNeverCountsAndLeaksNoDescriptor) {
   ASSERT_NE(peer->port(), 0) << peer->transcript();
   peer_port = peer->port_text();
   int before = open_descriptor_count();
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(manager.create_listen_sock(), 0) << "attempt " << i;
+  // A fresh manager has no attempt behind it, so each of these starts one at once.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(tcp_socket_manager{}.create_listen_sock(), 0) << "attempt " << i;
+  tcp_socket::cleanup_listen_sock();
   EXPECT_EQ(open_descriptor_count(), before);
   EXPECT_EQ(listen_sock, os::INVALID_SOCKET_HANDLE);
 }
 
+TEST_F(TcpSocket, RefusedAttemptsComeOnceASecondWhateverTheFrames) {
+  peer = std::make_unique<peer_process>("refuse");
+  ASSERT_NE(peer->port(), 0) << peer->transcript();
+  peer_port = peer->port_text();
+  fault_log_capture capture;
+  // A second and a half of frames: an attempt on the first frame and one a second later.
+  EXPECT_EQ(connect([] { return false; }, 1500), 0);
+  EXPECT_GT(calls, 50);
+  std::string log = capture.log();
+  int attempts = 0;
+  for (size_t at = log.find("\t050007\n"); at != std::string::npos; at = log.find("\t050007\n", at + 1)) ++attempts;
+  EXPECT_GE(attempts, 1);
+  EXPECT_LE(attempts, 3);
+}
+
 TEST_F(TcpSocket, SilentServerIsDroppedOnceTheStrengthIsSpent) {
   start("accept send=kw:1.1 recv hold");
-  ASSERT_EQ(manager.create_listen_sock(), 1) << peer->transcript();
+  ASSERT_EQ(connect(), 1) << peer->transcript();
   ASSERT_EQ(exchange(), 1) << peer->transcript();
 
-  // Strength 0: a long wait that finds nothing, but not yet dropped.
-  manager.update_connection_stength(tcp_socket::FULL_STRENGTH);
+  // Long silent: every exchange still returns within a sliver of a frame, so the frame loop keeps
+  // its pace; half a second holds many of them.
+  manager.update_connection_stength(tcp_socket::FULL_STRENGTH - 100);
+  int calls = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (; std::chrono::steady_clock::now() < until; ++calls) ASSERT_EQ(manager.handle_sock_communication(), 0);
+  EXPECT_GT(calls, 50);
+  EXPECT_EQ(termination_code, -1);
+
+  // Strength 0: nothing found, but not yet dropped.
+  manager.update_connection_stength(100);
   EXPECT_EQ(manager.handle_sock_communication(), 0);
   EXPECT_EQ(termination_code, -1);
 

@@ -1,4 +1,4 @@
-#include "os/udp_socket.h"
+#include "norvane/net/udp_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "os/socket_hooks.h"
+#include "norvane/net/socket_hooks.h"
+#include "tests/kit/peer_process.h"
 #include "tests/norvane/fault_log_capture.h"
-#include "peer_process.h"
 
 namespace {
 

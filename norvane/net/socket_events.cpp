@@ -1,7 +1,7 @@
-#include "os/socket_events.h"
+#include "norvane/net/socket_events.h"
 
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_hooks.h"
 
 void log_socket_error(int severity, int module, int no, int count, const char* format) {
   log_app_event(severity, module, no, count, sock_hooks.sock_err(format));

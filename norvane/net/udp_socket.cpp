@@ -1,9 +1,9 @@
-#include "os/udp_socket.h"
+#include "norvane/net/udp_socket.h"
 
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_events.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_events.h"
-#include "os/socket_hooks.h"
 
 os::socket_handle udp_listen_sock = os::INVALID_SOCKET_HANDLE;
 int udp_socket::_break = 0;

@@ -1,17 +1,45 @@
-#include "peer_process.h"
+#pragma once
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
-namespace {
+// Runs tests/server/peer.py in the background and follows its output. Every wait is bounded; the
+// peer is stopped when this object goes away (and ends by itself after its own deadline).
+class peer_process {
+ public:
+  explicit peer_process(const std::string& args);
+  ~peer_process();
+  peer_process(const peer_process&) = delete;
+  peer_process& operator=(const peer_process&) = delete;
 
-std::vector<std::string> read_lines(const std::string& path) {
+  // The peer's port, or 0 when it did not start.
+  int port() const { return _port; }
+  std::string port_text() const { return std::to_string(_port); }
+
+  // The next output line starting with prefix (earlier lines are passed over), without the
+  // prefix; nothing when none came within timeout_ms.
+  std::optional<std::string> wait_for(const std::string& prefix, int timeout_ms = 5000);
+  // All output so far, for failure messages.
+  std::string transcript() const;
+
+ private:
+  std::string _out_path;
+  std::string _pid;
+  size_t _next_line = 0;
+  int _port = 0;
+};
+
+namespace peer_detail {
+
+inline std::vector<std::string> read_lines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
   std::string line;
@@ -23,17 +51,17 @@ std::vector<std::string> read_lines(const std::string& path) {
   return lines;
 }
 
-std::string unique_stem() {
+inline std::string unique_stem() {
   std::random_device rd;
   std::ostringstream s;
   s << (std::filesystem::temp_directory_path() / "glimmerkin_peer_").string() << rd() << '_' << rd();
   return s.str();
 }
 
-}  // namespace
+}  // namespace peer_detail
 
-peer_process::peer_process(const std::string& args) {
-  std::string stem = unique_stem();
+inline peer_process::peer_process(const std::string& args) {
+  std::string stem = peer_detail::unique_stem();
   _out_path = stem + ".out";
   std::string pid_path = stem + ".pid";
   std::string cmd = "python3 '" GLIMMERKIN_SOURCE_DIR "/tests/server/peer.py' " + args + " > '" +
@@ -44,15 +72,15 @@ peer_process::peer_process(const std::string& args) {
   if (auto port = wait_for("PORT ", 10000)) _port = std::atoi(port->c_str());
 }
 
-peer_process::~peer_process() {
+inline peer_process::~peer_process() {
   if (!_pid.empty()) std::system(("kill " + _pid + " 2>/dev/null").c_str());
   std::filesystem::remove(_out_path);
 }
 
-std::optional<std::string> peer_process::wait_for(const std::string& prefix, int timeout_ms) {
+inline std::optional<std::string> peer_process::wait_for(const std::string& prefix, int timeout_ms) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   do {
-    std::vector<std::string> lines = read_lines(_out_path);
+    std::vector<std::string> lines = peer_detail::read_lines(_out_path);
     for (size_t i = _next_line; i < lines.size(); ++i) {
       if (lines[i].rfind(prefix, 0) == 0) {
         _next_line = i + 1;
@@ -64,19 +92,21 @@ std::optional<std::string> peer_process::wait_for(const std::string& prefix, int
   return std::nullopt;
 }
 
-std::string peer_process::transcript() const {
+inline std::string peer_process::transcript() const {
   std::string all;
-  for (const std::string& line : read_lines(_out_path)) all += line + "\n";
+  for (const std::string& line : peer_detail::read_lines(_out_path)) all += line + "\n";
   return all;
 }
 
-int open_descriptor_count() {
+// Open descriptors of this process.
+inline int open_descriptor_count() {
   int n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
 }
 
-std::string hex(const char* p, int n) {
+// Bytes as lower-case hexadecimal, the way the peer prints them.
+inline std::string hex(const char* p, int n) {
   static const char digits[] = "0123456789abcdef";
   std::string s;
   for (int i = 0; i < n; ++i) {

@@ -1,11 +1,12 @@
-#include "os/tcp_socket.h"
+#include "norvane/net/tcp_socket.h"
 
 #include <cstdio>
 
 #include "norvane/include/packet.h"
+#include "norvane/net/socket_events.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "os/socket_events.h"
-#include "os/socket_hooks.h"
+#include "os/clock.h"
 
 os::socket_handle listen_sock = os::INVALID_SOCKET_HANDLE;
 
@@ -22,25 +23,35 @@ void close_listen_sock() {
   listen_sock = os::INVALID_SOCKET_HANDLE;
 }
 
-// One attempt on a fresh socket. It succeeds only once the server has sent its first bytes: a
-// refused connect also makes the socket readable on Linux, so the socket's own error decides first.
-// Returns 1 connected, 0 failed attempt, -1 when no socket can be made at all.
-int attempt_connect(const os::net_address& addr) {
-  close_listen_sock();
+// Opens a fresh socket and starts its connect without waiting for it. 1 when under way, 0 after a
+// critical error.
+int start_attempt() {
+  os::net_address addr;
+  if (!configure_server_address(os::STREAM_SOCKET, sock_hooks.tcp_port(), STREAM_SOCKET, 1, &addr)) return 0;
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 5, "Creating socket...\n");
   listen_sock = os::open_socket(addr);
   if (listen_sock == os::INVALID_SOCKET_HANDLE || !os::set_nonblocking(listen_sock)) {
     log_sock_err(CRITICAL_ERROR, EV_OPEN, 6, "The socket may not be initialized. (%s)\n");
     close_listen_sock();
-    return -1;
+    return 0;
   }
+  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 7, "Connecting to server...\n");
   if (os::connect_socket(listen_sock, addr) != 0)
     log_sock_err(TRACE, EV_OPEN, 8, "Failed connecting to server (%s)\n");
-  if (os::wait_readable(listen_sock, tcp_socket::CONNECT_WAIT_US) == 1 &&
-      os::pending_error(listen_sock) == 0 && os::has_incoming_bytes(listen_sock) == 1) {
-    log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 9, "Connection established\n");
-    return 1;
-  }
-  return 0;
+  return 1;
+}
+
+enum attempt_state { ATTEMPT_PENDING, ATTEMPT_MADE, ATTEMPT_FAILED };
+
+// A look at the attempt under way, without waiting. It is made only once the server has sent its
+// first bytes: a refused connect also makes the socket readable on Linux, so the socket's own error
+// decides first, and a peer that closed leaves nothing to read.
+attempt_state check_attempt() {
+  int ready = os::wait_readable(listen_sock, 0);
+  if (ready == 0) return ATTEMPT_PENDING;
+  if (ready == 1 && os::pending_error(listen_sock) == 0 && os::has_incoming_bytes(listen_sock) == 1)
+    return ATTEMPT_MADE;
+  return ATTEMPT_FAILED;
 }
 
 // Sends the reply; the part that could not go is reported, never retried later.
@@ -55,16 +66,18 @@ int send_reply(const nvn_packet& reply) {
 }  // namespace
 
 int tcp_socket::create_listen_sock() {
-  os::net_address addr;
-  if (!configure_server_address(os::STREAM_SOCKET, sock_hooks.tcp_port(), STREAM_SOCKET, 1, &addr)) return 0;
-  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 5, "Creating socket...\n");
-  log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 7, "Connecting to server...\n");
-  for (int attempt = 0; attempt < CONNECT_ATTEMPTS; ++attempt) {
-    int r = attempt_connect(addr);
-    if (r == 1) return 1;
-    if (r < 0) return 0;
+  long long now = os::monotonic_ns();
+  if (listen_sock == os::INVALID_SOCKET_HANDLE) {
+    if (now < _next_attempt_ns) return 0;
+    _next_attempt_ns = now + ATTEMPT_NS;
+    if (!start_attempt()) return 0;
   }
-  close_listen_sock();
+  attempt_state state = check_attempt();
+  if (state == ATTEMPT_MADE) {
+    log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 9, "Connection established\n");
+    return 1;
+  }
+  if (state == ATTEMPT_FAILED || now >= _next_attempt_ns) close_listen_sock();
   return 0;
 }
 
@@ -73,8 +86,7 @@ int tcp_socket::handle_sock_communication() {
     sock_hooks.connection_termination_error(CODE_DROPPED);
     return 0;
   }
-  long wait = _connection_strength < LONG_WAIT_BELOW ? LONG_WAIT_US : SHORT_WAIT_US;
-  if (os::wait_readable(listen_sock, wait) != 1) {
+  if (os::wait_readable(listen_sock, EXCHANGE_WAIT_US) != 1) {
     log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
     return 0;
   }
@@ -100,16 +112,21 @@ int tcp_socket::handle_sock_communication() {
   }
 
   nvn_packet reply;
+  build_reply(reply);
+  if (!send_reply(reply)) return 0;
+  _connection_strength = FULL_STRENGTH;
+  return 1;
+}
+
+void tcp_socket::build_reply(nvn_packet& reply) {
   log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 3, "Initializing tcp packet...\n");
+  reply.clear();
   reply += sock_hooks.connection_id();
   nvn_packet& queue = sock_hooks.outgoing_packet();
   reply += queue;
   queue.clear();
   log_app_event(TRACE, STREAM_SOCKET, EV_EXCHANGE, 4, "Writing tcp packet...\n");
   sock_hooks.write_packets(reply);
-  if (!send_reply(reply)) return 0;
-  _connection_strength = FULL_STRENGTH;
-  return 1;
 }
 
 void tcp_socket::cleanup_listen_sock() {

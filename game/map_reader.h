@@ -1,0 +1,18 @@
+#pragma once
+
+class map;
+struct tileset;
+
+// Reading a ".nvq" map file of the content folder into a map, with its tile-set images.
+
+// Reads, deciphers and parses the file at path (its extension forced to ".nvq") and loads the
+// images of its tile sets. 0, or non-zero when the file cannot be read, is larger than the 8 MiB
+// buffer leaves room for, or names no file and folder.
+int open_xor_map(map* m, const char* path);
+// initialize_map, then the map reader over the first size bytes of buffer; the reader's result.
+int open_map(map* m, const char* buffer, const char* path, int size);
+// Clears m and names it after path's file and folder; 1 when either is missing.
+int initialize_map(map* m, const char* buffer, const char* path, int size);
+// The tile set's image from the maps folder, cut into its tile graphics; an image that cannot be
+// read leaves the set a blank image of its size and a file size of 0.
+tileset* load_tileset_graphics(tileset* ts);

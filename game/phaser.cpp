@@ -1,0 +1,5 @@
+#include "game/phaser.h"
+
+#include "game/entity.h"
+
+_phaser_ phaser;

@@ -1,0 +1,34 @@
+"""Whether the real program is live: the frames it draws, counted from its fault log (with the trace file on, every
+frame rewrites the log and records its trace points, the last of them just before the picture goes to the window),
+and a prompt, clean end on SIGTERM."""
+import os
+import time
+
+from client import sanitizer_report
+
+PRESENTED = "\t000708\n"
+
+
+def presented_frames(client, seconds):
+    """Distinct rewrites of the log that reached the present, within the time."""
+    seen = set()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            stamp = os.stat(client.path("App_Fault.log")).st_mtime_ns
+        except OSError:
+            stamp = None
+        if stamp is not None and stamp not in seen and PRESENTED in client.fault_log():
+            seen.add(stamp)
+        time.sleep(0.01)
+    return len(seen)
+
+
+def ends_at_once(client, seconds):
+    """SIGTERM ends the program with exit code 0 within the time, clean under the sanitizers."""
+    started = time.monotonic()
+    code = client.terminate(seconds=seconds + 3)
+    took = time.monotonic() - started
+    assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
+    assert took < seconds, f"SIGTERM took {took:.1f} s"
+    assert not sanitizer_report(client.output()), client.output()[-4000:]

@@ -1,0 +1,59 @@
+#pragma once
+// Entity tests, on top of the world kit: the world with a fixture map and the player record for
+// the length of a test, and a miniature sheet whose rows and columns show halves, mirroring and
+// depth in pixels.
+#include <memory>
+#include <vector>
+
+#include "content/anim_content.h"
+#include "game/entity_computer.h"
+#include "game/entity_lookup.h"
+#include "game/phaser.h"
+#include "game/player.h"
+#include "shared/product.h"
+#include "shared/product_paths.h"
+#include "tests/kit/world_kit.h"
+
+namespace entity_kit {
+
+// Map rectangle kinds.
+inline constexpr int collision = 2, water = 4, ledge = 7;
+
+// A fresh world and player record, an empty entity list and a map of w x h tiles (layout; the
+// world itself has no map unless a test hands it one), with the animation table filled.
+struct entity_world {
+  world_kit::world_session session;
+  world_kit::test_map layout;
+  _player_ own;
+  _player_* previous_player = player;
+
+  explicit entity_world(int tiles_w = 40, int tiles_h = 40) : layout(tiles_w, tiles_h) {
+    player = &own;
+    anim_content::init_animations();
+  }
+  ~entity_world() {
+    player = previous_player;
+    phaser = _phaser_();
+  }
+
+  map* m() { return layout.m.get(); }
+  void rect(int kind, __nvn_rect<int> r, const char* text = "") { layout.rect(kind, 0, text, r._x, r._y, r._w, r._h); }
+  // A listed entity of the product at (x, y), named "fixture".
+  std::shared_ptr<entity> place(int usci, int prod, int x, int y) {
+    return world->add_entity(usci, prod, "fixture", x, y);
+  }
+};
+
+// The fixture miniature of a product: six 16 x 16 frames side by side; in each, rows 0-3 paint
+// slot 0, rows 4-6 slot 1, rows 7-15 slot 2, and column 0 slot 3, so a mirrored frame shows slot 3
+// in its right column. Written before the entity is made (images are cached by path).
+inline constexpr int sheet_w = 96, sheet_h = 16;
+inline int miniature_slot(int x, int y) { return x % 16 == 0 ? 3 : y < 4 ? 0 : y < 7 ? 1 : 2; }
+inline void write_miniature(int prod) {
+  std::vector<unsigned char> pixels(sheet_w * sheet_h);
+  for (int y = 0; y < sheet_h; ++y)
+    for (int x = 0; x < sheet_w; ++x) pixels[y * sheet_w + x] = static_cast<unsigned char>(miniature_slot(x, y) + 1);
+  pixel_kit::write_image(get_miniature_path(shared::get_prod(prod)).c_str(), sheet_w, sheet_h, pixels);
+}
+
+}  // namespace entity_kit
