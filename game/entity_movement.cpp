@@ -9,7 +9,7 @@
 #include "globals.h"
 #include "norvane/include/nvl_coord.h"
 #include "norvane/include/nvl_math.h"
-#include "os/udp_socket.h"
+#include "norvane/net/udp_socket.h"
 
 namespace {
 

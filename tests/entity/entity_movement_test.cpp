@@ -6,7 +6,7 @@
 #include "audio.h"
 #include "game/netmsg.h"
 #include "globals.h"
-#include "os/udp_socket.h"
+#include "norvane/net/udp_socket.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/shell/audio_fixtures.h"
 
