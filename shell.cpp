@@ -107,8 +107,9 @@ void glimmerkin_main(int argc, char** argv) {
   connect_shell_hooks();
   SDL_SetMainReady();
   // Only what the window needs starts here, so the first frame shows sooner: audio starts with the
-  // mixer (which plays silent where no sound device works), the device subsystems with input.
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // mixer (which plays silent where no sound device works), the device subsystems with input, and
+  // SDL starts its timer thread itself should anything ever ask for a timer.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::printf("ERROR\tSDL could not start (%s)\n", get_sdl_error());
     std::exit(1);
   }
