@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     SDL_BlitScaled(picture, nullptr, screen, nullptr);
     SDL_UpdateWindowSurface(window);
     if (first_only) {
-      while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) continue;
+      // A bounded wait: a SIGTERM arriving just before a blocking wait would otherwise go unseen.
+      while (!SDL_WaitEventTimeout(&event, 50) || event.type != SDL_QUIT) continue;
       break;
     }
     next += frequency / 60;
