@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <climits>
+#include <cstdio>
 
 #include "norvane/os/fault_log.h"
 
@@ -40,10 +41,18 @@ void count_down(int& counter) {
   if (counter > -1) --counter;
 }
 
+// Started here rather than with the window: their device scan would delay the first frame.
+constexpr Uint32 device_subsystems = SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_SENSOR;
+
 }  // namespace
 
 void input::init(int using_key_repeat) {
   _using_key_repeat = using_key_repeat != 0;
+  if (SDL_WasInit(device_subsystems) != device_subsystems && SDL_InitSubSystem(device_subsystems) != 0) {
+    // The keyboard still plays the game.
+    std::printf("ERROR\tNo game controllers (%s); playing with the keyboard\n", SDL_GetError());
+    log_app_event(WARNING, API, 0, 0, "No game controllers (%s)\n", SDL_GetError());
+  }
   for (const char* mapping : controllers)
     if (SDL_GameControllerAddMapping(mapping) < 0) note("Mapping error!\n");
   // A plug-in opens controller 0 again; for the device already open SDL hands back the same handle.

@@ -106,8 +106,10 @@ void glimmerkin_main(int argc, char** argv) {
   read_arg(argc, argv);
   connect_shell_hooks();
   SDL_SetMainReady();
-  // Audio starts in the audio layer, which plays silent where no sound device works.
-  if (SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO) != 0) {
+  // Only what the window needs starts here, so the first frame shows sooner: audio starts with the
+  // mixer (which plays silent where no sound device works), the device subsystems with input, and
+  // SDL starts its timer thread itself should anything ever ask for a timer.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::printf("ERROR\tSDL could not start (%s)\n", get_sdl_error());
     std::exit(1);
   }

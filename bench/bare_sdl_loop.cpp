@@ -1,7 +1,8 @@
 // The reference for bench/measure_window.py: the least an SDL program does to show a 160 x 144
 // picture scaled into a window of the same size as the client's. Usage:
 //   bare_sdl_loop PIXEL_SIZE loop    presents every frame at 60 frames a second until closed
-//   bare_sdl_loop PIXEL_SIZE first   opens the window, presents one frame and exits
+//   bare_sdl_loop PIXEL_SIZE first   opens the window, presents one frame and waits until closed
+//                                    (the frame stays on screen for whoever looks for it)
 // It takes the same window-surface path as the client (the plain framebuffer unless the
 // environment chooses), so the two differ only in what the client does beyond this.
 #include <SDL.h>
@@ -34,7 +35,11 @@ int main(int argc, char** argv) {
     if (!screen) return 1;
     SDL_BlitScaled(picture, nullptr, screen, nullptr);
     SDL_UpdateWindowSurface(window);
-    if (first_only) break;
+    if (first_only) {
+      // A bounded wait: a SIGTERM arriving just before a blocking wait would otherwise go unseen.
+      while (!SDL_WaitEventTimeout(&event, 50) || event.type != SDL_QUIT) continue;
+      break;
+    }
     next += frequency / 60;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (next > now) SDL_Delay(Uint32((next - now) * 1000 / frequency));

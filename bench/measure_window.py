@@ -6,6 +6,7 @@
 BUILD_DIR is a Release build holding glimmerkin, bare_sdl_loop and base/. For each pixel size:
   - start-up: launch to the first presented frame, for the client and for the bare program that
     opens the same window and presents one frame (its "first" mode), the median of --starts runs;
+    the client's folder (program, settings, content) is prepared before the clock starts;
   - idle: the client (connected to the test server's idle scenario, or with nothing listening on
     its port) and the bare 60-frames-a-second loop run side by side; CPU share is the growth of
     utime + stime in /proc/PID/stat over --seconds of wall time, after a settling second; resident
@@ -120,10 +121,11 @@ class Programs:
         self.client_binary = os.path.join(build, "glimmerkin")
         self.bare_binary = os.path.join(build, "bare_sdl_loop")
 
-    def client(self, size, tcp, udp):
+    def client(self, size, tcp, udp, launch=True):
         env = self.xs.env()
         env.pop("ASAN_OPTIONS", None)
-        return Client(self.client_binary, tcp=tcp, udp=udp, settings={"pixel_size": str(size)}, env=env)
+        return Client(self.client_binary, tcp=tcp, udp=udp, settings={"pixel_size": str(size)}, env=env,
+                      launch=launch)
 
     def bare(self, size, mode):
         return subprocess.Popen([self.bare_binary, str(size), mode], env=self.xs.env(), stdout=subprocess.DEVNULL,
@@ -138,7 +140,9 @@ def measure_startup(programs, probe, size, runs):
     client_ms, bare_ms = [], []
     for _ in range(runs):
         tcp, udp = nothing_listening()
-        handle, ms = first_frame_ms(probe, lambda: programs.client(size, tcp, udp))
+        # The program's folder is copied and its settings written before the clock starts.
+        client = programs.client(size, tcp, udp, launch=False)
+        handle, ms = first_frame_ms(probe, client.launch)
         stop(handle)
         client_ms.append(ms)
         handle, ms = first_frame_ms(probe, lambda: programs.bare(size, "first"))

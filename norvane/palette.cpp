@@ -1,10 +1,26 @@
 #include "norvane/include/palette.h"
 
 #include <cstdlib>
+#include <new>
+#include <type_traits>
 
 nvn_palette palettes[3] = {nvn_palette(true), nvn_palette(false), nvn_palette(false)};
 
-nvn_palette::nvn_palette(bool full_range) : _colors(new nvn_color[ENTRIES]()) {
+namespace {
+
+// All-zero bytes are the zeroed colour, and a colour is a plain record, so calloc's storage holds them.
+nvn_color* zeroed_colors() {
+  static_assert(std::is_trivially_copyable_v<nvn_color> && std::is_trivially_destructible_v<nvn_color>);
+  auto* colors = static_cast<nvn_color*>(std::calloc(nvn_palette::ENTRIES, sizeof(nvn_color)));
+  if (!colors) throw std::bad_alloc();
+  return colors;
+}
+
+}  // namespace
+
+void nvn_palette::release_colors::operator()(nvn_color* colors) const { std::free(colors); }
+
+nvn_palette::nvn_palette(bool full_range) : _colors(zeroed_colors()) {
   if (full_range) generate_color_ramps();
 }
 

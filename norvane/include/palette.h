@@ -10,7 +10,12 @@ struct nvn_palette {
   static constexpr int FULL_RANGE = 64002;  // generated ramps 0..63999, 64000 black, 64001 the key
   static constexpr int SMALL = 256;         // a location or room chart
 
-  std::unique_ptr<nvn_color[]> _colors;
+  // Zeroed pages straight from the system: the entries a palette never writes are never touched,
+  // which keeps most of the three megabytes of the three charts out of start-up.
+  struct release_colors {
+    void operator()(nvn_color* colors) const;
+  };
+  std::unique_ptr<nvn_color[], release_colors> _colors;
 
   // A full-range palette starts with its ramps; a small one starts zeroed until its first preset.
   explicit nvn_palette(bool full_range);

@@ -84,7 +84,7 @@ class Client:
     driver is SDL's dummy one unless another is named; None leaves SDL to choose."""
 
     def __init__(self, binary, tcp=None, udp=None, settings=None, credentials=None, env=None, prepare=None,
-                 audio_driver="dummy"):
+                 audio_driver="dummy", launch=True):
         self.folder, self.program = program_copy(binary)
         if prepare:
             prepare(self.folder)
@@ -103,9 +103,17 @@ class Client:
         env.pop("SDL_AUDIODRIVER", None)
         if audio_driver is not None:
             env["SDL_AUDIODRIVER"] = audio_driver
+        self.env = env
         self.out_path = os.path.join(self.folder, "client.out")
+        self.process = None
+        if launch:
+            self.launch()
+
+    def launch(self):
+        """Starts the program in its prepared folder (the constructor does, unless told not to)."""
         with open(self.out_path, "w") as out:
-            self.process = subprocess.Popen([self.program], env=env, stdout=out, stderr=subprocess.STDOUT)
+            self.process = subprocess.Popen([self.program], env=self.env, stdout=out, stderr=subprocess.STDOUT)
+        return self
 
     def output(self):
         with open(self.out_path, errors="replace") as f:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 static void expect_color(const nvn_color& c, int r, int g, int b, int a) {
   EXPECT_EQ(c.r(), r);
   EXPECT_EQ(c.g(), g);
@@ -52,6 +54,17 @@ TEST(Palette, EveryIdReadsInsideEveryChart) {
   EXPECT_EQ(palettes[0].get_color(-1), palettes[0].get_color(65535));
   expect_color(palettes[0].get_color(65535), 0, 0, 0, 0);
   expect_color(palettes[1].get_color(300), 0, 0, 0, 0);
+}
+
+// A new chart reads zero everywhere, even where an earlier chart's written storage is handed out again.
+TEST(Palette, NewChartsStartZeroed) {
+  for (int round = 0; round < 3; ++round) {
+    auto used = std::make_unique<nvn_palette>(round == 0);
+    for (int id = 0; id < nvn_palette::ENTRIES; ++id) used->set_color(id, nvn_color(1, 2, 3, 4));
+    used.reset();
+    nvn_palette fresh(false);
+    for (int id = 0; id < nvn_palette::ENTRIES; ++id) ASSERT_EQ(fresh.get_color(id), nvn_color()) << round << " " << id;
+  }
 }
 
 TEST(Palette, BaseColours) {

@@ -265,6 +265,33 @@ TEST_F(InputTest, InitRegistersBothMappingStrings) {
   }
 }
 
+// The program starts only video and events before its first frame; input starts the device subsystems
+// itself, and a controller plugged in after that arrives as a plug-in and opens.
+TEST_F(InputTest, InitStartsTheDeviceSubsystemsAndAPlugInOpens) {
+  const Uint32 devices = SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_SENSOR;
+  SDL_QuitSubSystem(devices);
+  ASSERT_EQ(SDL_WasInit(devices), 0u);
+  input::init(0);
+  EXPECT_EQ(SDL_WasInit(devices), devices);
+  input::init(0);  // again, as a plug-in calls it: still started once
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK), 0u);
+  input::init(0);
+
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Late pad";
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  frame();
+  EXPECT_NE(input::get_game_controller(), nullptr) << SDL_GetError();
+  if (input::_game_controller) SDL_GameControllerClose(input::_game_controller);
+  input::_game_controller = nullptr;
+  SDL_JoystickDetachVirtual(device);
+}
+
 // A virtual game controller plugged in while the game runs, driven button by button.
 class ControllerTest : public InputTest {
  protected:
