@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= static_cast<size_t>(nvl::nvq_buffer_size)) return 0;
-  // Maps of millions of cells cost the reader's fuzz target its time already; here they would only
-  // slow the drawing and the queries, which treat every size alike.
+  // Large maps are the reader's fuzz target's work; here their cells would only be zeroed and filled
+  // on every input, while drawing and the queries treat every size past a few views alike.
   int w = 0, h = 0;
-  if (size > 1 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > 100000) return 0;
+  if (size > 1 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > 16384) return 0;
   auto m = std::make_unique<map>();
   open_map(m.get(), reinterpret_cast<const char*>(data), "tilemap/fuzz.nvq", static_cast<int>(size));
   // Cutting tiles costs six surfaces each and says nothing new past a few: the first two sets of up
