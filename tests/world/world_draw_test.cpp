@@ -28,6 +28,8 @@ class WorldDrawing : public drawing::scene {
 
   void SetUp() override {
     drawing::scene::SetUp();
+    // Tests without pictures may have cached the fallback for a miniature this one writes.
+    video::nuke_textures();
     world_kit::sheet ground("kit_wd_ground.bmp", 1, 1), over("kit_wd_over.bmp", 1, 1), grass("tall_grass_3.bmp", 1, 1),
         water("water_2.bmp", 8, 1);
     ground.solid(0, 0, ground_index);
