@@ -1,7 +1,12 @@
 #include "frame_loop.h"
 
 #include "audio.h"
+#include "game/camera.h"
 #include "game/exchange.h"
+#include "game/gui_hooks.h"
+#include "game/phaser.h"
+#include "game/player.h"
+#include "game/world.h"
 #include "globals.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
@@ -94,16 +99,45 @@ void poll_api(SDL_Event& event) {
 void input() {
   trace(4, 1, "Updating directional input state\n");
   nvl::input::update_dpad();
+  if (player && player->_entity) {
+    trace(4, 7, "Processing player-specific input\n");
+    player->input();
+  }
 }
 
 void update(int delta_frames) {
   trace(5, 2, "Checking chat log for new messages\n");
+  if (world && player) update_world(delta_frames);
   trace(5, 17, "Updating audio settings and sound states\n");
   audio::update(delta_frames);
 }
 
+void update_world(int delta_frames) {
+  if (phaser._map) {
+    trace(5, 8, "Updating phaser settings\n");
+    world->update(phaser._map, &phaser._entities, delta_frames);
+  } else if (world->_map && !world->_entities.empty()) {
+    trace(5, 9, "Updating game world state\n");
+    world->update(world->_map.get(), &world->_entities, delta_frames);
+    world->check_entryway_collision(world->_map.get(), player->_entity.get());
+  }
+  if (entity* followed = phaser._entity ? phaser._entity.get() : player->_entity.get()) {
+    trace(5, 10, "Updating camera position and settings\n");
+    camera.update(followed, delta_frames);
+  }
+}
+
 void draw() {
   video::clear();
+  if (world && player && gui_hooks.screen_id() == 0) {
+    if (phaser._entity) {
+      trace(7, 2, "Drawing phaser visual effects\n");
+      world->draw(phaser._map, &phaser._entities);
+    } else if (player->_entity) {
+      trace(7, 3, "Rendering world environment\n");
+      world->draw(world->_map.get(), &world->_entities);
+    }
+  }
   trace(7, 6, "Drawing overlay elements\n");
   video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   trace(7, 7, "Applying post-processing effects\n");

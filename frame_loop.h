@@ -28,6 +28,9 @@ extern bool window_closed;
 void poll_api(SDL_Event& event);
 void input();
 void update(int delta_frames);
+// The world step of update: the entryway snapshot or the world with its entryway test, then the
+// camera following the snapshot's player copy or the player's entity.
+void update_world(int delta_frames);
 void draw();
 // Ends the frame's lap (sleeping out the rest of it) and returns the ticks it counted.
 int get_delta_frames(hd_timer& timer);

@@ -13,6 +13,9 @@
 #include "frame_loop.h"
 #include "game/exchange.h"
 #include "game/netmsg.h"
+#include "game/player.h"
+#include "game/world.h"
+#include "game/world_messages.h"
 #include "game/sprite.h"
 #include "globals.h"
 #include "input.h"
@@ -123,8 +126,11 @@ void glimmerkin_main(int argc, char** argv) {
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();
-  // The player, the match, the loading screen, the screen fader, the world and the house editor
-  // are created here, in that order, once they exist.
+  // The match, the loading screen, the screen fader and the house editor take their places
+  // around the player and the world once they exist.
+  player = new _player_();
+  world = new _world_();
+  connect_world_message_hooks();
   loop._tcp.init_dataset_ptrs();
   // The top prompt is prepared here once it exists.
   loop._timer.init();

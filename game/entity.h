@@ -173,6 +173,7 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void update_sleep(int frames);
   void start_fishing();
   void start_catching();
+  void set_car(bool on);
   void start_ledge_jump();
   void update_slave();
   void start_zav_chip_transformation(unsigned short color);

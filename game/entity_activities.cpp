@@ -1,12 +1,13 @@
 #include "game/entity.h"
 
-// The activities an entity performs for a while (sleep, fishing, the bug net, ledge jumps,
+// The activities an entity performs for a while (sleep, fishing, the bug net, the car, ledge jumps,
 // following a master, the zav chip transformation) arrive with their own steps; until then their
 // starts and steps leave the entity as it is.
 
 void entity::update_sleep(int) {}
 void entity::start_fishing() {}
 void entity::start_catching() {}
+void entity::set_car(bool) {}
 void entity::start_ledge_jump() {}
 void entity::update_slave() {}
 void entity::start_zav_chip_transformation(unsigned short) {}

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "frame_loop.h"
 #include "game/camera.h"
+#include "game/player.h"
 #include "game/source_tile.h"
 #include "game/world.h"
 #include "hd_timer.h"
+#include "input.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/nvq_file.h"
@@ -167,6 +170,44 @@ struct world_session {
   ~world_session() { world = nullptr; }
   world_session(const world_session&) = delete;
   world_session& operator=(const world_session&) = delete;
+};
+
+// The world's map for the length of a test is the test map itself: the world reads it, the test
+// map keeps owning it.
+struct lent_map {
+  explicit lent_map(test_map& t) { world->_map.reset(t.m.get()); }
+  ~lent_map() { (void)world->_map.release(); }
+  lent_map(const lent_map&) = delete;
+  lent_map& operator=(const lent_map&) = delete;
+};
+
+// The player's keys through the input layer, from a clean state to a clean state.
+struct keyboard {
+  keyboard() { reset(); }
+  ~keyboard() { reset(); }
+  keyboard(const keyboard&) = delete;
+  keyboard& operator=(const keyboard&) = delete;
+
+  static void reset() {
+    nvl::input::clear();
+    nvl::input::_keys_held.clear();
+    nvl::input::clear_dpad();
+  }
+  static SDL_Event key_event(Uint32 type, SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = key;
+    return e;
+  }
+  // One frame of the loop as far as the world goes: this frame's presses and releases into the
+  // input layer, the input to its owner, then the world step (world, entryway test, camera).
+  static void frame(std::initializer_list<SDL_Scancode> down = {}, std::initializer_list<SDL_Scancode> up = {}) {
+    nvl::input::clear();
+    for (SDL_Scancode k : up) nvl::input::keyboard_up_event(key_event(SDL_KEYUP, k));
+    for (SDL_Scancode k : down) nvl::input::keyboard_down_event(key_event(SDL_KEYDOWN, k));
+    ::input();
+    ::update_world(1);
+  }
 };
 
 // Frame f runs the frame timer's pulses with the tick count f, then body(f), for f in [from, to).

@@ -329,6 +329,18 @@ def scenario_account(session):
     raise ScenarioFailed("the client never logged out")
 
 
+def scenario_world_entry(session):
+    """Confirms the log-in, and two seconds later sends the clock and the player's own entity; then heartbeats.
+    Prints "logged in" and "entity sent" as it goes."""
+    greet(session)
+    session.exchange(wire.logged_in() + wire.player_mask(0x20))
+    print("logged in", flush=True)
+    session.idle(2.0)
+    session.exchange(wire.clock(1, 1, 1, 12, 0) + wire.client_entity(41, 2, 37, 70, "KIM", 203, 0, (1560, 39, 62400, 63999)))
+    print("entity sent", flush=True)
+    session.idle(session.time_left())
+
+
 def hostile_packet(rng):
     """Random, truncated and malformed packets made of plausible pieces."""
     pieces = [

@@ -154,6 +154,12 @@ def currencies(money, gold, blue):
     return keyword(3, 10) + i32(money) + i32(gold) + i32(blue)
 
 
+def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
+    """The player's own entity: id, facing, position, nickname, product (0: none yet), worn item, colours."""
+    return (keyword(3, 1) + i32(temp_id) + byte(direction) + i32(x) + i32(y) + text(nickname) + i32(product) +
+            byte(wear) + colours(*colours4))
+
+
 def logged_in():
     """Bit 1 needs a field after it; a heartbeat serves."""
     return bit(1) + HEARTBEAT

@@ -1,0 +1,147 @@
+// One whole frame of the world as the frame loop runs it (the world step with the camera, then the
+// world drawn, the overlay and the present) at pixel size 6, beside a bare SDL present of the same
+// picture to the same window.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "content/anim_content.h"
+#include "frame_loop.h"
+#include "game/camera.h"
+#include "game/entity.h"
+#include "game/player.h"
+#include "game/world.h"
+#include "hd_timer.h"
+#include "norvane/file_formats/tileset.h"
+#include "norvane/include/map.h"
+#include "norvane/include/palette.h"
+#include "shared/product.h"
+#include "shared/product_paths.h"
+#include "tests/kit/pixel_kit.h"
+#include "tests/shell/program_folder.h"
+#include "video.h"
+
+namespace {
+
+constexpr int pixel_size = 6;
+constexpr int map_cells = 40;
+constexpr int walker_product = 203;
+
+// A tile set of columns x rows tiles, every pixel one of four location-palette indexes.
+void cut_set(tileset* ts, int columns, int rows, int first_index) {
+  const int w = columns * 8, h = rows * 8;
+  std::vector<unsigned char> pixels(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels[y * w + x] = static_cast<unsigned char>(1 + first_index + (x * 3 + y) % 4);
+  const auto bytes = pixel_kit::qif(w, h, pixels);
+  SDL_Surface* image = make_index_map_from_file_data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+  ts->_file_size = int(bytes.size());
+  init_tileset_graphics(ts, image);
+  SDL_FreeSurface(image);
+}
+
+// 40 x 40 cells: ground everywhere, a second layer of details, a lake of animated water and
+// patches of tall grass the walkers cross.
+std::unique_ptr<map> make_map() {
+  auto m = std::make_unique<map>();
+  m->_w = m->_h = map_cells;
+  m->_mask = 5;
+  nvl::nvq::alloc_tiles(m->_layers[0], map_cells, map_cells);
+  nvl::nvq::alloc_tiles(m->_layers[1], map_cells, map_cells);
+  nvl::nvq::add_tileset(m.get(), "bench/ground.bmp", 4, 4);
+  nvl::nvq::add_tileset(m.get(), "bench/seawater.bmp", 8, 1);
+  nvl::nvq::add_tileset(m.get(), "bench/tall_grass_3.bmp", 1, 1);
+  cut_set(m->_tilesets[0], 4, 4, 10);
+  cut_set(m->_tilesets[1], 8, 1, 40);
+  cut_set(m->_tilesets[2], 1, 1, 30);
+  nvl::nvq::init_gids(m.get());
+  const int water = 17, grass = 25;
+  for (int x = 0; x < map_cells; ++x)
+    for (int y = 0; y < map_cells; ++y) {
+      m->_layers[0][x][y]._id = (x >= 24 && y < 12) ? water : 1 + (x + y * 3) % 16;
+      m->_layers[1][x][y]._id = (x * 7 + y * 5) % 11 == 0 ? 1 + (x * 5 + y) % 16 : ((y / 2) % 3 == 1 ? grass : 0);
+    }
+  return m;
+}
+
+void write_images() {
+  std::vector<unsigned char> sheet(96 * 16);
+  for (int i = 0; i < 96 * 16; ++i) sheet[i] = static_cast<unsigned char>(1 + (i % 96 + i / 96) % 4);
+  pixel_kit::write_image(get_miniature_path(shared::get_prod(walker_product)).c_str(), 96, 16, sheet);
+  pixel_kit::write_image("miniature/balloon/balloon.bmp", 16, 16, std::vector<unsigned char>(256, 1));
+  pixel_kit::write_image("miniature/balloon/happy.bmp", 24, 9, std::vector<unsigned char>(24 * 9, 2));
+  pixel_kit::write_image("pixels.bmp", 16, 16, std::vector<unsigned char>(256, 1));
+}
+
+// Walkers go back and forth along their rows between two columns.
+struct walker {
+  std::shared_ptr<entity> e;
+  int left, right;
+  void keep_walking() const {
+    if (!e->_locomotion.empty()) return;
+    const int x = e->_target_rect._x;
+    e->set_dest_coord(x >= right ? x - 16 : x <= left ? x + 16 : (e->_dir == nvn_dir::LEFT ? x - 16 : x + 16),
+                      e->_target_rect._y);
+  }
+};
+
+void BM_world_frame(benchmark::State& state) {
+  program_folder folder;
+  pixel_kit::video_session session(pixel_size);
+  if (!session.ok) return state.SkipWithError("no video");
+  write_images();
+  anim_content::init_animations();
+  _world_ bench_world;
+  _player_ bench_player;
+  world = &bench_world;
+  player = &bench_player;
+  world->_map = make_map();
+  world->_source_tiles.build(world->_map.get());
+  camera = _camera_();
+  camera.init_mode(3);
+
+  std::vector<walker> walkers;
+  for (int i = 0; i < 20; ++i) {
+    const int row = 32 + (i % 10) * 16 * 3, column = 16 + (i / 10) * 160;
+    std::shared_ptr<entity> e = world->add_entity(i + 1, walker_product, "walker", column, row);
+    if (i >= 10) e->_mask[1] &= static_cast<unsigned char>(~entity::M1_HALVES);
+    if (i % 4 == 0) e->set_expr(entity::EXPR_HAPPY, 1 << 30);
+    walkers.push_back({e, column, column + 160});
+  }
+  player->_entity = walkers[0].e;
+  player->_entity->_mask[2] |= entity::M2_LOCAL;
+
+  hd_timer timer;
+  int frame = 0;
+  for (auto _ : state) {
+    hd_timer::_ms = frame++;
+    timer.update_syncronizer(0);
+    for (const walker& w : walkers) w.keep_walking();
+    update_world(1);
+    draw();
+  }
+  state.counters["entities"] = static_cast<double>(world->_entities.size());
+  world->_map.reset();
+  world = nullptr;
+  player = nullptr;
+}
+BENCHMARK(BM_world_frame)->Unit(benchmark::kMicrosecond);
+
+// The reference: the picture scaled into the window and shown, nothing drawn.
+void BM_bare_present(benchmark::State& state) {
+  pixel_kit::video_session session(pixel_size);
+  if (!session.ok) return state.SkipWithError("no video");
+  SDL_Surface* screen = SDL_GetWindowSurface(video::_window);
+  Uint32 n = 0;
+  for (auto _ : state) {
+    put_pixel32(video::_color_surface, 0, 0, ++n);
+    SDL_Rect src{0, 0, picture_width, picture_height}, dst{0, 0, screen->w, screen->h};
+    SDL_BlitScaled(video::_color_surface, &src, screen, &dst);
+    SDL_UpdateWindowSurface(video::_window);
+  }
+}
+BENCHMARK(BM_bare_present)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

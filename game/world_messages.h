@@ -1,0 +1,5 @@
+#pragma once
+
+// Points the message handlers' world hooks at the world and the player: the clock, the position
+// the server gives the player's entity, and the creation of that entity.
+void connect_world_message_hooks();

@@ -1,0 +1,50 @@
+"""Under a virtual X display: a server that confirms the log-in and, two seconds later, sends the clock and the
+player's own entity. Only from then on does a frame follow the player with the camera and draw the world (trace
+points 5.10 and 7.3 in the fault log, which every frame rewrites); SIGTERM still ends the program at once with 0."""
+import re
+import sys
+import time
+
+from client import Client, Server, free_ports, run_cases, wait_for
+from liveness import PRESENTED, ends_at_once
+from xsession import XSession
+
+CAMERA = re.compile(r"\t00050a\n", re.IGNORECASE)
+WORLD_DRAWN = re.compile(r"\t000703\n", re.IGNORECASE)
+
+
+def world_frame(log):
+    return bool(CAMERA.search(log)) or bool(WORLD_DRAWN.search(log))
+
+
+def test_the_world_is_followed_and_drawn_once_the_players_entity_exists(binary):
+    tcp, udp = free_ports()
+    server = Server("world_entry", tcp, udp, seconds=60)
+    try:
+        with XSession() as x:
+            client = Client(binary, tcp, udp, settings={"generate_trace_file": 1}, env=x.env())
+            try:
+                assert wait_for(lambda: "logged in" in server.output(), 30), server.output() + client.output()[-2000:]
+                # Before the entity message: frames are drawn, none of them the world's.
+                checked = 0
+                while "entity sent" not in server.output() and checked < 200:
+                    log = client.fault_log()
+                    if PRESENTED in log:
+                        assert not world_frame(log), f"a world frame before the entity message:\n{log[-800:]}"
+                        checked += 1
+                    time.sleep(0.005)
+                assert checked >= 10, f"only {checked} frames seen before the entity message"
+                assert wait_for(lambda: "entity sent" in server.output(), 20), server.output()
+                assert wait_for(lambda: CAMERA.search(client.fault_log()) and WORLD_DRAWN.search(client.fault_log()), 10), \
+                    client.fault_log()[-1500:]
+                assert "failed" not in server.output(), server.output()
+                assert client.process.poll() is None, client.output()[-2000:]
+                ends_at_once(client, 2.0)
+            finally:
+                client.cleanup()
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    run_cases([test_the_world_is_followed_and_drawn_once_the_players_entity_exists], sys.argv[1])

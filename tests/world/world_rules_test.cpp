@@ -1,0 +1,199 @@
+// The world's rules: time of day, the outdoor palette, the spawner, the ping protocol, garbage,
+// the pet, and the clock's palette refresh.
+#include <gtest/gtest.h>
+
+#include "game/entity.h"
+#include "game/gui_hooks.h"
+#include "game/world.h"
+#include "globals.h"
+#include "tests/kit/entity_kit.h"
+
+namespace {
+
+using entity_kit::entity_world;
+
+ymdhm at_hour(int hour) {
+  ymdhm c;
+  c._ymdhm[ymdhm::HOUR] = static_cast<unsigned char>(hour);
+  return c;
+}
+
+// Whether the location palette holds what the presets give, loaded in order over preset 3.
+::testing::AssertionResult palette_is(const std::vector<int>& presets) {
+  nvn_palette want(false);
+  for (int p : presets) set_palette(&want, p);
+  for (int i = 0; i < nvn_palette::SMALL; ++i)
+    if (!(palettes[1].get_color(i) == want.get_color(i))) return ::testing::AssertionFailure() << "entry " << i;
+  return ::testing::AssertionSuccess();
+}
+
+// The location palette zeroed and given the base colours, the start palette_is compares from.
+void reset_location_palette() {
+  for (int i = 0; i < nvn_palette::SMALL; ++i) palettes[1].set_color(i, nvn_color());
+  set_palette(&palettes[1], 3);
+}
+
+struct WorldRules : ::testing::Test {
+  entity_world fixture;
+  std::unique_ptr<world_kit::lent_map> lent;
+
+  void TearDown() override {
+    lent.reset();
+    gui_hooks = default_interface_hooks;
+    cache = _cache_();
+  }
+  void step() { world->update(world->_map.get(), &world->_entities, 1); }
+  bool listed(int usci) const {
+    for (const auto& e : world->_entities)
+      if (e->_usci == usci) return true;
+    return false;
+  }
+};
+
+TEST_F(WorldRules, TimeOfDayByHour) {
+  struct row {
+    int hour, tod;
+  };
+  for (row r : {row{0, 3}, row{5, 3}, row{6, 0}, row{8, 0}, row{9, 1}, row{17, 1}, row{18, 2}, row{20, 2}, row{21, 3},
+                row{23, 3}, row{24, 3}, row{255, 3}}) {
+    world->_clock = at_hour(r.hour);
+    EXPECT_EQ(world->get_tod(), r.tod) << "hour " << r.hour;
+  }
+}
+
+TEST_F(WorldRules, TheOutdoorPaletteFollowsTheZoneAndTheTimeOfDay) {
+  fixture.layout.m->_id = _world_::open_world;
+  fixture.layout.rect(1, 121, "", 0, 0, 160, 160);
+  fixture.layout.rect(1, 101, "", 320, 0, 160, 160);
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  fixture.own._entity = fixture.place(1, 203, 32, 32);
+  struct row {
+    const char* name;
+    int x, hour;
+    std::vector<int> presets;
+  };
+  const row rows[] = {
+      {"zone 121 by day", 32, 12, {5, 32}},
+      {"zone 121 by night", 32, 2, {6, 33}},
+      {"zone 101 in the evening", 352, 19, {7, 42}},
+      {"no zone at night", 600, 22, {6}},
+      {"no zone in the morning", 600, 7, {7}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    reset_location_palette();
+    fixture.own._entity->set_rect_xy(r.x, 32);
+    world->_clock = at_hour(r.hour);
+    step();
+    std::vector<int> loaded = {3};
+    loaded.insert(loaded.end(), r.presets.begin(), r.presets.end());
+    EXPECT_TRUE(palette_is(loaded));
+    EXPECT_EQ(world->_color_palette, 5);  // the choice is not remembered
+  }
+  // While a screen is open the palette is left alone.
+  gui_hooks.screen_id = [] { return 3; };
+  reset_location_palette();
+  step();
+  EXPECT_TRUE(palette_is({3}));
+}
+
+TEST_F(WorldRules, TheClockReappliesThePaletteUnlessTheFaderRuns) {
+  world->_color_palette = 36;
+  reset_location_palette();
+  gui_hooks.fader_running = [] { return true; };
+  world->set_clock(at_hour(13));
+  EXPECT_EQ(world->_clock.get_hour(), 13);
+  EXPECT_TRUE(palette_is({3}));
+  gui_hooks.fader_running = default_interface_hooks.fader_running;
+  world->set_clock(at_hour(14));
+  EXPECT_TRUE(palette_is({3, 36}));
+}
+
+TEST_F(WorldRules, TheSpawnerAddsACannonBallEvery401Steps) {
+  world->_cannon_ball = true;
+  world->_cannon_ball_pos = {64, 80};
+  for (int i = 1; i <= 400; ++i) world->update_cannonball(1);
+  EXPECT_TRUE(world->_entities.empty());
+  world->update_cannonball(1);
+  ASSERT_EQ(world->_entities.size(), 1u);
+  EXPECT_EQ(world->_entities[0]->_usci, -2);
+  EXPECT_EQ(world->_entities[0]->_prod, 71);
+  EXPECT_EQ(world->_entities[0]->_target_rect._x, 64);
+  for (int i = 402; i <= 801; ++i) world->update_cannonball(1);
+  EXPECT_EQ(world->_entities.size(), 1u);
+  world->update_cannonball(1);
+  ASSERT_EQ(world->_entities.size(), 2u);
+  EXPECT_EQ(world->_entities[1]->_usci, -3);
+
+  // Spent client balls go, one after another; a server entity with the same look stays.
+  world->_entities[0]->_expr = '~';
+  world->_entities[1]->_expr = '~';
+  fixture.place(5, 71, 0, 0)->_expr = '~';
+  world->update_cannonball(1);
+  ASSERT_EQ(world->_entities.size(), 1u);
+  EXPECT_EQ(world->_entities[0]->_usci, 5);
+}
+
+TEST_F(WorldRules, ThePingProtocolKeepsThePlayerAndHeldEntities) {
+  fixture.own._entity = fixture.place(1, 203, 0, 0);
+  fixture.own._entity->_mask[2] |= entity::M2_LOCAL;
+  fixture.place(2, 203, 16, 0)->_mask[2] |= entity::M2_HELD;
+  fixture.place(3, 203, 32, 0);
+  fixture.place(4, 203, 48, 0);
+  fixture.place(5, 203, 64, 0);
+  world->unping();
+  world->_entities[4]->ping();
+  world->remove_unpinged();
+  EXPECT_TRUE(listed(1));
+  EXPECT_TRUE(listed(2));
+  EXPECT_FALSE(listed(3));
+  EXPECT_FALSE(listed(4));
+  EXPECT_TRUE(listed(5));
+  world->unping();
+  for (const auto& e : world->_entities) EXPECT_FALSE(e->_pinged);
+}
+
+TEST_F(WorldRules, OneStepTakesOutEveryGarbageEntityAndThePetFollowsThePlayer) {
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  fixture.own._entity = fixture.place(1, 203, 0, 0);
+  fixture.place(2, 203, 16, 0)->_garbage = true;
+  fixture.place(3, 203, 32, 0)->_garbage = true;
+  const std::shared_ptr<entity> pet = fixture.place(4, 198, 48, 0);
+  cache._data._pet_temp_id = 4;
+  step();
+  EXPECT_FALSE(listed(2));
+  EXPECT_FALSE(listed(3));
+  EXPECT_TRUE(listed(4));
+  EXPECT_EQ(pet->get_master(), fixture.own._entity.get());
+  EXPECT_TRUE(pet->_mask[2] & entity::M2_HELD);
+
+  // No pet named, or none with that id: nothing changes.
+  const std::shared_ptr<entity> other = fixture.place(5, 198, 64, 0);
+  cache._data._pet_temp_id = 9;
+  step();
+  EXPECT_EQ(other->get_master(), nullptr);
+  EXPECT_FALSE(other->_mask[2] & entity::M2_HELD);
+}
+
+TEST_F(WorldRules, PositionMovesAnEntityAndRecordsThePlayersOwn) {
+  fixture.own._entity = fixture.place(1, 203, 0, 0);
+  fixture.place(2, 203, 16, 0);
+  EXPECT_EQ(position(2, 48, 64)->_target_rect._y, 64);
+  EXPECT_EQ(world->_remote_x, 0);
+  EXPECT_EQ(position(1, 80, 96), fixture.own._entity.get());
+  EXPECT_EQ(world->_remote_x, 80);
+  EXPECT_EQ(world->_remote_y, 96);
+  EXPECT_EQ(position(7, 1, 1), nullptr);
+}
+
+TEST_F(WorldRules, TheDepthSortIsStableAndKeysOnYAndTheId) {
+  const std::shared_ptr<entity> a = fixture.place(3, 203, 0, 32), b = fixture.place(0, 203, 16, 32),
+                                c = fixture.place(4, 203, 32, 16), d = fixture.place(5, 203, 48, 32);
+  bubble_sort(&world->_entities);
+  const std::vector<entity*> want = {c.get(), b.get(), a.get(), d.get()};
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(world->_entities[i].get(), want[i]) << "place " << i;
+  EXPECT_TRUE(lowest_i(a.get(), b.get()));
+  EXPECT_FALSE(lowest_i(a.get(), d.get()));
+}
+
+}  // namespace
