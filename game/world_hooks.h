@@ -1,0 +1,22 @@
+#pragma once
+#include "norvane/include/nvn_dir.h"
+
+class entity;
+
+// What events ask of the camera's following, the player controller and the world's palette and
+// positions, until those operations join the event player. Each default does nothing.
+struct event_world_hooks {
+  void (*camera_update)(entity* e, int frames);  // the camera's per-frame following of e
+  void (*camera_detach)();
+  void (*camera_snap)(entity* e);
+  void (*camera_action_snap)(entity* e, nvn_dir dir);
+  void (*player_set_dir)(nvn_dir dir);
+  void (*player_set_pos)(int x, int y);
+  void (*set_darken)(int level);
+  void (*world_color_swap)(int step);
+  void (*entity_color_swap)(int temp_id, int step);
+  void (*position)(int temp_id, int x, int y);
+};
+
+extern event_world_hooks world_hooks;
+extern const event_world_hooks default_event_world_hooks;
