@@ -12,6 +12,9 @@ struct _player_ {
 
   // The entity's temporary id; 0 without an entity.
   int get_usci() const;
+  // After a level change: one step off the entryway the way the entity faces, then the passage is
+  // reported once the step is done.
+  void walk_away_from_door() const;
 };
 
 // Created at start-up; null before.

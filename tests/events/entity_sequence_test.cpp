@@ -156,4 +156,27 @@ TEST_F(EntitySequence, TheEntrywayMoveFindsTheEntrywayUnderThePlayer) {
   player->_entity.reset();
 }
 
+TEST_F(EntitySequence, WalkingAwayFromTheDoorStepsTheWayThePlayerFacesThenReports) {
+  std::shared_ptr<entity> own = fixture.place(5, walker, 64, 64);
+  player->_entity = own;
+  const struct {
+    nvn_dir dir;
+    std::pair<int, int> end;
+  } rows[] = {{nvn_dir::UP, {64, 48}}, {nvn_dir::DOWN, {64, 64}}, {nvn_dir::LEFT, {48, 64}}, {nvn_dir::RIGHT, {64, 64}}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(int(r.dir));
+    fakes::log.clear();
+    own->_dir = r.dir;
+    player->walk_away_from_door();
+    ASSERT_EQ(events.size(), 3);
+    frames_until_idle(600);
+    EXPECT_EQ(at(*own), r.end);
+    EXPECT_EQ(fakes::log, (event_kit::calls{"door_completed"}));
+  }
+  own->_dir = nvn_dir::NONE;
+  player->walk_away_from_door();
+  EXPECT_EQ(events.size(), 2) << "without a facing only the wait and the report";
+  player->_entity.reset();
+}
+
 }  // namespace
