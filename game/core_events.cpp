@@ -130,7 +130,9 @@ int core::loop_general(__event* e) {
     case 18: gui_hooks.set_shaker_offset(2, v(e, 0), v(e, 1)); return POP;
     case 21: send_action_token(e); return POP;
     case 22: _conditional_events.push_back(v(e, 0)); return POP;
-    case 23: gui_hooks.copy_shaker(1, e->u._dialog_controller_depr); return POP;
+    case 23:
+      if (const screen_shaker* s = e->attached<screen_shaker>()) gui_hooks.copy_shaker(1, s);
+      return POP;
     case 29: case 74: open_title_screen_menu(); return POP;
     case 30: gui_hooks.start_screen(hub_screen::NEW_PLAYER, nullptr); return POP;
     case 31: gui_hooks.start_screen(hub_screen::NAME, nullptr); return POP;
@@ -195,8 +197,8 @@ int core::loop_dialog(__event* e) {
     case 19: gui_hooks.start_learn_move_menu("fireball"); return POP;
     case 47: gui_hooks.chat_filter_message(e->_str, event_color(e->_value[0])); return POP;
     case 49:
-      if (e->u._dialog_controller && !e->u._dialog_controller->_events.empty()) {
-        _dialog_controller.emplace_back(e->u._dialog_controller->_events.front());
+      if (const dialog_controller* d = e->attached<dialog_controller>(); d && !d->_events.empty()) {
+        _dialog_controller.emplace_back(d->_events.front());
         _dialog_controller._running = true;
       }
       return POP;
@@ -264,7 +266,9 @@ int core::loop_icon(__event* e) {
     case 18: _icon_controller.add_effect(index, icon::PULSE); return POP;
     case 19: _icon_controller.add_effect(index, icon::HIDE); return POP;
     case 20: _icon_controller.add_effect(index, v(e, 1)); return POP;
-    case 21: _icon_controller.insert(index, static_cast<icon*>(e->take())); return POP;
+    case 21:
+      if (icon* i = e->take_as<icon>()) _icon_controller.insert(index, i);
+      return POP;
     default: return no_case("ERROR\tevent_player::loop_icon(event *): case not found (%i)\n", e);
   }
 }
@@ -272,14 +276,14 @@ int core::loop_icon(__event* e) {
 int core::loop_vfx(__event* e) {
   switch (e->_id) {
     case 1: case 2: case 3: {
-      auto* effect = static_cast<video_effect*>(e->take());
+      auto* effect = e->take_as<video_effect>();
       if (effect && e->_id != 3) effect->_z_depth = e->_id == 1 ? 0 : 1;
       _effect_controller.add(effect);
       return POP;
     }
     case 4: _effect_controller.clear(); return POP;
     case 5: vfx_color_swap(v(e, 0)); return POP;
-    case 14: _effect_controller.add(static_cast<video_effect*>(e->take())); return POP;
+    case 14: _effect_controller.add(e->take_as<video_effect>()); return POP;
     case 58: return keep_while(!_effect_controller.empty());
     default: return no_case("ERROR\tvfx_event(): case not found (%i)\n", e);
   }
@@ -318,7 +322,7 @@ int core::loop_camera(__event* e) {
       if (own) world_hooks.camera_snap(own);
       return POP;
     case 6:
-      if (const camera_controller* move = e->u._camera_controller) {
+      if (const camera_controller* move = e->attached<camera_controller>()) {
         _camera_controller = *move;
         _camera_controller.start();
       }
@@ -333,15 +337,17 @@ int core::switch_entity_event(__event* e) {
   const int id = v(e, 0);
   switch (e->_id) {
     case 1:
-      if (const entity_sequence* s = e->u._entity_controller) _entity_controller.add_sequence(*s);
+      if (const entity_sequence* s = e->attached<entity_sequence>()) _entity_controller.add_sequence(*s);
       return POP;
     case 2: _entity_controller.clear(); return POP;
     case 3:
       if (world) world->_entities.clear();
       return POP;
     case 4: senc_entity_animations(); return POP;
-    case 5: add_event_entity(static_cast<entity*>(e->take())); return POP;
-    case 6: add_entity_relative(std::shared_ptr<entity>(static_cast<entity*>(e->take())), id); return POP;
+    case 5: add_event_entity(e->take_as<entity>()); return POP;
+    case 6:
+      if (entity* description = e->take_as<entity>()) add_entity_relative(std::shared_ptr<entity>(description), id);
+      return POP;
     case 7: erase_entity(id); return POP;
     case 8: erase_products(id); return POP;
     case 9: set_entity_mask(id, v(e, 1), c(e, 2)); return POP;

@@ -28,7 +28,7 @@ void level(char func, std::initializer_list<float> v) { events.level(func, v.beg
 void fentity(char func, std::initializer_list<float> v) { events.fentity(func, v.begin(), static_cast<int>(v.size())); }
 
 void dialog_action(dialog_event action) {
-  events.dialog_controller_event(49, attachment(new dialog_controller(action)));
+  events.dialog(49, new dialog_controller(action));
 }
 
 void movement(long long this_id, long long other_id, char opr, int tense, int x, int y) {
@@ -38,7 +38,7 @@ void movement(long long this_id, long long other_id, char opr, int tense, int x,
   e._opr = static_cast<signed char>(opr);
   e._tense = tense;
   e._coord = {x, y};
-  events.fentity_sequence(1, attachment(new entity_sequence(e)));
+  events.fentity(1, new entity_sequence(e));
 }
 
 float f(long long v) { return static_cast<float>(v); }
@@ -142,7 +142,7 @@ void epq::stop_phaser() { events.world(5); }
 void epq::load_meta() { events.world(13); }
 void epq::world_mask(int) {}
 void epq::cam_controller(unsigned char opr, int start_x, int start_y, int end_x, int end_y) {
-  events.camera(6, attachment(new camera_controller(opr, start_x, start_y, end_x, end_y)));
+  events.camera(6, new camera_controller(opr, start_x, start_y, end_x, end_y));
 }
 void epq::cam_pos(int x, int y) { cam_controller(3, x, y, x, y); }
 
@@ -156,12 +156,12 @@ void epq::sync_entity_animations() { events.fentity(4); }
 void epq::wait_for_entity_events() { events.fentity(57); }
 void epq::add_computer_entity(int temp_id, int prod, int x, int y) {
   entity* e = new entity_computer(temp_id, prod, coord::floor16(x), coord::floor16(y));
-  events.fentity(5, attachment(e));
+  events.fentity(5, e);
 }
 void epq::add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id) {
   entity* e = new entity_computer(this_id, prod, coord::floor16(x), coord::floor16(y));
   const float other = f(other_id);
-  events.fentity(6, &other, 1, attachment(e));
+  events.fentity(6, &other, 1, e);
 }
 void epq::erase_entity(int temp_id) { fentity(7, {f(temp_id)}); }
 void epq::set_entity_mask(int temp_id, int index, int mask) { fentity(9, {f(temp_id), f(index), f(mask)}); }

@@ -42,6 +42,11 @@ void __event::set_text(const char* text) {
   _str[n] = 0;
 }
 
+void attachment::drop() {
+  if (_p && _release) _release(_p);
+  *this = attachment();
+}
+
 void __event::own(attachment a) {
   release();
   _owned = a;
@@ -62,8 +67,7 @@ attachment __event::take_attachment() {
 }
 
 void __event::release() {
-  if (_owned._p && _owned._release) _owned._release(_owned._p);
-  _owned = attachment();
+  _owned.drop();
   _void = nullptr;
   u._entity = nullptr;
 }

@@ -9,17 +9,32 @@ struct dialog_controller;
 struct icon_template;
 struct video_effect;
 
-// An object attached to an event, with the release that fits its type. The release is made where
-// the object's type is complete (the caller of the append), so the queue needs none of the types
-// of the parts that attach objects.
+// One address per type: an attachment names the type of what it holds by it.
+template <class T>
+inline const char attachment_kind = 0;
+
+// An object attached to an event, with the release that fits its type and the type's kind. The
+// release is made where the object's type is complete (the caller of the append), so the queue
+// needs none of the types of the parts that attach objects, and a receiver takes an object only as
+// the type it was attached as.
 struct attachment {
   void* _p = nullptr;
   void (*_release)(void*) = nullptr;
+  const void* _kind = nullptr;
 
   attachment() = default;
   template <class T>
-  explicit attachment(T* p) : _p(p), _release([](void* q) { delete static_cast<T*>(q); }) {}
-  attachment(void* p, void (*release)(void*)) : _p(p), _release(release) {}
+  explicit attachment(T* p)
+      : _p(p), _release([](void* q) { delete static_cast<T*>(q); }), _kind(&attachment_kind<T>) {}
+  template <class T>
+  attachment(T* p, void (*release)(void*)) : _p(p), _release(release), _kind(&attachment_kind<T>) {}
+
+  template <class T>
+  bool holds() const {
+    return _p && _kind == &attachment_kind<T>;
+  }
+  // Releases the object now, if any.
+  void drop();
 };
 
 // One queued event. It owns its attached object until a handler takes it; an event removed
@@ -61,12 +76,26 @@ struct __event {
   // The event owns a; the append names it in _void or in u.
   void own(attachment a);
   // The handler takes the attached object over; the event forgets it (_void and u become null).
-  void* take();
-  // The same, with the release that fits it, for a receiver that keeps it untyped.
+  // The object, taken over as T; null (and the object released) when it was attached as another type.
+  template <class T>
+  T* take_as() {
+    if (!_owned.holds<T>()) {
+      release();
+      return nullptr;
+    }
+    return static_cast<T*>(take());
+  }
+  // The object with its release, for a receiver that keeps it untyped.
   attachment take_attachment();
+  // The attached object, read in place as T; null when it was attached as another type.
+  template <class T>
+  const T* attached() const {
+    return _owned.holds<T>() ? static_cast<const T*>(_owned._p) : nullptr;
+  }
   void release();
 
  private:
+  void* take();
   attachment _owned;
 };
 

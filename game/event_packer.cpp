@@ -5,6 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/camera_controller.h"
+#include "game/dialog_controller.h"
+#include "game/entity.h"
+#include "game/entity_sequence.h"
 #include "game/video_effect.h"
 #include "game/video_effect_controller.h"
 
@@ -79,16 +83,16 @@ void event_packer::general(char func, const char* str) {
 void event_packer::general(char func, attachment ctrl) {
   constexpr const char* form = "general(char func, screen_shaker *ctrl)";
   if (func != 23) {
-    mismatch(form);
-  } else if (!ctrl._p) {
-    wrong_func(form, func);
-  } else {
-    __event& e = push(GENERAL, func);
-    e.own(ctrl);
-    e.u._dialog_controller_depr = static_cast<screen_shaker*>(ctrl._p);
-    return;
+    ctrl.drop();
+    return mismatch(form);
   }
-  if (ctrl._p) ctrl._release(ctrl._p);
+  if (!ctrl.holds<screen_shaker>()) {
+    ctrl.drop();
+    return wrong_func(form, func);
+  }
+  __event& e = push(GENERAL, func);
+  e.own(ctrl);
+  e.u._dialog_controller_depr = static_cast<screen_shaker*>(ctrl._p);
 }
 
 void event_packer::dialog(char func) {
@@ -133,15 +137,15 @@ void event_packer::dialog(char func, const char* str1, const char* str2, const f
   e.set_values(&c, 1);
 }
 
-void event_packer::dialog_controller_event(char func, attachment ctrl) {
+void event_packer::dialog(char func, dialog_controller* ctrl) {
+  attachment a(ctrl);
   if (func != 49) {
-    not_found("dialog(char func, dialog_controller *ctrl)");
-    if (ctrl._p) ctrl._release(ctrl._p);
-    return;
+    a.drop();
+    return not_found("dialog(char func, dialog_controller *ctrl)");
   }
   __event& e = push(DIALOG, func);
-  e.own(ctrl);
-  e.u._dialog_controller = static_cast<dialog_controller*>(ctrl._p);
+  e.own(a);
+  e.u._dialog_controller = ctrl;
 }
 
 void event_packer::match(char func) {
@@ -209,19 +213,17 @@ void event_packer::camera(char func) {
   push(CAMERA, func);
 }
 
-void event_packer::camera(char func, attachment ce) {
+void event_packer::camera(char func, camera_controller* ce) {
   constexpr const char* form = "camera(char func, camera_controller *ce)";
+  attachment a(ce);
   if (func != 6) {
-    not_found(form);
-  } else if (!ce._p) {
-    wrong_func(form, func);
-  } else {
-    __event& e = push(CAMERA, func);
-    e.own(ce);
-    e.u._camera_controller = static_cast<camera_controller*>(ce._p);
-    return;
+    a.drop();
+    return not_found(form);
   }
-  if (ce._p) ce._release(ce._p);
+  if (!ce) return wrong_func(form, func);
+  __event& e = push(CAMERA, func);
+  e.own(a);
+  e.u._camera_controller = ce;
 }
 
 void event_packer::camera(char func, const float* f, int size) {
@@ -243,57 +245,50 @@ void event_packer::fentity(char func, const float* f, int size) {
   push(ENTITY, func).set_values(f, size);
 }
 
-void event_packer::fentity_sequence(char func, attachment p) {
+void event_packer::fentity(char func, entity_sequence* p) {
   constexpr const char* form = "fentity(char func, entity_sequence *p)";
+  attachment a(p);
   if (func != 1) {
-    not_found(form);
-  } else if (!p._p) {
-    wrong_func(form, func);
-  } else {
-    __event& e = push(ENTITY, func);
-    e.own(p);
-    e.u._entity_controller = static_cast<entity_sequence*>(p._p);
-    return;
+    a.drop();
+    return not_found(form);
   }
-  if (p._p) p._release(p._p);
+  if (!p) return wrong_func(form, func);
+  __event& e = push(ENTITY, func);
+  e.own(a);
+  e.u._entity_controller = p;
 }
 
-void event_packer::fentity(char func, attachment p) {
+void event_packer::fentity(char func, entity* p) {
   constexpr const char* form = "fentity(char func, entity *p)";
+  attachment a(p);
   if (func != 5) {
-    mismatch(form);
-  } else if (!p._p) {
-    wrong_func(form, func);
-  } else {
-    __event& e = push(ENTITY, func);
-    e.own(p);
-    e.u._entity = static_cast<entity*>(p._p);
-    return;
+    a.drop();
+    return mismatch(form);
   }
-  if (p._p) p._release(p._p);
+  if (!p) return wrong_func(form, func);
+  __event& e = push(ENTITY, func);
+  e.own(a);
+  e.u._entity = p;
 }
 
-void event_packer::fentity(char func, const float* data, int size, attachment p) {
+void event_packer::fentity(char func, const float* data, int size, entity* p) {
   constexpr const char* form = "fentity(char func, const float *data, int size, entity *p)";
+  attachment a(p);
   if (func != 6) {
-    mismatch(form);
-  } else if (!p._p) {
-    wrong_func(form, func);
-  } else {
-    __event& e = push(ENTITY, func);
-    e.set_values(data, size);
-    e.own(p);
-    e.u._entity = static_cast<entity*>(p._p);
-    return;
+    a.drop();
+    return mismatch(form);
   }
-  if (p._p) p._release(p._p);
+  if (!p) return wrong_func(form, func);
+  __event& e = push(ENTITY, func);
+  e.set_values(data, size);
+  e.own(a);
+  e.u._entity = p;
 }
 
 void event_packer::void1(char group, char func, const float* f, int size, attachment v) {
   if (group != PICTURE || func != 21) {
-    not_found("void1(char group, char func, const float *f, int size, void *v)");
-    if (v._p) v._release(v._p);
-    return;
+    v.drop();
+    return not_found("void1(char group, char func, const float *f, int size, void *v)");
   }
   __event& e = push(group, func);
   e.set_values(f, size);
@@ -306,9 +301,8 @@ void event_packer::void1(char group, char func, attachment v) {
   const bool accepted = (group == GENERAL && (func == 119 || func == 120)) || (group == PICTURE && func == 21) ||
                         (group == VFX && func == 14);
   if (!accepted) {
-    mismatch("void1(char group, char func, void *v)");
-    if (v._p) v._release(v._p);
-    return;
+    v.drop();
+    return mismatch("void1(char group, char func, void *v)");
   }
   __event& e = push(group, func);
   e.own(v);

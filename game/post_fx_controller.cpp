@@ -1,7 +1,7 @@
 #include "game/post_fx_controller.h"
 
 void post_fx_controller::replace(attachment& slot, attachment a) {
-  if (slot._p && slot._release) slot._release(slot._p);
+  slot.drop();
   slot = a;
 }
 

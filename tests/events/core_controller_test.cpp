@@ -399,7 +399,6 @@ TEST_F(CoreController, SkippingAndEmptyingReleaseEveryAttachedObjectOnce) {
     epq::add_computer_entity(9, 203, 0, 0);
     epq::add_computer_entity_relative(9, 203, 0, 0, 4);
     events.vfx(1, video_effect());
-    events.general(23, attachment(new int(1)));
     events.void1(1, 119, attachment(new int(2)));
     events.void1(1, 120, attachment(new int(3)));
     epq::skippable_checkpoint();
@@ -436,6 +435,20 @@ TEST_F(CoreController, PlayedObjectsGoToTheirReceivers) {
   core.update(1);
   EXPECT_EQ(core._icon_controller.at(5), nullptr);
   EXPECT_EQ(fakes::dolls, 1);
+}
+
+TEST_F(CoreController, AnObjectAttachedAsAnotherTypeIsReleasedNotMisread) {
+  int released = 0;
+  const float slot = 2;
+  events.void1(4, 21, &slot, 1, attachment(&released, [](void* p) { ++*static_cast<int*>(p); }));
+  events.void1(5, 14, attachment(&released, [](void* p) { ++*static_cast<int*>(p); }));
+  core.update(1);
+  EXPECT_EQ(released, 2);
+  EXPECT_EQ(core._icon_controller.at(2), nullptr);
+  EXPECT_TRUE(core._effect_controller.empty());
+  EXPECT_EQ(printed([] { events.general(23, attachment(new int(1))); }),
+            "ERROR\tevent_packer::general(char func, screen_shaker *ctrl): wrong event func (23)\n");
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(CoreController, ClearingTheEntityControllerAndTheQueueFromTheMessageHooks) {
