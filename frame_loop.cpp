@@ -2,8 +2,10 @@
 
 #include "audio.h"
 #include "game/camera.h"
+#include "game/core_controller.h"
 #include "game/exchange.h"
 #include "game/gui_hooks.h"
+#include "game/match_hooks.h"
 #include "game/phaser.h"
 #include "game/player.h"
 #include "game/world.h"
@@ -99,7 +101,15 @@ void poll_api(SDL_Event& event) {
 void input() {
   trace(4, 1, "Updating directional input state\n");
   nvl::input::update_dpad();
-  if (player && player->_entity) {
+  if (gui_hooks.fader_running() || gui_hooks.loading_running()) {
+    trace(4, 2, "Input was prevented\n");
+    return;
+  }
+  if (match_hooks.running()) return;
+  if (core_controller_running()) {
+    trace(4, 4, "Handling core controller input events\n");
+    core_controller->input();
+  } else if (player && player->_entity) {
     trace(4, 7, "Processing player-specific input\n");
     player->input();
   }
@@ -108,6 +118,16 @@ void input() {
 void update(int delta_frames) {
   trace(5, 2, "Checking chat log for new messages\n");
   if (world && player) update_world(delta_frames);
+  if (core_controller && !match_hooks.intermission() && !match_hooks.running()) {
+    if (core_controller->_queue_world != 0) {
+      trace(5, 13, "Updating queue world state\n");
+      core_controller->queue_world();
+    }
+    if (core_controller->running() || core_controller->_cfm_dialog) {
+      trace(5, 14, "Core controller interface\n");
+      core_controller->update(delta_frames);
+    }
+  }
   trace(5, 17, "Updating audio settings and sound states\n");
   audio::update(delta_frames);
 }
@@ -138,9 +158,16 @@ void draw() {
       world->draw(world->_map.get(), &world->_entities);
     }
   }
+  if (core_controller_running()) {
+    int x = 0, y = 0;
+    gui_hooks.shaker_offset(0, &x, &y);
+    trace(7, 5, "Core controller interface\n");
+    core_controller->draw(x, y);
+  }
   trace(7, 6, "Drawing overlay elements\n");
   video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   trace(7, 7, "Applying post-processing effects\n");
+  if (core_controller) core_controller->post_fx();
   show_picture();
   trace(7, 8, "Presenting rendered frame to display\n");
   video::present();

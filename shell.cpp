@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "audio.h"
 #include "connection_error.h"
 #include "content/fallback_dialog_content.h"
 #include "frame_loop.h"
+#include "game/core_controller.h"
+#include "game/epq.h"
 #include "game/exchange.h"
 #include "game/netmsg.h"
 #include "game/player.h"
@@ -52,6 +55,8 @@ void shutdown_hook(int code) { shutdown_with(code); }
 void show_first_frame() {
   SDL_ShowWindow(video::_window);
   video::clear();
+  core_controller->draw(0, 0);
+  core_controller->post_fx();
   show_picture();
   video::present();
 }
@@ -118,7 +123,9 @@ void glimmerkin_main(int argc, char** argv) {
   }
   video::init_video();
   audio::init_audio(cache._sound_channels);
-  // The core controller is created here once it exists.
+  const std::unique_ptr<_core_controller_> core = std::make_unique<_core_controller_>();
+  core_controller = core.get();
+  connect_core_controller_hooks();
   resource_manager::init_fonts();
   // The interface hub is created here, then the first screen opens: the partner logo screen while a
   // hash is remembered, otherwise the log-in screen with "Connecting...".
@@ -186,4 +193,11 @@ void clear_title_menu_memory() {
       "animation/title_screen/gradient.bmp",        "animation/title_screen/saucer.bmp",
       "animation/title_screen/saucer_fx.bmp",       "animation/title_screen/shooting_star.bmp"};
   for (const char* image : images) free_iif_from_video(image);
+}
+
+void start_title_screen() {
+  clear_title_sequence_textures();
+  epq::clear_graphics();
+  epq::play_music(3, music_loop);
+  epq::start_title_screen(0.0f);
 }

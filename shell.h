@@ -34,3 +34,5 @@ void show_picture();
 // Title images are kept in the image cache for the whole run; these only hand them back by path.
 void clear_title_sequence_textures();
 void clear_title_menu_memory();
+// The title screen after the boot presentation: graphics cleared, music 3 looping, the title menu.
+void start_title_screen();

@@ -171,6 +171,7 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
 
   // Activities: each lands with its own steps; until then they leave the entity as it is.
   void update_sleep(int frames);
+  void start_sleep(entity* bed);
   void start_fishing();
   void start_catching();
   void set_car(bool on);

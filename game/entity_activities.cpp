@@ -5,6 +5,7 @@
 // starts and steps leave the entity as it is.
 
 void entity::update_sleep(int) {}
+void entity::start_sleep(entity*) {}
 void entity::start_fishing() {}
 void entity::start_catching() {}
 void entity::set_car(bool) {}

@@ -1,7 +1,14 @@
 #pragma once
 #include "norvane/include/geometry.h"
+#include "norvane/include/nvn_dir.h"
 
 class entity;
+struct cfm_dialog;
+struct text_reel;
+struct screen_shaker;
+
+// The screens the event player opens at once, each with its argument block.
+enum class hub_screen : char { TITLE_MENU, NEW_PLAYER, NAME, RADIO, ITEM, TRIVIA, WALLET, OPTION, MAIL, CONTACT };
 
 // What the world and its entities tell the interface hub, its dialogues and screens, until the
 // hub exists. Each default does nothing.
@@ -9,28 +16,80 @@ struct interface_hooks {
   // The pet dialogue, when it is open for the entity with this temporary id, shows the expression.
   void (*pet_dialog_expression)(int usci, char expr);
 
-  // The world step and the player controller: the active screen's id (0 none), whether the hub
-  // runs, the screen fader, the world's shaker (screen_offset entry 2).
+  // The world step and the player controller: the active screen's id (0 none).
   int (*screen_id)();
-  bool (*hub_running)();
-  bool (*fader_running)();
-  void (*set_fade_out)(char mask);
-  __TEMPLATE_O2<int> (*world_shake_offset)();
-  // The openers the player's keys reach: the game menu, the chat input with its first text, and
-  // the menus and dialogues of the entity in front.
-  void (*open_game_menu_dialog)();
+  // The openers the player's keys reach (with the game menu and the pet dialogue below): the chat
+  // input with its first text, and the menus and dialogues of the entity in front.
   void (*start_chat_input)(const char* text);
   void (*start_static_entity_dialog)(entity* e);
   void (*start_flexible_entity_dialog)(entity* e);
   void (*start_cpu_entity_dialog)(entity* e);
   void (*start_zav_chip_menu)(entity* e);
   void (*start_client_to_client_dialog)(entity* e, bool ask_contacts);
-  void (*start_pet_dialog)(entity* e, int kind);
   // The world map and recycling views; deferred, they open once the running fade-out ends. The map
   // view's argument comes from the map-object entity.
   void (*start_map_screen)(bool deferred, char** arg);
   void (*start_recycle_screen)(bool deferred, char** arg);
   char** (*make_map_screen_arg)(entity* e);
+
+  // What the event player asks of the toolkit, the hub and its screens. The defaults: nothing open
+  // or running, no confirm box or text reel can be made, the shakers stay at (0, 0).
+  // The speech box: open places it up or down, takes the text and starts typing (depth 2, tag 0,
+  // pause 20); state is 0 closed, 1 typing, 2 at a line's end, 4 final letter shown.
+  void (*speech_open)(const char* text, nvn_dir dir, char bitmask);
+  bool (*speech_running)();
+  int (*speech_state)();
+  int (*speech_z)();
+  void (*speech_clear)();
+  void (*speech_advance)();
+  void (*speech_draw)(int x, int y);
+  // The text reel inside the speech box; the caller owns what make returns.
+  text_reel* (*make_text_reel)(int prev_health, int new_health, int max_health);
+  void (*update_text_reel)(text_reel* reel, int frames);
+  void (*draw_text_reel)(text_reel* reel, int x, int y);
+  bool (*text_reel_running)(const text_reel* reel);
+  void (*destroy_text_reel)(text_reel* reel);
+  // The top prompt, opened at once and blinking.
+  void (*open_blinking_prompt)(const char* text);
+  bool (*prompt_running)();
+  void (*draw_prompt)();
+  // The confirm box; the caller owns what make returns.
+  cfm_dialog* (*make_cfm_dialog)(const char* label1, int func1, const char* label2, int func2, __nvn_rect<int> rect);
+  int (*cfm_get_func)(const cfm_dialog* box);
+  void (*cfm_nav)(cfm_dialog* box, nvn_dir dir);
+  void (*cfm_draw)(cfm_dialog* box);
+  void (*delete_cfm_dialog)(cfm_dialog* box);
+  // The hub: its input, the active screen and the game dialogue with their depths and drawing.
+  bool (*hub_running)();
+  void (*hub_input)();
+  void (*set_screen_id)(int id);
+  int (*screen_z)();
+  void (*draw_screen)();
+  int (*game_dialog_z)();
+  void (*draw_game_dialog)();
+  void (*start_screen)(hub_screen screen, char** arg);
+  void (*open_game_menu_dialog)();
+  void (*start_pet_dialog)(entity* companion, int pet);
+  void (*start_learn_move_menu)(const char* move);  // the reward menu in the game-dialogue slot
+  void (*game_dialog)(int answer);                  // dialog 10: the menu that asked takes the answer
+  // The screen fader and the loading screen.
+  bool (*fader_running)();
+  int (*fader_velocity)();
+  void (*set_fade_in)(char mask);
+  void (*set_fade_out)(char mask);
+  bool (*loading_running)();
+  bool (*loading_holding)();
+  void (*loading_unhold)();
+  // The three screen shakers.
+  void (*shaker_offset)(int i, int* x, int* y);
+  void (*set_shaker_offset)(int i, int x, int y);
+  void (*copy_shaker)(int i, const screen_shaker* s);
+  // The chat log and the chat input box.
+  void (*chat_filter_message)(char* text, unsigned short color);
+  void (*chat_clear)();
+  bool (*chat_input_running)();
+  void (*chat_send_message)();
+  void (*chat_input_exit)();
 };
 
 extern interface_hooks gui_hooks;

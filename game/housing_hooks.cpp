@@ -5,15 +5,16 @@ void no_update(int) {}
 bool no() { return false; }
 void no_draw(int, int) {}
 bool no_terminal(__nvn_rect<int>) { return false; }
-void no_menu() {}
+void nothing() {}
 }  // namespace
 
-const room_hooks default_room_hooks = {
+const house_hooks default_house_hooks = {
     .update = no_update,
     .shown = no,
     .draw = no_draw,
     .home_terminal_at = no_terminal,
-    .start_meta_dialog = no_menu,
+    .start_meta_dialog = nothing,
+    .start_housing = nothing,
 };
 
-room_hooks housing_hooks = default_room_hooks;
+house_hooks housing_hooks = default_house_hooks;

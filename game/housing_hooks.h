@@ -1,10 +1,10 @@
 #pragma once
 #include "norvane/include/geometry.h"
 
-// What the world and the player controller ask of the housing interior (the room `meta`) and its
-// menu until the house exists. The default is an empty room: never shown, no furniture, nothing to
-// leave, no menu.
-struct room_hooks {
+// What the world, the player controller and events ask of the housing interior (the room `meta`),
+// its menu and the house editor until the house exists. The default is an empty room: never shown,
+// no furniture, nothing to leave, no menu, no editor.
+struct house_hooks {
   // While an interior is shown and the player's entity overlaps its entryway, the interior is left.
   void (*update)(int frames);
   // Whether the interior is set or its floor has a width: then the world draws it.
@@ -15,7 +15,9 @@ struct room_hooks {
   bool (*home_terminal_at)(__nvn_rect<int> r);
   // The housing menu for the house.
   void (*start_meta_dialog)();
+  // The house editor.
+  void (*start_housing)();
 };
 
-extern room_hooks housing_hooks;
-extern const room_hooks default_room_hooks;
+extern house_hooks housing_hooks;
+extern const house_hooks default_house_hooks;

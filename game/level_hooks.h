@@ -3,16 +3,22 @@
 class map;
 class entity;
 
-// The world's parts that come with map loading and world tokens: the entryway test, the local event
-// regions, the world-token regions and the world token that may take a meeting with an entity over.
-// The defaults do nothing and take nothing over.
-struct world_level_hooks {
+// The world's parts that come with map loading, the entryway snapshot, world tokens and the yes/no
+// stories, until those parts exist. Each default does nothing and takes nothing over.
+struct level_loading_hooks {
   void (*check_entryway_collision)(map* m, entity* e);
   void (*check_local_event_regions)();
   void (*check_world_token_regions)();
   // True when a world token took the meeting with e over.
   bool (*check_entity_world_token)(entity* e);
+  void (*load_map_and_init_player)(int level);
+  void (*set_level_palette)(int level);  // the palette of the level's map profile
+  void (*init_phaser)();
+  void (*clear_phaser)();
+  void (*set_game_state_level)(int level);
+  void (*door_completed)();
+  void (*run_menu_conditions)(int answer);
 };
 
-extern world_level_hooks level_hooks;
-extern const world_level_hooks default_level_hooks;
+extern level_loading_hooks level_hooks;
+extern const level_loading_hooks default_level_hooks;

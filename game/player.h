@@ -34,6 +34,9 @@ struct _player_ {
   // The persona of the player's figure, 0 to 6: from the entity's product, or before there is one
   // from the figure the character screen keeps in scratch slot 0.
   char get_persona() const;
+  // After a level change: one step off the entryway the way the entity faces, then the passage is
+  // reported once the step is done.
+  void walk_away_from_door() const;
 };
 
 // Created at start-up; null before.

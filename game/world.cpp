@@ -4,7 +4,7 @@
 
 #include "game/balloon.h"
 #include "game/camera.h"
-#include "game/core_state.h"
+#include "game/core_controller.h"
 #include "game/entity.h"
 #include "game/entity_lookup.h"
 #include "game/gui_hooks.h"
@@ -94,8 +94,9 @@ void _world_::draw(map* m, world_entities* entities) {
     _world_background = make_sprite("pixels.bmp", 1, 1, 0, 0, 0, {0, 0, 1, 1}, {0, 0, 160, 144});
   _world_background._swapped_colors[0] = m && m->_id == open_world ? 1 : 0;
   _world_background.draw(video::_color_surface);
-  const __TEMPLATE_O2<int> shake = gui_hooks.world_shake_offset();
-  const int x = shake._x - camera.get_x(), y = shake._y - camera.get_y();
+  int shake_x = 0, shake_y = 0;
+  gui_hooks.shaker_offset(2, &shake_x, &shake_y);
+  const int x = shake_x - camera.get_x(), y = shake_y - camera.get_y();
   draw_map(_map.get(), x, y, 0);
   draw_entities(m, entities, x, y);
   if (housing_hooks.shown()) draw_meta(entities, x, y);

@@ -64,7 +64,7 @@ class PlayerTest : public ::testing::Test {
   void TearDown() override {
     lent.reset();
     gui_hooks = default_interface_hooks;
-    housing_hooks = default_room_hooks;
+    housing_hooks = default_house_hooks;
     level_hooks = default_level_hooks;
     cache = _cache_();
   }
@@ -163,7 +163,7 @@ TEST_F(PlayerTest, TheHomeTerminalAndAWorldTokenTakeXFirst) {
   frames(0, 1, {SDL_SCANCODE_X});
   EXPECT_EQ(opened, std::vector<std::string>{"housing menu"});
 
-  housing_hooks.home_terminal_at = default_room_hooks.home_terminal_at;
+  housing_hooks.home_terminal_at = default_house_hooks.home_terminal_at;
   level_hooks.check_entity_world_token = [](entity*) { return true; };
   opened.clear();
   EXPECT_TRUE(fixture.own.check_entity_interaction());

@@ -1,0 +1,242 @@
+// Events carry what scripts, menus and server messages give the builders: any sequence of builder
+// calls and raw appends, with any ids, values, texts and lengths, slot and mask indexes out of
+// range, played frame by frame through the core controller with a speech box, confirm boxes and
+// text reels the input opens and closes, must stay within its buffers, release every object it
+// was given, and finish each frame.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "content/anim_content.h"
+#include "fuzz/fuzz_reader.h"
+#include "game/core_controller.h"
+#include "game/entity.h"
+#include "game/epq.h"
+#include "game/event_packer.h"
+#include "game/exchange.h"
+#include "game/gui_hooks.h"
+#include "game/icon.h"
+#include "game/player.h"
+#include "game/video_effect.h"
+#include "game/world.h"
+#include "globals.h"
+#include "hd_timer.h"
+#include "input.h"
+#include "norvane/include/map.h"
+#include "norvane/os/storage.h"
+#include "video.h"
+
+namespace {
+
+constexpr int max_operations = 256;
+constexpr size_t max_listed = 24;
+constexpr int max_frames = 4;
+
+struct box {
+  int func1, func2;
+};
+struct reel {};
+
+int speech_state = 0;
+
+void install_fakes() {
+  gui_hooks.speech_open = [](const char*, nvn_dir, char) { speech_state = 1; };
+  gui_hooks.speech_running = [] { return speech_state != 0; };
+  gui_hooks.speech_state = [] { return speech_state; };
+  gui_hooks.speech_clear = [] { speech_state = 0; };
+  gui_hooks.make_cfm_dialog = [](const char*, int f1, const char*, int f2, __nvn_rect<int>) {
+    return reinterpret_cast<cfm_dialog*>(new box{f1, f2});
+  };
+  gui_hooks.cfm_get_func = [](const cfm_dialog* b) { return reinterpret_cast<const box*>(b)->func1; };
+  gui_hooks.delete_cfm_dialog = [](cfm_dialog* b) { delete reinterpret_cast<box*>(b); };
+  gui_hooks.make_text_reel = [](int, int, int) { return reinterpret_cast<text_reel*>(new reel); };
+  gui_hooks.text_reel_running = [](const text_reel*) { return speech_state != 0; };
+  gui_hooks.destroy_text_reel = [](text_reel* r) { delete reinterpret_cast<reel*>(r); };
+}
+
+void write_fallback_image(const std::filesystem::path& base) {
+  std::vector<char> bytes = {96, 16};
+  for (int i = 0; i < 96 * 16; ++i) bytes.push_back(static_cast<char>(1 + i % 4));
+  std::filesystem::create_directories(base);
+  std::ofstream(base / "error.bmp", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+_core_controller_* ready() {
+  static _core_controller_* core = [] () -> _core_controller_* {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "glimmerkin_fuzz_event_queue";
+    write_fallback_image(folder / "base");
+    system_storage::establish_program_filepath((folder / "glimmerkin").c_str());
+    system_storage::set_content_filepath("base/");
+    cache._pixel_size = 1;
+    video::init_video();
+    if (!video::_color_surface) return nullptr;
+    anim_content::init_animations();
+    static _world_ the_world;
+    static _player_ the_player;
+    world = &the_world;
+    player = &the_player;
+    world->_map = std::make_unique<map>();
+    world->_map->_w = world->_map->_h = 20;
+    install_fakes();
+    static _core_controller_ the_core;
+    core_controller = &the_core;
+    return &the_core;
+  }();
+  return core;
+}
+
+// Small values most of the time, any 32-bit value otherwise.
+int value(reader& in) {
+  const uint8_t b = in.byte();
+  if (b < 160) return static_cast<int8_t>(in.byte());
+  return in.word();
+}
+
+std::vector<char> text(reader& in) {
+  const int n = in.byte() < 240 ? in.byte() % 40 : (in.byte() | in.byte() << 8) % 1200;
+  std::vector<char> t(n + 1, 0);
+  for (int i = 0; i < n; ++i) t[i] = static_cast<char>(in.byte());
+  return t;
+}
+
+void values(reader& in, std::vector<float>& v) {
+  const int n = in.byte() % 24;
+  v.resize(n);
+  for (float& f : v) f = static_cast<float>(value(in));
+}
+
+bool room_for_entities() { return world->_entities.size() < max_listed; }
+
+void build(reader& in, _core_controller_& core) {
+  const int a = value(in), b = value(in), c = value(in);
+  switch (in.byte() % 32) {
+    case 0: epq::sleep(in.byte() % 8); break;
+    case 1: epq::play_sound(a, b, static_cast<char>(c)); break;
+    case 2: { std::vector<char> t = text(in); epq::dialog_speech(t.data(), static_cast<char>(a)); break; }
+    case 3: epq::wait_for_speech_to_close(); break;
+    case 4: epq::wait_for_final_speech_letter(); break;
+    case 5: { std::vector<char> t = text(in); epq::send_action_token(t.data(), t.data(), a); break; }
+    case 6: epq::confirmation_dialog(a, b); break;
+    case 7: epq::add_icon(a, new icon()); break;
+    case 8: epq::add_video_effect(new video_effect()); break;
+    case 9: epq::icon_effect(a, b); break;
+    case 10: epq::icon_dst_rect(a, b, c, a, b); break;
+    case 11: epq::cam_controller(static_cast<unsigned char>(a), b, c, value(in), value(in)); break;
+    case 12: epq::entity_movement_event_absolute(in.byte() < 200 ? a % 4 : a, static_cast<char>(b), c, value(in)); break;
+    case 13: epq::entity_movement_event_relative(a % 4, b % 4, static_cast<char>(c), value(in), value(in)); break;
+    case 14:
+      if (room_for_entities()) epq::add_computer_entity(a % 4, b, c, value(in));
+      break;
+    case 15:
+      if (room_for_entities()) epq::add_computer_entity_relative(a % 4, b, c, value(in), value(in));
+      break;
+    case 16: epq::set_entity_mask(a % 4, b, c); break;
+    case 17: epq::set_entity_pos(a, b, c); break;
+    case 18: epq::client_to_entryway(a, b); break;
+    case 19: epq::tell_server_world_token_was_completed(a); break;
+    case 20: epq::queue_world(a); break;
+    case 21: epq::skippable_checkpoint(); break;
+    case 22: epq::unskippable_checkpoint(); break;
+    case 23: epq::open_menu(a); break;
+    case 24: events.void1(static_cast<char>(a), static_cast<char>(b), attachment(new int(c))); break;
+    case 25: {
+      std::vector<float> v;
+      values(in, v);
+      events.void1(static_cast<char>(a), static_cast<char>(b), v.data(), static_cast<int>(v.size()), attachment(new int(c)));
+      break;
+    }
+    case 26: {
+      std::vector<float> v;
+      values(in, v);
+      switch (in.byte() % 8) {
+        case 0: events.general(static_cast<char>(a), v.data(), static_cast<int>(v.size())); break;
+        case 1: events.dialog(static_cast<char>(a), v.data(), static_cast<int>(v.size())); break;
+        case 2: events.match(static_cast<char>(a), v.data(), static_cast<int>(v.size())); break;
+        case 3: events.picture(static_cast<char>(a), v.data(), static_cast<int>(v.size())); break;
+        case 4: events.level(static_cast<char>(a), v.data(), static_cast<int>(v.size())); break;
+        case 5: events.camera(static_cast<char>(a), v.data(), static_cast<int>(v.size())); break;
+        case 6:
+          if (room_for_entities()) events.fentity(static_cast<char>(a), v.data(), static_cast<int>(v.size()));
+          break;
+        default: events.vfx(static_cast<char>(a), v.data(), static_cast<int>(v.size())); break;
+      }
+      break;
+    }
+    case 27: {
+      std::vector<char> t = text(in);
+      switch (in.byte() % 4) {
+        case 0: events.general(static_cast<char>(a), t.data()); break;
+        case 1: events.dialog(static_cast<char>(a), t.data()); break;
+        case 2: events.dialog(static_cast<char>(a), t.data(), t.data(), nullptr); break;
+        default: { const float v[4] = {float(b), float(c), 1, 1}; events.picture(static_cast<char>(a), v, 4, t.data()); }
+      }
+      break;
+    }
+    case 28: {
+      const char id = static_cast<char>(a);
+      switch (in.byte() % 6) {
+        case 0: events.general(id); break;
+        case 1: events.dialog(id); break;
+        case 2: events.match(id); break;
+        case 3: events.world(id); break;
+        case 4: events.camera(id); break;
+        default: events.fentity(id); break;
+      }
+      break;
+    }
+    case 29: speech_state = in.byte() % 5; break;
+    case 30: {
+      // A key going down this frame: an action key may skip, X answers a box, arrows move it.
+      static const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.scancode = keys[in.byte() % 5];
+      nvl::input::keyboard_down_event(e);
+      if (core.running()) core.input();
+      break;
+    }
+    default: {
+      const int frames = 1 + in.byte() % max_frames;
+      for (int f = 0; f < frames; ++f) {
+        hd_timer::_ms += 17;
+        hd_timer().update_syncronizer(0);
+        for (const std::shared_ptr<entity>& e : world->_entities) e->update(world->_map.get(), 1);
+        if (core._queue_world) core.queue_world();
+        if (core.running() || core._cfm_dialog) core.update(1);
+        core.draw(0, 0);
+        nvl::input::clear();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  _core_controller_* core = ready();
+  if (!core) return 0;
+  reader in{data, size};
+  for (int n = 0; in.size && n < max_operations; ++n) build(in, *core);
+  events.clear();
+  core->clear();
+  core->_queue_world = 0;
+  core->_conditional_events.clear();
+  core->_dialog_controller._events.clear();
+  core->_post_fx.clear();
+  if (core->_cfm_dialog) gui_hooks.delete_cfm_dialog(core->_cfm_dialog);
+  core->_cfm_dialog = nullptr;
+  speech_state = 0;
+  world->_entities.clear();
+  player->_entity.reset();
+  nvl::input::clear();
+  cache._data._packet.clear();
+  cache._data._token_triggers.clear();
+  return 0;
+}

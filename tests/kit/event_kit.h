@@ -1,0 +1,221 @@
+#pragma once
+// Event-player tests: a fresh core controller and an empty queue for the length of a test, and
+// recording stand-ins for what events ask of the interface, the match, level loading, the house and
+// the world: each call is one line, e.g. "speech_open down HELLO 0". The speech box's state, the
+// fader's velocity, the loading screen's hold, the match's doll and the camera of the player are
+// set by the test.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/core_controller.h"
+#include "game/event_packer.h"
+#include "game/gui_hooks.h"
+#include "game/housing_hooks.h"
+#include "game/level_hooks.h"
+#include "game/match_hooks.h"
+#include "game/message_hooks.h"
+#include "game/world_hooks.h"
+#include "hd_timer.h"
+#include "input.h"
+
+namespace event_kit {
+
+using calls = std::vector<std::string>;
+
+// The confirm box and the text reel the fakes make: the box answers its selected choice.
+struct fake_box {
+  int func1 = 0, func2 = 0;
+  int selected = 1;
+  __nvn_rect<int> rect;
+};
+struct fake_reel {
+  bool running = true;
+};
+
+struct fakes {
+  static inline calls log;
+  static inline int speech_state = 0;
+  static inline int speech_z = 2;
+  static inline bool hub_running = false;
+  static inline bool prompt_running = false;
+  static inline int fader_velocity = 0;
+  static inline bool loading_holding = false;
+  static inline bool doll_shows = false;
+  static inline bool match_controller_empty = true;
+  static inline int boxes = 0;  // confirm boxes alive
+  static inline int reels = 0;  // text reels alive
+  static inline int dolls = 0;  // dolls handed back
+
+  static void note(const std::string& line) { log.push_back(line); }
+  static std::string dir(nvn_dir d) { return d == nvn_dir::UP ? "up" : d == nvn_dir::DOWN ? "down" : std::to_string(int(d)); }
+
+  static void install() {
+    log.clear();
+    speech_state = 0;
+    speech_z = 2;
+    hub_running = prompt_running = loading_holding = doll_shows = false;
+    match_controller_empty = true;
+    fader_velocity = 0;
+    boxes = reels = dolls = 0;
+
+    interface_hooks& g = gui_hooks;
+    g.speech_open = [](const char* text, nvn_dir d, char mask) {
+      note("speech_open " + dir(d) + " " + text + " " + std::to_string(int(mask)));
+      speech_state = 1;
+    };
+    g.speech_running = [] { return speech_state != 0; };
+    g.speech_state = [] { return speech_state; };
+    g.speech_z = [] { return speech_z; };
+    g.speech_clear = [] {
+      note("speech_clear");
+      speech_state = 0;
+    };
+    g.speech_advance = [] { note("speech_advance"); };
+    g.speech_draw = [](int x, int y) { note("speech_draw " + std::to_string(x) + " " + std::to_string(y)); };
+    g.make_text_reel = [](int a, int b, int c) {
+      note("text_reel " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+      ++reels;
+      return reinterpret_cast<text_reel*>(new fake_reel);
+    };
+    g.update_text_reel = [](text_reel*, int) {};
+    g.draw_text_reel = [](text_reel*, int x, int y) { note("draw_text_reel " + std::to_string(x) + " " + std::to_string(y)); };
+    g.text_reel_running = [](const text_reel* r) { return reinterpret_cast<const fake_reel*>(r)->running; };
+    g.destroy_text_reel = [](text_reel* r) {
+      --reels;
+      delete reinterpret_cast<fake_reel*>(r);
+    };
+    g.open_blinking_prompt = [](const char* text) { note(std::string("prompt ") + text); };
+    g.prompt_running = [] { return prompt_running; };
+    g.draw_prompt = [] { note("draw_prompt"); };
+    g.make_cfm_dialog = [](const char* l1, int f1, const char* l2, int f2, __nvn_rect<int> r) {
+      note(std::string("cfm ") + l1 + " " + std::to_string(f1) + " " + l2 + " " + std::to_string(f2) + " " +
+           std::to_string(r._x) + " " + std::to_string(r._y) + " " + std::to_string(r._w) + " " + std::to_string(r._h));
+      ++boxes;
+      return reinterpret_cast<cfm_dialog*>(new fake_box{f1, f2, 1, r});
+    };
+    g.cfm_get_func = [](const cfm_dialog* b) {
+      const fake_box* box = reinterpret_cast<const fake_box*>(b);
+      return box->selected == 1 ? box->func1 : box->func2;
+    };
+    g.cfm_nav = [](cfm_dialog* b, nvn_dir d) {
+      note("cfm_nav " + dir(d));
+      reinterpret_cast<fake_box*>(b)->selected = d == nvn_dir::UP ? 1 : 2;
+    };
+    g.cfm_draw = [](cfm_dialog*) { note("cfm_draw"); };
+    g.delete_cfm_dialog = [](cfm_dialog* b) {
+      --boxes;
+      delete reinterpret_cast<fake_box*>(b);
+    };
+    g.hub_running = [] { return hub_running; };
+    g.hub_input = [] { note("hub_input"); };
+    g.set_screen_id = [](int id) { note("set_screen_id " + std::to_string(id)); };
+    g.start_screen = [](hub_screen s, char** arg) {
+      note("start_screen " + std::to_string(int(s)) + (arg ? " args" : ""));
+    };
+    g.open_game_menu_dialog = [] { note("open_game_menu"); };
+    g.start_learn_move_menu = [](const char* m) { note(std::string("learn_move_menu ") + m); };
+    g.game_dialog = [](int v) { note("game_dialog " + std::to_string(v)); };
+    g.fader_velocity = [] { return fader_velocity; };
+    g.set_fade_in = [](char m) { note("fade_in " + std::to_string(int(m))); };
+    g.set_fade_out = [](char m) { note("fade_out " + std::to_string(int(m))); };
+    g.loading_holding = [] { return loading_holding; };
+    g.loading_unhold = [] { note("loading_unhold"); };
+    g.set_shaker_offset = [](int i, int x, int y) {
+      note("shaker " + std::to_string(i) + " " + std::to_string(x) + " " + std::to_string(y));
+    };
+    g.copy_shaker = [](int i, const screen_shaker*) { note("copy_shaker " + std::to_string(i)); };
+    g.chat_filter_message = [](char* text, unsigned short color) {
+      note(std::string("chat ") + text + " " + std::to_string(color));
+    };
+    g.chat_clear = [] { note("chat_clear"); };
+
+    match_hooks_set& m = match_hooks;
+    m.clear = [] { note("match_clear"); };
+    m.battle_start_special = [](int n) { note("battle_start_special " + std::to_string(n)); };
+    m.create_local_allys = [](int n) { note("create_local_allys " + std::to_string(n)); };
+    m.start_learn_move = [](const char* t) { note(std::string("start_learn_move ") + t); };
+    m.replace_move_prompt = [] { note("replace_move_prompt"); };
+    m.end_of_round_doll = [] { return doll_shows; };
+    m.controller_empty = [] { return match_controller_empty; };
+    m.set_background = [](int id) { note("set_background " + std::to_string(id)); };
+    m.stop_background = [] { note("stop_background"); };
+    m.destroy_background = [] { note("destroy_background"); };
+    m.color_swap_background = [](int i) { note("color_swap_background " + std::to_string(i)); };
+    m.take_doll = [](icon* doll) {
+      if (doll) ++dolls;
+      delete doll;
+    };
+
+    level_loading_hooks& l = level_hooks;
+    l.load_map_and_init_player = [](int i) { note("load_level " + std::to_string(i)); };
+    l.set_level_palette = [](int i) { note("level_palette " + std::to_string(i)); };
+    l.init_phaser = [] { note("init_phaser"); };
+    l.clear_phaser = [] { note("clear_phaser"); };
+    l.set_game_state_level = [](int i) { note("set_game_state_level " + std::to_string(i)); };
+    l.door_completed = [] { note("door_completed"); };
+    l.run_menu_conditions = [](int a) { note("run_menu_conditions " + std::to_string(a)); };
+
+    housing_hooks.start_housing = [] { note("start_housing"); };
+
+    event_world_hooks& w = world_hooks;
+    w.camera_snap = [](entity*) { note("camera_snap"); };
+    w.player_set_pos = [](int x, int y) { note("player_set_pos " + std::to_string(x) + " " + std::to_string(y)); };
+    w.player_set_dir = [](nvn_dir d) { note("player_set_dir " + dir(d)); };
+    w.position = [](int id, int x, int y) {
+      note("position " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
+    };
+  }
+
+  static void remove() {
+    gui_hooks = default_interface_hooks;
+    match_hooks = default_match_hooks;
+    level_hooks = default_level_hooks;
+    housing_hooks = default_house_hooks;
+    world_hooks = default_event_world_hooks;
+  }
+};
+
+// A fresh core controller over an empty queue with the fakes in place; all undone at the end.
+struct event_session {
+  _core_controller_* previous = core_controller;
+  std::unique_ptr<_core_controller_> core;
+
+  event_session() {
+    events.clear();
+    fakes::install();
+    core = std::make_unique<_core_controller_>();
+    core_controller = core.get();
+    nvl::input::clear();
+  }
+  ~event_session() {
+    events.clear();
+    core.reset();
+    core_controller = previous;
+    fakes::remove();
+    nvl::input::clear();
+  }
+  event_session(const event_session&) = delete;
+  event_session& operator=(const event_session&) = delete;
+};
+
+// What one call printed on the standard output.
+template <class F>
+std::string printed(F&& f) {
+  ::testing::internal::CaptureStdout();
+  f();
+  std::fflush(stdout);
+  return ::testing::internal::GetCapturedStdout();
+}
+
+// A key going down this frame, as the input layer takes it from SDL.
+inline void press(SDL_Scancode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = key;
+  nvl::input::keyboard_down_event(e);
+}
+
+}  // namespace event_kit
