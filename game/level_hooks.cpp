@@ -7,7 +7,6 @@ void nothing() {}
 
 const level_hooks_set default_level_hooks = {
     .load_map_and_init_player = no_level,
-    .set_level_palette = no_level,
     .init_phaser = nothing,
     .clear_phaser = nothing,
     .set_game_state_level = no_level,

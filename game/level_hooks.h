@@ -4,7 +4,6 @@
 // until those parts exist. Each default does nothing.
 struct level_hooks_set {
   void (*load_map_and_init_player)(int level);
-  void (*set_level_palette)(int level);  // the palette of the level's map profile
   void (*init_phaser)();
   void (*clear_phaser)();
   void (*set_game_state_level)(int level);

@@ -19,6 +19,7 @@ const event_world_hooks default_event_world_hooks = {
     .player_set_dir = no_dir,
     .player_set_pos = no_xy,
     .set_darken = no_int,
+    .set_palettee = no_int,
     .world_color_swap = no_int,
     .entity_color_swap = no_xy,
     .position = no_position,

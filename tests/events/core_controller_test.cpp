@@ -11,6 +11,7 @@
 #include "game/icon.h"
 #include "game/video_effect.h"
 #include "globals.h"
+#include "shared/map_profile.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
 #include "tests/shell/audio_fixtures.h"
@@ -111,13 +112,18 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   core._queue_world = 3;
   EXPECT_TRUE(core.running());
   core.queue_world();
-  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 3", "level_palette 3", "loading_unhold", "fade_in 0"}));
+  const std::string palette = "palette " + std::to_string(shared::get_map(3)->_palette);
+  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 3", palette, "loading_unhold", "fade_in 0"}));
   EXPECT_EQ(core._queue_world, 0);
   EXPECT_FALSE(core.running());
+  // A level without a map profile loads without the palette step.
   fakes::log.clear();
-  fakes::loading_holding = true;
+  core._queue_world = 99;
   core.queue_world();
-  EXPECT_TRUE(fakes::log.empty()) << "a held loading screen without a pending level loads nothing";
+  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 99", "loading_unhold", "fade_in 0"}));
+  fakes::log.clear();
+  core.queue_world();
+  EXPECT_TRUE(fakes::log.empty()) << "without a pending level nothing loads";
 }
 
 TEST_F(CoreController, WorldSixLoadsAtOnceAfterAFadeInBeganElseBecomesPending) {
