@@ -453,6 +453,78 @@ TEST_F(CoreController, AnObjectAttachedAsAnotherTypeIsReleasedNotMisread) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
+  const auto values = [](std::initializer_list<float> v) { return std::vector<float>(v); };
+  const struct {
+    int group, id;
+    std::vector<float> v;
+    const char* text;
+    calls expected;
+  } rows[] = {
+      {1, 12, values({21}), nullptr, {"set_screen_id 21"}},
+      {1, 18, values({3, -2}), nullptr, {"shaker 2 3 -2"}},
+      {1, 30, {}, nullptr, {"start_screen 1"}},
+      {1, 31, {}, nullptr, {"start_screen 2"}},
+      {1, 66, {}, nullptr, {"start_screen 3"}},
+      {1, 73, {}, nullptr, {"start_screen 9"}},
+      {1, 32, {}, nullptr, {"door_completed"}},
+      {1, 92, values({3}), nullptr, {"player_set_dir 3"}},
+      {1, 100, values({4}), nullptr, {"set_game_state_level 4"}},
+      {1, 102, values({14}), nullptr, {"fade_out 14"}},
+      {1, 103, values({2}), nullptr, {"fade_in 2"}},
+      {2, 15, {}, "TOP", {"prompt TOP"}},
+      {2, 17, {}, nullptr, {"learn_move_menu untitled"}},
+      {2, 19, {}, nullptr, {"learn_move_menu fireball"}},
+      {2, 18, {}, nullptr, {"replace_move_prompt"}},
+      {2, 127, {}, "SPARK", {"start_learn_move SPARK"}},
+      {2, 52, {}, nullptr, {"chat_clear"}},
+      {2, 77, {}, nullptr, {"speech_advance"}},
+      {3, 1, values({6}), nullptr, {"set_background 6"}},
+      {3, 2, {}, nullptr, {"stop_background"}},
+      {3, 4, {}, nullptr, {"match_clear"}},
+      {3, 5, values({2}), nullptr, {"color_swap_background 2"}},
+      {3, 9, values({1}), nullptr, {"battle_start_special 1"}},
+      {3, 32, values({2}), nullptr, {"create_local_allys 2"}},
+      {6, 4, {}, nullptr, {"init_phaser"}},
+      {6, 5, {}, nullptr, {"clear_phaser"}},
+      {6, 13, {}, nullptr, {"start_housing", "fade_in 0"}},
+      {8, 15, values({7, 32, 48}), nullptr, {"position 7 32 48"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.group) + " " + std::to_string(r.id));
+    fakes::log.clear();
+    events._q.emplace_back(static_cast<signed char>(r.group), static_cast<signed char>(r.id));
+    events._q.back().set_values(r.v.data(), static_cast<int>(r.v.size()));
+    events._q.back().set_text(r.text);
+    EXPECT_EQ(printed([&] { core.update(1); }), "");
+    EXPECT_EQ(fakes::log, r.expected);
+    EXPECT_TRUE(events.empty());
+  }
+}
+
+TEST_F(CoreController, TheTitleMenuOpensWithItsArgumentBlockAndTheHashSlotEmptied) {
+  char slot0[scratch_slot_size] = "remembered hash";
+  char* pad[] = {slot0};
+  cache._scratch_pad = pad;
+  epq::start_title_screen(0.0f);
+  core.update(1);
+  EXPECT_EQ(fakes::log, (calls{"start_screen 0 args"}));
+  EXPECT_EQ(std::string(slot0, sizeof slot0), std::string(sizeof slot0, '\0'));
+  cache._scratch_pad = nullptr;
+}
+
+TEST_F(CoreController, TestClearEmptiesTheQueueAndQueuesAClearGraphics) {
+  epq::sleep(5);
+  core.update(1);
+  epq::dialog_speech("x");
+  core._icon_controller.insert(1, new icon());
+  TEST_CLEAR();
+  EXPECT_EQ(core._sleep, 0);
+  EXPECT_FALSE(core._icon_controller._running);
+  ASSERT_EQ(events.size(), 1);
+  EXPECT_EQ(events.front()._id, 11);
+}
+
 TEST_F(CoreController, ClearingTheEntityControllerAndTheQueueFromTheMessageHooks) {
   connect_core_controller_hooks();
   core._entity_controller._sequences.emplace_back(entity_event{});
