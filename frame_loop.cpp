@@ -105,6 +105,7 @@ void input() {
     trace(4, 2, "Input was prevented\n");
     return;
   }
+  // A running match takes the input itself once it exists.
   if (match_hooks.running()) return;
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");

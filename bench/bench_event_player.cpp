@@ -57,6 +57,8 @@ void BM_event_player_frame(benchmark::State& state) {
 BENCHMARK(BM_event_player_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_append_and_play_100_events(benchmark::State& state) {
+  _world_ bench_world;
+  world = &bench_world;
   events.clear();
   _core_controller_ core;
   for (auto _ : state) {
@@ -69,6 +71,7 @@ void BM_append_and_play_100_events(benchmark::State& state) {
     core.update(1);
   }
   events.clear();
+  world = nullptr;
 }
 BENCHMARK(BM_append_and_play_100_events)->Unit(benchmark::kMicrosecond);
 

@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "fuzz/fuzz_reader.h"
-#include "content/anim_content.h"
+#include "fuzz/fuzz_world.h"
 #include "game/balloon.h"
 #include "game/entity_computer.h"
 #include "game/entity_lookup.h"
@@ -22,7 +20,6 @@
 #include "globals.h"
 #include "hd_timer.h"
 #include "norvane/include/map.h"
-#include "norvane/os/storage.h"
 #include "video.h"
 
 namespace {
@@ -32,36 +29,14 @@ namespace {
 constexpr size_t max_listed = 24, max_copies = 8;
 constexpr int max_operations = 256;
 
-// The picture every missing image falls back to: six frames of 16 x 16 in all four slots.
-void write_fallback_image(const std::filesystem::path& base) {
-  std::vector<char> bytes = {96, 16};
-  for (int i = 0; i < 96 * 16; ++i) bytes.push_back(static_cast<char>(1 + i % 4));
-  std::filesystem::create_directories(base);
-  std::ofstream(base / "error.bmp", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 bool ready() {
   static bool done = [] {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "glimmerkin_fuzz_entities";
-    write_fallback_image(folder / "base");
-    system_storage::establish_program_filepath((folder / "glimmerkin").c_str());
-    system_storage::set_content_filepath("base/");
-    cache._pixel_size = 1;
-    video::init_video();
-    anim_content::init_animations();
-    static _world_ the_world;
-    static _player_ the_player;
-    world = &the_world;
-    player = &the_player;
-    world->_map = std::make_unique<map>();
+    if (!start_fuzz_world("glimmerkin_fuzz_entities")) return false;
     map* m = world->_map.get();
-    m->_w = m->_h = 20;
     nvl::nvq::add_element(m, 1, 2, "", {48, 48, 16, 16});
     nvl::nvq::add_element(m, 2, 4, "", {80, 0, 32, 64});
     nvl::nvq::add_element(m, 3, 7, "d", {16, 64, 32, 16});
-    return video::_color_surface != nullptr;
+    return true;
   }();
   return done;
 }

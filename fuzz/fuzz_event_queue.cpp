@@ -7,13 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
-#include "content/anim_content.h"
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_world.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
 #include "game/epq.h"
@@ -27,9 +25,6 @@
 #include "globals.h"
 #include "hd_timer.h"
 #include "input.h"
-#include "norvane/include/map.h"
-#include "norvane/os/storage.h"
-#include "video.h"
 
 namespace {
 
@@ -59,31 +54,9 @@ void install_fakes() {
   gui_hooks.destroy_text_reel = [](text_reel* r) { delete reinterpret_cast<reel*>(r); };
 }
 
-void write_fallback_image(const std::filesystem::path& base) {
-  std::vector<char> bytes = {96, 16};
-  for (int i = 0; i < 96 * 16; ++i) bytes.push_back(static_cast<char>(1 + i % 4));
-  std::filesystem::create_directories(base);
-  std::ofstream(base / "error.bmp", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 _core_controller_* ready() {
-  static _core_controller_* core = [] () -> _core_controller_* {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "glimmerkin_fuzz_event_queue";
-    write_fallback_image(folder / "base");
-    system_storage::establish_program_filepath((folder / "glimmerkin").c_str());
-    system_storage::set_content_filepath("base/");
-    cache._pixel_size = 1;
-    video::init_video();
-    if (!video::_color_surface) return nullptr;
-    anim_content::init_animations();
-    static _world_ the_world;
-    static _player_ the_player;
-    world = &the_world;
-    player = &the_player;
-    world->_map = std::make_unique<map>();
-    world->_map->_w = world->_map->_h = 20;
+  static _core_controller_* core = []() -> _core_controller_* {
+    if (!start_fuzz_world("glimmerkin_fuzz_event_queue")) return nullptr;
     install_fakes();
     static _core_controller_ the_core;
     core_controller = &the_core;
@@ -122,7 +95,12 @@ void build(reader& in, _core_controller_& core) {
     case 2: { std::vector<char> t = text(in); epq::dialog_speech(t.data(), static_cast<char>(a)); break; }
     case 3: epq::wait_for_speech_to_close(); break;
     case 4: epq::wait_for_final_speech_letter(); break;
-    case 5: { std::vector<char> t = text(in); epq::send_action_token(t.data(), t.data(), a); break; }
+    case 5: {
+      // The caller's length never passes its text; past 17 bytes the builder cuts it.
+      std::vector<char> t = text(in);
+      epq::send_action_token(t.data(), t.data(), static_cast<int>(in.byte() % t.size()));
+      break;
+    }
     case 6: epq::confirmation_dialog(a, b); break;
     case 7: epq::add_icon(a, new icon()); break;
     case 8: epq::add_video_effect(new video_effect()); break;

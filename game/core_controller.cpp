@@ -9,6 +9,8 @@
 #include "game/level_hooks.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
+#include "game/world_hooks.h"
+#include "shared/map_profile.h"
 #include "globals.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
@@ -204,12 +206,11 @@ void _core_controller_::draw(int x, int y) {
 void _core_controller_::post_fx() { _post_fx.update(); }
 
 void _core_controller_::queue_world() {
-  if (!gui_hooks.loading_holding() && _queue_world == 0) return;
-  // Without a pending level there is nothing to load (level 0 has no map profile).
+  // A held loading screen without a pending level has nothing to load: level 0 has no map profile.
   if (_queue_world == 0) return;
   level_hooks.clear_phaser();
   load_level(_queue_world);
-  level_hooks.set_level_palette(_queue_world);
+  if (const map_profile* profile = shared::get_map(_queue_world)) world_hooks.set_palettee(profile->_palette);
   gui_hooks.loading_unhold();
   gui_hooks.set_fade_in(0);
   _queue_world = 0;

@@ -1,7 +1,6 @@
 #include "game/entity_sequence.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/entity.h"
 #include "game/entity_lookup.h"
@@ -51,7 +50,7 @@ void entity_sequence::update(int frames) {
 }
 
 __TEMPLATE_O2<int> entity_sequence::get_dest(entity_event& e) {
-  if (e._tense == entity_event::ABSOLUTE) return e._coord;
+  if (e._tense == entity_event::ABSOLUTE) return {clamp_position(e._coord._x), clamp_position(e._coord._y)};
   if (e._tense != entity_event::RELATIVE) return {0, 0};
   const entity* other = get_entity(e._other_temp_id);
   if (!other) return _entity ? position_of(*_entity) : __TEMPLATE_O2<int>{0, 0};
@@ -70,7 +69,7 @@ void entity_sequence::update_movement_event(int) {
     _moving = true;
   }
   const __TEMPLATE_O2<int> at = position_of(*_entity);
-  if (std::abs(at._x - _dest_coord._x) + std::abs(at._y - _dest_coord._y) != 0) {
+  if (at._x != _dest_coord._x || at._y != _dest_coord._y) {
     _entity->set_dest_coord(_dest_coord._x, _dest_coord._y);
     // A destination the entity cannot take a step towards would hold the sequence for good.
     if (!_entity->_locomotion.empty()) return;

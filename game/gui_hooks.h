@@ -68,7 +68,6 @@ struct interface_hooks {
   int (*game_dialog_z)();
   void (*draw_game_dialog)();
   void (*start_screen)(hub_screen screen, char** arg);
-  void (*open_game_menu_dialog)();
   void (*start_pet_dialog)(entity* companion, int pet);
   void (*start_learn_move_menu)(const char* move);  // the reward menu in the game-dialogue slot
   void (*game_dialog)(int answer);                  // dialog 10: the menu that asked takes the answer
@@ -78,7 +77,6 @@ struct interface_hooks {
   void (*set_fade_in)(char mask);
   void (*set_fade_out)(char mask);
   bool (*loading_running)();
-  bool (*loading_holding)();
   void (*loading_unhold)();
   // The three screen shakers.
   void (*shaker_offset)(int i, int* x, int* y);
@@ -87,7 +85,6 @@ struct interface_hooks {
   // The chat log and the chat input box.
   void (*chat_filter_message)(char* text, unsigned short color);
   void (*chat_clear)();
-  bool (*chat_input_running)();
   void (*chat_send_message)();
   void (*chat_input_exit)();
 };

@@ -13,7 +13,6 @@ const level_loading_hooks default_level_hooks = {
     .check_world_token_regions = nothing,
     .check_entity_world_token = no_token,
     .load_map_and_init_player = no_level,
-    .set_level_palette = no_level,
     .init_phaser = nothing,
     .clear_phaser = nothing,
     .set_game_state_level = no_level,

@@ -12,7 +12,6 @@ struct level_loading_hooks {
   // True when a world token took the meeting with e over.
   bool (*check_entity_world_token)(entity* e);
   void (*load_map_and_init_player)(int level);
-  void (*set_level_palette)(int level);  // the palette of the level's map profile
   void (*init_phaser)();
   void (*clear_phaser)();
   void (*set_game_state_level)(int level);

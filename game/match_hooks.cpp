@@ -25,7 +25,6 @@ const match_hooks_set default_match_hooks = {
     .controller_empty = yes,
     .controller_update = no_int,
     .intermission = no,
-    .update_intermission = no_int,
     .set_background = no_int,
     .stop_background = nothing,
     .tint_background = no_values,

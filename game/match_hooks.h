@@ -20,7 +20,6 @@ struct match_hooks_set {
   bool (*controller_empty)();
   void (*controller_update)(int frames);
   bool (*intermission)();
-  void (*update_intermission)(int frames);
   void (*set_background)(int bg_id);
   void (*stop_background)();
   void (*tint_background)(const float* rgba);

@@ -17,6 +17,9 @@ void set_pos(int x, int y) {
 void darken(int level) {
   if (world) world->set_darken(level);
 }
+void palette(int preset) {
+  if (world) world->set_palettee(preset);
+}
 void world_swap(int step) {
   if (world) world->color_swap(step);
 }
@@ -30,6 +33,7 @@ const event_world_hooks default_event_world_hooks = {
     .player_set_dir = set_dir,
     .player_set_pos = set_pos,
     .set_darken = darken,
+    .set_palettee = palette,
     .world_color_swap = world_swap,
     .entity_color_swap = color_swap,
     .position = move,

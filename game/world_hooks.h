@@ -12,6 +12,7 @@ struct event_world_hooks {
   void (*player_set_dir)(nvn_dir dir);
   void (*player_set_pos)(int x, int y);
   void (*set_darken)(int level);
+  void (*set_palettee)(int palette);  // the location palette from a map profile's palette number
   void (*world_color_swap)(int step);
   void (*entity_color_swap)(int temp_id, int step);
   void (*position)(int temp_id, int x, int y);

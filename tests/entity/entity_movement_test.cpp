@@ -123,18 +123,13 @@ TEST_F(EntityMovement, InteractStopsThePlayersEntityInFrontAndTellsTheServerOnce
 class EntityBump : public EntityMovement {
  protected:
   world_kit::program_folder folder;
+  audio_session sound;
 
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    cache._volume = 100;
-    audio::init_audio(2);
+    ASSERT_TRUE(sound.ok) << SDL_GetError();
     write_file(audio_file_paths[35], wav_file(500));
   }
-  void TearDown() override {
-    audio::destroy();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    cache = _cache_();
-  }
+  void TearDown() override { cache = _cache_(); }
 };
 
 TEST_F(EntityBump, TheLocallySteeredEntityPlaysTheBumpOnEveryBlockedFrame) {

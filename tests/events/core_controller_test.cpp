@@ -11,6 +11,7 @@
 #include "game/icon.h"
 #include "game/video_effect.h"
 #include "globals.h"
+#include "shared/map_profile.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
 #include "tests/shell/audio_fixtures.h"
@@ -111,13 +112,18 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   core._queue_world = 3;
   EXPECT_TRUE(core.running());
   core.queue_world();
-  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 3", "level_palette 3", "loading_unhold", "fade_in 0"}));
+  const std::string palette = "palette " + std::to_string(shared::get_map(3)->_palette);
+  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 3", palette, "loading_unhold", "fade_in 0"}));
   EXPECT_EQ(core._queue_world, 0);
   EXPECT_FALSE(core.running());
+  // A level without a map profile loads without the palette step.
   fakes::log.clear();
-  fakes::loading_holding = true;
+  core._queue_world = 99;
   core.queue_world();
-  EXPECT_TRUE(fakes::log.empty()) << "a held loading screen without a pending level loads nothing";
+  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 99", "loading_unhold", "fade_in 0"}));
+  fakes::log.clear();
+  core.queue_world();
+  EXPECT_TRUE(fakes::log.empty()) << "without a pending level nothing loads";
 }
 
 TEST_F(CoreController, WorldSixLoadsAtOnceAfterAFadeInBeganElseBecomesPending) {
@@ -226,19 +232,15 @@ class CoreAudio : public CoreController {
  protected:
   world_kit::program_folder folder;
 
+  audio_session sound;
+
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    cache._volume = 100;
-    audio::init_audio(2);
+    ASSERT_TRUE(sound.ok) << SDL_GetError();
     write_file(audio_file_paths[27], wav_file(2000));
     write_music(5);
     write_music(0);  // music 0 is the silence clearing plays
   }
-  void TearDown() override {
-    audio::destroy();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    cache = _cache_();
-  }
+  void TearDown() override { cache = _cache_(); }
 };
 
 TEST_F(CoreAudio, SkippingRemovesUpToTheCheckpointAndClearsWhatTheStretchStarted) {
@@ -449,6 +451,78 @@ TEST_F(CoreController, AnObjectAttachedAsAnotherTypeIsReleasedNotMisread) {
   EXPECT_EQ(printed([] { events.general(23, attachment(new int(1))); }),
             "ERROR\tevent_packer::general(char func, screen_shaker *ctrl): wrong event func (23)\n");
   EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
+  const auto values = [](std::initializer_list<float> v) { return std::vector<float>(v); };
+  const struct {
+    int group, id;
+    std::vector<float> v;
+    const char* text;
+    calls expected;
+  } rows[] = {
+      {1, 12, values({21}), nullptr, {"set_screen_id 21"}},
+      {1, 18, values({3, -2}), nullptr, {"shaker 2 3 -2"}},
+      {1, 30, {}, nullptr, {"start_screen 1"}},
+      {1, 31, {}, nullptr, {"start_screen 2"}},
+      {1, 66, {}, nullptr, {"start_screen 3"}},
+      {1, 73, {}, nullptr, {"start_screen 9"}},
+      {1, 32, {}, nullptr, {"door_completed"}},
+      {1, 92, values({3}), nullptr, {"player_set_dir 3"}},
+      {1, 100, values({4}), nullptr, {"set_game_state_level 4"}},
+      {1, 102, values({14}), nullptr, {"fade_out 14"}},
+      {1, 103, values({2}), nullptr, {"fade_in 2"}},
+      {2, 15, {}, "TOP", {"prompt TOP"}},
+      {2, 17, {}, nullptr, {"learn_move_menu untitled"}},
+      {2, 19, {}, nullptr, {"learn_move_menu fireball"}},
+      {2, 18, {}, nullptr, {"replace_move_prompt"}},
+      {2, 127, {}, "SPARK", {"start_learn_move SPARK"}},
+      {2, 52, {}, nullptr, {"chat_clear"}},
+      {2, 77, {}, nullptr, {"speech_advance"}},
+      {3, 1, values({6}), nullptr, {"set_background 6"}},
+      {3, 2, {}, nullptr, {"stop_background"}},
+      {3, 4, {}, nullptr, {"match_clear"}},
+      {3, 5, values({2}), nullptr, {"color_swap_background 2"}},
+      {3, 9, values({1}), nullptr, {"battle_start_special 1"}},
+      {3, 32, values({2}), nullptr, {"create_local_allys 2"}},
+      {6, 4, {}, nullptr, {"init_phaser"}},
+      {6, 5, {}, nullptr, {"clear_phaser"}},
+      {6, 13, {}, nullptr, {"start_housing", "fade_in 0"}},
+      {8, 15, values({7, 32, 48}), nullptr, {"position 7 32 48"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.group) + " " + std::to_string(r.id));
+    fakes::log.clear();
+    events._q.emplace_back(static_cast<signed char>(r.group), static_cast<signed char>(r.id));
+    events._q.back().set_values(r.v.data(), static_cast<int>(r.v.size()));
+    events._q.back().set_text(r.text);
+    EXPECT_EQ(printed([&] { core.update(1); }), "");
+    EXPECT_EQ(fakes::log, r.expected);
+    EXPECT_TRUE(events.empty());
+  }
+}
+
+TEST_F(CoreController, TheTitleMenuOpensWithItsArgumentBlockAndTheHashSlotEmptied) {
+  char slot0[scratch_slot_size] = "remembered hash";
+  char* pad[] = {slot0};
+  cache._scratch_pad = pad;
+  epq::start_title_screen(0.0f);
+  core.update(1);
+  EXPECT_EQ(fakes::log, (calls{"start_screen 0 args"}));
+  EXPECT_EQ(std::string(slot0, sizeof slot0), std::string(sizeof slot0, '\0'));
+  cache._scratch_pad = nullptr;
+}
+
+TEST_F(CoreController, TestClearEmptiesTheQueueAndQueuesAClearGraphics) {
+  epq::sleep(5);
+  core.update(1);
+  epq::dialog_speech("x");
+  core._icon_controller.insert(1, new icon());
+  TEST_CLEAR();
+  EXPECT_EQ(core._sleep, 0);
+  EXPECT_FALSE(core._icon_controller._running);
+  ASSERT_EQ(events.size(), 1);
+  EXPECT_EQ(events.front()._id, 11);
 }
 
 TEST_F(CoreController, ClearingTheEntityControllerAndTheQueueFromTheMessageHooks) {

@@ -25,17 +25,13 @@ class ScriptedSequence : public ::testing::Test {
   event_kit::event_session session;
   _core_controller_& core = *session.core;
 
+  audio_session sound;
+
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    cache._volume = 100;
-    audio::init_audio(2);
+    ASSERT_TRUE(sound.ok) << SDL_GetError();
     write_file(audio_file_paths[27], wav_file(500));
   }
-  void TearDown() override {
-    audio::destroy();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    cache = _cache_();
-  }
+  void TearDown() override { cache = _cache_(); }
 };
 
 TEST_F(ScriptedSequence, SpeechWalkSleepAndSoundLandOnTheirFrames) {

@@ -2,8 +2,8 @@
 // Event-player tests: a fresh core controller and an empty queue for the length of a test, and
 // recording stand-ins for what events ask of the interface, the match, level loading, the house and
 // the world: each call is one line, e.g. "speech_open down HELLO 0". The speech box's state, the
-// fader's velocity, the loading screen's hold, the match's doll and the camera of the player are
-// set by the test.
+// hub and prompt running, the fader's velocity and the match's doll and controller are set by the
+// test; the confirm boxes and text reels the fakes make are counted while alive.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,7 +42,6 @@ struct fakes {
   static inline bool hub_running = false;
   static inline bool prompt_running = false;
   static inline int fader_velocity = 0;
-  static inline bool loading_holding = false;
   static inline bool doll_shows = false;
   static inline bool match_controller_empty = true;
   static inline int boxes = 0;  // confirm boxes alive
@@ -56,7 +55,7 @@ struct fakes {
     log.clear();
     speech_state = 0;
     speech_z = 2;
-    hub_running = prompt_running = loading_holding = doll_shows = false;
+    hub_running = prompt_running = doll_shows = false;
     match_controller_empty = true;
     fader_velocity = 0;
     boxes = reels = dolls = 0;
@@ -115,7 +114,6 @@ struct fakes {
     g.start_screen = [](hub_screen s, char** arg) {
       note("start_screen " + std::to_string(int(s)) + (arg ? " args" : ""));
     };
-    g.open_game_menu_dialog = [] { note("open_game_menu"); };
     g.start_learn_move_menu = [](const char* m) { note(std::string("learn_move_menu ") + m); };
     g.game_dialog = [](int v) { note("game_dialog " + std::to_string(v)); };
     g.fader_velocity = [] { return fader_velocity; };
@@ -151,7 +149,6 @@ struct fakes {
 
     level_loading_hooks& l = level_hooks;
     l.load_map_and_init_player = [](int i) { note("load_level " + std::to_string(i)); };
-    l.set_level_palette = [](int i) { note("level_palette " + std::to_string(i)); };
     l.init_phaser = [] { note("init_phaser"); };
     l.clear_phaser = [] { note("clear_phaser"); };
     l.set_game_state_level = [](int i) { note("set_game_state_level " + std::to_string(i)); };
@@ -162,6 +159,7 @@ struct fakes {
 
     event_world_hooks& w = world_hooks;
     w.camera_snap = [](entity*) { note("camera_snap"); };
+    w.set_palettee = [](int p) { note("palette " + std::to_string(p)); };
     w.player_set_pos = [](int x, int y) { note("player_set_pos " + std::to_string(x) + " " + std::to_string(y)); };
     w.player_set_dir = [](nvn_dir d) { note("player_set_dir " + dir(d)); };
     w.position = [](int id, int x, int y) {

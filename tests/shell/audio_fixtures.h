@@ -4,7 +4,10 @@
 #include <fstream>
 #include <vector>
 
+#include <SDL.h>
+
 #include "audio.h"
+#include "globals.h"
 #include "norvane/file_formats/ciphers.h"
 
 // Small music and sound files made on the spot, written where the audio table looks for them.
@@ -58,3 +61,20 @@ inline void write_music(int id) {
   write_file(audio_file_paths[id], bytes);
 }
 
+
+// The mixer open on SDL's dummy audio driver for the length of a test, at settings volume 100.
+struct audio_session {
+  bool ok = false;
+
+  explicit audio_session(int channels = 2) {
+    ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    cache._volume = 100;
+    audio::init_audio(channels);
+  }
+  ~audio_session() {
+    audio::destroy();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  audio_session(const audio_session&) = delete;
+  audio_session& operator=(const audio_session&) = delete;
+};

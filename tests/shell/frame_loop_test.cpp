@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game/epq.h"
 #include "input.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "shell.h"
+#include "tests/kit/event_kit.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
@@ -114,6 +117,33 @@ TEST_F(FrameLoop, ATerminatedConnectionIsNotPolled) {
   loop.frame();
   cache._connection_terminated = false;
   for (const std::string& line : trace_lines(capture.log())) EXPECT_NE(line, "000103");
+}
+
+TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
+  event_kit::event_session events_running;
+  epq::wait_for_speech_to_close();
+  event_kit::fakes::speech_state = 1;
+  fault_log_capture capture;
+  cache._connection_terminated = true;
+  frame_loop loop;
+  loop.frame();
+  cache._connection_terminated = false;
+  // Input 4.4, the core controller's step 5.14 with its queue (7.0.6), and its drawing 7.5.
+  const std::vector<std::string> expected = {"000404", "00050E", "070006", "000705"};
+  const std::vector<std::string> lines = trace_lines(capture.log());
+  size_t found = 0;
+  for (const std::string& line : lines)
+    if (found < expected.size() && line == expected[found]) ++found;
+  EXPECT_EQ(found, expected.size()) << capture.log();
+  EXPECT_EQ(event_kit::fakes::log.back(), "speech_draw 0 0");
+
+  // While the fader runs nobody gets the input.
+  gui_hooks.fader_running = [] { return true; };
+  fault_log_capture faded;
+  input();
+  const std::vector<std::string> traced = trace_lines(faded.log());
+  EXPECT_NE(std::find(traced.begin(), traced.end(), "000402"), traced.end()) << faded.log();
+  EXPECT_EQ(std::find(traced.begin(), traced.end(), "000404"), traced.end()) << faded.log();
 }
 
 }  // namespace
