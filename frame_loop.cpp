@@ -2,6 +2,7 @@
 
 #include "audio.h"
 #include "game/camera.h"
+#include "game/core_state.h"
 #include "game/exchange.h"
 #include "game/gui_hooks.h"
 #include "game/phaser.h"
@@ -99,6 +100,8 @@ void poll_api(SDL_Event& event) {
 void input() {
   trace(4, 1, "Updating directional input state\n");
   nvl::input::update_dpad();
+  // The player's entity takes what the fader, the event player and the interface hub leave.
+  if (gui_hooks.fader_running() || core_controller_running() || gui_hooks.hub_running()) return;
   if (player && player->_entity) {
     trace(4, 7, "Processing player-specific input\n");
     player->input();
