@@ -104,7 +104,8 @@ void _player_::input() {
   if (core_controller_running() || !_entity || in_the_air(*_entity)) return;
   // The entity is held here, so whatever a menu opened below does to the list, it stays valid.
   const std::shared_ptr<entity> own = _entity;
-  for (const auto& [key, down] : nvl::input::_keys_down) {
+  // A copy: whatever a key opens may take the frame's keys itself.
+  for (const auto& [key, down] : nvl::input::get_down_keys()) {
     if (!down) continue;
     switch (key) {
       case KEY_X:
