@@ -189,6 +189,18 @@ TEST_F(WorldRules, PositionMovesAnEntityAndRecordsThePlayersOwn) {
   EXPECT_EQ(position(7, 1, 1), nullptr);
 }
 
+TEST_F(WorldRules, ColourSwapsReachOneEntityOrEveryOneOfTheWorldAndTheSnapshot) {
+  const std::shared_ptr<entity> a = fixture.place(3, 203, 0, 0), b = fixture.place(4, 203, 16, 0);
+  const std::shared_ptr<entity> copy = std::make_shared<entity_computer>(3, 203, 0, 0);
+  phaser._entities = {copy};
+  color_swap(4, 2);
+  EXPECT_EQ(a->_sprite._swap_state, 0);
+  EXPECT_EQ(b->_sprite._swap_state, 2);
+  color_swap(99, 5);  // nobody has the id
+  global_swap(7);
+  for (const entity* e : {a.get(), b.get(), copy.get()}) EXPECT_EQ(e->_sprite._swap_state, 7);
+}
+
 TEST_F(WorldRules, TheDepthSortIsStableAndKeysOnYAndTheId) {
   const std::shared_ptr<entity> a = fixture.place(3, 203, 0, 32), b = fixture.place(0, 203, 16, 32),
                                 c = fixture.place(4, 203, 32, 16), d = fixture.place(5, 203, 48, 32);
