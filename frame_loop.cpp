@@ -110,7 +110,7 @@ void input() {
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");
     core_controller->input();
-  } else if (player && player->_entity) {
+  } else if (!gui_hooks.hub_running() && player && player->_entity) {
     trace(4, 7, "Processing player-specific input\n");
     player->input();
   }

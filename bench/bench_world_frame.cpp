@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/tile_screen.h"
 #include "content/anim_content.h"
 #include "frame_loop.h"
 #include "game/camera.h"
@@ -35,11 +36,7 @@ void cut_set(tileset* ts, int columns, int rows, int first_index) {
   std::vector<unsigned char> pixels(w * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) pixels[y * w + x] = static_cast<unsigned char>(1 + first_index + (x * 3 + y) % 4);
-  const auto bytes = pixel_kit::qif(w, h, pixels);
-  SDL_Surface* image = make_index_map_from_file_data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-  ts->_file_size = int(bytes.size());
-  init_tileset_graphics(ts, image);
-  SDL_FreeSurface(image);
+  tile_screen::cut_tileset(ts, w, h, pixels);
 }
 
 // 40 x 40 cells: ground everywhere, a second layer of details, a lake of animated water and

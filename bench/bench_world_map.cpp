@@ -25,11 +25,7 @@ void cut_set(tileset* ts) {
       const int x = t % 4 * 8 + i % 8, y = t / 4 * 8 + i / 8;
       pixels[y * 32 + x] = static_cast<unsigned char>(1 + tile_screen::tile_colors[t % 8][(i * 7 + t * 3 + i / 8) % 4]);
     }
-  const auto bytes = pixel_kit::qif(32, 32, pixels);
-  SDL_Surface* image = make_index_map_from_file_data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-  ts->_file_size = int(bytes.size());
-  init_tileset_graphics(ts, image);
-  SDL_FreeSurface(image);
+  tile_screen::cut_tileset(ts, 32, 32, pixels);
 }
 
 // 64 x 64 cells in two layers from a plain set and an animated water set, every cell drawn.

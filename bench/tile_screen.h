@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "norvane/file_formats/iif.h"
+#include "norvane/file_formats/tileset.h"
 #include "norvane/include/palette.h"
 #include "tests/kit/pixel_kit.h"
 #include "video.h"
@@ -41,6 +42,16 @@ inline void draw_tile_screen(const std::vector<std::unique_ptr<iif>>& tiles, con
 
 inline constexpr unsigned short tile_colors[8][4] = {{0, 1, 2, 3},     {4, 5, 6, 7},     {8, 9, 10, 11}, {13, 14, 16, 17},
                                                      {19, 20, 21, 22}, {22, 23, 24, 25}, {1, 3, 5, 7},   {2, 4, 6, 8}};
+
+// Cuts a tile set from a w x h image whose pixels are location-palette indexes plus one, as the map
+// loader does.
+inline void cut_tileset(tileset* ts, int w, int h, const std::vector<unsigned char>& pixels) {
+  const auto bytes = pixel_kit::qif(w, h, pixels);
+  SDL_Surface* image = make_index_map_from_file_data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+  ts->_file_size = int(bytes.size());
+  init_tileset_graphics(ts, image);
+  SDL_FreeSurface(image);
+}
 
 // The screen drawn once an iteration at pixel size 3 in preset 5's colours.
 inline void run(benchmark::State& state) {

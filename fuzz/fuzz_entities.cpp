@@ -1,6 +1,8 @@
 // Entities take their identity, looks, operation and destination from the server: any sequence of
 // those operations, on any ids, products, names, positions and mask bytes, between updates and
-// draws on a small map with walls, water and a ledge, must stay within its buffers and its frame.
+// draws on a small map with walls, water, a ledge and a zone, must stay within its buffers and its
+// frame; so must world steps with the player's keys, world draws at any camera position, and the
+// world's clock, palette, ping and spawner operations.
 #include <SDL.h>
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"
 #include "game/balloon.h"
+#include "game/camera.h"
 #include "game/entity_computer.h"
 #include "game/entity_lookup.h"
 #include "game/phaser.h"
@@ -19,6 +22,7 @@
 #include "game/world.h"
 #include "globals.h"
 #include "hd_timer.h"
+#include "input.h"
 #include "norvane/include/map.h"
 #include "video.h"
 
@@ -36,6 +40,11 @@ bool ready() {
     nvl::nvq::add_element(m, 1, 2, "", {48, 48, 16, 16});
     nvl::nvq::add_element(m, 2, 4, "", {80, 0, 32, 64});
     nvl::nvq::add_element(m, 3, 7, "d", {16, 64, 32, 16});
+    nvl::nvq::add_element(m, 4, 1, "", {0, 0, 96, 80});
+    nvl::nvq::alloc_tiles(m->_layers[0], m->_w, m->_h);
+    nvl::nvq::alloc_tiles(m->_layers[1], m->_w, m->_h);
+    m->_mask = 5;
+    world->_source_tiles.build(m);
     return true;
   }();
   return done;
@@ -77,6 +86,67 @@ void draw_all(reader& in) {
   }
 }
 
+// The player's keys for one frame, then one world step over the world's own list (in the frame
+// loop's order: world, camera).
+void world_step(reader& in, int& tick) {
+  static const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_RIGHT,
+                                      SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP};
+  const uint8_t pressed = in.byte(), held = in.byte();
+  nvl::input::clear();
+  for (int k = 0; k < 7; ++k) {
+    if (pressed & (1 << k)) nvl::input::_keys_down[keys[k]] = true;
+    nvl::input::_keys_held[keys[k]] = (held >> k) & 1;
+  }
+  nvl::input::update_dpad();
+  player->_quick_access_item = static_cast<char>(in.byte() % 4);
+  hd_timer::_ms = tick++;
+  hd_timer().update_syncronizer(0);
+  player->input();
+  world->update(world->_map.get(), &world->_entities, 1);
+  camera.init_mode(2 + in.byte() % 3);
+  camera.update(player->_entity.get(), 1);
+}
+
+void world_draw(reader& in) {
+  camera.set_pos(in.word(), in.word());
+  world->draw(world->_map.get(), in.byte() & 1 ? &world->_entities : &phaser._entities);
+}
+
+// The clock, the palette, the ping protocol, the spawner, the pet and the player's own entity.
+void world_rules(reader& in) {
+  switch (in.byte() % 8) {
+    case 0: {
+      ymdhm clock;
+      for (unsigned char& b : clock._ymdhm) b = in.byte();
+      world->set_clock(clock);
+      break;
+    }
+    case 1: world->set_palettee(in.byte()); break;
+    case 2: world->color_swap(in.byte()); break;
+    case 3: world->set_darken(in.byte() % 8); break;
+    case 4:
+      world->unping();
+      for (const std::shared_ptr<entity>& e : world->_entities)
+        if (in.byte() & 1) e->ping();
+      world->remove_unpinged();
+      break;
+    case 5:
+      world->_cannon_ball = true;
+      world->_cannon_ball_pos = {in.word(), in.word()};
+      for (int n = in.byte() % 4 * 200; n > 0 && world->_entities.size() < max_listed; --n) world->update_cannonball(1);
+      break;
+    case 6: cache._data._pet_temp_id = pick_id(in); break;
+    default:
+      if (entity* e = get_entity(pick_id(in))) {
+        player->_entity = e->shared_from_this();
+        e->_mask[2] |= entity::M2_LOCAL;
+      } else {
+        player->_entity.reset();
+      }
+      break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char name[24];
   for (int n = 0; in.size && n < max_operations; ++n) {
     const uint8_t op = in.byte();
-    switch (op % 16) {
+    switch (op % 20) {
       case 0: {
         const int usci = in.byte() < 128 ? static_cast<int8_t>(in.byte()) : in.word();
         const int prod = in.word();
@@ -143,14 +213,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           phaser._entities.push_back(copy);
         }
         break;
-      default:
+      case 15:
         if (entity* e = get_entity(pick_id(in)))
           if (entity* other = get_entity(pick_id(in))) e->interact(other);
         break;
+      case 16: world_step(in, tick); break;
+      case 17: world_draw(in); break;
+      case 18: world_rules(in); break;
+      default: {
+        const int x = in.byte() % 20, y = in.byte() % 20;
+        world->_map->_layers[in.byte() & 1][x][y]._id = in.byte() % 4;
+        break;
+      }
     }
   }
   world->_entities.clear();
   phaser = _phaser_();
+  player->_entity.reset();
   cache._data._packet.clear();
+  cache._data._pet_temp_id = 0;
+  world->_cannon_ball = false;
+  world->_cannon_ball_timer = 0;
+  world->_cannon_ball_id = -1;
+  world->_clock = ymdhm();
+  camera = _camera_();
+  for (int layer = 0; layer < 2; ++layer)
+    for (int x = 0; x < 20; ++x)
+      for (int y = 0; y < 20; ++y) world->_map->_layers[layer][x][y]._id = 0;
   return 0;
 }

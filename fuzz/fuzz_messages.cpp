@@ -1,12 +1,18 @@
 // Arbitrary bytes as one received TCP packet, walked through the receive table with the account,
-// data-set and match handlers registered. The first byte picks which screen and game dialogue the
+// data-set and match handlers registered and the world's message hooks filled (the clock, the
+// player's position and own entity). The first byte picks which screen and game dialogue the
 // handlers see open, so that every refresh path runs. What the handlers keep carries from input to
-// input, as from packet to packet in a session, so growth without bound shows as the run's memory limit.
+// input, as from packet to packet in a session, so growth without bound shows as the run's memory
+// limit; only the world's entities go with each input, as a map change takes them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
+#include "content/anim_content.h"
 #include "content/world_tokens_content.h"
+#include "game/player.h"
+#include "game/world.h"
+#include "game/world_messages.h"
 #include "game/message_hooks.h"
 #include "game/receive_table.h"
 #include "globals.h"
@@ -30,6 +36,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tcp_dispatch::init_dataset_ptrs();
   msg_hooks.screen_id = [] { return open_screen; };
   msg_hooks.game_dialog_id = [] { return open_dialog; };
+  anim_content::init_animations();
+  static _world_ the_world;
+  static _player_ the_player;
+  world = &the_world;
+  player = &the_player;
+  connect_world_message_hooks();
   return 0;
 }
 
@@ -40,5 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
+  world->_entities.clear();
+  player->_entity.reset();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "game/camera.h"
 
+#include <algorithm>
+
 #include "game/entity.h"
 #include "game/entity_lookup.h"
 #include "game/tile_collision.h"
@@ -29,6 +31,9 @@ int approach(int current, int end, int step) {
 
 }  // namespace
 
+void _camera_::set_x(int x) { _rect._x = clamp_position(x); }
+void _camera_::set_y(int y) { _rect._y = clamp_position(y); }
+
 __nvn_rect<int> _camera_::get_tile_culling(const map* m) const {
   const int columns = _rect._w / 8 + 1, rows = _rect._h / 8 + 1;
   const int left = _rect._x > 0 ? _rect._x / 8 : 0, top = _rect._y > 0 ? _rect._y / 8 : 0;
@@ -49,8 +54,7 @@ void _camera_::update(const entity* e, int) {
 
 void _camera_::trail(const entity* e) {
   if (!e) return;
-  _rect._x = trail_axis(_rect._x, e->_target_rect._x);
-  _rect._y = trail_axis(_rect._y, e->_target_rect._y);
+  set_pos(trail_axis(_rect._x, e->_target_rect._x), trail_axis(_rect._y, e->_target_rect._y));
 }
 
 void _camera_::zone_bound(const map* m, const entity* e) {
@@ -59,25 +63,29 @@ void _camera_::zone_bound(const map* m, const entity* e) {
   const __nvn_rect<int> cell{e->_target_rect._x, e->_target_rect._y, 16, 16};
   const __nvn_rect<int> zone = check_zone_collision(m, cell)._rect;
   if (zone.empty()) return;
-  if (_rect._y < zone.get_top()) _rect._y = zone.get_top();
-  if (_rect.get_bottom() > zone.get_bottom()) _rect._y = zone.get_bottom() - view_h;
-  if (_rect._x < zone.get_left()) _rect._x = zone.get_left();
-  if (_rect.get_right() > zone.get_right()) _rect._x = zone.get_right() - view_w;
+  // Zones come from the map file: their edges are taken wide, and the view stays in range.
+  const long long top = zone._y, bottom = top + zone._h, left = zone._x, right = left + zone._w;
+  long long y = _rect._y, x = _rect._x;
+  if (y < top) y = top;
+  if (y + view_h > bottom) y = bottom - view_h;
+  if (x < left) x = left;
+  if (x + view_w > right) x = right - view_w;
+  set_pos(static_cast<int>(std::clamp<long long>(x, -position_limit, position_limit)),
+          static_cast<int>(std::clamp<long long>(y, -position_limit, position_limit)));
 }
 
 void _camera_::snap(const entity* e) {
   if (!e) return;
-  _rect._x = nvl::coord::round16(e->_target_rect._x - view_w / 2);
-  _rect._y = nvl::coord::round16(e->_target_rect._y - view_h / 2);
+  set_pos(nvl::coord::round16(e->_target_rect._x - view_w / 2), nvl::coord::round16(e->_target_rect._y - view_h / 2));
 }
 
 void _camera_::action_snap(const entity* e, nvn_dir dir) {
   snap(e);
   switch (dir.get_char()) {
-    case nvn_dir::UP: _rect._y += view_h; break;
-    case nvn_dir::DOWN: _rect._y -= view_h; break;
-    case nvn_dir::LEFT: _rect._x += view_w; break;
-    case nvn_dir::RIGHT: _rect._x -= view_w; break;
+    case nvn_dir::UP: set_y(_rect._y + view_h); break;
+    case nvn_dir::DOWN: set_y(_rect._y - view_h); break;
+    case nvn_dir::LEFT: set_x(_rect._x + view_w); break;
+    case nvn_dir::RIGHT: set_x(_rect._x - view_w); break;
     default: break;
   }
 }
@@ -95,9 +103,11 @@ void camera_controller::update(int frames) {
   }
   const int step = frames * get_opr_frames(_opr);
   if (!_running || step == 0) return;
-  camera.set_x(approach(camera.get_x(), _end_x, step));
-  camera.set_y(approach(camera.get_y(), _end_y, step));
-  if (camera.get_x() == _end_x && camera.get_y() == _end_y) clear();
+  // An end out of the view's range is reached at the edge of it.
+  const int end_x = clamp_position(_end_x), end_y = clamp_position(_end_y);
+  camera.set_x(approach(camera.get_x(), end_x, step));
+  camera.set_y(approach(camera.get_y(), end_y, step));
+  if (camera.get_x() == end_x && camera.get_y() == end_y) clear();
 }
 
 void camera_controller::clear() {

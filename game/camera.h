@@ -15,12 +15,14 @@ class _camera_ {
   static constexpr char OVERRIDE = 0x02;
 
   void init_mode(int mode) { _mode = mode; }
+  // Scripts place the view anywhere; it is held within the range of entity positions, so that a
+  // view offset plus a position never leaves int.
   void set_pos(int x, int y) {
-    _rect._x = x;
-    _rect._y = y;
+    set_x(x);
+    set_y(y);
   }
-  void set_x(int x) { _rect._x = x; }
-  void set_y(int y) { _rect._y = y; }
+  void set_x(int x);
+  void set_y(int y);
   int get_x() const { return _rect._x; }
   int get_y() const { return _rect._y; }
 

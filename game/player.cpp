@@ -74,6 +74,14 @@ void start_machine(entity& e, int code) {
     e._machine = std::move(machine);
 }
 
+// Back to running while the entity is in the operation, else the operation starts.
+void toggle(entity& e, char opr, void (entity::*start)()) {
+  if (check_opr(&e, opr))
+    e.start_run();
+  else
+    (e.*start)();
+}
+
 // What the quick-access item does to the player's entity, by item id.
 void use_item_on(entity& e, int id) {
   switch (id) {
@@ -81,26 +89,11 @@ void use_item_on(entity& e, int id) {
       // Stopping the flight is the repel machine's own step; without one there is nothing to stop.
       if (!check_opr(&e, entity::OPR_REPELLED)) start_machine(e, repel_machine);
       break;
-    case 225: case 226:
-      if (check_opr(&e, entity::OPR_SWIM))
-        e.start_run();
-      else
-        e.start_swim();
-      break;
-    case 228: case 253:
-      if (check_opr(&e, entity::OPR_BIKE))
-        e.start_run();
-      else
-        e.start_bike();
-      break;
+    case 225: case 226: toggle(e, entity::OPR_SWIM, &entity::start_swim); break;
+    case 228: case 253: toggle(e, entity::OPR_BIKE, &entity::start_bike); break;
     case 252: e.set_car(!e._car); break;
     case 254: e.start_catching(); break;
-    case 256:
-      if (check_opr(&e, entity::OPR_FISHING))
-        e.start_run();
-      else
-        e.start_fishing();
-      break;
+    case 256: toggle(e, entity::OPR_FISHING, &entity::start_fishing); break;
     case 259: start_machine(e, secret_door_machine); break;
     default: break;
   }
@@ -112,7 +105,8 @@ void _player_::input() {
   if (core_controller_running() || !_entity || in_the_air(*_entity)) return;
   // The entity is held here, so whatever a menu opened below does to the list, it stays valid.
   const std::shared_ptr<entity> own = _entity;
-  for (const auto& [key, down] : nvl::input::_keys_down) {
+  // A copy: whatever a key opens may take the frame's keys itself.
+  for (const auto& [key, down] : nvl::input::get_down_keys()) {
     if (!down) continue;
     switch (key) {
       case KEY_X:

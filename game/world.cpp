@@ -54,7 +54,7 @@ bool halves(const entity* e) { return e->_mask[1] & entity::M1_HALVES; }
 
 _world_::_world_() { set_palettee(_color_palette); }
 
-void _world_::update(map* m, world_entities* entities, int frames) {
+void _world_::update(map* m, entity_list* entities, int frames) {
   housing_hooks.update(frames);
   if (syncronizer::_3600) _clock.add_minute();
   const bool core_runs = core_controller_running();
@@ -72,7 +72,7 @@ void _world_::update(map* m, world_entities* entities, int frames) {
 
   // A copy, so that an entity's step that changes the list skips nobody; followers move after
   // every leader.
-  const world_entities stepping = *entities;
+  const entity_list stepping = *entities;
   std::vector<entity*> followers;
   for (const std::shared_ptr<entity>& e : stepping) {
     if (e->get_master())
@@ -89,7 +89,7 @@ void _world_::update(map* m, world_entities* entities, int frames) {
   _world_effects.update(frames);
 }
 
-void _world_::draw(map* m, world_entities* entities) {
+void _world_::draw(map* m, entity_list* entities) {
   if (!_world_background._iif)
     _world_background = make_sprite("pixels.bmp", 1, 1, 0, 0, 0, {0, 0, 1, 1}, {0, 0, 160, 144});
   _world_background._swapped_colors[0] = m && m->_id == open_world ? 1 : 0;
@@ -115,7 +115,7 @@ void _world_::draw_tiles(const map* m, int layer, __nvn_rect<int> window, int x,
   _source_tiles.draw_layer(m, layer, window, x, y, kind);
 }
 
-void _world_::draw_entities(map* m, world_entities* entities, int x, int y) {
+void _world_::draw_entities(map* m, entity_list* entities, int x, int y) {
   erase_overridden_entities(entities);
   bubble_sort(entities);
   _world_effects.draw_back(x, y);
@@ -155,7 +155,7 @@ void _world_::draw_entities(map* m, world_entities* entities, int x, int y) {
     if (e->_balloon) e->_balloon->draw(x, y);
 }
 
-void _world_::draw_meta(world_entities* entities, int x, int y) {
+void _world_::draw_meta(entity_list* entities, int x, int y) {
   if (_entities.size() > 1) bubble_sort(entities);
   housing_hooks.draw(x, y);
   for (const std::shared_ptr<entity>& e : *entities) {
@@ -223,7 +223,7 @@ void _world_::clear_garbage() {
   std::erase_if(_entities, [](const std::shared_ptr<entity>& e) { return e->_garbage; });
 }
 
-void _world_::erase_overridden_entities(world_entities* entities) {
+void _world_::erase_overridden_entities(entity_list* entities) {
   for (size_t i = 0; i < entities->size(); ++i) {
     if (!((*entities)[i]->_mask[2] & entity::M2_HELD)) continue;
     const std::shared_ptr<entity> held = (*entities)[i];
@@ -245,7 +245,7 @@ void _world_::update_cannonball(int) {
 
 bool lowest_i(const entity* a, const entity* b) { return depth_key(a) > depth_key(b); }
 
-void bubble_sort(world_entities* entities) {
+void bubble_sort(entity_list* entities) {
   // Stable, and a single pass over a list that is already in order, as it mostly is frame to frame.
   for (size_t end = entities->size(); end > 1; --end) {
     bool swapped = false;

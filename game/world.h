@@ -4,14 +4,13 @@
 
 class entity;
 
+#include "game/entity_lookup.h"
 #include "game/source_tile.h"
 #include "game/sprite.h"
 #include "game/world_effects.h"
 #include "norvane/include/geometry.h"
 #include "norvane/include/map.h"
 #include "norvane/include/ymdhm.h"
-
-using world_entities = std::vector<std::shared_ptr<entity>>;
 
 // The one loaded world: its map and the map's source tiles, the entities on it, the game clock
 // with the time of day and the palette that follows from it, and a cannon-ball spawner.
@@ -34,7 +33,7 @@ class _world_ {
   int _table_size = 0;
   world_effects _world_effects;
   source_tile_lists _source_tiles;
-  world_entities _entities;
+  entity_list _entities;
   blob_shadow _blob;
   blob_shadow_large _blob_large;
 
@@ -43,16 +42,16 @@ class _world_ {
   std::shared_ptr<entity> add_entity(int temp_id, int prod, const char* name, int x, int y);
 
   // One world step over the given map and list (the world's own, or the entryway snapshot's).
-  void update(map* m, world_entities* entities, int frames);
+  void update(map* m, entity_list* entities, int frames);
   // Background, the world's own tiles, the given entities and the housing interior.
-  void draw(map* m, world_entities* entities);
+  void draw(map* m, entity_list* entities);
   // Both tile layers of m through the camera's tile window at the view offset x, y; kind 0 draws
   // every tile, 1 only the tall grass that goes over the entities.
   void draw_map(const map* m, int x, int y, int kind) const;
   // One layer of m inside the window (left, top, right, bottom in tiles).
   void draw_tiles(const map* m, int layer, __nvn_rect<int> window, int x, int y, int kind) const;
-  void draw_entities(map* m, world_entities* entities, int x, int y);
-  void draw_meta(world_entities* entities, int x, int y);
+  void draw_entities(map* m, entity_list* entities, int x, int y);
+  void draw_meta(entity_list* entities, int x, int y);
   // The entryway test of the level (the world's map and the player's entity).
   void check_entryway_collision(map* m, entity* e);
 
@@ -74,7 +73,7 @@ class _world_ {
   void remove_unpinged();
   void clear_garbage();
   // Takes out every entity whose product a client-held entity of another id overrides.
-  void erase_overridden_entities(world_entities* entities);
+  void erase_overridden_entities(entity_list* entities);
   void update_cannonball(int frames);
 
   bool is_open_world() const { return _map && _map->_id == open_world; }
@@ -86,7 +85,7 @@ extern _world_* world;
 // Depth order: the y of the target rectangle, plus 1 for an entity with an id, so that at equal y
 // it draws in front of one without; equal keys keep their list order. lowest_i: a comes after b.
 bool lowest_i(const entity* a, const entity* b);
-void bubble_sort(world_entities* entities);
+void bubble_sort(entity_list* entities);
 
 // The pet named by the player's record follows the player and survives snapshots.
 void update_pet();

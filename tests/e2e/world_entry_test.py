@@ -25,16 +25,19 @@ def test_the_world_is_followed_and_drawn_once_the_players_entity_exists(binary):
             client = Client(binary, tcp, udp, settings={"generate_trace_file": 1}, env=x.env())
             try:
                 assert wait_for(lambda: "logged in" in server.output(), 30), server.output() + client.output()[-2000:]
-                # Before the entity message: frames are drawn, none of them the world's.
+                # Before the entity message: frames are drawn, none of them the world's. The server announces the
+                # message before sending it, so a log read before the announcement shows a frame from before it.
                 checked = 0
-                while "entity sent" not in server.output() and checked < 200:
+                while checked < 200:
                     log = client.fault_log()
+                    if "entity sending" in server.output():
+                        break
                     if PRESENTED in log:
                         assert not world_frame(log), f"a world frame before the entity message:\n{log[-800:]}"
                         checked += 1
                     time.sleep(0.005)
                 assert checked >= 10, f"only {checked} frames seen before the entity message"
-                assert wait_for(lambda: "entity sent" in server.output(), 20), server.output()
+                assert wait_for(lambda: "entity sending" in server.output(), 20), server.output()
                 assert wait_for(lambda: CAMERA.search(client.fault_log()) and WORLD_DRAWN.search(client.fault_log()), 10), \
                     client.fault_log()[-1500:]
                 assert "failed" not in server.output(), server.output()

@@ -331,13 +331,13 @@ def scenario_account(session):
 
 def scenario_world_entry(session):
     """Confirms the log-in, and two seconds later sends the clock and the player's own entity; then heartbeats.
-    Prints "logged in" and "entity sent" as it goes."""
+    Prints "logged in" once the confirmation was answered and "entity sending" just before the entity goes out."""
     greet(session)
     session.exchange(wire.logged_in() + wire.player_mask(0x20))
     print("logged in", flush=True)
     session.idle(2.0)
+    print("entity sending", flush=True)
     session.exchange(wire.clock(1, 1, 1, 12, 0) + wire.client_entity(41, 2, 37, 70, "KIM", 203, 0, (1560, 39, 62400, 63999)))
-    print("entity sent", flush=True)
     session.idle(session.time_left())
 
 

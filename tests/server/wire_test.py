@@ -41,6 +41,12 @@ class WireTest(unittest.TestCase):
         packet = wire.connection_id(7) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0)
         self.assertEqual(packet.hex(" "), "03 0e 02 02 01 07 03 0e 02 08 01 20 03 0e 02 01 06 01 01 01 0c 00 00")
 
+    def test_client_entity_fields_in_order(self):
+        packet = wire.client_entity(41, 2, 37, 70, "KIM", 203, -2, (1, 254, 0, 65023))
+        self.assertEqual(packet.hex(" "),
+                         "03 03 01 00 04 29 00 00 00 01 02 04 25 00 00 00 04 46 00 00 00 04 4b 49 4d 00 "
+                         "04 cb 00 00 00 01 fe 08 01 00 00 01 00 00 fd ff")
+
     def test_first_client_answer_parses(self):
         cid, fields = wire.answer(bytes.fromhex(
             "04 00 00 00 00 03 01 02 00 05 32 34 31 31 00 03 01 02 00 05 32 34 31 31 00"))

@@ -1,6 +1,8 @@
 // The camera's following, zone bounds, snaps and scripted moves.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/camera.h"
 #include "game/entity.h"
 #include "tests/kit/entity_kit.h"
@@ -118,6 +120,27 @@ TEST_F(CameraTest, AControllerMovesAtItsSpeedHoldsTheFollowingAndReleasesOnArriv
   follow.clear();
   EXPECT_TRUE(follow.empty());
   EXPECT_EQ(camera._mask & _camera_::OVERRIDE, 0);
+}
+
+TEST_F(CameraTest, TheViewStaysInTheRangeOfPositions) {
+  camera.set_pos(INT_MIN, INT_MAX);
+  EXPECT_EQ(camera.get_x(), -position_limit);
+  EXPECT_EQ(camera.get_y(), position_limit);
+  // A zone whose edges pass the end of int, from the map file.
+  fixture.layout.rect(1, 7, "", position_limit - 100, position_limit - 100, INT_MAX, INT_MAX);
+  lend_map();
+  const std::shared_ptr<entity> e = at(position_limit, position_limit);
+  camera.set_pos(0, 0);
+  camera.zone_bound(world->_map.get(), e.get());
+  EXPECT_EQ(camera.get_x(), position_limit - 100);
+  EXPECT_EQ(camera.get_y(), position_limit - 100);
+  // A scripted move to an end out of range arrives at the edge and releases the camera.
+  camera.set_pos(position_limit - 4, 0);
+  camera_controller move(entity::OPR_RUN, position_limit - 4, 0, INT_MAX, 0);
+  move.start();
+  world_kit::step_frames(0, 30, [&](int) { move.update(1); });
+  EXPECT_TRUE(move.empty());
+  EXPECT_EQ(camera.get_x(), position_limit);
 }
 
 TEST(Exceed, ByTheSignOfTheIncrement) {

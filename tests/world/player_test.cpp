@@ -195,6 +195,18 @@ TEST_F(PlayerTest, EscapeAndBackspace) {
   EXPECT_EQ(own->_opr, entity::OPR_BIKE);
 }
 
+TEST_F(PlayerTest, TheKeysReachThePlayerOnlyWhenTheFaderAndTheInterfaceLeaveThem) {
+  gui_hooks.hub_running = [] { return true; };
+  frames(0, 1, {SDL_SCANCODE_ESCAPE});
+  gui_hooks.hub_running = default_interface_hooks.hub_running;
+  gui_hooks.fader_running = [] { return true; };
+  frames(1, 1, {SDL_SCANCODE_BACKSPACE});
+  EXPECT_TRUE(opened.empty());
+  gui_hooks.fader_running = default_interface_hooks.fader_running;
+  frames(2, 1, {SDL_SCANCODE_ESCAPE});
+  EXPECT_EQ(opened, std::vector<std::string>{"game menu"});
+}
+
 TEST_F(PlayerTest, QuickItemsSwitchTheWayTheEntityMoves) {
   struct row {
     int id;

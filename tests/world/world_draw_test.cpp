@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/entity.h"
+#include "game/gui_hooks.h"
+#include "game/housing_hooks.h"
 #include "game/world.h"
 #include "tests/game/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
@@ -49,6 +51,8 @@ class WorldDrawing : public drawing::scene {
     entity_kit::write_miniature(person);
   }
   void TearDown() override {
+    gui_hooks = default_interface_hooks;
+    housing_hooks = default_room_hooks;
     lent.reset();
     drawing::scene::TearDown();
   }
@@ -191,6 +195,26 @@ TEST_F(WorldDrawing, HiddenAndOverriddenEntitiesAreNotDrawn) {
   ASSERT_EQ(world->_entities.size(), 2u);
   EXPECT_EQ(world->_entities[0]->_usci, 3);
   EXPECT_EQ(world->_entities[1]->_usci, 4);
+}
+
+TEST_F(WorldDrawing, TheWorldsShakerMovesThePictureAndTheInteriorDrawsAtTheSameOffset) {
+  static __TEMPLATE_O2<int> room_offset;
+  static int room_draws;
+  room_draws = 0;
+  gui_hooks.world_shake_offset = [] { return __TEMPLATE_O2<int>(3, 4); };
+  draw_at(10, 20);
+  EXPECT_TRUE(world_kit::map_cell_shown(t, 2, 10, 10 - 3, 20 - 4, world_kit::slot_colour(0)));
+  EXPECT_EQ(room_draws, 0);
+
+  housing_hooks.shown = [] { return true; };
+  housing_hooks.draw = [](int x, int y) {
+    room_offset = {x, y};
+    ++room_draws;
+  };
+  draw_at(10, 20);
+  EXPECT_EQ(room_draws, 1);
+  EXPECT_EQ(room_offset._x, 3 - 10);
+  EXPECT_EQ(room_offset._y, 4 - 20);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/entity.h"
+#include "game/entity_computer.h"
 #include "game/gui_hooks.h"
+#include "game/level_hooks.h"
+#include "game/phaser.h"
 #include "game/world.h"
 #include "globals.h"
 #include "tests/kit/entity_kit.h"
@@ -186,6 +189,18 @@ TEST_F(WorldRules, PositionMovesAnEntityAndRecordsThePlayersOwn) {
   EXPECT_EQ(position(7, 1, 1), nullptr);
 }
 
+TEST_F(WorldRules, ColourSwapsReachOneEntityOrEveryOneOfTheWorldAndTheSnapshot) {
+  const std::shared_ptr<entity> a = fixture.place(3, 203, 0, 0), b = fixture.place(4, 203, 16, 0);
+  const std::shared_ptr<entity> copy = std::make_shared<entity_computer>(3, 203, 0, 0);
+  phaser._entities = {copy};
+  color_swap(4, 2);
+  EXPECT_EQ(a->_sprite._swap_state, 0);
+  EXPECT_EQ(b->_sprite._swap_state, 2);
+  color_swap(99, 5);  // nobody has the id
+  global_swap(7);
+  for (const entity* e : {a.get(), b.get(), copy.get()}) EXPECT_EQ(e->_sprite._swap_state, 7);
+}
+
 TEST_F(WorldRules, TheDepthSortIsStableAndKeysOnYAndTheId) {
   const std::shared_ptr<entity> a = fixture.place(3, 203, 0, 32), b = fixture.place(0, 203, 16, 32),
                                 c = fixture.place(4, 203, 32, 16), d = fixture.place(5, 203, 48, 32);
@@ -194,6 +209,61 @@ TEST_F(WorldRules, TheDepthSortIsStableAndKeysOnYAndTheId) {
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(world->_entities[i].get(), want[i]) << "place " << i;
   EXPECT_TRUE(lowest_i(a.get(), b.get()));
   EXPECT_FALSE(lowest_i(a.get(), d.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// What the entryway test was handed, by the frame loop's world step.
+map* tested_map = nullptr;
+entity* tested_entity = nullptr;
+int entryway_tests = 0;
+
+TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  level_hooks.check_entryway_collision = [](map* m, entity* e) {
+    tested_map = m;
+    tested_entity = e;
+    ++entryway_tests;
+  };
+  entryway_tests = 0;
+  fixture.own._entity = fixture.place(1, 203, 320, 320);
+  const std::shared_ptr<entity> listed = fixture.place(2, 203, 32, 32);
+  listed->set_dest_coord(48, 32);
+  camera.init_mode(3);
+
+  // A snapshot: its map and list step, its player copy leads the camera, no entryway test.
+  world_kit::test_map frozen(10, 10);
+  phaser._map = frozen.m.get();
+  phaser._entity = std::make_shared<entity_computer>(1, 203, 160, 160);
+  const std::shared_ptr<entity> copy = std::make_shared<entity_computer>(2, 203, 32, 32);
+  copy->set_dest_coord(48, 32);
+  phaser._entities = {copy};
+  world_kit::step_frames(0, 6, [](int) { update_world(1); });
+  EXPECT_GT(copy->_target_rect._x, 32);
+  EXPECT_EQ(listed->_target_rect._x, 32);
+  EXPECT_EQ(entryway_tests, 0);
+  EXPECT_EQ(camera.get_x(), 160 - 80);
+
+  // Without one: the world's own map and list, the entryway test with the player's entity, and the
+  // camera on the player.
+  phaser = _phaser_();
+  world_kit::step_frames(6, 12, [](int) { update_world(1); });
+  EXPECT_GT(listed->_target_rect._x, 32);
+  EXPECT_EQ(entryway_tests, 6);
+  EXPECT_EQ(tested_map, world->_map.get());
+  EXPECT_EQ(tested_entity, fixture.own._entity.get());
+  EXPECT_EQ(camera.get_x(), 320 - 80);
+  level_hooks = default_level_hooks;
+
+  // No map: nothing steps, and the camera still follows the player.
+  lent.reset();
+  const int x = listed->_target_rect._x;
+  fixture.own._entity->set_rect_xy(640, 640);
+  world_kit::step_frames(12, 14, [](int) { update_world(1); });
+  EXPECT_EQ(listed->_target_rect._x, x);
+  EXPECT_EQ(camera.get_x(), 640 - 80);
 }
 
 }  // namespace
