@@ -39,6 +39,7 @@ const interface_hooks default_interface_hooks = {
     .pet_dialog_expression = no_pet_dialog,
 
     .screen_id = no_screen_id,
+    .open_game_menu_dialog = nothing,
     .start_chat_input = no_text,
     .start_static_entity_dialog = no_menu,
     .start_flexible_entity_dialog = no_menu,

@@ -18,8 +18,9 @@ struct interface_hooks {
 
   // The world step and the player controller: the active screen's id (0 none).
   int (*screen_id)();
-  // The openers the player's keys reach (with the game menu and the pet dialogue below): the chat
+  // The openers the player's keys reach (with the pet dialogue below): the game menu, the chat
   // input with its first text, and the menus and dialogues of the entity in front.
+  void (*open_game_menu_dialog)();
   void (*start_chat_input)(const char* text);
   void (*start_static_entity_dialog)(entity* e);
   void (*start_flexible_entity_dialog)(entity* e);

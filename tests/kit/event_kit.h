@@ -119,7 +119,6 @@ struct fakes {
     g.fader_velocity = [] { return fader_velocity; };
     g.set_fade_in = [](char m) { note("fade_in " + std::to_string(int(m))); };
     g.set_fade_out = [](char m) { note("fade_out " + std::to_string(int(m))); };
-    g.loading_holding = [] { return loading_holding; };
     g.loading_unhold = [] { note("loading_unhold"); };
     g.set_shaker_offset = [](int i, int x, int y) {
       note("shaker " + std::to_string(i) + " " + std::to_string(x) + " " + std::to_string(y));

@@ -52,7 +52,7 @@ class WorldDrawing : public drawing::scene {
   }
   void TearDown() override {
     gui_hooks = default_interface_hooks;
-    housing_hooks = default_room_hooks;
+    housing_hooks = default_house_hooks;
     lent.reset();
     drawing::scene::TearDown();
   }
@@ -201,7 +201,10 @@ TEST_F(WorldDrawing, TheWorldsShakerMovesThePictureAndTheInteriorDrawsAtTheSameO
   static __TEMPLATE_O2<int> room_offset;
   static int room_draws;
   room_draws = 0;
-  gui_hooks.world_shake_offset = [] { return __TEMPLATE_O2<int>(3, 4); };
+  gui_hooks.shaker_offset = [](int i, int* x, int* y) {
+    *x = i == 2 ? 3 : 0;
+    *y = i == 2 ? 4 : 0;
+  };
   draw_at(10, 20);
   EXPECT_TRUE(world_kit::map_cell_shown(t, 2, 10, 10 - 3, 20 - 4, world_kit::slot_colour(0)));
   EXPECT_EQ(room_draws, 0);
