@@ -3,6 +3,7 @@
 #include "audio.h"
 #include "game/exchange.h"
 #include "globals.h"
+#include "gui/toolkit.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
 #include "shell.h"
@@ -94,16 +95,28 @@ void poll_api(SDL_Event& event) {
 void input() {
   trace(4, 1, "Updating directional input state\n");
   nvl::input::update_dpad();
+  if (toolkit_blocks_input()) {
+    trace(4, 2, "Input was prevented\n");
+    return;
+  }
 }
 
 void update(int delta_frames) {
   trace(5, 2, "Checking chat log for new messages\n");
+  update_loading_screen_or_fader(delta_frames);
+  update_screen_shakers(delta_frames);
   trace(5, 17, "Updating audio settings and sound states\n");
   audio::update(delta_frames);
 }
 
 void draw() {
   video::clear();
+  if (loading_screen_running()) {
+    draw_loading_screen();
+    show_picture();
+    video::present();
+    return;
+  }
   trace(7, 6, "Drawing overlay elements\n");
   video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   trace(7, 7, "Applying post-processing effects\n");

@@ -15,6 +15,7 @@
 #include "game/netmsg.h"
 #include "game/sprite.h"
 #include "globals.h"
+#include "gui/toolkit.h"
 #include "input.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/net/socket_hooks.h"
@@ -123,10 +124,12 @@ void glimmerkin_main(int argc, char** argv) {
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();
-  // The player, the match, the loading screen, the screen fader, the world and the house editor
-  // are created here, in that order, once they exist.
+  // The player and the match are created here, then the loading screen and the screen fader, then
+  // the world and the house editor, once they exist.
+  create_loading_screen_and_fader();
+  connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();
-  // The top prompt is prepared here once it exists.
+  prepare_prompt();
   loop._timer.init();
   fallback_dialog_content::init_dialogs();
   queue_first_messages();
