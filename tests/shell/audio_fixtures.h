@@ -58,3 +58,11 @@ inline void write_music(int id) {
   write_file(audio_file_paths[id], bytes);
 }
 
+// After audio::destroy: the channels hold no sound, so the next test starts from silence.
+inline void forget_sound_channels() {
+  for (int c = 0; c < sound_channel_count; ++c) {
+    audio::_chunk[c] = nullptr;
+    audio::_sound_id[c] = 0;
+    audio::_sound_mask[c] = 0;
+  }
+}
