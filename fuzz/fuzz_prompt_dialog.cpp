@@ -12,12 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096 || !fuzz_video_ready()) return 0;
+  fuzz_box_images();
   if (!prompt_dialog._line[0]) prompt_dialog.init();
   const std::string text(reinterpret_cast<const char*>(data), size);  // stops at the first 0 below
   prompt_dialog.open_instant_prompt(text.c_str());
   for (int frame = 0; frame < 201; ++frame) {
     prompt_dialog.update(1);
-    if (frame % 40 == 0) prompt_dialog.draw();
+    if (frame == 0 || frame == 40 || frame == 200) prompt_dialog.draw();  // hidden, shown, steady
   }
   if (prompt_dialog._blink) __builtin_trap();
   SDL_Event e{};

@@ -1,8 +1,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "globals.h"
+#include "gui/dialog_rect.h"
+#include "norvane/os/storage.h"
 #include "resource_manager.h"
+#include "tests/kit/pixel_kit.h"
 #include "video.h"
 
 // The video layer on SDL's dummy driver at pixel size 1, with the font tables, made once for the
@@ -17,4 +24,25 @@ inline bool fuzz_video_ready() {
     return video::_color_surface != nullptr;
   }();
   return ready;
+}
+
+// A program folder of its own under the system's temporary folder, holding the few images the boxes
+// draw: the font sheet, the frame styles, the page indicator and the loading screen's fill. Loaded
+// once, they stay in the image cache, so drawing is exercised and costs no file access per input.
+inline void fuzz_box_images() {
+  static const bool written = [] {
+    const std::string folder = (std::filesystem::temp_directory_path() / "glimmerkin_fuzz_boxes/").string();
+    system_storage::establish_program_filepath((folder + "glimmerkin").c_str());
+    system_storage::set_content_filepath("base/");
+    std::vector<unsigned char> font(248 * 144);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<unsigned char>(i % 5);
+    pixel_kit::write_image("font/standard.bmp", 248, 144, font);
+    std::vector<unsigned char> style(24 * 24);
+    for (size_t i = 0; i < style.size(); ++i) style[i] = static_cast<unsigned char>(i % 5);
+    for (const char* path : dialog_rect::style_texture) pixel_kit::write_image(path, 24, 24, style);
+    pixel_kit::write_image("dialog/dialog_indicator.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+    pixel_kit::write_image("pixels.bmp", 1, 1, {1});
+    return true;
+  }();
+  (void)written;
 }
