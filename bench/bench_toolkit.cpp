@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <vector>
 
 #include "bench/bare_present.h"
 #include "fonts.h"
@@ -13,24 +12,12 @@
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
-#include "gui/dialog_rect.h"
 #include "gui/toolkit.h"
 #include "hd_timer.h"
-#include "tests/kit/pixel_kit.h"
+#include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"
 
 namespace {
-
-void write_images() {
-  std::vector<unsigned char> font(248 * 144);
-  for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<unsigned char>((i / 3) % 2 ? 4 : 0);
-  pixel_kit::write_image("font/standard.bmp", 248, 144, font);
-  std::vector<unsigned char> style(24 * 24);
-  for (size_t i = 0; i < style.size(); ++i) style[i] = static_cast<unsigned char>(i % 5);
-  for (const char* path : dialog_rect::style_texture) pixel_kit::write_image(path, 24, 24, style);
-  pixel_kit::write_image("dialog/dialog_indicator.bmp", 8, 8, std::vector<unsigned char>(64, 4));
-  pixel_kit::write_image("pixels.bmp", 1, 1, {1});
-}
 
 // Three full lines typed to the line wait and advanced: the box scrolls its lower line up.
 void start_scroll(speech_dialog& box) {
@@ -49,7 +36,7 @@ void BM_toolkit_busiest_frame(benchmark::State& state) {
   pixel_kit::video_session session(1);
   if (!session.ok) return state.SkipWithError("no video");
   __FONT_NORMAL();
-  write_images();
+  pixel_kit::write_box_images();
   create_loading_screen_and_fader();
   _world_* saved_world = world;
   auto outdoors = std::make_unique<_world_>();

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!prompt_dialog._line[0]) prompt_dialog.init();
   const std::string text(reinterpret_cast<const char*>(data), size);  // stops at the first 0 below
   prompt_dialog.open_instant_prompt(text.c_str());
+  // The banner is the same for every text; drawing its tiles would only spend the run.
+  prompt_dialog._winrect.free();
   for (int frame = 0; frame < 201; ++frame) {
     prompt_dialog.update(1);
     if (frame == 0 || frame == 40 || frame == 200) prompt_dialog.draw();  // hidden, shown, steady

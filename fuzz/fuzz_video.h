@@ -3,13 +3,11 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "globals.h"
-#include "gui/dialog_rect.h"
 #include "norvane/os/storage.h"
 #include "resource_manager.h"
-#include "tests/kit/pixel_kit.h"
+#include "tests/kit/box_images.h"
 #include "video.h"
 
 // The video layer on SDL's dummy driver at pixel size 1, with the font tables, made once for the
@@ -34,14 +32,7 @@ inline void fuzz_box_images() {
     const std::string folder = (std::filesystem::temp_directory_path() / "glimmerkin_fuzz_boxes/").string();
     system_storage::establish_program_filepath((folder + "glimmerkin").c_str());
     system_storage::set_content_filepath("base/");
-    std::vector<unsigned char> font(248 * 144);
-    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<unsigned char>(i % 5);
-    pixel_kit::write_image("font/standard.bmp", 248, 144, font);
-    std::vector<unsigned char> style(24 * 24);
-    for (size_t i = 0; i < style.size(); ++i) style[i] = static_cast<unsigned char>(i % 5);
-    for (const char* path : dialog_rect::style_texture) pixel_kit::write_image(path, 24, 24, style);
-    pixel_kit::write_image("dialog/dialog_indicator.bmp", 8, 8, std::vector<unsigned char>(64, 4));
-    pixel_kit::write_image("pixels.bmp", 1, 1, {1});
+    pixel_kit::write_box_images();
     return true;
   }();
   (void)written;
