@@ -99,6 +99,8 @@ void input() {
     trace(4, 2, "Input was prevented\n");
     return;
   }
+  // The match, the core controller, the house editor, the hub and the player's entity take the
+  // input here, the first that runs, once they exist.
 }
 
 void update(int delta_frames) {
