@@ -10,6 +10,7 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "globals.h"
+#include "gui/toolkit.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
 #include "shell.h"
@@ -118,6 +119,7 @@ void input() {
 
 void update(int delta_frames) {
   trace(5, 2, "Checking chat log for new messages\n");
+  update_loading_screen_or_fader(delta_frames);
   if (world && player) update_world(delta_frames);
   if (core_controller && !match_hooks.intermission() && !match_hooks.running()) {
     if (core_controller->_queue_world != 0) {
@@ -129,6 +131,7 @@ void update(int delta_frames) {
       core_controller->update(delta_frames);
     }
   }
+  update_screen_shakers(delta_frames);
   trace(5, 17, "Updating audio settings and sound states\n");
   audio::update(delta_frames);
 }
@@ -150,6 +153,12 @@ void update_world(int delta_frames) {
 
 void draw() {
   video::clear();
+  if (loading_screen_running()) {
+    draw_loading_screen();
+    show_picture();
+    video::present();
+    return;
+  }
   if (world && player && gui_hooks.screen_id() == 0) {
     if (phaser._entity) {
       trace(7, 2, "Drawing phaser visual effects\n");

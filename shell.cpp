@@ -21,6 +21,7 @@
 #include "game/world_messages.h"
 #include "game/sprite.h"
 #include "globals.h"
+#include "gui/toolkit.h"
 #include "input.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/net/socket_hooks.h"
@@ -133,13 +134,14 @@ void glimmerkin_main(int argc, char** argv) {
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();
-  // The match, the loading screen, the screen fader and the house editor take their places
-  // around the player and the world once they exist.
+  // The match and the house editor take their places around these once they exist.
   player = new _player_();
+  create_loading_screen_and_fader();
   world = new _world_();
   connect_world_message_hooks();
+  connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();
-  // The top prompt is prepared here once it exists.
+  prepare_prompt();
   loop._timer.init();
   fallback_dialog_content::init_dialogs();
   queue_first_messages();

@@ -3,6 +3,7 @@
 // screen of 8 x 8 tiles, and the frame's clear.
 #include <benchmark/benchmark.h>
 
+#include "bench/bare_present.h"
 #include "bench/tile_screen.h"
 #include "globals.h"
 #include "norvane/file_formats/iif.h"
@@ -33,15 +34,7 @@ void BM_present_unchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_present_unchanged)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 
-void BM_bare_blit_scaled(benchmark::State& state) {
-  pixel_kit::video_session session(int(state.range(0)));
-  if (!session.ok) return state.SkipWithError("no video");
-  SDL_Surface* screen = SDL_GetWindowSurface(video::_window);
-  for (auto _ : state) {
-    SDL_Rect src{0, 0, 160, 144}, dst{0, 0, screen->w, screen->h};
-    SDL_BlitScaled(video::_post_fx_surface, &src, screen, &dst);
-  }
-}
+void BM_bare_blit_scaled(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_blit_scaled)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 void BM_tile_screen(benchmark::State& state) { tile_screen::run(state); }

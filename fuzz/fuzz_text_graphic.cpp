@@ -6,29 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "resource_manager.h"
+#include "fuzz/fuzz_video.h"
 #include "game/text_graphic.h"
-#include "globals.h"
-#include "video.h"
-
-namespace {
-
-bool video_ready() {
-  static bool ready = [] {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    cache._pixel_size = 1;
-    video::init_video();
-    resource_manager::init_fonts();
-    return video::_color_surface != nullptr;
-  }();
-  return ready;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 6 || size > 4096 || !video_ready()) return 0;
+  if (size < 6 || size > 4096 || !fuzz_video_ready()) return 0;
   const int font = data[0] % 8;
   const int x = static_cast<int8_t>(data[1]) * 4, y = static_cast<int8_t>(data[2]);
   const char flags = static_cast<char>(data[3]);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_video.h"
 #include "game/patterns.h"
 #include "game/video_effect.h"
 #include "globals.h"
@@ -26,17 +27,6 @@ iif* test_image() {
     made = true;
   }
   return &image;
-}
-
-bool video_ready() {
-  static bool ready = [] {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    cache._pixel_size = 1;
-    video::init_video();
-    return video::_color_surface != nullptr;
-  }();
-  return ready;
 }
 
 // A few fixed names: every new path would stay in the image cache for the run.
@@ -81,7 +71,7 @@ constexpr int max_steps = 32;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 8192 || !video_ready()) return 0;
+  if (size > 8192 || !fuzz_video_ready()) return 0;
   reader in{data, size};
   const int updates = in.byte() % max_updates;
   video_effect master;

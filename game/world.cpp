@@ -273,9 +273,12 @@ void color_swap(int temp_id, int state) {
 }
 
 void global_swap(int state) {
-  // The event player's video effects and icons take the step from it once it exists.
   for (const std::shared_ptr<entity>& e : phaser._entities) e->color_swap(state);
-  for (const std::shared_ptr<entity>& e : world->_entities) e->color_swap(state);
+  if (world)
+    for (const std::shared_ptr<entity>& e : world->_entities) e->color_swap(state);
+  if (!core_controller) return;
+  core_controller->_effect_controller.color_swap(state);
+  for (int i = 0; i < icon_controller::slot_count; ++i) core_controller->_icon_controller.color_swap(i, state);
 }
 
 entity* position(int temp_id, int x, int y) {

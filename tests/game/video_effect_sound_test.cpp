@@ -23,11 +23,7 @@ class VideoEffectSound : public ::testing::Test {
   void TearDown() override {
     audio::destroy();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    for (int c = 0; c < sound_channel_count; ++c) {
-      audio::_chunk[c] = nullptr;
-      audio::_sound_id[c] = 0;
-      audio::_sound_mask[c] = 0;
-    }
+    forget_sound_channels();
     cache._volume = saved_volume;
   }
 };

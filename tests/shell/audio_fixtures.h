@@ -78,3 +78,12 @@ struct audio_session {
   audio_session(const audio_session&) = delete;
   audio_session& operator=(const audio_session&) = delete;
 };
+
+// After audio::destroy: the channels hold no sound, so the next test starts from silence.
+inline void forget_sound_channels() {
+  for (int c = 0; c < sound_channel_count; ++c) {
+    audio::_chunk[c] = nullptr;
+    audio::_sound_id[c] = 0;
+    audio::_sound_mask[c] = 0;
+  }
+}

@@ -29,11 +29,7 @@ void reset_audio_state() {
   audio::_music = nullptr;
   audio::_music_id = 0;
   audio::_music_mask = 0;
-  for (int c = 0; c < sound_channel_count; ++c) {
-    audio::_chunk[c] = nullptr;
-    audio::_sound_id[c] = 0;
-    audio::_sound_mask[c] = 0;
-  }
+  forget_sound_channels();
   paused_music = 0;
   paused_mask = 0;
 }

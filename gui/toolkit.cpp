@@ -1,0 +1,116 @@
+#include "gui/toolkit.h"
+
+#include <memory>
+
+#include "game/gui_hooks.h"
+#include "game/message_hooks.h"
+#include "game/message_openers.h"
+#include "game/text_graphic.h"
+#include "gui/components/prompt_dialog.h"
+#include "gui/components/screen_fader.h"
+#include "gui/components/screen_shaker.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/screens/loading_screen.h"
+#include "norvane/os/fault_log.h"
+
+namespace {
+
+void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, count, text); }
+
+void open_prompt_now(const char* text) { prompt_dialog.open_instant_prompt(text); }
+
+}  // namespace
+
+void create_loading_screen_and_fader() {
+  static std::unique_ptr<_loading_screen_> loading;
+  static std::unique_ptr<_screen_fader_> fader;
+  loading = std::make_unique<_loading_screen_>();
+  fader = std::make_unique<_screen_fader_>();
+  loading_screen = loading.get();
+  screen_fader = fader.get();
+}
+
+void prepare_prompt() { prompt_dialog.init(); }
+
+speech_dialog& hub_speech_dialog() {
+  static const std::unique_ptr<speech_dialog> box = std::make_unique<speech_dialog>();
+  return *box;
+}
+
+void open_speech(int, const char* text, char mask) {
+  speech_dialog& box = hub_speech_dialog();
+  box.make_dialogue_rectangle(nvn_dir(2));
+  box.set_string(text);
+  box._state = speech_dialog::PRINTING;
+  box.clear_lines();
+  box.reset_letter_num();
+  box.start(2, mask, 0, 20);
+}
+
+void connect_toolkit_hooks() {
+  text_hooks.fader_running = fader_darkens_text;
+  msg_hooks.set_loading_screen = set_loading_screen;
+  msg_hooks.open_instant_prompt = open_prompt_now;
+  msg_hooks.reward_prompt = [](const char*) { open_reward_prompt(); };
+
+  gui_hooks.speech_open = [](const char* text, nvn_dir dir, char mask) { open_speech(dir == nvn_dir::UP ? 1 : 0, text, mask); };
+  gui_hooks.speech_running = [] { return hub_speech_dialog().running(); };
+  gui_hooks.speech_state = [] { return static_cast<int>(hub_speech_dialog()._state); };
+  gui_hooks.speech_z = [] { return hub_speech_dialog()._z; };
+  gui_hooks.speech_clear = [] { hub_speech_dialog().clear(); };
+  gui_hooks.speech_advance = [] { hub_speech_dialog().advance(); };
+  gui_hooks.speech_draw = [](int x, int y) { hub_speech_dialog().draw(x, y); };
+  gui_hooks.open_blinking_prompt = [](const char* text) {
+    prompt_dialog.open_instant_prompt(text);
+    prompt_dialog._blink = true;
+  };
+  gui_hooks.prompt_running = [] { return prompt_dialog._running; };
+  gui_hooks.draw_prompt = [] { prompt_dialog.draw(); };
+  gui_hooks.set_fade_in = set_fade_in;
+  gui_hooks.set_fade_out = set_fade_out;
+  gui_hooks.fader_running = [] { return screen_fader && screen_fader->_running; };
+  gui_hooks.fader_velocity = [] { return screen_fader ? screen_fader->_velocity : 0; };
+  gui_hooks.loading_running = loading_screen_running;
+  gui_hooks.loading_unhold = [] {
+    if (loading_screen) loading_screen->unhold();
+  };
+  gui_hooks.shaker_offset = [](int shaker, int* x, int* y) {
+    const bool known = shaker >= 0 && shaker <= 2;
+    *x = known ? screen_offset[shaker]._x : 0;
+    *y = known ? screen_offset[shaker]._y : 0;
+  };
+  gui_hooks.set_shaker_offset = [](int shaker, int x, int y) {
+    if (shaker < 0 || shaker > 2) return;
+    screen_offset[shaker]._x = x;
+    screen_offset[shaker]._y = y;
+  };
+  gui_hooks.copy_shaker = [](int shaker, const screen_shaker* from) {
+    if (shaker >= 0 && shaker <= 2 && from) screen_offset[shaker] = *from;
+  };
+}
+
+bool loading_screen_running() { return loading_screen && loading_screen->_running; }
+
+bool toolkit_blocks_input() { return loading_screen_running() || (screen_fader && screen_fader->_running); }
+
+void update_loading_screen_or_fader(int frames) {
+  if (loading_screen_running()) {
+    trace(5, 4, "Loading screen is currently active\n");
+    loading_screen->update(frames);
+  } else if (screen_fader && screen_fader->_running) {
+    trace(5, 5, "Screen fader is transitioning\n");
+    screen_fader->update(frames);
+  }
+}
+
+void update_screen_shakers(int frames) {
+  for (screen_shaker& shaker : screen_offset) {
+    trace(5, 16, "Adjusting screen offset settings\n");
+    shaker.update(frames);
+  }
+}
+
+void draw_loading_screen() {
+  trace(7, 0, "Drawing loading screen\n");
+  loading_screen->draw();
+}

@@ -1,0 +1,146 @@
+#include "gui/components/screen_fader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/text_graphic.h"
+#include "game/world.h"
+#include "gui/screens/loading_screen.h"
+#include "gui/toolkit.h"
+#include "norvane/include/palette.h"
+#include "tests/gui/components/toolkit_scene.h"
+
+namespace {
+
+constexpr int chart_entries = nvn_palette::SMALL;
+
+// The location chart as the world keeps it; the world's colour-swap reset puts it back.
+std::vector<nvn_color> base_chart;
+int phaser_clears = 0;
+std::vector<int> world_swaps, battle_swaps, background_steps;
+
+void restore_chart() {
+  for (int i = 0; i < chart_entries; ++i) palettes[1].set_color(i, base_chart[i]);
+}
+
+std::vector<nvn_color> darkened(bool outdoors, int steps) {
+  nvn_palette p(false);
+  for (int i = 0; i < chart_entries; ++i) p.set_color(i, base_chart[i]);
+  for (int s = 0; s < steps; ++s) outdoors ? p.darken_world_colors() : p.darken_interior_colors();
+  return std::vector<nvn_color>(p._colors.get(), p._colors.get() + chart_entries);
+}
+
+std::vector<nvn_color> chart_1() { return std::vector<nvn_color>(palettes[1]._colors.get(), palettes[1]._colors.get() + chart_entries); }
+
+class ScreenFader : public toolkit::scene {
+ protected:
+  _world_* saved_world = world;
+  std::unique_ptr<_world_> own_world = std::make_unique<_world_>();
+
+  void SetUp() override {
+    toolkit::scene::SetUp();
+    create_loading_screen_and_fader();
+    base_chart.clear();
+    for (int i = 0; i < chart_entries; ++i) base_chart.push_back(nvn_color(0x010101 * (i % 200) + 0x100 * (i / 200)));
+    restore_chart();
+    world = own_world.get();
+    phaser_clears = 0;
+    world_swaps.clear();
+    battle_swaps.clear();
+    background_steps.clear();
+    tk_hooks.clear_world_color_swap = restore_chart;
+    tk_hooks.clear_phaser = [] { ++phaser_clears; };
+    tk_hooks.global_swap = [](char s) { world_swaps.push_back(s); };
+    tk_hooks.battle_color_swap = [](int s) { battle_swaps.push_back(s); };
+    tk_hooks.darken_match_background = [](int n) { background_steps.push_back(n); };
+  }
+  void TearDown() override {
+    world = saved_world;
+    text_hooks = text_graphic_hooks{};
+    toolkit::scene::TearDown();
+  }
+};
+
+TEST_F(ScreenFader, AFadeOutDarkensInThreeStepsAndEndsOnTheSeventeenthUpdate) {
+  for (int map_id : {1, 5}) {
+    SCOPED_TRACE(map_id);
+    own_world->_map = std::make_unique<map>();
+    own_world->_map->_id = map_id;
+    set_fade_out(0);
+    EXPECT_EQ(cache._color_swap, 0);
+    for (int u = 1; u <= 17; ++u) {
+      screen_fader->update(1);
+      const int steps = u <= 5 ? 1 : u <= 10 ? 2 : 3;
+      EXPECT_EQ(cache._color_swap, 6 + steps) << u;
+      EXPECT_EQ(world_swaps.back(), 6 + steps) << u;
+      EXPECT_EQ(battle_swaps.back(), 6 + steps) << u;
+      EXPECT_EQ(background_steps.back(), steps) << u;
+      EXPECT_EQ(chart_1(), darkened(map_id == 1, steps)) << u;
+      EXPECT_EQ(screen_fader->_running, u < 17) << u;
+      EXPECT_EQ(toolkit_blocks_input(), u < 17) << u;
+    }
+    EXPECT_EQ(screen_fader->_v, 64);
+    clear_fader();
+    EXPECT_EQ(cache._color_swap, 0);
+    EXPECT_EQ(chart_1(), base_chart);
+  }
+  EXPECT_EQ(phaser_clears, 0);
+}
+
+TEST_F(ScreenFader, AFadeInBrightensBackToNothing) {
+  set_fade_in(0);
+  EXPECT_EQ(cache._color_swap, 9);
+  for (int u = 1; u <= 16; ++u) screen_fader->update(1);
+  EXPECT_EQ(screen_fader->_v, -4);
+  EXPECT_EQ(cache._color_swap, 0);
+  EXPECT_TRUE(screen_fader->_running);
+  screen_fader->update(1);
+  EXPECT_FALSE(screen_fader->_running);
+}
+
+TEST_F(ScreenFader, AFadeOutWithTheLoadingScreenBitHandsOverToAFadingInLoadingScreen) {
+  set_fade_out(2 | 8);
+  for (int f = 0; f < 17; ++f) update_loading_screen_or_fader(1);
+  EXPECT_EQ(phaser_clears, 1);
+  ASSERT_TRUE(loading_screen->_running);
+  EXPECT_EQ(loading_screen->_timer, 60);
+  EXPECT_EQ(loading_screen->_mask, _loading_screen_::fade_in_bit);
+  for (int f = 0; f < 59; ++f) update_loading_screen_or_fader(1);
+  EXPECT_TRUE(loading_screen->_running);
+  EXPECT_FALSE(screen_fader->_running);
+  update_loading_screen_or_fader(1);
+  EXPECT_FALSE(loading_screen->_running);
+  EXPECT_TRUE(screen_fader->_running);
+  EXPECT_EQ(screen_fader->_v, 60);
+  EXPECT_EQ(phaser_clears, 1);
+
+  // Bit 4 becomes the loading screen's hold.
+  set_fade_out(2 | 4);
+  for (int f = 0; f < 17 + 61; ++f) update_loading_screen_or_fader(1);
+  EXPECT_TRUE(loading_screen->holding());
+}
+
+TEST_F(ScreenFader, TextTakesTheDialogueColoursWhileAnyDarknessIsApplied) {
+  connect_toolkit_hooks();
+  const unsigned short red[4] = {0, 0, 0, drawing::red_id};
+  text_graphic text(1, 0, red, 40, 40, 0, "A");
+  const auto drawn = [&] {
+    fill_picture(drawing::colour_of(0));
+    text.draw(0, 0);
+    return at(40, 40);
+  };
+  EXPECT_EQ(drawn(), drawing::colour_of(drawing::red_id));
+  set_fade_out(0);
+  EXPECT_EQ(drawn(), drawing::colour_of(drawing::red_id));  // darkness 0
+  screen_fader->update(1);
+  EXPECT_EQ(drawn(), drawing::colour_of(cache._dialog_color[3]));
+  for (int u = 0; u < 16; ++u) screen_fader->update(1);
+  EXPECT_FALSE(screen_fader->_running);
+  EXPECT_EQ(drawn(), drawing::colour_of(cache._dialog_color[3]));  // the picture stays dark
+  clear_fader();
+  EXPECT_EQ(drawn(), drawing::colour_of(drawing::red_id));
+}
+
+}  // namespace

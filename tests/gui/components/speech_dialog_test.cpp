@@ -1,0 +1,370 @@
+#include "gui/components/speech_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/trivia_content.h"
+#include "tests/gui/components/toolkit_scene.h"
+
+namespace {
+
+using toolkit::rgb;
+using toolkit::sound;
+
+constexpr int upper_y = 112, lower_y = 128;
+
+class SpeechDialog : public toolkit::scene {
+ protected:
+  std::unique_ptr<speech_dialog> box;
+
+  void SetUp() override {
+    toolkit::scene::SetUp();
+    box = std::make_unique<speech_dialog>();
+    cache._text_speed = 2;
+  }
+  void TearDown() override {
+    box.reset();
+    toolkit::scene::TearDown();
+  }
+
+  // As the dialogue controller opens a text.
+  void open(const char* text, char flags = speech_dialog::flag_indicator) {
+    box->make_dialogue_rectangle(nvn_dir(2));
+    box->set_string(text);
+    box->_state = speech_dialog::PRINTING;
+    box->clear_lines();
+    box->reset_letter_num();
+    box->start(2, flags, 0, 20);
+  }
+
+  // One frame: X goes down when asked, the box takes its input and update, and is drawn over red
+  // while it runs. Returns what input() answered.
+  bool frame(bool x_down = false) {
+    tick();
+    if (x_down) press(SDL_SCANCODE_X);
+    const bool taken = box->input();
+    box->update(1);
+    fill_picture({255, 0, 0});
+    if (box->running()) box->draw(0, 0);
+    record_sounds();
+    if (x_down) release(SDL_SCANCODE_X);
+    return taken;
+  }
+
+  bool waiting() const { return box->_state >= speech_dialog::PAGE_WAIT; }
+
+  // Frames until the box waits for X or closes; false when it never does.
+  bool run_to_wait(int limit = 5000) {
+    for (int i = 0; i < limit; ++i) {
+      if (waiting() || !box->running()) return true;
+      frame();
+    }
+    return false;
+  }
+
+  static std::string page() { return line_at(8, upper_y) + "/" + line_at(8, lower_y); }
+
+  // The pages shown, X pressed at each wait, until the box closes.
+  std::vector<std::string> pages() {
+    std::vector<std::string> shown;
+    while (box->running()) {
+      if (!run_to_wait() || shown.size() > 20) break;
+      if (!box->running()) break;
+      shown.push_back(page());
+      frame(true);
+    }
+    return shown;
+  }
+};
+
+TEST_F(SpeechDialog, LettersAppearOnTheFramesOfTheTextSpeed) {
+  struct speed_case {
+    int speed, every;
+  };
+  for (const speed_case c : {speed_case{0, 8}, speed_case{1, 4}, speed_case{2, 2}}) {
+    SCOPED_TRACE(c.speed);
+    cache._text_speed = c.speed;
+    frame_no = 0;
+    open("ABCDEFGH");
+    std::vector<int> shown_at;
+    for (int f = 1; f <= 200; ++f) {
+      frame();
+      const std::string line = line_at(8, upper_y);
+      if (f <= 20) {
+        EXPECT_EQ(line, "") << f;
+      }
+      while (shown_at.size() < line.size()) shown_at.push_back(f);
+    }
+    ASSERT_EQ(shown_at.size(), 8u);
+    EXPECT_EQ(line_at(8, upper_y), "ABCDEFGH");
+    const int first = (20 / c.every + 1) * c.every;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(shown_at[i], first + i * c.every) << i;
+  }
+}
+
+TEST_F(SpeechDialog, HoldingXTypesALetterEveryFrameOnceTheLineHasBegun) {
+  cache._text_speed = 0;
+  open("ABCDEFGH");
+  press(SDL_SCANCODE_X);
+  std::vector<int> shown_at;
+  for (int f = 1; f <= 60; ++f) {
+    frame();
+    while (shown_at.size() < line_at(8, upper_y).size()) shown_at.push_back(f);
+  }
+  ASSERT_EQ(shown_at.size(), 8u);
+  EXPECT_EQ(shown_at[0], 24);
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(shown_at[i], 24 + i) << i;
+}
+
+TEST_F(SpeechDialog, TheBellRingsOnceAndLocksTheKeysForSixtyInputs) {
+  cache._text_speed = 1;
+  open("\x07HELLO");
+  for (int f = 1; f <= 21; ++f) frame();
+  EXPECT_EQ(sounds, (std::vector<sound>{{0, 14, 24}}));
+  run_to_wait();
+  ASSERT_TRUE(box->final_letter());
+  EXPECT_EQ(line_at(8, upper_y), "HELLO");
+  // Input calls at frames 22 to 81 are taken by the lock; the steady indicator waits for it.
+  while (frame_no < 79) {
+    frame();
+    EXPECT_FALSE(white(144, 136)) << frame_no;
+  }
+  EXPECT_TRUE(frame(true));  // frame 80: X is swallowed
+  EXPECT_TRUE(box->running());
+  frame();
+  EXPECT_TRUE(white(144, 136));
+  frame(true);
+  EXPECT_FALSE(box->running());
+  EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(SpeechDialog, CommasAndTheLongPauseMarkHoldTheBox) {
+  struct pause_case {
+    const char* text;
+    int hold;  // frames from the comma being shown until the box moves on
+  };
+  const pause_case cases[] = {
+      {"AB,CD", 2 + 30},      {"AB\x97" "CD", 2 + 40}, {"AB,\nCD", 4 + 30},
+      {"AB,\x03" "CD", 2},    {"AB,", 2},
+  };
+  for (const pause_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    frame_no = 0;
+    open(c.text);
+    int third = 0;
+    while (!third && frame_no < 200) {
+      frame();
+      if (line_at(8, upper_y).size() == 3) third = frame_no;
+    }
+    ASSERT_NE(third, 0);
+    while (frame_no < 400) {
+      frame();
+      if (line_at(8, upper_y).size() != 3 || !line_at(8, lower_y).empty() || !box->printing()) break;
+    }
+    EXPECT_EQ(frame_no - third, c.hold);
+  }
+}
+
+TEST_F(SpeechDialog, PageBreaksStartNewPages) {
+  struct page_case {
+    const char* text;
+    std::vector<std::string> pages;
+  };
+  const page_case cases[] = {
+      {"AB\x03" "CD", {"AB/", "CD/"}},
+      {"AB\nCD\x03" "EF", {"AB/CD", "EF/"}},
+      {"AB\nCD\x03\x03" "EF", {"AB/CD", "EF/"}},
+      {"AB\x03\x03" "CD", {"AB/", "/", "CD/"}},
+      {"AB\x02" "CD", {"AB/", "CD/"}},
+  };
+  for (const page_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    open(c.text);
+    EXPECT_EQ(pages(), c.pages);
+  }
+}
+
+TEST_F(SpeechDialog, AThirdLineScrollsUpAfterX) {
+  open("L1\nL2\nL3");
+  ASSERT_TRUE(run_to_wait());
+  EXPECT_EQ(box->_state, speech_dialog::LINE_WAIT);
+  EXPECT_EQ(page(), "L1/L2");
+  while (frame_no % 4 != 0) frame();
+  const int x_frame = frame_no + 1;
+  frame(true);
+  EXPECT_EQ(line_at(8, lower_y), "L2");
+  while (frame_no < x_frame + 31) frame();
+  EXPECT_EQ(line_at(8, 120), "L2");
+  EXPECT_EQ(glyph_at(8, upper_y), 0);  // the upper line is cut away to nothing at mid-scroll
+  while (frame_no < x_frame + 62) frame();
+  EXPECT_EQ(line_at(8, 113), "L2");
+  frame();
+  EXPECT_EQ(line_at(8, upper_y), "L2");
+  ASSERT_TRUE(run_to_wait());
+  EXPECT_EQ(page(), "L2/L3");
+  ASSERT_TRUE(box->final_letter());
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    EXPECT_TRUE(white(144, 136)) << i;
+  }
+  frame(true);
+  EXPECT_FALSE(box->running());
+  EXPECT_EQ(at(8, upper_y), (rgb{255, 0, 0}));
+  EXPECT_EQ(at(100, 100), (rgb{255, 0, 0}));
+}
+
+TEST_F(SpeechDialog, TheIndicatorBlinksTenFramesInTwentyOneWhileWaiting) {
+  for (const char* text : {"AB\x03" "CD", "L1\nL2\nL3"}) {
+    SCOPED_TRACE(text);
+    open(text);
+    ASSERT_TRUE(run_to_wait());
+    int lit = 0;
+    for (int i = 0; i < 42; ++i) {
+      frame();
+      lit += white(144, 136);
+    }
+    EXPECT_EQ(lit, 20);
+  }
+}
+
+TEST_F(SpeechDialog, KeepBalloonStaysAndIgnoresXUntilCleared) {
+  open("ABC", speech_dialog::flag_indicator | speech_dialog::flag_keep_balloon);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_TRUE(box->running());
+  EXPECT_FALSE(box->busy());
+  EXPECT_FALSE(frame(true));
+  EXPECT_TRUE(box->running());
+  EXPECT_EQ(line_at(8, upper_y), "ABC");
+  EXPECT_FALSE(white(144, 136));
+  box->clear();
+  EXPECT_FALSE(box->running());
+}
+
+TEST_F(SpeechDialog, ControlBytesExpandToThePlayersValues) {
+  trivia_content::init_trivia();
+  cache._data._tokens = {{11, 1}, {17, 1}, {9, 0}};
+  const size_t cards = get_trivia_entries(cache._data._tokens).size();
+  ASSERT_GT(cards, 0u);
+  struct expand_case {
+    const char* name;
+    int persona;
+    const char* text;
+    std::vector<std::string> pages;
+  };
+  const expand_case cases[] = {
+      {"ANNA", 3, "HI \x06!", {"HI ANNA!/"}},
+      {"ABCDEFGHIJ", 3, "ONE\nHI \x06", {"ONE/HI ABCDEFGHIJ"}},
+      {"ANNA", 3, "CARDS \x11", {"CARDS " + std::to_string(cards) + "/"}},
+      {"ANNA", 3, "\x1A \x1B", {"champ champ/"}},
+      {"ANNA", 97, "\x1A", {"NULL/"}},
+      {"ANNA", -1, "\x1A", {"NULL/"}},
+  };
+  static int hooked_persona;
+  tk_hooks.persona = [] { return hooked_persona; };
+  for (const expand_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::strcpy(cache._data._client_prof._name, c.name);
+    hooked_persona = c.persona;
+    open(c.text);
+    EXPECT_EQ(pages(), c.pages);
+  }
+}
+
+TEST_F(SpeechDialog, StartAndAdvanceSoundsFollowTheFlags) {
+  struct sound_case {
+    char flags;
+    std::vector<sound> at_start, at_advance;
+  };
+  const sound_case cases[] = {
+      {0x10, {{0, 24, 8}}, {}},
+      {0x20, {}, {{0, 24, 8}}},
+      {0x40, {}, {{0, 10, 8}}},
+      {0x60, {}, {{0, 24, 8}}},
+  };
+  for (const sound_case& c : cases) {
+    SCOPED_TRACE(int(c.flags));
+    sounds.clear();
+    open("AB\x03" "CD", c.flags);
+    record_sounds();
+    EXPECT_EQ(sounds, c.at_start);
+    sounds.clear();
+    ASSERT_TRUE(run_to_wait());
+    EXPECT_TRUE(sounds.empty());
+    frame(true);
+    EXPECT_EQ(sounds, c.at_advance);
+    ASSERT_TRUE(run_to_wait());
+    sounds.clear();
+    frame(true);  // closing at the end plays nothing
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_FALSE(box->running());
+  }
+}
+
+// Hostile texts: the box types everything up to the cut, with X held and pressed at every wait,
+// and every letter shows on some line.
+class SpeechDialogHostile : public SpeechDialog {
+ protected:
+  std::string typed_letters() {
+    std::string letters;
+    press(SDL_SCANCODE_X);
+    for (int guard = 0; box->running() && guard < 200000; ++guard) {
+      const int line = box->_line_it;
+      const int shown = box->_scroll_enabled || (line & 1) ? 1 : 0;
+      tick();
+      if (waiting()) press(SDL_SCANCODE_X);
+      box->input();
+      box->update(1);
+      if (guard % 16 == 0) box->draw(0, 0);
+      if (box->_line_it != line && line < box->_l && box->_ll[line] > 1)
+        letters.append(box->_chrsq[shown]._symbols, static_cast<size_t>(box->_chrsq[shown]._len));
+    }
+    EXPECT_FALSE(box->running());
+    return letters;
+  }
+};
+
+TEST_F(SpeechDialogHostile, EveryLetterUpToTheCutReachesALine) {
+  std::strcpy(cache._data._client_prof._name, "\x06\x06\x06\x06\x06\x06\x06\x06\x06\x06");
+  std::string letters_2000;
+  for (int i = 0; i < 2000; ++i) letters_2000 += static_cast<char>('A' + i % 26);
+  const std::string comma_30 = std::string(29, 'A') + ",BCD\nEF", comma_31 = std::string(30, 'A') + ",BCD\nEF";
+  struct hostile_case {
+    std::string text, letters;
+    bool cut;
+  };
+  const hostile_case cases[] = {
+      {letters_2000, letters_2000.substr(0, 999), true},
+      {std::string(50, 'Q'), std::string(50, 'Q'), false},
+      {std::string(999, '\n'), "", false},
+      {std::string(1500, '\n'), "", true},
+      {std::string(999, '\x03'), "", false},
+      {comma_30, std::string(29, 'A') + ",BCDEF", false},
+      {comma_31, std::string(30, 'A') + ",BCDEF", false},
+      {"NAME \x06!", "NAME " + std::string(10, '\x06') + "!", false},
+  };
+  for (const hostile_case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    testing::internal::CaptureStdout();
+    open(c.text.c_str());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("ERROR\t") != std::string::npos, c.cut) << out;
+    EXPECT_LE(box->_len, speech_dialog::text_limit);
+    EXPECT_EQ(typed_letters(), c.letters);
+  }
+}
+
+TEST_F(SpeechDialogHostile, ALongLineRunsOnIntoTheNextLine) {
+  open(std::string(50, 'Q').c_str());
+  ASSERT_EQ(box->_l, 2);
+  EXPECT_EQ(std::string(box->_lines[0]), std::string(31, 'Q'));
+  EXPECT_EQ(std::string(box->_lines[1]), std::string(19, 'Q'));
+  // A comma as the 31st letter still pauses after it is shown.
+  open((std::string(30, 'A') + ",B").c_str());
+  EXPECT_EQ(box->_pause_symbol[0][31], speech_dialog::comma_pause);
+}
+
+}  // namespace

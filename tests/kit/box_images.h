@@ -1,0 +1,22 @@
+#pragma once
+// The images the interface's boxes draw, written into the current program folder: a font sheet of
+// mixed pixels, the three frame styles, the page indicator and the loading screen's fill.
+#include <vector>
+
+#include "gui/dialog_rect.h"
+#include "tests/kit/pixel_kit.h"
+
+namespace pixel_kit {
+
+inline void write_box_images() {
+  std::vector<unsigned char> font(248 * 144);
+  for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<unsigned char>((i / 3) % 2 ? 4 : 0);
+  write_image("font/standard.bmp", 248, 144, font);
+  std::vector<unsigned char> style(24 * 24);
+  for (size_t i = 0; i < style.size(); ++i) style[i] = static_cast<unsigned char>(i % 5);
+  for (const char* path : dialog_rect::style_texture) write_image(path, 24, 24, style);
+  write_image("dialog/dialog_indicator.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+  write_image("pixels.bmp", 1, 1, {1});
+}
+
+}  // namespace pixel_kit
