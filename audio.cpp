@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "globals.h"
+#include "mixer_library.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/os/fault_log.h"
 
@@ -20,6 +21,7 @@ char audio::_music_mask = 0;
 Mix_Chunk* audio::_chunk[sound_channel_count] = {};
 int audio::_sound_id[sound_channel_count] = {};
 char audio::_sound_mask[sound_channel_count] = {};
+bool audio::_awaiting_mixer = false;
 
 namespace {
 
@@ -32,8 +34,11 @@ int limit_volume(int volume) {
 
 bool valid_id(int id) { return id >= 0 && id < audio_id_count; }
 
-// Nothing may touch the mixer's channels while it is closed.
-bool mixer_open() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+// Nothing may touch the mixer's channels while it is closed (or its library not yet loaded).
+bool mixer_open() {
+  const mixer_library* mix = loaded_mixer();
+  return mix && mix->query_spec(nullptr, nullptr, nullptr) != 0;
+}
 
 // Pieces and sounds are converted for the format they were loaded under, so a reopened mixer starts
 // from nothing.
@@ -41,13 +46,13 @@ void close_mixer() {
   audio::clear_sound();
   release_loaded_music();
   audio::_music = nullptr;
-  while (mixer_open()) Mix_CloseAudio();
+  while (mixer_open()) loaded_mixer()->close_audio();
 }
 
 // The mixer on SDL's audio driver of choice (SDL_AUDIODRIVER, or the first that starts).
 bool open_mixer(int channels) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  return Mix_OpenAudio(44100, AUDIO_S16LSB, channels, 1024) == 0;
+  return loaded_mixer()->open_audio(44100, AUDIO_S16LSB, channels, 1024) == 0;
 }
 
 // A machine without a usable sound device still plays the game: SDL's dummy driver takes the
@@ -73,11 +78,25 @@ void audio::init_audio(int channels) {
   init_sound_library();
 
   log_app_event(TRACE, AUDIO, 0, 1, "Opening mixer\n");
-  // Reopened for a new channel count, the mixer picks up the piece that was playing.
+  // Reopened for a new channel count, the mixer picks up the piece that was playing; opened for the
+  // first time, it starts what was asked of it while it was awaited.
   const bool reopening = mixer_open();
+  const bool awaited = _awaiting_mixer;
+  _awaiting_mixer = false;
   const int replay_id = _music_id;
   const char replay_mask = _music_mask;
+  int waiting_id[sound_channel_count] = {};
+  char waiting_mask[sound_channel_count] = {};
+  for (int channel = 0; awaited && channel < sound_channel_count; ++channel) {
+    waiting_id[channel] = _sound_id[channel];
+    waiting_mask[channel] = _sound_mask[channel];
+  }
   close_mixer();
+  if (!load_mixer()) {
+    std::printf("ERROR\tNo sound library (%s); playing without sound\n", get_mix_error());
+    log_app_event(WARNING, AUDIO, 0, 2, "No sound library, playing silent (%s)\n", get_mix_error());
+    return;
+  }
   if (!open_mixer(channels)) {
     std::printf("ERROR\tNo sound device (%s); playing without sound\n", get_mix_error());
     log_app_event(WARNING, AUDIO, 0, 2, "No sound device, playing silent (%s)\n", get_mix_error());
@@ -87,21 +106,26 @@ void audio::init_audio(int channels) {
     }
   }
   log_app_event(TRACE, AUDIO, 0, 1, "Initializing MIDI library\n");
-  if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
+  const mixer_library* mix = loaded_mixer();
+  if ((mix->init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
     log_app_event(CRITICAL_ERROR, AUDIO, 0, 3, "Failed initializing MIDI library (%s)\n", get_mix_error());
     return;
   }
   log_app_event(TRACE, AUDIO, 0, 4, "MIDI library initialization successful\n");
-  for (int channel : {2, 0, 1}) Mix_Volume(channel, MIX_MAX_VOLUME);
+  for (int channel : {2, 0, 1}) mix->volume(channel, MIX_MAX_VOLUME);
   log_app_event(TRACE, AUDIO, 0, 5, "Audio initialization successful\n");
-  if (reopening) {
+  if (reopening || (awaited && replay_id != 0)) {
     _music_id = -1;
     play_music(replay_id, replay_mask);
   }
+  for (int channel = 0; channel < sound_channel_count; ++channel)
+    if (waiting_id[channel]) play_sound(channel, waiting_id[channel], waiting_mask[channel]);
 }
 
 void audio::play_music(int id, char mask) {
-  if (id == _music_id || !valid_id(id) || !mixer_open()) return;
+  if (id == _music_id || !valid_id(id)) return;
+  const bool open = mixer_open();
+  if (!open && !_awaiting_mixer) return;
   const int previous_id = _music_id;
   const char previous_mask = _music_mask;
   _music_id = id;
@@ -110,6 +134,7 @@ void audio::play_music(int id, char mask) {
     _volume = 0;
   else
     _target_volume = settings_volume();
+  if (!open) return;  // noted: the mixer starts it when it opens
 
   Mix_Music* music = midi_music[id] ? midi_music[id] : load_midi(id);
   if (!music) {
@@ -120,7 +145,7 @@ void audio::play_music(int id, char mask) {
     return;
   }
   _music = music;
-  if (Mix_PlayMusic(_music, (mask & music_loop) ? -1 : 1) != 0)
+  if (loaded_mixer()->play_music(_music, (mask & music_loop) ? -1 : 1) != 0)
     log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
 }
 
@@ -128,10 +153,16 @@ void audio::play_sound(int channel, int id, char mask) {
   if (channel < 0 || channel >= sound_channel_count || !valid_id(id) || !audio_file_paths[id]) return;
   if (!(mask & sound_priority) && (_sound_mask[channel] & sound_priority)) return;
   if (!(mask & sound_restart) && _sound_id[channel] == id) return;
-  if (!mixer_open()) return;
+  const bool open = mixer_open();
+  if (!open && !_awaiting_mixer) return;
 
   _sound_mask[channel] = mask;
-  if (_chunk[channel]) Mix_FreeChunk(_chunk[channel]);
+  if (!open) {
+    _sound_id[channel] = id;  // noted: the mixer starts it when it opens
+    return;
+  }
+  const mixer_library* mix = loaded_mixer();
+  if (_chunk[channel]) mix->free_chunk(_chunk[channel]);
   log_app_event(TRACE, AUDIO, 2, 0, "Loading sound (%i)\n", id);
   _sound_id[channel] = id;
   _chunk[channel] = load_sound(id);
@@ -139,7 +170,7 @@ void audio::play_sound(int channel, int id, char mask) {
     log_app_event(WARNING, AUDIO, 2, 1, "Failed loading sound (%s)\n", get_mix_error());
     return;
   }
-  Mix_PlayChannelTimed(channel, _chunk[channel], (mask & sound_loop) ? -1 : 0, -1);
+  mix->play_channel_timed(channel, _chunk[channel], (mask & sound_loop) ? -1 : 0, -1);
 }
 
 void audio::set_volume(int volume, int target) {
@@ -150,10 +181,11 @@ void audio::set_volume(int volume, int target) {
 void audio::clear_music() { play_music(0, 0); }
 
 void audio::clear_sound() {
+  const mixer_library* mix = loaded_mixer();
   for (int channel = 0; channel < sound_channel_count; ++channel) {
     _sound_id[channel] = 0;
     _sound_mask[channel] = 0;
-    if (_chunk[channel]) Mix_FreeChunk(_chunk[channel]);
+    if (_chunk[channel] && mix) mix->free_chunk(_chunk[channel]);
     _chunk[channel] = nullptr;
   }
 }
@@ -173,9 +205,10 @@ void audio::resume_music() {
 void audio::update(int delta_frames) {
   _volume = limit_volume(glide(_volume, _target_volume, delta_frames));
   if (!mixer_open()) return;
-  Mix_VolumeMusic(_volume);
+  const mixer_library* mix = loaded_mixer();
+  mix->volume_music(_volume);
   for (int channel = 0; channel < sound_channel_count; ++channel)
-    if (!Mix_Playing(channel)) {
+    if (!mix->playing(channel)) {
       _sound_mask[channel] = 0;
       _sound_id[channel] = 0;
     }
@@ -183,8 +216,9 @@ void audio::update(int delta_frames) {
 
 void audio::destroy() {
   log_app_event(TRACE, AUDIO, 1, 0, "Cleaning up audio components\n");
+  _awaiting_mixer = false;
   close_mixer();
-  Mix_Quit();
+  if (const mixer_library* mix = loaded_mixer()) mix->quit();
 }
 
 const char* get_mix_error() {

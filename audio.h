@@ -33,6 +33,9 @@ class audio {
   static Mix_Chunk* _chunk[sound_channel_count];
   static int _sound_id[sound_channel_count];
   static char _sound_mask[sound_channel_count];
+  // While set, music and sounds asked for before the mixer first opens are noted, and init_audio
+  // starts them; otherwise a closed mixer plays nothing. init_audio and destroy clear it.
+  static bool _awaiting_mixer;
 
   static void init_audio(int channels);
   static void play_music(int id, char mask);

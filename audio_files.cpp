@@ -4,6 +4,7 @@
 #include <new>
 
 #include "audio.h"
+#include "mixer_library.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/os/fault_log.h"
@@ -157,7 +158,8 @@ Mix_Music* load_music_bytes(char* data, int size) {
     Mix_SetError("Not a whole MIDI file");
     return nullptr;
   }
-  return Mix_LoadMUS_RW(SDL_RWFromConstMem(data, size), SDL_TRUE);
+  const mixer_library* mix = load_mixer();
+  return mix ? mix->load_mus_rw(SDL_RWFromConstMem(data, size), SDL_TRUE) : nullptr;
 }
 
 // The deciphered bytes go to the mixer straight from memory: nothing is written beside the content.
@@ -182,13 +184,15 @@ Mix_Chunk* load_sound_bytes(const char* data, int size) {
     Mix_SetError("Not a whole WAV file");
     return nullptr;
   }
-  return Mix_LoadWAV_RW(SDL_RWFromConstMem(data, size), SDL_TRUE);
+  const mixer_library* mix = load_mixer();
+  return mix ? mix->load_wav_rw(SDL_RWFromConstMem(data, size), SDL_TRUE) : nullptr;
 }
 
 void release_loaded_music() {
-  Mix_HaltMusic();
+  const mixer_library* mix = loaded_mixer();
+  if (mix) mix->halt_music();
   for (int id = 0; id < audio_id_count; ++id) {
-    if (midi_music[id]) Mix_FreeMusic(midi_music[id]);
+    if (midi_music[id] && mix) mix->free_music(midi_music[id]);
     midi_music[id] = nullptr;
     music_bytes[id].reset();
   }

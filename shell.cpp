@@ -123,7 +123,9 @@ void glimmerkin_main(int argc, char** argv) {
     std::exit(1);
   }
   video::init_video();
-  audio::init_audio(cache._sound_channels);
+  // The mixer's library and its decoders take longer to load than the window takes to show, so the
+  // mixer opens after the first frame; music and sounds asked for before then wait for it.
+  audio::_awaiting_mixer = true;
   const std::unique_ptr<_core_controller_> core = std::make_unique<_core_controller_>();
   core_controller = core.get();
   connect_core_controller_hooks();
@@ -131,6 +133,7 @@ void glimmerkin_main(int argc, char** argv) {
   // The interface hub is created here, then the first screen opens: the partner logo screen while a
   // hash is remembered, otherwise the log-in screen with "Connecting...".
   show_first_frame();
+  audio::init_audio(cache._sound_channels);
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();

@@ -295,6 +295,12 @@ void video::draw_overlay_surface(SDL_Surface& dst, SDL_Surface& mask, SDL_Surfac
     const Uint32* m = nvl::surface::row(&mask, y);
     const Uint32* c = nvl::surface::row(&color, y);
     Uint32* d = nvl::surface::row(&dst, y);
+    // Most rows of most frames carry nothing on the overlay; the whole row is tested at once.
+    if (alpha_mask) {
+      Uint32 any = 0;
+      for (int x = 0; x < w; ++x) any |= m[x];
+      if (!(any & alpha_mask)) continue;
+    }
     for (int x = 0; x < w; ++x) {
       if (alpha_mask && !(m[x] & alpha_mask)) continue;
       if (same_format) {

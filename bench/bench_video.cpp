@@ -85,4 +85,14 @@ void BM_overlay(benchmark::State& state) {
 }
 BENCHMARK(BM_overlay)->Unit(benchmark::kMicrosecond);
 
+// The overlay of a frame that puts nothing on it, as on an idle screen.
+void BM_overlay_empty(benchmark::State& state) {
+  pixel_kit::video_session session(3);
+  if (!session.ok) return state.SkipWithError("no video");
+  video::clear();
+  for (auto _ : state)
+    video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
+}
+BENCHMARK(BM_overlay_empty)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -20,9 +20,7 @@ nvn_color* zeroed_colors() {
 
 void nvn_palette::release_colors::operator()(nvn_color* colors) const { std::free(colors); }
 
-nvn_palette::nvn_palette(bool full_range) : _colors(zeroed_colors()) {
-  if (full_range) generate_color_ramps();
-}
+nvn_palette::nvn_palette(bool full_range) : _colors(zeroed_colors()), _ramps_due(full_range) {}
 
 void nvn_palette::make_8_11_11_color_group(nvn_color* dst, nvn_color base) {
   const float k = 1.0f / 39;
@@ -33,6 +31,7 @@ void nvn_palette::make_8_11_11_color_group(nvn_color* dst, nvn_color base) {
 }
 
 void nvn_palette::generate_color_ramps() {
+  _ramps_due = false;
   for (int i = 0; i < 40; ++i) make_8_11_11_color_group(&_colors[1600 * i], nvn_color(6 * i, 255, 255, 255));
   _colors[NVN_COLOR_CHROMA_KEY].set_alpha(0);
 }

@@ -18,11 +18,19 @@ struct nvn_palette {
   std::unique_ptr<nvn_color[], release_colors> _colors;
 
   // A full-range palette starts with its ramps; a small one starts zeroed until its first preset.
+  // The ramps fill a megabyte, and the palettes are made before main: they are written when the
+  // palette is first read or changed, so start-up never touches those pages.
   explicit nvn_palette(bool full_range);
 
   void generate_color_ramps();
-  nvn_color get_color(int index) const { return _colors[static_cast<unsigned short>(index)]; }
-  void set_color(int index, nvn_color c) { _colors[static_cast<unsigned short>(index)] = c; }
+  nvn_color get_color(int index) const {
+    write_due_ramps();
+    return _colors[static_cast<unsigned short>(index)];
+  }
+  void set_color(int index, nvn_color c) {
+    write_due_ramps();
+    _colors[static_cast<unsigned short>(index)] = c;
+  }
   void set_color(int index, const int& hex) { set_color(index, nvn_color(hex)); }
   void init_base_colors();
   // 7, 8, 9 darken one to three steps, 10, 11, 12 brighten; any other level changes nothing.
@@ -34,8 +42,16 @@ struct nvn_palette {
   static void make_8_11_11_color_group(nvn_color* dst, nvn_color base);
 
  private:
+  mutable bool _ramps_due = false;
+  // Writing the ramps changes only the flag and the entries behind the pointer, so a read may do it.
+  void write_due_ramps() const {
+    if (_ramps_due) const_cast<nvn_palette*>(this)->generate_color_ramps();
+  }
   // Entry a takes what entry b holds at that moment.
-  void copy(int a, int b) { _colors[a] = _colors[b]; }
+  void copy(int a, int b) {
+    write_due_ramps();
+    _colors[a] = _colors[b];
+  }
 };
 
 // The three charts: 0 full range, 1 the location palette, 2 a second small palette.

@@ -42,6 +42,27 @@ TEST(Palette, RampsFollowTheFormula) {
   expect_color(p.get_color(NVN_COLOR_CHROMA_KEY), 0, 0, 0, 0);
 }
 
+// The ramps are written when the palette is first used: whatever changes it first, a change is never
+// overwritten by them, and every other entry reads as the ramps.
+TEST(Palette, RampsAreInPlaceBeforeTheFirstChange) {
+  const nvn_palette reference(true);
+  nvn_palette set(true);
+  set.set_color(5, nvn_color(1, 2, 3, 4));
+  expect_color(set.get_color(5), 1, 2, 3, 4);
+  EXPECT_EQ(set.get_color(6), reference.get_color(6));
+  EXPECT_EQ(set.get_color(62400), reference.get_color(62400));
+  nvn_palette stepped(true);
+  stepped.darken_world_colors();  // a step copies entries: it copies ramps, not zeroes
+  nvn_palette expected(true);
+  expected.get_color(0);
+  expected.darken_world_colors();
+  EXPECT_TRUE(same(stepped, expected));
+  EXPECT_EQ(stepped.get_color(16), reference.get_color(1));
+  nvn_palette regenerated(true);
+  regenerated.generate_color_ramps();
+  EXPECT_TRUE(same(regenerated, reference));
+}
+
 TEST(Palette, EveryIdReadsInsideEveryChart) {
   for (nvn_palette& p : palettes) {
     for (int id = 0; id <= 65535; ++id) {

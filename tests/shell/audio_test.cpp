@@ -389,6 +389,53 @@ TEST_F(AudioTest, ClosedMixerIsLeftAlone) {
   EXPECT_EQ(audio::_sound_id[0], 0);
 }
 
+// Start-up opens the mixer after the first frame: what was asked of it before then plays once it opens.
+TEST_F(AudioTest, MusicAndSoundsAskedForWhileTheMixerIsAwaitedStartWhenItOpens) {
+  audio::destroy();
+  audio::_awaiting_mixer = true;
+  audio::play_music(3, music_loop | music_fade_in);
+  audio::play_sound(0, 14, sound_loop);
+  audio::play_sound(1, 14, sound_priority);
+  audio::play_sound(1, 15, 0);  // the priority sound keeps its channel, as with an open mixer
+  audio::play_sound(2, 15, 0);
+  audio::play_sound(2, 16, 0);  // the later request replaces the earlier
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_EQ(audio::_volume, 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  for (int c = 0; c < sound_channel_count; ++c) EXPECT_EQ(audio::_chunk[c], nullptr) << c;
+
+  audio::init_audio(2);
+  EXPECT_FALSE(audio::_awaiting_mixer);
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_EQ(audio::_music_mask, music_loop | music_fade_in);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(audio::_volume, 0);  // the fade starts with the piece
+  audio::update(1);
+  EXPECT_EQ(audio::_volume, 1);
+  const int expected[sound_channel_count] = {14, 14, 16};
+  for (int c = 0; c < sound_channel_count; ++c) {
+    EXPECT_EQ(audio::_sound_id[c], expected[c]) << c;
+    EXPECT_NE(audio::_chunk[c], nullptr) << c;
+  }
+  EXPECT_EQ(audio::_sound_mask[0], sound_loop);
+  EXPECT_EQ(audio::_sound_mask[1], sound_priority);
+  EXPECT_TRUE(Mix_Playing(0));
+  EXPECT_EQ(error_it, 0);
+}
+
+TEST_F(AudioTest, MusicClearedWhileTheMixerIsAwaitedStaysSilent) {
+  audio::destroy();
+  audio::_awaiting_mixer = true;
+  audio::play_music(3, music_loop);
+  audio::clear_music();
+  audio::init_audio(2);
+  EXPECT_EQ(audio::_music_id, 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  audio::destroy();  // a closed mixer is no longer awaited: requests are dropped again
+  audio::play_music(3, music_loop);
+  EXPECT_EQ(audio::_music_id, 0);
+}
+
 // Without a usable sound device the game plays on, silent, after one ERROR line and a warning.
 TEST_F(AudioTest, NoSoundDevicePlaysSilentOnTheDummyDriver) {
   audio::destroy();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "globals.h"
 #include "norvane/file_formats/iif.h"
@@ -111,6 +112,24 @@ TEST_F(Video, OverlayShowsColouredMaskedPixelsOnly) {
     EXPECT_EQ(get_pixel32(video::_color_surface, 1, 0), SDL_MapRGB(video::_color_surface->format, 234, 0, 0));
   }
   SDL_FreeSurface(other_format);
+}
+
+// Rows without a masked pixel are passed over whole: a lone masked pixel still shows wherever it is.
+TEST_F(Video, OverlayFindsALoneMaskedPixelAnywhereInItsRow) {
+  pixel_kit::video_session session(1);
+  ASSERT_TRUE(session.ok);
+  SDL_Surface* mask = video::_post_fx_mask_surface;
+  const Uint32 opaque = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
+  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {80, 71}, {159, 143}, {0, 143}}) {
+    video::clear();
+    pixel_kit::fill(video::_color_surface, blue);
+    pixel_kit::fill(video::_post_fx_color_surface, green);
+    put_pixel32(mask, x, y, opaque);
+    video::draw_overlay_surface(*video::_color_surface, *mask, *video::_post_fx_color_surface);
+    EXPECT_EQ(pixel_kit::picture_pixel(x, y), green) << x << "," << y;
+    EXPECT_EQ(pixel_kit::picture_pixel(x == 0 ? 1 : x - 1, y), blue) << x << "," << y;
+    EXPECT_EQ(pixel_kit::picture_pixel(x, y == 0 ? 1 : y - 1), blue) << x << "," << y;
+  }
 }
 
 // Paints the window itself, as another window covering ours would leave it.
