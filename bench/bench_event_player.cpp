@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/two_walkers.h"
 #include "content/anim_content.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
@@ -16,16 +17,6 @@
 #include "tests/kit/pixel_kit.h"
 
 namespace {
-
-void queue_walks(int leg) {
-  const int x = leg % 2 ? 32 : 128;
-  epq::entity_movement_event_absolute(7, entity::OPR_RUN, x, 32);
-  epq::entity_movement_event_absolute(8, entity::OPR_WALK, x, 64);
-  epq::wait_for_entity_events();
-  epq::sleep(20);
-  epq::set_entity_dir(7, nvn_dir::DOWN);
-  epq::sleep(10);
-}
 
 void BM_event_player_frame(benchmark::State& state) {
   pixel_kit::video_session session(1);
@@ -45,7 +36,7 @@ void BM_event_player_frame(benchmark::State& state) {
   for (auto _ : state) {
     hd_timer::_ms = frame++ * 17;
     timer.update_syncronizer(0);
-    if (events.empty() && core._entity_controller.empty()) queue_walks(legs++);
+    if (events.empty() && core._entity_controller.empty()) two_walkers::queue_leg(7, 32, legs++);
     for (const std::shared_ptr<entity>& e : world->_entities) e->update(world->_map.get(), 1);
     core.update(1);
   }

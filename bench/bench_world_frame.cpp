@@ -1,6 +1,7 @@
 // One whole frame of the world as the frame loop runs it (the world step with the camera, then the
 // world drawn, the overlay and the present) at pixel size 6, beside a bare SDL present of the same
-// picture to the same window.
+// picture to the same window; and the same frame with the event player playing a script of two more
+// walkers with sleeps.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,10 +9,13 @@
 #include <vector>
 
 #include "bench/tile_screen.h"
+#include "bench/two_walkers.h"
 #include "content/anim_content.h"
 #include "frame_loop.h"
 #include "game/camera.h"
+#include "game/core_controller.h"
 #include "game/entity.h"
+#include "game/event_packer.h"
 #include "game/player.h"
 #include "game/world.h"
 #include "hd_timer.h"
@@ -84,7 +88,9 @@ struct walker {
   }
 };
 
+// state.range(0): whether the event player runs its script of two walkers beside the others.
 void BM_world_frame(benchmark::State& state) {
+  const bool scripted = state.range(0) != 0;
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
@@ -109,22 +115,36 @@ void BM_world_frame(benchmark::State& state) {
   }
   player->_entity = walkers[0].e;
   player->_entity->_mask[2] |= entity::M2_LOCAL;
+  constexpr int scripted_id = 21, scripted_row = 64;
+  if (scripted) {
+    world->add_entity(scripted_id, walker_product, "scripted", 32, scripted_row);
+    world->add_entity(scripted_id + 1, walker_product, "scripted", 32, scripted_row + 32);
+  }
+  events.clear();
+  _core_controller_ core;
+  core_controller = &core;
 
   hd_timer timer;
-  int frame = 0;
+  int frame = 0, legs = 0;
   for (auto _ : state) {
     hd_timer::_ms = frame++;
     timer.update_syncronizer(0);
     for (const walker& w : walkers) w.keep_walking();
+    if (scripted && events.empty() && core._entity_controller.empty())
+      two_walkers::queue_leg(scripted_id, scripted_row, legs++);
     update_world(1);
+    if (core.running()) core.update(1);
     draw();
   }
   state.counters["entities"] = static_cast<double>(world->_entities.size());
+  state.counters["legs"] = legs;
+  events.clear();
+  core_controller = nullptr;
   world->_map.reset();
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {
