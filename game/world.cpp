@@ -201,7 +201,10 @@ void _world_::color_swap(int code) {
 
 void _world_::set_darken(int level) {
   clear_color_swap();
-  for (int i = 0; i < level; ++i) {
+  // Every ramp reaches its fixed darkest entry within four steps, so more change nothing; the level
+  // comes from events, and a huge one would otherwise hold the frame.
+  constexpr int darkest = 8;
+  for (int i = 0; i < std::min(level, darkest); ++i) {
     if (is_open_world())
       location_palette().darken_world_colors();
     else

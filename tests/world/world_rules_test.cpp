@@ -112,6 +112,30 @@ TEST_F(WorldRules, TheClockReappliesThePaletteUnlessTheFaderRuns) {
   EXPECT_TRUE(palette_is({3, 36}));
 }
 
+TEST_F(WorldRules, DarkeningSettlesWithinEightStepsSoAHugeLevelReturnsTheDarkestPalette) {
+  auto darkened = [](int level) {
+    world->set_darken(level);
+    std::vector<nvn_color> colours;
+    for (int i = 0; i < nvn_palette::SMALL; ++i) colours.push_back(palettes[1].get_color(i));
+    return colours;
+  };
+  auto same = [](const std::vector<nvn_color>& a, const std::vector<nvn_color>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  };
+  world->_color_palette = 36;
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  for (const bool open_world : {false, true}) {
+    fixture.layout.m->_id = open_world ? _world_::open_world : 5;
+    SCOPED_TRACE(open_world ? "open world" : "interior");
+    EXPECT_FALSE(same(darkened(1), darkened(2))) << "each step darkens";
+    const std::vector<nvn_color> settled = darkened(7);
+    EXPECT_TRUE(same(settled, darkened(8)));
+    EXPECT_TRUE(same(settled, darkened(1 << 30)));
+  }
+}
+
 TEST_F(WorldRules, TheSpawnerAddsACannonBallEvery401Steps) {
   world->_cannon_ball = true;
   world->_cannon_ball_pos = {64, 80};
