@@ -1,7 +1,7 @@
 // One whole frame of the world as the frame loop runs it (the world step with the camera, then the
 // world drawn, the overlay and the present) at pixel size 6, beside a bare SDL present of the same
 // picture to the same window; and the same frame with the event player playing a script of two more
-// walkers with sleeps.
+// walkers with sleeps while the dialogue box types a line for each leg.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,19 +11,24 @@
 #include "bench/tile_screen.h"
 #include "bench/two_walkers.h"
 #include "content/anim_content.h"
+#include "fonts.h"
 #include "frame_loop.h"
 #include "game/camera.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
+#include "game/epq.h"
 #include "game/event_packer.h"
+#include "game/gui_hooks.h"
 #include "game/player.h"
 #include "game/world.h"
+#include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/map.h"
 #include "norvane/include/palette.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
+#include "tests/kit/box_images.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
 #include "video.h"
@@ -117,6 +122,9 @@ void BM_world_frame(benchmark::State& state) {
   player->_entity->_mask[2] |= entity::M2_LOCAL;
   constexpr int scripted_id = 21, scripted_row = 64;
   if (scripted) {
+    __FONT_NORMAL();
+    pixel_kit::write_box_images();
+    connect_toolkit_hooks();
     world->add_entity(scripted_id, walker_product, "scripted", 32, scripted_row);
     world->add_entity(scripted_id + 1, walker_product, "scripted", 32, scripted_row + 32);
   }
@@ -130,8 +138,10 @@ void BM_world_frame(benchmark::State& state) {
     hd_timer::_ms = frame++;
     timer.update_syncronizer(0);
     for (const walker& w : walkers) w.keep_walking();
-    if (scripted && events.empty() && core._entity_controller.empty())
+    if (scripted && events.empty() && core._entity_controller.empty()) {
+      epq::dialog_speech("THE TWO OF THEM WALK ON,\nSIDE BY SIDE.");
       two_walkers::queue_leg(scripted_id, scripted_row, legs++);
+    }
     update_world(1);
     if (core.running()) core.update(1);
     draw();
@@ -140,6 +150,7 @@ void BM_world_frame(benchmark::State& state) {
   state.counters["legs"] = legs;
   events.clear();
   core_controller = nullptr;
+  gui_hooks = default_interface_hooks;
   world->_map.reset();
   world = nullptr;
   player = nullptr;
