@@ -200,6 +200,8 @@ void build(reader& in, _core_controller_& core) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   _core_controller_* core = ready();
   if (!core) return 0;
+  // Each input starts its clock afresh: carried across millions of inputs it would pass the int range.
+  hd_timer::_ms = 0;
   reader in{data, size};
   for (int n = 0; in.size && n < max_operations; ++n) build(in, *core);
   events.clear();
