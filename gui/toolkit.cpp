@@ -91,8 +91,6 @@ void connect_toolkit_hooks() {
 
 bool loading_screen_running() { return loading_screen && loading_screen->_running; }
 
-bool toolkit_blocks_input() { return loading_screen_running() || (screen_fader && screen_fader->_running); }
-
 void update_loading_screen_or_fader(int frames) {
   if (loading_screen_running()) {
     trace(5, 4, "Loading screen is currently active\n");

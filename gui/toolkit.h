@@ -15,9 +15,8 @@ void open_speech(int type, const char* text, char mask);
 // Points the text, message and interface hooks at the toolkit.
 void connect_toolkit_hooks();
 
-// The frame loop's questions: nobody takes input, and the world and the hub stand still, while a
-// fade or the loading screen runs; while the loading screen shows it alone is drawn.
-bool toolkit_blocks_input();
+// The frame loop's question (also asked through gui_hooks): while the loading screen shows it alone
+// is drawn.
 bool loading_screen_running();
 // The loading screen's update when it shows, otherwise the fader's while it runs.
 void update_loading_screen_or_fader(int frames);

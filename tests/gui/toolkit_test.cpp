@@ -48,7 +48,7 @@ TEST_F(Toolkit, ReceivedMessagesReachThePromptAndTheLoadingScreen) {
   EXPECT_TRUE(gui_hooks.prompt_running());
   msg_hooks.set_loading_screen(15, 0, -1);
   EXPECT_TRUE(loading_screen->_running);
-  EXPECT_TRUE(toolkit_blocks_input());
+  EXPECT_TRUE(gui_hooks.loading_running());
   msg_hooks.reward_prompt("");
   EXPECT_EQ(queued, (std::vector<std::string>{"15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}));
 }

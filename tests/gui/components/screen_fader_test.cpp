@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/gui_hooks.h"
 #include "game/text_graphic.h"
 #include "game/world.h"
 #include "gui/screens/loading_screen.h"
@@ -64,6 +65,7 @@ class ScreenFader : public toolkit::scene {
 };
 
 TEST_F(ScreenFader, AFadeOutDarkensInThreeStepsAndEndsOnTheSeventeenthUpdate) {
+  connect_toolkit_hooks();
   for (int map_id : {1, 5}) {
     SCOPED_TRACE(map_id);
     own_world->_map = std::make_unique<map>();
@@ -79,7 +81,7 @@ TEST_F(ScreenFader, AFadeOutDarkensInThreeStepsAndEndsOnTheSeventeenthUpdate) {
       EXPECT_EQ(background_steps.back(), steps) << u;
       EXPECT_EQ(chart_1(), darkened(map_id == 1, steps)) << u;
       EXPECT_EQ(screen_fader->_running, u < 17) << u;
-      EXPECT_EQ(toolkit_blocks_input(), u < 17) << u;
+      EXPECT_EQ(gui_hooks.fader_running(), u < 17) << u;
     }
     EXPECT_EQ(screen_fader->_v, 64);
     clear_fader();

@@ -9,6 +9,8 @@
 
 #include "audio.h"
 #include "fonts.h"
+#include "game/gui_hooks.h"
+#include "game/message_hooks.h"
 #include "globals.h"
 #include "gui/dialog_rect.h"
 #include "gui/toolkit_hooks.h"
@@ -79,6 +81,8 @@ class scene : public drawing::scene {
     release(SDL_SCANCODE_Z);
     nvl::input::clear();
     tk_hooks = default_toolkit_hooks;
+    gui_hooks = default_interface_hooks;
+    msg_hooks = default_message_hooks;
     drawing::scene::TearDown();
   }
 
