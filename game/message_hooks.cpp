@@ -1,5 +1,7 @@
 #include "game/message_hooks.h"
 
+#include "game/interface_messages.h"
+
 namespace {
 
 int none() { return 0; }
@@ -14,6 +16,11 @@ void no_pair(int, int) {}
 void no_entity(const player_entity_spec&) {}
 void no_items(const std::vector<item>&) {}
 void no_wallet(const wallet_data&) {}
+void no_special_dialog(const special_dialog&) {}
+void no_long(long long) {}
+void no_chat(const char*, const char*, unsigned short) {}
+void no_entity_ptr(entity*) {}
+void no_status(signed char, signed char) {}
 
 }  // namespace
 
@@ -28,14 +35,14 @@ const message_hooks default_message_hooks = {
     .set_clock = no_clock,
     .open_instant_prompt = no_text,
     .set_player_mask = no_mask,
-    .parse_trade_invite = no_text,
-    .parse_trade_exit = no_text,
-    .parse_trade_stuff = no_text,
-    .parse_duel_invite = no_text,
-    .load_slot_machine_data = no_text,
-    .unpack_level_up = no_text,
-    .try_learn_move = no_text,
-    .reward_prompt = no_text,
+    .parse_trade_invite = ::parse_trade_invite,
+    .parse_trade_exit = ::parse_trade_exit,
+    .parse_trade_stuff = ::parse_trade_stuff,
+    .parse_duel_invite = ::parse_duel_invite,
+    .load_slot_machine_data = ::load_slot_machine_data,
+    .unpack_level_up = ::unpack_level_up,
+    .try_learn_move = ::try_learn_move,
+    .reward_prompt = ::reward_prompt,
     .set_remote_position = no_pair,
     .create_player_entity = no_entity,
     .clear_entity_controller = nothing,
@@ -50,6 +57,23 @@ const message_hooks default_message_hooks = {
     .contact_screen_refresh = nothing,
     .start_battle = no_code,
     .team_roster = no_pair,
+
+    .load_remote_dialog = no_special_dialog,
+    .load_default_interaction = no_pair,
+    .open_butik_dialog = nothing,
+    .load_adopt = no_long,
+    .load_caretaker = no_code,
+    .load_recycle = nothing,
+    .recycle_receive_coins = no_pair,
+    .open_challenge_match_dialog = no_text,
+    .chat_add_message = no_chat,
+    .item_screen_special_text = no_code,
+    .trade_invitation_received = no_entity_ptr,
+    .spar_invitation_received = no_entity_ptr,
+    .trade_other_cancelled = nothing,
+    .trade_set_status = no_status,
+    .queue_level_up_prompt = nothing,
+    .start_learn_move = no_text,
 };
 
 message_hooks msg_hooks = default_message_hooks;

@@ -13,6 +13,9 @@
 
 // The player's own entity as the client-entity message describes it; the position is already on the
 // 16-pixel grid.
+class entity;
+struct special_dialog;
+
 struct player_entity_spec {
   int _usci = 0;
   int _product = 0;
@@ -38,7 +41,7 @@ struct message_hooks {
 
   // Quick messages: the world clock, the top banner prompt, the player's mask, and the sub-handlers
   // of trades, spars, slot machine, level-up, learning moves and rewards, each given the value
-  // field's text.
+  // field's text. These eight default to their decoders, which call the hooks below.
   void (*set_clock)(const ymdhm& clock);
   void (*open_instant_prompt)(const char* text);
   void (*set_player_mask)(char mask);
@@ -70,6 +73,25 @@ struct message_hooks {
   // The match.
   void (*start_battle)(int special);
   void (*team_roster)(int side, int count);  // the match menu's ally (1) or other (2) count, its list rebuilt
+
+  // The interface's received messages: each reaches the menu or screen it names only while that
+  // one is open (the owner checks).
+  void (*load_remote_dialog)(const special_dialog& d);                // entity menu, (8,1)
+  void (*load_default_interaction)(int product, int mood);            // entity menu, (8,2)
+  void (*open_butik_dialog)();                                        // entity menu, (8,3)
+  void (*load_adopt)(long long value);                                // entity menu, (8,4)
+  void (*load_caretaker)(int value);                                  // entity menu, (8,5)
+  void (*load_recycle)();                                             // entity menu, (8,6)
+  void (*recycle_receive_coins)(int gold, int blue);                  // recycling screen, (8,7)
+  void (*open_challenge_match_dialog)(const char* text);              // entity menu, (8,8)
+  void (*chat_add_message)(const char* name, const char* message, unsigned short color);  // (14,5)
+  void (*item_screen_special_text)(int id);                           // item screen (13)
+  void (*trade_invitation_received)(entity* from);                    // quick 10; null when not in the world
+  void (*spar_invitation_received)(entity* from);                     // quick 14
+  void (*trade_other_cancelled)();                                    // trade screen, quick 11
+  void (*trade_set_status)(signed char mine, signed char partner);    // trade screen, quick 12
+  void (*queue_level_up_prompt)();                                    // quick 17
+  void (*start_learn_move)(const char* move);                         // a new reward menu, quick 18
 };
 
 extern message_hooks msg_hooks;

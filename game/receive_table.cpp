@@ -2,6 +2,7 @@
 
 #include "game/account_messages.h"
 #include "game/dataset_messages.h"
+#include "game/interface_messages.h"
 #include "game/match_messages.h"
 #include "game/netmsg.h"
 #include "norvane/include/packet_explorer.h"
@@ -42,6 +43,18 @@ const receive_entry received[] = {
     {NETMSG_O_SIDES_UPDATE, unpack_sides_update},
     {NETMSG_O_BIT_MSG, bitmsg},
     {NETMSG_O_QUICK_MSG, quick_pack},
+
+    // The entity menu's dialogues, received items and the chat.
+    {NETMSG_O_SPECIAL_DIALOG, unpack_special_dialog_str},
+    {NETMSG_O_FALLBACK_DIALOG, unpack_fallback_dialog_str},
+    {NETMSG_O_BUTIK_DIALOG, unpack_butik_dialog},
+    {NETMSG_O_BREEDER_DIALOG, unpack_adopt_pet_dialog},
+    {NETMSG_O_DAY_CARE_DIALOG, unpack_pet_caretaker},
+    {NETMSG_O_RECYCLE_DIALOG, unpack_recycler_dialog},
+    {NETMSG_O_RECYCLE_REWARD, unpack_recycle_reward},
+    {NETMSG_O_CHALLENGE_MATCH_DIALOG, unpack_challenge_match_dialog},
+    {NETMSG_O_RECEIVE_ITEM, received_item},
+    {NETMSG_O_CHAT_MESSAGE, unpack_chat_message},
 };
 
 // The walk admits only keywords inside the table's range. An entry left empty (a walk before the

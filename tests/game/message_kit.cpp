@@ -1,5 +1,7 @@
 #include "tests/game/message_kit.h"
 
+#include "game/interface_messages.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -129,6 +131,30 @@ const message_hooks recording_hooks = {
     .contact_screen_refresh = [] { note("contact_screen_refresh"); },
     .start_battle = [](int special) { note("start_battle " + num(special)); },
     .team_roster = [](int side, int count) { note("team_roster " + num(side) + " " + num(count)); },
+
+    .load_remote_dialog =
+        [](const special_dialog& d) {
+          note("load_remote_dialog " + num(d.type) + " " + num(d.question_id) + " [" + d.text + "]" +
+               (d.has_passage ? " " + num(d.pocket) + " [" + d.item_name + "] [" + d.rest + "]" : std::string()));
+        },
+    .load_default_interaction = [](int product, int mood) { note("load_default_interaction " + num(product) + " " + num(mood)); },
+    .open_butik_dialog = [] { note("open_butik_dialog"); },
+    .load_adopt = [](long long v) { note("load_adopt " + num(v)); },
+    .load_caretaker = [](int v) { note("load_caretaker " + num(v)); },
+    .load_recycle = [] { note("load_recycle"); },
+    .recycle_receive_coins = [](int gold, int blue) { note("recycle_receive_coins " + num(gold) + " " + num(blue)); },
+    .open_challenge_match_dialog = [](const char* t) { note(std::string("open_challenge_match_dialog ") + t); },
+    .chat_add_message =
+        [](const char* name, const char* message, unsigned short color) {
+          note(std::string("chat_add_message ") + name + " " + message + " " + num(color));
+        },
+    .item_screen_special_text = [](int id) { note("item_screen_special_text " + num(id)); },
+    .trade_invitation_received = [](entity* e) { note(std::string("trade_invitation_received ") + (e ? "entity" : "null")); },
+    .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
+    .trade_other_cancelled = [] { note("trade_other_cancelled"); },
+    .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
+    .queue_level_up_prompt = [] { note("queue_level_up_prompt"); },
+    .start_learn_move = [](const char* m) { note(std::string("start_learn_move ") + m); },
 };
 
 void record_termination(unsigned char code) { note("connection_termination_error " + num(code)); }

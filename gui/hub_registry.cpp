@@ -1,0 +1,104 @@
+#include <memory>
+
+#include "game/gui_hooks.h"
+#include "game/message_hooks.h"
+#include "game/player.h"
+#include "gui/gui.h"
+#include "gui/k_for_kesto_screen.h"
+
+// Every screen and menu that exists registers here with the hub: its id, how it opens and its
+// operations. The hooks of the world, the event player and the message handlers then reach the hub.
+
+namespace {
+
+void open_k_for_kesto_screen(char** args) {
+  k_for_kesto_screen screen(args);
+  _gui_::screen::_z = 2;
+  _gui_::game_dialog::_z = 0;
+}
+
+void register_screens() {
+  _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
+                                                                  k_for_kesto_screen::update, k_for_kesto_screen::draw};
+}
+
+void (*const event_player_starters[])(bool, char**) = {
+    _gui_::start_title_screen_menu, _gui_::start_new_player_screen, _gui_::start_name_screen,
+    _gui_::start_radio_screen,      _gui_::start_item_screen,       _gui_::start_trivia_screen,
+    _gui_::start_wallet_screen,     _gui_::start_option_screen,     _gui_::start_mail_screen,
+    _gui_::start_contact_screen};
+
+void connect_hub_hooks() {
+  gui_hooks.screen_id = [] { return _gui_::screen::_id; };
+  gui_hooks.open_game_menu_dialog = [] { gui->open_game_menu_dialog(); };
+  gui_hooks.start_chat_input = [](const char* text) { gui->start_chat_input(text); };
+  gui_hooks.start_static_entity_dialog = [](entity* e) { gui->start_static_entity_dialog(e); };
+  gui_hooks.start_flexible_entity_dialog = [](entity* e) { gui->start_flexible_entity_dialog(e); };
+  gui_hooks.start_cpu_entity_dialog = [](entity* e) { gui->start_cpu_entity_dialog(e); };
+  gui_hooks.start_zav_chip_menu = [](entity* e) { gui->start_zav_chip_menu(e); };
+  gui_hooks.start_client_to_client_dialog = [](entity* e, bool news) { gui->start_client_to_client_dialog(e, news); };
+  gui_hooks.start_map_screen = _gui_::start_map_screen;
+  gui_hooks.start_recycle_screen = _gui_::start_recycle_screen;
+  gui_hooks.hub_running = [] { return gui->running(); };
+  gui_hooks.hub_input = [] { gui->input(player); };
+  gui_hooks.set_screen_id = [](int id) { _gui_::screen::_id = id; };
+  gui_hooks.screen_z = [] { return _gui_::screen::_z; };
+  gui_hooks.draw_screen = [] {
+    if (_gui_::screen::draw) _gui_::screen::draw();
+  };
+  gui_hooks.game_dialog_z = [] { return _gui_::game_dialog::_z; };
+  gui_hooks.draw_game_dialog = _gui_::game_dialog::draw;
+  gui_hooks.start_screen = [](hub_screen s, char** args) { event_player_starters[static_cast<int>(s)](false, args); };
+  gui_hooks.start_pet_dialog = [](entity* e, int kind) { gui->start_pet_dialog(e, kind); };
+  gui_hooks.pet_dialog_expression = [](int usci, char expr) {
+    if (gui->_pet_dialog.get() && _gui_::pet.expression) _gui_::pet.expression(gui->_pet_dialog.get(), usci, expr);
+  };
+  gui_hooks.chat_filter_message = [](char* text, unsigned short color) { gui->_chat_dialog.filter_message(text, color); };
+  gui_hooks.chat_clear = [] { gui->_chat_dialog.clear(); };
+  gui_hooks.chat_send_message = [] { gui->_chat_input_dialog.send_message(); };
+  gui_hooks.chat_input_exit = [] { gui->_chat_input_dialog.exit(); };
+
+  msg_hooks.screen_id = [] { return _gui_::screen::_id; };
+  msg_hooks.game_dialog_id = [] { return _gui_::game_dialog::_id; };
+  msg_hooks.chat_add_message = [](const char* name, const char* message, unsigned short color) {
+    gui->_chat_dialog.add_message(name, message, color);
+  };
+}
+
+std::unique_ptr<_gui_> the_hub;
+interface_hooks gui_hooks_before;
+message_hooks msg_hooks_before;
+
+}  // namespace
+
+void create_gui() {
+  the_hub = std::make_unique<_gui_>();
+  gui = the_hub.get();
+  gui_hooks_before = gui_hooks;
+  msg_hooks_before = msg_hooks;
+  register_screens();
+  connect_hub_hooks();
+}
+
+void destroy_gui() {
+  if (!gui) return;
+  gui_hooks = gui_hooks_before;
+  msg_hooks = msg_hooks_before;
+  _gui_::screen::_id = 0;
+  _gui_::screen::_z = -2;
+  _gui_::screen::input = nullptr;
+  _gui_::screen::update = nullptr;
+  _gui_::screen::draw = nullptr;
+  _gui_::game_dialog::_id = 0;
+  _gui_::game_dialog::_z = -2;
+  _gui_::s.reset();
+  _gui_::d.reset();
+  _gui_::pending_screen = nullptr;
+  _gui_::pending_screen_arg = nullptr;
+  for (screen_entry& e : _gui_::screens) e = screen_entry();
+  for (dialog_route& r : _gui_::routes) r = dialog_route();
+  _gui_::builders = menu_builders();
+  _gui_::pet = pet_dialog_entry();
+  gui = nullptr;
+  the_hub.reset();
+}

@@ -1,0 +1,142 @@
+#include "gui/components/chat_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/gui/components/chat_scene.h"
+
+namespace {
+
+using drawing::colour_of;
+
+class ChatLog : public chat::scene {
+ protected:
+  static std::string row(const chat_dialog& log, int i) {
+    const text_graphic& t = log._row[i];
+    return std::string(t._symbols, t._symbols + t._len);
+  }
+  // Draws the log on a black picture and reads its five rows.
+  std::vector<std::string> drawn(const chat_dialog& log) {
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    log.draw_chat();
+    std::vector<std::string> rows;
+    for (int i = 0; i < chat_dialog::shown_rows; ++i) rows.push_back(row_at(2, 8 * i + 1));
+    return rows;
+  }
+  static void add(chat_dialog& log, std::string text, unsigned short color) { log.filter_message(text.data(), color); }
+};
+
+TEST_F(ChatLog, NameAndColonInTheLineColourTheRestWhite) {
+  chat_dialog log;
+  log.add_message("bob", "hello", drawing::red_id);
+  EXPECT_TRUE(log._new_message);
+  EXPECT_TRUE(log.running());
+  EXPECT_EQ(log._feed_timer, 400);
+  ASSERT_EQ(drawn(log)[0], "BOB: hello");
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(at(2 + 6 * i, 1), colour_of(i < 4 ? drawing::red_id : drawing::white_id)) << "cell " << i;
+  EXPECT_EQ(drawn(log)[1], "");
+}
+
+TEST_F(ChatLog, LongTextsAreCutIntoOneOrTwoRows) {
+  const struct {
+    std::string text;
+    std::vector<std::string> rows;
+  } cases[] = {
+      // The last space within the first 26 bytes is at 20: the space is dropped.
+      {std::string(20, 'a') + " " + std::string(19, 'b'), {std::string(20, 'a'), std::string(19, 'b')}},
+      // One space at 10: the rest is 49 bytes, cut to 22 and the dots.
+      {std::string(10, 'a') + " " + std::string(49, 'b'), {std::string(10, 'a'), std::string(22, 'b') + "..."}},
+      // No space at all: one row.
+      {std::string(30, 'c'), {std::string(22, 'c') + "..."}},
+      // Spaces only after the break window do not split the line.
+      {std::string(28, 'd') + " e", {std::string(22, 'd') + "..."}},
+      // A 25-byte text fits one row as it is.
+      {std::string(25, 'f'), {std::string(25, 'f')}},
+  };
+  for (const auto& c : cases) {
+    chat_dialog log;
+    add(log, c.text, drawing::white_id);
+    std::vector<std::string> want = c.rows;
+    want.resize(5);
+    EXPECT_EQ(drawn(log), want) << c.text;
+  }
+}
+
+TEST_F(ChatLog, ASixthLineScrollsTheFirstOutOfViewButTheHistoryKeepsIt) {
+  chat_dialog log;
+  for (char c = 'a'; c <= 'f'; ++c) add(log, std::string(3, c), drawing::white_id);
+  EXPECT_EQ(drawn(log), (std::vector<std::string>{"bbb", "ccc", "ddd", "eee", "fff"}));
+  ASSERT_EQ(log._chat_messages.size(), 6u);
+  EXPECT_STREQ(log._chat_messages.front().message, "aaa");
+  EXPECT_FALSE(log._new_message);  // only add_message tells the player
+}
+
+TEST_F(ChatLog, ClearEmptiesTheRowsAndStopsTheLog) {
+  chat_dialog log;
+  log.add_message("BOB", "hi", drawing::red_id);
+  log.clear();
+  EXPECT_FALSE(log.running());
+  EXPECT_EQ(drawn(log), std::vector<std::string>(5));
+  EXPECT_TRUE(log._chat_messages.empty());
+}
+
+TEST_F(ChatLog, TheTimerIsNeverCountedDown) {
+  chat_dialog log;
+  log.add_message("BOB", "hi", drawing::red_id);
+  for (int i = 0; i < 1000; ++i) log.update(1);
+  EXPECT_EQ(log._feed_timer, 400);
+}
+
+TEST_F(ChatLog, LimitsOfNamesLinesAndHistory) {
+  chat_dialog log;
+  log.add_message("ABCDEFGHIJ", "x", drawing::red_id);  // ten letters, kept whole
+  EXPECT_STREQ(log._chat_messages.back().name, "ABCDEFGHIJ");
+  EXPECT_EQ(row(log, 0), "ABCDEFGHIJ: x");
+  log.clear();
+  add(log, "no colon here", drawing::red_id);  // all message
+  EXPECT_STREQ(log._chat_messages.back().name, "");
+  EXPECT_STREQ(log._chat_messages.back().message, "no colon here");
+
+  testing::internal::CaptureStdout();
+  log.add_message("BOB", std::string(300, 'z').c_str(), drawing::red_id);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);
+  EXPECT_STREQ(log._chat_messages.back().message, "zzzzzzzzzzzzzzzzzz...");
+
+  for (int i = 0; i < 250; ++i) add(log, std::to_string(i), drawing::white_id);
+  EXPECT_EQ(log._chat_messages.size(), 200u);
+  EXPECT_STREQ(log._chat_messages.back().message, "249");
+  EXPECT_STREQ(log._chat_messages.front().message, "50");
+}
+
+TEST_F(ChatLog, CutsNeverSplitAUtf8Character) {
+  chat_dialog log;
+  // "é" is two bytes; at bytes 21 and 22 it would be split by the cut at 22.
+  add(log, std::string(21, 'a') + "\xC3\xA9" + std::string(10, 'b'), drawing::white_id);
+  EXPECT_EQ(std::string(log._chat_messages.back().message), std::string(21, 'a') + "...");
+  // One-byte letters 170 to 175 are whole characters.
+  add(log, std::string(21, 'a') + "\xAE\xAE" + std::string(10, 'b'), drawing::white_id);
+  EXPECT_EQ(std::string(log._chat_messages.back().message), std::string(21, 'a') + "\xAE...");
+  // A name cut at ten bytes keeps whole characters.
+  add(log, "ABCDEFGHI\xC3\xA9X:hi", drawing::red_id);
+  EXPECT_STREQ(log._chat_messages.back().name, "ABCDEFGHI");
+}
+
+TEST_F(ChatLog, BadWordsAreStarredInTheLog) {
+  chat_dialog log;
+  log.add_message("BOB", "what the FUCK", drawing::red_id);
+  EXPECT_STREQ(log._chat_messages.back().message, "what the F***");
+}
+
+TEST_F(ChatLog, TheNotifierShowsWhileANewLineIsUnread) {
+  chat_dialog log;
+  log.draw_notifier();
+  EXPECT_EQ(at(152, 0), pixel_kit::black);
+  log.add_message("BOB", "hi", drawing::red_id);
+  log.draw_notifier();
+  EXPECT_EQ(at(152, 0), colour_of(chat::dialog_colors[3]));
+  EXPECT_EQ(at(159, 7), colour_of(chat::dialog_colors[3]));
+}
+
+}  // namespace
