@@ -10,6 +10,7 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "globals.h"
+#include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
@@ -94,12 +95,20 @@ void poll_api(SDL_Event& event) {
   trace(3, 0, "Checking for polling events from the main API\n");
   while (SDL_PollEvent(&event)) {
     trace(3, 1, "Polling for new events from the API\n");
-    // Once the chat input box exists it is offered every event first; one it takes ends the polling.
+    // The chat input box is offered every event first; one it takes ends the polling.
+    if (gui && gui->text_input(event)) {
+      trace(3, 2, "Chat input took the event\n");
+      break;
+    }
     take_event(event);
   }
 }
 
 void input() {
+  if (gui && gui->_chat_input_dialog.running()) {
+    trace(4, 0, "Chat input box holds the input\n");
+    return;
+  }
   trace(4, 1, "Updating directional input state\n");
   nvl::input::update_dpad();
   if (gui_hooks.fader_running() || gui_hooks.loading_running()) {
@@ -119,6 +128,11 @@ void input() {
 
 void update(int delta_frames) {
   trace(5, 2, "Checking chat log for new messages\n");
+  // Only the log itself: the hub gets its one update of the frame in the world step.
+  if (gui && gui->chat_dialog_running()) {
+    trace(5, 3, "Updating chat log\n");
+    gui->_chat_dialog.update(delta_frames);
+  }
   update_loading_screen_or_fader(delta_frames);
   if (world && player) update_world(delta_frames);
   if (core_controller && !match_hooks.intermission() && !match_hooks.running()) {
@@ -149,7 +163,27 @@ void update_world(int delta_frames) {
     trace(5, 10, "Updating camera position and settings\n");
     camera.update(followed, delta_frames);
   }
+  if (!gui) return;
+  if (gui->running()) {
+    trace(5, 11, "Updating interface hub\n");
+    gui->update(delta_frames);
+  }
+  if (gui->_pet_dialog.get()) {
+    trace(5, 12, "Updating pet dialog\n");
+    gui->update_pet_dialog(1);
+  }
 }
+
+namespace {
+
+// Over the world and under the interface's layers.
+void draw_chat_and_pet() {
+  if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.draw();
+  if (gui->chat_dialog_running()) gui->chat_dialog_draw();
+  gui->draw_pet_dialog();
+}
+
+}  // namespace
 
 void draw() {
   video::clear();
@@ -168,6 +202,7 @@ void draw() {
       world->draw(world->_map.get(), &world->_entities);
     }
   }
+  if (gui && gui_hooks.screen_id() == 0) draw_chat_and_pet();
   if (core_controller_running()) {
     int x = 0, y = 0;
     gui_hooks.shaker_offset(0, &x, &y);

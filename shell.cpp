@@ -21,9 +21,11 @@
 #include "game/world_messages.h"
 #include "game/sprite.h"
 #include "globals.h"
+#include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "input.h"
 #include "norvane/file_formats/ciphers.h"
+#include "norvane/include/nvl_str.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
@@ -74,9 +76,15 @@ void init_scratchpad() {
 }
 
 void read_arg(int argc, char** argv) {
-  // The "placeholder" switch names the interface hub's first screen; it is read once the hub exists.
+  // The "placeholder" switch names the interface hub's first screen; it is read once the hub exists
+  // (read_screen_arg).
   cache._argc = argc;
   cache._argv = argv;
+}
+
+void read_screen_arg(int argc, char** argv) {
+  for (int i = 0; i + 1 < argc; ++i)
+    if (argv[i] && argv[i + 1] && std::strcmp(argv[i], "placeholder") == 0) _gui_::screen::_id = nvl::str::strtoi(argv[i + 1]);
 }
 
 void connect_shell_hooks() {
@@ -130,8 +138,10 @@ void glimmerkin_main(int argc, char** argv) {
   core_controller = core.get();
   connect_core_controller_hooks();
   resource_manager::init_fonts();
-  // The interface hub is created here, then the first screen opens: the partner logo screen while a
-  // hash is remembered, otherwise the log-in screen with "Connecting...".
+  create_gui();
+  read_screen_arg(cache._argc, cache._argv);
+  // A remembered hash opens the partner logo screen while the server examines it.
+  if (cache._scratch_pad[0][0] != 0) _gui_::start_k_for_kesto_screen(false, nullptr);
   show_first_frame();
   audio::init_audio(cache._sound_channels);
   frame_loop loop;

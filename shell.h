@@ -17,6 +17,9 @@ extern const char client_pronouns_acronyms[7][6];
 // queued, then serves the screens as their argument block. The slots are zeroed.
 void init_scratchpad();
 void read_arg(int argc, char** argv);
+// Every "placeholder N" pair sets the interface hub's active screen id to N; the first screen of
+// start-up replaces it.
+void read_screen_arg(int argc, char** argv);
 // The fault log's and the sockets' calls up into the shell.
 void connect_shell_hooks();
 // The client version, then, when a hash is remembered and remembering is on, the hash enciphered
