@@ -123,11 +123,12 @@ class Session:
             self.heartbeat()
 
 
-def greet(session, cid=7):
-    """The first packet: the connection id, the player mask and the clock. The answer is built after the packet
-    is walked, so it carries the new id once the client handles the id message, and 0 before that."""
+def greet(session, cid=7, extra=b""):
+    """The first packet: the connection id, the player mask and the clock, then any extra messages. The answer is
+    built after the packet is walked, so it carries the new id once the client handles the id message, and 0 before
+    that."""
     session.cid = cid
-    return session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0),
+    return session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0) + extra,
                             cids=(0, cid))
 
 
@@ -159,8 +160,9 @@ def scenario_default(session):
 
 
 def scenario_idle(session):
-    """Greets, then only heartbeats."""
-    greet(session)
+    """Greets, then only heartbeats; with --banner the greeting carries that text as the top banner (quick 4)."""
+    banner = getattr(session.options, "banner", None)
+    greet(session, extra=b"" if banner is None else wire.quick(4, wire.text(banner.replace("\\n", "\n"))))
     session.idle(session.time_left())
 
 
@@ -493,6 +495,7 @@ def main(argv=None):
     parser.add_argument("--transcript", help="write every byte both ways to this file")
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
     parser.add_argument("--remembered-hash", help="first_answer: the hash the client's first answer must carry")
+    parser.add_argument("--banner", help="idle: a top banner text the greeting carries (\\n for a line feed)")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     return serve(parser.parse_args(argv))

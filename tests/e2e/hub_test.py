@@ -1,0 +1,75 @@
+"""Under a virtual X display: with a remembered hash the interface hub opens the partner logo screen at start-up,
+the server's top banner (quick message 4, "HELLO\\nWORLD") is drawn over it, and SIGTERM still ends the program at
+once with 0."""
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+from client import Client, Server, free_ports, run_cases, wait_for
+from content import write_critical_screen_content, write_image
+from liveness import ends_at_once
+from screenshot import save_png, window
+from xsession import XSession
+
+PIXEL_SIZE = 3
+SHOT = "hub_partner_logo.png"
+
+
+def lit(rgb):
+    return max(rgb) > 40
+
+
+def white(rgb):
+    return min(rgb) > 200
+
+
+def write_content(folder):
+    """The partner logo's content, and every box style framed in white so the banner shows."""
+    write_critical_screen_content(folder)
+
+    def box(x, y):
+        ring = min(x, y, 23 - x, 23 - y)
+        return 4 if ring == 0 else (3 if ring == 1 else 1)
+    for style in ("dialog/dialog_base.bmp", "dialog/dialog_light.bmp"):
+        write_image(folder, style, 24, 24, box)
+
+
+def test_the_partner_logo_and_the_servers_banner(binary):
+    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
+    tcp, udp = free_ports()
+    server = Server("idle", tcp, udp, seconds=60, extra=("--banner", "HELLO\\nWORLD"))
+    try:
+        with XSession(fbdir=fbdir) as x:
+            client = Client(binary, tcp, udp, env=x.env(), prepare=write_content, credentials="h4sh",
+                            settings={"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1})
+            try:
+                found = x.find_window("^Glimmerkin Ver. 2411$")
+                assert found, "the window never appeared"
+                geometry = x.xdotool("getwindowgeometry", found).stdout
+                position = re.search(r"Position: (\d+),(\d+)", geometry)
+                assert position, geometry
+                shot = []
+
+                def at(px, py):  # the middle of one picture pixel
+                    return shot[py * PIXEL_SIZE + 1][px * PIXEL_SIZE + 1]
+
+                def banner_shown():
+                    shot[:] = window(fbdir, int(position[1]), int(position[2]), 160 * PIXEL_SIZE, 144 * PIXEL_SIZE)
+                    return white(at(0, 0)) and lit(at(48, 56))
+                assert wait_for(banner_shown, 20), f"no banner over the logo: {at(0, 0)} {at(48, 56)}"
+                save_png(SHOT, shot)
+                assert lit(at(48, 56)) and lit(at(100, 60)), "no logotype"
+                assert not white(at(0, 112)), "a box at the bottom: the critical-error screen, not the partner logo"
+                assert client.process.poll() is None, client.output()[-2000:]
+                ends_at_once(client, 2.0)
+            finally:
+                client.cleanup()
+    finally:
+        server.stop()
+        shutil.rmtree(fbdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    run_cases([test_the_partner_logo_and_the_servers_banner], sys.argv[1])
