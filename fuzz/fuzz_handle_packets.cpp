@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz/fuzz_video.h"
+#include "game/event_packer.h"
 #include "game/receive_table.h"
+#include "gui/gui.h"
+#include "gui/toolkit.h"
 #include "norvane/include/packet.h"
 
 namespace {
@@ -18,6 +22,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   tcp_dispatch::init_dataset_ptrs();
+  // The interface's messages reach the real hub, chat log and prompt.
+  if (!fuzz_video_ready()) return 1;
+  fuzz_box_images();
+  create_loading_screen_and_fader();
+  prepare_prompt();
+  connect_toolkit_hooks();
+  create_gui();
   return 0;
 }
 
@@ -26,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
+  // The event player would take what the handlers queued within a frame.
+  events.clear();
   return 0;
 }

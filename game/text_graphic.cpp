@@ -15,8 +15,9 @@ namespace {
 const char* const font_sheets[7] = {"font/standard.bmp", "font/standard.bmp", "font/standard.bmp", "font/tiny.bmp",
                                     "font/chat.bmp",     "font/narrow.bmp",   "font/arcade.bmp"};
 
-// The Latin-1 byte of a two-byte UTF-8 letter, or 0 when the pair is not one of the six.
-unsigned char folded(unsigned char lead, unsigned char next) {
+}  // namespace
+
+unsigned char swedish_latin1(unsigned char lead, unsigned char next) {
   if (lead != 0xC3) return 0;
   switch (next) {
     case 0xA5: return 0xE5;
@@ -28,6 +29,8 @@ unsigned char folded(unsigned char lead, unsigned char next) {
     default: return 0;
   }
 }
+
+namespace {
 
 unsigned short swap_color(int level) {
   switch (level) {
@@ -44,7 +47,7 @@ void swedish_chars(char* str) {
   if (!str) return;
   size_t len = std::strlen(str);
   for (size_t i = 0; i + 1 < len;) {
-    const unsigned char b = folded(static_cast<unsigned char>(str[i]), static_cast<unsigned char>(str[i + 1]));
+    const unsigned char b = swedish_latin1(static_cast<unsigned char>(str[i]), static_cast<unsigned char>(str[i + 1]));
     if (!b) {
       ++i;
       continue;

@@ -63,5 +63,7 @@ struct text_graphic {
                    __nvn_rect<int> dst) const;
 };
 
+// The Latin-1 byte of the two-byte UTF-8 form of å Å ä Ä ö Ö, or 0 when the pair is none of them.
+unsigned char swedish_latin1(unsigned char lead, unsigned char next);
 // Folds the six two-byte UTF-8 letters å Å ä Ä ö Ö into their one-byte Latin-1 codes, in place.
 void swedish_chars(char* str);

@@ -244,6 +244,8 @@ void _gui_::start_chat_input(const char* text) {
     screen::_id = 0;
     return;
   }
+  // Without the chat entry screen a fade-out would leave the world dark with nothing opened.
+  if (!screens[static_cast<int>(screen_start::osk)].open) return not_built("start_osk");
   set_fade_out(0);
   start_osk(true, cache._scratch_pad);
 }

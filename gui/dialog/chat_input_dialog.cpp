@@ -20,16 +20,15 @@ namespace {
 constexpr int row_font = 1;
 constexpr int beam_width = 6, beam_height = 2;
 
-// The one-byte code of the six Swedish letters typed as C3 xx, 0 for any other pair.
+// The one-byte code (170 to 175) of the six Swedish letters typed as C3 xx, 0 for any other pair.
 unsigned char swedish_byte(unsigned char lead, unsigned char next) {
-  if (lead != 0xC3) return 0;
-  switch (next) {
-    case 0x84: return 173;
-    case 0x85: return 171;
-    case 0x96: return 175;
-    case 0xA4: return 172;
-    case 0xA5: return 170;
-    case 0xB6: return 174;
+  switch (swedish_latin1(lead, next)) {
+    case 0xE5: return 170;  // å
+    case 0xC5: return 171;  // Å
+    case 0xE4: return 172;  // ä
+    case 0xC4: return 173;  // Ä
+    case 0xF6: return 174;  // ö
+    case 0xD6: return 175;  // Ö
     default: return 0;
   }
 }

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio.h"
 #include "fonts.h"
@@ -170,6 +172,30 @@ TEST_F(ContentPaths, FontSheetsHoldAGlyphInEveryCellTheFontTablesName) {
       for (int y = at.y; y < at.y + f._font_h; ++y)
         for (int x = at.x; x < at.x + f._font_w; ++x) ink += get_pixel32(image->_surface[3], x, y) != 0;
       EXPECT_GT(ink, 0) << s.path << " has no glyph for '" << *c << "'";
+    }
+  }
+}
+
+// Chat text stores å Å ä Ä ö Ö as the bytes 170 to 175: the fonts that show it draw those letters
+// there, the same glyphs as their Latin-1 cells.
+TEST_F(ContentPaths, ChatFontsDrawTheSwedishLettersInCells170To175) {
+  const unsigned char latin1[6] = {0xE5, 0xC5, 0xE4, 0xC4, 0xF6, 0xD6};
+  __FONT_NORMAL();
+  __FONT_CHAT();
+  for (const auto& [font, path] : {std::pair{1, "font/standard.bmp"}, std::pair{4, "font/chat.bmp"}}) {
+    iif* image = video::load_image(path);
+    ASSERT_NE(image, fallback) << path;
+    const __font__& f = fonts[font];
+    auto cell = [&](int code) {
+      std::vector<bool> ink;
+      const symbol at = f._symbols[code];
+      for (int y = at.y; y < at.y + f._font_h; ++y)
+        for (int x = at.x; x < at.x + f._font_w; ++x) ink.push_back(get_pixel32(image->_surface[3], x, y) != 0);
+      return ink;
+    };
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(cell(170 + k), cell(latin1[k])) << path << " cell " << 170 + k;
+      EXPECT_NE(cell(170 + k), cell('a')) << path << " cell " << 170 + k;
     }
   }
 }

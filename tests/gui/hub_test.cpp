@@ -260,6 +260,12 @@ TEST_F(Hub, AnUnregisteredStarterOpensNothing) {
   _gui_::start_wallet_screen(false, nullptr);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);
   EXPECT_EQ(_gui_::screen::_id, 0);
+  // Nor does the chat entry fade the world out for a screen that cannot open.
+  testing::internal::CaptureStdout();
+  gui->start_chat_input("HI");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);
+  EXPECT_FALSE(screen_fader->_running);
+  EXPECT_FALSE(gui->running());
 }
 
 TEST_F(Hub, KindChecks) {

@@ -1,6 +1,7 @@
 #pragma once
 // The images the interface's boxes draw, written into the current program folder: a font sheet of
-// mixed pixels, the three frame styles, the page indicator and the loading screen's fill.
+// mixed pixels, the three frame styles, the page indicator, the loading screen's fill and the chat
+// log's font and symbol.
 #include <vector>
 
 #include "gui/dialog_rect.h"
@@ -17,6 +18,11 @@ inline void write_box_images() {
   for (const char* path : dialog_rect::style_texture) write_image(path, 24, 24, style);
   write_image("dialog/dialog_indicator.bmp", 8, 8, std::vector<unsigned char>(64, 4));
   write_image("pixels.bmp", 1, 1, {1});
+  // The chat log's font and its new-line symbol.
+  std::vector<unsigned char> chat(192 * 96);
+  for (size_t i = 0; i < chat.size(); ++i) chat[i] = static_cast<unsigned char>((i / 2) % 2 ? 4 : 0);
+  write_image("font/chat.bmp", 192, 96, chat);
+  write_image("dialog/symbols/chat_notification.bmp", 8, 8, std::vector<unsigned char>(64, 4));
 }
 
 }  // namespace pixel_kit

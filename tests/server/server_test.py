@@ -63,6 +63,13 @@ class ServerTest(unittest.TestCase):
         thread.join(timeout=4)
         self.assertEqual(result.get("code"), 0)
 
+    def test_idle_greets_with_the_banner_when_asked(self):
+        tcp, _, thread, _ = self.start("idle", seconds=1.0, banner="HELLO\\nWORLD")
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            fields = wire.split(client.recv(1400))
+            self.assertIn(wire.quick(4, wire.text("HELLO\nWORLD")), b"".join(bytes([len(f)]) + f for f in fields))
+        thread.join(timeout=3)
+
     def test_login_serial_deciphers_with_the_connection_id(self):
         import ciphers
         block = ciphers.encrypt_password(b"ABCDEF123456", 7)

@@ -102,15 +102,22 @@ void paint_cells(canvas& c, const image_entry& e) {
     }
 }
 
+// Chat text keeps the six Swedish letters as the single bytes 170 to 175 (å Å ä Ä ö Ö), so the
+// fonts that show chat draw those letters in these cells.
+unsigned char chat_glyph(int code) {
+  static constexpr unsigned char swedish[6] = {0xE5, 0xC5, 0xE4, 0xC4, 0xF6, 0xD6};
+  return code >= 170 && code <= 175 ? swedish[code - 170] : static_cast<unsigned char>(code);
+}
+
 // Fonts: the glyphs in ink at the cells the program's font tables name.
 void paint_font(canvas& c, const std::string& name) {
   if (name == "standard") {
     for (int code = 0; code < 256; ++code)
-      c.glyph(misc_fixed_6x9, static_cast<unsigned char>(code), (code % 31) * 8 + 1, (code / 31) * 16, ink);
+      c.glyph(misc_fixed_6x9, chat_glyph(code), (code % 31) * 8 + 1, (code / 31) * 16, ink);
     c.glyph(misc_fixed_6x9, '$', 16 + 1, 168, ink);
   } else if (name == "chat") {
     for (int code = 0; code < 256; ++code)
-      c.glyph(misc_fixed_5x7, static_cast<unsigned char>(code), (code % 32) * 6, (code / 32) * 12, ink);
+      c.glyph(misc_fixed_5x7, chat_glyph(code), (code % 32) * 6, (code / 32) * 12, ink);
   } else if (name == "tiny") {
     struct cell {
       char code;

@@ -1,0 +1,44 @@
+// Chat lines come from the server and from other players: any name, message and colour, and any
+// finished text from the event player, must be starred, cut and laid out on the rows within the
+// log's buffers, and drawn within the picture. The log keeps its history from input to input, as
+// in a session.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_video.h"
+#include "gui/components/chat_dialog.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 2000 || !fuzz_video_ready()) return 0;
+  fuzz_box_images();
+  static const std::unique_ptr<chat_dialog> log = std::make_unique<chat_dialog>();
+  reader in{data, size};
+  while (in.size > 0) {
+    const uint8_t op = in.byte();
+    const auto color = static_cast<unsigned short>(in.byte() | in.byte() << 8);
+    const size_t n = in.byte();
+    std::string a(reinterpret_cast<const char*>(in.data), std::min(n, in.size));
+    in.data += a.size();
+    in.size -= a.size();
+    switch (op % 4) {
+      case 0: {
+        const size_t m = in.byte();
+        const std::string b(reinterpret_cast<const char*>(in.data), std::min(m, in.size));
+        in.data += b.size();
+        in.size -= b.size();
+        log->add_message(a.c_str(), b.c_str(), color);
+        break;
+      }
+      case 1: log->filter_message(a.data(), color); break;
+      case 2: log->update(1); break;
+      default: log->clear(); break;
+    }
+    log->draw_chat();
+    log->draw_notifier();
+  }
+  return 0;
+}
