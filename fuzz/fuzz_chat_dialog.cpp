@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
 #include "gui/components/chat_dialog.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Cut lines are reported on standard output; a long run would drown the fuzzer's own.
+  return std::freopen("/dev/null", "w", stdout) ? 0 : 1;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 2000 || !fuzz_video_ready()) return 0;

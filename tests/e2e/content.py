@@ -32,17 +32,19 @@ def write_image(folder, path, width, height, pixel):
         f.write(bytes([width, height]) + bytes(pixel(x, y) for y in range(height) for x in range(width)))
 
 
+def framed_box(x, y):
+    """A 24 x 24 box style: a white outer ring, a silver ring, a dark inside."""
+    ring = min(x, y, 23 - x, 23 - y)
+    return 4 if ring == 0 else (3 if ring == 1 else 1)
+
+
 def write_critical_screen_content(folder):
     """The partner logo, its background, the style-2 box and the standard font, each plainly recognisable."""
     write_image(folder, "pixels.bmp", 1, 1, lambda x, y: 1)
     # The logotype: framed blocks, the initial letter in its own colours.
     write_image(folder, "animation/k_for_kesto_screen/logotype.bmp", 72, 16,
                 lambda x, y: 2 if x in (0, 9, 10, 71) or y in (0, 15) else 1)
-    # The box: a white outer ring, a silver ring, a dark inside.
-    def box(x, y):
-        ring = min(x, y, 23 - x, 23 - y)
-        return 4 if ring == 0 else (3 if ring == 1 else 1)
-    write_image(folder, "dialog/dialog_special.bmp", 24, 24, box)
+    write_image(folder, "dialog/dialog_special.bmp", 24, 24, framed_box)
     # The font: every cell but the blank's holds a solid 6 x 7 glyph.
     def glyph(x, y):
         column, row = x // 8, y // 16

@@ -9,19 +9,11 @@ import time
 
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from content import write_critical_screen_content
-from screenshot import save_png, window
+from screenshot import lit, save_png, white, window
 from xsession import XSession
 
 PIXEL_SIZE = 3
 SHOT = "critical_error_screen.png"
-
-
-def lit(rgb):
-    return max(rgb) > 40
-
-
-def white(rgb):
-    return min(rgb) > 200
 
 
 def test_lost_connection_shows_the_partner_logo_with_the_message(binary):

@@ -8,32 +8,20 @@ import tempfile
 import time
 
 from client import Client, Server, free_ports, run_cases, wait_for
-from content import write_critical_screen_content, write_image
+from content import framed_box, write_critical_screen_content, write_image
 from liveness import ends_at_once
-from screenshot import save_png, window
+from screenshot import lit, save_png, white, window
 from xsession import XSession
 
 PIXEL_SIZE = 3
 SHOT = "hub_partner_logo.png"
 
 
-def lit(rgb):
-    return max(rgb) > 40
-
-
-def white(rgb):
-    return min(rgb) > 200
-
-
 def write_content(folder):
     """The partner logo's content, and every box style framed in white so the banner shows."""
     write_critical_screen_content(folder)
-
-    def box(x, y):
-        ring = min(x, y, 23 - x, 23 - y)
-        return 4 if ring == 0 else (3 if ring == 1 else 1)
     for style in ("dialog/dialog_base.bmp", "dialog/dialog_light.bmp"):
-        write_image(folder, style, 24, 24, box)
+        write_image(folder, style, 24, 24, framed_box)
 
 
 def test_the_partner_logo_and_the_servers_banner(binary):

@@ -41,3 +41,12 @@ def save_png(path, rows):
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
+
+
+def lit(rgb):
+    """A pixel clearly not black."""
+    return max(rgb) > 40
+
+
+def white(rgb):
+    return min(rgb) > 200
