@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/interface_messages.h"
 #include "norvane/include/packet.h"
 #include "tests/game/fake_handlers.h"
 #include "tests/norvane/fault_log_capture.h"
@@ -76,8 +77,10 @@ TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {
   int defaults = 0;
   for (auto& group : func_ptr)
     for (receive_handler h : group) defaults += h == tcp_dispatch::nullfunc;
-  // cut_plant and the 19 handlers of the account, data-set and match messages.
-  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 20);
+  // cut_plant and the 19 handlers of the account, data-set and match messages, and the 10 of the
+  // interface's messages.
+  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 30);
+  EXPECT_EQ(func_ptr[14][5], unpack_chat_message);
   EXPECT_EQ(func_ptr[2][18], cut_plant);
 }
 
