@@ -99,11 +99,21 @@ void values(reader& in, std::vector<float>& v) {
 
 bool room_for_entities() { return world->_entities.size() < max_listed; }
 
-SDL_Rect rect(reader& in) { return {value(in), value(in), value(in), value(in)}; }
+SDL_Rect rect(reader& in) {
+  SDL_Rect r;
+  r.x = value(in);
+  r.y = value(in);
+  r.w = value(in);
+  r.h = value(in);
+  return r;
+}
 
 post_processing_effect pairs(reader& in) {
   post_processing_effect e;
-  for (int n = 1 + in.byte() % max_pairs; n > 0; --n) e.add(rect(in), rect(in));
+  for (int n = 1 + in.byte() % max_pairs; n > 0; --n) {
+    const SDL_Rect src = rect(in), dst = rect(in);
+    e.add(src, dst);
+  }
   return e;
 }
 
@@ -111,7 +121,9 @@ post_processing_effect pairs(reader& in) {
 void script(reader& in, video_effect& fx) {
   fx._sprite._iif = fuzz_vfx::test_image();
   fx._sprite._src_rect = {0, 0, 4, 4};
-  fx._sprite._dst_rect = {value(in), value(in), 4, 4};
+  fx._sprite._dst_rect._x = value(in);
+  fx._sprite._dst_rect._y = value(in);
+  fx._sprite._dst_rect._w = fx._sprite._dst_rect._h = 4;
   fx._z_depth = in.byte() % 5 - 2;
   fx._mask = static_cast<char>(in.byte() & video_effect::LOOPS);
   for (int n = in.byte() % max_script_steps; n > 0 && in.size > 0; --n) fx.push_back(fuzz_vfx::make_step(in));
@@ -141,7 +153,10 @@ void build_controllers(reader& in, int a, int b, int c) {
     case 2: events.dialog(49, new dialog_controller({._type = a % 10, ._dir = b, ._value = c})); break;
     case 3: {
       const unsigned short colors[4] = {static_cast<unsigned short>(b), 2, 3, 4};
-      epq::add_icon(a, make_icon(fuzz_vfx::paths[c & 3], 0, colors, rect(in), rect(in), in.byte() % 5 - 2, false));
+      const SDL_Rect src = rect(in), dst = rect(in);
+      const int z = in.byte() % 5 - 2;
+      epq::add_icon(a, make_icon(fuzz_vfx::paths[c & 3], 0, colors, {src.x, src.y, src.w, src.h},
+                                 {dst.x, dst.y, dst.w, dst.h}, z, false));
       break;
     }
     case 4: {
@@ -159,10 +174,11 @@ void build_controllers(reader& in, int a, int b, int c) {
     }
     case 6:
       if (in.byte() & 1) {
-        epq::post_proc(rect(in), rect(in), a & 1);
+        const SDL_Rect src = rect(in), dst = rect(in);
+        epq::post_proc(src, dst, a & 1);
       } else {
-        const float v[9] = {float(value(in)), float(value(in)), float(value(in)), float(value(in)), float(value(in)),
-                            float(value(in)), float(value(in)), float(value(in)), float(a)};
+        float v[9];
+        for (float& f : v) f = static_cast<float>(value(in));
         events.general(118, v, 9);
       }
       break;
