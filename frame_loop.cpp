@@ -31,6 +31,15 @@ namespace {
 
 void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, count, text); }
 
+// The finished picture onto the shown one through the post-processing pass; a plain copy before
+// the core controller exists.
+void post_process() {
+  if (core_controller)
+    core_controller->post_fx();
+  else
+    show_picture();
+}
+
 bool close_request(const SDL_Event& event) {
   return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
@@ -189,7 +198,7 @@ void draw() {
   video::clear();
   if (loading_screen_running()) {
     draw_loading_screen();
-    show_picture();
+    post_process();
     video::present();
     return;
   }
@@ -212,8 +221,7 @@ void draw() {
   trace(7, 6, "Drawing overlay elements\n");
   video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   trace(7, 7, "Applying post-processing effects\n");
-  if (core_controller) core_controller->post_fx();
-  show_picture();
+  post_process();
   trace(7, 8, "Presenting rendered frame to display\n");
   video::present();
 }

@@ -1,7 +1,9 @@
 // One whole frame of the world as the frame loop runs it (the world step with the camera, then the
-// world drawn, the overlay and the present) at pixel size 6, beside a bare SDL present of the same
-// picture to the same window; and the same frame with the event player playing a script of two more
-// walkers with sleeps while the dialogue box types a line for each leg.
+// world drawn, the overlay, the post-processing and the present) at pixel size 6, beside a bare SDL
+// present of the same picture to the same window; the same frame with the event player playing a
+// script of two more walkers with sleeps while the dialogue box types a line for each leg; and the
+// busiest world frame: that script with 5 video effects, 4 pictures and a two-pair split of the
+// shown picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -19,7 +21,10 @@
 #include "game/epq.h"
 #include "game/event_packer.h"
 #include "game/gui_hooks.h"
+#include "game/icon.h"
 #include "game/player.h"
+#include "game/post_processing.h"
+#include "game/video_effect.h"
 #include "game/world.h"
 #include "gui/toolkit.h"
 #include "hd_timer.h"
@@ -79,6 +84,37 @@ void write_images() {
   pixel_kit::write_image("miniature/balloon/balloon.bmp", 16, 16, std::vector<unsigned char>(256, 1));
   pixel_kit::write_image("miniature/balloon/happy.bmp", 24, 9, std::vector<unsigned char>(24 * 9, 2));
   pixel_kit::write_image("pixels.bmp", 16, 16, std::vector<unsigned char>(256, 1));
+  std::vector<unsigned char> portrait(56 * 56);
+  for (int i = 0; i < 56 * 56; ++i) portrait[i] = static_cast<unsigned char>(i % 7 == 0 ? 0 : 1 + i % 4);
+  pixel_kit::write_image("bench/portrait.bmp", 56, 56, portrait);
+}
+
+// What a busy scene puts over the world: 4 pictures (two bobbing, one blinking), 5 video effects
+// that move and swap colours for good, and the top and bottom halves of the picture shown shifted
+// apart.
+void start_scene_layers() {
+  const unsigned short colors[4] = {62400, 1560, 39, 63999};
+  for (int i = 0; i < 4; ++i) {
+    icon* ic = make_icon("bench/portrait.bmp", 0, colors, {0, 0, 56, 56}, {8 + i * 36, 8 + (i % 2) * 40, 56, 56},
+                         i % 3 - 1, false);
+    ic->_bob = i % 2 == 0;
+    if (i == 3) ic->add_image_effect(icon::BLINK);
+    epq::add_icon(i, ic);
+  }
+  for (int i = 0; i < 5; ++i) {
+    video_effect* fx = make_video_effect("pixels.bmp", 0, colors, {0, 0, 16, 16}, {16 + i * 24, 90, 16, 16}, i % 3);
+    fx->_mask = video_effect::LOOPS;
+    fx->push_back(vfx_event(VEE_DST_RECT_ADDITIVE, 1, 0, 0, 0))
+        ->push_back(vfx_event(VEE_COLOR_SWAP, 1 + i % 3))
+        ->push_back(vfx_event(VEE_SLEEP, 2))
+        ->push_back(vfx_event(VEE_DST_RECT_ADDITIVE, -1, 0, 0, 0))
+        ->push_back(vfx_event(VEE_COLOR_SWAP, 0))
+        ->push_back(vfx_event(VEE_SLEEP, 2));
+    epq::add_video_effect(fx);
+  }
+  post_processing_effect split({0, 0, 160, 72}, {1, 0, 160, 72}, false);
+  split.add({0, 72, 160, 72}, {-1, 72, 160, 72});
+  epq::post_processing_frame(split);
 }
 
 // Walkers go back and forth along their rows between two columns.
@@ -93,9 +129,11 @@ struct walker {
   }
 };
 
-// state.range(0): whether the event player runs its script of two walkers beside the others.
+// state.range(0): 0 the world alone; 1 the event player runs its script of two walkers beside the
+// others; 2 the script over pictures, video effects and a split picture.
 void BM_world_frame(benchmark::State& state) {
   const bool scripted = state.range(0) != 0;
+  const bool busiest = state.range(0) == 2;
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
@@ -131,6 +169,10 @@ void BM_world_frame(benchmark::State& state) {
   events.clear();
   _core_controller_ core;
   core_controller = &core;
+  if (busiest) {
+    start_scene_layers();
+    core.update(1);
+  }
 
   hd_timer timer;
   int frame = 0, legs = 0;
@@ -148,6 +190,7 @@ void BM_world_frame(benchmark::State& state) {
   }
   state.counters["entities"] = static_cast<double>(world->_entities.size());
   state.counters["legs"] = legs;
+  state.counters["effects"] = static_cast<double>(core._effect_controller._video_effects.size());
   events.clear();
   core_controller = nullptr;
   gui_hooks = default_interface_hooks;
@@ -155,7 +198,7 @@ void BM_world_frame(benchmark::State& state) {
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

@@ -1,16 +1,21 @@
 // Events carry what scripts, menus and server messages give the builders: any sequence of builder
 // calls and raw appends, with any ids, values, texts and lengths, slot and mask indexes out of
-// range, played frame by frame through the core controller with a speech box, confirm boxes and
-// text reels the input opens and closes, must stay within its buffers, release every object it
-// was given, and finish each frame.
+// range, player names and speeches of any bytes, typing actions of any length, pictures in any
+// slot, effects of any script and post-processing pairs of any rectangles, played frame by frame
+// through the core controller with a speech box, confirm boxes and text reels the input opens and
+// closes, must stay within its buffers, release every object it was given, and finish each frame.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_vfx_steps.h"
 #include "fuzz/fuzz_world.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
@@ -20,6 +25,7 @@
 #include "game/gui_hooks.h"
 #include "game/icon.h"
 #include "game/player.h"
+#include "game/post_processing.h"
 #include "game/video_effect.h"
 #include "game/world.h"
 #include "globals.h"
@@ -31,6 +37,12 @@ namespace {
 constexpr int max_operations = 256;
 constexpr size_t max_listed = 24;
 constexpr int max_frames = 4;
+constexpr int max_script_steps = 12;
+constexpr int max_pairs = 4;
+constexpr int max_animation_frames = 6;
+
+// The texts typing actions point at; they live until the input's actions are gone.
+std::deque<std::string> typed_texts;
 
 struct box {
   int func1, func2;
@@ -87,9 +99,104 @@ void values(reader& in, std::vector<float>& v) {
 
 bool room_for_entities() { return world->_entities.size() < max_listed; }
 
+SDL_Rect rect(reader& in) {
+  SDL_Rect r;
+  r.x = value(in);
+  r.y = value(in);
+  r.w = value(in);
+  r.h = value(in);
+  return r;
+}
+
+post_processing_effect pairs(reader& in) {
+  post_processing_effect e;
+  for (int n = 1 + in.byte() % max_pairs; n > 0; --n) {
+    const SDL_Rect src = rect(in), dst = rect(in);
+    e.add(src, dst);
+  }
+  return e;
+}
+
+// An effect from the video-effect target's script decoder, drawing a small image.
+void script(reader& in, video_effect& fx) {
+  fx._sprite._iif = fuzz_vfx::test_image();
+  fx._sprite._src_rect = {0, 0, 4, 4};
+  fx._sprite._dst_rect._x = value(in);
+  fx._sprite._dst_rect._y = value(in);
+  fx._sprite._dst_rect._w = fx._sprite._dst_rect._h = 4;
+  fx._z_depth = in.byte() % 5 - 2;
+  fx._mask = static_cast<char>(in.byte() & video_effect::LOOPS);
+  for (int n = in.byte() % max_script_steps; n > 0 && in.size > 0; --n) fx.push_back(fuzz_vfx::make_step(in));
+}
+
+// The controllers' inputs: names and texts of any bytes, typing actions, pictures, effects and
+// post-processing.
+void build_controllers(reader& in, int a, int b, int c) {
+  switch (in.byte() % 8) {
+    case 0: {
+      char* name = cache._data._client_prof._name;
+      std::vector<char> t = text(in);
+      std::memset(name, 0, sizeof cache._data._client_prof._name);
+      std::memcpy(name, t.data(), std::min(t.size() - 1, sizeof cache._data._client_prof._name - 1));
+      std::vector<char> speech = text(in);
+      epq::dialog_top(speech.data(), static_cast<char>(a));
+      break;
+    }
+    case 1: {
+      std::vector<char> t = text(in);
+      typed_texts.emplace_back(t.data());
+      dialog_controller& d = core_controller->_dialog_controller;
+      d.emplace_back({._type = dialog_controller::TYPE, ._str = typed_texts.back().c_str()});
+      d._running = true;
+      break;
+    }
+    case 2: events.dialog(49, new dialog_controller({._type = a % 10, ._dir = b, ._value = c})); break;
+    case 3: {
+      const unsigned short colors[4] = {static_cast<unsigned short>(b), 2, 3, 4};
+      const SDL_Rect src = rect(in), dst = rect(in);
+      const int z = in.byte() % 5 - 2;
+      epq::add_icon(a, make_icon(fuzz_vfx::paths[c & 3], 0, colors, {src.x, src.y, src.w, src.h},
+                                 {dst.x, dst.y, dst.w, dst.h}, z, false));
+      break;
+    }
+    case 4: {
+      auto* fx = new video_effect();
+      script(in, *fx);
+      epq::add_video_effect(fx);
+      break;
+    }
+    case 5: {
+      // The queue's copy takes the script over.
+      video_effect fx;
+      script(in, fx);
+      events.vfx(static_cast<char>(1 + in.byte() % 3), fx);
+      break;
+    }
+    case 6:
+      if (in.byte() & 1) {
+        const SDL_Rect src = rect(in), dst = rect(in);
+        epq::post_proc(src, dst, a & 1);
+      } else {
+        float v[9];
+        for (float& f : v) f = static_cast<float>(value(in));
+        events.general(118, v, 9);
+      }
+      break;
+    default:
+      if (in.byte() & 1) {
+        epq::post_processing_frame(pairs(in));
+      } else {
+        post_processing_animation anim;
+        anim._loop = a & 1;
+        for (int n = in.byte() % max_animation_frames; n > 0; --n) anim.add(pairs(in));
+        epq::post_proc_animation(anim);
+      }
+  }
+}
+
 void build(reader& in, _core_controller_& core) {
   const int a = value(in), b = value(in), c = value(in);
-  switch (in.byte() % 32) {
+  switch (in.byte() % 34) {
     case 0: epq::sleep(in.byte() % 8); break;
     case 1: epq::play_sound(a, b, static_cast<char>(c)); break;
     case 2: { std::vector<char> t = text(in); epq::dialog_speech(t.data(), static_cast<char>(a)); break; }
@@ -170,6 +277,7 @@ void build(reader& in, _core_controller_& core) {
       break;
     }
     case 29: speech_state = in.byte() % 5; break;
+    case 31: case 32: build_controllers(in, a, b, c); break;
     case 30: {
       // A key going down this frame: an action key may skip, X answers a box, arrows move it.
       static const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
@@ -189,6 +297,7 @@ void build(reader& in, _core_controller_& core) {
         if (core._queue_world) core.queue_world();
         if (core.running() || core._cfm_dialog) core.update(1);
         core.draw(0, 0);
+        core.post_fx();
         nvl::input::clear();
       }
     }
@@ -209,7 +318,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core->_queue_world = 0;
   core->_conditional_events.clear();
   core->_dialog_controller._events.clear();
-  core->_post_fx.clear();
+  typed_texts.clear();
+  std::memset(cache._data._client_prof._name, 0, sizeof cache._data._client_prof._name);
+  core->_post_fx = post_fx_controller();
   if (core->_cfm_dialog) gui_hooks.delete_cfm_dialog(core->_cfm_dialog);
   core->_cfm_dialog = nullptr;
   speech_state = 0;

@@ -233,14 +233,15 @@ void _core_controller_::clear_graphics() {
   match_hooks.destroy_background();
 }
 
-void _core_controller_::remove_doll() { match_hooks.take_doll(_icon_controller.release(doll_slot)); }
+// The match keeps its own reference to the doll; the slot only lets it go.
+void _core_controller_::remove_doll() { _icon_controller.take_out(doll_slot); }
 
 void _core_controller_::set_battle_background(int bg_id) { match_hooks.set_background(bg_id); }
 
-void _core_controller_::vfx_color_swap(int i) { _effect_controller.color_swap(i); }
+void _core_controller_::vfx_color_swap(int i) { _effect_controller.color_swap_all(static_cast<char>(i)); }
 
 void _core_controller_::battle_color_swap(int i) {
-  for (int index = 0; index < icon_controller::slot_count; ++index) _icon_controller.color_swap(index, i);
+  _icon_controller.color_swap_all(static_cast<char>(i));
   match_hooks.color_swap_background(i);
 }
 

@@ -20,6 +20,7 @@
 #include "game/netmsg.h"
 #include "game/phaser.h"
 #include "game/player.h"
+#include "game/post_processing.h"
 #include "game/sprite.h"
 #include "game/video_effect.h"
 #include "game/world.h"
@@ -164,16 +165,17 @@ int core::loop_general(__event* e) {
       return KEEP;
     case 111: free_iif_from_video(e->_str); return POP;
     case 113: msg_hooks.set_loading_screen(v(e, 0), c(e, 1), -1); return POP;
-    // Rectangle copies of the finished picture come with the post-processing effects.
-    case 118: return POP;
+    case 118:
+      _post_fx.overrides({v(e, 0), v(e, 1), v(e, 2), v(e, 3)}, {v(e, 4), v(e, 5), v(e, 6), v(e, 7)}, v(e, 8) != 0, 999);
+      return POP;
     case 119: {
-      attachment effect = e->take_attachment();
-      _post_fx.set(effect);
+      std::unique_ptr<post_processing_effect> effect(e->take_as<post_processing_effect>());
+      if (effect) _post_fx.set(effect.get());
       return POP;
     }
     case 120: {
-      attachment animation = e->take_attachment();
-      _post_fx.seq(animation);
+      std::unique_ptr<post_processing_animation> animation(e->take_as<post_processing_animation>());
+      if (animation) _post_fx.seq(animation.get());
       return POP;
     }
     case 126: audio::clear_music(); return POP;
@@ -251,9 +253,9 @@ int core::loop_icon(__event* e) {
   const int index = v(e, 0);
   switch (e->_id) {
     case 2: _icon_controller.erase(index); return POP;
-    case 4: _icon_controller.color_swap(index, v(e, 1)); return POP;
-    case 7: _icon_controller.src_rect(index, {v(e, 1), v(e, 2), v(e, 3), v(e, 4)}); return POP;
-    case 10: _icon_controller.dst_rect(index, {v(e, 1), v(e, 2), v(e, 3), v(e, 4)}); return POP;
+    case 4: _icon_controller.color_swap(index, c(e, 1)); return POP;
+    case 7: _icon_controller.src_rect(index, v(e, 1), v(e, 2), v(e, 3), v(e, 4)); return POP;
+    case 10: _icon_controller.dst_rect(index, v(e, 1), v(e, 2), v(e, 3), v(e, 4)); return POP;
     case 11: _icon_controller.add_effect(index, icon::BLINK); return POP;
     case 12: _icon_controller.reset(index); return POP;
     case 13: _icon_controller.add_effect(index, icon::FLASH); return POP;

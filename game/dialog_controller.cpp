@@ -1,8 +1,10 @@
 #include "game/dialog_controller.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "audio.h"
 #include "game/gui_hooks.h"
 #include "globals.h"
 
@@ -39,16 +41,77 @@ void dialog_controller::open_speech(int type, const char* src, char bitmask) {
 bool dialog_controller::empty() const { return !gui_hooks.speech_running() && _events.empty() && !_text_reel; }
 
 void dialog_controller::update(int delta_frames) {
-  // The actions press menus that are not here yet; each is let go as it comes to the front.
-  if (!_events.empty()) _events.erase(_events.begin());
+  if (!_events.empty() && event_switch(_events.front())) _events.erase(_events.begin());
   if (_events.empty()) _running = false;
   if (_text_reel) {
     if (!gui_hooks.speech_running())
       delete_reel();
     else
-      gui_hooks.update_text_reel(_text_reel, delta_frames);
+      update_reel(delta_frames);
   }
   update_reel(delta_frames);
+}
+
+bool dialog_controller::event_switch(dialog_event& event) {
+  switch (event._type) {
+    case NAV: nav_menu(event._dir); return true;
+    case PRESS_A: menu_func(1); return true;
+    case PRESS_B: b_down(1); return true;
+    case CLOSE: close_dialog(); return true;
+    case OPEN: open_dialog(event._value); return true;
+    case TYPE: {
+      if (!event._running) start(event);
+      update_typing_event(event._str);
+      const char* text = event._str ? event._str : "";
+      return _str_index >= static_cast<int>(strnlen(text, typed_limit));
+    }
+    default:
+      // No builder makes one; kept, it would hold the front for good.
+      std::printf("ERROR\tdialog_controller::event_switch(): unknown action type (%i)\n", event._type);
+      return true;
+  }
+}
+
+namespace {
+bool item_screen_active() { return gui_hooks.screen_id() == dialog_controller::item_screen_id; }
+}  // namespace
+
+void dialog_controller::nav_menu(int dir) const {
+  if (gui_hooks.hub_running()) gui_hooks.hub_input();
+  if (!item_screen_active()) return;
+  if (dir == 2)
+    gui_hooks.item_screen_nav(nvn_dir::DOWN);
+  else if (dir == 1)
+    gui_hooks.item_screen_nav(nvn_dir::UP);
+}
+
+void dialog_controller::menu_func(int) const {
+  if (!item_screen_active()) gui_hooks.game_menu_open_item_screen();
+}
+
+void dialog_controller::b_down(int) const {
+  if (!item_screen_active()) audio::play_sound(0, 16, 8);
+}
+
+void dialog_controller::open_dialog(int f) const {
+  if (f == game_menu) gui_hooks.open_game_menu_dialog();
+}
+
+void dialog_controller::start(dialog_event& e) {
+  e._running = true;
+  _str_index = 0;
+  _timer = 0;
+  gui_hooks.start_chat_input("");
+}
+
+void dialog_controller::update_typing_event(const char* src) {
+  if (_timer++ < typing_frames - 1) return;
+  _timer = 0;
+  const char* text = src ? src : "";
+  _str_index = std::min<int>(_str_index + 1, static_cast<int>(strnlen(text, typed_limit)));
+  char typed[typed_limit + 1] = {};
+  std::memcpy(typed, text, _str_index);
+  gui_hooks.chat_input_set_text(typed);
 }
 
 void dialog_controller::open_text_reel(int prev_health, int new_health, int max_health) {

@@ -14,10 +14,17 @@ struct dialog_event {
 };
 
 // The core controller's part for the interface: it opens speeches in the speech box, keeps the
-// text reel, and holds the scripted interface actions. The actions are only held here; playing
-// them comes with the menus they press.
+// text reel, and plays scripted interface actions from the front, one a frame: moving a menu's
+// selection, pressing the action keys, opening the game menu, typing into the chat input box.
 struct dialog_controller {
   static constexpr int parsed_size = 2000;
+  // Action types.
+  enum : int { NAV = 1, PRESS_A = 3, PRESS_B = 4, CLOSE = 5, OPEN = 6, TYPE = 7 };
+  static constexpr int item_screen_id = 13;
+  static constexpr int game_menu = 3;
+  // Frames between two typed letters, and the most letters the chat input box takes.
+  static constexpr int typing_frames = 12;
+  static constexpr int typed_limit = 199;
 
   bool _running = false;
   std::vector<dialog_event> _events;
@@ -44,6 +51,17 @@ struct dialog_controller {
   void send_message() const;
   void exit();
   void clear_chat() const;
+
+  // Carries out one action; true when it is finished.
+  bool event_switch(dialog_event& event);
+  void nav_menu(int dir) const;
+  void menu_func(int f) const;
+  void b_down(int i) const;
+  void open_dialog(int f) const;
+  void close_dialog() const {}
+  void start(dialog_event& e);
+  void update_typing_event(const char* src);
+  void kill_text_real() { delete_reel(); }
 
   // The text with every byte 6 replaced by the player's name; the result lives until the next call.
   static const char* parse_string(const char* str);

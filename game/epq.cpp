@@ -10,6 +10,7 @@
 #include "game/event_packer.h"
 #include "game/icon.h"
 #include "game/match_hooks.h"
+#include "game/post_processing.h"
 #include "game/video_effect_controller.h"
 #include "norvane/include/nvl_coord.h"
 
@@ -79,6 +80,17 @@ void epq::send_action_token(const char* keyword, const char* str, int len) {
   v[1] = f(len);
   for (int i = 0; i < len; ++i) v[2 + i] = static_cast<unsigned char>(str[i]);
   events.general(21, v, len + 2);
+}
+
+void epq::post_proc(SDL_Rect src, SDL_Rect dst) { post_proc(src, dst, false); }
+void epq::post_proc(SDL_Rect src, SDL_Rect dst, bool invert) {
+  post_processing_frame(post_processing_effect(src, dst, invert));
+}
+void epq::post_processing_frame(const post_processing_effect& split) {
+  events.void1(event_packer::GENERAL, 119, attachment(new post_processing_effect(split)));
+}
+void epq::post_proc_animation(const post_processing_animation& seq) {
+  events.void1(event_packer::GENERAL, 120, attachment(new post_processing_animation(seq)));
 }
 
 void epq::dialog_speech(const char* str) { events.dialog(2, str); }

@@ -1,9 +1,13 @@
 #pragma once
+#include <SDL.h>
+
 #include "norvane/include/nvn_dir.h"
 
 class entity;
 struct icon;
 struct video_effect;
+struct post_processing_effect;
+struct post_processing_animation;
 
 // The event builders: each turns its arguments into one event and appends it to `events`. Values
 // and texts are copied; the objects a builder makes travel with the event; add_icon and
@@ -34,6 +38,12 @@ struct epq {
   static void tell_server_world_token_was_completed(int id);
   // The token is the first byte of keyword; at most 17 bytes of str travel, a longer text is cut.
   static void send_action_token(const char* keyword, const char* str, int len);
+  // Post-processing: one pair of rectangles of the 160 x 144 picture, a frame, or an animation;
+  // the event carries its own copy. invert is passed on and not used.
+  static void post_proc(SDL_Rect src, SDL_Rect dst);
+  static void post_proc(SDL_Rect src, SDL_Rect dst, bool invert);
+  static void post_processing_frame(const post_processing_effect& split);
+  static void post_proc_animation(const post_processing_animation& seq);
 
   // Speech, prompts and interface.
   static void dialog_speech(const char* str);

@@ -33,6 +33,9 @@ void still_shaker(int, int* x, int* y) { *x = *y = 0; }
 void no_shaker_offset(int, int, int) {}
 void no_shaker_copy(int, const screen_shaker*) {}
 void no_chat_line(char*, unsigned short) {}
+
+// The dialog controller's actions.
+void no_item_nav(nvn_dir) {}
 }  // namespace
 
 const interface_hooks default_interface_hooks = {
@@ -94,6 +97,10 @@ const interface_hooks default_interface_hooks = {
     .chat_clear = nothing,
     .chat_send_message = nothing,
     .chat_input_exit = nothing,
+
+    .item_screen_nav = no_item_nav,
+    .game_menu_open_item_screen = nothing,
+    .chat_input_set_text = no_text,
 };
 
 interface_hooks gui_hooks = default_interface_hooks;

@@ -88,6 +88,13 @@ struct interface_hooks {
   void (*chat_clear)();
   void (*chat_send_message)();
   void (*chat_input_exit)();
+
+  // What the dialog controller's scripted actions press: the item screen's selection (up or
+  // down), the game menu in the game-dialogue slot opening the item screen, and the chat input
+  // box's text as it is typed.
+  void (*item_screen_nav)(nvn_dir dir);
+  void (*game_menu_open_item_screen)();
+  void (*chat_input_set_text)(const char* text);
 };
 
 extern interface_hooks gui_hooks;

@@ -10,7 +10,6 @@ void no_int(int) {}
 void no_text(const char*) {}
 void no_values(const float*) {}
 void no_counter(int, int, int) {}
-void let_doll_go(icon* doll) { delete doll; }
 }  // namespace
 
 const match_hooks_set default_match_hooks = {
@@ -31,7 +30,6 @@ const match_hooks_set default_match_hooks = {
     .color_background = no_values,
     .color_swap_background = no_int,
     .destroy_background = nothing,
-    .take_doll = let_doll_go,
 };
 
 match_hooks_set match_hooks = default_match_hooks;

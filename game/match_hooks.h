@@ -1,7 +1,5 @@
 #pragma once
 
-struct icon;
-
 // What events ask of the match and of its controller (the animated background and fighter
 // pictures the core controller keeps), until the match exists. The defaults: no match runs, the
 // controller is empty, and every operation does nothing.
@@ -26,8 +24,6 @@ struct match_hooks_set {
   void (*color_background)(const float* values);
   void (*color_swap_background)(int step);
   void (*destroy_background)();
-  // The round-end doll leaves its picture slot; the match keeps it (the default lets it go).
-  void (*take_doll)(icon* doll);
 };
 
 extern match_hooks_set match_hooks;

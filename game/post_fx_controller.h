@@ -1,22 +1,29 @@
 #pragma once
-#include "game/event.h"
+#include "game/post_processing.h"
+#include "norvane/include/geometry.h"
 
-// The post-processing of the finished picture. It keeps the effect and the animation records that
-// events hand it; applying them to the picture comes with the effects themselves.
+// Copies rectangles of the finished picture onto the shown picture, to shake, split or shift the
+// whole screen. Some frame always applies: from the start the identity pair, later the last one
+// set, or the frames of an animation one a frame.
 struct post_fx_controller {
-  attachment _effect;
-  attachment _animation;
+  post_processing_effect _split;      // applied on every frame
+  post_processing_animation _anim;    // the frames being played
+  int _pos = 0;                       // the next frame of _anim
 
-  post_fx_controller() = default;
-  ~post_fx_controller() { clear(); }
-  post_fx_controller(const post_fx_controller&) = delete;
-  post_fx_controller& operator=(const post_fx_controller&) = delete;
+  post_fx_controller() { reset_rects(); }
 
-  void set(attachment effect) { replace(_effect, effect); }
-  void seq(attachment animation) { replace(_animation, animation); }
-  void clear();
-  void update() {}
+  // The identity pair: the picture shown as it is.
+  void reset_rects();
+  // invert and dur are taken and not used.
+  void overrides(__nvn_rect<int> src_rect, __nvn_rect<int> dst_rect, bool invert, int dur);
+  // Both replace what plays and apply their first frame at once.
+  void set(const post_processing_effect* e);
+  // Takes a's frames over.
+  void seq(post_processing_animation* a);
+  // Advances the animation, then copies the pairs from the finished picture onto the shown one.
+  void update();
 
  private:
-  static void replace(attachment& slot, attachment a);
+  void advance();
+  void apply() const;
 };

@@ -3,22 +3,25 @@
 
 struct video_effect;
 
-// The running video effects. The controller owns each effect it is given and releases it, with
-// what it holds, when emptied.
+// The running video effects, in the order added. The controller owns each effect it is given and
+// releases it, with what it holds, when the effect has run out or the controller is emptied.
 struct video_effect_controller {
-  std::vector<video_effect*> _effects;
+  std::vector<video_effect*> _video_effects;
 
   video_effect_controller() = default;
   ~video_effect_controller() { clear(); }
   video_effect_controller(const video_effect_controller&) = delete;
   video_effect_controller& operator=(const video_effect_controller&) = delete;
 
+  // Takes e over and runs its first step at once.
   void add(video_effect* e);
+  // delta_frames steps of every effect; one whose steps and sleep have run out goes instead.
+  void update(int delta_frames);
+  void remove_at(int pos);
   void clear();
-  bool empty() const { return _effects.empty(); }
-  void update(int frames);
-  void color_swap(int level);
-  void draw(int x, int y, int z) const;
+  void draw(int x, int y, int z_depth) const;
+  void color_swap_all(char s) const;
+  bool empty() const { return _video_effects.empty(); }
 };
 
 // Releases an effect made on the heap with what it holds.

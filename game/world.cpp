@@ -280,8 +280,8 @@ void global_swap(int state) {
   if (world)
     for (const std::shared_ptr<entity>& e : world->_entities) e->color_swap(state);
   if (!core_controller) return;
-  core_controller->_effect_controller.color_swap(state);
-  for (int i = 0; i < icon_controller::slot_count; ++i) core_controller->_icon_controller.color_swap(i, state);
+  core_controller->_effect_controller.color_swap_all(static_cast<char>(state));
+  core_controller->_icon_controller.color_swap_all(static_cast<char>(state));
 }
 
 entity* position(int temp_id, int x, int y) {

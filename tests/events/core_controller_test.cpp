@@ -9,6 +9,7 @@
 #include "game/exchange.h"
 #include "game/camera.h"
 #include "game/icon.h"
+#include "game/post_processing.h"
 #include "game/video_effect.h"
 #include "globals.h"
 #include "shared/map_profile.h"
@@ -403,6 +404,8 @@ TEST_F(CoreController, SkippingAndEmptyingReleaseEveryAttachedObjectOnce) {
     events.vfx(1, video_effect());
     events.void1(1, 119, attachment(new int(2)));
     events.void1(1, 120, attachment(new int(3)));
+    epq::post_proc({0, 0, 160, 144}, {1, 0, 160, 144});
+    epq::post_proc_animation(post_processing_animation());
     epq::skippable_checkpoint();
     if (skip) {
       EXPECT_TRUE(core.try_skip());
@@ -418,25 +421,26 @@ TEST_F(CoreController, PlayedObjectsGoToTheirReceivers) {
   epq::add_video_effect(new video_effect());
   events.vfx(2, video_effect());
   epq::cam_pos(40, 16);
-  events.void1(1, 119, attachment(new int(2)));
+  epq::post_proc({0, 0, 160, 144}, {3, 0, 160, 144});
   core.update(1);
   EXPECT_NE(core._icon_controller.at(2), nullptr);
   EXPECT_TRUE(core._icon_controller._running);
-  ASSERT_EQ(core._effect_controller._effects.size(), 2u);
-  EXPECT_EQ(core._effect_controller._effects[1]->_z_depth, 1);
+  ASSERT_EQ(core._effect_controller._video_effects.size(), 2u);
+  EXPECT_EQ(core._effect_controller._video_effects[1]->_z_depth, 1);
   EXPECT_EQ(camera.get_x(), 40);
   EXPECT_EQ(camera.get_y(), 16);
-  EXPECT_NE(core._post_fx._effect._p, nullptr);
-  // The doll leaves slot 5 for the match, which keeps it.
-  epq::add_icon(5, new icon());
+  EXPECT_EQ(core._post_fx._split._dst[0].x, 3);
+  // The doll leaves slot 5 and lives on with the match, which keeps it.
+  auto doll = std::make_shared<icon>();
+  core._icon_controller.insert(5, doll);
   epq::remove_doll();
   fakes::doll_shows = true;
   core.update(1);
-  EXPECT_NE(core._icon_controller.at(5), nullptr);
+  EXPECT_EQ(core._icon_controller.at(5), doll.get());
   fakes::doll_shows = false;
   core.update(1);
   EXPECT_EQ(core._icon_controller.at(5), nullptr);
-  EXPECT_EQ(fakes::dolls, 1);
+  EXPECT_EQ(doll.use_count(), 1);
 }
 
 TEST_F(CoreController, AnObjectAttachedAsAnotherTypeIsReleasedNotMisread) {

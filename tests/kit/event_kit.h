@@ -46,7 +46,7 @@ struct fakes {
   static inline bool match_controller_empty = true;
   static inline int boxes = 0;  // confirm boxes alive
   static inline int reels = 0;  // text reels alive
-  static inline int dolls = 0;  // dolls handed back
+  static inline int screen_id = 0;  // the hub's active screen
 
   static void note(const std::string& line) { log.push_back(line); }
   static std::string dir(nvn_dir d) { return d == nvn_dir::UP ? "up" : d == nvn_dir::DOWN ? "down" : std::to_string(int(d)); }
@@ -58,7 +58,7 @@ struct fakes {
     hub_running = prompt_running = doll_shows = false;
     match_controller_empty = true;
     fader_velocity = 0;
-    boxes = reels = dolls = 0;
+    boxes = reels = 0;
 
     interface_hooks& g = gui_hooks;
     g.speech_open = [](const char* text, nvn_dir d, char mask) {
@@ -141,10 +141,6 @@ struct fakes {
     m.stop_background = [] { note("stop_background"); };
     m.destroy_background = [] { note("destroy_background"); };
     m.color_swap_background = [](int i) { note("color_swap_background " + std::to_string(i)); };
-    m.take_doll = [](icon* doll) {
-      if (doll) ++dolls;
-      delete doll;
-    };
 
     level_loading_hooks& l = level_hooks;
     l.load_map_and_init_player = [](int i) { note("load_level " + std::to_string(i)); };
@@ -155,6 +151,15 @@ struct fakes {
     l.run_menu_conditions = [](int a) { note("run_menu_conditions " + std::to_string(a)); };
 
     housing_hooks.start_housing = [] { note("start_housing"); };
+
+    // What the dialog controller's actions press.
+    screen_id = 0;
+    g.screen_id = [] { return screen_id; };
+    g.item_screen_nav = [](nvn_dir d) { note("item_nav " + dir(d)); };
+    g.game_menu_open_item_screen = [] { note("open_item_screen"); };
+    g.open_game_menu_dialog = [] { note("open_game_menu"); };
+    g.start_chat_input = [](const char* text) { note(std::string("chat_input_start \"") + text + "\""); };
+    g.chat_input_set_text = [](const char* text) { note(std::string("chat_input_text ") + text); };
 
     event_world_hooks& w = world_hooks;
     w.camera_snap = [](entity*) { note("camera_snap"); };

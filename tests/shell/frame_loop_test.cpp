@@ -146,4 +146,29 @@ TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
   EXPECT_EQ(std::find(traced.begin(), traced.end(), "000404"), traced.end()) << faded.log();
 }
 
+TEST_F(FrameLoop, TheShownPictureComesThroughThePostProcessingOrAPlainCopyWithoutTheCore) {
+  const pixel_kit::rgb lit{255, 0, 0};
+  const auto shown = [](int x) { return pixel_kit::pixel(video::_post_fx_surface, x, 0); };
+  {
+    event_kit::event_session events_running;
+    // The prompt is drawn last of the core controller's layers, which draw while the hub runs: a lit
+    // pixel at the top left.
+    event_kit::fakes::hub_running = true;
+    event_kit::fakes::prompt_running = true;
+    gui_hooks.draw_prompt = [] { pixel_kit::put(video::_color_surface, 0, 0, {255, 0, 0}); };
+    draw();
+    EXPECT_EQ(shown(0), lit) << "the identity pair shows the picture as it is";
+    epq::post_proc({0, 0, 160, 144}, {2, 0, 160, 144});
+    update(1);
+    draw();
+    EXPECT_EQ(shown(2), lit);
+    EXPECT_EQ(shown(0), pixel_kit::black);
+  }
+  pixel_kit::fill(video::_post_fx_surface, pixel_kit::black);
+  pixel_kit::fill(video::_color_surface, lit);
+  ASSERT_EQ(core_controller, nullptr);
+  draw();
+  EXPECT_EQ(shown(5), pixel_kit::black) << "the frame's own clear, copied as it is";
+}
+
 }  // namespace
