@@ -51,7 +51,7 @@ class ListMenu : public toolkit::scene {
   }
 
   // One frame: the keys go down together, the list reads them and is drawn. Returns its answer.
-  int frame(std::initializer_list<SDL_Scancode> keys = {}) {
+  int frame(const std::vector<SDL_Scancode>& keys = {}) {
     tick();
     for (SDL_Scancode k : keys) press(k);
     const int answer = list->input();
@@ -135,7 +135,7 @@ TEST_F(ListMenu, TheEndsWrapOnlyWithTheWrapFlag) {
 
 TEST_F(ListMenu, KeysAnswerTheirCodesDirectionFirst) {
   struct key_case {
-    std::initializer_list<SDL_Scancode> keys;
+    std::vector<SDL_Scancode> keys;
     int answer;
     int cursor;
   };
