@@ -61,8 +61,8 @@ void dialog_matrix_item::shown_title(char* out, int size) const {
 dialog_matrix::dialog_matrix() { reset(); }
 
 void dialog_matrix::reset() {
-  for (dialog_matrix_item& row : _rows) {
-    row._title.clear();
+  for (dialog_matrix_row& row : _rows) {
+    row._title = text_graphic(1, 0, 0, 0, "");
     row._disabled = false;
   }
   enable_cursor();
@@ -102,7 +102,8 @@ void dialog_matrix::build_dialog(__nvn_rect<int> rect) {
   const int r = row_height();
   _rows_size = std::clamp(std::min(_size, (rect._h - inset) / r), 0, capacity);
   if (_mask & flag_bottom) rect._y -= rect._h;
-  _dialog_rect.build(rect);
+  // A move lays the list out in the rectangle it has: the frame it holds is that frame already.
+  if (!(rect == _dialog_rect._rect) || _dialog_rect._tile.empty()) _dialog_rect.build(rect);
   keep_cursor_shown();
   for (int i = 0; i < _rows_size; ++i) {
     const dialog_matrix_item& entry = _items[_scroll_y + i];

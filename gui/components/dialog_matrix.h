@@ -27,6 +27,12 @@ struct dialog_matrix_item {
   void shown_title(char* out, int size) const;
 };
 
+// A shown row: the entry's title laid out in capitals, and whether it is drawn dark.
+struct dialog_matrix_row {
+  text_graphic _title;
+  bool _disabled = false;
+};
+
 // The vertical list menu every in-world menu, shop list and title menu is built from: a framed box
 // of up to 20 entries, one a row, an arrow on the chosen row, scrolling when the box shows fewer
 // rows than there are entries. X answers the entry's id, Z answers back, a direction its code.
@@ -53,7 +59,9 @@ struct dialog_matrix {
   char _mask = 0;
   dialog_rect _dialog_rect;
   sprite _cursor;
-  dialog_matrix_item _rows[capacity];  // the laid-out title line and disabled flag of each shown row
+  // Rows carry no item record: a list is copied whole into its owner's slot, and twenty records of
+  // nothing would double what each copy moves.
+  dialog_matrix_row _rows[capacity];
 
   dialog_matrix();
 

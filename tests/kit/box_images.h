@@ -1,6 +1,7 @@
 #pragma once
 // The images the interface's boxes draw, written into the current program folder: a font sheet of
-// mixed pixels, the three frame styles, the page indicator and the loading screen's fill.
+// mixed pixels, the three frame styles, the page indicator, the loading screen's fill and the list
+// and confirm box arrows.
 #include <vector>
 
 #include "gui/dialog_rect.h"
@@ -17,6 +18,8 @@ inline void write_box_images() {
   for (const char* path : dialog_rect::style_texture) write_image(path, 24, 24, style);
   write_image("dialog/dialog_indicator.bmp", 8, 8, std::vector<unsigned char>(64, 4));
   write_image("pixels.bmp", 1, 1, {1});
+  write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+  write_image("dialog/arrow_right_o.bmp", 8, 8, std::vector<unsigned char>(64, 3));
 }
 
 }  // namespace pixel_kit
