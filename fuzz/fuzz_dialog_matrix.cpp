@@ -93,11 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096 || !fuzz_video_ready()) return 0;
   fuzz_box_images();
   reader in{data, size};
-  std::vector<dialog_matrix_item> items;
+  // Made once: a list and its entries hold whole item records, and allocating them for every input
+  // would spend the run in the allocator. reset() and start_matrix bring a used list to a new one's
+  // state.
+  static std::vector<dialog_matrix_item> items;
+  static const std::unique_ptr<dialog_matrix> lists[2] = {std::make_unique<dialog_matrix>(),
+                                                          std::make_unique<dialog_matrix>()};
+  items.clear();
   items.reserve(max_entries);
   const int n = in.byte() % (max_entries + 1);
   for (int i = 0; i < n; ++i) items.push_back(entry(in));
-  auto list = std::make_unique<dialog_matrix>();
+  dialog_matrix* list = lists[0].get();
+  list->reset();
   list->start_matrix(items.data(), n, static_cast<char>(in.byte()));
   check_entries(*list);
   list->build_dialog(rectangle(in));
@@ -127,7 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 3:
         op & 1 ? list->disable_cursor() : list->enable_cursor();
-        list = std::make_unique<dialog_matrix>(*list);  // lists travel by value
+        {
+          // Lists travel by value: the copy goes on in place of its original.
+          dialog_matrix* other = list == lists[0].get() ? lists[1].get() : lists[0].get();
+          *other = *list;
+          list = other;
+        }
         break;
       default: {  // a frame of keys, all going down together
         const uint8_t pressed = in.byte();
