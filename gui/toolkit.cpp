@@ -6,10 +6,12 @@
 #include "game/message_hooks.h"
 #include "game/message_openers.h"
 #include "game/text_graphic.h"
+#include "gui/components/cfm_dialog.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/screen_shaker.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/components/text_reel.h"
 #include "gui/screens/loading_screen.h"
 #include "norvane/os/fault_log.h"
 
@@ -18,6 +20,22 @@ namespace {
 void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, count, text); }
 
 void open_prompt_now(const char* text) { prompt_dialog.open_instant_prompt(text); }
+
+// The event player's confirm box (dialog event 11) and text reel (dialog event 7).
+void connect_box_hooks() {
+  gui_hooks.make_cfm_dialog = make_cfm_dialog;
+  gui_hooks.cfm_get_func = [](const cfm_dialog* box) { return box->get_func(); };
+  gui_hooks.cfm_nav = [](cfm_dialog* box, nvn_dir dir) { box->nav(dir); };
+  gui_hooks.cfm_draw = [](cfm_dialog* box) { box->draw(); };
+  gui_hooks.delete_cfm_dialog = [](cfm_dialog* box) { delete_cfm_dialog(box); };
+  gui_hooks.make_text_reel = [](int prev, int new_value, int max) {
+    return new text_reel(&hub_speech_dialog(), prev, new_value, max);
+  };
+  gui_hooks.update_text_reel = [](text_reel* reel, int frames) { reel->update(frames); };
+  gui_hooks.draw_text_reel = [](text_reel* reel, int x, int y) { reel->draw(x, y); };
+  gui_hooks.text_reel_running = [](const text_reel* reel) { return reel->_running; };
+  gui_hooks.destroy_text_reel = [](text_reel* reel) { delete reel; };
+}
 
 }  // namespace
 
@@ -87,6 +105,7 @@ void connect_toolkit_hooks() {
   gui_hooks.copy_shaker = [](int shaker, const screen_shaker* from) {
     if (shaker >= 0 && shaker <= 2 && from) screen_offset[shaker] = *from;
   };
+  connect_box_hooks();
 }
 
 bool loading_screen_running() { return loading_screen && loading_screen->_running; }

@@ -1,7 +1,7 @@
 #pragma once
 // The images the interface's boxes draw, written into the current program folder: a font sheet of
-// mixed pixels, the three frame styles, the page indicator, the loading screen's fill and the chat
-// log's font and symbol.
+// mixed pixels, the three frame styles, the page indicator, the loading screen's fill, the chat
+// log's font and symbol, and the list and confirm box arrows.
 #include <vector>
 
 #include "gui/dialog_rect.h"
@@ -23,6 +23,8 @@ inline void write_box_images() {
   for (size_t i = 0; i < chat.size(); ++i) chat[i] = static_cast<unsigned char>((i / 2) % 2 ? 4 : 0);
   write_image("font/chat.bmp", 192, 96, chat);
   write_image("dialog/symbols/chat_notification.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+  write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+  write_image("dialog/arrow_right_o.bmp", 8, 8, std::vector<unsigned char>(64, 3));
 }
 
 }  // namespace pixel_kit

@@ -1,0 +1,72 @@
+// The event player's confirm box and text reel, reached through the interface hooks the toolkit
+// fills.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/gui_hooks.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/toolkit.h"
+#include "tests/gui/components/toolkit_scene.h"
+
+namespace {
+
+class ToolkitBoxHooks : public toolkit::scene {
+ protected:
+  void SetUp() override {
+    toolkit::scene::SetUp();
+    pixel_kit::write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+    connect_toolkit_hooks();
+  }
+  void TearDown() override {
+    hub_speech_dialog().exit_speech_and_menu();
+    toolkit::scene::TearDown();
+  }
+};
+
+TEST_F(ToolkitBoxHooks, TheConfirmBoxAnswersMovesDrawsAndIsDeleted) {
+  cfm_dialog* box = gui_hooks.make_cfm_dialog("YES", 7, "NO", 8, {112, 64, 48, 32});
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(gui_hooks.cfm_get_func(box), 7);
+  gui_hooks.cfm_nav(box, nvn_dir::DOWN);
+  EXPECT_EQ(gui_hooks.cfm_get_func(box), 8);
+  gui_hooks.cfm_nav(box, nvn_dir::LEFT);
+  EXPECT_EQ(gui_hooks.cfm_get_func(box), 8);
+  gui_hooks.cfm_nav(box, nvn_dir::UP);
+  EXPECT_EQ(gui_hooks.cfm_get_func(box), 7);
+  fill_picture({0, 0, 0});
+  gui_hooks.cfm_draw(box);
+  EXPECT_EQ(line_at(128, 72), "YES");
+  EXPECT_EQ(line_at(128, 80), "NO");
+  EXPECT_TRUE(white(120, 72));
+  gui_hooks.delete_cfm_dialog(box);
+}
+
+TEST_F(ToolkitBoxHooks, TheReelRunsOverTheHubsBoxFor140Updates) {
+  cache._text_speed = 2;
+  gui_hooks.speech_open("L1\nHP", nvn_dir::DOWN, speech_dialog::flag_indicator);
+  for (int f = 0; f < 500 && gui_hooks.speech_state() != speech_dialog::END_OF_TEXT; ++f) {
+    tick();
+    hub_speech_dialog().update(1);
+  }
+  text_reel* reel = gui_hooks.make_text_reel(7, 5, 45);
+  ASSERT_NE(reel, nullptr);
+  for (int u = 1; u < 140; ++u) gui_hooks.update_text_reel(reel, 1);
+  EXPECT_TRUE(gui_hooks.text_reel_running(reel));
+  gui_hooks.update_text_reel(reel, 1);
+  EXPECT_FALSE(gui_hooks.text_reel_running(reel));
+  fill_picture({0, 0, 0});
+  gui_hooks.draw_text_reel(reel, 0, -1);
+  EXPECT_EQ(line_at(32, 127), "05");  // the new digits whole, in the box's colours
+  gui_hooks.destroy_text_reel(reel);
+
+  // A reel whose box has closed stops at its next update.
+  reel = gui_hooks.make_text_reel(1, 2, 3);
+  EXPECT_TRUE(gui_hooks.text_reel_running(reel));
+  hub_speech_dialog().clear();
+  gui_hooks.update_text_reel(reel, 1);
+  EXPECT_FALSE(gui_hooks.text_reel_running(reel));
+  gui_hooks.destroy_text_reel(reel);
+}
+
+}  // namespace
