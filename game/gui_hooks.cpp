@@ -94,6 +94,8 @@ const interface_hooks default_interface_hooks = {
     .chat_clear = nothing,
     .chat_send_message = nothing,
     .chat_input_exit = nothing,
+
+    .clear_fader = nothing,
 };
 
 interface_hooks gui_hooks = default_interface_hooks;

@@ -88,6 +88,9 @@ struct interface_hooks {
   void (*chat_clear)();
   void (*chat_send_message)();
   void (*chat_input_exit)();
+
+  // The level change: the fader back to the undarkened picture.
+  void (*clear_fader)();
 };
 
 extern interface_hooks gui_hooks;

@@ -63,24 +63,18 @@ int initialize_map(map* m, const char*, const char* path, int) {
   return 0;
 }
 
-namespace {
-
-// The letter-shifted ".qif" file of a tile set below the maps folder; empty when it does not fit.
-void tileset_file(char* file, const tileset* ts) {
+void maps_folder_file(char* file, const char* name, const char* extension) {
   char joined[nvl::path::capacity];
   file[0] = 0;
-  if (nvl::path::copy(joined, system_storage::make_system_path(system_storage::get_maps_directory(), ts->_filepath)) < 0)
-    return;
+  if (nvl::path::copy(joined, system_storage::make_system_path(system_storage::get_maps_directory(), name)) < 0) return;
   nvl::path::encrypt_path(file, joined);
-  nvl::path::fix_extension(file, ".qif");
+  nvl::path::fix_extension(file, extension);
 }
-
-}  // namespace
 
 tileset* load_tileset_graphics(tileset* ts) {
   if (!ts) return ts;
   char file[nvl::path::capacity];
-  tileset_file(file, ts);
+  maps_folder_file(file, ts->_filepath, ".qif");
   SDL_Surface* image = file[0] ? load_index_map_file(file) : nullptr;
   if (image) {
     ts->_file_size = static_cast<int>(system_storage::get_file_size(file));

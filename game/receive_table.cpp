@@ -2,6 +2,7 @@
 
 #include "game/account_messages.h"
 #include "game/dataset_messages.h"
+#include "game/entity_messages.h"
 #include "game/match_messages.h"
 #include "game/netmsg.h"
 #include "norvane/include/packet_explorer.h"
@@ -42,6 +43,11 @@ const receive_entry received[] = {
     {NETMSG_O_SIDES_UPDATE, unpack_sides_update},
     {NETMSG_O_BIT_MSG, bitmsg},
     {NETMSG_O_QUICK_MSG, quick_pack},
+
+    // The entities around the player and the level.
+    {NETMSG_O_ENTITY_PACKET, parse_entity_packet},
+    {NETMSG_O_OVERRIDE_ENTITY_XY, unpack_set_entity_xy},
+    {NETMSG_O_NEW_MAP, unpack_map},
 };
 
 // The walk admits only keywords inside the table's range. An entry left empty (a walk before the
