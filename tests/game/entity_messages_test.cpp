@@ -2,11 +2,21 @@
 // and the position datagrams, as server bytes through the receive table and the UDP hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/core_controller.h"
 #include "game/entity.h"
 #include "game/entity_messages.h"
+#include "game/epq.h"
+#include "game/exchange.h"
+#include "game/level.h"
+#include "game/level_hooks.h"
+#include "game/story_sequences.h"
+#include "game/world_tokens.h"
+#include "content/world_tokens_content.h"
+#include "shared/map_profile.h"
+#include "tests/kit/event_kit.h"
 #include "game/event_packer.h"
 #include "game/phaser.h"
 #include "game/player.h"
@@ -204,6 +214,95 @@ TEST_F(EntityMessages, ReceivedPositionsWalkListedEntitiesOnly) {
     EXPECT_EQ(still->_dir, nvn_dir::DOWN);
     EXPECT_TRUE(still->_locomotion.empty());
   }
+}
+
+// The whole level change as the server orders it: the map change message, the event player with
+// recording interface stand-ins and the real level loading.
+class LevelChangeFlow : public MessageTest {
+ protected:
+  world_kit::program_folder folder;
+  entity_kit::entity_world fixture;
+  std::unique_ptr<event_kit::event_session> session;
+  std::shared_ptr<entity> own;
+
+  void SetUp() override {
+    MessageTest::SetUp();
+    session = std::make_unique<event_kit::event_session>();
+    connect_level_hooks();
+    world_kit::test_map t(40, 40);
+    world_kit::sheet s("kit_flow_tiles", 1, 1);
+    s.solid(0, 0, 2);
+    t.add(s);
+    t.fill(0, t.gid(0, 0));
+    ASSERT_TRUE(t.write(std::string("tilemap/") + shared::get_map(3)->_filepath));
+    outgoing_packet().clear();
+  }
+  void TearDown() override {
+    clear_phaser();
+    session.reset();
+    story_sequences = default_story_sequences;
+    outgoing_packet().clear();
+    MessageTest::TearDown();
+  }
+  // What the server sends after the map change: the player on the door, facing down.
+  void arrive_on_door() {
+    own = fixture.place(1, 203, 80, 112);
+    own->_dir = nvn_dir::DOWN;
+    own->_mask[2] |= entity::M2_LOCAL;
+    fixture.own._entity = own;
+    fixture.place(40, 12, 80, 112)->set_name("xd");
+  }
+  // Frames of the world and the event player until the queue is empty.
+  void play() {
+    world_kit::step_frames(0, 300, [](int) {
+      if (!core_controller->running()) return;
+      world->update(world->_map.get(), &world->_entities, 1);
+      if (core_controller->_queue_world) core_controller->queue_world();
+      core_controller->update(1);
+    });
+  }
+};
+
+TEST_F(LevelChangeFlow, TheOrderedLevelLoadsAndThePlayerStepsOffTheDoorAndReports) {
+  phaser._map = std::make_shared<map>();
+  receive(keyword(11, 1) + byte(1) + i32(3));
+  arrive_on_door();
+  play();
+  EXPECT_FALSE(phaser._map);
+  ASSERT_TRUE(world->_map);
+  EXPECT_EQ(world->_map->_id, 3);
+  const event_kit::calls& log = event_kit::fakes::log;
+  EXPECT_NE(std::find(log.begin(), log.end(), "loading_unhold"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "fade_in 0"), log.end());
+  EXPECT_EQ(own->_target_rect._x, 80);
+  EXPECT_EQ(own->_target_rect._y, 128);
+  const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+  EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
+  EXPECT_FALSE(world->_block_entryway);
+}
+
+TEST_F(LevelChangeFlow, AStoryTheAtOnceLoadStartsPlaysWholeAndAfterItWhatWasQueued) {
+  world_tokens_content::init_tokens();
+  add_world_token_for_testing(3);
+  story_sequences.introduction_granny_part2_indoor = [] {
+    events.dialog(15, "one");
+    events.dialog(15, "two");
+  };
+  receive(keyword(11, 1) + byte(1) + i32(3));
+  epq::fade_in(7);
+  arrive_on_door();
+  event_kit::fakes::fader_velocity = -4;
+  play();
+  ASSERT_TRUE(world->_map);
+  EXPECT_EQ(world->_map->_id, 3);
+  std::vector<std::string> shown;
+  for (const std::string& line : event_kit::fakes::log)
+    if (line.rfind("prompt", 0) == 0 || line.rfind("fade_in", 0) == 0) shown.push_back(line);
+  // The story goes behind what was queued before it.
+  EXPECT_EQ(shown, (std::vector<std::string>{"fade_in 7", "prompt one", "prompt two"}));
+  // The story holds the step off the door and the report.
+  EXPECT_EQ(own->_target_rect._y, 112);
+  EXPECT_EQ(outgoing_packet()._len, 0);
 }
 
 }  // namespace
