@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz/fuzz_world.h"
+#include "game/event_packer.h"
 #include "game/receive_table.h"
 #include "norvane/include/packet.h"
 
@@ -18,6 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   tcp_dispatch::init_dataset_ptrs();
+  // The snapshot, override and map-change handlers act on a world and the player's entity.
+  if (!start_fuzz_world("fuzz_handle_packets")) return 1;
   return 0;
 }
 
@@ -26,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
+  // What the handlers queued would play in the frames between packets.
+  events.clear();
   return 0;
 }

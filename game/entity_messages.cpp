@@ -22,6 +22,8 @@ namespace {
 
 constexpr int entryway_product = 12;
 constexpr int udp_record_size = 9;
+// Mask byte 2: the client places the entity itself, so reported positions and facings pass it by.
+constexpr unsigned char placed_by_client = 0x02;
 
 // Snapshot tags by their number in group 2.
 enum : unsigned char {
@@ -119,7 +121,7 @@ void apply(int id, const entity_record& r) {
   }
   e->ping();
   if (e->_mask[2] & entity::M2_HELD) return;
-  const bool placed_here = e->_mask[2] & 0x02;
+  const bool placed_here = e->_mask[2] & placed_by_client;
   if (r.product >= 0) e->set_product(r.product);
   if (r.wear != -1) e->set_wear(static_cast<char>(r.wear));
   if (r.colors[0] != 0 || r.colors[1] != 0) e->set_color(r.colors);

@@ -76,8 +76,9 @@ TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {
   int defaults = 0;
   for (auto& group : func_ptr)
     for (receive_handler h : group) defaults += h == tcp_dispatch::nullfunc;
-  // cut_plant and the 19 handlers of the account, data-set and match messages.
-  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 20);
+  // cut_plant and the 19 handlers of the account, data-set and match messages, and the entity
+  // snapshot, the position override and the map change.
+  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 20 - 3);
   EXPECT_EQ(func_ptr[2][18], cut_plant);
 }
 
