@@ -138,7 +138,7 @@ void BM_read_decipher_map1(benchmark::State& state) {
   char file[nvl::path::capacity];
   maps_folder_file(file, shared::get_map(1)->_filepath, ".nvq");
   for (auto _ : state) {
-    auto buffer = std::make_unique<char[]>(nvl::nvq_buffer_size);
+    auto buffer = std::make_unique_for_overwrite<char[]>(nvl::nvq_buffer_size);
     int size = 0;
     if (system_storage::open_binary_file(buffer.get(), nvl::nvq_buffer_size, file, size) != 0)
       return state.SkipWithError("no map 1");

@@ -12,6 +12,7 @@
 #include "game/map_reader.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/nvq_file.h"
+#include "norvane/include/map.h"
 #include "norvane/include/nvl_path.h"
 #include "shared/map_profile.h"
 
@@ -38,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Grids beyond the largest world map walk the same code and only slow the search.
   int w = 0, h = 0;
   if (size >= 2 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > 360 * 360) return 0;
+  // Every tile set's missing image becomes a blank one of up to 256 x 256 pixels cut into its tiles:
+  // past a few sets the same code only repeats, slowly.
+  {
+    map probe;
+    nvl::nvq_file::read_nvq_file(&probe, reinterpret_cast<const char*>(data), static_cast<int>(size), "tilemap/probe.nvq");
+    if (probe._tileset_size > 4) return 0;
+  }
   std::vector<char> bytes(data, data + size);
   // The file holds the bytes enciphered, so the loader reads exactly these.
   advanced_xor_encrypt_decrypt(bytes.data(), static_cast<int>(bytes.size()));

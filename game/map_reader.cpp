@@ -19,8 +19,10 @@ int open_xor_map(map* m, const char* path) {
   char file[nvl::path::capacity];
   if (nvl::path::copy(file, path ? path : "") < 0 || !file[0]) return 1;
   nvl::path::fix_extension(file, ".nvq");
-  // The buffer keeps a byte for the terminator, so a file that would fill it is refused, not cut.
-  auto buffer = std::make_unique<char[]>(nvl::nvq_buffer_size);
+  // The buffer keeps a byte for the terminator, so a file that would fill it is refused, not cut. It
+  // is not cleared first: only the bytes read and their terminator are ever looked at, and clearing
+  // all 8 MiB cost more than the rest of a level change.
+  auto buffer = std::make_unique_for_overwrite<char[]>(nvl::nvq_buffer_size);
   int size = 0;
   if (system_storage::open_binary_file(buffer.get(), nvl::nvq_buffer_size, file, size) != 0) return 1;
   advanced_xor_encrypt_decrypt(buffer.get(), size);
