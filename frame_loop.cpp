@@ -162,7 +162,7 @@ void update(int delta_frames) {
 void update_world(int delta_frames) {
   if (phaser._map) {
     trace(5, 8, "Updating phaser settings\n");
-    world->update(phaser._map, &phaser._entities, delta_frames);
+    world->update(phaser._map.get(), &phaser._entities, delta_frames);
   } else if (world->_map && !world->_entities.empty()) {
     trace(5, 9, "Updating game world state\n");
     world->update(world->_map.get(), &world->_entities, delta_frames);
@@ -205,7 +205,7 @@ void draw() {
   if (world && player && gui_hooks.screen_id() == 0) {
     if (phaser._entity) {
       trace(7, 2, "Drawing phaser visual effects\n");
-      world->draw(phaser._map, &phaser._entities);
+      world->draw(phaser._map.get(), &phaser._entities);
     } else if (player->_entity) {
       trace(7, 3, "Rendering world environment\n");
       world->draw(world->_map.get(), &world->_entities);

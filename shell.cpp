@@ -19,6 +19,8 @@
 #include "game/player.h"
 #include "game/world.h"
 #include "game/world_messages.h"
+#include "game/entity_messages.h"
+#include "game/level.h"
 #include "game/sprite.h"
 #include "globals.h"
 #include "gui/gui.h"
@@ -152,6 +154,8 @@ void glimmerkin_main(int argc, char** argv) {
   create_loading_screen_and_fader();
   world = new _world_();
   connect_world_message_hooks();
+  connect_level_hooks();
+  connect_udp_position_hooks();
   connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();
   prepare_prompt();

@@ -1,9 +1,10 @@
 // One whole frame of the world as the frame loop runs it (the world step with the camera, then the
 // world drawn, the overlay, the post-processing and the present) at pixel size 6, beside a bare SDL
 // present of the same picture to the same window; the same frame with the event player playing a
-// script of two more walkers with sleeps while the dialogue box types a line for each leg; and the
+// script of two more walkers with sleeps while the dialogue box types a line for each leg; the
 // busiest world frame: that script with 5 video effects, 4 pictures and a two-pair split of the
-// shown picture.
+// shown picture; and the frame with the walkers driven by position datagrams, as the server moves
+// other players.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "game/camera.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
+#include "game/entity_messages.h"
 #include "game/epq.h"
 #include "game/event_packer.h"
 #include "game/gui_hooks.h"
@@ -129,11 +131,28 @@ struct walker {
   }
 };
 
-// state.range(0): 0 the world alone; 1 the event player runs its script of two walkers beside the
-// others; 2 the script over pictures, video effects and a split picture.
+// One 9-byte position record a walker, for its next cell, as a datagram of fields.
+std::vector<char> positions(const std::vector<walker>& walkers) {
+  std::vector<char> datagram;
+  for (const walker& w : walkers) {
+    const int x = w.e->_target_rect._x, y = w.e->_target_rect._y;
+    const bool left = x >= w.right || (x > w.left && w.e->_dir == nvn_dir::LEFT);
+    const int to = left ? x - 16 : x + 16;
+    const char record[] = {9, static_cast<char>(w.e->_usci), 0, 0, 0, left ? nvn_dir::LEFT : nvn_dir::RIGHT,
+                           static_cast<char>(to % 254), static_cast<char>(to / 254), static_cast<char>(y % 254),
+                           static_cast<char>(y / 254)};
+    datagram.insert(datagram.end(), record, record + sizeof record);
+  }
+  return datagram;
+}
+
+// state.range(0): 0 the walkers walk by themselves; 1 the event player also runs its script of two
+// walkers; 2 that script over pictures, video effects and a split picture; 3 the walkers follow
+// position datagrams every third frame.
 void BM_world_frame(benchmark::State& state) {
-  const bool scripted = state.range(0) != 0;
+  const bool scripted = state.range(0) == 1 || state.range(0) == 2;
   const bool busiest = state.range(0) == 2;
+  const bool by_datagram = state.range(0) == 3;
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
@@ -179,7 +198,12 @@ void BM_world_frame(benchmark::State& state) {
   for (auto _ : state) {
     hd_timer::_ms = frame++;
     timer.update_syncronizer(0);
-    for (const walker& w : walkers) w.keep_walking();
+    if (!by_datagram) {
+      for (const walker& w : walkers) w.keep_walking();
+    } else if (frame % 3 == 0) {
+      std::vector<char> datagram = positions(walkers);
+      udp_event_loop(datagram.data(), static_cast<int>(datagram.size()));
+    }
     if (scripted && events.empty() && core._entity_controller.empty()) {
       epq::dialog_speech("THE TWO OF THEM WALK ON,\nSIDE BY SIDE.");
       two_walkers::queue_leg(scripted_id, scripted_row, legs++);
@@ -198,7 +222,7 @@ void BM_world_frame(benchmark::State& state) {
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

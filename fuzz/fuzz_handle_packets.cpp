@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "fuzz/fuzz_video.h"
+#include "fuzz/fuzz_world.h"
 #include "game/event_packer.h"
 #include "game/receive_table.h"
 #include "gui/gui.h"
@@ -22,9 +23,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   tcp_dispatch::init_dataset_ptrs();
-  // The interface's messages reach the real hub, chat log and prompt.
-  if (!fuzz_video_ready()) return 1;
+  // The snapshot, override and map-change handlers act on a world and the player's entity; the
+  // interface's messages reach the real hub, chat log and prompt, whose images have a folder of their
+  // own beside the fallback picture.
+  if (!start_fuzz_world("fuzz_handle_packets")) return 1;
+  resource_manager::init_fonts();
   fuzz_box_images();
+  write_fallback_image(std::filesystem::temp_directory_path() / "glimmerkin_fuzz_boxes" / "base");
   create_loading_screen_and_fader();
   prepare_prompt();
   connect_toolkit_hooks();
@@ -37,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
-  // The event player would take what the handlers queued within a frame.
+  // What the handlers queued would play in the frames between packets.
   events.clear();
   return 0;
 }

@@ -101,6 +101,8 @@ const interface_hooks default_interface_hooks = {
     .item_screen_nav = no_item_nav,
     .game_menu_open_item_screen = nothing,
     .chat_input_set_text = no_text,
+
+    .clear_fader = nothing,
 };
 
 interface_hooks gui_hooks = default_interface_hooks;

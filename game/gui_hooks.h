@@ -95,6 +95,9 @@ struct interface_hooks {
   void (*item_screen_nav)(nvn_dir dir);
   void (*game_menu_open_item_screen)();
   void (*chat_input_set_text)(const char* text);
+
+  // The level change: the fader back to the undarkened picture.
+  void (*clear_fader)();
 };
 
 extern interface_hooks gui_hooks;

@@ -3,8 +3,9 @@
 class map;
 class entity;
 
-// The world's parts that come with map loading, the entryway snapshot, world tokens and the yes/no
-// stories, until those parts exist. Each default does nothing and takes nothing over.
+// Map loading, the entryway snapshot, world tokens and the yes/no stories as the world, the player
+// and the event player reach them. connect_level_hooks (game/level.h) points them at the real parts
+// at start-up; each default does nothing and takes nothing over, which tests of those callers keep.
 struct level_loading_hooks {
   void (*check_entryway_collision)(map* m, entity* e);
   void (*check_local_event_regions)();

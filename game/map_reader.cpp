@@ -19,8 +19,10 @@ int open_xor_map(map* m, const char* path) {
   char file[nvl::path::capacity];
   if (nvl::path::copy(file, path ? path : "") < 0 || !file[0]) return 1;
   nvl::path::fix_extension(file, ".nvq");
-  // The buffer keeps a byte for the terminator, so a file that would fill it is refused, not cut.
-  auto buffer = std::make_unique<char[]>(nvl::nvq_buffer_size);
+  // The buffer keeps a byte for the terminator, so a file that would fill it is refused, not cut. It
+  // is not cleared first: only the bytes read and their terminator are ever looked at, and clearing
+  // all 8 MiB cost more than the rest of a level change.
+  auto buffer = std::make_unique_for_overwrite<char[]>(nvl::nvq_buffer_size);
   int size = 0;
   if (system_storage::open_binary_file(buffer.get(), nvl::nvq_buffer_size, file, size) != 0) return 1;
   advanced_xor_encrypt_decrypt(buffer.get(), size);
@@ -63,24 +65,18 @@ int initialize_map(map* m, const char*, const char* path, int) {
   return 0;
 }
 
-namespace {
-
-// The letter-shifted ".qif" file of a tile set below the maps folder; empty when it does not fit.
-void tileset_file(char* file, const tileset* ts) {
+void maps_folder_file(char* file, const char* name, const char* extension) {
   char joined[nvl::path::capacity];
   file[0] = 0;
-  if (nvl::path::copy(joined, system_storage::make_system_path(system_storage::get_maps_directory(), ts->_filepath)) < 0)
-    return;
+  if (nvl::path::copy(joined, system_storage::make_system_path(system_storage::get_maps_directory(), name)) < 0) return;
   nvl::path::encrypt_path(file, joined);
-  nvl::path::fix_extension(file, ".qif");
+  nvl::path::fix_extension(file, extension);
 }
-
-}  // namespace
 
 tileset* load_tileset_graphics(tileset* ts) {
   if (!ts) return ts;
   char file[nvl::path::capacity];
-  tileset_file(file, ts);
+  maps_folder_file(file, ts->_filepath, ".qif");
   SDL_Surface* image = file[0] ? load_index_map_file(file) : nullptr;
   if (image) {
     ts->_file_size = static_cast<int>(system_storage::get_file_size(file));

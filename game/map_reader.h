@@ -16,3 +16,6 @@ int initialize_map(map* m, const char* buffer, const char* path, int size);
 // The tile set's image from the maps folder, cut into its tile graphics; an image that cannot be
 // read leaves the set a blank image of its size and a file size of 0.
 tileset* load_tileset_graphics(tileset* ts);
+// The letter-shifted file of name below the maps folder with its extension forced; file holds
+// nvl::path::capacity characters and is left empty when the path does not fit.
+void maps_folder_file(char* file, const char* name, const char* extension);

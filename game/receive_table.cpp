@@ -2,6 +2,7 @@
 
 #include "game/account_messages.h"
 #include "game/dataset_messages.h"
+#include "game/entity_messages.h"
 #include "game/interface_messages.h"
 #include "game/match_messages.h"
 #include "game/netmsg.h"
@@ -55,6 +56,11 @@ const receive_entry received[] = {
     {NETMSG_O_CHALLENGE_MATCH_DIALOG, unpack_challenge_match_dialog},
     {NETMSG_O_RECEIVE_ITEM, received_item},
     {NETMSG_O_CHAT_MESSAGE, unpack_chat_message},
+
+    // The entities around the player and the level.
+    {NETMSG_O_ENTITY_PACKET, parse_entity_packet},
+    {NETMSG_O_OVERRIDE_ENTITY_XY, unpack_set_entity_xy},
+    {NETMSG_O_NEW_MAP, unpack_map},
 };
 
 // The walk admits only keywords inside the table's range. An entry left empty (a walk before the

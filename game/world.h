@@ -29,7 +29,7 @@ class _world_ {
   int _remote_level = 0;
   int _remote_x = 0, _remote_y = 0;
   bool _block_entryway = false;
-  std::unique_ptr<map> _map;
+  std::shared_ptr<map> _map;  // shared with the entryway snapshot
   int _table_size = 0;
   world_effects _world_effects;
   source_tile_lists _source_tiles;
@@ -52,6 +52,14 @@ class _world_ {
   void draw_tiles(const map* m, int layer, __nvn_rect<int> window, int x, int y, int kind) const;
   void draw_entities(map* m, entity_list* entities, int x, int y);
   void draw_meta(entity_list* entities, int x, int y);
+  // Makes map id, read from the file its profile names, the world's map; false, the map kept, when
+  // there is no profile or the file cannot be read.
+  bool load_new_map(int id);
+  // The level change: the new map, its source tiles and local events, the player on the grid and
+  // off the door, palette, camera and music.
+  void load_map_and_init_player(int id);
+  // The camera for the map's profile: mode 2 at the profile's position, mode 3 on e.
+  void init_world_camera(map* m, entity* e);
   // The entryway test of the level (the world's map and the player's entity).
   void check_entryway_collision(map* m, entity* e);
 

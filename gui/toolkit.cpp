@@ -88,6 +88,7 @@ void connect_toolkit_hooks() {
   gui_hooks.set_fade_out = set_fade_out;
   gui_hooks.fader_running = [] { return screen_fader && screen_fader->_running; };
   gui_hooks.fader_velocity = [] { return screen_fader ? screen_fader->_velocity : 0; };
+  gui_hooks.clear_fader = clear_fader;
   gui_hooks.loading_running = loading_screen_running;
   gui_hooks.loading_unhold = [] {
     if (loading_screen) loading_screen->unhold();

@@ -2,6 +2,7 @@
 // its tile sets, each tile-set image has the size the map expects and keeps the palette rules.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -124,6 +125,51 @@ TEST(ContentMaps, EveryLevelHasASpawnAndDoorsThatLeadToLevels) {
     int doors = 0;
     for (const auto& door : built_content::manifest("door")) doors += door[1] == level[1];
     EXPECT_EQ(entryways, doors) << level[2];
+  }
+}
+
+// Where a player arriving through a door steps off, and the lane where other players walk: cells
+// free of walls and of doors. Door texts and numbers are those of the map's entryways.
+TEST(ContentMaps, StepOffAndLaneCellsAreFree) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  std::map<int, std::unique_ptr<map>> maps;
+  for (const auto& level : built_content::manifest("level"))
+    maps[std::stoi(level[1])] = read_map(built_content::disk_name("tilemap/" + level[2]));
+  // Whether the 16-pixel cell overlaps a collision rectangle or an entryway of the map.
+  const auto blocked = [](const map* m, int cx, int cy) {
+    const __nvn_rect<int> c(cx * 16, cy * 16, 16, 16);
+    if (cx < 0 || cy < 0 || c._x + 16 > m->_w * 8 || c._y + 16 > m->_h * 8) return true;
+    for (int i = 0; i < m->_rect_size; ++i)
+      if (m->_rects[i]->_prod == 2 && m->_rects[i]->_rect.collides(c)) return true;
+    for (int i = 0; i < m->_entity_size; ++i)
+      if (m->_entities[i]->_prod == 12 && m->_entities[i]->_rect.collides(c)) return true;
+    return false;
+  };
+  int doors = 0;
+  for (const auto& door : built_content::manifest("door")) {
+    ASSERT_EQ(door.size(), 8u);
+    const map* m = maps.at(std::stoi(door[1])).get();
+    ASSERT_NE(m, nullptr);
+    const int cx = std::stoi(door[2]), cy = std::stoi(door[3]), dir = std::stoi(door[7]);
+    ASSERT_TRUE(dir >= 1 && dir <= 4) << door[1] << " " << door[2];
+    const int sx = cx + (dir == 3 ? -1 : dir == 4 ? 1 : 0), sy = cy + (dir == 1 ? -1 : dir == 2 ? 1 : 0);
+    EXPECT_FALSE(blocked(m, sx, sy)) << "the step off door " << door[5] << " of map " << door[1];
+    bool named = false;
+    for (int i = 0; i < m->_entity_size; ++i) {
+      const element* e = m->_entities[i];
+      named |= e->_prod == 12 && e->_rect._x == cx * 16 && e->_rect._y == cy * 16 && door[6] == e->_str;
+    }
+    EXPECT_TRUE(named) << "door " << door[5] << " of map " << door[1];
+    ++doors;
+  }
+  EXPECT_GT(doors, 0);
+  const auto lanes = built_content::manifest("lane");
+  EXPECT_EQ(lanes.size(), maps.size());
+  for (const auto& lane : lanes) {
+    const map* m = maps.at(std::stoi(lane[1])).get();
+    ASSERT_GE(std::stoi(lane[4]), 3);
+    for (int i = 0; i < std::stoi(lane[4]); ++i)
+      EXPECT_FALSE(blocked(m, std::stoi(lane[2]) + i, std::stoi(lane[3]))) << "lane of map " << lane[1] << " cell " << i;
   }
 }
 

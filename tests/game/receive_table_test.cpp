@@ -77,9 +77,9 @@ TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {
   int defaults = 0;
   for (auto& group : func_ptr)
     for (receive_handler h : group) defaults += h == tcp_dispatch::nullfunc;
-  // cut_plant and the 19 handlers of the account, data-set and match messages, and the 10 of the
-  // interface's messages.
-  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 30);
+  // cut_plant and the 19 handlers of the account, data-set and match messages, the 10 of the
+  // interface's messages, and the entity snapshot, the position override and the map change.
+  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 30 - 3);
   EXPECT_EQ(func_ptr[14][5], unpack_chat_message);
   EXPECT_EQ(func_ptr[2][18], cut_plant);
 }

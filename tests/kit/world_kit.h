@@ -172,11 +172,14 @@ struct world_session {
   world_session& operator=(const world_session&) = delete;
 };
 
+// A map the test owns, handed to a holder of shared maps that must not release it.
+inline std::shared_ptr<map> borrowed(map* m) { return std::shared_ptr<map>(m, [](map*) {}); }
+
 // The world's map for the length of a test is the test map itself: the world reads it, the test
 // map keeps owning it.
 struct lent_map {
-  explicit lent_map(test_map& t) { world->_map.reset(t.m.get()); }
-  ~lent_map() { (void)world->_map.release(); }
+  explicit lent_map(test_map& t) { world->_map = borrowed(t.m.get()); }
+  ~lent_map() { world->_map.reset(); }
   lent_map(const lent_map&) = delete;
   lent_map& operator=(const lent_map&) = delete;
 };

@@ -5,6 +5,8 @@
 #include "game/entity.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
+#include "game/level.h"
+#include "game/phaser.h"
 #include "game/world.h"
 #include "tests/game/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
@@ -218,6 +220,18 @@ TEST_F(WorldDrawing, TheWorldsShakerMovesThePictureAndTheInteriorDrawsAtTheSameO
   EXPECT_EQ(room_draws, 1);
   EXPECT_EQ(room_offset._x, 3 - 10);
   EXPECT_EQ(room_offset._y, 4 - 20);
+}
+
+TEST_F(WorldDrawing, WhileASnapshotExistsItsCopiesDrawAndTheWorldsListIsEmpty) {
+  place(3, 48, 32, red);
+  camera.set_pos(0, 0);
+  init_phaser();
+  EXPECT_TRUE(world->_entities.empty());
+  world->draw(phaser._map.get(), &phaser._entities);
+  EXPECT_GE(first_column(38, colour(red)), 48);
+  world->draw(world->_map.get(), &world->_entities);
+  EXPECT_EQ(first_column(38, colour(red)), -1);
+  clear_phaser();
 }
 
 }  // namespace

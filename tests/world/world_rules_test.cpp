@@ -259,7 +259,7 @@ TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
 
   // A snapshot: its map and list step, its player copy leads the camera, no entryway test.
   world_kit::test_map frozen(10, 10);
-  phaser._map = frozen.m.get();
+  phaser._map = world_kit::borrowed(frozen.m.get());
   phaser._entity = std::make_shared<entity_computer>(1, 203, 160, 160);
   const std::shared_ptr<entity> copy = std::make_shared<entity_computer>(2, 203, 32, 32);
   copy->set_dest_coord(48, 32);

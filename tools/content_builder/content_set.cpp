@@ -96,14 +96,18 @@ void content_set::write_manifest() {
     text += line;
   }
   text += "# level\tmap id\tmap file\tspawn column\tspawn row (16-pixel cells)\n";
-  text += "# door\tmap id\tcolumn\trow\ttarget map id\n";
+  text += "# door\tmap id\tcolumn\trow\ttarget map id\tentryway number\ttext\tstep-off direction\n";
+  text += "# lane\tmap id\tcolumn\trow\tlength (free cells from the column rightwards)\n";
   for (const level_record& l : _levels) {
     std::snprintf(line, sizeof line, "level\t%d\t%s\t%d\t%d\n", l.id, l.file.c_str(), l.spawn_x, l.spawn_y);
     text += line;
     for (const level_record::door& d : l.doors) {
-      std::snprintf(line, sizeof line, "door\t%d\t%d\t%d\t%d\n", l.id, d.x, d.y, d.target);
+      std::snprintf(line, sizeof line, "door\t%d\t%d\t%d\t%d\t%d\t%s\t%d\n", l.id, d.x, d.y, d.target, d.number,
+                    d.text.c_str(), d.step_off);
       text += line;
     }
+    std::snprintf(line, sizeof line, "lane\t%d\t%d\t%d\t%d\n", l.id, l.lane_x, l.lane_y, l.lane_length);
+    text += line;
   }
   if (!write_output(_base + "manifest.tsv", text.data(), text.size())) ++_errors;
 }

@@ -22,8 +22,13 @@ struct level_record {
   int spawn_y = 0;
   struct door {
     int x, y, target;
+    int number;        // the entryway's number on its map, as the server sends it with the entryway
+    std::string text;  // the entryway's text; its second letter gives the passage's direction
+    int step_off;      // the direction (1 up, 2 down, 3 left, 4 right) a player arriving there steps off
   };
   std::vector<door> doors;
+  // A row of free cells where the test server walks other players.
+  int lane_x = 0, lane_y = 0, lane_length = 0;
 };
 
 // The content folder being written. Every file goes through add so the manifest lists it.

@@ -210,7 +210,9 @@ void add_animated_patches(map_maker& mk, const std::string& folder) {
   mk.element(collision, "fountain", 2432, 1440, cell, cell);
 }
 
-level_record::door add_house(map_maker& mk, int ground, int x, int y, int target) {
+constexpr int step_up = 1, step_down = 2;
+
+level_record::door add_house(map_maker& mk, int ground, int x, int y, int target, int number) {
   const int tx = x / tile, ty = y / tile;
   mk.fill(0, tx, ty, 6, 2, mk.gid(ground, roof));
   mk.fill(0, tx, ty + 2, 6, 3, mk.gid(ground, wall));
@@ -224,7 +226,7 @@ level_record::door add_house(map_maker& mk, int ground, int x, int y, int target
   char text[16];
   std::snprintf(text, sizeof text, "eu%d", target);
   mk.element(entryway, text, x + 16, y + 24, cell, cell);
-  return {(x + 16) / cell, (y + 24) / cell, target};
+  return {(x + 16) / cell, (y + 24) / cell, target, number, text, step_down};
 }
 
 // Map 1: the open world, 360 x 250 tiles, a village of doors to the other levels.
@@ -261,8 +263,12 @@ void build_outdoor(content_set& out, const map_profile& p) {
   add_animated_patches(mk, folder);
   level_record level{p._id, p._filepath, 2464 / cell, 1504 / cell, {}};
   const int row_a[] = {2, 5, 6, 7, 8, 3}, row_b[] = {9, 10, 11, 14, 16};
-  for (int k = 0; k < 6; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1496, row_a[k]));
-  for (int k = 0; k < 5; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1608, row_b[k]));
+  for (int k = 0; k < 6; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1496, row_a[k], k + 1));
+  for (int k = 0; k < 5; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1608, row_b[k], k + 7));
+  // Along the road between the two rows of houses.
+  level.lane_x = 140;
+  level.lane_y = 97;
+  level.lane_length = 6;
   mk.write(out, std::string("tilemap/") + p._filepath);
   out._levels.push_back(level);
 }
@@ -293,7 +299,7 @@ struct inner_door {
 // A room of w x h tiles in the top-left of a 40 x 40-tile map; exits on the bottom wall and
 // inner doors below the top wall.
 void build_interior(content_set& out, const map_profile& p, int w, int h, int exit_target,
-                    const std::vector<inner_door>& inner) {
+                    const std::vector<inner_door>& inner, int first_number) {
   std::string folder = p._filepath;
   folder = folder.substr(0, folder.rfind('.'));
   map_maker mk(40, 40, false);
@@ -320,16 +326,21 @@ void build_interior(content_set& out, const map_profile& p, int w, int h, int ex
   mk.element(collision, "bed", tile, 40, 16, 32);
   const int exit_cx = exit_x / cell, exit_cy = (px_h - cell) / cell;
   level_record level{p._id, p._filepath, exit_cx, exit_cy - 1, {}};
+  int number = first_number;
   if (exit_target > 0) {
     mk.element(entryway, "ed", exit_x, px_h - cell, cell, cell);
-    level.doors.push_back({exit_cx, exit_cy, exit_target});
+    level.doors.push_back({exit_cx, exit_cy, exit_target, number++, "ed", step_up});
   }
   for (const inner_door& d : inner) {
     mk.fill(0, d.x * 2, d.y * 2, 2, 2, mk.gid(room, d.dir == 'u' ? stairs : mat));
     const char text[] = {'e', d.dir, 0};
     mk.element(entryway, text, d.x * cell, d.y * cell, cell, cell);
-    level.doors.push_back({d.x, d.y, d.target});
+    level.doors.push_back({d.x, d.y, d.target, number++, text, step_down});
   }
+  // Between the bed and the exit, below the table.
+  level.lane_x = 1;
+  level.lane_y = 6;
+  level.lane_length = 4;
   mk.write(out, std::string("tilemap/") + p._filepath);
   out._levels.push_back(level);
 }
@@ -343,31 +354,33 @@ void map_builder::build_levels(content_set& out) {
     // Zone-camera levels scroll over a room larger than the screen.
     const bool scrolling = p->_camera_mode == 4;
     const int w = scrolling ? 40 : 20, h = scrolling ? 30 : 18;
+    // Border control's conditions name the entryways of map 2 by 3 and 4.
+    const int first_door = id == 2 ? 3 : 1;
     switch (id) {
       case 1:
         build_outdoor(out, *p);
         break;
       case 3:
-        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 4}});
+        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 4}}, first_door);
         break;
       case 4:
-        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 3}});
+        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 3}}, first_door);
         break;
       case 11:
-        build_interior(out, *p, w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}});
+        build_interior(out, *p, w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}}, first_door);
         break;
       case 12:
       case 13:
-        build_interior(out, *p, w, h, 11, {});
+        build_interior(out, *p, w, h, 11, {}, first_door);
         break;
       case 14:
-        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 15}});
+        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 15}}, first_door);
         break;
       case 15:
-        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 14}});
+        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 14}}, first_door);
         break;
       default:
-        build_interior(out, *p, w, h, 1, {});
+        build_interior(out, *p, w, h, 1, {}, first_door);
         break;
     }
   }

@@ -1,0 +1,57 @@
+// Arbitrary bytes as the map file of a level, then the whole level change onto it: reading and
+// deciphering, source tiles, the player on the grid, the door test, palette, camera and music.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "fuzz/fuzz_world.h"
+#include "game/event_packer.h"
+#include "game/map_reader.h"
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/file_formats/nvq_file.h"
+#include "norvane/include/map.h"
+#include "norvane/include/nvl_path.h"
+#include "shared/map_profile.h"
+
+namespace {
+
+constexpr int level = 3;
+char level_file[nvl::path::capacity];
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  if (!start_fuzz_world("fuzz_level_change")) return 1;
+  maps_folder_file(level_file, shared::get_map(level)->_filepath, ".nvq");
+  std::filesystem::create_directories(std::filesystem::path(level_file).parent_path());
+  world->add_entity(1, 203, "player", 37, 70);
+  player->_entity = world->_entities.front();
+  world->add_entity(2, 12, "ed", 32, 64);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size >= static_cast<size_t>(nvl::nvq_buffer_size)) return 0;
+  // Grids beyond the largest world map walk the same code and only slow the search.
+  int w = 0, h = 0;
+  if (size >= 2 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > 360 * 360) return 0;
+  // Every tile set's missing image becomes a blank one of up to 256 x 256 pixels cut into its tiles:
+  // past a few sets the same code only repeats, slowly.
+  {
+    map probe;
+    nvl::nvq_file::read_nvq_file(&probe, reinterpret_cast<const char*>(data), static_cast<int>(size), "tilemap/probe.nvq");
+    if (probe._tileset_size > 4) return 0;
+  }
+  std::vector<char> bytes(data, data + size);
+  // The file holds the bytes enciphered, so the loader reads exactly these.
+  advanced_xor_encrypt_decrypt(bytes.data(), static_cast<int>(bytes.size()));
+  std::ofstream(level_file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (world->_map) world->_map->_id = 0;
+  world->load_map_and_init_player(level);
+  events.clear();
+  return 0;
+}
