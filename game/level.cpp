@@ -18,12 +18,12 @@
 #include "game/phaser.h"
 #include "game/player.h"
 #include "game/source_tile.h"
-#include "game/story_sequences.h"
 #include "game/tile_collision.h"
 #include "game/world.h"
-#include "game/world_tokens.h"
 #include "globals.h"
+#include "include/world_tokens.h"
 #include "norvane/include/nvl_path.h"
+#include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 class entity;
 class speech_dialog;
-class _player_;
+struct _player_;
 struct _housing_;
 
 // The screens the hub can start, one for each starter.

@@ -5,25 +5,25 @@
 #include <algorithm>
 #include <string>
 
+#include "content/world_tokens_content.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
 #include "game/entity_messages.h"
 #include "game/epq.h"
+#include "game/event_packer.h"
 #include "game/exchange.h"
 #include "game/level.h"
 #include "game/level_hooks.h"
-#include "game/story_sequences.h"
-#include "game/world_tokens.h"
-#include "content/world_tokens_content.h"
-#include "shared/map_profile.h"
-#include "tests/kit/event_kit.h"
-#include "game/event_packer.h"
 #include "game/phaser.h"
 #include "game/player.h"
 #include "game/world.h"
 #include "globals.h"
+#include "include/world_tokens.h"
+#include "sequences/story_sequences.h"
+#include "shared/map_profile.h"
 #include "tests/game/message_kit.h"
 #include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
 
 namespace {
 

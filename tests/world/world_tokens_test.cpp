@@ -10,10 +10,10 @@
 #include "game/entity.h"
 #include "game/event_packer.h"
 #include "game/level.h"
-#include "game/story_sequences.h"
 #include "game/world.h"
-#include "game/world_tokens.h"
 #include "globals.h"
+#include "include/world_tokens.h"
+#include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 

@@ -1,4 +1,4 @@
-#include "game/world_tokens.h"
+#include "include/world_tokens.h"
 
 #include "content/world_tokens_content.h"
 #include "game/core_controller.h"
@@ -7,10 +7,10 @@
 #include "game/epq.h"
 #include "game/event_packer.h"
 #include "game/player.h"
-#include "game/story_sequences.h"
 #include "game/tile_collision.h"
 #include "game/world.h"
 #include "globals.h"
+#include "sequences/story_sequences.h"
 
 bool radio_guy_first = false;
 

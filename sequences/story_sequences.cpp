@@ -1,4 +1,4 @@
-#include "game/story_sequences.h"
+#include "sequences/story_sequences.h"
 
 namespace {
 void none() {}
