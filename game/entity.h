@@ -174,6 +174,13 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void start_sleep(entity* bed);
   void start_fishing();
   void start_catching();
+  void update_catching(int frames);
+  void fishing_baited();
+  void update_bait(int frames);
+  // A dust puff behind a car on each new step, in the car's colours.
+  void car_dust();
+  void draw_net(int x, int y);
+  void draw_bait(int x, int y);
   void set_car(bool on);
   void start_ledge_jump();
   void update_slave();

@@ -8,6 +8,12 @@ void entity::update_sleep(int) {}
 void entity::start_sleep(entity*) {}
 void entity::start_fishing() {}
 void entity::start_catching() {}
+void entity::update_catching(int) {}
+void entity::fishing_baited() {}
+void entity::update_bait(int) {}
+void entity::car_dust() {}
+void entity::draw_net(int, int) {}
+void entity::draw_bait(int, int) {}
 void entity::set_car(bool) {}
 void entity::start_ledge_jump() {}
 void entity::update_slave() {}
