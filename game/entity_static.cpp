@@ -50,6 +50,8 @@ entity_static::entity_static(int temp_id, int prod, int x, int y) : entity(temp_
     _sprite.set_chart(1);
     _type = TYPE_FRUIT_SPAWN;
     _mask[2] |= M2_FRUIT_TREE;
+    // The state chooses the picture; a walking animation would move the crop off it.
+    freeze_animation();
     set_tree_state(TREE_SEED);
   } else if (is_item(prod)) {
     _type = TYPE_ITEM;
@@ -90,8 +92,9 @@ void entity_static::update_fruit_spawn(map*, int) {
     return;
   }
   if (++fruit_spawn._timer <= tree_step_frames) return;
+  // The picture stays until a state that sets its own: the seed shows until the fruit.
   fruit_spawn._timer = 0;
-  set_tree_state(fruit_spawn._state + 1);
+  ++fruit_spawn._state;
 }
 
 void entity_static::update_item(map*, int) {
