@@ -172,6 +172,7 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   // Activities: each lands with its own steps; until then they leave the entity as it is.
   void update_sleep(int frames);
   void start_sleep(entity* bed);
+  void end_sleep();
   void start_fishing();
   void start_catching();
   void update_catching(int frames);

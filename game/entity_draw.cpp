@@ -1,4 +1,5 @@
 #include "game/entity.h"
+#include "game/bed_sheet.h"
 #include "game/wear.h"
 
 void entity::draw(int x, int y) { animatron::draw(x + anim._offset._x, y + anim._offset._y + _z); }
@@ -20,6 +21,7 @@ void entity::draw_upper_half(int x, int y) {
   else
     draw_upper_half_flipped(x, y, h);
   if (_bow) draw_bow_item(x, y);
+  if (_bed_sheet) _bed_sheet->draw(x, y);
 }
 
 void entity::draw_upper_crop(int x, int y, int h) {
