@@ -182,9 +182,19 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void car_dust();
   void draw_net(int x, int y);
   void draw_bait(int x, int y);
+
+ private:
+  // A step of `cells` cells in dir, with the movement kind given, as the first of the queue.
+  void queue_cells(nvn_dir dir, int cells, char kind);
+
+ public:
   void set_car(bool on);
   void start_ledge_jump();
+  void move_one_forward(nvn_dir dir);
   void update_slave();
+  // Moves this follower up to n pixels after master this frame; the facing it should take.
+  nvn_dir slave_pathing(entity* master, int n);
+  void master_is_vehicle();
   void start_zav_chip_transformation(unsigned short color);
   void update_zav_chip_transform();
 
