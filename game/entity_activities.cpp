@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "game/bed_sheet.h"
+#include "game/bug_catcher.h"
+#include "game/car.h"
+#include "game/exchange.h"
 #include "game/entity_lookup.h"
 #include "game/player.h"
 #include "game/world.h"
@@ -13,6 +16,9 @@ namespace {
 
 constexpr int cart = 69;
 constexpr unsigned short chroma_key = 64001;
+
+// What a net swung over an entity reports; the net is meant for bugs.
+bool counts_as_caught(const entity& e) { return e._prod >= 80 && e._prod <= 82; }
 
 int toward(int from, int to, int by) { return from < to ? std::min(from + by, to) : std::max(from - by, to); }
 
@@ -48,14 +54,65 @@ void entity::end_sleep() {
   if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~M2_HELD);
 }
 void entity::start_fishing() {}
-void entity::start_catching() {}
-void entity::update_catching(int) {}
+void entity::start_catching() {
+  _bug_catcher = std::make_shared<bug_catcher>();
+  start_opr(OPR_CATCHING, nvn_dir::DOWN);
+  new_animation(anim._path, ONCE_THEN_RETURN);
+}
+
+void entity::update_catching(int frames) {
+  const std::shared_ptr<bug_catcher> net = _bug_catcher;
+  if (!net) return;
+  // Stage: where the net sweeps, and the swing's facing and frame.
+  static const struct {
+    nvn_dir area;
+    char transform;
+  } stages[] = {{nvn_dir::DOWN, 0}, {nvn_dir::RIGHT, 1}, {nvn_dir::UP, 0}, {nvn_dir::LEFT, 0},
+                {nvn_dir::DOWN, 0}, {nvn_dir::DOWN, 0}};
+  const int f = net->_frame_index;
+  if (f >= bug_catcher::last_stage) {
+    _opr = OPR_RUN;
+    start_opr(OPR_RUN, _dir);
+    animatron::update(0);
+    _bug_catcher.reset();
+    return;
+  }
+  _transform = stages[f].transform;
+  if (f == 1) _anim_transform = 1;
+  set_frame_index(std::min(f, 4));
+  __nvn_rect<int> area = nvl::coord::rect_fwd({_target_rect._x, _target_rect._y, _crop_rect._w, _crop_rect._h},
+                                              stages[f].area);
+  // Only the local player's own swing reports; the others' are shown only.
+  if (is_local_player(this))
+    for (const std::shared_ptr<entity>& other : get_entity_collide(area)) {
+      if (other.get() == this || !counts_as_caught(*other)) continue;
+      nvn_packet& out = outgoing_packet();
+      out += "CATCH ";
+      out += static_cast<char>(_dir.get_char());
+      out += " ";
+      out += static_cast<char>(99);
+    }
+  net->update(&area, frames);
+  animatron::update(0);
+}
+
+void entity::draw_net(int x, int y) {
+  if (_bug_catcher)
+    _bug_catcher->draw(x + _target_rect._x + anim._offset._x, y + _target_rect._y + anim._offset._y);
+}
 void entity::fishing_baited() {}
 void entity::update_bait(int) {}
-void entity::car_dust() {}
-void entity::draw_net(int, int) {}
+void entity::car_dust() {
+  if (!_car || !world) return;
+  world->_world_effects.add_dust_push(_target_rect._x, _target_rect._y, _dir, _car->_fig._sprite._swapped_colors);
+}
 void entity::draw_bait(int, int) {}
-void entity::set_car(bool) {}
+void entity::set_car(bool on) {
+  if (on && !_car)
+    _car = std::make_shared<car>();
+  else if (!on)
+    _car.reset();
+}
 void entity::queue_cells(nvn_dir dir, int cells, char kind) {
   const __nvn_rect<int> cell{_target_rect._x, _target_rect._y, 16, 16};
   const __nvn_rect<int> dest = nvl::coord::move_rect(cell, dir, 16 * cells);
