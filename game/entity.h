@@ -10,8 +10,7 @@
 class map;
 struct balloon;
 struct wear;
-// Attachments whose steps come with the activities, machines and world effects; an entity holds
-// them empty until those land.
+// Attachments made by the activities; machines come with their own motions.
 struct car;
 struct rod;
 struct bait;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/bait.h"
 #include "game/bed_sheet.h"
 #include "game/bug_catcher.h"
 #include "game/car.h"
@@ -24,9 +25,8 @@ int toward(int from, int to, int by) { return from < to ? std::min(from + by, to
 
 }  // namespace
 
-// The activities an entity performs for a while (sleep, fishing, the bug net, the car, ledge jumps,
-// following a master, the zav chip transformation) arrive with their own steps; until then their
-// starts and steps leave the entity as it is.
+// The activities an entity performs for a while: sleep, fishing, the bug net, the car, ledge jumps,
+// following a master and the zav chip transformation.
 
 void entity::start_sleep(entity* bed) {
   _bed_sheet = std::make_shared<bed_sheet>(bed, this);
@@ -53,7 +53,10 @@ void entity::end_sleep() {
   // The local player's hold is released by the rest sequence.
   if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~M2_HELD);
 }
-void entity::start_fishing() {}
+void entity::start_fishing() {
+  _bait = std::make_shared<bait>(_sprite._swapped_colors, int2{_target_rect._x, _target_rect._y}, _dir);
+  start_opr(OPR_FISHING, _dir);
+}
 void entity::start_catching() {
   _bug_catcher = std::make_shared<bug_catcher>();
   start_opr(OPR_CATCHING, nvn_dir::DOWN);
@@ -100,13 +103,20 @@ void entity::draw_net(int x, int y) {
   if (_bug_catcher)
     _bug_catcher->draw(x + _target_rect._x + anim._offset._x, y + _target_rect._y + anim._offset._y);
 }
-void entity::fishing_baited() {}
-void entity::update_bait(int) {}
+void entity::fishing_baited() {
+  if (_bait) _bait->set_baited();
+}
+
+void entity::update_bait(int frames) {
+  if (_bait) _bait->update(frames);
+}
 void entity::car_dust() {
   if (!_car || !world) return;
   world->_world_effects.add_dust_push(_target_rect._x, _target_rect._y, _dir, _car->_fig._sprite._swapped_colors);
 }
-void entity::draw_bait(int, int) {}
+void entity::draw_bait(int x, int y) {
+  if (_bait) _bait->draw(x, y);
+}
 void entity::set_car(bool on) {
   if (on && !_car)
     _car = std::make_shared<car>();

@@ -1,7 +1,9 @@
 // The car and the bug net an entity carries.
 #include <gtest/gtest.h>
 
+#include "game/bait.h"
 #include "game/bug_catcher.h"
+#include "game/source_tile.h"
 #include "game/car.h"
 #include "game/exchange.h"
 #include "game/world.h"
@@ -113,6 +115,72 @@ TEST_F(Carried, OnlyTheLocalPlayersSwingOverABugReportsACatch) {
   own->update(fixture.m(), 1);
   const std::string expected{"\x07" "CATCH \0" "\x01\x02" "\x02 \0" "\x01\x63", 15};
   EXPECT_EQ(std::string(outgoing_packet()._str, outgoing_packet()._len), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A float cast left from (100, 50), following a water tile whose frame the test turns.
+class Fishing : public ::testing::Test {
+ protected:
+  entity_world fixture;
+  source_tile water;
+  std::shared_ptr<entity> angler;
+
+  void SetUp() override {
+    water._anim = 3;
+    world->_source_tiles._animated.push_back(&water);
+    angler = fixture.place(2, look, 100, 50);
+    angler->_dir = nvn_dir::LEFT;
+    angler->set_opr(entity::OPR_FISHING);
+  }
+  void TearDown() override { world->_source_tiles._animated.clear(); }
+
+  void frame(int water_frame) {
+    water._frame_id = water_frame;
+    angler->update(fixture.m(), 1);
+  }
+};
+
+TEST_F(Fishing, TheFloatDriftsOnEachCrestAndAFishBitesOnTheSeventeenth) {
+  ASSERT_NE(angler->_bait, nullptr);
+  EXPECT_EQ(angler->_bait->_bait._target_rect._x, 84);
+  EXPECT_EQ(angler->_bait->_bait._target_rect._y, 50);
+  EXPECT_EQ(angler->_bait->_rod._target_rect._x, 92);
+  for (int crest = 1; crest <= 16; ++crest) {
+    frame(2);
+    frame(3);
+    frame(3);  // staying on the crest is not a new one
+    ASSERT_EQ(angler->_bait->_bait._target_rect._x, 84 + crest) << crest;
+    ASSERT_FALSE(angler->_bait->_baited);
+  }
+  frame(0);
+  frame(3);
+  EXPECT_TRUE(angler->_bait->_baited);
+  EXPECT_EQ(angler->_bait->_bait._target_rect._x, 100);
+  // Baited, it bobs: a dip on frames 0 and 1, counted once each time.
+  frame(0);
+  frame(1);
+  frame(2);
+  frame(0);
+  EXPECT_EQ(angler->_bait->_bob_counter, 2);
+}
+
+TEST_F(Fishing, WithoutWaterTilesTheFloatRestsUntilTheServerMakesAFishBite) {
+  world->_source_tiles._animated.clear();
+  for (int i = 0; i < 100; ++i) frame(3);
+  EXPECT_EQ(angler->_bait->_bait._target_rect._x, 84);
+  EXPECT_FALSE(angler->_bait->_baited);
+  angler->set_opr(entity::OPR_FISH_HOOKED);
+  EXPECT_TRUE(angler->_bait->_baited);
+  // A new cast replaces the bait.
+  const bait* old = angler->_bait.get();
+  angler->_dir = nvn_dir::DOWN;
+  angler->set_opr(entity::OPR_FISHING);
+  EXPECT_NE(angler->_bait.get(), old);
+  EXPECT_EQ(angler->_bait->_coord._x, 108);
+  EXPECT_EQ(angler->_bait->_coord._y, 74);
 }
 
 }  // namespace
