@@ -131,7 +131,8 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void ping() { _pinged = true; }
   __nvn_rect<int> get_rect() const { return _target_rect; }
   bool walking_in_wildgrass() const { return true; }
-  void set_wear(char id) const;
+  // A code whose worn-item entry is a picture puts the item on; any other takes it off.
+  void set_wear(char id);
   // What the weak links name while a holder keeps it; null otherwise.
   entity* get_master() const { return _master.lock().get(); }
   entity* get_other() const { return _other.lock().get(); }

@@ -5,6 +5,8 @@
 #include "game/bug_catcher.h"
 #include "game/source_tile.h"
 #include "game/car.h"
+#include "game/wear.h"
+#include "content/wear_content.h"
 #include "game/exchange.h"
 #include "game/world.h"
 #include "tests/game/drawing_scene.h"
@@ -181,6 +183,28 @@ TEST_F(Fishing, WithoutWaterTilesTheFloatRestsUntilTheServerMakesAFishBite) {
   EXPECT_NE(angler->_bait.get(), old);
   EXPECT_EQ(angler->_bait->_coord._x, 108);
   EXPECT_EQ(angler->_bait->_coord._y, 74);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Carried, WearCodeThreeDrawsTheCapAndCodeZeroTakesItOff) {
+  wear_content::init_wear();
+  pixel_kit::write_image("miniature/bow/cap.bmp", 32, 32, std::vector<unsigned char>(32 * 32, 2));
+  const std::shared_ptr<entity> e = fixture.place(2, look, 40, 60);
+  e->set_wear(3);
+  ASSERT_NE(e->_bow, nullptr);
+  EXPECT_EQ(e->_bow->_height, 4);
+  e->_dir = nvn_dir::UP;
+  e->draw_bow_item(0, 0);
+  // Facing up on frame 0: at (x, y + offset - 3), the picture's 16 x 16 up view.
+  EXPECT_EQ(lit_box(), __nvn_rect<int>(40, 53, 16, 16));
+  e->set_wear(0);
+  EXPECT_EQ(e->_bow, nullptr);
+  e->set_wear(3);
+  e->set_wear(static_cast<char>(200));  // no picture
+  EXPECT_EQ(e->_bow, nullptr);
 }
 
 }  // namespace
