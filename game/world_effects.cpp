@@ -1,22 +1,11 @@
 #include "game/world_effects.h"
 
 #include "norvane/include/nvn_color_id.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/include/nvl_coord.h"
 #include "game/patterns.h"
 #include "video.h"
 
 namespace {
-
-__nvn_rect<int> moved(__nvn_rect<int> r, int dir, int by) {
-  switch (dir) {
-    case nvn_dir::UP: r._y -= by; break;
-    case nvn_dir::DOWN: r._y += by; break;
-    case nvn_dir::LEFT: r._x -= by; break;
-    case nvn_dir::RIGHT: r._x += by; break;
-    default: break;
-  }
-  return r;
-}
 
 bool finished(const video_effect& e) { return e._events_size == 0 && e._sleep_timer == 0; }
 
@@ -50,21 +39,21 @@ world_effects::~world_effects() {
   release_all(_other, of_effect);
 }
 
-void world_effects::add_bubbled(int x, int y, int dir) {
+void world_effects::add_bubbled(int x, int y, nvn_dir dir) {
   add_bubbleds(x, y, dir);
   add_bubbleds(x + 8, y, dir);
   add_bubbleds(x, y + 8, dir);
   add_bubbleds(x + 8, y + 8, dir);
 }
 
-void world_effects::add_bubbleds(int x, int y, int dir) {
+void world_effects::add_bubbleds(int x, int y, nvn_dir dir) {
   __nvn_rect<int> dst{x, y, 16, 16};
   video_effect e("miniature/effect/bubble.bmp", 0, 1, 0, NVN_COLOR_ENTITY_PINK_RED, NVN_COLOR_ENTITY_PINK_SKIN_COLOR,
                  {0, 0, 16, 16}, dst, 0);
   e.push_back(vfx_event(VEE_SRC_RECT, __nvn_rect<int>(0, 0, 16, 16)));
   for (int step = 0; step < 8; ++step) {
     if (step == 0 || step == 4) e.push_back(vfx_event(VEE_SRC_RECT, __nvn_rect<int>(step == 0 ? 0 : 8, 0, 16, 16)));
-    dst = moved(dst, dir, -1);  // bubbles rise against the push
+    dst = nvl::coord::move_rect(dst, dir, -1);  // bubbles rise against the push
     e.push_back(vfx_event(VEE_COLORS, NVN_COLOR_WORLD_CHROMA_KEY, NVN_COLOR_ENTITY_PINK_SKIN_COLOR,
                           NVN_COLOR_ENTITY_PINK_RED, NVN_COLOR_ENTITY_PINK_SKIN_COLOR));
     e.push_back(vfx_event(VEE_DST_RECT, dst));
@@ -73,11 +62,11 @@ void world_effects::add_bubbleds(int x, int y, int dir) {
   _grass.emplace_back(x, y, e);
 }
 
-void world_effects::add_dust_push(int x, int y, int dir, const unsigned short* colors) {
+void world_effects::add_dust_push(int x, int y, nvn_dir dir, const unsigned short* colors) {
   __nvn_rect<int> dst{x, y - 4, 16, 16};
   video_effect e("miniature/effect/smoke.bmp", 0, colors, {0, 0, 16, 16}, dst, 0);
   for (int step = 0; step < 8; ++step) {
-    dst = moved(dst, dir, 1);
+    dst = nvl::coord::move_rect(dst, dir, 1);
     const unsigned short c = step < 6 ? colors[1] : colors[2];
     e.push_back(vfx_event(VEE_COLORS, c, c, c, c));
     e.push_back(vfx_event(VEE_DST_RECT, dst));

@@ -3,6 +3,7 @@
 
 #include "game/sprite.h"
 #include "game/video_effect.h"
+#include "norvane/include/nvn_dir.h"
 
 // An effect made at a map position, with its own copy of the effect.
 struct grass_burst {
@@ -25,9 +26,9 @@ struct world_effects {
   ~world_effects();
 
   // Four bubbles over the 16 x 16 cell at (x, y), drifting against dir.
-  void add_bubbled(int x, int y, int dir);
-  void add_bubbleds(int x, int y, int dir);
-  void add_dust_push(int x, int y, int dir, const unsigned short* colors);
+  void add_bubbled(int x, int y, nvn_dir dir);
+  void add_bubbleds(int x, int y, nvn_dir dir);
+  void add_dust_push(int x, int y, nvn_dir dir, const unsigned short* colors);
   // Grass bursts are not drawn.
   void add_grass_burst(int, int, const unsigned short*) {}
   // Ten particles flying out from (x + 4, y).

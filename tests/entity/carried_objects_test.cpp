@@ -14,17 +14,10 @@
 
 namespace {
 
+using drawing::lit_box;
 using namespace entity_kit;
 
 constexpr int look = 190;
-
-__nvn_rect<int> lit_box() {
-  const auto lit = drawing::lit_pixels(video::_color_surface);
-  if (lit.empty()) return {0, 0, 0, 0};
-  int x0 = 160, y0 = 144, x1 = -1, y1 = -1;
-  for (auto [x, y] : lit) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
 
 class Carried : public drawing::scene {
  protected:

@@ -12,19 +12,9 @@
 
 namespace {
 
+using drawing::lit_box;
 using drawing::colour_of;
 using drawing::lit_pixels;
-
-// The lit pixels' bounding box on the picture, as x, y, w, h (all 0 when nothing is lit).
-__nvn_rect<int> lit_box() {
-  const auto lit = lit_pixels(video::_color_surface);
-  if (lit.empty()) return {0, 0, 0, 0};
-  int x0 = 160, y0 = 144, x1 = -1, y1 = -1;
-  for (auto [x, y] : lit) {
-    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  }
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
 
 class WorldEffects : public drawing::scene {
  protected:
