@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "content/anim_content.h"
+#include "content/wear_content.h"
 #include "game/balloon.h"
 #include "game/entity_lookup.h"
 #include "game/gui_hooks.h"
@@ -38,8 +39,18 @@ void entity::set_color(const unsigned short* colors) { _sprite.set_colors(colors
 
 void entity::set_product(int prod) { load_texture(get_miniature_path(shared::get_prod(prod)).c_str()); }
 
-void entity::set_wear(char id) const {
-  if (_bow) _bow->set(static_cast<unsigned char>(id));
+void entity::set_wear(char id) {
+  const unsigned char code = static_cast<unsigned char>(id);
+  const char* path = wear_content::_wear_paths[code];
+  if (!path || std::strcmp(path, "0") == 0) {
+    _bow.reset();
+    return;
+  }
+  if (!_bow) {
+    const unsigned short* c = _sprite._swapped_colors;
+    _bow = std::make_shared<wear>(animatron(path, 0, c[0], c[1], c[2], c[3], {0, 0, 16, 16}, {0, 0, 16, 16}));
+  }
+  _bow->set(code);
 }
 
 void entity::start_opr(char opr, nvn_dir dir) {

@@ -10,8 +10,7 @@
 class map;
 struct balloon;
 struct wear;
-// Attachments whose steps come with the activities, machines and world effects; an entity holds
-// them empty until those land.
+// Attachments made by the activities; machines come with their own motions.
 struct car;
 struct rod;
 struct bait;
@@ -132,7 +131,8 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void ping() { _pinged = true; }
   __nvn_rect<int> get_rect() const { return _target_rect; }
   bool walking_in_wildgrass() const { return true; }
-  void set_wear(char id) const;
+  // A code whose worn-item entry is a picture puts the item on; any other takes it off.
+  void set_wear(char id);
   // What the weak links name while a holder keeps it; null otherwise.
   entity* get_master() const { return _master.lock().get(); }
   entity* get_other() const { return _other.lock().get(); }
@@ -172,11 +172,29 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   // Activities: each lands with its own steps; until then they leave the entity as it is.
   void update_sleep(int frames);
   void start_sleep(entity* bed);
+  void end_sleep();
   void start_fishing();
   void start_catching();
+  void update_catching(int frames);
+  void fishing_baited();
+  void update_bait(int frames);
+  // A dust puff behind a car on each new step, in the car's colours.
+  void car_dust();
+  void draw_net(int x, int y);
+  void draw_bait(int x, int y);
+
+ private:
+  // A step of `cells` cells in dir, with the movement kind given, as the first of the queue.
+  void queue_cells(nvn_dir dir, int cells, char kind);
+
+ public:
   void set_car(bool on);
   void start_ledge_jump();
+  void move_one_forward(nvn_dir dir);
   void update_slave();
+  // Moves this follower up to n pixels after master this frame; the facing it should take.
+  nvn_dir slave_pathing(entity* master, int n);
+  void master_is_vehicle();
   void start_zav_chip_transformation(unsigned short color);
   void update_zav_chip_transform();
 

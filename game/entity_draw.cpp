@@ -1,10 +1,13 @@
 #include "game/entity.h"
+#include "game/bed_sheet.h"
+#include "game/car.h"
 #include "game/wear.h"
 
 void entity::draw(int x, int y) { animatron::draw(x + anim._offset._x, y + anim._offset._y + _z); }
 
 void entity::draw_bottom_half(int x, int y) {
-  // Asleep the sheet covers it; a rider's lower half is the car's to draw.
+  // Asleep the sheet covers it; a rider is drawn as its car.
+  if (_car) _car->draw(x + _target_rect._x, y + _target_rect._y + _z, _dir, _z != 0);
   if (_bed_sheet || _car) return;
   const int s = (_mask[1] & M1_LOW_SPLIT) ? 7 : 4;
   const int h = _target_rect._h - s;
@@ -20,6 +23,7 @@ void entity::draw_upper_half(int x, int y) {
   else
     draw_upper_half_flipped(x, y, h);
   if (_bow) draw_bow_item(x, y);
+  if (_bed_sheet) _bed_sheet->draw(x, y);
 }
 
 void entity::draw_upper_crop(int x, int y, int h) {

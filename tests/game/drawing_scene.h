@@ -3,6 +3,7 @@
 // each test, drawn, and read back from the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "globals.h"
@@ -30,6 +31,15 @@ inline std::vector<std::pair<int, int>> lit_pixels(SDL_Surface* s) {
     for (int x = 0; x < s->w; ++x)
       if (!(pixel_kit::pixel(s, x, y) == pixel_kit::black)) lit.emplace_back(x, y);
   return lit;
+}
+
+// The bounding box of the picture's lit pixels, as x, y, w, h; all 0 when nothing is lit.
+inline __nvn_rect<int> lit_box() {
+  const auto lit = lit_pixels(video::_color_surface);
+  if (lit.empty()) return {0, 0, 0, 0};
+  int x0 = lit[0].first, y0 = lit[0].second, x1 = x0, y1 = y0;
+  for (auto [x, y] : lit) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 class scene : public ::testing::Test {

@@ -235,3 +235,31 @@ TEST_F(WorldDrawing, WhileASnapshotExistsItsCopiesDrawAndTheWorldsListIsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lifted entity casts the small shadow on the lower half of its cell; a car rider the large one.
+TEST_F(WorldDrawing, LiftedEntitiesAndCarRidersCastTheirShadows) {
+  pixel_kit::write_image("miniature/effect/shadow.bmp", 16, 8, std::vector<unsigned char>(16 * 8, 1));
+  pixel_kit::write_image("miniature/effect/shadow_large.bmp", 24, 16, std::vector<unsigned char>(24 * 16, 1));
+  const pixel_kit::rgb shade = colour_of(0);
+  std::shared_ptr<entity> e = place(3, 48, 32, red);
+  draw_at(0, 0);
+  ASSERT_NE(at(50, 46), shade);
+  e->_z = -8;
+  draw_at(0, 0);
+  // The entity, 8 pixels up, leaves the shadow's rows 40 to 47 of columns 48 to 63 uncovered.
+  EXPECT_EQ(at(48, 46), shade);
+  EXPECT_EQ(at(63, 46), shade);
+  EXPECT_NE(at(47, 46), shade);
+  EXPECT_NE(at(64, 46), shade);
+  EXPECT_NE(at(50, 48), shade);
+  e->set_car(true);
+  draw_at(0, 0);
+  // Lifted in a car, the large one: 24 x 16 from (x - 4, y); the rider's halves are the car's.
+  EXPECT_EQ(at(44, 40), shade);
+  EXPECT_EQ(at(67, 47), shade);
+  EXPECT_NE(at(43, 40), shade);
+}
+
+}  // namespace
