@@ -142,31 +142,77 @@ Uint32 tinted(Uint32 p, Uint8 r, Uint8 g, Uint8 b) {
                            Uint8((p & 0xFF) * b / 255));
 }
 
-// A same-size copy, the rectangles clipped exactly as SDL clips them.
-bool tinted_copy(SDL_Surface* layer, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d, Uint8 r, Uint8 g,
-                 Uint8 b) {
-  if (!plain_tint(layer, target)) return false;
+// One opaque layer of a same-size draw: its mask, its transparent key if it has one, its tint.
+struct tint_layer {
+  SDL_Surface* surface = nullptr;
+  bool keyed = false;
   Uint32 key = 0;
-  const bool keyed = SDL_GetColorKey(layer, &key) == 0;
+  Uint8 r = 0, g = 0, b = 0;
+  Uint32 solid = 0;  // the tint of white, what nearly every covering mask pixel is
+};
 
+// Filled in place: a copy of the whole just after its byte-wide writes stalls on every tile.
+void set_opaque_layer(tint_layer& t, SDL_Surface* layer, const nvn_color& c) {
+  t.surface = layer;
+  t.keyed = SDL_GetColorKey(layer, &t.key) == 0;
+  t.r = Uint8(c.r());
+  t.g = Uint8(c.g());
+  t.b = Uint8(c.b());
+  t.solid = nvl::surface::rgb(t.r, t.g, t.b);
+}
+
+// Copying layers one after another leaves each pixel in the tint of the last layer that covers it;
+// one pass gives that at once. All layers are of one size; the rectangles are clipped exactly as
+// SDL clips them.
+void tinted_copy(const tint_layer* layers, int count, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d) {
+  const SDL_Surface* size = layers[0].surface;
   long long sx = s.x, sy = s.y, w = s.w, h = s.h, dx = d.x, dy = d.y;
   if (sx < 0) w += sx, dx -= sx, sx = 0;
-  w = std::min<long long>(w, layer->w - sx);
+  w = std::min<long long>(w, size->w - sx);
   if (sy < 0) h += sy, dy -= sy, sy = 0;
-  h = std::min<long long>(h, layer->h - sy);
+  h = std::min<long long>(h, size->h - sy);
   const SDL_Rect& c = target->clip_rect;
   if (long long cut = c.x - dx; cut > 0) w -= cut, dx += cut, sx += cut;
   if (long long cut = dx + w - c.x - c.w; cut > 0) w -= cut;
   if (long long cut = c.y - dy; cut > 0) h -= cut, dy += cut, sy += cut;
   if (long long cut = dy + h - c.y - c.h; cut > 0) h -= cut;
-  if (w <= 0 || h <= 0) return true;
+  if (w <= 0 || h <= 0) return;
 
   for (long long y = 0; y < h; ++y) {
-    const Uint32* from = nvl::surface::row(layer, int(sy + y)) + sx;
+    const Uint32* from[4];
+    for (int i = 0; i < count; ++i) from[i] = nvl::surface::row(layers[i].surface, int(sy + y)) + sx;
     Uint32* to = nvl::surface::row(target, int(dy + y)) + dx;
-    for (long long x = 0; x < w; ++x)
-      if (!keyed || from[x] != key) to[x] = tinted(from[x], r, g, b);
+    for (long long x = 0; x < w; ++x) {
+      Uint32 out = to[x];
+      for (int i = 0; i < count; ++i) {
+        const tint_layer& l = layers[i];
+        const Uint32 p = from[i][x];
+        const bool covers = !l.keyed || p != l.key;
+        if (covers && p != nvl::surface::white) [[unlikely]]
+          out = tinted(p, l.r, l.g, l.b);
+        else
+          out = covers ? l.solid : out;
+      }
+      to[x] = out;
+    }
   }
+}
+
+// A same-size draw whose showing layers are all opaque, of one size and copied directly, in one
+// pass; false (nothing drawn) when SDL must draw one of them.
+bool copy_opaque_layers(iif& image, const nvn_color* color, const SDL_Rect& s, SDL_Surface* target,
+                        const SDL_Rect& d) {
+  tint_layer layers[4];
+  int count = 0;
+  for (int i = 0; i < 4; ++i) {
+    SDL_Surface* layer = image._surface[i];
+    const nvn_color& c = color[i];
+    if (c.a() == 0) continue;
+    if (c.a() != 255 || !plain_tint(layer, target)) return false;
+    if (count > 0 && (layer->w != layers[0].surface->w || layer->h != layers[0].surface->h)) return false;
+    set_opaque_layer(layers[count++], layer, c);
+  }
+  if (count > 0) tinted_copy(layers, count, s, target, d);
   return true;
 }
 
@@ -184,7 +230,7 @@ bool tinted_stretched_copy(SDL_Surface* layer, const SDL_Rect& s, SDL_Surface* t
   const SDL_Rect& c = target->clip_rect;
   if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.w > layer->w - s.x || s.h > layer->h - s.y ||
       s.w > d.w || s.h > d.h || d.w > 0x7FFF || d.h > 0x7FFF || d.x < c.x || d.y < c.y ||
-      d.w > c.x + c.w - d.x || d.h > c.y + c.h - d.y || !plain_tint(layer, target))
+      d.w > c.x + c.w - d.x || d.h > c.y + c.h - d.y)
     return false;
   Uint32 key = 0;
   const bool keyed = SDL_GetColorKey(layer, &key) == 0;
@@ -373,15 +419,27 @@ void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* 
   clip(d, s);
   if (d.w <= 0 || d.h <= 0) return;
   const bool same_size = s.w == d.w && s.h == d.h;
+  nvn_color color[4];  // a missing layer keeps alpha 0 and is passed over
+  for (int i = 0; i < 4; ++i)
+    if (image->_surface[i]) color[i] = palettes[chart].get_color(colors[i]);
+  if (same_size && copy_opaque_layers(*image, color, s, target, d)) {
+    image->reset();
+    return;
+  }
   for (int i = 0; i < 4; ++i) {
     SDL_Surface* layer = image->_surface[i];
-    if (!layer) continue;
-    const nvn_color c = palettes[chart].get_color(colors[i]);
+    const nvn_color& c = color[i];
     if (c.a() == 0) continue;  // fully transparent: the blend would leave every pixel as it was
     const Uint8 r = Uint8(c.r()), g = Uint8(c.g()), b = Uint8(c.b());
-    if (c.a() == 255 && (same_size ? tinted_copy(layer, s, target, d, r, g, b)
-                                   : tinted_stretched_copy(layer, s, target, d, r, g, b)))
-      continue;
+    if (c.a() == 255 && plain_tint(layer, target)) {
+      if (same_size) {
+        tint_layer one;
+        set_opaque_layer(one, layer, c);
+        tinted_copy(&one, 1, s, target, d);
+        continue;
+      }
+      if (tinted_stretched_copy(layer, s, target, d, r, g, b)) continue;
+    }
     SDL_SetSurfaceColorMod(layer, r, g, b);
     if (c.a() != 255) {
       SDL_SetSurfaceAlphaMod(layer, Uint8(c.a()));

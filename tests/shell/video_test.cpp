@@ -463,6 +463,81 @@ TEST_F(ChartBasedDraw, StretchedDrawsGiveExactlySdlsPixels) {
   expect_sdls_pixels(rng, true);
 }
 
+// Overlapping layers, keyed and not, drawn in one pass must leave what SDL leaves copying them one
+// after another: the last covering layer wins, transparent colours and missing layers show nothing.
+TEST_F(ChartBasedDraw, OverlappingLayersGiveSdlsLayerByLayerPixels) {
+  ASSERT_TRUE(session.ok);
+  // Layer i covers columns i..i+4 of every row (white, grey on row 1); layer 2 has no key and
+  // covers everything (black where it is empty).
+  auto layered = [](bool missing_layer_1) {
+    auto img = std::make_unique<iif>();
+    img->_w = 8;
+    img->_h = 3;
+    for (int i = 0; i < 4; ++i) {
+      if (missing_layer_1 && i == 1) continue;
+      SDL_Surface* layer = nvl::surface::create(8, 3);
+      for (int y = 0; y < 3; ++y)
+        for (int x = i; x < i + 5; ++x) put_pixel32(layer, x, y, y == 1 ? 0x00806040 : nvl::surface::white);
+      if (i != 2) nvl::surface::key_black(layer);
+      img->_surface[i] = layer;
+    }
+    return img;
+  };
+  const unsigned short opaque[4] = {red_id, green_id, blue_id, white_id};
+  const unsigned short some_clear[4] = {red_id, NVN_COLOR_CHROMA_KEY, blue_id, NVN_COLOR_CHROMA_KEY};
+  const unsigned short top_clear[4] = {green_id, white_id, red_id, NVN_COLOR_CHROMA_KEY};
+  const SDL_Rect inner_clip{3, 1, 150, 140};
+  const struct {
+    const char* name;
+    const unsigned short* ids;
+    bool missing_layer_1;
+    SDL_Rect dst;
+    const SDL_Rect* clip_rect;
+  } cases[] = {
+      {"inside", opaque, false, {20, 30, 8, 3}, nullptr},
+      {"left edge", opaque, false, {-3, 0, 8, 3}, nullptr},
+      {"bottom right corner", some_clear, false, {155, 142, 8, 3}, nullptr},
+      {"clip rectangle", top_clear, false, {0, 0, 8, 3}, &inner_clip},
+      {"missing layer", opaque, true, {150, 10, 8, 3}, &inner_clip},
+      {"missing layer, top clear", top_clear, true, {-6, 141, 8, 3}, nullptr},
+  };
+  SDL_Surface* reference = nvl::surface::create(160, 144);
+  ASSERT_NE(reference, nullptr);
+  const Uint32 background = nvl::surface::rgb(8, 16, 24);
+  for (const auto& c : cases) {
+    auto img = layered(c.missing_layer_1);
+    for (SDL_Surface* surface : {video::_color_surface, reference}) {
+      SDL_SetClipRect(surface, nullptr);
+      pixel_kit::fill(surface, {8, 16, 24});
+    }
+    SDL_SetClipRect(video::_color_surface, c.clip_rect);
+    SDL_SetClipRect(reference, c.clip_rect);
+    __nvn_rect<int> src(0, 0, 8, 3), dst(c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+    video::draw::chart_based_draw(img.get(), 0, c.ids, &src, &dst, video::_color_surface);
+
+    SDL_Rect s{0, 0, 8, 3}, d = c.dst;
+    clip(d, s);
+    for (int i = 0; i < 4; ++i) {
+      const nvn_color col = palettes[0].get_color(c.ids[i]);
+      if (!img->_surface[i] || col.a() == 0) continue;
+      SDL_SetSurfaceColorMod(img->_surface[i], Uint8(col.r()), Uint8(col.g()), Uint8(col.b()));
+      SDL_Rect ls = s, ld = d;
+      SDL_BlitSurface(img->_surface[i], &ls, reference, &ld);
+    }
+    img->reset();
+    int drawn = 0;
+    for (int y = 0; y < 144; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const Uint32 want = get_pixel32(reference, x, y);
+        drawn += want != background;
+        ASSERT_EQ(get_pixel32(video::_color_surface, x, y), want) << c.name << " at " << x << "," << y;
+      }
+    EXPECT_GT(drawn, 0) << c.name;
+  }
+  SDL_SetClipRect(video::_color_surface, nullptr);
+  SDL_FreeSurface(reference);
+}
+
 TEST(FlipSurface, MirrorsByFlags) {
   SDL_Surface* s = nvl::surface::create(3, 2);
   ASSERT_NE(s, nullptr);
