@@ -34,7 +34,7 @@ def test_the_partner_logo_and_the_servers_banner(binary):
                             settings={"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1})
             try:
                 found = x.find_window("^Glimmerkin Ver. 2411$")
-                assert found, "the window never appeared"
+                assert found, f"the window never appeared: {client.output()[-2000:]}"
                 geometry = x.xdotool("getwindowgeometry", found).stdout
                 position = re.search(r"Position: (\d+),(\d+)", geometry)
                 assert position, geometry
