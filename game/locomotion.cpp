@@ -164,5 +164,7 @@ void locomotion::update_z(entity* e) const {
     e->_z = 0;
     return;
   }
-  e->_z = static_cast<int>(-16.0f * nvl::math::fast_curve(static_cast<float>(travelled) / static_cast<float>(whole)));
+  // An entity set far off its jump (a server position, an event) would put the curve past any height.
+  const float share = std::clamp(static_cast<float>(travelled) / static_cast<float>(whole), 0.0f, 1.0f);
+  e->_z = static_cast<int>(-16.0f * nvl::math::fast_curve(share));
 }

@@ -136,6 +136,21 @@ TEST_F(Locomotion, ALedgeJumpRisesOnTheFastCurveAndLandsAtZero) {
   EXPECT_EQ(e._target_rect._y, 64);
 }
 
+TEST_F(Locomotion, AJumperSetFarOffItsJumpStaysWithinTheJumpsHeight) {
+  // A one-pixel jump with the entity placed far before or beyond it: the share of the way
+  // travelled is huge, and the height must still be one the jump can have.
+  const struct {
+    int start_y, dest_y, at_y;
+  } cases[] = {{0, 1, 30000}, {30000, 29999, 0}, {0, 1, -30000}, {100, 132, 116}};
+  for (const auto& c : cases) {
+    entity e(1, walker, 32, c.at_y);
+    const locomotion step(nvn_dir::DOWN, locomotion::movement({32, c.start_y, 16, 16}, {32, c.dest_y, 16, 16}, nvn_dir::DOWN, 1, locomotion::LEDGE_JUMP));
+    step.update_z(&e);
+    EXPECT_GE(e._z, -16) << c.at_y;
+    EXPECT_LE(e._z, 0) << c.at_y;
+  }
+}
+
 TEST_F(Locomotion, TwoDirectionsHeldSlideAlongAWallAndTwoOppositeGiveUp) {
   fixture.rect(collision, {32, 16, 16, 16});  // above
   entity e(1, walker, 32, 32);
