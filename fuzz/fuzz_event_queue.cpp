@@ -28,6 +28,7 @@
 #include "game/post_processing.h"
 #include "game/video_effect.h"
 #include "game/world.h"
+#include "game/world_effects.h"
 #include "globals.h"
 #include "hd_timer.h"
 #include "input.h"
@@ -98,6 +99,18 @@ void values(reader& in, std::vector<float>& v) {
 }
 
 bool room_for_entities() { return world->_entities.size() < max_listed; }
+
+// The particles and dust that entities leave in the world; the world plays them out frame by frame,
+// and they go with the input that made them rather than piling up over the run.
+void release_world_effects() {
+  world_effects& fx = world->_world_effects;
+  for (grass_burst& g : fx._grass) g._effect.free_me();
+  for (grass_burst& g : fx._back) g._effect.free_me();
+  for (video_effect& e : fx._other) e.free_me();
+  fx._grass.clear();
+  fx._back.clear();
+  fx._other.clear();
+}
 
 SDL_Rect rect(reader& in) {
   SDL_Rect r;
@@ -294,6 +307,7 @@ void build(reader& in, _core_controller_& core) {
         hd_timer::_ms += 17;
         hd_timer().update_syncronizer(0);
         for (const std::shared_ptr<entity>& e : world->_entities) e->update(world->_map.get(), 1);
+        world->_world_effects.update(1);
         if (core._queue_world) core.queue_world();
         if (core.running() || core._cfm_dialog) core.update(1);
         core.draw(0, 0);
@@ -325,6 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core->_cfm_dialog = nullptr;
   speech_state = 0;
   world->_entities.clear();
+  release_world_effects();
   player->_entity.reset();
   nvl::input::clear();
   cache._data._packet.clear();
