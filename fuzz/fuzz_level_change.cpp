@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int level = 3;
+constexpr int max_cells = 90 * 90, max_tilesets = 1, max_tiles = 64;
 char level_file[nvl::path::capacity];
 
 }  // namespace
@@ -36,15 +37,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= static_cast<size_t>(nvl::nvq_buffer_size)) return 0;
-  // Grids beyond the largest world map walk the same code and only slow the search.
+  // Large grids and many tile sets walk the same code as small ones, only slower: every tile image
+  // takes its zeroed read buffer and, missing, a blank sheet cut into its tiles, and every cell gets a
+  // source tile. One small set and a modest grid keep the search at the level change rather than in
+  // the allocator; tile sets themselves are fuzz_world_map's and fuzz_image's work.
   int w = 0, h = 0;
-  if (size >= 2 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > 360 * 360) return 0;
-  // Every tile set's missing image becomes a blank one of up to 256 x 256 pixels cut into its tiles:
-  // past a few sets the same code only repeats, slowly.
+  if (size >= 2 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > max_cells) return 0;
   {
     map probe;
     nvl::nvq_file::read_nvq_file(&probe, reinterpret_cast<const char*>(data), static_cast<int>(size), "tilemap/probe.nvq");
-    if (probe._tileset_size > 4) return 0;
+    if (probe._tileset_size > max_tilesets) return 0;
+    int tiles = 0;
+    for (int i = 0; i < probe._tileset_size; ++i) tiles += probe._tilesets[i]->_w * probe._tilesets[i]->_h;
+    if (tiles > max_tiles) return 0;
   }
   std::vector<char> bytes(data, data + size);
   // The file holds the bytes enciphered, so the loader reads exactly these.

@@ -19,12 +19,15 @@ int open_xor_map(map* m, const char* path) {
   char file[nvl::path::capacity];
   if (nvl::path::copy(file, path ? path : "") < 0 || !file[0]) return 1;
   nvl::path::fix_extension(file, ".nvq");
-  // The buffer keeps a byte for the terminator, so a file that would fill it is refused, not cut. It
-  // is not cleared first: only the bytes read and their terminator are ever looked at, and clearing
-  // all 8 MiB cost more than the rest of a level change.
-  auto buffer = std::make_unique_for_overwrite<char[]>(nvl::nvq_buffer_size);
+  // The buffer keeps a byte for the terminator, so a file that would fill the 8 MiB is refused, not
+  // cut. It holds the file as it stands rather than all 8 MiB, and is not cleared first: only the bytes
+  // read and their terminator are ever looked at, and taking and clearing 8 MiB per load cost more than
+  // the rest of a level change. A file grown since its size was taken is refused by the read.
+  const long long file_size = system_storage::get_file_size(file);
+  const int capacity = static_cast<int>(std::min<long long>(file_size + 1, nvl::nvq_buffer_size));
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   int size = 0;
-  if (system_storage::open_binary_file(buffer.get(), nvl::nvq_buffer_size, file, size) != 0) return 1;
+  if (system_storage::open_binary_file(buffer.get(), capacity, file, size) != 0) return 1;
   advanced_xor_encrypt_decrypt(buffer.get(), size);
   const int result = open_map(m, buffer.get(), file, size);
   for (int i = 0; i < m->_tileset_size; ++i) load_tileset_graphics(m->_tilesets[i]);
