@@ -450,10 +450,10 @@ class World:
         for group, number, values in messages:
             if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
                     wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
+                # Only positions say where the player was: a datagram sent before the report may come after it.
                 self.armed = True
-                self.last_position = (wire.field_int(values[1]), wire.field_int(values[2]))
-                print(f"world passage {self.level.id if self.level else 0} at {self.last_position[0]},"
-                      f"{self.last_position[1]}", flush=True)
+                print(f"world passage {self.level.id if self.level else 0} at {wire.field_int(values[1])},"
+                      f"{wire.field_int(values[2])}", flush=True)
             elif (group, number) == (3, 9) and values:
                 self.tokens[wire.field_int(values[0])] = 1
                 reply += wire.world_tokens(sorted(self.tokens.items()))
