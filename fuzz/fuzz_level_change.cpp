@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_world.h"
@@ -26,7 +29,10 @@ char level_file[nvl::path::capacity];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("fuzz_level_change")) return 1;
+  // Parallel workers each write their level file: a folder of their own keeps them apart.
+  static const std::string folder = "fuzz_level_change_" + std::to_string(std::random_device{}());
+  if (!start_fuzz_world(folder.c_str())) return 1;
+  std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() / folder); });
   maps_folder_file(level_file, shared::get_map(level)->_filepath, ".nvq");
   std::filesystem::create_directories(std::filesystem::path(level_file).parent_path());
   world->add_entity(1, 203, "player", 37, 70);

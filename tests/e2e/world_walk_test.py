@@ -2,7 +2,10 @@
 map 3, facing down: arrow keys held through xdotool walk the player down one cell and up two onto the door; the
 server orders map 3 with the player on its exit, where he steps off and reports the passage; on map 3 a step up
 changes only the player's cells and the lane the server's walkers pace; down onto the exit brings map 1 back, the
-passage reported below its door. SIGTERM then ends the program at once with 0, clean under the sanitizers."""
+passage reported below its door. SIGTERM then ends the program at once with 0, clean under the sanitizers.
+
+The client starts without a remembered hash and the server logs it in unasked: with a hash, the partner logo screen
+stays up over the world and takes the keys until an accepted log-in can close it into the boot sequence."""
 import os
 import re
 import shutil
