@@ -28,44 +28,49 @@ STEP = {1: (0, -1), 2: (0, 1), 3: (-1, 0), 4: (1, 0)}
 LINE = re.compile(r"^\S+ (UDP )?(S>C|C>S) +\d+ ?([0-9a-f ]*)$")
 
 
-def transcript(server_run):
-    """Every record of the transcript as (udp, direction, bytes)."""
-    out = []
-    if not os.path.exists(server_run.transcript_path):
+class Transcript:
+    """The server's transcript as (udp, direction, bytes) records, read on from where the last look stopped, so a
+    test polling it every few milliseconds stays quick however long it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.records = []
+
+    def read(self):
+        if os.path.exists(self.path):
+            with open(self.path) as f:
+                f.seek(self.offset)
+                while True:
+                    line = f.readline()
+                    if not line.endswith("\n"):
+                        break  # a line still being written
+                    self.offset = f.tell()
+                    m = LINE.match(line.rstrip("\n"))
+                    if m:
+                        self.records.append((bool(m[1]), m[2], bytes.fromhex(m[3])))
+        return self.records
+
+    def positions(self):
+        """The client's UDP positions, oldest first, as (x, y)."""
+        return [wire.position_datagram(data)[3:5] for udp, d, data in self.read()
+                if udp and d == "C>S" and len(data) == 10]
+
+    def passage_reports(self):
+        """The (x, y) of every passage report the client sent over TCP."""
+        out = []
+        for udp, d, data in self.read():
+            if udp or d != "C>S":
+                continue
+            for group, number, values in wire.client_messages(wire.split(data)[1:]):
+                if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
+                        wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
+                    out.append((wire.field_int(values[1]), wire.field_int(values[2])))
         return out
-    with open(server_run.transcript_path) as f:
-        for line in f:
-            m = LINE.match(line.rstrip("\n"))
-            if m:
-                out.append((bool(m[1]), m[2], bytes.fromhex(m[3])))
-    return out
 
-
-def positions(server_run):
-    """The client's UDP positions, oldest first, as (x, y)."""
-    out = []
-    for udp, direction, data in transcript(server_run):
-        if udp and direction == "C>S" and len(data) == 10:
-            out.append(wire.position_datagram(data)[3:5])
-    return out
-
-
-def passage_reports(server_run):
-    """The (x, y) of every passage report the client sent over TCP."""
-    out = []
-    for udp, direction, data in transcript(server_run):
-        if udp or direction != "C>S":
-            continue
-        for group, number, values in wire.client_messages(wire.split(data)[1:]):
-            if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
-                    wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
-                out.append((wire.field_int(values[1]), wire.field_int(values[2])))
-    return out
-
-
-def ordered(server_run, map_id):
-    """How many packets ordered the map."""
-    return sum(not udp and d == "S>C" and wire.new_map(map_id) in data for udp, d, data in transcript(server_run))
+    def orders(self, map_id):
+        """How many packets ordered the map."""
+        return sum(not udp and d == "S>C" and wire.new_map(map_id) in data for udp, d, data in self.read())
 
 
 def cell_xy(col, row):
@@ -73,19 +78,19 @@ def cell_xy(col, row):
 
 
 class Walk:
-    def __init__(self, x, server_run, window_id):
+    def __init__(self, x, log, window_id):
         self.x = x
-        self.server = server_run
+        self.log = log
         self.window = window_id
 
     def at(self):
-        found = positions(self.server)
+        found = self.log.positions()
         return found[-1] if found else None
 
     def settled_at(self, xy, seconds=10):
         """The last positions all show xy for half a second."""
         def settled():
-            found = positions(self.server)
+            found = self.log.positions()
             return len(found) >= 5 and all(p == xy for p in found[-5:])
         return wait_for(settled, seconds)
 
@@ -145,9 +150,10 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 assert found, f"the window never appeared: {client.output()[-2000:]}"
                 geometry = x.xdotool("getwindowgeometry", found).stdout
                 origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
-                walk = Walk(x, server_run, found)
+                log = Transcript(server_run.transcript_path)
+                walk = Walk(x, log, found)
 
-                assert wait_for(lambda: below_1 in passage_reports(server_run), 30), server_run.output()
+                assert wait_for(lambda: below_1 in log.passage_reports(), 30), server_run.output()
                 assert walk.settled_at(below_1), walk.at()
                 walk.hold("Down", (below_1[0], below_1[1] + CELL))
                 walk.hold("Up", below_1)
@@ -155,9 +161,9 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
 
                 # Map 3: ordered by the server, the player steps off its exit and reports the passage there.
                 below_3 = step_off(door_3)
-                assert wait_for(lambda: ordered(server_run, 3), 10), server_run.output()
-                assert wait_for(lambda: below_3 in passage_reports(server_run), 20), \
-                    f"{passage_reports(server_run)} {server_run.output()}"
+                assert wait_for(lambda: log.orders(3), 10), server_run.output()
+                assert wait_for(lambda: below_3 in log.passage_reports(), 20), \
+                    f"{log.passage_reports()} {server_run.output()}"
                 assert walk.settled_at(below_3), walk.at()
                 time.sleep(1.0)  # the fade-in
                 before, shot = picture(fbdir, origin)
@@ -177,9 +183,9 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 # Down twice, onto the exit: map 1 again, the passage reported below its door.
                 walk.hold("Down", below_3)
                 walk.hold("Down", cell_xy(door_3.col, door_3.row), settle=False)
-                assert wait_for(lambda: passage_reports(server_run).count(below_1) >= 2, 20), \
-                    f"{passage_reports(server_run)} {server_run.output()}"
-                assert ordered(server_run, 1) == 2 and ordered(server_run, 3) == 1, server_run.output()
+                assert wait_for(lambda: log.passage_reports().count(below_1) >= 2, 20), \
+                    f"{log.passage_reports()} {server_run.output()}"
+                assert log.orders(1) == 2 and log.orders(3) == 1, server_run.output()
                 assert walk.settled_at(below_1), walk.at()
                 assert "failed" not in server_run.output(), server_run.output()
                 assert client.process.poll() is None, client.output()[-2000:]
