@@ -335,7 +335,8 @@ def scenario_world_entry(session):
 # The world scenario: the levels, doors and lanes of the content's manifest, walked by the client and two lane walkers.
 class Door:
     def __init__(self, col, row, target, number, text, step_off):
-        self.col, self.row, self.target, self.number, self.text, self.step_off = col, row, target, number, text, step_off
+        self.col, self.row, self.target = col, row, target
+        self.number, self.text, self.step_off = number, text, step_off
 
 
 class Level:
@@ -367,7 +368,7 @@ def manifest_path(content):
 
 
 CELL = 16
-OWN_ID, OWN_PRODUCT = 41, 190
+OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
 DOWN, LEFT, RIGHT = 2, 3, 4
@@ -411,7 +412,7 @@ class World:
             records.append(wire.entity_record(DOOR_IDS + door.number, product=12, x=door.col * CELL, y=door.row * CELL,
                                               name=door.text, friend_code=door.number))
         return (wire.new_map(map_id) +
-                wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, (1560, 39, 62400, 63999)) +
+                wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, OWN_COLOURS) +
                 wire.snapshot(records))
 
     def order(self, map_id, col, row, direction):

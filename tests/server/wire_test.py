@@ -66,7 +66,8 @@ class WireTest(unittest.TestCase):
                          "03 02 09 00 04 80 00 00 00 03 02 03 00 08 01 00 00 00 00 00 00 00 03 02 04 00 03 65 64 00")
         self.assertEqual(wire.entity_record(7, direction=3, remove=True).hex(" "),
                          "03 02 02 00 04 07 00 00 00 03 02 0c 00 01 03 03 02 0d 00")
-        self.assertEqual(wire.snapshot([wire.entity_record(7)]).hex(" "), "03 02 01 00 01 01 03 02 02 00 04 07 00 00 00")
+        self.assertEqual(wire.snapshot([wire.entity_record(7)]).hex(" "),
+                         "03 02 01 00 01 01 03 02 02 00 04 07 00 00 00")
         with self.assertRaises(ValueError):
             wire.snapshot([wire.entity_record(n) for n in range(128)])
         self.assertEqual(wire.world_tokens([(12, 1)]).hex(" "), "03 04 08 00 04 01 00 00 00 04 0c 00 00 00 01 01")
