@@ -25,6 +25,9 @@ PIXEL_SIZE = 3
 SHOT = "world_map3.png"
 CELL = 16
 STEP = {1: (0, -1), 2: (0, 1), 3: (-1, 0), 4: (1, 0)}
+# A direction held 40 frames starts the walk; its first step then takes about 0.4 s, so a hold ended in between walks
+# one cell whatever the polling missed.
+WALK_HOLD = 0.85
 LINE = re.compile(r"^\S+ (UDP )?(S>C|C>S) +\d+ ?([0-9a-f ]*)$")
 
 
@@ -94,17 +97,30 @@ class Walk:
             return len(found) >= 5 and all(p == xy for p in found[-5:])
         return wait_for(settled, seconds)
 
-    def hold(self, key, to, settle=True):
-        """Holds the arrow until the UDP positions show the player entering the next cell, which he then walks onto
-        and stops on (held longer, he would walk on: the step after is queued as soon as one is under way)."""
+    def hold(self, key, to):
+        """Holds the arrow until the UDP positions show the player entering the next cell, or for as long as the
+        walk takes to start, and checks that he then stops on that cell: held on through the step, he would walk on.
+        A hold the program saw as too short to walk is tried again."""
         start = self.at()
+        for _ in range(3):
+            self.x.xdotool("keydown", "--window", self.window, key)
+            held = time.monotonic()
+            try:
+                wait_for(lambda: self.at() != start or time.monotonic() - held >= WALK_HOLD, 10, step=0.005)
+            finally:
+                self.x.xdotool("keyup", "--window", self.window, key)
+            if wait_for(lambda: self.at() != start, 1.0):
+                break
+        assert self.settled_at(to), f"{key} from {start} did not end on {to}: {self.at()}"
+
+    def onto(self, key, cell):
+        """Holds the arrow until the UDP positions show the player on the cell."""
         self.x.xdotool("keydown", "--window", self.window, key)
         try:
-            moved = wait_for(lambda: self.at() != start, 10, step=0.005)
+            reached = wait_for(lambda: self.at() and test_server.overlaps_cell(*self.at(), *cell), 10, step=0.005)
         finally:
             self.x.xdotool("keyup", "--window", self.window, key)
-        assert moved, f"{key} never moved the player from {start}"
-        assert not settle or self.settled_at(to), f"{key} from {start} did not end on {to}: {self.at()}"
+        assert reached, f"{key} did not bring the player onto {cell}: {self.at()}"
 
 
 def door_to(level, target):
@@ -157,7 +173,7 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 assert walk.settled_at(below_1), walk.at()
                 walk.hold("Down", (below_1[0], below_1[1] + CELL))
                 walk.hold("Up", below_1)
-                walk.hold("Up", cell_xy(door_1.col, door_1.row), settle=False)
+                walk.onto("Up", (door_1.col, door_1.row))
 
                 # Map 3: ordered by the server, the player steps off its exit and reports the passage there.
                 below_3 = step_off(door_3)
@@ -180,9 +196,8 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 assert not stray, f"{len(stray)} pixels changed outside the player's cells and the lane: {stray[:20]}"
                 save_png(SHOT, shot)
 
-                # Down twice, onto the exit: map 1 again, the passage reported below its door.
-                walk.hold("Down", below_3)
-                walk.hold("Down", cell_xy(door_3.col, door_3.row), settle=False)
+                # Down onto the exit: map 1 again, the passage reported below its door.
+                walk.onto("Down", (door_3.col, door_3.row))
                 assert wait_for(lambda: log.passage_reports().count(below_1) >= 2, 20), \
                     f"{log.passage_reports()} {server_run.output()}"
                 assert log.orders(1) == 2 and log.orders(3) == 1, server_run.output()
