@@ -16,8 +16,6 @@
 #include "game/player.h"
 #include "game/receive_table.h"
 #include "game/world.h"
-#include "norvane/file_formats/ciphers.h"
-#include "norvane/file_formats/nvq_file.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/include/packet.h"
 #include "norvane/include/packet_explorer.h"
@@ -138,11 +136,9 @@ void BM_read_decipher_map1(benchmark::State& state) {
   char file[nvl::path::capacity];
   maps_folder_file(file, shared::get_map(1)->_filepath, ".nvq");
   for (auto _ : state) {
-    auto buffer = std::make_unique_for_overwrite<char[]>(nvl::nvq_buffer_size);
-    int size = 0;
-    if (system_storage::open_binary_file(buffer.get(), nvl::nvq_buffer_size, file, size) != 0)
-      return state.SkipWithError("no map 1");
-    benchmark::DoNotOptimize(advanced_xor_encrypt_decrypt(buffer.get(), size));
+    const map_file_bytes bytes = read_xor_map_file(file);
+    if (!bytes.data) return state.SkipWithError("no map 1");
+    benchmark::DoNotOptimize(bytes.data.get());
   }
 }
 BENCHMARK(BM_read_decipher_map1)->Iterations(20)->Unit(benchmark::kMillisecond);

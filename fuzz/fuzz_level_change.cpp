@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_world.h"
@@ -19,13 +22,17 @@
 namespace {
 
 constexpr int level = 3;
+constexpr int max_cells = 90 * 90, max_tilesets = 1, max_tiles = 64;
 char level_file[nvl::path::capacity];
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("fuzz_level_change")) return 1;
+  // Parallel workers each write their level file: a folder of their own keeps them apart.
+  static const std::string folder = "fuzz_level_change_" + std::to_string(std::random_device{}());
+  if (!start_fuzz_world(folder.c_str())) return 1;
+  std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() / folder); });
   maps_folder_file(level_file, shared::get_map(level)->_filepath, ".nvq");
   std::filesystem::create_directories(std::filesystem::path(level_file).parent_path());
   world->add_entity(1, 203, "player", 37, 70);
@@ -36,15 +43,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= static_cast<size_t>(nvl::nvq_buffer_size)) return 0;
-  // Grids beyond the largest world map walk the same code and only slow the search.
+  // Large grids and many tile sets walk the same code as small ones, only slower: every tile image
+  // takes its zeroed read buffer and, missing, a blank sheet cut into its tiles, and every cell gets a
+  // source tile. One small set and a modest grid keep the search at the level change rather than in
+  // the allocator; tile sets themselves are fuzz_world_map's and fuzz_image's work.
   int w = 0, h = 0;
-  if (size >= 2 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > 360 * 360) return 0;
-  // Every tile set's missing image becomes a blank one of up to 256 x 256 pixels cut into its tiles:
-  // past a few sets the same code only repeats, slowly.
+  if (size >= 2 && nvl::sz::sztoi(&w, &h, static_cast<char>(data[1])) && w * h > max_cells) return 0;
   {
     map probe;
     nvl::nvq_file::read_nvq_file(&probe, reinterpret_cast<const char*>(data), static_cast<int>(size), "tilemap/probe.nvq");
-    if (probe._tileset_size > 4) return 0;
+    if (probe._tileset_size > max_tilesets) return 0;
+    int tiles = 0;
+    for (int i = 0; i < probe._tileset_size; ++i) tiles += probe._tilesets[i]->_w * probe._tilesets[i]->_h;
+    if (tiles > max_tiles) return 0;
   }
   std::vector<char> bytes(data, data + size);
   // The file holds the bytes enciphered, so the loader reads exactly these.

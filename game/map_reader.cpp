@@ -15,18 +15,27 @@
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
 
+map_file_bytes read_xor_map_file(const char* file) {
+  // The buffer keeps a byte for the terminator, so a file that would fill the 8 MiB is refused, not
+  // cut. It holds the file as it stands rather than all 8 MiB, and is not cleared first: only the bytes
+  // read and their terminator are ever looked at, and taking and clearing 8 MiB per load cost more than
+  // the rest of a level change. A file grown since its size was taken is refused by the read.
+  const long long file_size = system_storage::get_file_size(file);
+  const int capacity = static_cast<int>(std::min<long long>(file_size + 1, nvl::nvq_buffer_size));
+  map_file_bytes out;
+  out.data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (system_storage::open_binary_file(out.data.get(), capacity, file, out.size) != 0) return {};
+  advanced_xor_encrypt_decrypt(out.data.get(), out.size);
+  return out;
+}
+
 int open_xor_map(map* m, const char* path) {
   char file[nvl::path::capacity];
   if (nvl::path::copy(file, path ? path : "") < 0 || !file[0]) return 1;
   nvl::path::fix_extension(file, ".nvq");
-  // The buffer keeps a byte for the terminator, so a file that would fill it is refused, not cut. It
-  // is not cleared first: only the bytes read and their terminator are ever looked at, and clearing
-  // all 8 MiB cost more than the rest of a level change.
-  auto buffer = std::make_unique_for_overwrite<char[]>(nvl::nvq_buffer_size);
-  int size = 0;
-  if (system_storage::open_binary_file(buffer.get(), nvl::nvq_buffer_size, file, size) != 0) return 1;
-  advanced_xor_encrypt_decrypt(buffer.get(), size);
-  const int result = open_map(m, buffer.get(), file, size);
+  const map_file_bytes bytes = read_xor_map_file(file);
+  if (!bytes.data) return 1;
+  const int result = open_map(m, bytes.data.get(), file, bytes.size);
   for (int i = 0; i < m->_tileset_size; ++i) load_tileset_graphics(m->_tilesets[i]);
   nvl::nvq::init_gids(m);
   return result;

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <memory>
+
 class map;
 struct tileset;
 
 // Reading a ".nvq" map file of the content folder into a map, with its tile-set images.
 
+// The deciphered bytes of a map file, in a buffer one byte longer; no data when the file cannot be
+// read or holds 8 MiB or more.
+struct map_file_bytes {
+  std::unique_ptr<char[]> data;
+  int size = 0;
+};
+map_file_bytes read_xor_map_file(const char* file);
 // Reads, deciphers and parses the file at path (its extension forced to ".nvq") and loads the
 // images of its tile sets. 0, or non-zero when the file cannot be read, is larger than the 8 MiB
 // buffer leaves room for, or names no file and folder.

@@ -9,6 +9,8 @@ Every byte both ways goes into a transcript. It binds nothing but the loopback a
 It prints "tcp <port> udp <port>" when it listens (port 0 picks free ones).
 """
 import argparse
+import collections
+import os
 import random
 import select
 import socket
@@ -97,7 +99,7 @@ class Session:
         cid, fields = wire.answer(data)
         if cid not in (cids or (self.cid,)):
             raise ScenarioFailed(f"answer carries connection id {cid}, expected {self.cid}")
-        messages = wire.messages(fields)
+        messages = wire.client_messages(fields)
         self.received.extend(messages)
         return messages
 
@@ -144,19 +146,6 @@ def login_serial(values, cid):
     if not values or len(values[0]) != 24:
         return None
     return ciphers.password_text(values[0], cid)
-
-
-def scenario_default(session):
-    """Assigns a connection id, accepts any log-in, and keeps the connection alive."""
-    pending = greet(session)
-    while session.time_left() > 0:
-        reply = wire.HEARTBEAT
-        for group, number, values in pending:
-            if (group, number) == (1, 1):
-                print(f"log-in with serial {login_serial(values, session.cid)!r}", file=sys.stderr)
-            if (group, number) in ((1, 1), (1, 4)):
-                reply = wire.logged_in() + wire.player_mask(0x20)
-        pending = session.exchange(reply)
 
 
 def scenario_idle(session):
@@ -343,6 +332,191 @@ def scenario_world_entry(session):
     session.idle(session.time_left())
 
 
+# The world scenario: the levels, doors and lanes of the content's manifest, walked by the client and two lane walkers.
+class Door:
+    def __init__(self, col, row, target, number, text, step_off):
+        self.col, self.row, self.target = col, row, target
+        self.number, self.text, self.step_off = number, text, step_off
+
+
+class Level:
+    def __init__(self, map_id, spawn):
+        self.id = map_id
+        self.spawn = spawn
+        self.doors = []
+        self.lane = None  # (column, row, length)
+
+
+def read_manifest(path):
+    """The level, door and lane lines of the content builder's manifest, by map id."""
+    levels = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            cols = line.rstrip("\n").split("\t")
+            if cols[0] == "level" and len(cols) >= 5:
+                levels[int(cols[1])] = Level(int(cols[1]), (int(cols[3]), int(cols[4])))
+            elif cols[0] == "door" and len(cols) >= 8 and int(cols[1]) in levels:
+                levels[int(cols[1])].doors.append(Door(int(cols[2]), int(cols[3]), int(cols[4]), int(cols[5]), cols[6],
+                                                       int(cols[7])))
+            elif cols[0] == "lane" and len(cols) >= 5 and int(cols[1]) in levels:
+                levels[int(cols[1])].lane = (int(cols[2]), int(cols[3]), int(cols[4]))
+    return levels
+
+
+def manifest_path(content):
+    return os.path.join(content, "base", "manifest.tsv")
+
+
+CELL = 16
+OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
+WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
+DOOR_IDS = 300  # an entryway's temporary id is this plus its number
+DOWN, LEFT, RIGHT = 2, 3, 4
+LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
+
+
+def overlaps_cell(x, y, col, row):
+    """A 16 x 16 figure at (x, y) and a cell share pixels."""
+    return abs(x - col * CELL) < CELL and abs(y - row * CELL) < CELL
+
+
+def lane_cells(lane):
+    """Cell columns of a lane walked there and back: 0, 1, ..., n-1, n-2, ..., 1."""
+    n = lane[2]
+    return list(range(n)) + list(range(n - 2, 0, -1))
+
+
+class World:
+    """The client's place as this server orders it: the current level, and whether a passage report since the last
+    order lets a door take the player."""
+
+    def __init__(self, session, levels):
+        self.session = session
+        self.levels = levels
+        self.level = None
+        self.armed = False
+        self.last_position = None
+        self.tokens = {}
+
+    def level_packet(self, map_id, col, row, direction):
+        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane and an entryway
+        per door."""
+        level = self.levels[map_id]
+        records = []
+        if level.lane:
+            lane_col, lane_row, length = level.lane
+            for k, (temp_id, product, name) in enumerate(WALKERS):
+                records.append(wire.entity_record(temp_id, product=product, x=(lane_col + k * (length - 1)) * CELL,
+                                                  y=lane_row * CELL, direction=RIGHT if k == 0 else LEFT, name=name))
+        for door in level.doors:
+            records.append(wire.entity_record(DOOR_IDS + door.number, product=12, x=door.col * CELL, y=door.row * CELL,
+                                              name=door.text, friend_code=door.number))
+        return (wire.new_map(map_id) +
+                wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, OWN_COLOURS) +
+                wire.snapshot(records))
+
+    def order(self, map_id, col, row, direction):
+        """Sends the level and waits for the passage report before any door counts again."""
+        self.level = self.levels[map_id]
+        self.armed = False
+        self.session.udp.set_lane(self.level.lane)
+        print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
+        return self.session.exchange(self.level_packet(map_id, col, row, direction))
+
+    def arrival(self, target, source):
+        """The door of the target level that leads back to the source, else the target's spawn."""
+        level = self.levels[target]
+        back = next((d for d in level.doors if d.target == source), None)
+        if back:
+            return target, back.col, back.row, back.step_off
+        return target, level.spawn[0], level.spawn[1], DOWN
+
+    def door_taken(self):
+        """The door a position newly overlaps, over the positions the client sent since the last look."""
+        taken = None
+        for _, _, _, x, y in self.session.udp.take_positions():
+            if self.level and self.armed and taken is None:
+                for door in self.level.doors:
+                    if overlaps_cell(x, y, door.col, door.row) and not (
+                            self.last_position and overlaps_cell(*self.last_position, door.col, door.row)):
+                        taken = door
+                        break
+            self.last_position = (x, y)
+        return taken
+
+    def answer(self, messages):
+        """The reply a client answer calls for: the token list after a token completion; a passage report arms the
+        doors."""
+        reply = b""
+        for group, number, values in messages:
+            if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
+                    wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
+                # Only positions say where the player was: a datagram sent before the report may come after it.
+                self.armed = True
+                print(f"world passage {self.level.id if self.level else 0} at {wire.field_int(values[1])},"
+                      f"{wire.field_int(values[2])}", flush=True)
+            elif (group, number) == (3, 9) and values:
+                self.tokens[wire.field_int(values[0])] = 1
+                reply += wire.world_tokens(sorted(self.tokens.items()))
+        return reply
+
+
+def parse_start(text):
+    values = [int(v) for v in text.split(",")]
+    if len(values) != 4:
+        raise argparse.ArgumentTypeError("--start takes map,column,row,direction")
+    return tuple(values)
+
+
+def scenario_world(session):
+    """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5), or a second
+    after the log-in, orders the start level (--start, else map 1 at its spawn) from the manifest of the --content
+    folder. Two walkers pace each level's lane by UDP. A client position newly on a door after the last passage
+    report orders the door's target level, the player on the door that leads back. A token completion (3,9) is
+    answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
+    options = session.options
+    content = getattr(options, "content", None)
+    levels = read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
+    start = getattr(options, "start", None)
+    if not start and 1 in levels:
+        start = (1, *levels[1].spawn, DOWN)
+    if start and start[0] not in levels:
+        raise ScenarioFailed(f"no level {start[0]} in the manifest of {content!r}")
+    unasked = getattr(options, "unasked_login", True)
+    world = World(session, levels)
+    login_due = time.monotonic() + LOGIN_WAIT
+    logged_in, world_due = False, None
+    pending = greet(session)
+    while session.time_left() > 0:
+        reply, logging_in, login_sent = b"", False, False
+        for group, number, values in pending:
+            if (group, number) == (1, 1):
+                print(f"log-in with serial {login_serial(values, session.cid)!r}", file=sys.stderr)
+            logging_in |= (group, number) in ((1, 1), (1, 4))
+            if (group, number) == (1, 5):
+                world_due = time.monotonic()
+        if not logged_in and (logging_in or (unasked and time.monotonic() >= login_due)):
+            reply += wire.logged_in() + wire.player_mask(0x20)
+            logged_in = login_sent = True
+            world_due = min(world_due or float("inf"), time.monotonic() + WORLD_WAIT)
+        reply += world.answer(pending)
+        if reply:
+            pending = session.exchange(reply)
+            if login_sent:
+                print("logged in", flush=True)
+            continue
+        door = world.door_taken()
+        if door:
+            pending = world.order(*world.arrival(door.target, world.level.id))
+        elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
+            pending = world.order(*start)
+        else:
+            pending = session.heartbeat()
+
+
+scenario_default = scenario_world
+
+
 def hostile_packet(rng):
     """Random, truncated and malformed packets made of plausible pieces."""
     pieces = [
@@ -414,7 +588,10 @@ SCENARIOS = {name[len("scenario_"):]: fn for name, fn in globals().items() if na
 
 
 class UdpPeer(threading.Thread):
-    """Receives the client's position datagrams; keeps the last one."""
+    """Receives the client's position datagrams; keeps the last one and a bounded queue of all of them. With a lane
+    set, it also walks the lane walkers one cell a step with records sent to the client's address."""
+
+    WALK_STEP = 0.4  # seconds a walker takes per cell
 
     def __init__(self, sock, transcript, stop):
         super().__init__(daemon=True)
@@ -423,19 +600,67 @@ class UdpPeer(threading.Thread):
         self.stop = stop
         self.last = None
         self.count = 0
+        self.lock = threading.Lock()
+        self.positions = collections.deque(maxlen=1000)
+        self.address = None
+        self.lane = None
+        self.walk = 0
+        self.next_step = 0.0
 
     def run(self):
         while not self.stop.is_set():
-            ready, _, _ = select.select([self.sock], [], [], 0.1)
-            if not ready:
-                continue
-            data, _ = self.sock.recvfrom(2048)
-            self.transcript.add("UDP C>S", data)
-            self.count += 1
-            try:
-                self.last = wire.position_datagram(data)
-            except ValueError:
-                pass
+            ready, _, _ = select.select([self.sock], [], [], 0.05)
+            if ready:
+                self.receive()
+            if time.monotonic() >= self.next_step:
+                self.next_step = time.monotonic() + self.WALK_STEP
+                self.step_walkers()
+
+    def receive(self):
+        data, address = self.sock.recvfrom(2048)
+        self.transcript.add("UDP C>S", data)
+        self.count += 1
+        try:
+            position = wire.position_datagram(data)
+        except ValueError:
+            return
+        with self.lock:
+            self.last = position
+            self.address = address
+            self.positions.append(position)
+
+    def take_positions(self):
+        """The positions received since the last call, oldest first."""
+        with self.lock:
+            out = list(self.positions)
+            self.positions.clear()
+        return out
+
+    def set_lane(self, lane):
+        """The lane (column, row, length) of the level now ordered; None stops the walkers."""
+        with self.lock:
+            self.lane = lane
+            self.walk = 0
+
+    def step_walkers(self):
+        """The first walker goes along the lane and back from its left end, the second from its right end."""
+        with self.lock:
+            lane, address = self.lane, self.address
+            self.walk += 1
+            walk = self.walk
+        if not lane or lane[2] < 1 or not address:
+            return
+        col, row, length = lane
+        cells = lane_cells(lane)
+        records = []
+        for k, (temp_id, _, _) in enumerate(WALKERS):
+            phase = (walk + k * (length - 1)) % len(cells)
+            ahead = cells[(phase + 1) % len(cells)]
+            x = (col + cells[phase]) * CELL
+            records.append((temp_id, RIGHT if ahead > cells[phase] else LEFT, x, row * CELL))
+        datagram = wire.positions(records)
+        self.sock.sendto(datagram, address)
+        self.transcript.add("UDP S>C", datagram)
 
 
 def serve(args, out=sys.stdout):
@@ -498,6 +723,11 @@ def main(argv=None):
     parser.add_argument("--banner", help="idle: a top banner text the greeting carries (\\n for a line feed)")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
+    parser.add_argument("--content", help="world: the program folder whose base/manifest.tsv holds the levels")
+    parser.add_argument("--start", type=parse_start, help="world: the start as map,column,row,direction")
+    # Until the client has a log-in screen, nothing asks to log in without a remembered hash.
+    parser.add_argument("--unasked-login", action=argparse.BooleanOptionalAction, default=True,
+                        help="world: log in two seconds after the greeting when the client has not asked")
     return serve(parser.parse_args(argv))
 
 

@@ -1,6 +1,9 @@
 """The test server against a scripted client on loopback: it speaks first and stays lock-step."""
 import io
+import os
+import shutil
 import socket
+import tempfile
 import threading
 import time
 import unittest
@@ -138,6 +141,160 @@ class ServerTest(unittest.TestCase):
         for _ in range(2000):
             packet = server.hostile_packet(rng)
             self.assertTrue(1 <= len(packet) <= 1400)
+
+
+MANIFEST = """level\t1\tgreen.nvq\t10\t10
+door\t1\t5\t5\t3\t1\teu3\t2
+door\t1\t7\t5\t4\t2\teu4\t2
+lane\t1\t2\t8\t3
+level\t3\tf1.nvq\t4\t4
+door\t3\t5\t8\t1\t1\ted\t1
+lane\t3\t1\t6\t4
+level\t4\tf2.nvq\t6\t3
+lane\t4\t1\t6\t4
+"""
+
+
+class WorldClient:
+    """A scripted client of the world scenario: it answers every packet with the bare id unless told otherwise and
+    sends its position datagrams from its own UDP socket."""
+
+    def __init__(self, test, tcp, udp):
+        self.test = test
+        self.tcp = socket.create_connection(("127.0.0.1", tcp), timeout=3)
+        self.udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.udp.bind(("127.0.0.1", 0))
+        self.udp.settimeout(2)
+        self.server_udp = ("127.0.0.1", udp)
+        self.answer_next = wire.i32(0) + wire.keyword(1, 2) + wire.text("2411")
+
+    def close(self):
+        self.tcp.close()
+        self.udp.close()
+
+    def packet(self):
+        data = self.tcp.recv(4096)
+        self.test.assertTrue(data, "the server closed the connection")
+        self.tcp.sendall(self.answer_next)
+        self.answer_next = wire.i32(7)
+        return data
+
+    def until(self, found, seconds):
+        """Packets answered until one holds the bytes; returns it."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            data = self.packet()
+            if found in data:
+                return data
+        self.test.fail(f"no packet with {found.hex(' ')} within {seconds}s")
+
+    def none_within(self, unwanted, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.test.assertNotIn(unwanted, self.packet())
+
+    def position(self, x, y, direction=1):
+        self.udp.sendto(wire.c2val_p(7) + bytes([0, direction]) + wire.c2val(x) + wire.c2val(y), self.server_udp)
+
+
+class WorldScenarioTest(unittest.TestCase):
+    start = ServerTest.start
+
+    def world(self, seconds=10.0, **options):
+        folder = tempfile.mkdtemp(prefix="glimmerkin-world-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.makedirs(os.path.join(folder, "base"))
+        with open(os.path.join(folder, "base", "manifest.tsv"), "w") as f:
+            f.write("# kind\tlogical path\n" + MANIFEST)
+        tcp, udp, thread, result = self.start("world", seconds=seconds, content=folder, **options)
+        client = WorldClient(self, tcp, udp)
+        self.addCleanup(client.close)
+        return client, thread, result
+
+    def test_manifest_lines_become_levels(self):
+        folder = tempfile.mkdtemp(prefix="glimmerkin-world-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "manifest.tsv")
+        with open(path, "w") as f:
+            f.write("file\ta\tb\tmap\t1\t0\n" + MANIFEST + "door\t9\t1\t1\t1\t1\tex\t1\n")
+        levels = server.read_manifest(path)
+        self.assertEqual(sorted(levels), [1, 3, 4])
+        self.assertEqual([(d.col, d.row, d.target, d.number, d.text, d.step_off) for d in levels[1].doors],
+                         [(5, 5, 3, 1, "eu3", 2), (7, 5, 4, 2, "eu4", 2)])
+        self.assertEqual((levels[1].spawn, levels[1].lane), ((10, 10), (2, 8, 3)))
+        self.assertEqual([(d.col, d.row) for d in levels[4].doors], [])
+
+    def test_lane_walk_and_cell_overlap(self):
+        self.assertEqual(server.lane_cells((0, 0, 3)), [0, 1, 2, 1])
+        self.assertEqual(server.lane_cells((0, 0, 4)), [0, 1, 2, 3, 2, 1])
+        for (x, y), expected in [((80, 80), True), ((95, 65), True), ((96, 80), False), ((80, 64), False),
+                                 ((64, 80), False), ((80, 95), True)]:
+            self.assertEqual(server.overlaps_cell(x, y, 5, 5), expected, (x, y))
+
+    def test_world_logs_in_unasked_orders_the_spawn_and_takes_doors_after_a_passage_report(self):
+        client, thread, result = self.world()
+        client.packet()  # the greeting, answered without a log-in
+        started = time.monotonic()
+        client.until(wire.logged_in(), 4)
+        self.assertGreaterEqual(time.monotonic() - started, 1.5)
+        level = client.until(wire.new_map(1), 3)
+        self.assertTrue(level.startswith(wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0,
+                                                                             (1560, 39, 62400, 63999))))
+        records = [wire.entity_record(201, product=191, x=32, y=128, direction=4, name="WALKER"),
+                   wire.entity_record(202, product=203, x=64, y=128, direction=3, name="HENDRIK"),
+                   wire.entity_record(301, product=12, x=80, y=80, name="eu3", friend_code=1),
+                   wire.entity_record(302, product=12, x=112, y=80, name="eu4", friend_code=2)]
+        self.assertTrue(level.endswith(wire.snapshot(records)), level.hex(" "))
+
+        client.position(160, 160)
+        walkers = [wire.split(client.udp.recvfrom(2048)[0]) for _ in range(3)]
+        for fields in walkers:
+            self.assertEqual([wire.c2val_p_value(f[0:4]) for f in fields], [201, 202])
+            self.assertTrue(all(len(f) == 9 and wire.c2val_value(f[7:9]) == 128 for f in fields))
+            self.assertTrue(all(32 <= wire.c2val_value(f[5:7]) <= 64 for f in fields))
+        self.assertEqual(len({f[5:7] for fields in walkers for f in fields}), 3, "the walkers do not move")
+
+        client.position(80, 90)  # on the door before any passage report: nothing
+        client.none_within(wire.keyword(11, 1), 0.5)
+        client.position(160, 160)
+        client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(160) + wire.i32(160)
+        client.packet()
+        client.none_within(wire.keyword(11, 1), 0.3)
+        client.position(80, 90)
+        level = client.until(wire.new_map(3), 2)
+        self.assertIn(wire.client_entity(41, 1, 80, 128, "KIM", 190, 0, (1560, 39, 62400, 63999)), level)
+        self.assertIn(wire.entity_record(301, product=12, x=80, y=128, name="ed", friend_code=1), level)
+        client.position(80, 128)  # arriving on the door leads nowhere until the next report
+        client.none_within(wire.keyword(11, 1), 0.3)
+
+        client.answer_next = wire.i32(7) + wire.keyword(3, 9) + wire.i32(12)
+        client.packet()
+        self.assertEqual(client.packet(), wire.world_tokens([(12, 1)]))
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_world_answers_a_log_in_at_once_and_the_title_answer_orders_the_start(self):
+        client, thread, result = self.world(unasked_login=False, start=(4, 2, 7, 4))
+        client.answer_next = wire.i32(0) + wire.keyword(1, 4) + wire.field(bytes(24))
+        client.packet()
+        self.assertIn(wire.logged_in(), client.packet())
+        client.answer_next = wire.i32(7) + wire.keyword(1, 5) + wire.byte(1)
+        client.packet()
+        level = client.packet()
+        self.assertTrue(level.startswith(wire.new_map(4) + wire.client_entity(41, 4, 32, 112, "KIM", 190, 0,
+                                                                             (1560, 39, 62400, 63999))))
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_world_without_unasked_log_in_waits(self):
+        client, thread, result = self.world(seconds=4.0, unasked_login=False)
+        client.packet()
+        client.none_within(wire.logged_in(), 2.6)
+        client.close()
+        thread.join(timeout=6)
+        self.assertEqual(result.get("code"), 0)
 
 
 if __name__ == "__main__":

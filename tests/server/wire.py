@@ -163,3 +163,105 @@ def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
 def logged_in():
     """Bit 1 needs a field after it; a heartbeat serves."""
     return bit(1) + HEARTBEAT
+
+
+# The world: map changes, entity snapshots, world tokens and UDP positions.
+def new_map(map_id, channel=0):
+    """(11,1): the radio channel byte, then the map id."""
+    return keyword(11, 1) + byte(channel) + i32(map_id)
+
+
+def entity_record(temp_id, product=None, x=None, y=None, direction=None, name=None, friend_code=None, colours4=None,
+                  remove=False):
+    """One snapshot record: the (2,2) tag and the id, then a tag and its value fields per value given."""
+    out = keyword(2, 2) + i32(temp_id)
+    if product is not None:
+        out += keyword(2, 5) + field(c2val(product))
+    if colours4 is not None:
+        out += keyword(2, 6) + colours(*colours4)
+    if x is not None:
+        out += keyword(2, 8) + i32(x)
+    if y is not None:
+        out += keyword(2, 9) + i32(y)
+    if direction is not None:
+        out += keyword(2, 12) + byte(direction)
+    if friend_code is not None:
+        out += keyword(2, 3) + i64(friend_code)
+    if name is not None:
+        out += keyword(2, 4) + text(name)
+    if remove:
+        out += keyword(2, 13)
+    return out
+
+
+def snapshot(records):
+    """(2,1): the record count as one byte, then the records; the client reads nothing after it."""
+    if len(records) > 127:
+        raise ValueError("a snapshot holds at most 127 records")
+    return keyword(2, 1) + byte(len(records)) + b"".join(records)
+
+
+def world_tokens(tokens):
+    """(4,8): an int count, then an int id and a byte status per token."""
+    return keyword(4, 8) + i32(len(tokens)) + b"".join(i32(t) + byte(s) for t, s in tokens)
+
+
+def positions(records):
+    """A server-to-client UDP datagram: position records back to back."""
+    return b"".join(position_record(*r) for r in records)
+
+
+# The client's answers, read by what each keyword carries rather than by the keyword test: value fields such as the
+# passage report's token text (02 00) or a y of 1536 (00 06 00 00) pass that test.
+CLIENT_VALUE_COUNTS = {
+    (1, 1): 2, (1, 2): 1, (1, 3): 0, (1, 4): 1, (1, 5): 1, (1, 6): 0,
+    (2, 14): 1, (2, 19): 1, (2, 24): 3,
+    (3, 4): 2, (3, 8): 1, (3, 9): 1,
+    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 0, (4, 7): 0, (4, 8): 0, (4, 11): 0, (4, 17): 0,
+    (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
+    (14, 4): 2,
+}
+ACTION_TOKEN = (14, 3)
+PASSAGE_TOKEN = 2
+
+
+def action_token(f):
+    """An action token sent as a byte, an int or a one-character text, told apart by the field's length."""
+    if len(f) == 4:
+        return field_int(f)
+    return f[0] if f else None
+
+
+def action_token_count(values):
+    """Value fields of an action token: a text token 2 (the passage report) carries x and y; a text token alone is
+    the title screen's; a byte or int token carries one text field."""
+    if not values:
+        return 0
+    token = values[0]
+    if len(token) in (1, 4):
+        return 2
+    return 3 if action_token(token) == PASSAGE_TOKEN else 1
+
+
+def client_messages(fields):
+    """Groups a client answer's fields into (group, number, [value fields]). A keyword the table does not know
+    takes the fields up to the next field that passes the keyword test. Fields before the first keyword come under
+    None."""
+    out, pos = [], 0
+    while pos < len(fields):
+        f = fields[pos]
+        if not is_keyword(f):
+            out.append((None, None, [f]))
+            pos += 1
+            continue
+        key = (f[0], f[1])
+        rest = fields[pos + 1:]
+        if key == ACTION_TOKEN:
+            count = action_token_count(rest)
+        elif key in CLIENT_VALUE_COUNTS:
+            count = CLIENT_VALUE_COUNTS[key]
+        else:
+            count = next((i for i, g in enumerate(rest) if is_keyword(g)), len(rest))
+        out.append((key[0], key[1], list(rest[:count])))
+        pos += 1 + count
+    return out

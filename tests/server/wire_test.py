@@ -59,6 +59,46 @@ class WireTest(unittest.TestCase):
         self.assertEqual(wire.position_datagram(bytes.fromhex("07 00 00 00 00 02 40 00 60 00")), (7, 0, 2, 64, 96))
         self.assertEqual(wire.position_record(1001, 3, 80, 64).hex(" "), "09 ef 03 00 00 03 50 00 40 00")
 
+    def test_world_builders(self):
+        self.assertEqual(wire.new_map(3, channel=4).hex(" "), "03 0b 01 00 01 04 04 03 00 00 00")
+        self.assertEqual(wire.entity_record(301, product=12, x=80, y=128, name="ed", friend_code=1).hex(" "),
+                         "03 02 02 00 04 2d 01 00 00 03 02 05 00 02 0c 00 03 02 08 00 04 50 00 00 00 "
+                         "03 02 09 00 04 80 00 00 00 03 02 03 00 08 01 00 00 00 00 00 00 00 03 02 04 00 03 65 64 00")
+        self.assertEqual(wire.entity_record(7, direction=3, remove=True).hex(" "),
+                         "03 02 02 00 04 07 00 00 00 03 02 0c 00 01 03 03 02 0d 00")
+        self.assertEqual(wire.snapshot([wire.entity_record(7)]).hex(" "),
+                         "03 02 01 00 01 01 03 02 02 00 04 07 00 00 00")
+        with self.assertRaises(ValueError):
+            wire.snapshot([wire.entity_record(n) for n in range(128)])
+        self.assertEqual(wire.world_tokens([(12, 1)]).hex(" "), "03 04 08 00 04 01 00 00 00 04 0c 00 00 00 01 01")
+        self.assertEqual(wire.positions([(1001, 3, 80, 64), (7, 4, 300, 65)]).hex(" "),
+                         "09 ef 03 00 00 03 50 00 40 00 09 07 00 00 00 04 2e 01 41 00")
+
+    def test_client_answers_read_by_count_not_by_the_keyword_test(self):
+        passage = wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(2512) + wire.i32(1536)
+        self.assertTrue(wire.is_keyword(wire.text(b"\x02")[1:]) and wire.is_keyword(wire.i32(1536)[1:]))
+        cases = [
+            ("passage report, then a token completion", passage + wire.keyword(3, 9) + wire.i32(12),
+             [(14, 3, [b"\x02\0", wire.i32(2512)[1:], wire.i32(1536)[1:]]), (3, 9, [wire.i32(12)[1:]])]),
+            ("int token with its text", wire.keyword(14, 3) + wire.i32(6) + wire.text("b") + wire.keyword(1, 3),
+             [(14, 3, [wire.i32(6)[1:], b"b\0"]), (1, 3, [])]),
+            ("byte token with its text", wire.keyword(14, 3) + wire.byte(6) + wire.text(b"\x02\x00"),
+             [(14, 3, [b"\x06", b"\x02\x00\0"])]),
+            ("a text token alone", wire.keyword(14, 3) + wire.text(b"\x05") + wire.keyword(1, 5) + wire.byte(1),
+             [(14, 3, [b"\x05\0"]), (1, 5, [b"\x01"])]),
+            ("halting at y 1536", wire.keyword(2, 24) + wire.byte(1) + wire.i32(2512) + wire.i32(1536),
+             [(2, 24, [b"\x01", wire.i32(2512)[1:], wire.i32(1536)[1:]])]),
+            ("an unknown keyword takes fields up to the next keyword", wire.keyword(7, 1) + wire.i32(300) +
+             wire.byte(9) + wire.keyword(1, 3), [(7, 1, [wire.i32(300)[1:], b"\x09"]), (1, 3, [])]),
+            ("a field before any keyword", wire.byte(200) + wire.keyword(1, 3), [(None, None, [b"\xc8"]), (1, 3, [])]),
+            ("a cut passage report", wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(80),
+             [(14, 3, [b"\x02\0", wire.i32(80)[1:]])]),
+        ]
+        for name, data, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(wire.client_messages(wire.split(data)), expected)
+        self.assertEqual([wire.action_token(f) for f in (b"\x02\0", wire.i32(7)[1:], b"\x06", b"")], [2, 7, 6, None])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -175,7 +175,12 @@ TEST(MapLoading, MapFilesTooLargeOrMissingFailTheRead) {
   pixel_kit::write_file(big, std::vector<unsigned char>(nvl::nvq_buffer_size, 0));
   testing::internal::CaptureStdout();
   EXPECT_NE(open_xor_map(m.get(), big.c_str()), 0);
-  testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("room for 8388607"), std::string::npos);
+  // The buffer holds only the file, but the limit stays: one byte less is read.
+  pixel_kit::write_file(big, std::vector<unsigned char>(nvl::nvq_buffer_size - 1, 0));
+  testing::internal::CaptureStdout();
+  open_xor_map(m.get(), big.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
   EXPECT_NE(open_xor_map(m.get(), ""), 0);
   // A tile-set name longer than a path holds fails like a missing image.
   world_kit::test_map t(8, 8);

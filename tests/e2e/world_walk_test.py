@@ -1,0 +1,216 @@
+"""Under a virtual X display, against the test server's world scenario started on map 1 one cell below the door to
+map 3, facing down: arrow keys held through xdotool walk the player down one cell and up two onto the door; the
+server orders map 3 with the player on its exit, where he steps off and reports the passage; on map 3 a step up
+changes only the player's cells and the lane the server's walkers pace; down onto the exit brings map 1 back, the
+passage reported below its door. SIGTERM then ends the program at once with 0, clean under the sanitizers.
+
+The client starts without a remembered hash and the server logs it in unasked: with a hash, the partner logo screen
+stays up over the world and takes the keys until an accepted log-in can close it into the boot sequence."""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+from client import Client, Server, free_ports, run_cases, wait_for
+from liveness import ends_at_once
+from screenshot import lit, save_png, window
+from xsession import XSession
+
+import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
+import wire  # noqa: E402
+
+PIXEL_SIZE = 3
+SHOT = "world_map3.png"
+CELL = 16
+STEP = {1: (0, -1), 2: (0, 1), 3: (-1, 0), 4: (1, 0)}
+# A direction held 40 frames starts the walk; its first step then takes about 0.4 s, so a hold ended in between walks
+# one cell whatever the polling missed.
+WALK_HOLD = 0.85
+LINE = re.compile(r"^\S+ (UDP )?(S>C|C>S) +\d+ ?([0-9a-f ]*)$")
+
+
+class Transcript:
+    """The server's transcript as (udp, direction, bytes) records, read on from where the last look stopped, so a
+    test polling it every few milliseconds stays quick however long it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.records = []
+
+    def read(self):
+        if os.path.exists(self.path):
+            with open(self.path) as f:
+                f.seek(self.offset)
+                while True:
+                    line = f.readline()
+                    if not line.endswith("\n"):
+                        break  # a line still being written
+                    self.offset = f.tell()
+                    m = LINE.match(line.rstrip("\n"))
+                    if m:
+                        self.records.append((bool(m[1]), m[2], bytes.fromhex(m[3])))
+        return self.records
+
+    def positions(self):
+        """The client's UDP positions, oldest first, as (x, y)."""
+        return [wire.position_datagram(data)[3:5] for udp, d, data in self.read()
+                if udp and d == "C>S" and len(data) == 10]
+
+    def passage_reports(self):
+        """The (x, y) of every passage report the client sent over TCP."""
+        out = []
+        for udp, d, data in self.read():
+            if udp or d != "C>S":
+                continue
+            for group, number, values in wire.client_messages(wire.split(data)[1:]):
+                if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
+                        wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
+                    out.append((wire.field_int(values[1]), wire.field_int(values[2])))
+        return out
+
+    def orders(self, map_id):
+        """How many packets ordered the map."""
+        return sum(not udp and d == "S>C" and wire.new_map(map_id) in data for udp, d, data in self.read())
+
+
+def cell_xy(col, row):
+    return col * CELL, row * CELL
+
+
+class Walk:
+    def __init__(self, x, log, window_id):
+        self.x = x
+        self.log = log
+        self.window = window_id
+
+    def at(self):
+        found = self.log.positions()
+        return found[-1] if found else None
+
+    def settled_at(self, xy, seconds=10):
+        """The last positions all show xy for half a second."""
+        def settled():
+            found = self.log.positions()
+            return len(found) >= 5 and all(p == xy for p in found[-5:])
+        return wait_for(settled, seconds)
+
+    def hold(self, key, to):
+        """Holds the arrow until the UDP positions show the player entering the next cell, or for as long as the
+        walk takes to start, and checks that he then stops on that cell: held on through the step, he would walk on.
+        A hold the program saw as too short to walk is tried again."""
+        start = self.at()
+        for _ in range(3):
+            self.x.xdotool("keydown", "--window", self.window, key)
+            held = time.monotonic()
+            try:
+                wait_for(lambda: self.at() != start or time.monotonic() - held >= WALK_HOLD, 10, step=0.005)
+            finally:
+                self.x.xdotool("keyup", "--window", self.window, key)
+            if wait_for(lambda: self.at() != start, 1.0):
+                break
+        assert self.settled_at(to), f"{key} from {start} did not end on {to}: {self.at()}"
+
+    def onto(self, key, cell):
+        """Holds the arrow until the UDP positions show the player on the cell."""
+        self.x.xdotool("keydown", "--window", self.window, key)
+        try:
+            reached = wait_for(lambda: self.at() and test_server.overlaps_cell(*self.at(), *cell), 10, step=0.005)
+        finally:
+            self.x.xdotool("keyup", "--window", self.window, key)
+        assert reached, f"{key} did not bring the player onto {cell}: {self.at()}"
+
+
+def door_to(level, target):
+    return next(d for d in level.doors if d.target == target)
+
+
+def step_off(door):
+    dx, dy = STEP[door.step_off]
+    return cell_xy(door.col + dx, door.row + dy)
+
+
+def picture(fbdir, origin):
+    """The window's picture as rows of 160 pixels, each the middle of its square."""
+    shot = window(fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE)
+    return [[shot[y * PIXEL_SIZE + 1][x * PIXEL_SIZE + 1] for x in range(160)] for y in range(144)], shot
+
+
+def changed(a, b):
+    return {(x, y) for y in range(144) for x in range(160) if a[y][x] != b[y][x]}
+
+
+def inside(point, box):
+    x, y = point
+    return box[0] <= x < box[0] + box[2] and box[1] <= y < box[1] + box[3]
+
+
+def test_walking_through_the_door_to_map_3_and_back(binary):
+    content = os.path.dirname(os.path.abspath(binary))
+    levels = test_server.read_manifest(test_server.manifest_path(content))
+    door_1 = door_to(levels[1], 3)
+    door_3 = door_to(levels[3], 1)
+    below_1 = step_off(door_1)
+    start = (1, door_1.col + STEP[door_1.step_off][0], door_1.row + STEP[door_1.step_off][1], 2)
+    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
+    tcp, udp = free_ports()
+    server_run = Server("world", tcp, udp, seconds=100,
+                        extra=("--content", content, "--start", ",".join(str(v) for v in start)))
+    try:
+        with XSession(fbdir=fbdir) as x:
+            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": PIXEL_SIZE})
+            try:
+                found = x.find_window("^Glimmerkin Ver. 2411$")
+                assert found, f"the window never appeared: {client.output()[-2000:]}"
+                geometry = x.xdotool("getwindowgeometry", found).stdout
+                origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+                log = Transcript(server_run.transcript_path)
+                walk = Walk(x, log, found)
+
+                assert wait_for(lambda: below_1 in log.passage_reports(), 30), server_run.output()
+                assert walk.settled_at(below_1), walk.at()
+                walk.hold("Down", (below_1[0], below_1[1] + CELL))
+                walk.hold("Up", below_1)
+                walk.onto("Up", (door_1.col, door_1.row))
+
+                # Map 3: ordered by the server, the player steps off its exit and reports the passage there.
+                below_3 = step_off(door_3)
+                assert wait_for(lambda: log.orders(3), 10), server_run.output()
+                assert wait_for(lambda: below_3 in log.passage_reports(), 20), \
+                    f"{log.passage_reports()} {server_run.output()}"
+                assert walk.settled_at(below_3), walk.at()
+                time.sleep(1.0)  # the fade-in
+                before, shot = picture(fbdir, origin)
+                assert sum(lit(p) for row in before for p in row) > 160 * 144 // 2, "map 3 is not drawn"
+                walk.hold("Up", (below_3[0], below_3[1] - CELL))
+                after, _ = picture(fbdir, origin)
+                lane_col, lane_row, lane_length = levels[3].lane
+                # A figure stands up to half a cell above its cell.
+                player_cells = (below_3[0], below_3[1] - CELL - CELL // 2, CELL, 2 * CELL + CELL // 2)
+                lane = (lane_col * CELL, lane_row * CELL - CELL // 2, lane_length * CELL, CELL + CELL // 2)
+                diff = changed(before, after)
+                assert any(inside(p, player_cells) for p in diff), "the player's step does not show"
+                stray = sorted(p for p in diff if not inside(p, player_cells) and not inside(p, lane))
+                assert not stray, f"{len(stray)} pixels changed outside the player's cells and the lane: {stray[:20]}"
+                save_png(SHOT, shot)
+
+                # Down onto the exit: map 1 again, the passage reported below its door.
+                walk.onto("Down", (door_3.col, door_3.row))
+                assert wait_for(lambda: log.passage_reports().count(below_1) >= 2, 20), \
+                    f"{log.passage_reports()} {server_run.output()}"
+                assert log.orders(1) == 2 and log.orders(3) == 1, server_run.output()
+                assert walk.settled_at(below_1), walk.at()
+                assert "failed" not in server_run.output(), server_run.output()
+                assert client.process.poll() is None, client.output()[-2000:]
+                ends_at_once(client, 2.0)
+            finally:
+                client.cleanup()
+    finally:
+        server_run.stop()
+        shutil.rmtree(fbdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    run_cases([test_walking_through_the_door_to_map_3_and_back], sys.argv[1])
