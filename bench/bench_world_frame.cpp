@@ -3,8 +3,9 @@
 // present of the same picture to the same window; the same frame with the event player playing a
 // script of two more walkers with sleeps while the dialogue box types a line for each leg; the
 // busiest world frame: that script with 5 video effects, 4 pictures and a two-pair split of the
-// shown picture; and the frame with the walkers driven by position datagrams, as the server moves
-// other players.
+// shown picture; the frame with the walkers driven by position datagrams, as the server moves
+// other players; and the carried-objects frame: every walker casting its shadow, a player driving a
+// car with its dust, another swinging a bug net over and over, and 30 particles in the air.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include "game/post_processing.h"
 #include "game/video_effect.h"
 #include "game/world.h"
+#include "game/world_effects.h"
 #include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
@@ -79,10 +81,15 @@ std::unique_ptr<map> make_map() {
   return m;
 }
 
-void write_images() {
+// A product's miniature: six 16 x 16 frames in diagonal stripes of the four slots.
+void write_sheet(int prod) {
   std::vector<unsigned char> sheet(96 * 16);
   for (int i = 0; i < 96 * 16; ++i) sheet[i] = static_cast<unsigned char>(1 + (i % 96 + i / 96) % 4);
-  pixel_kit::write_image(get_miniature_path(shared::get_prod(walker_product)).c_str(), 96, 16, sheet);
+  pixel_kit::write_image(get_miniature_path(shared::get_prod(prod)).c_str(), 96, 16, sheet);
+}
+
+void write_images() {
+  write_sheet(walker_product);
   pixel_kit::write_image("miniature/balloon/balloon.bmp", 16, 16, std::vector<unsigned char>(256, 1));
   pixel_kit::write_image("miniature/balloon/happy.bmp", 24, 9, std::vector<unsigned char>(24 * 9, 2));
   pixel_kit::write_image("pixels.bmp", 16, 16, std::vector<unsigned char>(256, 1));
@@ -146,13 +153,55 @@ std::vector<char> positions(const std::vector<walker>& walkers) {
   return datagram;
 }
 
+// The carried objects' pictures: the player look, both shadows, the car, the bug net, the dust and
+// the particles.
+void write_carried_images(int look) {
+  const struct {
+    const char* path;
+    int w, h;
+  } images[] = {{"miniature/effect/shadow.bmp", 16, 8},     {"miniature/effect/shadow_large.bmp", 24, 16},
+                {"miniature/vehicle/car0.bmp", 48, 56},     {"miniature/effect/net.bmp", 32, 8},
+                {"miniature/effect/smoke.bmp", 16, 16},     {"miniature/effect/particle.bmp", 8, 8}};
+  for (const auto& image : images) {
+    std::vector<unsigned char> pixels(image.w * image.h);
+    for (int i = 0; i < image.w * image.h; ++i) pixels[i] = static_cast<unsigned char>(i % 5 == 0 ? 0 : 1 + i % 4);
+    pixel_kit::write_image(image.path, image.w, image.h, pixels);
+  }
+  write_sheet(look);
+}
+
+// A car driven along a row and a bug net swung again whenever the swing has ended, both by player
+// looks; every walker carries the ice bit, so each casts its shadow.
+struct carried_objects {
+  static constexpr int look = 190, particle_count = 30;
+  walker driver;
+  std::shared_ptr<entity> netter;
+
+  explicit carried_objects(std::vector<walker>& walkers) {
+    write_carried_images(look);
+    std::shared_ptr<entity> d = world->add_entity(40, look, "driver", 48, 112);
+    d->set_opr(entity::OPR_CAR);
+    driver = {d, 48, 112};
+    netter = world->add_entity(41, look, "netter", 96, 80);
+    for (walker& w : walkers) w.e->_effect |= 0x02;
+  }
+  void step() const {
+    driver.keep_walking();
+    if (netter->_opr != entity::OPR_CATCHING) netter->set_opr(entity::OPR_CATCHING);
+    world_effects& fx = world->_world_effects;
+    for (int i = static_cast<int>(fx._other.size()); i < particle_count; ++i)
+      fx.particles(40 + i * 3, 60 + i % 7 * 4, i % 3 - 1, i % 2 ? 1 : -1, 2, 62400);
+  }
+};
+
 // state.range(0): 0 the walkers walk by themselves; 1 the event player also runs its script of two
 // walkers; 2 that script over pictures, video effects and a split picture; 3 the walkers follow
-// position datagrams every third frame.
+// position datagrams every third frame; 4 the walkers with shadows, a car, a net swing and particles.
 void BM_world_frame(benchmark::State& state) {
   const bool scripted = state.range(0) == 1 || state.range(0) == 2;
   const bool busiest = state.range(0) == 2;
   const bool by_datagram = state.range(0) == 3;
+  const bool carrying = state.range(0) == 4;
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
@@ -177,6 +226,8 @@ void BM_world_frame(benchmark::State& state) {
   }
   player->_entity = walkers[0].e;
   player->_entity->_mask[2] |= entity::M2_LOCAL;
+  std::unique_ptr<carried_objects> carried;
+  if (carrying) carried = std::make_unique<carried_objects>(walkers);
   constexpr int scripted_id = 21, scripted_row = 64;
   if (scripted) {
     __FONT_NORMAL();
@@ -204,6 +255,7 @@ void BM_world_frame(benchmark::State& state) {
       std::vector<char> datagram = positions(walkers);
       udp_event_loop(datagram.data(), static_cast<int>(datagram.size()));
     }
+    if (carried) carried->step();
     if (scripted && events.empty() && core._entity_controller.empty()) {
       epq::dialog_speech("THE TWO OF THEM WALK ON,\nSIDE BY SIDE.");
       two_walkers::queue_leg(scripted_id, scripted_row, legs++);
@@ -215,6 +267,10 @@ void BM_world_frame(benchmark::State& state) {
   state.counters["entities"] = static_cast<double>(world->_entities.size());
   state.counters["legs"] = legs;
   state.counters["effects"] = static_cast<double>(core._effect_controller._video_effects.size());
+  if (carried) {
+    const world_effects& fx = world->_world_effects;
+    state.counters["world_effects"] = static_cast<double>(fx._other.size() + fx._back.size());
+  }
   events.clear();
   core_controller = nullptr;
   gui_hooks = default_interface_hooks;
@@ -222,7 +278,7 @@ void BM_world_frame(benchmark::State& state) {
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

@@ -1,8 +1,10 @@
 // Entities take their identity, looks, operation and destination from the server: any sequence of
 // those operations, on any ids, products, names, positions and mask bytes, between updates and
 // draws on a small map with walls, water, a ledge and a zone, must stay within its buffers and its
-// frame; so must world steps with the player's keys, world draws at any camera position, and the
-// world's clock, palette, ping and spawner operations.
+// frame; so must world steps with the player's keys, world draws at any camera position, the
+// world's clock, palette, ping and spawner operations, and the activities: sleep on any bed (which
+// may leave the world mid-sleep), fishing, the bug net, ledge jumps, following, the level-up show,
+// worn items and fruit-tree values.
 #include <SDL.h>
 
 #include <cstddef>
@@ -17,6 +19,8 @@
 #include "game/camera.h"
 #include "game/entity_computer.h"
 #include "game/entity_lookup.h"
+#include "game/epq.h"
+#include "game/event_packer.h"
 #include "game/phaser.h"
 #include "game/player.h"
 #include "game/world.h"
@@ -147,6 +151,31 @@ void world_rules(reader& in) {
   }
 }
 
+// What commands, menus and the server hand an entity besides its looks and walk.
+void activity(reader& in) {
+  const int id = pick_id(in);
+  const nvn_dir dir(static_cast<char>(in.byte()));
+  switch (in.byte() % 10) {
+    case 0: entity_sleep(id); break;
+    case 1:
+      if (entity* e = get_entity(id))
+        if (entity* bed = get_entity(pick_id(in))) e->start_sleep(bed);
+      break;
+    case 2: entity_use_fishing_rod(id, dir); break;
+    case 3: entity_use_bug_net(id, dir); break;
+    case 4: entity_jump_ledge(id, dir); break;
+    case 5: set_entity_master(id, pick_id(in)); break;
+    case 6: release_entity_slave(id); break;
+    case 7: entity_level_up(id, in.byte() | in.byte() << 8); break;
+    case 8:
+      if (entity* e = get_entity(id)) e->set_wear(static_cast<char>(in.byte()));
+      break;
+    default:
+      if (entity* e = get_entity(id)) e->special(static_cast<char>(in.byte()));
+      break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -156,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char name[24];
   for (int n = 0; in.size && n < max_operations; ++n) {
     const uint8_t op = in.byte();
-    switch (op % 20) {
+    switch (op % 21) {
       case 0: {
         const int usci = in.byte() < 128 ? static_cast<int8_t>(in.byte()) : in.word();
         const int prod = in.word();
@@ -220,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 16: world_step(in, tick); break;
       case 17: world_draw(in); break;
       case 18: world_rules(in); break;
+      case 19: activity(in); break;
       default: {
         const int x = in.byte() % 20, y = in.byte() % 20;
         world->_map->_layers[in.byte() & 1][x][y]._id = in.byte() % 4;
@@ -231,6 +261,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   phaser = _phaser_();
   player->_entity.reset();
   cache._data._packet.clear();
+  events.clear();
+  world_effects& fx = world->_world_effects;
+  fx.clear();
+  for (grass_burst& dust : fx._back) dust._effect.free_me();
+  for (video_effect& particle : fx._other) particle.free_me();
+  fx._back.clear();
+  fx._other.clear();
   cache._data._pet_temp_id = 0;
   world->_cannon_ball = false;
   world->_cannon_ball_timer = 0;

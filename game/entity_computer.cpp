@@ -16,6 +16,7 @@ void entity_computer::update(map* m, int frames) {
   entity::update(m, frames);
   int n = get_opr_frames(_opr);
   check_for_water(m);
+  if (run_machine(m, frames)) return;
   if (_opr == OPR_ZAV_CHIP) {
     update_zav_chip_transform();
     return;

@@ -3,6 +3,7 @@
 #include "audio.h"
 #include "game/entity.h"
 #include "game/entity_lookup.h"
+#include "game/entity_machine.h"
 #include "game/netmsg.h"
 #include "game/player.h"
 #include "game/tile_collision.h"
@@ -112,6 +113,15 @@ void entity::check_for_water(map* m) {
   else
     start_run();
   for (locomotion& step : _locomotion) step._movement._opr = in_water ? OPR_SWIM : OPR_RUN;
+}
+
+bool entity::run_machine(map* m, int frames) {
+  if (!_machine) return false;
+  // The machine may replace itself on its entity; this frame's share keeps it alive to the end.
+  const std::shared_ptr<entity_machine> running = _machine;
+  running->update(m, this, frames);
+  if (!running->_running && _machine == running) _machine.reset();
+  return true;
 }
 
 void entity::update_animation(int frames) {

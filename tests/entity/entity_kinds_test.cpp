@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/camera.h"
+#include "game/entity_machine.h"
 #include "game/entity_static.h"
+#include "game/pet.h"
 #include "game/player_entity.h"
 #include "game/world.h"
 #include "tests/game/drawing_scene.h"
@@ -165,6 +167,51 @@ TEST(EntityKinds, TheTrophyChangesColoursEvery21Frames) {
     ASSERT_EQ(trophy->_sprite._root_colors[1], pairs[state][1]) << frame;
   }
   EXPECT_EQ(other_item->_sprite._root_colors[1], before);
+}
+
+// A machine of a code that starts nothing holds its entity: the computer's and the player's steps
+// give it the frame, and release it after the frame in which it stopped.
+TEST(EntityKinds, AnAttachedMachineTakesTheFrameUntilItStops) {
+  entity_world fixture;
+  world_kit::lent_map lent(fixture.layout);
+  const std::shared_ptr<entity> computer = fixture.place(2, 12, 32, 32);
+  const std::shared_ptr<entity> own = fixture.place(1, 190, 64, 32);
+  fixture.own._entity = own;
+  int tick = 0;
+  for (const std::shared_ptr<entity>& e : {computer, own}) {
+    const auto frames = [&](int n) {
+      world_kit::step_frames(tick, tick + n, [&](int) { e->update(fixture.m(), 1); });
+      tick += n;
+    };
+    e->set_dest_coord(e->get_rect()._x, 96);
+    e->_frame_index = 1;
+    auto machine = std::make_shared<entity_machine>(fixture.m(), e.get(), 99, 0, 0);
+    e->_machine = machine;
+    frames(30);
+    EXPECT_EQ(e->_machine, machine) << e->_prod;
+    EXPECT_EQ(e->get_rect()._y, 32) << e->_prod;
+    EXPECT_EQ(e->_frame_index, 0) << e->_prod;
+    machine->_running = false;
+    frames(1);
+    EXPECT_EQ(e->_machine, nullptr) << e->_prod;
+    EXPECT_EQ(e->get_rect()._y, 32) << e->_prod;  // the stopping frame is still the machine's
+    frames(30);
+    EXPECT_GT(e->get_rect()._y, 32) << e->_prod;
+  }
+  fixture.own._entity.reset();
+}
+
+// A pet made as its own class stands as it was made: its update does nothing, not even the balloon.
+TEST(EntityKinds, APetsUpdateLeavesItAsItIs) {
+  entity_world fixture;
+  Pet pet(3, 196, 32, 32);
+  pet.set_dest_coord(32, 96);
+  pet.set_expr(entity::EXPR_HAPPY, 2);
+  ASSERT_TRUE(pet._balloon);
+  for (int i = 0; i < 30; ++i) pet.update(fixture.m(), 1);
+  EXPECT_EQ(pet.get_rect()._y, 32);
+  EXPECT_TRUE(pet._balloon);
+  EXPECT_FALSE(pet._locomotion.empty());
 }
 
 }  // namespace

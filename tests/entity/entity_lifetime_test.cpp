@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/bait.h"
 #include "game/balloon.h"
+#include "game/car.h"
+#include "game/level.h"
 #include "tests/game/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
@@ -13,6 +16,12 @@ constexpr int walker = 203;
 class EntityLifetime : public drawing::scene {
  protected:
   entity_world fixture;
+
+  // Images are cached by path; a test before may have cached the fallback for one written here.
+  void SetUp() override {
+    drawing::scene::SetUp();
+    video::nuke_textures();
+  }
 };
 
 TEST_F(EntityLifetime, ACopysBalloonRunningOutLeavesTheOriginalItsOwn) {
@@ -67,6 +76,49 @@ TEST_F(EntityLifetime, ALinkToAnEntityNoHolderKeepsReadsAsNone) {
   ASSERT_NE(follower->get_master(), nullptr);
   erase_entity(2);
   EXPECT_EQ(follower->get_master(), nullptr);
+}
+
+// The entryway snapshot copies the player's own angler in its car: the copy shares the car and the
+// bait, both step and draw them, and dropping the snapshot leaves the original the only holder, so
+// nothing outlives the two.
+TEST_F(EntityLifetime, ASnapshotCopySharingACarAndABaitGoesWithTheSnapshot) {
+  world_kit::lent_map lent(fixture.layout);
+  std::weak_ptr<car> watch_car;
+  std::weak_ptr<bait> watch_bait;
+  std::weak_ptr<entity> watch_copy;
+  {
+    std::shared_ptr<entity> original = fixture.place(1, 190, 48, 48);
+    fixture.own._entity = original;
+    original->set_opr(entity::OPR_FISHING);
+    original->set_car(true);
+    ASSERT_TRUE(original->_bait && original->_car);
+    init_phaser();
+    ASSERT_EQ(phaser._entities.size(), 1u);
+    std::shared_ptr<entity> copy = phaser._entities[0];
+    ASSERT_NE(copy, original);
+    EXPECT_EQ(copy->_car, original->_car);
+    EXPECT_EQ(copy->_bait, original->_bait);
+    watch_car = original->_car;
+    watch_bait = original->_bait;
+    watch_copy = copy;
+    copy->set_dest_coord(48, 96);
+    world_kit::step_frames(0, 40, [&](int) {
+      for (const std::shared_ptr<entity>& e : {original, copy}) {
+        e->update(fixture.m(), 1);
+        e->draw_bottom_half(0, 0);
+        e->draw_upper_half(0, 0);
+      }
+    });
+    EXPECT_GT(copy->get_rect()._y, 48);
+    copy.reset();
+    clear_phaser();
+    EXPECT_TRUE(watch_copy.expired());
+    EXPECT_EQ(watch_car.use_count(), 1);
+    EXPECT_EQ(watch_bait.use_count(), 1);
+    fixture.own._entity.reset();
+  }
+  EXPECT_TRUE(watch_car.expired());
+  EXPECT_TRUE(watch_bait.expired());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/bed_sheet.h"
 #include "game/event_packer.h"
 #include "game/world.h"
+#include "tests/game/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {
@@ -91,6 +92,35 @@ TEST_F(Sleep, ThePlayersSleepQueuesTheRestAt36AndEndsAfter300) {
   EXPECT_EQ(own->_bed_sheet, nullptr);
   EXPECT_EQ(own->get_rect()._x, bx + 16);
   EXPECT_TRUE(own->_mask[2] & entity::M2_HELD);  // released by the queued events
+  fixture.own._entity.reset();
+}
+
+// The world draws the sleeping player like any sleeper: the upper half of its first frame on the
+// bed (rows 0-3 in slot 0, 4-6 in slot 1) and the sheet over it, six rows from by - 10; nothing of
+// its bottom half.
+class SleepDrawing : public drawing::scene {
+ protected:
+  entity_world fixture;
+};
+
+TEST_F(SleepDrawing, TheSleepingPlayerIsDrawnUnderItsSheet) {
+  video::nuke_textures();
+  write_miniature(190);
+  pixel_kit::write_image("miniature/effect/bed_sheet.bmp", 16, 6, std::vector<unsigned char>(16 * 6, 4));
+  const std::shared_ptr<entity> bed = fixture.place(50, 12, bx, by);
+  const std::shared_ptr<entity> own = fixture.place(1, 190, 0, 0);
+  fixture.own._entity = own;
+  const unsigned short colours[4] = {drawing::red_id, drawing::green_id, drawing::blue_id, drawing::white_id};
+  own->set_color(colours);
+  own->start_sleep(bed.get());
+  for (int i = 0; i < 40; ++i) own->update(fixture.m(), 1);
+  ASSERT_NE(own->_bed_sheet, nullptr);
+  world->draw_entities(fixture.m(), &world->_entities, 0, 0);
+  EXPECT_EQ(drawing::lit_box(), __nvn_rect<int>(bx, by - 16, 16, 12));
+  EXPECT_EQ(at(bx + 5, by - 16), drawing::colour_of(drawing::red_id));
+  EXPECT_EQ(at(bx + 5, by - 12), drawing::colour_of(drawing::green_id));
+  for (int y = by - 10; y < by - 4; ++y) EXPECT_EQ(at(bx + 5, y), drawing::colour_of(drawing::white_id)) << y;
+  events.clear();
   fixture.own._entity.reset();
 }
 
