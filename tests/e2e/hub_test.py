@@ -1,13 +1,15 @@
 """Under a virtual X display: with a remembered hash the interface hub opens the partner logo screen at start-up,
 the server's top banner (quick message 4, "HELLO\\nWORLD") is drawn over it, and SIGTERM still ends the program at
-once with 0."""
+once with 0. Against the hostile server the hub, its chat log and prompts take whatever the random messages carry
+and the program stays answering and clean."""
+import os
 import re
 import shutil
 import sys
 import tempfile
 import time
 
-from client import Client, Server, free_ports, run_cases, wait_for
+from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from content import framed_box, write_critical_screen_content, write_image
 from liveness import ends_at_once
 from screenshot import lit, save_png, white, window
@@ -15,6 +17,7 @@ from xsession import XSession
 
 PIXEL_SIZE = 3
 SHOT = "hub_partner_logo.png"
+HOSTILE_SECONDS = float(os.environ.get("GLIMMERKIN_HOSTILE_SECONDS", "20"))
 
 
 def write_content(folder):
@@ -59,5 +62,34 @@ def test_the_partner_logo_and_the_servers_banner(binary):
         shutil.rmtree(fbdir, ignore_errors=True)
 
 
+def client_answers(server):
+    """How many packets the client has sent so far."""
+    return len(server.client_packets())
+
+
+def test_the_hub_under_a_hostile_server(binary):
+    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
+    tcp, udp = free_ports()
+    server = Server("hostile", tcp, udp, seconds=HOSTILE_SECONDS + 30)
+    try:
+        with XSession(fbdir=fbdir) as x:
+            client = Client(binary, tcp, udp, env=x.env(), prepare=write_content, credentials="h4sh",
+                            settings={"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1})
+            try:
+                assert x.find_window("^Glimmerkin Ver. 2411$"), f"the window never appeared: {client.output()[-2000:]}"
+                assert wait_for(lambda: client_answers(server) >= 1, 20), server.output()
+                time.sleep(HOSTILE_SECONDS)
+                assert client.process.poll() is None, client.output()[-4000:]
+                before = client_answers(server)
+                assert wait_for(lambda: client_answers(server) > before + 2, 10), "the client stopped answering"
+                assert not sanitizer_report(client.output()), client.output()[-4000:]
+                ends_at_once(client, 2.0)
+            finally:
+                client.cleanup()
+    finally:
+        server.stop()
+        shutil.rmtree(fbdir, ignore_errors=True)
+
+
 if __name__ == "__main__":
-    run_cases([test_the_partner_logo_and_the_servers_banner], sys.argv[1])
+    run_cases([test_the_partner_logo_and_the_servers_banner, test_the_hub_under_a_hostile_server], sys.argv[1])
