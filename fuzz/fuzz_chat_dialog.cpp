@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: log->update(1); break;
       default: log->clear(); break;
     }
-    log->draw_chat();
-    log->draw_notifier();
   }
+  // Drawn once, in the state the input left: any state reached on the way is also one another input
+  // ends in.
+  log->draw_chat();
+  log->draw_notifier();
   return 0;
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (in.size > 0) {
     const uint8_t op = in.byte();
     SDL_Event e{};
-    switch (op % 6) {
+    switch (op % 5) {
       case 0: {
         e.type = SDL_TEXTINPUT;
         const size_t n = std::min<size_t>(in.byte() % sizeof e.text.text, in.size);
@@ -67,10 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 3: box->start(""); break;
-      case 4: box->update(1); break;
-      default: box->draw(); break;
+      default: box->update(1); break;
     }
   }
+  // Drawn once, in the state the input left: the frame costs far more than the typing, and every
+  // state an input can reach in the middle is also one another input ends in.
   box->update(1);
   box->draw();
   return 0;

@@ -30,6 +30,9 @@ screen_entry _gui_::screens[static_cast<int>(screen_start::count)];
 dialog_route _gui_::routes[128];
 menu_builders _gui_::builders;
 pet_dialog_entry _gui_::pet;
+entity_menu_entry _gui_::entity_menu_ops;
+interaction_menu_entry _gui_::interaction_menu_ops;
+trade_screen_entry _gui_::trade_screen_ops;
 
 namespace {
 
@@ -55,13 +58,14 @@ void not_built(const char* what) {
 
 bool fading_or_loading() { return (screen_fader && screen_fader->_running) || loading_screen_running(); }
 
-// The route of the open game dialogue, when the slot holds the kind its id names.
-const dialog_route* open_route() {
-  const int id = _gui_::game_dialog::_id;
+// The route of a game-dialogue id, when the slot holds the kind that id names.
+const dialog_route* held_route(int id) {
   if (id <= 0 || id >= static_cast<int>(std::size(_gui_::routes))) return nullptr;
   const dialog_route& r = _gui_::routes[id];
   return r.kind && _gui_::d.holds(*r.kind) ? &r : nullptr;
 }
+
+const dialog_route* open_route() { return held_route(_gui_::game_dialog::_id); }
 
 }  // namespace
 
@@ -166,9 +170,19 @@ void _gui_::start_pet_dialog(entity* e, int kind) {
   pet.make(_pet_dialog, e, kind);
 }
 
+void _gui_::start_learn_move_menu(const char* move) {
+  if (!builders.reward) return not_built("start_learn_move_menu");
+  builders.reward(move);
+}
+
 void _gui_::game_dialog::start_gui(int id, int z) {
   _id = id;
   _z = z;
+}
+
+// The layer stays: the menus that queue their id are drawn where the menu before them was.
+void _gui_::game_dialog::take_queued_id(int id) {
+  if (held_route(id)) _id = id;
 }
 
 void _gui_::game_dialog::close_gui() { _id = 0; }

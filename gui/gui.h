@@ -2,15 +2,18 @@
 #include <SDL.h>
 
 #include <typeinfo>
+#include <vector>
 
 #include "gui/components/chat_dialog.h"
 #include "gui/dialog/chat_input_dialog.h"
 #include "gui/held_object.h"
+#include "shared/item.h"
 
 class entity;
 class speech_dialog;
 struct _player_;
 struct _housing_;
+struct special_dialog;
 
 // The screens the hub can start, one for each starter.
 enum class screen_start : int {
@@ -44,6 +47,34 @@ struct menu_builders {
   void (*client_to_client)(entity* e) = nullptr;
   void (*meta)(speech_dialog* box, _housing_* house) = nullptr;
   void (*zav_chip)(entity* e) = nullptr;
+  void (*reward)(const char* move) = nullptr;  // the learn-move menu, already asking about the move
+};
+
+// What the server's messages ask of the menu or instance screen they name, registered with its kind.
+// The hub calls an operation only while the slot holds that kind, so a message that arrives for a
+// menu the player has left, or after general event 12 set a screen id by hand, reaches nothing.
+struct entity_menu_entry {  // the computer-entity menu in _gui_::d
+  const std::type_info* kind = nullptr;
+  void (*load_remote_dialog)(void* menu, const special_dialog& d) = nullptr;
+  void (*load_default_interaction)(void* menu, int product, int mood) = nullptr;
+  void (*open_butik_dialog)(void* menu) = nullptr;
+  void (*load_adopt)(void* menu, long long value) = nullptr;
+  void (*load_caretaker)(void* menu, int value) = nullptr;
+  void (*load_recycle)(void* menu) = nullptr;
+  void (*open_challenge_match_dialog)(void* menu, const char* text) = nullptr;
+  void (*open_buy_list)(void* menu, const std::vector<item>& items) = nullptr;
+  void (*open_sell_list)(void* menu, const std::vector<item>& items) = nullptr;
+};
+struct interaction_menu_entry {  // the player-to-player menu in _gui_::d
+  const std::type_info* kind = nullptr;
+  void (*trade_invitation_received)(void* menu, entity* from) = nullptr;
+  void (*spar_invitation_received)(void* menu, entity* from) = nullptr;
+};
+struct trade_screen_entry {  // the trade screen in _gui_::s
+  const std::type_info* kind = nullptr;
+  void (*other_cancelled)(void* screen) = nullptr;
+  void (*set_status)(void* screen, signed char mine, signed char partner) = nullptr;
+  void (*my_items)(void* screen, const std::vector<item>& items) = nullptr;
 };
 
 // The pet dialogue's kind: how one is made for an entity, run and drawn, and whether it has ended.
@@ -77,6 +108,8 @@ class _gui_ {
     static int _z;
     static void start_gui(int id, int z);
     static void close_gui();
+    // Dialogue event 10: the menu that queued its own id takes it, while the slot holds that id's kind.
+    static void take_queued_id(int id);
     static void input(_player_* player);
     static void update(int elapsed);
     static void draw();
@@ -91,6 +124,9 @@ class _gui_ {
   static dialog_route routes[128];
   static menu_builders builders;
   static pet_dialog_entry pet;
+  static entity_menu_entry entity_menu_ops;
+  static interaction_menu_entry interaction_menu_ops;
+  static trade_screen_entry trade_screen_ops;
   static int screen_id_of(screen_start which);
 
   _gui_();
@@ -130,6 +166,7 @@ class _gui_ {
   void start_meta_dialog(_housing_* house);
   void start_zav_chip_menu(entity* e);
   void start_pet_dialog(entity* e, int kind);
+  void start_learn_move_menu(const char* move);
 
   static void close_gui();
   void input(_player_* player);

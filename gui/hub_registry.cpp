@@ -1,4 +1,6 @@
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
@@ -66,6 +68,53 @@ void connect_hub_hooks() {
   };
 }
 
+// Runs an operation of a registered kind on what the slot holds, while it holds that kind.
+template <class Entry, class... Params, class... Args>
+void reach(const held_object& slot, const Entry& entry, void (*Entry::*op)(void*, Params...), Args&&... args) {
+  if (entry.kind && slot.holds(*entry.kind) && entry.*op) (entry.*op)(slot.get(), std::forward<Args>(args)...);
+}
+
+// A message hook that reaches the computer-entity menu in the game-dialogue slot, or the trade
+// screen in the screen slot.
+template <auto op, class... A>
+void to_entity_menu(A... a) {
+  reach(_gui_::d, _gui_::entity_menu_ops, op, a...);
+}
+template <auto op, class... A>
+void to_trade_screen(A... a) {
+  reach(_gui_::s, _gui_::trade_screen_ops, op, a...);
+}
+
+// Quick messages 10 and 14 open the player menu for the inviting entity (null when it is not in the
+// world), without asking for contacts, and let it show the invitation.
+template <auto shows>
+void open_invitation(entity* from) {
+  gui->start_client_to_client_dialog(from, false);
+  reach(_gui_::d, _gui_::interaction_menu_ops, shows, from);
+}
+
+void connect_message_routes() {
+  using em = entity_menu_entry;
+  msg_hooks.load_remote_dialog = to_entity_menu<&em::load_remote_dialog, const special_dialog&>;
+  msg_hooks.load_default_interaction = to_entity_menu<&em::load_default_interaction, int, int>;
+  msg_hooks.open_butik_dialog = to_entity_menu<&em::open_butik_dialog>;
+  msg_hooks.load_adopt = to_entity_menu<&em::load_adopt, long long>;
+  msg_hooks.load_caretaker = to_entity_menu<&em::load_caretaker, int>;
+  msg_hooks.load_recycle = to_entity_menu<&em::load_recycle>;
+  msg_hooks.open_challenge_match_dialog = to_entity_menu<&em::open_challenge_match_dialog, const char*>;
+  msg_hooks.open_buy_list = to_entity_menu<&em::open_buy_list, const std::vector<item>&>;
+  msg_hooks.open_sell_list = to_entity_menu<&em::open_sell_list, const std::vector<item>&>;
+  msg_hooks.trade_invitation_received = open_invitation<&interaction_menu_entry::trade_invitation_received>;
+  msg_hooks.spar_invitation_received = open_invitation<&interaction_menu_entry::spar_invitation_received>;
+  using ts = trade_screen_entry;
+  msg_hooks.trade_other_cancelled = to_trade_screen<&ts::other_cancelled>;
+  msg_hooks.trade_set_status = to_trade_screen<&ts::set_status, signed char, signed char>;
+  msg_hooks.trade_my_items = to_trade_screen<&ts::my_items, const std::vector<item>&>;
+  msg_hooks.start_learn_move = [](const char* move) { gui->start_learn_move_menu(move); };
+  gui_hooks.start_learn_move_menu = [](const char* move) { gui->start_learn_move_menu(move); };
+  gui_hooks.game_dialog = _gui_::game_dialog::take_queued_id;
+}
+
 std::unique_ptr<_gui_> the_hub;
 interface_hooks gui_hooks_before;
 message_hooks msg_hooks_before;
@@ -79,6 +128,7 @@ void create_gui() {
   msg_hooks_before = msg_hooks;
   register_screens();
   connect_hub_hooks();
+  connect_message_routes();
 }
 
 void destroy_gui() {
@@ -100,6 +150,9 @@ void destroy_gui() {
   for (dialog_route& r : _gui_::routes) r = dialog_route();
   _gui_::builders = menu_builders();
   _gui_::pet = pet_dialog_entry();
+  _gui_::entity_menu_ops = entity_menu_entry();
+  _gui_::interaction_menu_ops = interaction_menu_entry();
+  _gui_::trade_screen_ops = trade_screen_entry();
   gui = nullptr;
   the_hub.reset();
 }

@@ -177,9 +177,12 @@ void chat_input_dialog::update(unsigned short) {
   update_beam();
 }
 
+// The frame is cut anew only when its height changes: a build makes a sprite for every tile, and
+// the box is updated every frame while it is open.
 void chat_input_dialog::update_winrect() {
   _rows = std::max(_rows, 1);
-  _winrect.build({0, 0, 160, (_rows + 2) * 16});
+  const __nvn_rect<int> rect{0, 0, 160, (_rows + 2) * 16};
+  if (_winrect.size() == 0 || !(_winrect._rect == rect)) _winrect.build(rect);
   for (int i = 0; i < row_count; ++i) _row[i].set_xy(16, 16 + 16 * i);
 }
 
