@@ -6,6 +6,7 @@
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
 // operations. The hooks of the world, the event player and the message handlers then reach the hub.
@@ -19,12 +20,15 @@ void open_k_for_kesto_screen(char** args) {
 }
 
 void open_keycode_screen(char** args) { keycode_screen screen(args); }
+void open_title_screen(char** args) { title_screen screen(args); }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
                                                                   k_for_kesto_screen::update, k_for_kesto_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::login)] = {open_keycode_screen, keycode_screen::input,
                                                             keycode_screen::update, keycode_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::title_menu)] = {open_title_screen, title_screen::input,
+                                                                 title_screen::update, title_screen::draw};
 }
 
 // The event player's part of going back to the log-in screen (emptying its queue) stays first.
