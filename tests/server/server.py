@@ -332,11 +332,15 @@ def scenario_account(session):
 
 
 def scenario_world_entry(session):
-    """Confirms the log-in, and two seconds later sends the clock and the player's own entity; then heartbeats.
-    Prints "logged in" once the confirmation was answered and "entity sending" just before the entity goes out."""
+    """Confirms the log-in; once the title screen's CONTINUE arrives (1,5), moves the player to level 1, and two
+    seconds later sends the clock and the player's own entity; then heartbeats. Prints "logged in" once the
+    confirmation was answered, "continue asked" on (1,5) and "entity sending" just before the entity goes out."""
     greet(session)
     session.exchange(wire.logged_in() + wire.player_mask(0x20))
     print("logged in", flush=True)
+    session.expect(1, 5)
+    print("continue asked", flush=True)
+    session.exchange(wire.keyword(11, 1) + wire.byte(0) + wire.i32(1))  # the new map: channel 0, level 1
     session.idle(2.0)
     print("entity sending", flush=True)
     session.exchange(wire.clock(1, 1, 1, 12, 0) + wire.client_entity(41, 2, 37, 70, "KIM", 203, 0, (1560, 39, 62400, 63999)))
