@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
 #include "game/event_packer.h"
@@ -27,14 +28,6 @@ char* first_lines[256] = {connecting, empty};
 
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,    SDL_SCANCODE_Z,    SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_UP,
                              SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
-
-void key(SDL_Scancode code, bool down) {
-  SDL_Event e{};
-  e.type = e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = code;
-  down ? nvl::input::keyboard_down_event(e) : nvl::input::keyboard_up_event(e);
-}
 
 void check_texts() {
   if (std::strlen(keycode_screen::_serial_no) > keycode_screen::serial_len) __builtin_trap();
@@ -82,12 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: msg_hooks.reset_to_login_screen(); break;
       default: {
         const SDL_Scancode k = keys[in.byte() % std::size(keys)];
-        key(k, true);
+        fuzz_key(k, true);
         if (_gui_::screen::_id == keycode_screen::id) {
           keycode_screen::input();
           keycode_screen::update(1);
         }
-        key(k, false);
+        fuzz_key(k, false);
         if (what & 0x40 && draws < max_draws) {
           ++draws;
           keycode_screen::draw();

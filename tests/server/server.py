@@ -139,23 +139,48 @@ def expect_answer(session, packet, expected, once=0.0):
         raise ScenarioFailed(f"expected the answer {expected.hex(' ')}, got {data.hex(' ')}")
 
 
-def login_serial(values, cid):
-    """The serial number of a (1,1) log-in, deciphered with the connection id as key; None when malformed."""
-    if not values or len(values[0]) != 24:
+# The log-in screen's answers: both (1,1) blocks deciphered and printed, --refuse CODE for the first (1,1),
+# --hash for a new remembered hash sent with the acceptance.
+
+def login_blocks(values, cid):
+    """The serial number and the access code of a (1,1) log-in, deciphered under the connection id; None when
+    malformed."""
+    if len(values) != 2 or any(len(v) != 24 for v in values):
         return None
-    return ciphers.password_text(values[0], cid)
+    return tuple(ciphers.password_text(v, cid) for v in values)
+
+
+class LoginAnswers:
+    """Answers the log-in messages: the first (1,1) with quick 6 and the --refuse code when one is given, every
+    other (1,1) and every (1,4) with the acceptance and the player mask, and a new hash (quick 3) under --hash.
+    Prints each (1,1)'s deciphered blocks as "log-in serial 'S' code 'C'"."""
+
+    def __init__(self, options):
+        self.refuse = getattr(options, "refuse", None)
+        self.hash = getattr(options, "hash", None)
+
+    def answer(self, group, number, values, cid):
+        """The reply to one of the client's messages, or None when it is no log-in."""
+        if (group, number) == (1, 1):
+            blocks = login_blocks(values, cid)
+            print(f"log-in serial {blocks[0]!r} code {blocks[1]!r}" if blocks else "log-in malformed", flush=True)
+            if self.refuse is not None:
+                code, self.refuse = self.refuse, None
+                return wire.auth_error(code)
+        elif (group, number) != (1, 4):
+            return None
+        reply = wire.logged_in() + wire.player_mask(0x20)
+        return reply + wire.quick(3, wire.text(self.hash)) if self.hash else reply
 
 
 def scenario_default(session):
-    """Assigns a connection id, accepts any log-in, and keeps the connection alive."""
+    """Assigns a connection id, answers the log-in messages (LoginAnswers), and keeps the connection alive."""
+    answers = LoginAnswers(session.options)
     pending = greet(session)
     while session.time_left() > 0:
         reply = wire.HEARTBEAT
         for group, number, values in pending:
-            if (group, number) == (1, 1):
-                print(f"log-in with serial {login_serial(values, session.cid)!r}", file=sys.stderr)
-            if (group, number) in ((1, 1), (1, 4)):
-                reply = wire.logged_in() + wire.player_mask(0x20)
+            reply = answers.answer(group, number, values, session.cid) or reply
         pending = session.exchange(reply)
 
 
@@ -500,6 +525,8 @@ def main(argv=None):
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
     parser.add_argument("--remembered-hash", help="first_answer: the hash the client's first answer must carry")
     parser.add_argument("--banner", help="idle: a top banner text the greeting carries (\\n for a line feed)")
+    parser.add_argument("--refuse", type=int, help="default: answer the first (1,1) log-in with this code (quick 6)")
+    parser.add_argument("--hash", help="default: send this new remembered hash (quick 3) with the acceptance")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     return serve(parser.parse_args(argv))
