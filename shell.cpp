@@ -66,6 +66,15 @@ void show_first_frame() {
   video::present();
 }
 
+// A remembered hash opens the partner logo screen while the server examines it; without one the
+// log-in screen waits for the connection.
+void open_first_screen() {
+  if (cache._scratch_pad[0][0] != 0) return _gui_::start_k_for_kesto_screen(false, nullptr);
+  static char connecting[] = "Connecting...", empty[] = "";
+  static char* lines[256] = {connecting, empty};
+  _gui_::start_login(false, lines);
+}
+
 }  // namespace
 
 void init_scratchpad() {
@@ -142,8 +151,7 @@ void glimmerkin_main(int argc, char** argv) {
   resource_manager::init_fonts();
   create_gui();
   read_screen_arg(cache._argc, cache._argv);
-  // A remembered hash opens the partner logo screen while the server examines it.
-  if (cache._scratch_pad[0][0] != 0) _gui_::start_k_for_kesto_screen(false, nullptr);
+  open_first_screen();
   show_first_frame();
   audio::init_audio(cache._sound_channels);
   frame_loop loop;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
 #include "gui/components/dialog_matrix.h"
@@ -55,14 +56,6 @@ dialog_matrix_item entry(reader& in) {
   std::string title(in.byte() % 64, '\0');
   for (char& c : title) c = static_cast<char>(in.byte());
   return dialog_matrix_item(id, title.c_str(), !(kind & 2));
-}
-
-void key(SDL_Scancode code, bool down) {
-  SDL_Event e{};
-  e.type = e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = code;
-  down ? nvl::input::keyboard_down_event(e) : nvl::input::keyboard_up_event(e);
 }
 
 const SDL_Scancode keys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
@@ -144,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default: {  // a frame of keys, all going down together
         const uint8_t pressed = in.byte();
         for (int k = 0; k < 6; ++k)
-          if (pressed & (1 << k)) key(keys[k], true);
+          if (pressed & (1 << k)) fuzz_key(keys[k], true);
         const nvn_dir dir = nvl::input::get_dpad_down_dir();
         const bool direction = dir != nvn_dir::NONE;
         const bool x = nvl::input::scan_down_events(SDL_SCANCODE_X);
@@ -153,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int answer = list->input();
         if (dir == nvn_dir::UP || dir == nvn_dir::DOWN) searched = true;  // left and right only lay out
         if (!direction && x && answer != expected) __builtin_trap();
-        for (SDL_Scancode k : keys) key(k, false);
+        for (SDL_Scancode k : keys) fuzz_key(k, false);
         break;
       }
     }

@@ -25,10 +25,16 @@ void create_player_entity(const player_entity_spec& desc) {
   own->_mask[2] |= entity::M2_LOCAL;
 }
 
+// The server sends the player's state flags whole; the title screen reads them.
+void set_player_mask(char mask) {
+  if (player) player->_mask = mask;
+}
+
 }  // namespace
 
 void connect_world_message_hooks() {
   msg_hooks.set_clock = set_clock;
   msg_hooks.set_remote_position = set_remote_position;
   msg_hooks.create_player_entity = create_player_entity;
+  msg_hooks.set_player_mask = set_player_mask;
 }

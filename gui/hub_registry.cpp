@@ -7,6 +7,8 @@
 #include "game/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/screens/keycode_screen.h"
+#include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
 // operations. The hooks of the world, the event player and the message handlers then reach the hub.
@@ -19,9 +21,30 @@ void open_k_for_kesto_screen(char** args) {
   _gui_::game_dialog::_z = 0;
 }
 
+void open_keycode_screen(char** args) { keycode_screen screen(args); }
+void open_title_screen(char** args) { title_screen screen(args); }
+
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
                                                                   k_for_kesto_screen::update, k_for_kesto_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::login)] = {open_keycode_screen, keycode_screen::input,
+                                                            keycode_screen::update, keycode_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::title_menu)] = {open_title_screen, title_screen::input,
+                                                                 title_screen::update, title_screen::draw};
+}
+
+// The event player's part of going back to the log-in screen (emptying its queue) stays first.
+void (*reset_event_player)() = nullptr;
+
+void connect_login_hooks() {
+  reset_event_player = msg_hooks.reset_to_login_screen;
+  msg_hooks.reset_to_login_screen = [] {
+    if (reset_event_player) reset_event_player();
+    _gui_::start_login(false, nullptr);
+  };
+  msg_hooks.close_login_screen = keycode_screen::exit_screen;
+  msg_hooks.login_error_message = keycode_screen::error_message_received;
+  msg_hooks.start_login_later = [](char** args) { _gui_::start_login(true, args); };
 }
 
 void (*const event_player_starters[])(bool, char**) = {
@@ -129,6 +152,7 @@ void create_gui() {
   register_screens();
   connect_hub_hooks();
   connect_message_routes();
+  connect_login_hooks();
 }
 
 void destroy_gui() {

@@ -1,5 +1,6 @@
-"""The real program against a hostile server for a bounded time: it keeps answering to the end, its resident memory
-stays bounded, and it stays clean under the sanitizers."""
+"""The real program against a hostile server for a bounded time, started with and without a remembered hash (so
+on the partner logo or the log-in screen, and on whatever screens the random packets lead to): it keeps answering
+to the end, its resident memory stays bounded, and it stays clean under the sanitizers."""
 import os
 import sys
 import time
@@ -30,13 +31,14 @@ def timed_packets(server):
     return packets
 
 
-def test_hostile_server_leaves_the_client_answering(binary):
+def hostile_run(binary, credentials):
     tcp, udp = free_ports()
     server = Server("hostile", tcp, udp, seconds=SECONDS)
     # The sanitizer's quarantine of freed blocks would otherwise count as growth.
     env = dict(os.environ, SDL_VIDEODRIVER="dummy",
                ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=16")
-    client = Client(binary, tcp, udp, env=env)
+    settings = {"enable_hashed_credentials": 1} if credentials else None
+    client = Client(binary, tcp, udp, env=env, credentials=credentials, settings=settings)
     try:
         assert wait_for(lambda: len(server.client_packets()) >= 1, 20), server.output()
         started = time.monotonic()
@@ -63,5 +65,14 @@ def test_hostile_server_leaves_the_client_answering(binary):
         server.stop()
 
 
+def test_hostile_server_leaves_the_client_answering(binary):
+    hostile_run(binary, None)
+
+
+def test_hostile_server_after_a_remembered_hash(binary):
+    hostile_run(binary, "h4sh")
+
+
 if __name__ == "__main__":
-    run_cases([test_hostile_server_leaves_the_client_answering], sys.argv[1])
+    run_cases([test_hostile_server_leaves_the_client_answering, test_hostile_server_after_a_remembered_hash],
+              sys.argv[1])

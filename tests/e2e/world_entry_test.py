@@ -1,5 +1,5 @@
-"""Under a virtual X display: a server that confirms the log-in and, two seconds later, sends the clock and the
-player's own entity. Only from then on does a frame follow the player with the camera and draw the world (trace
+"""Under a virtual X display: a server that confirms the log-in, moves the player to a level once the title
+screen's CONTINUE is chosen (X, X) and, two seconds later, sends the clock and the player's own entity. Only from then on does a frame follow the player with the camera and draw the world (trace
 points 5.10 and 7.3 in the fault log, which every frame rewrites); SIGTERM still ends the program at once with 0."""
 import re
 import sys
@@ -25,6 +25,16 @@ def test_the_world_is_followed_and_drawn_once_the_players_entity_exists(binary):
             client = Client(binary, tcp, udp, settings={"generate_trace_file": 1}, env=x.env())
             try:
                 assert wait_for(lambda: "logged in" in server.output(), 30), server.output() + client.output()[-2000:]
+                # The title screen follows the log-in: X opens its menu and X on CONTINUE asks for the world.
+                window = x.find_window("^Glimmerkin Ver. 2411$")
+                assert window, client.output()[-2000:]
+
+                def continue_asked():
+                    if "continue asked" not in server.output():
+                        x.xdotool("windowfocus", "--sync", window)
+                        x.xdotool("key", "--delay", "150", "x")
+                    return "continue asked" in server.output()
+                assert wait_for(continue_asked, 30, step=0.4), server.output() + client.output()[-2000:]
                 # Before the entity message: frames are drawn, none of them the world's. The server announces the
                 # message before sending it, so a log read before the announcement shows a frame from before it.
                 checked = 0

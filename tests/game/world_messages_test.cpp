@@ -69,4 +69,12 @@ TEST_F(WorldMessages, TheQuickClockMessageSetsTheWorldClock) {
   EXPECT_EQ(world->get_tod(), 2);
 }
 
+TEST_F(WorldMessages, TheQuickPlayerMaskIsStoredWhole) {
+  for (int mask : {0x28, 0x00, 0xA0}) {
+    receive(keyword(14, 2, 8) + byte(mask) + marker(mask));
+    EXPECT_EQ(marked(), mask);
+    EXPECT_EQ(static_cast<unsigned char>(fixture.own._mask), mask);
+  }
+}
+
 }  // namespace

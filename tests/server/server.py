@@ -141,11 +141,38 @@ def expect_answer(session, packet, expected, once=0.0):
         raise ScenarioFailed(f"expected the answer {expected.hex(' ')}, got {data.hex(' ')}")
 
 
-def login_serial(values, cid):
-    """The serial number of a (1,1) log-in, deciphered with the connection id as key; None when malformed."""
-    if not values or len(values[0]) != 24:
+# The log-in screen's answers: both (1,1) blocks deciphered and printed, --refuse CODE for the first (1,1),
+# --hash for a new remembered hash sent with the acceptance.
+
+def login_blocks(values, cid):
+    """The serial number and the access code of a (1,1) log-in, deciphered under the connection id; None when
+    malformed."""
+    if len(values) != 2 or any(len(v) != 24 for v in values):
         return None
-    return ciphers.password_text(values[0], cid)
+    return tuple(ciphers.password_text(v, cid) for v in values)
+
+
+class LoginAnswers:
+    """Answers the log-in messages: the first (1,1) with quick 6 and the --refuse code when one is given, every
+    other (1,1) and every (1,4) with the acceptance and the player mask, and a new hash (quick 3) under --hash.
+    Prints each (1,1)'s deciphered blocks as "log-in serial 'S' code 'C'"."""
+
+    def __init__(self, options):
+        self.refuse = getattr(options, "refuse", None)
+        self.hash = getattr(options, "hash", None)
+
+    def answer(self, group, number, values, cid):
+        """The reply to one of the client's messages, or None when it is no log-in."""
+        if (group, number) == (1, 1):
+            blocks = login_blocks(values, cid)
+            print(f"log-in serial {blocks[0]!r} code {blocks[1]!r}" if blocks else "log-in malformed", flush=True)
+            if self.refuse is not None:
+                code, self.refuse = self.refuse, None
+                return wire.auth_error(code)
+        elif (group, number) != (1, 4):
+            return None
+        reply = wire.logged_in() + wire.player_mask(0x20)
+        return reply + wire.quick(3, wire.text(self.hash)) if self.hash else reply
 
 
 def scenario_idle(session):
@@ -321,11 +348,15 @@ def scenario_account(session):
 
 
 def scenario_world_entry(session):
-    """Confirms the log-in, and two seconds later sends the clock and the player's own entity; then heartbeats.
-    Prints "logged in" once the confirmation was answered and "entity sending" just before the entity goes out."""
+    """Confirms the log-in; once the title screen's CONTINUE arrives (1,5), moves the player to level 1, and two
+    seconds later sends the clock and the player's own entity; then heartbeats. Prints "logged in" once the
+    confirmation was answered, "continue asked" on (1,5) and "entity sending" just before the entity goes out."""
     greet(session)
     session.exchange(wire.logged_in() + wire.player_mask(0x20))
     print("logged in", flush=True)
+    session.expect(1, 5)
+    print("continue asked", flush=True)
+    session.exchange(wire.keyword(11, 1) + wire.byte(0) + wire.i32(1))  # the new map: channel 0, level 1
     session.idle(2.0)
     print("entity sending", flush=True)
     session.exchange(wire.clock(1, 1, 1, 12, 0) + wire.client_entity(41, 2, 37, 70, "KIM", 203, 0, (1560, 39, 62400, 63999)))
@@ -484,20 +515,24 @@ def scenario_world(session):
         raise ScenarioFailed(f"no level {start[0]} in the manifest of {content!r}")
     unasked = getattr(options, "unasked_login", True)
     world = World(session, levels)
+    answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
     logged_in, world_due = False, None
     pending = greet(session)
     while session.time_left() > 0:
-        reply, logging_in, login_sent = b"", False, False
+        reply, login_sent = b"", False
         for group, number, values in pending:
-            if (group, number) == (1, 1):
-                print(f"log-in with serial {login_serial(values, session.cid)!r}", file=sys.stderr)
-            logging_in |= (group, number) in ((1, 1), (1, 4))
+            answer = answers.answer(group, number, values, session.cid)
+            if answer:
+                reply += answer
+                login_sent |= answer.startswith(wire.logged_in())
             if (group, number) == (1, 5):
                 world_due = time.monotonic()
-        if not logged_in and (logging_in or (unasked and time.monotonic() >= login_due)):
+        if not logged_in and not login_sent and unasked and time.monotonic() >= login_due:
             reply += wire.logged_in() + wire.player_mask(0x20)
-            logged_in = login_sent = True
+            login_sent = True
+        if login_sent and not logged_in:
+            logged_in = True
             world_due = min(world_due or float("inf"), time.monotonic() + WORLD_WAIT)
         reply += world.answer(pending)
         if reply:
@@ -721,6 +756,8 @@ def main(argv=None):
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
     parser.add_argument("--remembered-hash", help="first_answer: the hash the client's first answer must carry")
     parser.add_argument("--banner", help="idle: a top banner text the greeting carries (\\n for a line feed)")
+    parser.add_argument("--refuse", type=int, help="default: answer the first (1,1) log-in with this code (quick 6)")
+    parser.add_argument("--hash", help="default: send this new remembered hash (quick 3) with the acceptance")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     parser.add_argument("--content", help="world: the program folder whose base/manifest.tsv holds the levels")

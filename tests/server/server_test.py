@@ -73,11 +73,29 @@ class ServerTest(unittest.TestCase):
             self.assertIn(wire.quick(4, wire.text("HELLO\nWORLD")), b"".join(bytes([len(f)]) + f for f in fields))
         thread.join(timeout=3)
 
-    def test_login_serial_deciphers_with_the_connection_id(self):
-        import ciphers
-        block = ciphers.encrypt_password(b"ABCDEF123456", 7)
-        self.assertEqual(server.login_serial([block, block], 7), "ABCDEF123456")
-        self.assertIsNone(server.login_serial([b"short"], 7))
+    def test_login_blocks_decipher_both_fields(self):
+        serial, code = ciphers.encrypt_password(b"ABCDEFGHIJKL", 42), ciphers.encrypt_password(b"1234", 42)
+        self.assertEqual(server.login_blocks([serial, code], 42), ("ABCDEFGHIJKL", "1234"))
+        self.assertIsNone(server.login_blocks([serial], 42))
+        self.assertIsNone(server.login_blocks([serial, b"short"], 42))
+
+    def test_default_refuses_the_first_login_when_asked_and_sends_the_new_hash(self):
+        tcp, _, thread, result = self.start("default", seconds=3.0, refuse=103, hash="n3w")
+        login = wire.i32(7) + wire.keyword(1, 1) + wire.field(ciphers.encrypt_password(b"ABCDEFGHIJKL", 7)) + \
+            wire.field(ciphers.encrypt_password(b"1234", 7))
+        with socket.create_connection(("127.0.0.1", tcp), timeout=2) as client:
+            client.recv(1400)
+            client.sendall(wire.i32(0))
+            client.recv(1400)
+            client.sendall(login)
+            self.assertIn(wire.auth_error(103), client.recv(1400))
+            client.sendall(login)
+            reply = client.recv(1400)
+            self.assertIn(wire.logged_in(), reply)
+            self.assertIn(wire.quick(3, wire.text("n3w")), reply)
+            self.assertNotIn(wire.auth_error(103), reply)
+        thread.join(timeout=4)
+        self.assertEqual(result.get("code"), 0)
 
     def test_a_wrong_connection_id_fails_the_scenario(self):
         tcp, _, thread, result = self.start("idle", seconds=3.0)

@@ -351,14 +351,26 @@ void paint_portrait(canvas& c, const image_entry& e) {
   c.centred_text(misc_fixed_4x6, upper_words(stem(e.path)), 1, h - 8, w - 2, 7, ink);
 }
 
+// The log-in keypad's keys, 16 x 16 each: the digits with '0' first, A-J, K-T, then U-Z, NEXT, OK
+// and a blank key.
 void paint_keypad(canvas& c) {
-  const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-!?";
-  for (int i = 0; i < 40; ++i) {
-    const int x = (i % 10) * 16, y = (i / 10) * 16;
+  const std::string rows[4] = {"0123456789", "ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ"};
+  auto key = [&c](int x, int y) {
     plate(c, x, y, 16, 16, light, ink);
     c.fill_rect(x + 1, y + 14, 14, 1, mid_dark);
-    c.glyph(misc_fixed_5x7, static_cast<unsigned char>(keys[i]), x + 5, y + 4, ink);
-  }
+  };
+  for (int r = 0; r < 4; ++r)
+    for (int i = 0; i < static_cast<int>(rows[r].size()); ++i) {
+      key(i * 16, r * 16);
+      c.glyph(misc_fixed_5x7, static_cast<unsigned char>(rows[r][static_cast<size_t>(i)]), i * 16 + 5, r * 16 + 4, ink);
+    }
+  key(96, 48);  // NEXT: an arrow to the right
+  c.line(100, 55, 109, 55, ink);
+  c.line(106, 52, 109, 55, ink);
+  c.line(106, 58, 109, 55, ink);
+  key(112, 48);  // OK
+  c.text(misc_fixed_4x6, "OK", 116, 53, ink);
+  key(128, 48);  // blank
 }
 
 // Pictures of the intro and title scenes and the full-screen overlays, which are drawn over other

@@ -1,0 +1,15 @@
+#pragma once
+
+// The interface's short labels, one text a language (0 English, 1 Swedish, as cache._language).
+using dialog_labels = const char[2][32];
+
+inline constexpr dialog_labels continue_label = {"CONTINUE", "FORTSÄTT"};
+inline constexpr dialog_labels new_player_label = {"NEW PLAYER", "NY SPELARE"};
+inline constexpr dialog_labels option_label = {"OPTION", "VAL"};
+inline constexpr dialog_labels start_over_label = {"STAR OVER", "BÖRJA OM"};
+inline constexpr dialog_labels logout_label = {"LOGOUT", "LOGGA UT"};
+inline constexpr dialog_labels yes_label = {"YES", "JA"};
+inline constexpr dialog_labels no_label = {"NO", "NEJ"};
+
+// The label in the chosen language; any other setting reads English.
+inline const char* label(const dialog_labels& l, int language) { return l[language == 1 ? 1 : 0]; }
