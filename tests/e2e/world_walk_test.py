@@ -4,8 +4,8 @@ server orders map 3 with the player on its exit, where he steps off and reports 
 changes only the player's cells and the lane the server's walkers pace; down onto the exit brings map 1 back, the
 passage reported below its door. SIGTERM then ends the program at once with 0, clean under the sanitizers.
 
-The client starts without a remembered hash and the server logs it in unasked: with a hash, the partner logo screen
-stays up over the world and takes the keys until an accepted log-in can close it into the boot sequence."""
+The client starts without a remembered hash and the server logs it in unasked; X, X on the title screen then asks
+for the world."""
 import os
 import re
 import shutil
@@ -157,7 +157,7 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=100,
-                        extra=("--content", content, "--start", ",".join(str(v) for v in start)))
+                        extra=("--content", content, "--start", ",".join(str(v) for v in start), "--unasked-login"))
     try:
         with XSession(fbdir=fbdir) as x:
             client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": PIXEL_SIZE})
@@ -169,6 +169,14 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 log = Transcript(server_run.transcript_path)
                 walk = Walk(x, log, found)
 
+                assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+
+                def continue_asked():
+                    if "continue asked" not in server_run.output():
+                        x.xdotool("windowfocus", "--sync", found)
+                        x.xdotool("key", "--delay", "150", "x")
+                    return "continue asked" in server_run.output()
+                assert wait_for(continue_asked, 30, step=0.4), server_run.output() + client.output()[-2000:]
                 assert wait_for(lambda: below_1 in log.passage_reports(), 30), server_run.output()
                 assert walk.settled_at(below_1), walk.at()
                 walk.hold("Down", (below_1[0], below_1[1] + CELL))

@@ -513,7 +513,8 @@ def scenario_world(session):
         start = (1, *levels[1].spawn, DOWN)
     if start and start[0] not in levels:
         raise ScenarioFailed(f"no level {start[0]} in the manifest of {content!r}")
-    unasked = getattr(options, "unasked_login", True)
+    unasked = getattr(options, "unasked_login", False)
+    unasked_world = getattr(options, "unasked_world", False)
     world = World(session, levels)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
@@ -527,13 +528,15 @@ def scenario_world(session):
                 reply += answer
                 login_sent |= answer.startswith(wire.logged_in())
             if (group, number) == (1, 5):
+                print("continue asked", flush=True)
                 world_due = time.monotonic()
         if not logged_in and not login_sent and unasked and time.monotonic() >= login_due:
             reply += wire.logged_in() + wire.player_mask(0x20)
             login_sent = True
         if login_sent and not logged_in:
             logged_in = True
-            world_due = min(world_due or float("inf"), time.monotonic() + WORLD_WAIT)
+            if unasked_world:
+                world_due = min(world_due or float("inf"), time.monotonic() + WORLD_WAIT)
         reply += world.answer(pending)
         if reply:
             pending = session.exchange(reply)
@@ -762,9 +765,10 @@ def main(argv=None):
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     parser.add_argument("--content", help="world: the program folder whose base/manifest.tsv holds the levels")
     parser.add_argument("--start", type=parse_start, help="world: the start as map,column,row,direction")
-    # Until the client has a log-in screen, nothing asks to log in without a remembered hash.
-    parser.add_argument("--unasked-login", action=argparse.BooleanOptionalAction, default=True,
+    parser.add_argument("--unasked-login", action="store_true",
                         help="world: log in two seconds after the greeting when the client has not asked")
+    parser.add_argument("--unasked-world", action="store_true",
+                        help="world: order the start level a second after the log-in when the client has not asked")
     return serve(parser.parse_args(argv))
 
 

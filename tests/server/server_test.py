@@ -250,7 +250,7 @@ class WorldScenarioTest(unittest.TestCase):
             self.assertEqual(server.overlaps_cell(x, y, 5, 5), expected, (x, y))
 
     def test_world_logs_in_unasked_orders_the_spawn_and_takes_doors_after_a_passage_report(self):
-        client, thread, result = self.world()
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
         client.packet()  # the greeting, answered without a log-in
         started = time.monotonic()
         client.until(wire.logged_in(), 4)
@@ -297,6 +297,7 @@ class WorldScenarioTest(unittest.TestCase):
         client.answer_next = wire.i32(0) + wire.keyword(1, 4) + wire.field(bytes(24))
         client.packet()
         self.assertIn(wire.logged_in(), client.packet())
+        client.none_within(wire.new_map(4), 1.5)  # the title screen's answer comes first
         client.answer_next = wire.i32(7) + wire.keyword(1, 5) + wire.byte(1)
         client.packet()
         level = client.packet()
