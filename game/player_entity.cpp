@@ -41,6 +41,7 @@ void player_entity::set_opr(char opr) {
 void player_entity::update(map* m, int frames) {
   _effect = 0;
   entity::update(m, frames);
+  if (run_machine(m, this, frames)) return;
   // The sheet's own step ran in entity::update.
   if (_bed_sheet) return;
   switch (get_opr(this)) {

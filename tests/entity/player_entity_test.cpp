@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/entity_machine.h"
 #include "game/world.h"
 #include "tests/game/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
@@ -79,10 +80,11 @@ TEST_F(PlayerEntity, IceCastsAShadowForTheLocalPlayerOnly) {
   EXPECT_EQ(own->_effect, 0x02);
   EXPECT_EQ(other->_effect, 0);
   EXPECT_EQ(trap->effects, 0);  // another player's entity runs no trap test
-  // Walking on ice asks for a slide; no machine of that code exists yet, so it walks on.
+  // Walking on ice starts a slide.
   own->set_dest_coord(32, 64);
   steps(own, 1);
-  EXPECT_EQ(own->_machine, nullptr);
+  ASSERT_NE(own->_machine, nullptr);
+  EXPECT_EQ(own->_machine->_type, 30);
   EXPECT_TRUE(own->_effect & 0x02);
 }
 
