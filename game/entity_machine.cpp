@@ -65,7 +65,10 @@ entity_machine::entity_machine(map*, entity* e, int code, int x, int y) : _type(
   switch (code) {
     case PROPEL_UP: case WHIRLPOOL: cast_propel(e, nvn_dir::UP); break;
     case PROPEL_DOWN: cast_propel(e, nvn_dir::DOWN); break;
-    case SLIDE: start_slide(e, e->_dir); break;
+    case SLIDE:
+      e->set_dir(e->_dir);  // with a step queued, the facing is the step's
+      start_slide(e, e->_dir);
+      break;
     case OBSCURE_HOLE: case SECRET_DOOR: init_secret_door(e); break;
     case REPEL: cast_repel(e, e->_dir, e->_target_rect._x, e->_target_rect._y); break;
     case PUSHED: init_pushed(e, x, y); break;
@@ -103,6 +106,9 @@ void entity_machine::init_propel(entity* e, char down) {
 void entity_machine::update_propel(entity* e, int frames) {
   auto& p = u._propel;
   const bool up = p._dir == nvn_dir::UP;
+  // The stage's interval holds from the first frame: eight turns of 20, of 10 and of 4 frames.
+  static constexpr int intervals[] = {20, 10, 4, 1};
+  p._interval = intervals[std::clamp(p._stage, 0, 3)];
   p._timer += frames;
   if (p._timer >= p._interval) {
     rotate_clockwise(e);
@@ -114,8 +120,6 @@ void entity_machine::update_propel(entity* e, int frames) {
       p._counter = 0;
     }
   }
-  static constexpr int intervals[] = {20, 10, 4, 1};
-  p._interval = intervals[std::clamp(p._stage, 0, 3)];
   if (e->_z < out_of_sight) {
     p._dir = nvn_dir::NONE;
     exit_propel(e, nvn_dir::UP);
@@ -304,7 +308,8 @@ bool run_machine(map* m, entity* e, int frames) {
   if (!e->_machine) return false;
   // Held here: the step may replace the entity's machine.
   const std::shared_ptr<entity_machine> machine = e->_machine;
-  machine->update(m, e, frames);
+  // One stopped from outside (the quick item) is released without another step.
+  if (machine->_running) machine->update(m, e, frames);
   if (!machine->_running && e->_machine == machine) e->_machine.reset();
   return true;
 }
