@@ -15,20 +15,10 @@ namespace {
 using namespace entity_kit;
 using world_kit::step_frames;
 
-constexpr int walker = 12, look = 190, ice = 6;
+constexpr int walker = 12, ice = 6;
 
-class Machines : public ::testing::Test {
+class Machines : public local_player_test {
  protected:
-  entity_world fixture;
-  std::unique_ptr<world_kit::lent_map> lent;
-
-  void SetUp() override { lent = std::make_unique<world_kit::lent_map>(fixture.layout); }
-  void TearDown() override { fixture.own._entity.reset(); }
-
-  std::shared_ptr<entity> local(int x, int y) {
-    fixture.own._entity = fixture.place(1, look, x, y);
-    return fixture.own._entity;
-  }
   // Frames of e's own update while its machine holds it, up to limit; the frames run.
   int held(const std::shared_ptr<entity>& e, int limit, const std::function<void(int)>& each = {}) {
     int frames = 0;

@@ -27,18 +27,8 @@ class gravel : public entity_computer {
   void collide(nvn_dir) override { ++collisions; }
 };
 
-class PlayerEntity : public ::testing::Test {
+class PlayerEntity : public local_player_test {
  protected:
-  entity_world fixture;
-  std::unique_ptr<world_kit::lent_map> lent;
-
-  void SetUp() override { lent = std::make_unique<world_kit::lent_map>(fixture.layout); }
-  void TearDown() override { fixture.own._entity.reset(); }
-
-  std::shared_ptr<entity> local(int x, int y) {
-    fixture.own._entity = fixture.place(1, look, x, y);
-    return fixture.own._entity;
-  }
   void steps(const std::shared_ptr<entity>& e, int n) {
     for (int i = 0; i < n; ++i) e->update(fixture.m(), 1);
   }
