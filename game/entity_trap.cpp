@@ -37,6 +37,12 @@ const char* text_of(const element* e) { return e->_str ? e->_str : ""; }
 
 bool is_point(const element* e) { return e && e->_type == 4; }
 
+// A point's rectangle comes from the map file as it stands: its edges are summed in 64 bits.
+bool touches(const __nvn_rect<int>& point, const __nvn_rect<int>& r) {
+  const long long left = point._x, top = point._y, right = left + point._w, bottom = top + point._h;
+  return right >= r._x && 0LL + r._x + r._w >= left && 0LL + r._y + r._h >= top && bottom >= r._y;
+}
+
 }  // namespace
 
 void trap_effects::update(int times, bool drop_finished) {
@@ -273,7 +279,7 @@ const element* entity_trap::read_track(const map* m, bool last_touched) {
   const element* touched = nullptr;
   for (int i = 0; i < m->_point_size && i < map_max_points; ++i) {
     const element* p = m->_points[i];
-    if (!is_point(p) || !p->_rect.touches(get_rect())) continue;
+    if (!is_point(p) || !touches(p->_rect, get_rect())) continue;
     touched = p;
     if (!last_touched) break;
   }
@@ -283,7 +289,8 @@ const element* entity_trap::read_track(const map* m, bool last_touched) {
   for (int i = 0; i < m->_point_size && i < map_max_points; ++i) {
     const element* p = m->_points[i];
     if (!is_point(p) || text_of(p)[0] != group) continue;
-    _points.emplace_back(p->_rect._x, p->_rect._y, static_cast<int>(_points.size()), text_of(p));
+    _points.emplace_back(clamp_position(p->_rect._x), clamp_position(p->_rect._y), static_cast<int>(_points.size()),
+                         text_of(p));
   }
   return touched;
 }

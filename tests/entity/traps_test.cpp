@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "game/entity_machine.h"
 #include "game/player_entity.h"
@@ -188,6 +189,13 @@ TEST_F(Traps, TracksThatGiveNoDrive) {
   textless->update(fixture.m(), 1);
   EXPECT_TRUE(textless->_points.empty());
   EXPECT_EQ(textless->get_rect(), __nvn_rect<int>(160, 160, 16, 16));
+
+  // A point far out at the edge of int touches nothing and is read without overflow.
+  fixture.layout.rect(point, 0, "z000", std::numeric_limits<int>::max() - 8, 0, 100, 1);
+  const std::shared_ptr<entity_trap> corner = trap(4, 69, 0, 0);
+  corner->special(0);
+  corner->update(fixture.m(), 1);
+  EXPECT_TRUE(corner->_points.empty());
 
   const std::shared_ptr<entity_trap> short_text = trap(3, 69, 200, 96);
   short_text->special(0);
