@@ -23,9 +23,10 @@ bool ready() {
   return done;
 }
 
+// The position of point i, held within the range entity positions keep.
 __TEMPLATE_O2<int> point_or_origin(const map* m, int i) {
   if (i >= m->_point_size || !m->_points[i]) return {0, 0};
-  return {m->_points[i]->_rect._x, m->_points[i]->_rect._y};
+  return {clamp_position(m->_points[i]->_rect._x), clamp_position(m->_points[i]->_rect._y)};
 }
 
 }  // namespace
