@@ -15,7 +15,7 @@ namespace {
 using namespace entity_kit;
 using world_kit::step_frames;
 
-constexpr int walker = 12, ice = 6;
+constexpr int walker = 12, character = 203, ice = 6;
 
 class Machines : public local_player_test {
  protected:
@@ -106,6 +106,26 @@ TEST_F(Machines, ASecretDoorFadesThePlayerHidesItAt120AndHoldsIt) {
   EXPECT_EQ(swaps, (std::vector<std::pair<int, int>>{{1, 0}, {40, 2}, {80, 3}}));
   EXPECT_EQ(hidden_at, 120);
   EXPECT_NE(own->_machine, nullptr) << "held until a new map";
+}
+
+TEST_F(Machines, TheObscureHoleFadesLikeTheDoorInItsOwnOperation) {
+  const std::shared_ptr<entity> e = fixture.place(2, character, 32, 32);
+  ASSERT_FALSE(e->_mask[1] & entity::M1_HIDDEN);
+  entity_machine hole(fixture.m(), e.get(), 0, 0, 0);
+  hole.cast_obscure_hole(e.get());
+  EXPECT_EQ(e->_opr, 29);
+  EXPECT_TRUE(e->_mask[2] & entity::M2_HELD);
+  const struct {
+    int frames, swap;
+    bool hidden;
+  } steps[] = {{39, 0, false}, {40, 2, false}, {80, 3, false}, {119, 3, false}, {120, 3, true}, {400, 3, true}};
+  int frame = 0;
+  for (const auto& s : steps) {
+    for (; frame < s.frames; ++frame) hole.update_obscure_hole(e.get(), 1);
+    EXPECT_EQ(e->_sprite._swap_state, s.swap) << s.frames;
+    EXPECT_EQ((e->_mask[1] & entity::M1_HIDDEN) != 0, s.hidden) << s.frames;
+  }
+  EXPECT_TRUE(hole._running);
 }
 
 TEST_F(Machines, TheWhirlpoolSpinsFasterAndVanishesAfterTenLaps) {
