@@ -4,12 +4,14 @@
 // script of two more walkers with sleeps while the dialogue box types a line for each leg; the
 // busiest world frame: that script with 5 video effects, 4 pictures and a two-pair split of the
 // shown picture; the frame with the walkers driven by position datagrams, as the server moves
-// other players; and the carried-objects frame: every walker casting its shadow, a player driving a
-// car with its dust, another swinging a bug net over and over, and 30 particles in the air.
+// other players; the carried-objects frame: every walker casting its shadow, a player driving a
+// car with its dust, another swinging a bug net over and over, and 30 particles in the air; and the
+// walkers among busy traps: a crumbling rock, a driving cart, three cannon balls and a fish school.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "bench/tile_screen.h"
@@ -20,6 +22,8 @@
 #include "game/camera.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
+#include "game/entity_lookup.h"
+#include "game/entity_trap.h"
 #include "game/entity_messages.h"
 #include "game/epq.h"
 #include "game/event_packer.h"
@@ -194,14 +198,50 @@ struct carried_objects {
   }
 };
 
+// Traps kept busy in the first view: a rock crumbling again as soon as its pieces are gone, a cart
+// driving its track back and forth, three cannon balls rolling and bursting, a leaf on the lake as a
+// fish school.
+struct trap_scene {
+  enum : int { rock_id = 30, cart_id = 31, leaf_id = 32, first_ball = -30, balls = 3 };
+  std::shared_ptr<entity_trap> rock, cart;
+
+  trap_scene() {
+    std::vector<unsigned char> sheet(96 * 16);
+    for (int i = 0; i < 96 * 16; ++i) sheet[i] = static_cast<unsigned char>(1 + (i % 96 + i / 96) % 4);
+    for (int prod : {60, 69, 71})
+      pixel_kit::write_image(get_miniature_path(shared::get_prod(prod)).c_str(), 96, 16, sheet);
+    pixel_kit::write_image("sprite/room/obstruction/vm/fish_school.bmp", 32, 32, std::vector<unsigned char>(1024, 2));
+    pixel_kit::write_image("miniature/effect/bubble.bmp", 24, 16, std::vector<unsigned char>(24 * 16, 3));
+    map* m = world->_map.get();
+    int id = 100;
+    for (const auto& [text, x, y] : {std::tuple{"t000", 48, 96}, {"t1", 128, 96}, {"t2", 128, 128}, {"c000", 96, 16},
+                                     {"c1", 96, 80}, {"c2", 144, 80}})
+      nvl::nvq::add_element(m, id++, 11, text, __nvn_rect<int>(x, y, 1, 1));
+    cart = std::static_pointer_cast<entity_trap>(world->add_entity(cart_id, 69, "cart", 48, 96));
+    world->add_entity(leaf_id, 68, "leaf", 208, 16);
+    new_rock();
+  }
+  void new_rock() {
+    rock = std::static_pointer_cast<entity_trap>(world->add_entity(rock_id, 60, "rock", 32, 48));
+    rock->special(0);
+  }
+  void keep_busy() const {
+    if (cart->_points.empty() && cart->_locomotion.empty()) cart->special(0);
+    for (int i = 0; i < balls; ++i)
+      if (!get_entity(first_ball - i)) world->add_entity(first_ball - i, 71, "cannon_ball", 96, 16);
+  }
+};
+
 // state.range(0): 0 the walkers walk by themselves; 1 the event player also runs its script of two
 // walkers; 2 that script over pictures, video effects and a split picture; 3 the walkers follow
-// position datagrams every third frame; 4 the walkers with shadows, a car, a net swing and particles.
+// position datagrams every third frame; 4 the walkers with shadows, a car, a net swing and particles;
+// 5 the walkers among busy traps.
 void BM_world_frame(benchmark::State& state) {
   const bool scripted = state.range(0) == 1 || state.range(0) == 2;
   const bool busiest = state.range(0) == 2;
   const bool by_datagram = state.range(0) == 3;
   const bool carrying = state.range(0) == 4;
+  const bool with_traps = state.range(0) == 5;
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
@@ -244,8 +284,11 @@ void BM_world_frame(benchmark::State& state) {
     core.update(1);
   }
 
+  std::unique_ptr<trap_scene> traps;
+  if (with_traps) traps = std::make_unique<trap_scene>();
+
   hd_timer timer;
-  int frame = 0, legs = 0;
+  int frame = 0, legs = 0, crumbles = 0;
   for (auto _ : state) {
     hd_timer::_ms = frame++;
     timer.update_syncronizer(0);
@@ -260,6 +303,10 @@ void BM_world_frame(benchmark::State& state) {
       epq::dialog_speech("THE TWO OF THEM WALK ON,\nSIDE BY SIDE.");
       two_walkers::queue_leg(scripted_id, scripted_row, legs++);
     }
+    if (traps) {
+      if (traps->rock->_effects1.empty()) traps->new_rock(), ++crumbles;
+      traps->keep_busy();
+    }
     update_world(1);
     if (core.running()) core.update(1);
     draw();
@@ -271,6 +318,8 @@ void BM_world_frame(benchmark::State& state) {
     const world_effects& fx = world->_world_effects;
     state.counters["world_effects"] = static_cast<double>(fx._other.size() + fx._back.size());
   }
+  if (traps) state.counters["crumbles"] = crumbles;
+  traps.reset();
   events.clear();
   core_controller = nullptr;
   gui_hooks = default_interface_hooks;
@@ -278,7 +327,7 @@ void BM_world_frame(benchmark::State& state) {
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

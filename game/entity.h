@@ -154,9 +154,6 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void reduce_to_final_locomation();
   void clear_movement();
   void check_for_water(map* m);
-  // With a machine attached the frame is the machine's: true, and the machine is released after
-  // the frame in which it stopped.
-  bool run_machine(map* m, int frames);
   void update_animation(int frames);
   void sprite_flip();
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/entity_machine.h"
+
 namespace {
 bool is_bug(int prod) { return prod >= 80 && prod <= 96; }
 }  // namespace
@@ -16,7 +18,7 @@ void entity_computer::update(map* m, int frames) {
   entity::update(m, frames);
   int n = get_opr_frames(_opr);
   check_for_water(m);
-  if (run_machine(m, frames)) return;
+  if (run_machine(m, this, frames)) return;
   if (_opr == OPR_ZAV_CHIP) {
     update_zav_chip_transform();
     return;

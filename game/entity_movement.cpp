@@ -115,15 +115,6 @@ void entity::check_for_water(map* m) {
   for (locomotion& step : _locomotion) step._movement._opr = in_water ? OPR_SWIM : OPR_RUN;
 }
 
-bool entity::run_machine(map* m, int frames) {
-  if (!_machine) return false;
-  // The machine may replace itself on its entity; this frame's share keeps it alive to the end.
-  const std::shared_ptr<entity_machine> running = _machine;
-  running->update(m, this, frames);
-  if (!running->_running && _machine == running) _machine.reset();
-  return true;
-}
-
 void entity::update_animation(int frames) {
   if (!_locomotion.empty() && _locomotion.front()._movement.isset()) {
     const __nvn_rect<int>& dest = _locomotion.front()._movement._dest;

@@ -74,6 +74,14 @@ void start_machine(entity& e, int code) {
     e._machine = std::move(machine);
 }
 
+// A flight in the repel group stops where it is; without a repel machine there is nothing to stop.
+void stop_flight(entity& e) {
+  entity_machine* machine = e._machine.get();
+  if (!machine || machine->_type != repel_machine) return;
+  machine->u._repel = {e._target_rect._x, e._target_rect._y, 1};
+  machine->_running = machine->stop_repel(world->_map.get(), &e, 0) != 0;
+}
+
 // Back to running while the entity is in the operation, else the operation starts.
 void toggle(entity& e, char opr, void (entity::*start)()) {
   if (check_opr(&e, opr))
@@ -86,8 +94,10 @@ void toggle(entity& e, char opr, void (entity::*start)()) {
 void use_item_on(entity& e, int id) {
   switch (id) {
     case 65:
-      // Stopping the flight is the repel machine's own step; without one there is nothing to stop.
-      if (!check_opr(&e, entity::OPR_REPELLED)) start_machine(e, repel_machine);
+      if (!check_opr(&e, entity::OPR_REPELLED))
+        start_machine(e, repel_machine);
+      else
+        stop_flight(e);
       break;
     case 225: case 226: toggle(e, entity::OPR_SWIM, &entity::start_swim); break;
     case 228: case 253: toggle(e, entity::OPR_BIKE, &entity::start_bike); break;

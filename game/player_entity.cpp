@@ -41,7 +41,7 @@ void player_entity::set_opr(char opr) {
 void player_entity::update(map* m, int frames) {
   _effect = 0;
   entity::update(m, frames);
-  if (run_machine(m, frames)) return;
+  if (run_machine(m, this, frames)) return;
   // The sheet's own step ran in entity::update.
   if (_bed_sheet) return;
   switch (get_opr(this)) {
@@ -76,7 +76,7 @@ void player_entity::update(map* m, int frames) {
 
 void player_entity::check_for_ice(map* m) {
   if (!m || !get_rect_invade(m, get_rect(), ice_rect)) return;
-  if (!_locomotion.empty() && _opr != slide_machine) _machine = new_machine(m, this, slide_machine, 0, 0);
+  if (!_locomotion.empty() && _opr != slide_machine && !_machine) _machine = new_machine(m, this, slide_machine, 0, 0);
   _effect |= 0x02;
 }
 

@@ -42,6 +42,7 @@ constexpr mask4 no_flags{0, 0, 0, 0};
 constexpr mask4 interactive{4, 0, 0, 0};
 constexpr mask4 hidden_object{4, 2, 0, 0};
 constexpr mask4 blocking{16, 0, 0, 0};
+constexpr mask4 floor_opening{0, 4, 0, 0};  // holes and doors: drawn first, and a boulder sinks into them
 constexpr mask4 animated{0, 64, 2, 0};      // bugs and creatures
 constexpr mask4 burrower{64, 0, 0, 0};      // moles and mice
 constexpr mask4 tall_creature{0, 88, 2, 0};
@@ -122,10 +123,10 @@ constexpr entity_row entities[] = {
 
     trap(60, "breakable rock", "breakable_rock.bmp", red_mini, interactive),
     trap(61, "cuttable plant", "cuttable_plant.bmp", {0, 11880, 26841, 0}, interactive),
-    trap(62, "obscure hole", "obscure_hole.bmp", {0, 9080, 23, 0}),
+    trap(62, "obscure hole", "obscure_hole.bmp", {0, 9080, 23, 0}, floor_opening),
     trap(63, "ice pillar", "ice_pillar.bmp", {0, 9080, 23, 0}),
     trap(64, "movable boulder", "movable_boulder.bmp"),
-    trap(65, "secret door", "secret_door.bmp"),
+    trap(65, "secret door", "secret_door.bmp", red_mini, floor_opening),
     trap(66, "whirlpool", "whirlpool.bmp"),
     trap(67, "gravel", "gravel.bmp"),
     trap(68, "leaf", "leaf.bmp"),

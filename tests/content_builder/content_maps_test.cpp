@@ -173,4 +173,71 @@ TEST(ContentMaps, StepOffAndLaneCellsAreFree) {
   }
 }
 
+// The trap yard of the open world: every trap on a free cell of its map, the cart on a point of a
+// forward track, the cannon ball's track ending two cells above a fence, the leaf on water and an
+// ice patch that runs into a wall.
+TEST(ContentMaps, TheTrapYardLaysEachTrapOnItsGround) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  std::map<int, std::unique_ptr<map>> maps;
+  for (const auto& level : built_content::manifest("level"))
+    maps[std::stoi(level[1])] = read_map(built_content::disk_name("tilemap/" + level[2]));
+  const auto overlaps = [](const map* m, int kind, __nvn_rect<int> r) {
+    for (int i = 0; i < m->_rect_size; ++i)
+      if (m->_rects[i]->_prod == kind && m->_rects[i]->_rect.collides(r)) return true;
+    return false;
+  };
+  // The points touching a cell, and every point of a group in map order.
+  const auto touching = [](const map* m, __nvn_rect<int> r) {
+    std::vector<const element*> found;
+    for (int i = 0; i < m->_point_size; ++i)
+      if (m->_points[i]->_rect.touches(r)) found.push_back(m->_points[i]);
+    return found;
+  };
+  const auto group = [](const map* m, char g) {
+    std::vector<const element*> found;
+    for (int i = 0; i < m->_point_size; ++i)
+      if (m->_points[i]->_str && m->_points[i]->_str[0] == g) found.push_back(m->_points[i]);
+    return found;
+  };
+  std::set<int> products;
+  for (const auto& trap : built_content::manifest("trap")) {
+    ASSERT_EQ(trap.size(), 6u);
+    const map* m = maps.at(std::stoi(trap[1])).get();
+    ASSERT_NE(m, nullptr);
+    const int prod = std::stoi(trap[4]);
+    const __nvn_rect<int> c(std::stoi(trap[2]) * 16, std::stoi(trap[3]) * 16, 16, 16);
+    EXPECT_TRUE(prod >= 60 && prod <= 79) << trap[5];
+    EXPECT_FALSE(overlaps(m, 2, c)) << trap[5] << " stands in a wall";
+    EXPECT_LE(c._x + 16, m->_w * 8);
+    EXPECT_LE(c._y + 16, m->_h * 8);
+    products.insert(prod);
+    const auto points = touching(m, c);
+    if (prod == 69) {
+      ASSERT_EQ(points.size(), 1u);
+      EXPECT_EQ(std::string(points[0]->_str).substr(3, 1), "0") << "the cart drives forward";
+      EXPECT_GE(group(m, points[0]->_str[0]).size(), 3u);
+    }
+    if (prod == 71) {
+      ASSERT_EQ(points.size(), 1u);
+      const element* end = group(m, points[0]->_str[0]).back();
+      const __nvn_rect<int> below(end->_rect._x, end->_rect._y + 16, 16, 16);
+      EXPECT_FALSE(overlaps(m, 2, below));
+      EXPECT_TRUE(overlaps(m, 2, __nvn_rect<int>(below._x, below._y + 16, 16, 16))) << "the fence two cells below";
+    }
+    if (prod == 68) {
+      EXPECT_TRUE(overlaps(m, 4, c)) << "the leaf lies on water";
+    }
+  }
+  EXPECT_EQ(products, (std::set<int>{60, 61, 62, 63, 64, 65, 67, 68, 69, 71}));
+  const map* open_world = maps.at(1).get();
+  int ice_into_wall = 0;
+  for (int i = 0; i < open_world->_rect_size; ++i) {
+    const element* e = open_world->_rects[i];
+    if (e->_prod != 6) continue;
+    const __nvn_rect<int> past(e->_rect._x + e->_rect._w, e->_rect._y, 16, 16);
+    ice_into_wall += overlaps(open_world, 2, past);
+  }
+  EXPECT_EQ(ice_into_wall, 1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/camera.h"
 #include "game/entity_machine.h"
 #include "game/entity_static.h"
+#include "game/entity_trap.h"
 #include "game/pet.h"
 #include "game/player_entity.h"
 #include "game/world.h"
@@ -15,11 +16,12 @@ namespace {
 using namespace entity_kit;
 using drawing::colour_of;
 
-enum class kind { computer, statics, player };
+enum class kind { computer, statics, player, trap };
 
 kind kind_of(const entity* e) {
   if (dynamic_cast<const player_entity*>(e)) return kind::player;
   if (dynamic_cast<const entity_static*>(e)) return kind::statics;
+  if (dynamic_cast<const entity_trap*>(e)) return kind::trap;
   EXPECT_NE(dynamic_cast<const entity_computer*>(e), nullptr);
   return kind::computer;
 }
@@ -30,8 +32,8 @@ TEST(EntityKinds, TheProductGivesTheClass) {
     int prod;
     kind k;
   } table[] = {{12, kind::computer}, {15, kind::statics},  {30, kind::statics},  {40, kind::statics},
-               {45, kind::statics},  {50, kind::statics},  {59, kind::statics},  {60, kind::computer},
-               {80, kind::computer}, {190, kind::player},  {195, kind::player},  {196, kind::computer},
+               {45, kind::statics},  {50, kind::statics},  {59, kind::statics},  {60, kind::trap},
+               {79, kind::trap},      {80, kind::computer}, {190, kind::player},  {195, kind::player},  {196, kind::computer},
                {222, kind::computer}, {285, kind::computer}};
   int usci = 1;
   for (const auto& row : table) {

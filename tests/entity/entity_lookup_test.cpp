@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/entity_machine.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {
@@ -76,33 +77,49 @@ TEST_F(EntityLookup, RotatingClockwiseAnswersOneOnceInAFullTurn) {
   EXPECT_EQ(facings, (std::vector<int>{nvn_dir::LEFT, nvn_dir::UP, nvn_dir::RIGHT, nvn_dir::DOWN}));
 }
 
-// Until machines arrive no code makes one: propelling and traps must leave whatever machine an
-// entity holds, and the trap test must not claim a machine it did not attach.
-TEST_F(EntityLookup, PropellingSidewaysAndTrapsWithoutMachinesAttachNothing) {
+// Propelling sideways and touching anything but a machine trap leave the entity and the machine
+// it holds; up, down and the machine traps replace it, and the knock hands over the pushed machine.
+TEST_F(EntityLookup, PropellingAndMachineTrapsReplaceTheMachineAndNothingElseDoes) {
   std::shared_ptr<entity> bare = fixture.place(1, walker, 32, 16);
   std::shared_ptr<entity> holder = fixture.place(2, walker, 48, 16);
-  int token = 0;
-  const std::shared_ptr<entity_machine> held(std::make_shared<int>(0), reinterpret_cast<entity_machine*>(&token));
+  const auto held = std::make_shared<entity_machine>(fixture.m(), holder.get(), 0, 0, 0);
   holder->_machine = held;
   const signed char opr = bare->_opr;
-  for (nvn_dir dir : {nvn_dir(nvn_dir::LEFT), nvn_dir(nvn_dir::RIGHT), nvn_dir(nvn_dir::NONE), nvn_dir(nvn_dir::UP),
-                      nvn_dir(nvn_dir::DOWN)}) {
+  for (nvn_dir dir : {nvn_dir(nvn_dir::LEFT), nvn_dir(nvn_dir::RIGHT), nvn_dir(nvn_dir::NONE)}) {
     entity_propel(1, dir);
     entity_propel(2, dir);
     entity_propel(99, dir);
     EXPECT_EQ(bare->_machine, nullptr) << int(dir);
     EXPECT_EQ(holder->_machine, held) << int(dir);
     EXPECT_EQ(bare->_opr, opr);
-    EXPECT_EQ(bare->_dir, nvn_dir::DOWN);
     EXPECT_EQ(bare->_z, 0);
     EXPECT_EQ(bare->_target_rect, __nvn_rect<int>(32, 16, 16, 16));
   }
-  for (int trap_prod : {30, 62, 65, 66, 71, 72, walker}) {
-    std::shared_ptr<entity> trap = fixture.place(10, trap_prod, 32, 16);
-    EXPECT_EQ(check_entity_machine(fixture.m(), bare.get(), trap.get()), 0) << trap_prod;
-    EXPECT_EQ(check_entity_machine(fixture.m(), holder.get(), trap.get()), 0) << trap_prod;
-    EXPECT_EQ(bare->_machine, nullptr);
-    EXPECT_EQ(holder->_machine, held);
+  entity_propel(1, nvn_dir::UP);
+  ASSERT_NE(bare->_machine, nullptr);
+  EXPECT_EQ(bare->_machine->_type, entity_machine::PROPEL_UP);
+  entity_propel(2, nvn_dir::DOWN);
+  EXPECT_EQ(holder->_machine->_type, entity_machine::PROPEL_DOWN);
+  EXPECT_EQ(holder->_z, -144);
+
+  const struct {
+    int trap, type;
+  } traps[] = {{30, 30}, {62, 62}, {65, 65}, {66, 66}, {71, entity_machine::PUSHED}, {72, 72}};
+  for (const auto& row : traps) {
+    holder->_machine = held;
+    std::shared_ptr<entity> trap = fixture.place(10, row.trap, 48, 16);
+    EXPECT_EQ(check_entity_machine(fixture.m(), holder.get(), trap.get()), 1) << row.trap;
+    ASSERT_NE(holder->_machine, held) << row.trap;
+    EXPECT_EQ(holder->_machine->_type, row.type) << row.trap;
+    holder->clear();
+    erase_entity(10);
+  }
+  holder->_machine = held;
+  for (int other : {60, 73, walker}) {
+    std::shared_ptr<entity> trap = fixture.place(10, other, 48, 16);
+    EXPECT_EQ(check_entity_machine(fixture.m(), holder.get(), trap.get()), 0) << other;
+    EXPECT_EQ(holder->_machine, held) << other;
+    erase_entity(10);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/entity_machine.h"
 #include "game/world.h"
 #include "tests/game/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
@@ -26,18 +27,8 @@ class gravel : public entity_computer {
   void collide(nvn_dir) override { ++collisions; }
 };
 
-class PlayerEntity : public ::testing::Test {
+class PlayerEntity : public local_player_test {
  protected:
-  entity_world fixture;
-  std::unique_ptr<world_kit::lent_map> lent;
-
-  void SetUp() override { lent = std::make_unique<world_kit::lent_map>(fixture.layout); }
-  void TearDown() override { fixture.own._entity.reset(); }
-
-  std::shared_ptr<entity> local(int x, int y) {
-    fixture.own._entity = fixture.place(1, look, x, y);
-    return fixture.own._entity;
-  }
   void steps(const std::shared_ptr<entity>& e, int n) {
     for (int i = 0; i < n; ++i) e->update(fixture.m(), 1);
   }
@@ -79,10 +70,11 @@ TEST_F(PlayerEntity, IceCastsAShadowForTheLocalPlayerOnly) {
   EXPECT_EQ(own->_effect, 0x02);
   EXPECT_EQ(other->_effect, 0);
   EXPECT_EQ(trap->effects, 0);  // another player's entity runs no trap test
-  // Walking on ice asks for a slide; no machine of that code exists yet, so it walks on.
+  // Walking on ice starts a slide.
   own->set_dest_coord(32, 64);
   steps(own, 1);
-  EXPECT_EQ(own->_machine, nullptr);
+  ASSERT_NE(own->_machine, nullptr);
+  EXPECT_EQ(own->_machine->_type, 30);
   EXPECT_TRUE(own->_effect & 0x02);
 }
 

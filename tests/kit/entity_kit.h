@@ -44,6 +44,23 @@ struct entity_world {
   }
 };
 
+// The world with its map lent to it, and the local player's entity made on demand: a player look
+// with id 1.
+class local_player_test : public ::testing::Test {
+ protected:
+  static constexpr int look = 190;
+  entity_world fixture;
+  std::unique_ptr<world_kit::lent_map> lent;
+
+  void SetUp() override { lent = std::make_unique<world_kit::lent_map>(fixture.layout); }
+  void TearDown() override { fixture.own._entity.reset(); }
+
+  std::shared_ptr<entity> local(int x, int y) {
+    fixture.own._entity = fixture.place(1, look, x, y);
+    return fixture.own._entity;
+  }
+};
+
 // The fixture miniature of a product: six 16 x 16 frames side by side; in each, rows 0-3 paint
 // slot 0, rows 4-6 slot 1, rows 7-15 slot 2, and column 0 slot 3, so a mirrored frame shows slot 3
 // in its right column. Written before the entity is made (images are cached by path).

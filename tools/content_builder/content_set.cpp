@@ -98,6 +98,7 @@ void content_set::write_manifest() {
   text += "# level\tmap id\tmap file\tspawn column\tspawn row (16-pixel cells)\n";
   text += "# door\tmap id\tcolumn\trow\ttarget map id\tentryway number\ttext\tstep-off direction\n";
   text += "# lane\tmap id\tcolumn\trow\tlength (free cells from the column rightwards)\n";
+  text += "# trap\tmap id\tcolumn\trow\tproduct\tname\n";
   for (const level_record& l : _levels) {
     std::snprintf(line, sizeof line, "level\t%d\t%s\t%d\t%d\n", l.id, l.file.c_str(), l.spawn_x, l.spawn_y);
     text += line;
@@ -108,6 +109,10 @@ void content_set::write_manifest() {
     }
     std::snprintf(line, sizeof line, "lane\t%d\t%d\t%d\t%d\n", l.id, l.lane_x, l.lane_y, l.lane_length);
     text += line;
+    for (const level_record::trap& t : l.traps) {
+      std::snprintf(line, sizeof line, "trap\t%d\t%d\t%d\t%d\t%s\n", l.id, t.x, t.y, t.prod, t.name.c_str());
+      text += line;
+    }
   }
   if (!write_output(_base + "manifest.tsv", text.data(), text.size())) ++_errors;
 }

@@ -29,6 +29,12 @@ struct level_record {
   std::vector<door> doors;
   // A row of free cells where the test server walks other players.
   int lane_x = 0, lane_y = 0, lane_length = 0;
+  // The traps the server places on the map, at 16-pixel cells.
+  struct trap {
+    int x, y, prod;
+    std::string name;
+  };
+  std::vector<trap> traps = {};
 };
 
 // The content folder being written. Every file goes through add so the manifest lists it.

@@ -88,7 +88,7 @@ unsigned char pick(int x, int y, int seed) {
 }
 
 // Map element products.
-constexpr int zone = 1, collision = 2, water = 4, ledge = 7, entryway = 12;
+constexpr int zone = 1, collision = 2, water = 4, ice_rect = 6, ledge = 7, entryway = 12, point = 11;
 
 // Outdoor tiles (world ramps: gray 0..3, greens 7..9, blues 10..12, browns 4..6, reds 13..15).
 enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand };
@@ -210,6 +210,65 @@ void add_animated_patches(map_maker& mk, const std::string& folder) {
   mk.element(collision, "fountain", 2432, 1440, cell, cell);
 }
 
+// East of the spawn, past the houses: the puzzle pieces the server places, each on its ground. An
+// ice patch running into a wall, a walled corridor for the ice pillar, a boulder beside a hole, a
+// cart track whose first point reads '0' in fourth place, a cannon-ball track with a fence two
+// cells below its end, gravel, a pool with a leaf on it and a secret door. Positions in cells.
+void add_trap_yard(map_maker& mk, int ground, int sea, level_record& level) {
+  constexpr int x0 = 162, y0 = 88;  // the yard's top-left cell
+  const auto cell_rect = [&](int kind, const char* text, int cx, int cy, int cw, int ch) {
+    mk.element(kind, text, (x0 + cx) * cell, (y0 + cy) * cell, cw * cell, ch * cell);
+  };
+  const auto tiles = [&](int cx, int cy, int cw, int ch, int id) {
+    mk.fill(0, (x0 + cx) * 2, (y0 + cy) * 2, cw * 2, ch * 2, id);
+  };
+  const auto place = [&](int cx, int cy, int prod, const char* name) {
+    level.traps.push_back({x0 + cx, y0 + cy, prod, name});
+  };
+  const auto track_point = [&](const char* text, int cx, int cy) {
+    mk.element(point, text, (x0 + cx) * cell, (y0 + cy) * cell, 1, 1);
+  };
+  // Ice from cell 1 to 6 of row 0, the wall at 7: walking on from cell 0 slides to cell 6.
+  tiles(1, 0, 6, 1, mk.gid(ground, path));
+  cell_rect(ice_rect, "ice", 1, 0, 6, 1);
+  tiles(7, 0, 1, 1, mk.gid(ground, wall));
+  cell_rect(collision, "ice wall", 7, 0, 1, 1);
+  // The corridor on row 3, walled above, below and at its end (cell 8).
+  tiles(0, 2, 9, 1, mk.gid(ground, wall));
+  tiles(0, 4, 9, 1, mk.gid(ground, wall));
+  tiles(8, 3, 1, 1, mk.gid(ground, wall));
+  cell_rect(collision, "corridor", 0, 2, 9, 1);
+  cell_rect(collision, "corridor", 0, 4, 9, 1);
+  cell_rect(collision, "corridor", 8, 3, 1, 1);
+  place(1, 3, 63, "ice pillar");
+  // The boulder and the hole beside it.
+  place(1, 6, 64, "boulder");
+  place(3, 6, 62, "hole");
+  place(5, 6, 60, "rock");
+  place(7, 6, 61, "plant");
+  // The cart's track: forward from its first point, whose text has '0' in fourth place.
+  tiles(0, 8, 5, 1, mk.gid(ground, path));
+  tiles(4, 9, 1, 2, mk.gid(ground, path));
+  track_point("t000", 0, 8);
+  track_point("t1", 4, 8);
+  track_point("t2", 4, 10);
+  place(0, 8, 69, "cart");
+  // The cannon ball's track, and the fence two cells below its end.
+  tiles(7, 8, 4, 1, mk.gid(ground, path));
+  track_point("c000", 7, 8);
+  track_point("c1", 10, 8);
+  tiles(9, 10, 3, 1, mk.gid(ground, wall));
+  cell_rect(collision, "fence", 9, 10, 3, 1);
+  place(7, 8, 71, "cannon ball");
+  // Gravel, a pool with a leaf on its water, and the secret door.
+  place(0, 12, 67, "gravel");
+  place(1, 12, 67, "gravel");
+  tiles(10, 0, 3, 3, mk.gid(sea, 0));
+  cell_rect(water, "pool", 10, 0, 3, 3);
+  place(10, 1, 68, "leaf");
+  place(4, 12, 65, "secret door");
+}
+
 constexpr int step_up = 1, step_down = 2;
 
 level_record::door add_house(map_maker& mk, int ground, int x, int y, int target, int number) {
@@ -265,6 +324,7 @@ void build_outdoor(content_set& out, const map_profile& p) {
   const int row_a[] = {2, 5, 6, 7, 8, 3}, row_b[] = {9, 10, 11, 14, 16};
   for (int k = 0; k < 6; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1496, row_a[k], k + 1));
   for (int k = 0; k < 5; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1608, row_b[k], k + 7));
+  add_trap_yard(mk, ground, sea, level);
   // Along the road between the two rows of houses.
   level.lane_x = 140;
   level.lane_y = 97;
