@@ -13,7 +13,10 @@ namespace {
 constexpr int mask_y = 136;  // the box's bottom edge
 constexpr int roll_steps[] = {3, 5, 7};
 
-std::string two_digits(int value) { return (value <= 9 ? "0" : "") + std::to_string(value); }
+std::string two_digits(int value) {
+  std::string text(value <= 9 ? 1 : 0, '0');
+  return text += std::to_string(value);
+}
 
 void draw_tile(const sprite& s, int x, int y) {
   draw_sprite_special_1(&s, x, y, s._chart, cache._dialog_color, video::_color_surface);
