@@ -28,13 +28,8 @@ def test_the_world_is_followed_and_drawn_once_the_players_entity_exists(binary):
                 # The title screen follows the log-in: X opens its menu and X on CONTINUE asks for the world.
                 window = x.find_window("^Glimmerkin Ver. 2411$")
                 assert window, client.output()[-2000:]
-
-                def continue_asked():
-                    if "continue asked" not in server.output():
-                        x.xdotool("windowfocus", "--sync", window)
-                        x.xdotool("key", "--delay", "150", "x")
-                    return "continue asked" in server.output()
-                assert wait_for(continue_asked, 30, step=0.4), server.output() + client.output()[-2000:]
+                assert x.press_until(window, "x", lambda: "continue asked" in server.output()), \
+                    server.output() + client.output()[-2000:]
                 # Before the entity message: frames are drawn, none of them the world's. The server announces the
                 # message before sending it, so a log read before the announcement shows a frame from before it.
                 checked = 0

@@ -170,13 +170,9 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 walk = Walk(x, log, found)
 
                 assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-
-                def continue_asked():
-                    if "continue asked" not in server_run.output():
-                        x.xdotool("windowfocus", "--sync", found)
-                        x.xdotool("key", "--delay", "150", "x")
-                    return "continue asked" in server_run.output()
-                assert wait_for(continue_asked, 30, step=0.4), server_run.output() + client.output()[-2000:]
+                # X opens the title screen's menu and X on CONTINUE asks for the world.
+                assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
+                    server_run.output() + client.output()[-2000:]
                 assert wait_for(lambda: below_1 in log.passage_reports(), 30), server_run.output()
                 assert walk.settled_at(below_1), walk.at()
                 walk.hold("Down", (below_1[0], below_1[1] + CELL))

@@ -60,12 +60,12 @@ class XSession:
         return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True)
 
     @staticmethod
-    def _wait(predicate, seconds):
+    def _wait(predicate, seconds, step=0.1):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if predicate():
                 return True
-            time.sleep(0.1)
+            time.sleep(step)
         return False
 
     def find_window(self, name, seconds=20):
@@ -77,6 +77,17 @@ class XSession:
             return bool(found)
 
         return found[0] if self._wait(search, seconds) else None
+
+    def press_until(self, window, key, done, seconds=30):
+        """Presses the key in the window, a press a few frames long about every half second, until done() holds;
+        whether it came to hold in time."""
+        def pressed():
+            if not done():
+                self.xdotool("windowfocus", "--sync", window)
+                self.xdotool("key", "--delay", "150", key)
+            return done()
+
+        return self._wait(pressed, seconds, step=0.4)
 
 
 def program_copy(binary):
