@@ -438,7 +438,8 @@ class World:
             lane_col, lane_row, length = level.lane
             for k, (temp_id, product, name) in enumerate(WALKERS):
                 records.append(wire.entity_record(temp_id, product=product, x=(lane_col + k * (length - 1)) * CELL,
-                                                  y=lane_row * CELL, direction=RIGHT if k == 0 else LEFT, name=name))
+                                                  y=lane_row * CELL, direction=RIGHT if k == 0 else LEFT, name=name,
+                                                  colours4=OWN_COLOURS))
         for door in level.doors:
             records.append(wire.entity_record(DOOR_IDS + door.number, product=12, x=door.col * CELL, y=door.row * CELL,
                                               name=door.text, friend_code=door.number))

@@ -258,8 +258,9 @@ class WorldScenarioTest(unittest.TestCase):
         level = client.until(wire.new_map(1), 3)
         self.assertTrue(level.startswith(wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0,
                                                                              (1560, 39, 62400, 63999))))
-        records = [wire.entity_record(201, product=191, x=32, y=128, direction=4, name="WALKER"),
-                   wire.entity_record(202, product=203, x=64, y=128, direction=3, name="HENDRIK"),
+        colours = (1560, 39, 62400, 63999)
+        records = [wire.entity_record(201, product=191, x=32, y=128, direction=4, name="WALKER", colours4=colours),
+                   wire.entity_record(202, product=203, x=64, y=128, direction=3, name="HENDRIK", colours4=colours),
                    wire.entity_record(301, product=12, x=80, y=80, name="eu3", friend_code=1),
                    wire.entity_record(302, product=12, x=112, y=80, name="eu4", friend_code=2)]
         self.assertTrue(level.endswith(wire.snapshot(records)), level.hex(" "))
