@@ -144,6 +144,11 @@ def expect_answer(session, packet, expected, once=0.0):
 # The log-in screen's answers: both (1,1) blocks deciphered and printed, --refuse CODE for the first (1,1),
 # --hash for a new remembered hash sent with the acceptance.
 
+def acceptance():
+    """The log-in's acceptance (bit 1), then the player's flags with a character made (0x20)."""
+    return wire.logged_in() + wire.player_mask(0x20)
+
+
 def login_blocks(values, cid):
     """The serial number and the access code of a (1,1) log-in, deciphered under the connection id; None when
     malformed."""
@@ -171,7 +176,7 @@ class LoginAnswers:
                 return wire.auth_error(code)
         elif (group, number) != (1, 4):
             return None
-        reply = wire.logged_in() + wire.player_mask(0x20)
+        reply = acceptance()
         return reply + wire.quick(3, wire.text(self.hash)) if self.hash else reply
 
 
@@ -352,7 +357,7 @@ def scenario_world_entry(session):
     seconds later sends the clock and the player's own entity; then heartbeats. Prints "logged in" once the
     confirmation was answered, "continue asked" on (1,5) and "entity sending" just before the entity goes out."""
     greet(session)
-    session.exchange(wire.logged_in() + wire.player_mask(0x20))
+    session.exchange(acceptance())
     print("logged in", flush=True)
     session.expect(1, 5)
     print("continue asked", flush=True)
@@ -532,7 +537,7 @@ def scenario_world(session):
                 print("continue asked", flush=True)
                 world_due = time.monotonic()
         if not logged_in and not login_sent and unasked and time.monotonic() >= login_due:
-            reply += wire.logged_in() + wire.player_mask(0x20)
+            reply += acceptance()
             login_sent = True
         if login_sent and not logged_in:
             logged_in = True
