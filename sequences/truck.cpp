@@ -1,0 +1,3 @@
+#include "sequences/truck.h"
+
+void event_sequence_truck() {}
