@@ -375,16 +375,23 @@ class Door:
         self.number, self.text, self.step_off = number, text, step_off
 
 
+class Trap:
+    def __init__(self, col, row, product, name):
+        self.col, self.row, self.product, self.name = col, row, product, name
+
+
 class Level:
     def __init__(self, map_id, spawn):
         self.id = map_id
         self.spawn = spawn
         self.doors = []
         self.lane = None  # (column, row, length)
+        self.traps = []
+        self.ice = None  # (column, row, length): ice from the column rightwards, a wall after it
 
 
 def read_manifest(path):
-    """The level, door and lane lines of the content builder's manifest, by map id."""
+    """The level, door, lane, trap and ice lines of the content builder's manifest, by map id."""
     levels = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -396,6 +403,10 @@ def read_manifest(path):
                                                        int(cols[7])))
             elif cols[0] == "lane" and len(cols) >= 5 and int(cols[1]) in levels:
                 levels[int(cols[1])].lane = (int(cols[2]), int(cols[3]), int(cols[4]))
+            elif cols[0] == "trap" and len(cols) >= 6 and int(cols[1]) in levels:
+                levels[int(cols[1])].traps.append(Trap(int(cols[2]), int(cols[3]), int(cols[4]), cols[5]))
+            elif cols[0] == "ice" and len(cols) >= 5 and int(cols[1]) in levels:
+                levels[int(cols[1])].ice = (int(cols[2]), int(cols[3]), int(cols[4]))
     return levels
 
 
@@ -407,6 +418,9 @@ CELL = 16
 OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
+TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's trap lines
+SECRET_DOOR, SECRET_DOOR_TARGET = 65, 3
+SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door before the order: about as long as he fades
 DOWN, LEFT, RIGHT = 2, 3, 4
 LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
 
@@ -433,10 +447,11 @@ class World:
         self.armed = False
         self.last_position = None
         self.tokens = {}
+        self.fall = None  # (x, y, since): the player resting on a secret door at (x, y) since then
 
     def level_packet(self, map_id, col, row, direction):
-        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane and an entryway
-        per door."""
+        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
+        per door and the level's traps."""
         level = self.levels[map_id]
         records = []
         if level.lane:
@@ -448,6 +463,9 @@ class World:
         for door in level.doors:
             records.append(wire.entity_record(DOOR_IDS + door.number, product=12, x=door.col * CELL, y=door.row * CELL,
                                               name=door.text, friend_code=door.number))
+        for k, trap in enumerate(level.traps):
+            records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
+                                              y=trap.row * CELL, name=trap.name))
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, OWN_COLOURS) +
                 wire.snapshot(records))
@@ -456,6 +474,7 @@ class World:
         """Sends the level and waits for the passage report before any door counts again."""
         self.level = self.levels[map_id]
         self.armed = False
+        self.fall = None
         self.session.udp.set_lane(self.level.lane)
         print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
         return self.session.exchange(self.level_packet(map_id, col, row, direction))
@@ -478,8 +497,23 @@ class World:
                             self.last_position and overlaps_cell(*self.last_position, door.col, door.row)):
                         taken = door
                         break
+            self.rest_on_secret_door(x, y)
             self.last_position = (x, y)
         return taken
+
+    def rest_on_secret_door(self, x, y):
+        """Follows the player onto a secret door: the door holds him where he stepped on, so his position stops
+        changing there."""
+        on = self.level and self.armed and any(
+            t.product == SECRET_DOOR and overlaps_cell(x, y, t.col, t.row) for t in self.level.traps)
+        if not on:
+            self.fall = None
+        elif not self.fall or self.fall[:2] != (x, y):
+            self.fall = (x, y, time.monotonic())
+
+    def fallen(self):
+        """Whether the player has rested on a secret door long enough to have faded away."""
+        return bool(self.fall) and time.monotonic() - self.fall[2] >= SECRET_DOOR_REST
 
     def answer(self, messages):
         """The reply a client answer calls for: the token list after a token completion; a passage report arms the
@@ -498,23 +532,45 @@ class World:
         return reply
 
 
+START_PLACES = ("ice", "secret-door")
+
+
 def parse_start(text):
-    values = [int(v) for v in text.split(",")]
+    if text in START_PLACES:
+        return text
+    try:
+        values = tuple(int(v) for v in text.split(","))
+    except ValueError:
+        values = ()
     if len(values) != 4:
-        raise argparse.ArgumentTypeError("--start takes map,column,row,direction")
-    return tuple(values)
+        raise argparse.ArgumentTypeError(f"--start takes map,column,row,direction or one of {', '.join(START_PLACES)}")
+    return values
 
 
-def scenario_world(session):
+def start_beside(levels, place):
+    """The cell left of the ice patch or of the secret door, facing right, on the first level that has one."""
+    for map_id, level in sorted(levels.items()):
+        if place == "ice" and level.ice:
+            return map_id, level.ice[0] - 1, level.ice[1], RIGHT
+        door = next((t for t in level.traps if t.product == SECRET_DOOR), None)
+        if place == "secret-door" and door:
+            return map_id, door.col - 1, door.row, RIGHT
+    raise ScenarioFailed(f"no level of the manifest has the {place}")
+
+
+def scenario_world(session, start_place=None):
     """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5), or a second
     after the log-in, orders the start level (--start, else map 1 at its spawn) from the manifest of the --content
-    folder. Two walkers pace each level's lane by UDP. A client position newly on a door after the last passage
-    report orders the door's target level, the player on the door that leads back. A token completion (3,9) is
+    folder. Two walkers pace each level's lane by UDP; the level's traps come in its snapshot. A client position newly
+    on a door after the last passage report orders the door's target level, the player on the door that leads back;
+    positions resting on a secret door for two seconds order map 3 the same way. A token completion (3,9) is
     answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
     options = session.options
     content = getattr(options, "content", None)
     levels = read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
-    start = getattr(options, "start", None)
+    start = getattr(options, "start", None) or start_place
+    if isinstance(start, str):
+        start = start_beside(levels, start)
     if not start and 1 in levels:
         start = (1, *levels[1].spawn, DOWN)
     if start and start[0] not in levels:
@@ -552,6 +608,9 @@ def scenario_world(session):
         door = world.door_taken()
         if door:
             pending = world.order(*world.arrival(door.target, world.level.id))
+        elif world.fallen():
+            print(f"world secret door {world.level.id} at {world.fall[0]},{world.fall[1]}", flush=True)
+            pending = world.order(*world.arrival(SECRET_DOOR_TARGET, world.level.id))
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
         else:
@@ -559,6 +618,11 @@ def scenario_world(session):
 
 
 scenario_default = scenario_world
+
+
+def scenario_traps(session):
+    """The world scenario started beside the ice patch of the trap yard, unless --start names another place."""
+    scenario_world(session, start_place="ice")
 
 
 def hostile_packet(rng):
@@ -770,7 +834,8 @@ def main(argv=None):
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     parser.add_argument("--content", help="world: the program folder whose base/manifest.tsv holds the levels")
-    parser.add_argument("--start", type=parse_start, help="world: the start as map,column,row,direction")
+    parser.add_argument("--start", type=parse_start,
+                        help="world, traps: the start as map,column,row,direction, or beside the ice or secret-door")
     parser.add_argument("--unasked-login", action="store_true",
                         help="world: log in two seconds after the greeting when the client has not asked")
     parser.add_argument("--unasked-world", action="store_true",

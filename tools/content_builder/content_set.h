@@ -35,6 +35,8 @@ struct level_record {
     std::string name;
   };
   std::vector<trap> traps = {};
+  // An ice patch the test server starts a player beside: from ice_x rightwards, a wall after it.
+  int ice_x = 0, ice_y = 0, ice_length = 0;
 };
 
 // The content folder being written. Every file goes through add so the manifest lists it.
