@@ -419,7 +419,7 @@ OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
 TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's trap lines
-SECRET_DOOR, SECRET_DOOR_TARGET = 65, 3
+SECRET_DOOR, HOLE, SECRET_DOOR_TARGET = 65, 62, 3
 SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door before the order: about as long as he fades
 DOWN, LEFT, RIGHT = 2, 3, 4
 LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
@@ -447,7 +447,7 @@ class World:
         self.armed = False
         self.last_position = None
         self.tokens = {}
-        self.fall = None  # (x, y, since): the player resting on a secret door at (x, y) since then
+        self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
 
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
@@ -502,10 +502,10 @@ class World:
         return taken
 
     def rest_on_secret_door(self, x, y):
-        """Follows the player onto a secret door: the door holds him where he stepped on, so his position stops
-        changing there."""
+        """Follows the player onto a secret door or a hole: either holds him where he stepped on, so his position
+        stops changing there."""
         on = self.level and self.armed and any(
-            t.product == SECRET_DOOR and overlaps_cell(x, y, t.col, t.row) for t in self.level.traps)
+            t.product in (SECRET_DOOR, HOLE) and overlaps_cell(x, y, t.col, t.row) for t in self.level.traps)
         if not on:
             self.fall = None
         elif not self.fall or self.fall[:2] != (x, y):
@@ -563,7 +563,7 @@ def scenario_world(session, start_place=None):
     after the log-in, orders the start level (--start, else map 1 at its spawn) from the manifest of the --content
     folder. Two walkers pace each level's lane by UDP; the level's traps come in its snapshot. A client position newly
     on a door after the last passage report orders the door's target level, the player on the door that leads back;
-    positions resting on a secret door for two seconds order map 3 the same way. A token completion (3,9) is
+    positions resting on a secret door or a hole for two seconds order map 3 the same way. A token completion (3,9) is
     answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
     options = session.options
     content = getattr(options, "content", None)

@@ -167,6 +167,7 @@ door\t1\t7\t5\t4\t2\teu4\t2
 lane\t1\t2\t8\t3
 trap\t1\t4\t12\t63\tice pillar
 trap\t1\t12\t10\t65\tsecret door
+trap\t1\t14\t10\t62\thole
 ice\t1\t3\t3\t4
 level\t3\tf1.nvq\t4\t4
 door\t3\t5\t8\t1\t1\ted\t1
@@ -245,7 +246,7 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertEqual((levels[1].spawn, levels[1].lane), ((10, 10), (2, 8, 3)))
         self.assertEqual([(d.col, d.row) for d in levels[4].doors], [])
         self.assertEqual([(t.col, t.row, t.product, t.name) for t in levels[1].traps],
-                         [(4, 12, 63, "ice pillar"), (12, 10, 65, "secret door")])
+                         [(4, 12, 63, "ice pillar"), (12, 10, 65, "secret door"), (14, 10, 62, "hole")])
         self.assertEqual((levels[1].ice, levels[3].ice, levels[3].traps), ((3, 3, 4), None, []))
 
     def test_start_places_beside_the_ice_and_the_secret_door(self):
@@ -288,7 +289,8 @@ class WorldScenarioTest(unittest.TestCase):
                    wire.entity_record(301, product=12, x=80, y=80, name="eu3", friend_code=1),
                    wire.entity_record(302, product=12, x=112, y=80, name="eu4", friend_code=2),
                    wire.entity_record(400, product=63, x=64, y=192, name="ice pillar"),
-                   wire.entity_record(401, product=65, x=192, y=160, name="secret door")]
+                   wire.entity_record(401, product=65, x=192, y=160, name="secret door"),
+                   wire.entity_record(402, product=62, x=224, y=160, name="hole")]
         self.assertTrue(level.endswith(wire.snapshot(records)), level.hex(" "))
 
         client.position(160, 160)
@@ -340,7 +342,8 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertTrue(level.startswith(wire.new_map(1) + wire.client_entity(41, 4, 32, 48, "KIM", 190, 0,
                                                                              (1560, 39, 62400, 63999))))
         self.assertTrue(level.endswith(wire.entity_record(400, product=63, x=64, y=192, name="ice pillar") +
-                                       wire.entity_record(401, product=65, x=192, y=160, name="secret door")))
+                                       wire.entity_record(401, product=65, x=192, y=160, name="secret door") +
+                                       wire.entity_record(402, product=62, x=224, y=160, name="hole")))
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
@@ -357,24 +360,27 @@ class WorldScenarioTest(unittest.TestCase):
             time.sleep(0.02)
         self.assertIsNone(until, f"no packet with {until.hex(' ') if until else ''} within {seconds}s")
 
-    def test_resting_on_the_secret_door_orders_map_3_as_its_door_would(self):
-        client, thread, result = self.world(scenario="traps", start="secret-door", unasked_login=True,
-                                            unasked_world=True)
-        level = client.until(wire.new_map(1), 6)
-        self.assertIn(wire.client_entity(41, 4, 176, 160, "KIM", 190, 0, (1560, 39, 62400, 63999)), level)
-        self.rest_at(client, 193, 160, 2.5)  # on the door before any passage report: nothing
-        client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(176) + wire.i32(160)
-        client.packet()
-        started = time.monotonic()
-        for x in range(180, 194, 2):  # still stepping on: the rest begins at the last position
-            self.rest_at(client, x, 160, 0.3)
-        level = self.rest_at(client, 193, 160, 4.0, until=wire.new_map(3))
-        self.assertGreaterEqual(time.monotonic() - started, 2.0 + 7 * 0.3)
-        self.assertTrue(level.startswith(wire.new_map(3) + wire.client_entity(41, 1, 80, 128, "KIM", 190, 0,
-                                                                             (1560, 39, 62400, 63999))))
-        client.close()
-        thread.join(timeout=12)
-        self.assertEqual(result.get("code"), 0)
+    def test_resting_on_the_secret_door_or_the_hole_orders_map_3_as_a_door_would(self):
+        for name, x in [("secret door", 193), ("hole", 225)]:
+            with self.subTest(name):
+                client, thread, result = self.world(scenario="traps", start="secret-door", unasked_login=True,
+                                                    unasked_world=True)
+                level = client.until(wire.new_map(1), 6)
+                self.assertIn(wire.client_entity(41, 4, 176, 160, "KIM", 190, 0, (1560, 39, 62400, 63999)), level)
+                self.rest_at(client, x, 160, 2.5)  # on it before any passage report: nothing
+                client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(176) + \
+                    wire.i32(160)
+                client.packet()
+                started = time.monotonic()
+                for step in range(x - 12, x, 2):  # still stepping on: the rest begins at the last position
+                    self.rest_at(client, step, 160, 0.3)
+                level = self.rest_at(client, x, 160, 4.0, until=wire.new_map(3))
+                self.assertGreaterEqual(time.monotonic() - started, 2.0 + 6 * 0.3)
+                self.assertTrue(level.startswith(wire.new_map(3) + wire.client_entity(
+                    41, 1, 80, 128, "KIM", 190, 0, (1560, 39, 62400, 63999))))
+                client.close()
+                thread.join(timeout=12)
+                self.assertEqual(result.get("code"), 0)
 
     def test_world_without_unasked_log_in_waits(self):
         client, thread, result = self.world(seconds=4.0, unasked_login=False)
