@@ -420,7 +420,7 @@ WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
 TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's trap lines
 SECRET_DOOR, HOLE, SECRET_DOOR_TARGET = 65, 62, 3
-SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door before the order: about as long as he fades
+SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door or a hole before the order: as long as he fades
 DOWN, LEFT, RIGHT = 2, 3, 4
 LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
 
@@ -497,11 +497,11 @@ class World:
                             self.last_position and overlaps_cell(*self.last_position, door.col, door.row)):
                         taken = door
                         break
-            self.rest_on_secret_door(x, y)
+            self.rest_on_a_fall(x, y)
             self.last_position = (x, y)
         return taken
 
-    def rest_on_secret_door(self, x, y):
+    def rest_on_a_fall(self, x, y):
         """Follows the player onto a secret door or a hole: either holds him where he stepped on, so his position
         stops changing there."""
         on = self.level and self.armed and any(
@@ -512,7 +512,7 @@ class World:
             self.fall = (x, y, time.monotonic())
 
     def fallen(self):
-        """Whether the player has rested on a secret door long enough to have faded away."""
+        """Whether the player has rested on a secret door or a hole long enough to have faded away."""
         return bool(self.fall) and time.monotonic() - self.fall[2] >= SECRET_DOOR_REST
 
     def answer(self, messages):
