@@ -80,7 +80,7 @@ TEST_F(Gramps, FaceToFaceHeTurnsTalksAndHandsOverTheLog) {
   const std::vector<std::string> said = speeches();
   ASSERT_GE(said.size(), 3u);
   EXPECT_NE(said[0].find("You know,\nback in my day,"), std::string::npos);
-  // The speech box puts the player's name in; the fakes show it left out.
+  // The player's name goes in before the box opens; these tests have none.
   EXPECT_TRUE(story_stage::logged(" received\nTRIVIA LOG.\x03 put the\nTRIVIA LOG in\nthe KEY POCKET. 122"));
   EXPECT_EQ(gramps->_dir, nvn_dir::RIGHT);
   EXPECT_EQ(gramps->_mask[2] & 0x08, 0);

@@ -98,7 +98,7 @@ TEST_F(ZavLab, YesTakesTheChipColoursThePlayerAndCompletesBothTokens) {
     const entity* back = get_entity(prof_id);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(at(*back), (std::pair{64, 64}));
-    // The speech box puts the player's name in; the fakes show it left out.
+    // The player's name goes in before the box opens; these tests have none.
     EXPECT_TRUE(story_stage::logged(std::string(c.item) + " 122"));
     EXPECT_TRUE(story_stage::logged("Great choice!\x02 58"));
   }
