@@ -1,27 +1,30 @@
 #include "sequences/story_sequences.h"
 
+#include "sequences/gramps.h"
+#include "sequences/guards.h"
+#include "sequences/zav_lab.h"
+
 namespace {
 void none() {}
-void none_for(int) {}
 }  // namespace
 
 const story_table default_story_sequences = {
     .play_truck_sequence_2 = none,
     .introduction_granny_part1_outdoor = none,
     .introduction_granny_part2_indoor = none,
-    .gramps_switch = none,
-    .play_white_5 = none,
-    .border_control = none,
-    .tutorial_zav_lab_pt2_yes = none_for,
-    .tutorial_zav_lab_pt2_no = none,
+    .gramps_switch = gramps_switch,
+    .play_white_5 = tutorial_zav_lab_pt1,
+    .border_control = border_control,
+    .tutorial_zav_lab_pt2_yes = tutorial_zav_lab_pt2_yes,
+    .tutorial_zav_lab_pt2_no = tutorial_zav_lab_pt2_no,
     .granny_explains_stamina_sequence = none,
     .introduction_granny_part3_ending = none,
     .event_sequence_radio_guy_did_you_know_no = none,
     .talk_to_scientist1_back_yes = none,
     .talk_to_scientist1_back_no = none,
-    .hide_zav_chip_at_varnels_lab = none_for,
-    .forest_guard = none,
-    .zone_restricted = none,
+    .hide_zav_chip_at_varnels_lab = hide_zav_chip_at_varnels_lab,
+    .forest_guard = forest_guard,
+    .zone_restricted = zone_restricted,
     .talk_to_scientist1 = none,
     .talk_to_scientist1_2 = none,
     .talk_to_scientist1_back = none,

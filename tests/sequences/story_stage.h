@@ -1,0 +1,134 @@
+#pragma once
+// Story tests: a world with a map and the local player, the real core controller over the recording
+// fakes, the real world tokens and level hooks, and an empty outgoing packet. A story's queue reads
+// as one line an event; play() runs it frame by frame with every entity stepping and each speech
+// closed as soon as it opens.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/world_tokens_content.h"
+#include "game/core_controller.h"
+#include "game/entity.h"
+#include "game/entity_sequence.h"
+#include "game/event_packer.h"
+#include "game/exchange.h"
+#include "game/level.h"
+#include "game/world.h"
+#include "globals.h"
+#include "include/world_tokens.h"
+#include "sequences/story_sequences.h"
+#include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
+
+namespace story_stage {
+
+// "move 5 1 3 rel 0 16" for a step of entity 5 relative to entity 1 (operation 3, run); "add 5 208
+// 64 64" for an entity the story places; "speech 58 text"; otherwise "group/id" and the values up
+// to the last that is not 0.
+inline std::string line(const __event& e) {
+  std::string s;
+  if (e._group == event_packer::ENTITY && e._id == 1) {
+    const entity_event& m = e.attached<entity_sequence>()->_events.front();
+    const bool rel = m._tense == entity_event::RELATIVE;
+    s = "move " + std::to_string(m._this_temp_id) + " " + (rel ? std::to_string(m._other_temp_id) + " " : "") +
+        std::to_string(m._opr) + (rel ? " rel " : " abs ") + std::to_string(m._coord._x) + " " +
+        std::to_string(m._coord._y);
+    return s;
+  }
+  if (e._group == event_packer::ENTITY && e._id == 5) {
+    const entity* d = e.attached<entity>();
+    return "add " + std::to_string(d->_usci) + " " + std::to_string(d->_prod) + " " +
+           std::to_string(d->_target_rect._x) + " " + std::to_string(d->_target_rect._y);
+  }
+  if (e._group == event_packer::DIALOG && e._id == 2) return "speech " + std::to_string(e._bitmask) + " " + e._str;
+  s = std::to_string(e._group) + "/" + std::to_string(e._id);
+  int last = __event::value_count;
+  while (last > 0 && e._value[last - 1] == 0) --last;
+  for (int i = 0; i < last; ++i) s += " " + std::to_string(event_int(e._value[i]));
+  return s;
+}
+
+inline std::vector<std::string> queue() {
+  std::vector<std::string> lines;
+  for (const __event& e : events._q) lines.push_back(line(e));
+  return lines;
+}
+
+// Whether a line of the fakes' log holds the text (a speech opened with it, for instance).
+inline bool logged(const std::string& text) {
+  for (const std::string& x : event_kit::fakes::log)
+    if (x.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The bytes a message puts in the outgoing packet: a keyword {group, number, 0} as a text field,
+// a 32-bit field, a text field with its terminator.
+inline std::string keyword(char group, char number) { return std::string{'\x03', group, number, '\0'}; }
+inline std::string int_field(int v) {
+  std::string s{'\x04'};
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+  return s;
+}
+inline std::string text_field(const std::string& t) { return static_cast<char>(t.size() + 1) + t + std::string(1, '\0'); }
+inline std::string action_token(int token, const std::string& bytes) {
+  return keyword(14, 3) + int_field(token) + text_field(bytes);
+}
+inline std::string token_completed(int token) { return keyword(3, 9) + int_field(token); }
+
+inline std::string sent() {
+  const nvn_packet& p = outgoing_packet();
+  return std::string(p._str, p._str + p._len);
+}
+inline int count(const std::string& hay, const std::string& needle) {
+  int n = 0;
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
+class stage : public ::testing::Test {
+ protected:
+  static constexpr int look = 190;
+  entity_kit::entity_world fixture;
+  world_kit::lent_map lent{fixture.layout};
+  event_kit::event_session session;
+  std::shared_ptr<entity> own;
+
+  void SetUp() override {
+    world_tokens_content::init_tokens();
+    story_sequences = default_story_sequences;
+    connect_level_hooks();
+    // Stories place entities for real.
+    world_hooks.position = default_event_world_hooks.position;
+    outgoing_packet().clear();
+  }
+  void TearDown() override {
+    for (const auto& t : world_tokens_content::_tokens) t->_status = 0;
+    cache = _cache_();
+    fixture.own._entity.reset();
+  }
+
+  std::shared_ptr<entity> player_at(int x, int y) {
+    own = fixture.place(1, look, x, y);
+    fixture.own._entity = own;
+    return own;
+  }
+  // The server's list: every condition of each token at status 0.
+  void tokens(std::initializer_list<int> ids) {
+    for (int id : ids) add_world_token_for_testing(id);
+  }
+  // Frames of the world's entities and the core controller; a speech is closed the frame after it
+  // opened. Stops early once nothing is left to play.
+  void play(int frames) {
+    world_kit::step_frames(1, frames + 1, [&](int) {
+      if (event_kit::fakes::speech_state != 0) event_kit::fakes::speech_state = 0;
+      for (const std::shared_ptr<entity>& w : world->_entities) w->update(fixture.m(), 1);
+      session.core->update(1);
+    });
+  }
+  static std::pair<int, int> at(const entity& e) { return {e._target_rect._x, e._target_rect._y}; }
+};
+
+}  // namespace story_stage
