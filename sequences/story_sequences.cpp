@@ -1,21 +1,24 @@
 #include "sequences/story_sequences.h"
 
+#include "sequences/granny.h"
+#include "sequences/truck.h"
+
 namespace {
 void none() {}
 void none_for(int) {}
 }  // namespace
 
 const story_table default_story_sequences = {
-    .play_truck_sequence_2 = none,
-    .introduction_granny_part1_outdoor = none,
-    .introduction_granny_part2_indoor = none,
+    .play_truck_sequence_2 = event_sequence_truck,
+    .introduction_granny_part1_outdoor = introduction_granny_part1_outdoor,
+    .introduction_granny_part2_indoor = introduction_granny_part2_indoor,
     .gramps_switch = none,
     .play_white_5 = none,
     .border_control = none,
     .tutorial_zav_lab_pt2_yes = none_for,
     .tutorial_zav_lab_pt2_no = none,
-    .granny_explains_stamina_sequence = none,
-    .introduction_granny_part3_ending = none,
+    .granny_explains_stamina_sequence = granny_explains_stamina_sequence,
+    .introduction_granny_part3_ending = introduction_granny_part3_ending,
     .event_sequence_radio_guy_did_you_know_no = none,
     .talk_to_scientist1_back_yes = none,
     .talk_to_scientist1_back_no = none,
