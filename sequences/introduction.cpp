@@ -43,7 +43,7 @@ bool skin_known(const look& l) { return l.skin >= 1 && l.skin <= 3; }
 // Figures 1 to 6 are the looks 190 to 195; anything else shows the first look.
 int look_product(const look& l) { return l.figure >= 1 && l.figure <= looks ? first_look + l.figure - 1 : first_look; }
 
-// Hair by figure (0 to 6) and skin (1 to 3); the darkest skin darkens some hair colours.
+// Hair by figure (0 to 6) and skin (1 to 3); with the third skin some figures change hair.
 constexpr unsigned short hair_colors[looks + 1][3] = {
     {37620, 37620, 32818}, {37620, 37620, 32818}, {37622, 37622, 37622}, {32818, 32818, 37622},
     {32742, 32742, 32742}, {31138, 31138, 31138}, {39262, 39262, 31138},
