@@ -1,7 +1,9 @@
 #include "sequences/story_sequences.h"
 
 #include "sequences/gramps.h"
+#include "sequences/granny.h"
 #include "sequences/guards.h"
+#include "sequences/truck.h"
 #include "sequences/zav_lab.h"
 
 namespace {
@@ -9,16 +11,16 @@ void none() {}
 }  // namespace
 
 const story_table default_story_sequences = {
-    .play_truck_sequence_2 = none,
-    .introduction_granny_part1_outdoor = none,
-    .introduction_granny_part2_indoor = none,
+    .play_truck_sequence_2 = event_sequence_truck,
+    .introduction_granny_part1_outdoor = introduction_granny_part1_outdoor,
+    .introduction_granny_part2_indoor = introduction_granny_part2_indoor,
     .gramps_switch = gramps_switch,
     .play_white_5 = tutorial_zav_lab_pt1,
     .border_control = border_control,
     .tutorial_zav_lab_pt2_yes = tutorial_zav_lab_pt2_yes,
     .tutorial_zav_lab_pt2_no = tutorial_zav_lab_pt2_no,
-    .granny_explains_stamina_sequence = none,
-    .introduction_granny_part3_ending = none,
+    .granny_explains_stamina_sequence = granny_explains_stamina_sequence,
+    .introduction_granny_part3_ending = introduction_granny_part3_ending,
     .event_sequence_radio_guy_did_you_know_no = none,
     .talk_to_scientist1_back_yes = none,
     .talk_to_scientist1_back_no = none,

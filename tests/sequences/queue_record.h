@@ -1,0 +1,118 @@
+#pragma once
+// The queue a story leaves, one line an event, and the story played through the event player.
+// A line names the group and id, then the values up to the last that is not 0, then what the event
+// carries: "general 18 [0 1]", "dialog 2 \"HI\" 58", "entity 1 step [7 7 3 4 0 16]",
+// "entity 5 add [100022 212 32 112]", "camera 6 [3 128 0 128 0]", "picture 21 [3] icon 48 32 56 56".
+#include <string>
+#include <vector>
+
+#include "game/camera.h"
+#include "game/core_controller.h"
+#include "game/entity.h"
+#include "game/entity_sequence.h"
+#include "game/event_packer.h"
+#include "game/exchange.h"
+#include "game/icon.h"
+#include "game/sprite.h"
+#include "game/world.h"
+#include "hd_timer.h"
+#include "tests/kit/event_kit.h"
+
+namespace queue_record {
+
+inline std::string group_name(int group) {
+  static const char* names[] = {"sleep", "general", "dialog", "match", "picture", "vfx", "world", "camera", "entity"};
+  return group >= 0 && group <= 8 ? names[group] : std::to_string(group);
+}
+
+inline std::string numbers(std::initializer_list<long long> list) {
+  std::string s = "[";
+  for (long long v : list) s += (s.size() > 1 ? " " : "") + std::to_string(v);
+  return s + "]";
+}
+
+inline std::string line(const __event& e) {
+  std::string s = group_name(e._group) + " " + std::to_string(e._id);
+  int last = __event::value_count;
+  while (last > 0 && e._value[last - 1] == 0) --last;
+  if (last > 0) {
+    s += " [";
+    for (int i = 0; i < last; ++i) s += (i ? " " : "") + std::to_string(event_int(e._value[i]));
+    s += "]";
+  }
+  if (e._str[0]) s += " \"" + std::string(e._str) + "\"";
+  if (e._bitmask) s += " " + std::to_string(e._bitmask);
+  if (const entity_sequence* q = e.attached<entity_sequence>()) {
+    const entity_event& st = q->_events.front();
+    s += " step " + numbers({st._this_temp_id, st._other_temp_id, st._opr, st._tense, st._coord._x, st._coord._y});
+  }
+  if (const entity* d = e.attached<entity>())
+    s += " add " + numbers({d->_usci, d->_prod, d->_target_rect._x, d->_target_rect._y});
+  if (const camera_controller* c = e.attached<camera_controller>())
+    s += " " + numbers({c->_opr, c->_start_x, c->_start_y, c->_end_x, c->_end_y});
+  if (const icon* i = e.attached<icon>(); i && i->_sprite) {
+    const __nvn_rect<int>& d = i->_sprite->_dst_rect;
+    s += " icon " + numbers({d._x, d._y, d._w, d._h});
+  }
+  return s;
+}
+
+// The queue as it stands.
+inline std::vector<std::string> recorded() {
+  std::vector<std::string> lines;
+  for (const __event& e : events._q) lines.push_back(line(e));
+  return lines;
+}
+
+// The lines of the recording that begin with prefix.
+inline std::vector<std::string> only(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& l : lines)
+    if (l.rfind(prefix, 0) == 0) found.push_back(l);
+  return found;
+}
+
+// The texts of the speeches queued, in order.
+inline std::vector<std::string> speeches() {
+  std::vector<std::string> texts;
+  for (const __event& e : events._q)
+    if (e._group == event_packer::DIALOG && e._id == 2) texts.push_back(e._str);
+  return texts;
+}
+
+// The outgoing packet's bytes.
+inline std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
+
+inline std::string bytes(std::initializer_list<int> list) {
+  std::string s;
+  for (int b : list) s += static_cast<char>(b);
+  return s;
+}
+
+// How often needle stands in haystack.
+inline int count(const std::string& haystack, const std::string& needle) {
+  int n = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// Plays the queue frame by frame as the frame loop does: the world's entities step, then the event
+// player; a speech box that opens is closed at once, as by a player who reads fast. Stops when
+// nothing is queued or playing, or a confirm box waits, after at most `frames` frames; the frames
+// played.
+inline int play(_core_controller_& core, int frames) {
+  hd_timer timer;
+  int f = 0;
+  for (; f < frames; ++f) {
+    if (events.empty() && core._entity_controller.empty() && core._sleep <= 0) break;
+    if (core._cfm_dialog) break;
+    hd_timer::_ms += 1;
+    timer.update_syncronizer(0);
+    for (size_t i = 0; world && i < world->_entities.size(); ++i) world->_entities[i]->update(world->_map.get(), 1);
+    core.update(1);
+    event_kit::fakes::speech_state = 0;
+  }
+  return f;
+}
+
+}  // namespace queue_record
