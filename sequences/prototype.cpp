@@ -22,8 +22,8 @@ constexpr int run = 3;
 constexpr int expr_dazed = 7, expr_smile = 6;
 // The player's colours once the stranger has named his type.
 constexpr int player_primary = 63306, player_secondary = 21278;
-// The item menu, and the doll's picture slot in the match.
-constexpr int item_menu = 3, doll_slot = 5;
+// The game menu, whose items the demonstration opens, and the doll's picture slot in the match.
+constexpr int game_menu = 3, doll_slot = 5;
 
 constexpr char potion_mask = 42;
 constexpr int sound_crit = 38, sound_tumble = 39;
@@ -102,7 +102,7 @@ void __ember_arrives() {
 }
 
 void menusss() {
-  epq::open_menu(item_menu);
+  epq::open_menu(game_menu);
   pause_then(menu_down);
   pause_then(menu_down);
   pause_then(epq::dialog_controller_a);

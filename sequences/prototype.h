@@ -8,7 +8,7 @@ void __ember_ending2();
 void __ember_ending();
 void __power_couple_departs();
 void __ember_arrives();
-// Shows the item menu by driving it with queued key presses.
+// Shows how to use an item by driving the game menu with queued key presses.
 void menusss();
 void __fade_out();
 // The battle's scripted finish: the finishing move, the opponent beaten, the stamina counter.
