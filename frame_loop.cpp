@@ -15,6 +15,7 @@
 #include "input.h"
 #include "norvane/os/fault_log.h"
 #include "shell.h"
+#include "showcase/developer_keys.h"
 #include "video.h"
 
 // The owners of later subsystems take their places in input, update and draw in this order:
@@ -120,6 +121,9 @@ void input() {
   }
   trace(4, 1, "Updating directional input state\n");
   nvl::input::update_dpad();
+  // The developer's panel reads the function keys beside whoever owns the frame's input, so a
+  // scene can be queued behind a running one.
+  if (developer_keys) play_gameplay_prototype();
   if (gui_hooks.fader_running() || gui_hooks.loading_running()) {
     trace(4, 2, "Input was prevented\n");
     return;

@@ -14,6 +14,7 @@
 #include "frame_loop.h"
 #include "game/core_controller.h"
 #include "game/epq.h"
+#include "game/event_packer.h"
 #include "game/exchange.h"
 #include "game/netmsg.h"
 #include "game/player.h"
@@ -35,6 +36,7 @@
 #include "video.h"
 
 bool run_game = false;
+bool developer_keys = false;
 
 const char client_pronouns[7][7] = {"NULL", "kiddo", "buddy", "champ", "kiddo", "miss", "dear"};
 const char client_pronouns_acronyms[7][6] = {"NU", "JR", "MR", "SR", "JR", "MS", "EM"};
@@ -91,6 +93,8 @@ void read_arg(int argc, char** argv) {
   // (read_screen_arg).
   cache._argc = argc;
   cache._argv = argv;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && std::strcmp(argv[i], "developer-keys") == 0) developer_keys = true;
 }
 
 void read_screen_arg(int argc, char** argv) {
@@ -227,4 +231,10 @@ void start_title_screen() {
   epq::clear_graphics();
   epq::play_music(3, music_loop);
   epq::start_title_screen(0.0f);
+}
+
+void start_new_character_screen() {
+  events.clear();
+  epq::clear_graphics();
+  epq::go_to_character_selection_screen();
 }

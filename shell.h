@@ -39,3 +39,9 @@ void clear_title_sequence_textures();
 void clear_title_menu_memory();
 // The title screen after the boot presentation: graphics cleared, music 3 looping, the title menu.
 void start_title_screen();
+
+// The new-character screen from anywhere: the event queue emptied, graphics cleared, the screen.
+void start_new_character_screen();
+// Set by read_arg when the program was started with "developer-keys": the frame loop then reads
+// the developer's panel of function keys every frame.
+extern bool developer_keys;

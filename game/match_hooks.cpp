@@ -10,6 +10,8 @@ void no_int(int) {}
 void no_text(const char*) {}
 void no_values(const float*) {}
 void no_counter(int, int, int) {}
+void no_move(int, int) {}
+void no_stamina(const char*, char, char) {}
 }  // namespace
 
 const match_hooks_set default_match_hooks = {
@@ -30,6 +32,12 @@ const match_hooks_set default_match_hooks = {
     .color_background = no_values,
     .color_swap_background = no_int,
     .destroy_background = nothing,
+    .level_up_with_move_prompt = nothing,
+    .create_zav_doll = nothing,
+    .match_effect_hyperblaster = no_move,
+    .picture_crit = no_int,
+    .picture_defeated = no_int,
+    .lost_stamina_dialog = no_stamina,
 };
 
 match_hooks_set match_hooks = default_match_hooks;

@@ -1,8 +1,7 @@
 #pragma once
 
 // The scripted stories the world tokens, the confirmation menu and the map's fixed events start.
-// Until the stories are written every entry queues nothing, so no trigger claims a door, a
-// character or a map; tests put recording stories in their place.
+// Tests put recording stories in their place to see which trigger starts which story.
 using story = void (*)();
 
 struct story_table {

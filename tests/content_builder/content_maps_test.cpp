@@ -86,7 +86,8 @@ TEST(ContentMaps, EveryMapReadsBackWithItsTileSetsAndGids) {
       SDL_FreeSurface(image);
     }
   }
-  EXPECT_EQ(maps, 16 + 1 + 22);
+  // The levels, the world map, the match backgrounds and the two travel scenes.
+  EXPECT_EQ(maps, 16 + 1 + 22 + 2);
 }
 
 TEST(ContentMaps, EveryLevelHasASpawnAndDoorsThatLeadToLevels) {

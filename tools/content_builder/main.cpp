@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   map_builder::build_levels(out);
   map_builder::build_world_map(out);
   map_builder::build_match_backgrounds(out);
+  map_builder::build_intermission_scenes(out);
   audio_builder::build(out);
   out.write_manifest();
   if (out._errors) {

@@ -536,3 +536,25 @@ void map_builder::build_match_backgrounds(content_set& out) {
     ++n;
   }
 }
+
+void map_builder::build_intermission_scenes(content_set& out) {
+  struct scene {
+    const char* path;
+    const char* sheet;
+    int ground_row;  // the first row of the ground: track under the train, clouds under the plane
+  };
+  static constexpr scene scenes[] = {
+      {"base/update_intermission/train.nvq", "update_intermission/train.bmp", 14},
+      {"base/update_intermission/plane.nvq", "update_intermission/plane.bmp", 12},
+  };
+  for (const scene& sc : scenes) {
+    map_maker mk(40, 40, false);  // the smallest size the map file has a code for
+    tile_sheet s(sc.sheet, 2, 1);
+    s.paint(0, [](int, int y) -> unsigned char { return y < 4 ? 1 : 0; });                // sky
+    s.paint(1, [](int x, int y) -> unsigned char { return (x + y) % 4 == 0 ? 3 : 2; });  // ground
+    const int sheet = mk.add_sheet(std::move(s));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) mk.put(0, x, y, mk.gid(sheet, y < sc.ground_row ? 0 : 1));
+    mk.write(out, sc.path);
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+class _gui_;
+
+// The developer's panel: the function keys replay the story's scenes without playing up to them.
+// The frame loop reads it only when the program was started with "developer-keys".
+
+// Starts, for every function key that went down this frame, its scene, in the order F1, F2, F3,
+// F4, F5, F7, F8, F10, F11; scenes started together queue behind each other. F6 and F9 have none.
+void play_gameplay_prototype();
+
+// The panel's scenes, one a key. World tokens 1 and 6 start the truck and the lab through these.
+void play_boot_0();
+void play_title_screen();
+void play_new_char_1();
+void play_truck_sequence_2();
+void play_granny_sequence_3();
+void play_gramps_trivia();
+void play_white_5();
+void play_battle_ending();
+void play_start_battle();
+
+// Bound to no key.
+void play_test_prompt();
+// The game menu with the level-up notice and its move prompt over it.
+void play_start_level_up(_gui_* gui);
