@@ -1,20 +1,28 @@
 // Stories that read what the player chose or the server sent: the look the new-character screen
-// keeps in scratch slot 0 (any bytes) gives the portrait colours and part two's miniature. The
-// first byte picks the story; each input starts with an empty queue, and whatever the story queued
+// keeps in scratch slot 0 (any bytes) gives the portrait colours and part two's miniature; the
+// kid's talk reads the buffered item list, received as any fields or built in the client with names
+// that fill their field to the last byte, and its speeches must stay within their events and play
+// through the core controller within its buffers. The first byte picks the story; each input starts with an empty queue, and whatever the story queued
 // is released before the next. A colour outside the look tables, or a write into the caller's
 // colours for a skin the screen does not offer, stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"
+#include "game/core_controller.h"
+#include "game/dataset_messages.h"
 #include "game/event_packer.h"
 #include "game/icon.h"
 #include "game/sprite.h"
 #include "globals.h"
+#include "norvane/include/packet_explorer.h"
 #include "sequences/introduction.h"
+#include "sequences/side_conversations.h"
 
 namespace {
 
@@ -22,14 +30,21 @@ constexpr int slot_count = 8, slot_size = 32;
 char slots[slot_count][slot_size];
 char* slot_table[slot_count];
 
-bool ready() {
-  static const bool started = [] {
-    if (!start_fuzz_world("glimmerkin_fuzz_story")) return false;
+// A received list's fields: its count and seven fields an item, for up to 127 items.
+constexpr int max_fields = 1 + 7 * 130;
+constexpr int max_built_items = 255;
+constexpr int kid_frames = 4;
+
+_core_controller_* ready() {
+  static _core_controller_* core = []() -> _core_controller_* {
+    if (!start_fuzz_world("glimmerkin_fuzz_story")) return nullptr;
     for (int i = 0; i < slot_count; ++i) slot_table[i] = slots[i];
     cache._scratch_pad = slot_table;
-    return true;
+    static _core_controller_ the_core;
+    core_controller = &the_core;
+    return &the_core;
   }();
-  return started;
+  return core;
 }
 
 bool skin_offered() { return slots[0][1] >= 1 && slots[0][1] <= 3; }
@@ -68,17 +83,64 @@ void look_story(reader& in) {
     __builtin_trap();
 }
 
+// The fields as the packet reader holds them: length, payload, a zero; the reader gets the payloads.
+void receive_list(reader& in) {
+  std::vector<std::string> store;
+  for (int i = 0; in.size && i < max_fields; ++i) {
+    const uint8_t len = in.byte();
+    std::string f(1, static_cast<char>(len));
+    for (int j = 0; j < len; ++j) f += static_cast<char>(in.byte());
+    store.push_back(f + '\0');
+  }
+  std::vector<char*> at;
+  for (std::string& f : store) at.push_back(f.data() + 1);
+  packet_explorer pe(at.data(), static_cast<int>(at.size()));
+  unpack_buffer_items(&pe);
+}
+
+void build_list(reader& in) {
+  std::vector<item>& items = cache._data._buffer_items;
+  const int n = in.byte() % (max_built_items + 1);
+  items.assign(n, item());
+  for (item& it : items) {
+    it._type = static_cast<char>(in.byte() % 8);
+    for (char& c : it._name) c = static_cast<char>(in.byte());
+  }
+}
+
+// The kid's talk over any item list, played a few frames.
+void kid_story(reader& in) {
+  const uint8_t how = in.byte();
+  if (how & 1) world->add_entity(41, 216, "kid", 32, 32);
+  if (how & 2) player->_entity = world->add_entity(1, 203, "own", 32, 48);
+  if (how & 4)
+    receive_list(in);
+  else
+    build_list(in);
+
+  event_sequence_event_kid();
+  for (const __event& e : events._q)
+    if (strnlen(e._str, sizeof e._str) >= sizeof e._str) __builtin_trap();
+  for (int i = 0; i < kid_frames && !events.empty(); ++i) core_controller->update(1);
+}
+
 using story_case = void (*)(reader&);
-constexpr story_case stories[] = {look_story};
+constexpr story_case stories[] = {look_story, kid_story};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!ready()) return 0;
+  _core_controller_* core = ready();
+  if (!core) return 0;
   events.clear();
   reader in{data, size};
   stories[in.byte() % (sizeof stories / sizeof stories[0])](in);
   events.clear();
+  core->clear();
+  core->_dialog_controller._events.clear();
+  world->_entities.clear();
+  player->_entity.reset();
+  cache._data._buffer_items.clear();
   std::memset(slots, 0, sizeof slots);
   return 0;
 }
