@@ -410,7 +410,7 @@ DOOR_IDS = 300  # an entryway's temporary id is this plus its number
 DOWN, LEFT, RIGHT = 2, 3, 4
 LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
 # The chat line follows the first world entry after a pause, so that the world shows first without its notifier.
-CHAT_WAIT = 1.0
+CHAT_WAIT = 2.0
 CHAT_LINE = (62400, "HENDRIK", "WELCOME TO THE VILLAGE")  # the name's colour id, the sender, the message
 
 
@@ -511,7 +511,7 @@ def parse_start(text):
 def scenario_world(session):
     """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5) (held back
     --world-delay seconds), or a second after the log-in with --unasked-world, orders the start level (--start, else
-    map 1 at its spawn) from the manifest of the --content folder; a second after that first world entry it sends
+    map 1 at its spawn) from the manifest of the --content folder; two seconds after that first world entry it sends
     one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP. A client position newly on
     a door after the last passage report orders the door's target level, the player on the door that leads back. A
     token completion (3,9) is answered with the token list, that token at 1. Without a manifest it only logs in and

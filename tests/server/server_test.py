@@ -322,7 +322,7 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertNotIn(chat, level)
         entered = time.monotonic()
         self.assertEqual(client.until(chat, 4), chat)
-        self.assertGreaterEqual(time.monotonic() - entered, 0.9, "the chat line came with the world entry")
+        self.assertGreaterEqual(time.monotonic() - entered, server.CHAT_WAIT - 0.1, "the chat line came too soon")
         client.none_within(chat, 1.5)  # one line, not one a second
         client.close()
         thread.join(timeout=12)
