@@ -4,7 +4,8 @@ the acceptance, X opens the title menu and X on CONTINUE sends (1,5) with the by
 for longer than the title's loading screen lasts: the picture stays that screen's one colour until the level is
 ordered, then the world fades in, with the level's doors and the player's figure where the level and the camera put
 them; the chat line the server sends afterwards raises the notifier at (152, 0). Refused with "Login not found."
-(--refuse 103, a longer line than the "..." before it), the fields are emptied and typing them again logs in.
+(--refuse 103, read letter for letter against the content's own font), the fields are emptied and typing them again
+logs in.
 SIGTERM still ends the program at once with 0, with no sanitizer report."""
 import os
 import re
@@ -15,6 +16,7 @@ import tempfile
 import time
 
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
+from content import standard_line
 from liveness import ends_at_once
 from screenshot import lit, sampled, save_png, window
 from xsession import XSession
@@ -112,9 +114,17 @@ class Picture:
         return sum(lit(self.rows[py][px]) for py in range(y0, y1) for px in range(x0, x1))
 
 
-def message_tail(picture):
-    """The lit pixels of the box's first line past its first three letters ("..." ends there)."""
-    return picture.take().lit_in(8 + 3 * 8, 120, 152, 128)
+# The box's first line: the standard font at (8, 120) in colour id 63999 (red 6 * 39, green and blue at the top of
+# their 40 levels on the full-range chart), ink being the font's colour slot 3.
+LINE_AT, LINE_END, LINE_HEIGHT = (8, 120), 152, 9
+INK_SLOT, INK = 3, (234, 255, 255)
+
+
+def first_line(picture):
+    """The pixels of the box's first line in the ink colour, as (x, y) from the line's top left."""
+    rows = picture.take().rows
+    x0, y0 = LINE_AT
+    return {(x - x0, y - y0) for y in range(y0, y0 + LINE_HEIGHT) for x in range(x0, LINE_END) if rows[y][x] == INK}
 
 
 def logins(server):
@@ -254,8 +264,11 @@ def road(binary, extra, refused, content=None):
                 assert wait_for(lambda: line in server.output(), 20), server.output() + client.output()[-2000:]
                 assert len(logins(server)) == 1, server.output()
                 if refused:
-                    # "Login not found." empties both fields; the keypad keeps its layout and its cursor on OK.
-                    assert wait_for(lambda: message_tail(picture) > 20, 10), "no refusal shown"
+                    # "Login not found." letter for letter, as the content's standard font draws it; it empties both
+                    # fields, and the keypad keeps its layout and its cursor on OK.
+                    refusal = standard_line(client.folder, "Login not found.", INK_SLOT)
+                    assert wait_for(lambda: first_line(picture) == refusal, 10), \
+                        f"the first line's ink differs from the refusal at {sorted(first_line(picture) ^ refusal)}"
                     press(x, window, pad.type(SERIAL + CODE) + pad.ok())
                     assert wait_for(lambda: server.output().count(line) == 2, 20), server.output()
                     assert len(logins(server)) == 2, server.output()
