@@ -16,7 +16,7 @@ import tempfile
 import time
 
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
-from content import standard_line
+from content import read_image, standard_line
 from liveness import ends_at_once
 from screenshot import lit, sampled, save_png, window
 from xsession import XSession
@@ -136,8 +136,7 @@ HELD = 3.0
 TITLE_LOADING = 100 / 60  # seconds
 CELL = 16
 VIEW_LEAD = 80  # entering from afar, the camera trails the player to this far from the view's left and top edges
-NOTIFIER = (152, 0, 8, 8)
-NEAR_NOTIFIER = [(128, 0, 24, 16), (152, 8, 8, 8)]
+NOTIFIER, NOTIFIER_AT = "dialog/symbols/chat_notification.bmp", (152, 0)
 # Two of the player's colour ids from the test server as the full-range chart shows them: 1560 green, 62400 red.
 PLAYER_COLOURS = [(0, 255, 0), (234, 0, 0)]
 
@@ -153,10 +152,6 @@ def flat(rows):
 
 def brightness(rows):
     return sum(sum(p) for p in colours(rows))
-
-
-def differing(a, b, box):
-    return sum(p != q for p, q in zip(colours(a, box), colours(b, box)))
 
 
 def loading_screen_holds(picture, server, asked):
@@ -179,31 +174,38 @@ def loading_screen_holds(picture, server, asked):
     assert last is not None and last > TITLE_LOADING + 0.3, f"the last picture held back was at {last} s"
 
 
-def fades_in(picture, server):
+def fades_in(picture, server, notifier):
     """From the level's order until the server says the chat line comes: the pictures go from the loading screen
-    through darker pictures of the world to the world, each one brighter than the one before until the world shows
-    (where a figure may stir). Returns the last."""
-    seen = []
+    through darker pictures of the world to the world, brighter and brighter (the world's flowers and figures stir
+    meanwhile, so a picture may be a little darker than the one before), and none shows the chat notifier."""
+    steps = []
     started = time.monotonic()
     while True:
         rows = picture.take().rows
         if "chat sending" in server.output():
             break
         assert time.monotonic() - started < 30, "no chat line"
-        if not seen or rows != seen[-1]:
-            seen.append(rows)
-    steps = [brightness(rows) for rows in seen if not flat(rows)]
+        assert not shows(rows, NOTIFIER_AT, notifier), "the chat notifier before the chat line"
+        if not flat(rows):
+            steps.append(brightness(rows))
     assert steps, "the world never showed"
-    shown = next(k for k, step in enumerate(steps) if step >= 0.95 * max(steps))
-    rising = steps[:shown + 1]
-    assert rising == sorted(rising) and rising[0] < 0.8 * rising[-1], f"no fade-in: brightness {steps}"
-    return seen[-1]
+    peak = max(steps)
+    assert steps[0] < 0.8 * peak, f"no fade-in: brightness {steps}"
+    assert all(later > earlier - 0.05 * peak for k, earlier in enumerate(steps) for later in steps[k + 1:]), \
+        f"the picture darkened during the fade-in: brightness {steps}"
 
 
-def notifier_raised(picture, before):
-    """The chat notifier's square shows something new, and the picture around it is as before."""
-    rows = picture.take().rows
-    return differing(rows, before, NOTIFIER) >= 32 and not any(differing(rows, before, box) for box in NEAR_NOTIFIER)
+def shows(rows, at, image):
+    """Whether the picture shows the image at the place, in colours of its own: the pixels of one colour slot share a
+    colour, each slot's its own."""
+    width, height, pixels = image
+    by_slot = {}
+    for y in range(height):
+        for x in range(width):
+            if 1 <= pixels[y * width + x] <= 4:
+                by_slot.setdefault(pixels[y * width + x], set()).add(rows[at[1] + y][at[0] + x])
+    colours = [found.pop() for found in by_slot.values() if len(found) == 1]
+    return len(colours) == len(by_slot) and len(set(colours)) == len(colours)
 
 
 def check_world(rows, level):
@@ -228,11 +230,12 @@ def check_world(rows, level):
             f"the player's colour {colour} outside his figure: {where}"
 
 
-def enters_the_world(picture, server, level):
+def enters_the_world(picture, server, content, level):
     """After CONTINUE: the held loading screen, the fade-in, the world, the chat line's notifier."""
+    notifier = read_image(content, NOTIFIER)
     loading_screen_holds(picture, server, time.monotonic())
-    before = fades_in(picture, server)
-    assert wait_for(lambda: notifier_raised(picture, before), 10), "no chat notifier"
+    fades_in(picture, server, notifier)
+    assert wait_for(lambda: shows(picture.take().rows, NOTIFIER_AT, notifier), 10), "no chat notifier"
     save_png(WORLD_SHOT, picture.shot())
     check_world(picture.rows, level)
 
@@ -280,7 +283,7 @@ def road(binary, extra, refused, content=None):
                 assert wait_for(continue_sent, 30, step=0.3), server.output() + client.output()[-2000:]
                 if content:
                     levels = test_server.read_manifest(test_server.manifest_path(content))
-                    enters_the_world(picture, server, levels[1])
+                    enters_the_world(picture, server, client.folder, levels[1])
                     assert "failed" not in server.output(), server.output()
                 assert client.process.poll() is None, client.output()[-2000:]
                 ends_at_once(client, 2.0)
