@@ -31,7 +31,8 @@ def screen(fbdir):
 def sampled(fbdir, x, y, width, height, scale):
     """A width x height picture shown scaled at (x, y) on the screen, one pixel from the middle of each square: quick
     enough to follow a fade frame by frame."""
-    with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as data:
+    with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f, \
+            mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as data:
         start, _, _, bytes_per_line, offsets = layout(data)
         step = scale * 4
         rows = []
