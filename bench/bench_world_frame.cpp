@@ -5,8 +5,10 @@
 // busiest world frame: that script with 5 video effects, 4 pictures and a two-pair split of the
 // shown picture; the frame with the walkers driven by position datagrams, as the server moves
 // other players; the carried-objects frame: every walker casting its shadow, a player driving a
-// car with its dust, another swinging a bug net over and over, and 30 particles in the air; and the
-// walkers among busy traps: a crumbling rock, a driving cart, three cannon balls and a fish school.
+// car with its dust, another swinging a bug net over and over, and 30 particles in the air; the
+// walkers among busy traps: a crumbling rock, a driving cart, three cannon balls and a fish school;
+// and the busiest frame again with the whole interface in place: the hub, a chat line raising its
+// notifier, the dialogue box and the top prompt open.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -34,10 +36,14 @@
 #include "game/video_effect.h"
 #include "game/world.h"
 #include "game/world_effects.h"
+#include "gui/components/prompt_dialog.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/map.h"
+#include "norvane/include/nvn_color_id.h"
 #include "norvane/include/palette.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
@@ -235,10 +241,12 @@ struct trap_scene {
 // state.range(0): 0 the walkers walk by themselves; 1 the event player also runs its script of two
 // walkers; 2 that script over pictures, video effects and a split picture; 3 the walkers follow
 // position datagrams every third frame; 4 the walkers with shadows, a car, a net swing and particles;
-// 5 the walkers among busy traps.
+// 5 the walkers among busy traps; 6 the busiest frame of 2 with the interface hub in place, a chat
+// line in its log and the top prompt open over the typing dialogue box.
 void BM_world_frame(benchmark::State& state) {
-  const bool scripted = state.range(0) == 1 || state.range(0) == 2;
-  const bool busiest = state.range(0) == 2;
+  const bool with_interface = state.range(0) == 6;
+  const bool scripted = state.range(0) == 1 || state.range(0) == 2 || with_interface;
+  const bool busiest = state.range(0) == 2 || with_interface;
   const bool by_datagram = state.range(0) == 3;
   const bool carrying = state.range(0) == 4;
   const bool with_traps = state.range(0) == 5;
@@ -272,6 +280,15 @@ void BM_world_frame(benchmark::State& state) {
   if (scripted) {
     __FONT_NORMAL();
     pixel_kit::write_box_images();
+    hub_speech_dialog() = speech_dialog();  // the box outlives a run's pictures: its lines take this run's font
+  }
+  if (with_interface) {
+    prepare_prompt();
+    create_gui();  // before the toolkit's hooks, as at start-up
+    gui->_chat_dialog.add_message("KIM", "SEE YOU BY THE HOUSES", NVN_COLOR_DIALOG_RED);
+    prompt_dialog.open_instant_prompt("\x11" "LEVEL UP!\nATK+ 2");
+  }
+  if (scripted) {
     connect_toolkit_hooks();
     world->add_entity(scripted_id, walker_product, "scripted", 32, scripted_row);
     world->add_entity(scripted_id + 1, walker_product, "scripted", 32, scripted_row + 32);
@@ -307,6 +324,7 @@ void BM_world_frame(benchmark::State& state) {
       if (traps->rock->_effects1.empty()) traps->new_rock(), ++crumbles;
       traps->keep_busy();
     }
+    if (with_interface) gui->_chat_dialog.update(1);  // the frame loop's own step of the chat log
     update_world(1);
     if (core.running()) core.update(1);
     draw();
@@ -319,15 +337,22 @@ void BM_world_frame(benchmark::State& state) {
     state.counters["world_effects"] = static_cast<double>(fx._other.size() + fx._back.size());
   }
   if (traps) state.counters["crumbles"] = crumbles;
+  if (with_interface) {
+    state.counters["prompt_open"] = prompt_dialog._running;
+    state.counters["chat_log_running"] = gui->chat_dialog_running();
+    state.counters["box_running"] = gui_hooks.speech_running();
+  }
   traps.reset();
   events.clear();
   core_controller = nullptr;
+  prompt_dialog.exit();
+  destroy_gui();
   gui_hooks = default_interface_hooks;
   world->_map.reset();
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

@@ -1,4 +1,5 @@
-"""Small test images written into a program folder's content folder, in the client's image format and names."""
+"""Small test images written into a program folder's content folder, in the client's image format and names, and
+images of the built content read back, glyphs of the standard font among them."""
 import os
 import re
 
@@ -52,3 +53,36 @@ def write_critical_screen_content(folder):
             return 0
         return 4 if 1 <= x % 8 <= 6 and 1 <= y % 16 <= 7 else 0
     write_image(folder, "font/standard.bmp", 248, 144, glyph)
+
+
+def read_image(folder, logical):
+    """An image of a content folder by its logical path, found through the folder's manifest: (width, height,
+    pixel bytes row by row, each a colour slot plus one, any other value transparent)."""
+    with open(os.path.join(folder, "base", "manifest.tsv"), encoding="latin-1") as f:
+        disk = next(cols[2] for cols in (line.rstrip("\n").split("\t") for line in f)
+                    if cols[0] == "file" and cols[1] == logical)
+    with open(os.path.join(folder, "base", disk), "rb") as f:
+        data = f.read()
+    width, height = data[0], data[1]
+    if len(data) < 2 + width * height:
+        raise ValueError(f"{logical} holds fewer pixels than its size says")
+    return width, height, data[2:2 + width * height]
+
+
+STANDARD_CELL, STANDARD_GLYPH, STANDARD_PER_ROW = (8, 16), (8, 9), 31
+
+
+def standard_line(folder, text, slot):
+    """Where a line of the standard font, drawn from its top left corner, puts colour slot `slot`: the set of (x, y).
+    The sheet holds the codes in order, 31 cells of 8 x 16 pixels a row, each glyph in the top 8 x 9 pixels of its
+    cell; the glyphs sit one cell width apart."""
+    width, _, pixels = read_image(folder, "font/standard.bmp")
+    covered = set()
+    for i, code in enumerate(text.encode("latin-1")):
+        cell_x = code % STANDARD_PER_ROW * STANDARD_CELL[0]
+        cell_y = code // STANDARD_PER_ROW * STANDARD_CELL[1]
+        for y in range(STANDARD_GLYPH[1]):
+            for x in range(STANDARD_GLYPH[0]):
+                if pixels[(cell_y + y) * width + cell_x + x] == slot + 1:
+                    covered.add((i * STANDARD_GLYPH[0] + x, y))
+    return covered

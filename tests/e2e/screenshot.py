@@ -1,28 +1,46 @@
 """Screenshots of a window on the virtual display: read from the XWD file Xvfb keeps with -fbdir, saved as PNG."""
+import mmap
 import os
 import struct
 import zlib
+
+
+def layout(data):
+    """Where the XWD file's pixels start and how to read them: (start, width, height, bytes per line, r g b offsets)."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    bits_per_pixel, bytes_per_line, ncolors = fields[11], fields[12], fields[19]
+    if bits_per_pixel != 32:
+        raise ValueError(f"unexpected {bits_per_pixel} bits per pixel")
+    rgb = (2, 1, 0) if fields[7] == 0 else (1, 2, 3)  # least significant byte first: B G R X
+    return header_size + ncolors * 12, width, height, bytes_per_line, rgb
 
 
 def screen(fbdir):
     """The whole screen as (width, height, rows of (r, g, b) tuples)."""
     with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f:
         data = f.read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    bits_per_pixel, bytes_per_line, ncolors = fields[11], fields[12], fields[19]
-    byte_order = fields[7]
-    if bits_per_pixel != 32:
-        raise ValueError(f"unexpected {bits_per_pixel} bits per pixel")
-    start = header_size + ncolors * 12
+    start, width, height, bytes_per_line, (r, g, b) = layout(data)
     rows = []
     for y in range(height):
         line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * 4]
-        if byte_order == 0:  # least significant byte first: B G R X
-            rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, len(line), 4)])
-        else:
-            rows.append([(line[i + 1], line[i + 2], line[i + 3]) for i in range(0, len(line), 4)])
+        rows.append([(line[i + r], line[i + g], line[i + b]) for i in range(0, len(line), 4)])
     return width, height, rows
+
+
+def sampled(fbdir, x, y, width, height, scale):
+    """A width x height picture shown scaled at (x, y) on the screen, one pixel from the middle of each square: quick
+    enough to follow a fade frame by frame."""
+    with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f, \
+            mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as data:
+        start, _, _, bytes_per_line, offsets = layout(data)
+        step = scale * 4
+        rows = []
+        for py in range(height):
+            begin = start + (y + py * scale + scale // 2) * bytes_per_line + (x + scale // 2) * 4
+            line = data[begin:begin + width * step]
+            rows.append(list(zip(*(line[o::step] for o in offsets))))
+    return rows
 
 
 def window(fbdir, x, y, w, h):

@@ -4,8 +4,9 @@ server orders map 3 with the player on its exit, where he steps off and reports 
 changes only the player's cells and the lane the server's walkers pace; down onto the exit brings map 1 back, the
 passage reported below its door. SIGTERM then ends the program at once with 0, clean under the sanitizers.
 
-The client starts without a remembered hash and the server logs it in unasked; X, X on the title screen then asks
-for the world."""
+The client starts with remembering on and a remembered hash, so it logs in with its first answer and no keypad
+typing, and keeps the new hash the server's acceptance brings (--hash); X, X on the title screen then asks for the
+world."""
 import os
 import re
 import shutil
@@ -15,6 +16,8 @@ import time
 
 from client import Client, Server, free_ports, run_cases, wait_for
 from liveness import ends_at_once
+from login_road_test import LOGIN
+from remembered_login_test import HASH, HASH_LOGIN
 from screenshot import lit, save_png, window
 from xsession import XSession
 
@@ -29,6 +32,7 @@ STEP = {1: (0, -1), 2: (0, 1), 3: (-1, 0), 4: (1, 0)}
 # one cell whatever the polling missed.
 WALK_HOLD = 0.85
 LINE = re.compile(r"^\S+ (UDP )?(S>C|C>S) +\d+ ?([0-9a-f ]*)$")
+REMEMBERED = "0ld"
 
 
 class Transcript:
@@ -157,10 +161,11 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=100,
-                        extra=("--content", content, "--start", ",".join(str(v) for v in start), "--unasked-login"))
+                        extra=("--content", content, "--start", ",".join(str(v) for v in start), "--hash", HASH))
     try:
         with XSession(fbdir=fbdir) as x:
-            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": PIXEL_SIZE})
+            client = Client(binary, tcp, udp, env=x.env(), credentials=REMEMBERED,
+                            settings={"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1})
             try:
                 found = x.find_window("^Glimmerkin Ver. 2411$")
                 assert found, f"the window never appeared: {client.output()[-2000:]}"
@@ -170,6 +175,13 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 walk = Walk(x, log, found)
 
                 assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+                first = server_run.client_packets()[0]
+                assert len(first) == 54 and HASH_LOGIN in first, first.hex(" ")
+
+                def remembered():
+                    with open(client.path("hashed_credentials")) as f:
+                        return HASH in f.read()
+                assert wait_for(remembered, 10), client.output()[-2000:]
                 # X opens the title screen's menu and X on CONTINUE asks for the world.
                 assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
                     server_run.output() + client.output()[-2000:]
@@ -207,6 +219,7 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                 assert log.orders(1) == 2 and log.orders(3) == 1, server_run.output()
                 assert walk.settled_at(below_1), walk.at()
                 assert "failed" not in server_run.output(), server_run.output()
+                assert not any(LOGIN in p for p in server_run.client_packets()), "a typed log-in was sent"
                 assert client.process.poll() is None, client.output()[-2000:]
                 ends_at_once(client, 2.0)
             finally:

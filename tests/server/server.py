@@ -423,6 +423,9 @@ SECRET_DOOR, HOLE, SECRET_DOOR_TARGET = 65, 62, 3
 SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door or a hole before the order: as long as he fades
 DOWN, LEFT, RIGHT = 2, 3, 4
 LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
+# The chat line follows the first world entry after a pause, so that the world shows first without its notifier.
+CHAT_WAIT = 2.0
+CHAT_LINE = (62400, "HENDRIK", "WELCOME TO THE VILLAGE")  # the name's colour id, the sender, the message
 
 
 def overlaps_cell(x, y, col, row):
@@ -559,12 +562,14 @@ def start_beside(levels, place):
 
 
 def scenario_world(session, start_place=None):
-    """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5), or a second
-    after the log-in, orders the start level (--start, else map 1 at its spawn) from the manifest of the --content
-    folder. Two walkers pace each level's lane by UDP; the level's traps come in its snapshot. A client position newly
-    on a door after the last passage report orders the door's target level, the player on the door that leads back;
-    positions resting on a secret door or a hole for two seconds order map 3 the same way. A token completion (3,9) is
-    answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
+    """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5) (held back
+    --world-delay seconds), or a second after the log-in with --unasked-world, orders the start level (--start, else
+    map 1 at its spawn) from the manifest of the --content folder; two seconds after that first world entry it sends
+    one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
+    its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
+    player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
+    same way. A token completion (3,9) is answered with the token list, that token at 1. Without a manifest it only
+    logs in and keeps the connection."""
     options = session.options
     content = getattr(options, "content", None)
     levels = read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
@@ -580,7 +585,7 @@ def scenario_world(session, start_place=None):
     world = World(session, levels)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
-    logged_in, world_due = False, None
+    logged_in, world_due, chat_due = False, None, None
     pending = greet(session)
     while session.time_left() > 0:
         reply, login_sent = b"", False
@@ -591,7 +596,7 @@ def scenario_world(session, start_place=None):
                 login_sent |= answer.startswith(wire.logged_in())
             if (group, number) == (1, 5):
                 print("continue asked", flush=True)
-                world_due = time.monotonic()
+                world_due = time.monotonic() + getattr(options, "world_delay", 0.0)
         if not logged_in and not login_sent and unasked and time.monotonic() >= login_due:
             reply += acceptance()
             login_sent = True
@@ -613,6 +618,11 @@ def scenario_world(session, start_place=None):
             pending = world.order(*world.arrival(SECRET_DOOR_TARGET, world.level.id))
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
+            chat_due = time.monotonic() + CHAT_WAIT
+        elif chat_due is not None and time.monotonic() >= chat_due:
+            chat_due = None
+            print("chat sending", flush=True)
+            pending = session.exchange(wire.chat_message(*CHAT_LINE))
         else:
             pending = session.heartbeat()
 
@@ -840,6 +850,8 @@ def main(argv=None):
                         help="world: log in two seconds after the greeting when the client has not asked")
     parser.add_argument("--unasked-world", action="store_true",
                         help="world: order the start level a second after the log-in when the client has not asked")
+    parser.add_argument("--world-delay", type=float, default=0.0,
+                        help="world: hold the start level back this many seconds after (1,5)")
     return serve(parser.parse_args(argv))
 
 

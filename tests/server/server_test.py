@@ -348,6 +348,26 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_world_sends_one_chat_line_after_the_first_entry_and_holds_the_level_when_asked(self):
+        client, thread, result = self.world(start=(4, 2, 7, 4), world_delay=1.0)
+        chat = wire.chat_message(*server.CHAT_LINE)
+        client.answer_next = wire.i32(0) + wire.keyword(1, 4) + wire.field(bytes(24))
+        client.packet()
+        client.packet()  # the acceptance
+        client.answer_next = wire.i32(7) + wire.keyword(1, 5) + wire.byte(1)
+        client.packet()
+        asked = time.monotonic()
+        level = client.until(wire.new_map(4), 4)
+        self.assertGreaterEqual(time.monotonic() - asked, 0.9, "the level was not held back")
+        self.assertNotIn(chat, level)
+        entered = time.monotonic()
+        self.assertEqual(client.until(chat, 4), chat)
+        self.assertGreaterEqual(time.monotonic() - entered, server.CHAT_WAIT - 0.1, "the chat line came too soon")
+        client.none_within(chat, 1.5)  # one line, not one a second
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def rest_at(self, client, x, y, seconds, until=None):
         """Reports the position every packet for the time, or until a packet holds the bytes; returns that packet."""
         end = time.monotonic() + seconds

@@ -160,6 +160,11 @@ def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
             byte(wear) + colours(*colours4))
 
 
+def chat_message(colour, name, message):
+    """(14,5): the name's colour id as an int, the sender's name, the message."""
+    return keyword(14, 5) + i32(colour) + text(name) + text(message)
+
+
 def logged_in():
     """Bit 1 needs a field after it; a heartbeat serves."""
     return bit(1) + HEARTBEAT

@@ -73,6 +73,8 @@ class WireTest(unittest.TestCase):
         self.assertEqual(wire.world_tokens([(12, 1)]).hex(" "), "03 04 08 00 04 01 00 00 00 04 0c 00 00 00 01 01")
         self.assertEqual(wire.positions([(1001, 3, 80, 64), (7, 4, 300, 65)]).hex(" "),
                          "09 ef 03 00 00 03 50 00 40 00 09 07 00 00 00 04 2e 01 41 00")
+        self.assertEqual(wire.chat_message(62400, "AL", "HI").hex(" "),
+                         "03 0e 05 00 04 c0 f3 00 00 03 41 4c 00 03 48 49 00")
 
     def test_client_answers_read_by_count_not_by_the_keyword_test(self):
         passage = wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(2512) + wire.i32(1536)

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""The log-in screen standing idle: the real program under Xvfb, connected to the test server, and its share of one
+core, from the growth of utime + stime in /proc/PID/stat over --seconds of wall time.
+
+    bench/login_idle_cpu.py BUILD_DIR [--pixel-size 3] [--seconds 10] [--runs 1]
+
+BUILD_DIR is a Release build holding glimmerkin and base/. Before the clock starts the screen is confirmed from
+outside: the server has assigned the connection id (the client has answered twice) and the keypad's part of the
+window is lit. The load average at the end of each run is printed beside its figure.
+"""
+import argparse
+import os
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from client import Client, Server, free_ports, wait_for  # noqa: E402
+from measure_window import TICKS, cpu_ticks  # noqa: E402
+from screenshot import lit, sampled  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+KEYPAD = (56, 40, 104, 104)  # the keypad's part of the picture: left, top, right, bottom
+SETTLE = 1.0  # seconds past the screen's first frames before the clock starts
+
+
+def keypad_lit(fbdir, origin, size):
+    rows = sampled(fbdir, origin[0], origin[1], 160, 144, size)
+    x0, y0, x1, y1 = KEYPAD
+    return sum(lit(rows[y][x]) for y in range(y0, y1) for x in range(x0, x1)) > 200
+
+
+def window_origin(xs, window):
+    geometry = xs.xdotool("getwindowgeometry", window).stdout
+    position = geometry.split("Position: ", 1)[1].split()[0]
+    return tuple(int(v) for v in position.split(","))
+
+
+def measure(build, size, seconds):
+    """One run: the client's share of one core, in per cent, while it stands on the log-in screen."""
+    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
+    tcp, udp = free_ports()
+    server = Server("default", tcp, udp, seconds=seconds + 90)
+    try:
+        with XSession(fbdir=fbdir) as xs:
+            env = xs.env()
+            env.pop("ASAN_OPTIONS", None)
+            client = Client(os.path.join(build, "glimmerkin"), tcp, udp, env=env, settings={"pixel_size": size})
+            try:
+                window = xs.find_window("^Glimmerkin Ver. 2411$", seconds=40)
+                if not window:
+                    raise RuntimeError("no window: " + client.output()[-2000:])
+                origin = window_origin(xs, window)
+                if not wait_for(lambda: len(server.client_packets()) > 2, 20):
+                    raise RuntimeError("no connection id: " + server.output())
+                if not wait_for(lambda: keypad_lit(fbdir, origin, size), 20):
+                    raise RuntimeError("the log-in screen did not show")
+                time.sleep(SETTLE)
+                pid = client.process.pid
+                before, started = cpu_ticks(pid), time.monotonic()
+                time.sleep(seconds)
+                share = 100.0 * (cpu_ticks(pid) - before) / TICKS / (time.monotonic() - started)
+                if client.process.poll() is not None:
+                    raise RuntimeError("the client ended during the measurement: " + client.output()[-2000:])
+                return share
+            finally:
+                client.terminate()
+                client.cleanup()
+    finally:
+        server.stop()
+        for name in os.listdir(fbdir):
+            os.remove(os.path.join(fbdir, name))
+        os.rmdir(fbdir)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build")
+    parser.add_argument("--pixel-size", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--runs", type=int, default=1)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    for _ in range(args.runs):
+        share = measure(build, args.pixel_size, args.seconds)
+        load = " ".join(f"{v:.2f}" for v in os.getloadavg())
+        print(f"log-in screen idle, pixel size {args.pixel_size}, {args.seconds:g} s: {share:.2f} % of one core "
+              f"(load average {load})", flush=True)
+
+
+if __name__ == "__main__":
+    main()
