@@ -110,6 +110,7 @@ constexpr image_group groups[] = {
      "speaker_l_3 scratch_l scratch_r twirl_small_0 twirl_small_90 twirl_small_180 twirl_small_270 fog sticky_note "
      "long_particle speaker_waves_l stereo_minus stereo_plus stereo_x birds_r foul_face"},
     {"effects/", 56, 24, 0, 0, ps::cells, "hit3"},
+    {"effects/", 56, 56, 0, 0, ps::cells, "character_transform_1 character_transform_2"},
     {"effects/", 32, 32, 0, 0, ps::cells,
      "gleam water_container laundry cannon_ball cannon_ball_bounce cannon_ball_squeeze protection"},
     {"effects/", 32, 24, 8, 8, ps::cells, "particle"},
