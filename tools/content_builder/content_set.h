@@ -35,6 +35,13 @@ struct level_record {
     std::string name;
   };
   std::vector<trap> traps = {};
+  // The characters the story's sequences look up, at 16-pixel cells; colour is the second of the
+  // figure's four colours, 0 for the catalogue's.
+  struct character {
+    int x, y, prod, colour;
+    std::string name;
+  };
+  std::vector<character> cast = {};
 };
 
 // The content folder being written. Every file goes through add so the manifest lists it.
