@@ -381,10 +381,11 @@ class Level:
         self.spawn = spawn
         self.doors = []
         self.lane = None  # (column, row, length)
+        self.cast = []  # (column, row, product, second colour or 0, name): the characters the story looks up
 
 
 def read_manifest(path):
-    """The level, door and lane lines of the content builder's manifest, by map id."""
+    """The level, door, lane and character lines of the content builder's manifest, by map id."""
     levels = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -396,6 +397,8 @@ def read_manifest(path):
                                                        int(cols[7])))
             elif cols[0] == "lane" and len(cols) >= 5 and int(cols[1]) in levels:
                 levels[int(cols[1])].lane = (int(cols[2]), int(cols[3]), int(cols[4]))
+            elif cols[0] == "character" and len(cols) >= 7 and int(cols[1]) in levels:
+                levels[int(cols[1])].cast.append((*(int(v) for v in cols[2:6]), cols[6]))
     return levels
 
 
@@ -434,12 +437,20 @@ class World:
         self.last_position = None
         self.tokens = {}
 
+    def lane(self, level):
+        """The lane the walkers pace on the level, or None."""
+        return level.lane
+
+    def characters(self, level):
+        """Snapshot records of the characters placed on the level besides the walkers and doors."""
+        return []
+
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane and an entryway
         per door."""
         level = self.levels[map_id]
         records = []
-        if level.lane:
+        if self.lane(level):
             lane_col, lane_row, length = level.lane
             for k, (temp_id, product, name) in enumerate(WALKERS):
                 records.append(wire.entity_record(temp_id, product=product, x=(lane_col + k * (length - 1)) * CELL,
@@ -448,17 +459,22 @@ class World:
         for door in level.doors:
             records.append(wire.entity_record(DOOR_IDS + door.number, product=12, x=door.col * CELL, y=door.row * CELL,
                                               name=door.text, friend_code=door.number))
+        records += self.characters(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, OWN_COLOURS) +
                 wire.snapshot(records))
 
-    def order(self, map_id, col, row, direction):
-        """Sends the level and waits for the passage report before any door counts again."""
+    def order_packet(self, map_id, col, row, direction):
+        """The level's packet; no door counts again until the next passage report."""
         self.level = self.levels[map_id]
         self.armed = False
-        self.session.udp.set_lane(self.level.lane)
+        self.session.udp.set_lane(self.lane(self.level))
         print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
-        return self.session.exchange(self.level_packet(map_id, col, row, direction))
+        return self.level_packet(map_id, col, row, direction)
+
+    def order(self, map_id, col, row, direction):
+        """Sends the level and returns the client's answer."""
+        return self.session.exchange(self.order_packet(map_id, col, row, direction))
 
     def arrival(self, target, source):
         """The door of the target level that leads back to the source, else the target's spawn."""
@@ -511,17 +527,31 @@ def scenario_world(session):
     folder. Two walkers pace each level's lane by UDP. A client position newly on a door after the last passage
     report orders the door's target level, the player on the door that leads back. A token completion (3,9) is
     answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
-    options = session.options
+    levels = manifest_levels(session.options)
+    play_world(session, World(session, levels), start_of(session.options, levels, 1))
+
+
+def manifest_levels(options):
+    """The levels of the --content folder's manifest; none without one."""
     content = getattr(options, "content", None)
-    levels = read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
+    return read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
+
+
+def start_of(options, levels, default_map):
+    """--start, else the default map at its spawn facing down; None without that level."""
     start = getattr(options, "start", None)
-    if not start and 1 in levels:
-        start = (1, *levels[1].spawn, DOWN)
+    if not start and default_map in levels:
+        start = (default_map, *levels[default_map].spawn, DOWN)
     if start and start[0] not in levels:
-        raise ScenarioFailed(f"no level {start[0]} in the manifest of {content!r}")
+        raise ScenarioFailed(f"no level {start[0]} in the manifest of {getattr(options, 'content', None)!r}")
+    return start
+
+
+def play_world(session, world, start):
+    """The log-in and the walk through the levels that the world and story scenarios share."""
+    options = session.options
     unasked = getattr(options, "unasked_login", False)
     unasked_world = getattr(options, "unasked_world", False)
-    world = World(session, levels)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
     logged_in, world_due = False, None
@@ -559,6 +589,71 @@ def scenario_world(session):
 
 
 scenario_default = scenario_world
+
+
+# The story scenario: the opening of the story over the manifest's levels, its characters where the sequences look
+# for them.
+STORY_TOKENS = (1, 2, 3)  # the ride, the walk to the rest home, the grandmother indoors
+TRUCK_MAP, OPEN_WORLD_MAP, REST_HOME_MAP = 5, 1, 3
+CAST_IDS = 400  # a character's temporary id is this plus its place among its level's characters
+ZAV_CHIP, ZAV_CHIP_COLOURS = 53, (0, 62480, 63217, 63999)  # a chip's second colour names it
+
+
+class Story(World):
+    """The world as the story's opening wants it: no walkers, each level's characters from the manifest, and the
+    token list ahead of every level. Token 1's completion orders map 1 at its spawn; map 3 is ordered with token 2
+    completed, since the walk to the rest home ends at its door."""
+
+    def __init__(self, session, levels):
+        super().__init__(session, levels)
+        self.tokens = {token: 0 for token in STORY_TOKENS}
+
+    def lane(self, level):
+        return None
+
+    def characters(self, level):
+        records = []
+        for k, (col, row, product, colour, name) in enumerate(level.cast):
+            colours4 = (ZAV_CHIP_COLOURS[0], colour, *ZAV_CHIP_COLOURS[2:]) if product == ZAV_CHIP else None
+            records.append(wire.entity_record(CAST_IDS + k, product=product, x=col * CELL, y=row * CELL,
+                                              direction=DOWN, name=name, colours4=colours4))
+        return records
+
+    def token_list(self):
+        return wire.world_tokens(sorted(self.tokens.items()))
+
+    def order_packet(self, map_id, col, row, direction):
+        if map_id == REST_HOME_MAP:
+            self.tokens[2] = 1
+        return self.token_list() + super().order_packet(map_id, col, row, direction)
+
+    def answer(self, messages):
+        """Passage reports as the world takes them; a completion is answered with the new list, and the ride's first
+        completion with map 1 as well."""
+        reply = super().answer([m for m in messages if m[:2] != (3, 9)])
+        for _, _, values in (m for m in messages if m[:2] == (3, 9) and m[2]):
+            token = wire.field_int(values[0])
+            first = self.tokens.get(token) != 1
+            self.tokens[token] = 1
+            print(f"story token {token} completed", flush=True)
+            if token == 1 and first:
+                reply += self.order_packet(OPEN_WORLD_MAP, *self.levels[OPEN_WORLD_MAP].spawn, DOWN)
+            else:
+                reply += self.token_list()
+        return reply
+
+
+def scenario_story(session):
+    """The opening of the story over the --content folder's manifest: logs in as the world scenario does, then orders
+    map 5 (or --start) with tokens 1, 2 and 3 at status 0. The ride's completion (3,9) [1] brings a new list and map 1
+    at its spawn; the rest-home door brings map 3 with token 2 completed; other completions bring the new list. Each
+    level carries the characters the manifest lists for it (the professor and the three chips in the lab, the
+    grandfather in the rest home, the guards by their rectangles); no walkers pace."""
+    levels = manifest_levels(session.options)
+    missing = [m for m in (TRUCK_MAP, OPEN_WORLD_MAP, REST_HOME_MAP) if m not in levels]
+    if missing:
+        raise ScenarioFailed(f"the story needs levels {missing} in the manifest")
+    play_world(session, Story(session, levels), start_of(session.options, levels, TRUCK_MAP))
 
 
 def hostile_packet(rng):
@@ -769,12 +864,12 @@ def main(argv=None):
     parser.add_argument("--hash", help="default: send this new remembered hash (quick 3) with the acceptance")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
-    parser.add_argument("--content", help="world: the program folder whose base/manifest.tsv holds the levels")
-    parser.add_argument("--start", type=parse_start, help="world: the start as map,column,row,direction")
+    parser.add_argument("--content", help="world, story: the program folder whose base/manifest.tsv holds the levels")
+    parser.add_argument("--start", type=parse_start, help="world, story: the start as map,column,row,direction")
     parser.add_argument("--unasked-login", action="store_true",
-                        help="world: log in two seconds after the greeting when the client has not asked")
+                        help="world, story: log in two seconds after the greeting when the client has not asked")
     parser.add_argument("--unasked-world", action="store_true",
-                        help="world: order the start level a second after the log-in when the client has not asked")
+                        help="world, story: order the start level a second after the log-in when not asked")
     return serve(parser.parse_args(argv))
 
 
