@@ -102,6 +102,11 @@ TEST(ContentStoryMaps, TheScenesWalksAreFree) {
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(free_chain(m, s.chain));
   }
+  // Indoors she ends at the foot of the stairs up to the beds, and shows them facing up.
+  bool stairs = false;
+  for (const auto& door : built_content::manifest("door"))
+    stairs |= door[1] == "3" && door[4] == "4" && std::stoi(door[2]) * 16 == 112 && std::stoi(door[3]) * 16 == 0;
+  EXPECT_TRUE(stairs);
 }
 
 // Each guard stands by his rectangle. The scene reads the player where he stands when it starts:

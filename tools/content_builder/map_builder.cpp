@@ -426,7 +426,14 @@ void lay_room(map_maker& mk, int room, const room_plan& r, level_record& level) 
   if (!r.open_bottom) mk.fill(0, 0, h - 1, w, 1, mk.gid(room, wall_face));
   mk.fill(0, exit_x / tile, h - 2, 2, 2, mk.gid(room, mat));
   mk.element(zone, "room", 0, 0, px_w, px_h);
-  mk.element(collision, "wall", 0, 0, px_w, r.wall_rows * tile);
+  // The top wall, open where a door stands in it.
+  int wall_from = 0;
+  for (const inner_door& d : r.inner)
+    if (d.y * cell < r.wall_rows * tile) {
+      mk.element(collision, "wall", wall_from, 0, d.x * cell - wall_from, r.wall_rows * tile);
+      wall_from = d.x * cell + cell;
+    }
+  mk.element(collision, "wall", wall_from, 0, px_w - wall_from, r.wall_rows * tile);
   mk.element(collision, "wall", 0, 0, 8, px_h);
   mk.element(collision, "wall", px_w - 8, 0, 8, px_h);
   mk.element(collision, "wall", 0, bottom, exit_x, tile);
@@ -466,13 +473,13 @@ void build_interior(content_set& out, const map_profile& p, const room_plan& r) 
 }
 
 // Map 3, the rest home's ground floor, where the grandmother leads the player from the door's
-// side (32, 128) up the left wall and along to the stairs (128, 16): a low top wall and an open
-// bottom row keep that walk free, and the grandfather waits beside the exit.
+// side (32, 128) up the left wall and along to the foot of the stairs (112, 16), which rise in the
+// low top wall; an open bottom row keeps that walk free, and the grandfather waits beside the exit.
 void build_rest_home(content_set& out, const map_profile& p) {
   map_maker mk(40, 40, false);
   const int room = mk.add_sheet(room_tiles(room_folder(p), p._id));
   level_record level{p._id, p._filepath, 0, 0, {}};
-  room_plan r{20, 18, 1, {{8, 1, 'u', 4}}};
+  room_plan r{20, 18, 1, {{7, 0, 'u', 4}}};
   r.wall_rows = 2;
   r.open_bottom = true;
   r.furniture = {{112, 80, 32, 16, table, "table"}, {tile, 40, 16, 32, bed, "bed"}};
