@@ -6,12 +6,14 @@
 
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/core_controller.h"
 #include "game/event_packer.h"
 #include "game/world.h"
+#include "game/world_hooks.h"
 #include "sequences/granny.h"
 #include "sequences/guards.h"
 #include "sequences/truck.h"
@@ -38,6 +40,8 @@ struct scene {
   std::vector<figure> ends;  // by temporary id; 0 the player, a product number stands for its character
 };
 
+void PrintTo(const scene& s, std::ostream* os) { *os << s.name; }
+
 class StoryScenes : public ::testing::TestWithParam<scene> {
  protected:
   entity_kit::entity_world fixture;
@@ -51,9 +55,11 @@ class StoryScenes : public ::testing::TestWithParam<scene> {
     level.reset();
   }
 
-  // The level as the world loads it, with its characters and the player.
+  // The level as the world loads it, with its characters and the player; events move figures and
+  // the camera for real.
   void enter(int map_id, int x, int y) {
     ASSERT_FALSE(built_content::program_folder().empty());
+    world_hooks = default_event_world_hooks;
     std::string file;
     for (const auto& l : built_content::manifest("level"))
       if (std::stoi(l[1]) == map_id) file = l[2];
