@@ -484,14 +484,17 @@ class World:
             return target, back.col, back.row, back.step_off
         return target, level.spawn[0], level.spawn[1], DOWN
 
+    def on_door(self, x, y, door):
+        """Whether a position takes the door: any overlap."""
+        return overlaps_cell(x, y, door.col, door.row)
+
     def door_taken(self):
         """The door a position newly overlaps, over the positions the client sent since the last look."""
         taken = None
         for _, _, _, x, y in self.session.udp.take_positions():
             if self.level and self.armed and taken is None:
                 for door in self.level.doors:
-                    if overlaps_cell(x, y, door.col, door.row) and not (
-                            self.last_position and overlaps_cell(*self.last_position, door.col, door.row)):
+                    if self.on_door(x, y, door) and not (self.last_position and self.on_door(*self.last_position, door)):
                         taken = door
                         break
             self.last_position = (x, y)
@@ -618,6 +621,10 @@ class Story(World):
             records.append(wire.entity_record(CAST_IDS + k, product=product, x=col * CELL, y=row * CELL,
                                               direction=DOWN, name=name, colours4=colours4))
         return records
+
+    def on_door(self, x, y, door):
+        """A door is taken where a walk ends on it: the sequences walk the player onto a door before they pass it."""
+        return (x, y) == (door.col * CELL, door.row * CELL)
 
     def token_list(self):
         return wire.world_tokens(sorted(self.tokens.items()))

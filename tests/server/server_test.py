@@ -374,12 +374,14 @@ class StoryScenarioTest(unittest.TestCase):
         self.assertTrue(level.startswith(wire.world_tokens([(1, 1), (2, 0), (3, 0)]) + wire.new_map(1) +
                                          wire.client_entity(41, 2, 160, 160, "KIM", *own[1:])), level.hex(" "))
         self.assertTrue(level.endswith(guard), level.hex(" "))
-        client.position(80, 90)  # on the door to map 3 before map 1's passage report: nothing
+        client.position(80, 80)  # on the door to map 3 before map 1's passage report: nothing
         client.none_within(wire.keyword(11, 1), 0.5)
 
         client.position(160, 176)
         client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(160) + wire.i32(176)
         client.packet()
+        client.position(80, 70)  # a walk onto the door takes it only where it ends
+        client.none_within(wire.keyword(11, 1), 0.3)
         client.position(80, 80)
         level = client.until(wire.new_map(3), 2)
         self.assertTrue(level.startswith(wire.world_tokens([(1, 1), (2, 1), (3, 0)]) + wire.new_map(3)), level.hex(" "))
