@@ -87,7 +87,8 @@ TEST(ContentStoryMaps, TheScenesWalksAreFree) {
       {"outdoors: the player", 1, {{2464, 1504}, {2464, 1520}, {2464, 1536}, {2512, 1536}, {2512, 1520}}},
       {"outdoors: the grandmother",
        1,
-       {{2512, 1520}, {2512, 1536}, {2464, 1536}, {2448, 1536}, {2480, 1536}, {2464, 1536}, {2512, 1536}, {2512, 1520}}},
+       {{2512, 1520}, {2512, 1536}, {2464, 1536}, {2448, 1536}, {2480, 1536}, {2464, 1536}, {2512, 1536},
+        {2512, 1520}}},
       // Inside: from beside the door up the left wall and along to the stairs.
       {"indoors: both", 3, {{32, 128}, {32, 112}, {32, 80}, {32, 32}, {96, 32}, {96, 16}, {112, 16}}},
       // The lab: the player's entrance and the professor's rounds to the chips and back.
@@ -144,7 +145,8 @@ TEST(ContentStoryMaps, TheGuardsRectanglesAndTheirWalks) {
         for (const point player : {point{x, y}, point{x, y - p.side}, point{x - 16, y}, point{x + 16, y}}) {
           if (overlapping(world, collision, player)) continue;
           const point beside{player._x, player._y + p.side}, pushed{player._x, player._y + p.push};
-          EXPECT_TRUE(free_chain(world, {home, {home._x, home._y + p.side}, beside, {beside._x, beside._y + p.push}, home}))
+          const point first_step{home._x, home._y + p.side}, guard_pushed{beside._x, beside._y + p.push};
+          EXPECT_TRUE(free_chain(world, {home, first_step, beside, guard_pushed, home}))
               << player._x << ", " << player._y;
           EXPECT_TRUE(free_chain(world, {player, pushed})) << player._x << ", " << player._y;
           EXPECT_EQ(overlapping(world, event, pushed), nullptr) << "pushed from " << player._x << ", " << player._y;
@@ -176,7 +178,7 @@ TEST(ContentStoryMaps, TheBorderStationHasGatesThreeAndFour) {
     EXPECT_TRUE(found) << "gate " << gate;
   }
   for (const auto& [number, door] : doors)
-    EXPECT_TRUE(number == 3 || number == 4 || door[6] == "ed") << "door " << number << " is neither a gate nor the exit";
+    EXPECT_TRUE(number == 3 || number == 4 || door[6] == "ed") << "door " << number << " is no gate and no exit";
 }
 
 // The ride's camera stands at (128, 0) past the profile's position: everything it shows is

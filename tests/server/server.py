@@ -494,7 +494,8 @@ class World:
         for _, _, _, x, y in self.session.udp.take_positions():
             if self.level and self.armed and taken is None:
                 for door in self.level.doors:
-                    if self.on_door(x, y, door) and not (self.last_position and self.on_door(*self.last_position, door)):
+                    was_on = self.last_position and self.on_door(*self.last_position, door)
+                    if self.on_door(x, y, door) and not was_on:
                         taken = door
                         break
             self.last_position = (x, y)

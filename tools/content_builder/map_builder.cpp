@@ -405,6 +405,7 @@ struct room_plan {
   int exit_x = -1;  // pixels; -1 for the middle of the bottom wall
   // A table and a bed to walk around, clear of the doors below the top wall.
   std::vector<piece> furniture = {{32, 64, 32, 16, table, "table"}, {tile, 40, 16, 32, bed, "bed"}};
+  std::vector<level_record::character> cast = {};
 };
 
 std::string room_folder(const map_profile& p) {
@@ -461,6 +462,7 @@ void lay_room(map_maker& mk, int room, const room_plan& r, level_record& level) 
   level.lane_x = 1;
   level.lane_y = 6;
   level.lane_length = 4;
+  level.cast = r.cast;
 }
 
 void build_interior(content_set& out, const map_profile& p, const room_plan& r) {
@@ -475,54 +477,37 @@ void build_interior(content_set& out, const map_profile& p, const room_plan& r) 
 // Map 3, the rest home's ground floor, where the grandmother leads the player from the door's
 // side (32, 128) up the left wall and along to the foot of the stairs (112, 16), which rise in the
 // low top wall; an open bottom row keeps that walk free, and the grandfather waits beside the exit.
-void build_rest_home(content_set& out, const map_profile& p) {
-  map_maker mk(40, 40, false);
-  const int room = mk.add_sheet(room_tiles(room_folder(p), p._id));
-  level_record level{p._id, p._filepath, 0, 0, {}};
+room_plan rest_home() {
   room_plan r{20, 18, 1, {{7, 0, 'u', 4}}};
   r.wall_rows = 2;
   r.open_bottom = true;
   r.furniture = {{112, 80, 32, 16, table, "table"}, {tile, 40, 16, 32, bed, "bed"}};
-  lay_room(mk, room, r, level);
-  level.cast.push_back({7, 7, 213, 0, "GRANDPA"});
-  mk.write(out, std::string("tilemap/") + p._filepath);
-  out._levels.push_back(level);
+  r.cast = {{7, 7, 213, 0, "GRANDPA"}};
+  return r;
 }
 
 // Map 5: a depot (x 0 to 127) where the player steps out at (64, 64), and the box truck's cargo
-// hold (x 128 to 287) that the ride's camera shows, its open back doors facing the depot.
-void build_box_truck(content_set& out, const map_profile& p) {
-  map_maker mk(40, 40, false);
-  const int room = mk.add_sheet(room_tiles(room_folder(p), p._id));
-  level_record level{p._id, p._filepath, 0, 0, {}};
+// hold (x 128 to 287) that the ride's camera shows, its wall on the depot side open from y 48 to
+// 95 where its back doors stand open.
+room_plan box_truck() {
   room_plan r{36, 18};
   r.exit_x = 64;
-  r.furniture = {{240, 32, 32, 16, table, "crates"}, {224, 96, 48, 16, table, "crates"}, {tile, 40, 16, 32, bed, "cot"}};
-  lay_room(mk, room, r, level);
-  // The hold's wall on the depot side, open from y 48 to 95.
-  mk.fill(0, 16, 0, 1, 6, mk.gid(room, wall_face));
-  mk.fill(0, 16, 12, 1, 5, mk.gid(room, wall_face));
-  mk.element(collision, "truck", 128, 0, tile, 48);
-  mk.element(collision, "truck", 128, 96, tile, 40);
-  mk.write(out, std::string("tilemap/") + p._filepath);
-  out._levels.push_back(level);
+  r.furniture = {{128, 0, tile, 48, wall_face, "truck"},   {128, 96, tile, 40, wall_face, "truck"},
+                 {240, 32, 32, 16, table, "crates"},      {224, 96, 48, 16, table, "crates"},
+                 {tile, 40, 16, 32, bed, "cot"}};
+  return r;
 }
 
 // Map 9, the professor's lab: open floor from x 32 to 175 and y 32 to 191 for his and the
 // player's walks, benches along the left wall, and the three zav chips in a row that the
 // professor shows from their right.
-void build_lab(content_set& out, const map_profile& p) {
-  map_maker mk(40, 40, false);
-  const int room = mk.add_sheet(room_tiles(room_folder(p), p._id));
-  level_record level{p._id, p._filepath, 0, 0, {}};
+room_plan lab() {
   room_plan r{40, 30};
   r.furniture = {{tile, 144, 16, 48, table, "bench"}, {224, 64, 48, 16, table, "bench"}};
-  lay_room(mk, room, r, level);
-  level.cast.push_back({4, 4, 208, 0, "PROF.VARNI"});
-  const int chip_colours[] = {62480, 9080, 18078};  // red, green, blue
-  for (int k = 0; k < 3; ++k) level.cast.push_back({7, 2 + k, 53, chip_colours[k], "ZAV CHIP"});
-  mk.write(out, std::string("tilemap/") + p._filepath);
-  out._levels.push_back(level);
+  r.cast = {{4, 4, 208, 0, "PROF.VARNI"}};
+  const int chip_colours[] = {62480, 9080, 18078};  // red, green, blue, from the top
+  for (int k = 0; k < 3; ++k) r.cast.push_back({7, 2 + k, 53, chip_colours[k], "ZAV CHIP"});
+  return r;
 }
 
 }  // namespace
@@ -543,16 +528,16 @@ void map_builder::build_levels(content_set& out) {
         build_interior(out, *p, {w, h, 1, {{4, 2, 'u', 1, 3}, {14, 2, 'u', 1, 4}}});
         break;
       case 3:
-        build_rest_home(out, *p);
+        build_interior(out, *p, rest_home());
         break;
       case 4:
         build_interior(out, *p, {w, h, 0, {{8, 2, 'd', 3}}});
         break;
       case 5:
-        build_box_truck(out, *p);
+        build_interior(out, *p, box_truck());
         break;
       case 9:
-        build_lab(out, *p);
+        build_interior(out, *p, lab());
         break;
       case 11:
         build_interior(out, *p, {w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}}});
