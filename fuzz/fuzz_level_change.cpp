@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_short_quarantine.h"
 #include "fuzz/fuzz_world.h"
 #include "game/event_packer.h"
 #include "game/map_reader.h"
@@ -29,6 +30,8 @@ char level_file[nvl::path::capacity];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  // Every input is written to the level file and read back: on a memory file system where there is one.
+  if (std::filesystem::is_directory("/dev/shm")) SDL_setenv("TMPDIR", "/dev/shm", 1);
   // Parallel workers each write their level file: a folder of their own keeps them apart.
   static const std::string folder = "fuzz_level_change_" + std::to_string(std::random_device{}());
   if (!start_fuzz_world(folder.c_str())) return 1;

@@ -3,8 +3,10 @@
 // and its frame. A pillar and a boulder pushed across it, and a rock crumbling, ride along.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
+#include "fuzz/fuzz_short_quarantine.h"
 #include "fuzz/fuzz_world.h"
 #include "game/entity.h"
 #include "game/entity_lookup.h"
@@ -19,7 +21,8 @@ constexpr int world_steps = 300;
 constexpr int max_cells = 96 * 96;
 
 bool ready() {
-  static const bool done = start_fuzz_world("glimmerkin_fuzz_traps");
+  // Tracks and pictures that fail print a line each, for every input.
+  static const bool done = std::freopen("/dev/null", "w", stdout) && start_fuzz_world("glimmerkin_fuzz_traps");
   return done;
 }
 

@@ -298,11 +298,14 @@ int core::switch_world_event(__event* e) {
     case 4: level_hooks.init_phaser(); return POP;
     case 5: level_hooks.clear_phaser(); return POP;
     case 6:
-      // A fade from dark already began: the level can show at once.
-      if (gui_hooks.fader_velocity() < 0)
+      // A fade from dark already began: the level can show at once. The level event leaves the
+      // queue first, or the level change takes it for a story and never reports the passage.
+      if (gui_hooks.fader_velocity() < 0) {
+        if (!events.empty() && events.front()._serial == e->_serial) events.pop_front();
         load_level(v(e, 0));
-      else
+      } else {
         _queue_world = v(e, 0);
+      }
       return POP;
     case 13:
       housing_hooks.start_housing();

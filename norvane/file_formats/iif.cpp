@@ -1,5 +1,6 @@
 #include "norvane/file_formats/iif.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -71,17 +72,20 @@ iif* make_iif_from_file_data(iif* dst, const char* data, int size) {
   return dst;
 }
 
-int read_qif_file(char* buffer, const char* path) {
-  int size = 0;
-  if (system_storage::open_binary_file(buffer, qif_buffer_size, path, size) != 0) return 0;
-  return size;
+// Sized to the file: a missing image, a common case for tile sheets, costs no cleared 256 KiB, and a
+// present one only its own bytes. A file of qif_buffer_size bytes or more is still refused by the read.
+qif_file_bytes read_qif_file(const char* path) {
+  const long long length = system_storage::get_file_size(path);
+  const int capacity = static_cast<int>(std::clamp<long long>(length + 1, 2, qif_buffer_size));
+  qif_file_bytes out{std::make_unique<char[]>(capacity)};
+  if (system_storage::open_binary_file(out.data.get(), capacity, path, out.size) != 0) out.size = 0;
+  return out;
 }
 
 iif* load_iif_file(const char* path) {
-  auto buffer = std::make_unique<char[]>(qif_buffer_size);
-  int size = read_qif_file(buffer.get(), path);
-  if (size == 0) size = 2;  // an unreadable file reads as zeros: an image of size 0
-  return make_iif_from_file_data(new iif, buffer.get(), size);
+  const qif_file_bytes file = read_qif_file(path);
+  // An unreadable file reads as zeros: an image of size 0.
+  return make_iif_from_file_data(new iif, file.data.get(), file.size == 0 ? 2 : file.size);
 }
 
 int convert_bmp_to_iif_file_data(char* out, int capacity, SDL_Surface* s) {
@@ -162,8 +166,7 @@ SDL_Surface* make_index_map_from_file_data(const char* data, int size) {
 }
 
 SDL_Surface* load_index_map_file(const char* path) {
-  auto buffer = std::make_unique<char[]>(qif_buffer_size);
-  int size = read_qif_file(buffer.get(), path);
-  if (size == 0) return nullptr;  // unreadable: the same as a zero-sized image
-  return make_index_map_from_file_data(buffer.get(), size);
+  const qif_file_bytes file = read_qif_file(path);
+  if (file.size == 0) return nullptr;  // unreadable: the same as a zero-sized image
+  return make_index_map_from_file_data(file.data.get(), file.size);
 }

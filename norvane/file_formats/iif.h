@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <memory>
+
 // The ".qif" image: byte 0 width, byte 1 height (pixels, unsigned), then one byte per pixel,
 // rows top to bottom. A pixel byte is a colour slot plus one.
 
@@ -56,6 +58,10 @@ SDL_Surface* make_surface_mask(SDL_Surface* s, int c);
 SDL_Surface* make_index_map_from_file_data(const char* data, int size);
 SDL_Surface* load_index_map_file(const char* path);
 
-// Reads a whole file of fewer than qif_buffer_size bytes into buffer (qif_buffer_size bytes);
-// returns its size, 0 when it cannot be read or is larger.
-int read_qif_file(char* buffer, const char* path);
+// A whole file of fewer than qif_buffer_size bytes in a zeroed buffer of its own size plus one, and
+// at least two bytes; size 0 when it cannot be read or is larger.
+struct qif_file_bytes {
+  std::unique_ptr<char[]> data;
+  int size = 0;
+};
+qif_file_bytes read_qif_file(const char* path);

@@ -226,4 +226,36 @@ TEST(ContentMaps, TheTrapYardLaysEachTrapOnItsGround) {
   EXPECT_EQ(ice_into_wall, 1);
 }
 
+// The test server starts a player beside the ice patch or the secret door, facing it: both cells
+// are free ground, and the ice runs from the next cell into a wall.
+TEST(ContentMaps, TheIcePatchAndTheSecretDoorHaveAFreeCellOnTheirLeft) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  std::map<int, std::unique_ptr<map>> maps;
+  for (const auto& level : built_content::manifest("level"))
+    maps[std::stoi(level[1])] = read_map(built_content::disk_name("tilemap/" + level[2]));
+  const auto on = [](const map* m, int kind, int cx, int cy) {
+    for (int i = 0; i < m->_rect_size; ++i)
+      if (m->_rects[i]->_prod == kind && m->_rects[i]->_rect.collides({cx * 16, cy * 16, 16, 16})) return true;
+    return false;
+  };
+  const auto ice = built_content::manifest("ice");
+  ASSERT_EQ(ice.size(), 1u);
+  ASSERT_EQ(ice[0].size(), 5u);
+  const map* m = maps.at(std::stoi(ice[0][1])).get();
+  const int col = std::stoi(ice[0][2]), row = std::stoi(ice[0][3]), length = std::stoi(ice[0][4]);
+  EXPECT_FALSE(on(m, 2, col - 1, row) || on(m, 6, col - 1, row)) << "the start beside the ice";
+  for (int k = 0; k < length; ++k) EXPECT_TRUE(on(m, 6, col + k, row) && !on(m, 2, col + k, row)) << "ice cell " << k;
+  EXPECT_TRUE(on(m, 2, col + length, row)) << "the wall after the ice";
+  int doors = 0;
+  for (const auto& trap : built_content::manifest("trap")) {
+    if (std::stoi(trap[4]) != 65) continue;
+    ++doors;
+    const int c = std::stoi(trap[2]) - 1, r = std::stoi(trap[3]);
+    EXPECT_FALSE(on(maps.at(std::stoi(trap[1])).get(), 2, c, r)) << "the start beside the secret door";
+    for (const auto& other : built_content::manifest("trap"))
+      EXPECT_FALSE(other[1] == trap[1] && std::stoi(other[2]) == c && std::stoi(other[3]) == r) << other[5];
+  }
+  EXPECT_EQ(doors, 1);
+}
+
 }  // namespace

@@ -281,6 +281,22 @@ TEST_F(LevelChangeFlow, TheOrderedLevelLoadsAndThePlayerStepsOffTheDoorAndReport
   EXPECT_FALSE(world->_block_entryway);
 }
 
+// A level the server orders with no fade out of the client's own before it (a secret door, a hole)
+// loads at once: the level event it came in is not a story, so the player still steps off the door
+// and reports the passage, and the doors work again.
+TEST_F(LevelChangeFlow, AnAtOnceLoadWithNothingBehindItStepsOffTheDoorAndReports) {
+  event_kit::fakes::fader_velocity = -4;
+  receive(keyword(11, 1) + byte(1) + i32(3));
+  arrive_on_door();
+  play();
+  ASSERT_TRUE(world->_map);
+  EXPECT_EQ(world->_map->_id, 3);
+  EXPECT_EQ(own->_target_rect._y, 128);
+  const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+  EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
+  EXPECT_FALSE(world->_block_entryway);
+}
+
 TEST_F(LevelChangeFlow, AStoryTheAtOnceLoadStartsPlaysWholeAndAfterItWhatWasQueued) {
   world_tokens_content::init_tokens();
   add_world_token_for_testing(3);

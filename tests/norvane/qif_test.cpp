@@ -114,6 +114,38 @@ TEST(Qif, FilesReadWholeAndMissingFilesReadEmpty) {
   EXPECT_EQ(load_index_map_file(path.c_str()), nullptr);
 }
 
+// The buffer is the file's own length: the largest file is read whole, one byte more is refused, a
+// missing file reads as two zeros, and a header promising more pixels than the file holds reads
+// nothing past the file.
+TEST(Qif, ReadsNoMoreThanTheFileHolds) {
+  const std::string path = std::string(GLIMMERKIN_BINARY_DIR) + "/qif_test_sized.qif";
+  const struct {
+    int bytes;
+    int size;
+  } cases[] = {{10, 10}, {qif_buffer_size - 1, qif_buffer_size - 1}, {qif_buffer_size, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    std::remove(path.c_str());
+    if (c.bytes >= 0) {
+      std::vector<char> data(static_cast<size_t>(c.bytes), 9);
+      data[0] = data[1] = static_cast<char>(255);
+      FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(data.data(), 1, data.size(), f);
+      std::fclose(f);
+    }
+    const qif_file_bytes file = read_qif_file(path.c_str());
+    EXPECT_EQ(file.size, c.size) << c.bytes;
+    ASSERT_NE(file.data, nullptr);
+    if (c.size == 0) {
+      EXPECT_EQ(file.data[0] | file.data[1], 0) << c.bytes;
+    }
+    if (c.bytes == 10) {
+      EXPECT_EQ(load_index_map_file(path.c_str()), nullptr);
+    }
+  }
+  std::remove(path.c_str());
+}
+
 TEST(QifConvert, RedValuesBecomeBytes) {
   SDL_Surface* s = nvl::surface::create(4, 1);
   const Uint8 reds[] = {0, 126, 127, 255};

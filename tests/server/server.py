@@ -375,17 +375,24 @@ class Door:
         self.number, self.text, self.step_off = number, text, step_off
 
 
+class Trap:
+    def __init__(self, col, row, product, name):
+        self.col, self.row, self.product, self.name = col, row, product, name
+
+
 class Level:
     def __init__(self, map_id, spawn):
         self.id = map_id
         self.spawn = spawn
         self.doors = []
         self.lane = None  # (column, row, length)
+        self.traps = []
+        self.ice = None  # (column, row, length): ice from the column rightwards, a wall after it
         self.cast = []  # (column, row, product, second colour or 0, name): the characters the story looks up
 
 
 def read_manifest(path):
-    """The level, door, lane and character lines of the content builder's manifest, by map id."""
+    """The level, door, lane, trap, ice and character lines of the content builder's manifest, by map id."""
     levels = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -397,6 +404,10 @@ def read_manifest(path):
                                                        int(cols[7])))
             elif cols[0] == "lane" and len(cols) >= 5 and int(cols[1]) in levels:
                 levels[int(cols[1])].lane = (int(cols[2]), int(cols[3]), int(cols[4]))
+            elif cols[0] == "trap" and len(cols) >= 6 and int(cols[1]) in levels:
+                levels[int(cols[1])].traps.append(Trap(int(cols[2]), int(cols[3]), int(cols[4]), cols[5]))
+            elif cols[0] == "ice" and len(cols) >= 5 and int(cols[1]) in levels:
+                levels[int(cols[1])].ice = (int(cols[2]), int(cols[3]), int(cols[4]))
             elif cols[0] == "character" and len(cols) >= 7 and int(cols[1]) in levels:
                 levels[int(cols[1])].cast.append((*(int(v) for v in cols[2:6]), cols[6]))
     return levels
@@ -410,6 +421,9 @@ CELL = 16
 OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
+TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's trap lines
+SECRET_DOOR, HOLE, SECRET_DOOR_TARGET = 65, 62, 3
+SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door or a hole before the order: as long as he fades
 DOWN, LEFT, RIGHT = 2, 3, 4
 LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
 
@@ -436,6 +450,7 @@ class World:
         self.armed = False
         self.last_position = None
         self.tokens = {}
+        self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -446,8 +461,8 @@ class World:
         return []
 
     def level_packet(self, map_id, col, row, direction):
-        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane and an entryway
-        per door."""
+        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
+        per door and the level's traps."""
         level = self.levels[map_id]
         records = []
         if self.lane(level):
@@ -459,6 +474,9 @@ class World:
         for door in level.doors:
             records.append(wire.entity_record(DOOR_IDS + door.number, product=12, x=door.col * CELL, y=door.row * CELL,
                                               name=door.text, friend_code=door.number))
+        for k, trap in enumerate(level.traps):
+            records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
+                                              y=trap.row * CELL, name=trap.name))
         records += self.characters(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, OWN_COLOURS) +
@@ -468,6 +486,7 @@ class World:
         """The level's packet; no door counts again until the next passage report."""
         self.level = self.levels[map_id]
         self.armed = False
+        self.fall = None
         self.session.udp.set_lane(self.lane(self.level))
         print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
         return self.level_packet(map_id, col, row, direction)
@@ -498,8 +517,23 @@ class World:
                     if self.on_door(x, y, door) and not was_on:
                         taken = door
                         break
+            self.rest_on_a_fall(x, y)
             self.last_position = (x, y)
         return taken
+
+    def rest_on_a_fall(self, x, y):
+        """Follows the player onto a secret door or a hole: either holds him where he stepped on, so his position
+        stops changing there."""
+        on = self.level and self.armed and any(
+            t.product in (SECRET_DOOR, HOLE) and overlaps_cell(x, y, t.col, t.row) for t in self.level.traps)
+        if not on:
+            self.fall = None
+        elif not self.fall or self.fall[:2] != (x, y):
+            self.fall = (x, y, time.monotonic())
+
+    def fallen(self):
+        """Whether the player has rested on a secret door or a hole long enough to have faded away."""
+        return bool(self.fall) and time.monotonic() - self.fall[2] >= SECRET_DOOR_REST
 
     def answer(self, messages):
         """The reply a client answer calls for: the token list after a token completion; a passage report arms the
@@ -518,21 +552,41 @@ class World:
         return reply
 
 
+START_PLACES = ("ice", "secret-door")
+
+
 def parse_start(text):
-    values = [int(v) for v in text.split(",")]
+    if text in START_PLACES:
+        return text
+    try:
+        values = tuple(int(v) for v in text.split(","))
+    except ValueError:
+        values = ()
     if len(values) != 4:
-        raise argparse.ArgumentTypeError("--start takes map,column,row,direction")
-    return tuple(values)
+        raise argparse.ArgumentTypeError(f"--start takes map,column,row,direction or one of {', '.join(START_PLACES)}")
+    return values
 
 
-def scenario_world(session):
+def start_beside(levels, place):
+    """The cell left of the ice patch or of the secret door, facing right, on the first level that has one."""
+    for map_id, level in sorted(levels.items()):
+        if place == "ice" and level.ice:
+            return map_id, level.ice[0] - 1, level.ice[1], RIGHT
+        door = next((t for t in level.traps if t.product == SECRET_DOOR), None)
+        if place == "secret-door" and door:
+            return map_id, door.col - 1, door.row, RIGHT
+    raise ScenarioFailed(f"no level of the manifest has the {place}")
+
+
+def scenario_world(session, start_place=None):
     """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5), or a second
     after the log-in, orders the start level (--start, else map 1 at its spawn) from the manifest of the --content
-    folder. Two walkers pace each level's lane by UDP. A client position newly on a door after the last passage
-    report orders the door's target level, the player on the door that leads back. A token completion (3,9) is
+    folder. Two walkers pace each level's lane by UDP; the level's traps come in its snapshot. A client position newly
+    on a door after the last passage report orders the door's target level, the player on the door that leads back;
+    positions resting on a secret door or a hole for two seconds order map 3 the same way. A token completion (3,9) is
     answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
-    play_world(session, World(session, levels), start_of(session.options, levels, 1))
+    play_world(session, World(session, levels), start_of(session.options, levels, 1, start_place))
 
 
 def manifest_levels(options):
@@ -541,9 +595,12 @@ def manifest_levels(options):
     return read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
 
 
-def start_of(options, levels, default_map):
-    """--start, else the default map at its spawn facing down; None without that level."""
-    start = getattr(options, "start", None)
+def start_of(options, levels, default_map, start_place=None):
+    """--start (a place beside the ice or the secret door, or map,column,row,direction), else start_place, else the
+    default map at its spawn facing down; None without that level."""
+    start = getattr(options, "start", None) or start_place
+    if isinstance(start, str):
+        start = start_beside(levels, start)
     if not start and default_map in levels:
         start = (default_map, *levels[default_map].spawn, DOWN)
     if start and start[0] not in levels:
@@ -586,6 +643,9 @@ def play_world(session, world, start):
         door = world.door_taken()
         if door:
             pending = world.order(*world.arrival(door.target, world.level.id))
+        elif world.fallen():
+            print(f"world secret door {world.level.id} at {world.fall[0]},{world.fall[1]}", flush=True)
+            pending = world.order(*world.arrival(SECRET_DOOR_TARGET, world.level.id))
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
         else:
@@ -595,11 +655,16 @@ def play_world(session, world, start):
 scenario_default = scenario_world
 
 
+def scenario_traps(session):
+    """The world scenario started beside the ice patch of the trap yard, unless --start names another place."""
+    scenario_world(session, start_place="ice")
+
+
 # The story scenario: the opening of the story over the manifest's levels, its characters where the sequences look
 # for them.
 STORY_TOKENS = (1, 2, 3)  # the ride, the walk to the rest home, the grandmother indoors
 TRUCK_MAP, OPEN_WORLD_MAP, REST_HOME_MAP = 5, 1, 3
-CAST_IDS = 400  # a character's temporary id is this plus its place among its level's characters
+CAST_IDS = 500  # a character's temporary id is this plus its place among its level's characters
 ZAV_CHIP, ZAV_CHIP_COLOURS = 53, (0, 62480, 63217, 63999)  # a chip's second colour names it
 
 
@@ -873,7 +938,9 @@ def main(argv=None):
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     parser.add_argument("--content", help="world, story: the program folder whose base/manifest.tsv holds the levels")
-    parser.add_argument("--start", type=parse_start, help="world, story: the start as map,column,row,direction")
+    parser.add_argument("--start", type=parse_start,
+                        help="world, traps, story: the start as map,column,row,direction, or beside the ice or "
+                             "secret-door")
     parser.add_argument("--unasked-login", action="store_true",
                         help="world, story: log in two seconds after the greeting when the client has not asked")
     parser.add_argument("--unasked-world", action="store_true",

@@ -165,6 +165,10 @@ MANIFEST = """level\t1\tgreen.nvq\t10\t10
 door\t1\t5\t5\t3\t1\teu3\t2
 door\t1\t7\t5\t4\t2\teu4\t2
 lane\t1\t2\t8\t3
+trap\t1\t4\t12\t63\tice pillar
+trap\t1\t12\t10\t65\tsecret door
+trap\t1\t14\t10\t62\thole
+ice\t1\t3\t3\t4
 level\t3\tf1.nvq\t4\t4
 door\t3\t5\t8\t1\t1\ted\t1
 lane\t3\t1\t6\t4
@@ -241,6 +245,27 @@ class WorldScenarioTest(unittest.TestCase):
                          [(5, 5, 3, 1, "eu3", 2), (7, 5, 4, 2, "eu4", 2)])
         self.assertEqual((levels[1].spawn, levels[1].lane), ((10, 10), (2, 8, 3)))
         self.assertEqual([(d.col, d.row) for d in levels[4].doors], [])
+        self.assertEqual([(t.col, t.row, t.product, t.name) for t in levels[1].traps],
+                         [(4, 12, 63, "ice pillar"), (12, 10, 65, "secret door"), (14, 10, 62, "hole")])
+        self.assertEqual((levels[1].ice, levels[3].ice, levels[3].traps), ((3, 3, 4), None, []))
+
+    def test_start_places_beside_the_ice_and_the_secret_door(self):
+        for text, expected in [("ice", "ice"), ("secret-door", "secret-door"), ("1,2,3,4", (1, 2, 3, 4))]:
+            self.assertEqual(server.parse_start(text), expected)
+        for text in ("lava", "1,2,3", "1,a,3,4"):
+            with self.assertRaises(server.argparse.ArgumentTypeError):
+                server.parse_start(text)
+        folder = tempfile.mkdtemp(prefix="glimmerkin-world-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "manifest.tsv")
+        with open(path, "w") as f:
+            f.write(MANIFEST)
+        levels = server.read_manifest(path)
+        self.assertEqual(server.start_beside(levels, "ice"), (1, 2, 3, server.RIGHT))
+        self.assertEqual(server.start_beside(levels, "secret-door"), (1, 11, 10, server.RIGHT))
+        del levels[1]
+        with self.assertRaises(server.ScenarioFailed):
+            server.start_beside(levels, "ice")
 
     def test_lane_walk_and_cell_overlap(self):
         self.assertEqual(server.lane_cells((0, 0, 3)), [0, 1, 2, 1])
@@ -262,7 +287,10 @@ class WorldScenarioTest(unittest.TestCase):
         records = [wire.entity_record(201, product=191, x=32, y=128, direction=4, name="WALKER", colours4=colours),
                    wire.entity_record(202, product=203, x=64, y=128, direction=3, name="HENDRIK", colours4=colours),
                    wire.entity_record(301, product=12, x=80, y=80, name="eu3", friend_code=1),
-                   wire.entity_record(302, product=12, x=112, y=80, name="eu4", friend_code=2)]
+                   wire.entity_record(302, product=12, x=112, y=80, name="eu4", friend_code=2),
+                   wire.entity_record(400, product=63, x=64, y=192, name="ice pillar"),
+                   wire.entity_record(401, product=65, x=192, y=160, name="secret door"),
+                   wire.entity_record(402, product=62, x=224, y=160, name="hole")]
         self.assertTrue(level.endswith(wire.snapshot(records)), level.hex(" "))
 
         client.position(160, 160)
@@ -308,6 +336,52 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_traps_starts_beside_the_ice_with_the_traps_in_the_snapshot(self):
+        client, thread, result = self.world(scenario="traps", unasked_login=True, unasked_world=True)
+        level = client.until(wire.new_map(1), 6)
+        self.assertTrue(level.startswith(wire.new_map(1) + wire.client_entity(41, 4, 32, 48, "KIM", 190, 0,
+                                                                             (1560, 39, 62400, 63999))))
+        self.assertTrue(level.endswith(wire.entity_record(400, product=63, x=64, y=192, name="ice pillar") +
+                                       wire.entity_record(401, product=65, x=192, y=160, name="secret door") +
+                                       wire.entity_record(402, product=62, x=224, y=160, name="hole")))
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def rest_at(self, client, x, y, seconds, until=None):
+        """Reports the position every packet for the time, or until a packet holds the bytes; returns that packet."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            client.position(x, y)
+            data = client.packet()
+            if until is not None and until in data:
+                return data
+            self.assertNotIn(wire.keyword(11, 1), data)
+            time.sleep(0.02)
+        self.assertIsNone(until, f"no packet with {until.hex(' ') if until else ''} within {seconds}s")
+
+    def test_resting_on_the_secret_door_or_the_hole_orders_map_3_as_a_door_would(self):
+        for name, x in [("secret door", 193), ("hole", 225)]:
+            with self.subTest(name):
+                client, thread, result = self.world(scenario="traps", start="secret-door", unasked_login=True,
+                                                    unasked_world=True)
+                level = client.until(wire.new_map(1), 6)
+                self.assertIn(wire.client_entity(41, 4, 176, 160, "KIM", 190, 0, (1560, 39, 62400, 63999)), level)
+                self.rest_at(client, x, 160, 2.5)  # on it before any passage report: nothing
+                client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(176) + \
+                    wire.i32(160)
+                client.packet()
+                started = time.monotonic()
+                for step in range(x - 12, x, 2):  # still stepping on: the rest begins at the last position
+                    self.rest_at(client, step, 160, 0.3)
+                level = self.rest_at(client, x, 160, 4.0, until=wire.new_map(3))
+                self.assertGreaterEqual(time.monotonic() - started, 2.0 + 6 * 0.3)
+                self.assertTrue(level.startswith(wire.new_map(3) + wire.client_entity(
+                    41, 1, 80, 128, "KIM", 190, 0, (1560, 39, 62400, 63999))))
+                client.close()
+                thread.join(timeout=12)
+                self.assertEqual(result.get("code"), 0)
+
     def test_world_without_unasked_log_in_waits(self):
         client, thread, result = self.world(seconds=4.0, unasked_login=False)
         client.packet()
@@ -343,10 +417,10 @@ class StoryScenarioTest(unittest.TestCase):
         self.assertNotIn(9, levels)
         story = server.Story(None, levels)
         self.assertEqual(story.characters(levels[5]),
-                         [wire.entity_record(400, product=53, x=144, y=144, direction=2, name="ZAV CHIP",
+                         [wire.entity_record(500, product=53, x=144, y=144, direction=2, name="ZAV CHIP",
                                              colours4=(0, 9080, 63217, 63999))])
         self.assertEqual(story.characters(levels[3]),
-                         [wire.entity_record(400, product=213, x=112, y=112, direction=2, name="GRANDPA")])
+                         [wire.entity_record(500, product=213, x=112, y=112, direction=2, name="GRANDPA")])
 
     def test_the_ride_brings_map_1_and_the_rest_home_door_map_3_with_token_2_marked(self):
         client, thread, result = self.world(scenario="story", manifest=STORY_MANIFEST, unasked_login=True,
@@ -356,7 +430,7 @@ class StoryScenarioTest(unittest.TestCase):
         own = (41, 190, 0, (1560, 39, 62400, 63999))
         level = client.until(wire.new_map(5), 3)
         doors_5 = [wire.entity_record(301, product=12, x=64, y=128, name="ed", friend_code=1)]
-        chip = wire.entity_record(400, product=53, x=144, y=144, direction=2, name="ZAV CHIP",
+        chip = wire.entity_record(500, product=53, x=144, y=144, direction=2, name="ZAV CHIP",
                                   colours4=(0, 9080, 63217, 63999))
         self.assertEqual(level, wire.world_tokens([(1, 0), (2, 0), (3, 0)]) + wire.new_map(5) +
                          wire.client_entity(41, 2, 64, 112, "KIM", *own[1:]) + wire.snapshot(doors_5 + [chip]))
@@ -370,7 +444,7 @@ class StoryScenarioTest(unittest.TestCase):
                               wire.text(b"\x02") + wire.i32(64) + wire.i32(64))
         client.packet()
         level = client.packet()
-        guard = wire.entity_record(400, product=270, x=48, y=48, direction=2, name="GUARD")
+        guard = wire.entity_record(500, product=270, x=48, y=48, direction=2, name="GUARD")
         self.assertTrue(level.startswith(wire.world_tokens([(1, 1), (2, 0), (3, 0)]) + wire.new_map(1) +
                                          wire.client_entity(41, 2, 160, 160, "KIM", *own[1:])), level.hex(" "))
         self.assertTrue(level.endswith(guard), level.hex(" "))
@@ -385,7 +459,7 @@ class StoryScenarioTest(unittest.TestCase):
         client.position(80, 80)
         level = client.until(wire.new_map(3), 2)
         self.assertTrue(level.startswith(wire.world_tokens([(1, 1), (2, 1), (3, 0)]) + wire.new_map(3)), level.hex(" "))
-        self.assertIn(wire.entity_record(400, product=213, x=112, y=112, direction=2, name="GRANDPA"), level)
+        self.assertIn(wire.entity_record(500, product=213, x=112, y=112, direction=2, name="GRANDPA"), level)
 
         # The grandmother's ending completes token 3, twice if the client repeats it: the list answers each.
         for _ in range(2):

@@ -233,6 +233,9 @@ void add_trap_yard(map_maker& mk, int ground, int sea, level_record& level) {
   cell_rect(ice_rect, "ice", 1, 0, 6, 1);
   tiles(7, 0, 1, 1, mk.gid(ground, wall));
   cell_rect(collision, "ice wall", 7, 0, 1, 1);
+  level.ice_x = x0 + 1;
+  level.ice_y = y0;
+  level.ice_length = 6;
   // The corridor on row 3, walled above, below and at its end (cell 8).
   tiles(0, 2, 9, 1, mk.gid(ground, wall));
   tiles(0, 4, 9, 1, mk.gid(ground, wall));
