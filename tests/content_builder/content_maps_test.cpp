@@ -232,7 +232,7 @@ TEST(ContentMaps, TheIcePatchAndTheSecretDoorHaveAFreeCellOnTheirLeft) {
   ASSERT_FALSE(built_content::program_folder().empty());
   std::map<int, std::unique_ptr<map>> maps;
   for (const auto& level : built_content::manifest("level"))
-    maps[std::stoi(level[1])] = read_map(built_content::disk_name("tilemap/" + level[2]));
+    maps[std::stoi(level[1])] = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
   const auto on = [](const map* m, int kind, int cx, int cy) {
     for (int i = 0; i < m->_rect_size; ++i)
       if (m->_rects[i]->_prod == kind && m->_rects[i]->_rect.collides({cx * 16, cy * 16, 16, 16})) return true;
