@@ -5,10 +5,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/file_formats/nvq_file.h"
+#include "norvane/include/map.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/os/storage.h"
 
@@ -72,6 +76,20 @@ inline std::string disk_name(const std::string& logical) {
   for (const auto& row : manifest("file"))
     if (row.size() > 2 && row[1] == logical) return row[2];
   return {};
+}
+
+// A built map file (below the content folder) deciphered and read back with its gids numbered;
+// null when it cannot be read.
+inline std::unique_ptr<map> read_map(const std::string& disk) {
+  const std::string file = program_folder() + "base/" + disk;
+  std::string bytes = read_file(file);
+  if (bytes.empty()) return nullptr;
+  advanced_xor_encrypt_decrypt(bytes.data(), static_cast<int>(bytes.size()));
+  auto m = std::make_unique<map>();
+  if (nvl::nvq_file::read_nvq_file(m.get(), bytes.data(), static_cast<int>(bytes.size()), file.c_str()) != 0)
+    return nullptr;
+  nvl::nvq::init_gids(m.get());
+  return m;
 }
 
 }  // namespace built_content

@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/file_formats/nvq_file.h"
 #include "norvane/include/map.h"
 #include "shared/map_profile.h"
 #include "tests/content_builder/built_content.h"
 
 namespace {
-
-std::unique_ptr<map> read_map(const std::string& disk) {
-  const std::string file = built_content::program_folder() + "base/" + disk;
-  std::string bytes = built_content::read_file(file);
-  if (bytes.empty()) return nullptr;
-  advanced_xor_encrypt_decrypt(bytes.data(), static_cast<int>(bytes.size()));
-  auto m = std::make_unique<map>();
-  if (nvl::nvq_file::read_nvq_file(m.get(), bytes.data(), static_cast<int>(bytes.size()), file.c_str()) != 0)
-    return nullptr;
-  nvl::nvq::init_gids(m.get());
-  return m;
-}
 
 // The tile-set image of a map's tile set, found as the map loader finds it.
 SDL_Surface* tileset_image(const tileset* ts) {
@@ -57,7 +43,7 @@ TEST(ContentMaps, EveryMapReadsBackWithItsTileSetsAndGids) {
     if (row[3] != "map") continue;
     ++maps;
     SCOPED_TRACE(row[1]);
-    std::unique_ptr<map> m = read_map(row[2]);
+    std::unique_ptr<map> m = built_content::read_map(row[2]);
     ASSERT_NE(m, nullptr);
     EXPECT_GE(m->_w, 40);
     EXPECT_GE(m->_h, 40);
@@ -107,7 +93,7 @@ TEST(ContentMaps, EveryLevelHasASpawnAndDoorsThatLeadToLevels) {
     const map_profile* p = shared::get_map(id);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(level[2], p->_filepath);
-    std::unique_ptr<map> m = read_map(built_content::disk_name("tilemap/" + level[2]));
+    std::unique_ptr<map> m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
     ASSERT_NE(m, nullptr) << level[2];
     // The spawn cell is inside the map and inside no collision rectangle.
     const int sx = std::stoi(level[3]) * 16, sy = std::stoi(level[4]) * 16;
@@ -135,7 +121,7 @@ TEST(ContentMaps, StepOffAndLaneCellsAreFree) {
   ASSERT_FALSE(built_content::program_folder().empty());
   std::map<int, std::unique_ptr<map>> maps;
   for (const auto& level : built_content::manifest("level"))
-    maps[std::stoi(level[1])] = read_map(built_content::disk_name("tilemap/" + level[2]));
+    maps[std::stoi(level[1])] = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
   // Whether the 16-pixel cell overlaps a collision rectangle or an entryway of the map.
   const auto blocked = [](const map* m, int cx, int cy) {
     const __nvn_rect<int> c(cx * 16, cy * 16, 16, 16);
@@ -181,7 +167,7 @@ TEST(ContentMaps, TheTrapYardLaysEachTrapOnItsGround) {
   ASSERT_FALSE(built_content::program_folder().empty());
   std::map<int, std::unique_ptr<map>> maps;
   for (const auto& level : built_content::manifest("level"))
-    maps[std::stoi(level[1])] = read_map(built_content::disk_name("tilemap/" + level[2]));
+    maps[std::stoi(level[1])] = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
   const auto overlaps = [](const map* m, int kind, __nvn_rect<int> r) {
     for (int i = 0; i < m->_rect_size; ++i)
       if (m->_rects[i]->_prod == kind && m->_rects[i]->_rect.collides(r)) return true;
@@ -247,7 +233,7 @@ TEST(ContentMaps, TheIcePatchAndTheSecretDoorHaveAFreeCellOnTheirLeft) {
   ASSERT_FALSE(built_content::program_folder().empty());
   std::map<int, std::unique_ptr<map>> maps;
   for (const auto& level : built_content::manifest("level"))
-    maps[std::stoi(level[1])] = read_map(built_content::disk_name("tilemap/" + level[2]));
+    maps[std::stoi(level[1])] = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
   const auto on = [](const map* m, int kind, int cx, int cy) {
     for (int i = 0; i < m->_rect_size; ++i)
       if (m->_rects[i]->_prod == kind && m->_rects[i]->_rect.collides({cx * 16, cy * 16, 16, 16})) return true;

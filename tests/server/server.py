@@ -388,10 +388,11 @@ class Level:
         self.lane = None  # (column, row, length)
         self.traps = []
         self.ice = None  # (column, row, length): ice from the column rightwards, a wall after it
+        self.cast = []  # (column, row, product, second colour or 0, name): the characters the story looks up
 
 
 def read_manifest(path):
-    """The level, door, lane, trap and ice lines of the content builder's manifest, by map id."""
+    """The level, door, lane, trap, ice and character lines of the content builder's manifest, by map id."""
     levels = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -407,6 +408,8 @@ def read_manifest(path):
                 levels[int(cols[1])].traps.append(Trap(int(cols[2]), int(cols[3]), int(cols[4]), cols[5]))
             elif cols[0] == "ice" and len(cols) >= 5 and int(cols[1]) in levels:
                 levels[int(cols[1])].ice = (int(cols[2]), int(cols[3]), int(cols[4]))
+            elif cols[0] == "character" and len(cols) >= 7 and int(cols[1]) in levels:
+                levels[int(cols[1])].cast.append((*(int(v) for v in cols[2:6]), cols[6]))
     return levels
 
 
@@ -452,12 +455,20 @@ class World:
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
 
+    def lane(self, level):
+        """The lane the walkers pace on the level, or None."""
+        return level.lane
+
+    def characters(self, level):
+        """Snapshot records of the characters placed on the level besides the walkers and doors."""
+        return []
+
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
         per door and the level's traps."""
         level = self.levels[map_id]
         records = []
-        if level.lane:
+        if self.lane(level):
             lane_col, lane_row, length = level.lane
             for k, (temp_id, product, name) in enumerate(WALKERS):
                 records.append(wire.entity_record(temp_id, product=product, x=(lane_col + k * (length - 1)) * CELL,
@@ -469,18 +480,23 @@ class World:
         for k, trap in enumerate(level.traps):
             records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
                                               y=trap.row * CELL, name=trap.name))
+        records += self.characters(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, OWN_COLOURS) +
                 wire.snapshot(records))
 
-    def order(self, map_id, col, row, direction):
-        """Sends the level and waits for the passage report before any door counts again."""
+    def order_packet(self, map_id, col, row, direction):
+        """The level's packet; no door counts again until the next passage report."""
         self.level = self.levels[map_id]
         self.armed = False
         self.fall = None
-        self.session.udp.set_lane(self.level.lane)
+        self.session.udp.set_lane(self.lane(self.level))
         print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
-        return self.session.exchange(self.level_packet(map_id, col, row, direction))
+        return self.level_packet(map_id, col, row, direction)
+
+    def order(self, map_id, col, row, direction):
+        """Sends the level and returns the client's answer."""
+        return self.session.exchange(self.order_packet(map_id, col, row, direction))
 
     def arrival(self, target, source):
         """The door of the target level that leads back to the source, else the target's spawn."""
@@ -490,14 +506,18 @@ class World:
             return target, back.col, back.row, back.step_off
         return target, level.spawn[0], level.spawn[1], DOWN
 
+    def on_door(self, x, y, door):
+        """Whether a position takes the door: any overlap."""
+        return overlaps_cell(x, y, door.col, door.row)
+
     def door_taken(self):
         """The door a position newly overlaps, over the positions the client sent since the last look."""
         taken = None
         for _, _, _, x, y in self.session.udp.take_positions():
             if self.level and self.armed and taken is None:
                 for door in self.level.doors:
-                    if overlaps_cell(x, y, door.col, door.row) and not (
-                            self.last_position and overlaps_cell(*self.last_position, door.col, door.row)):
+                    was_on = self.last_position and self.on_door(*self.last_position, door)
+                    if self.on_door(x, y, door) and not was_on:
                         taken = door
                         break
             self.rest_on_a_fall(x, y)
@@ -565,24 +585,38 @@ def scenario_world(session, start_place=None):
     """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5) (held back
     --world-delay seconds), or a second after the log-in with --unasked-world, orders the start level (--start, else
     map 1 at its spawn) from the manifest of the --content folder; two seconds after that first world entry it sends
-    one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
-    its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
-    player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
-    same way. A token completion (3,9) is answered with the token list, that token at 1. Without a manifest it only
-    logs in and keeps the connection."""
-    options = session.options
+    one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in its snapshot. A client position newly
+    on a door after the last passage report orders the door's target level, the player on the door that leads back;
+    positions resting on a secret door or a hole for two seconds order map 3 the same way. A token completion (3,9) is
+    answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
+    levels = manifest_levels(session.options)
+    play_world(session, World(session, levels), start_of(session.options, levels, 1, start_place))
+
+
+def manifest_levels(options):
+    """The levels of the --content folder's manifest; none without one."""
     content = getattr(options, "content", None)
-    levels = read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
+    return read_manifest(manifest_path(content)) if content and os.path.exists(manifest_path(content)) else {}
+
+
+def start_of(options, levels, default_map, start_place=None):
+    """--start (a place beside the ice or the secret door, or map,column,row,direction), else start_place, else the
+    default map at its spawn facing down; None without that level."""
     start = getattr(options, "start", None) or start_place
     if isinstance(start, str):
         start = start_beside(levels, start)
-    if not start and 1 in levels:
-        start = (1, *levels[1].spawn, DOWN)
+    if not start and default_map in levels:
+        start = (default_map, *levels[default_map].spawn, DOWN)
     if start and start[0] not in levels:
-        raise ScenarioFailed(f"no level {start[0]} in the manifest of {content!r}")
+        raise ScenarioFailed(f"no level {start[0]} in the manifest of {getattr(options, 'content', None)!r}")
+    return start
+
+
+def play_world(session, world, start):
+    """The log-in and the walk through the levels that the world and story scenarios share."""
+    options = session.options
     unasked = getattr(options, "unasked_login", False)
     unasked_world = getattr(options, "unasked_world", False)
-    world = World(session, levels)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
     logged_in, world_due, chat_due = False, None, None
@@ -633,6 +667,75 @@ scenario_default = scenario_world
 def scenario_traps(session):
     """The world scenario started beside the ice patch of the trap yard, unless --start names another place."""
     scenario_world(session, start_place="ice")
+
+
+# The story scenario: the opening of the story over the manifest's levels, its characters where the sequences look
+# for them.
+STORY_TOKENS = (1, 2, 3)  # the ride, the walk to the rest home, the grandmother indoors
+TRUCK_MAP, OPEN_WORLD_MAP, REST_HOME_MAP = 5, 1, 3
+CAST_IDS = 500  # a character's temporary id is this plus its place among its level's characters
+ZAV_CHIP, ZAV_CHIP_COLOURS = 53, (0, 62480, 63217, 63999)  # a chip's second colour names it
+
+
+class Story(World):
+    """The world as the story's opening wants it: no walkers, each level's characters from the manifest, and the
+    token list ahead of every level. Token 1's completion orders map 1 at its spawn; map 3 is ordered with token 2
+    completed, since the walk to the rest home ends at its door."""
+
+    def __init__(self, session, levels):
+        super().__init__(session, levels)
+        self.tokens = {token: 0 for token in STORY_TOKENS}
+
+    def lane(self, level):
+        return None
+
+    def characters(self, level):
+        records = []
+        for k, (col, row, product, colour, name) in enumerate(level.cast):
+            colours4 = (ZAV_CHIP_COLOURS[0], colour, *ZAV_CHIP_COLOURS[2:]) if product == ZAV_CHIP else None
+            records.append(wire.entity_record(CAST_IDS + k, product=product, x=col * CELL, y=row * CELL,
+                                              direction=DOWN, name=name, colours4=colours4))
+        return records
+
+    def on_door(self, x, y, door):
+        """A door is taken where a walk ends on it: the sequences walk the player onto a door before they pass it."""
+        return (x, y) == (door.col * CELL, door.row * CELL)
+
+    def token_list(self):
+        return wire.world_tokens(sorted(self.tokens.items()))
+
+    def order_packet(self, map_id, col, row, direction):
+        if map_id == REST_HOME_MAP:
+            self.tokens[2] = 1
+        return self.token_list() + super().order_packet(map_id, col, row, direction)
+
+    def answer(self, messages):
+        """Passage reports as the world takes them; a completion is answered with the new list, and the ride's first
+        completion with map 1 as well."""
+        reply = super().answer([m for m in messages if m[:2] != (3, 9)])
+        for _, _, values in (m for m in messages if m[:2] == (3, 9) and m[2]):
+            token = wire.field_int(values[0])
+            first = self.tokens.get(token) != 1
+            self.tokens[token] = 1
+            print(f"story token {token} completed", flush=True)
+            if token == 1 and first:
+                reply += self.order_packet(OPEN_WORLD_MAP, *self.levels[OPEN_WORLD_MAP].spawn, DOWN)
+            else:
+                reply += self.token_list()
+        return reply
+
+
+def scenario_story(session):
+    """The opening of the story over the --content folder's manifest: logs in as the world scenario does, then orders
+    map 5 (or --start) with tokens 1, 2 and 3 at status 0. The ride's completion (3,9) [1] brings a new list and map 1
+    at its spawn; the rest-home door brings map 3 with token 2 completed; other completions bring the new list. Each
+    level carries the characters the manifest lists for it (the professor and the three chips in the lab, the
+    grandfather in the rest home, the guards by their rectangles); no walkers pace."""
+    levels = manifest_levels(session.options)
+    missing = [m for m in (TRUCK_MAP, OPEN_WORLD_MAP, REST_HOME_MAP) if m not in levels]
+    if missing:
+        raise ScenarioFailed(f"the story needs levels {missing} in the manifest")
+    play_world(session, Story(session, levels), start_of(session.options, levels, TRUCK_MAP))
 
 
 def hostile_packet(rng):
@@ -843,15 +946,16 @@ def main(argv=None):
     parser.add_argument("--hash", help="default: send this new remembered hash (quick 3) with the acceptance")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
-    parser.add_argument("--content", help="world: the program folder whose base/manifest.tsv holds the levels")
+    parser.add_argument("--content", help="world, story: the program folder whose base/manifest.tsv holds the levels")
     parser.add_argument("--start", type=parse_start,
-                        help="world, traps: the start as map,column,row,direction, or beside the ice or secret-door")
+                        help="world, traps, story: the start as map,column,row,direction, or beside the ice or "
+                             "secret-door")
     parser.add_argument("--unasked-login", action="store_true",
-                        help="world: log in two seconds after the greeting when the client has not asked")
+                        help="world, story: log in two seconds after the greeting when the client has not asked")
     parser.add_argument("--unasked-world", action="store_true",
-                        help="world: order the start level a second after the log-in when the client has not asked")
+                        help="world, story: order the start level a second after the log-in when not asked")
     parser.add_argument("--world-delay", type=float, default=0.0,
-                        help="world: hold the start level back this many seconds after (1,5)")
+                        help="world, story: hold the start level back this many seconds after (1,5)")
     return serve(parser.parse_args(argv))
 
 

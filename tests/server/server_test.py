@@ -222,12 +222,12 @@ class WorldClient:
 class WorldScenarioTest(unittest.TestCase):
     start = ServerTest.start
 
-    def world(self, seconds=10.0, scenario="world", **options):
+    def world(self, seconds=10.0, scenario="world", manifest=MANIFEST, **options):
         folder = tempfile.mkdtemp(prefix="glimmerkin-world-")
         self.addCleanup(shutil.rmtree, folder, True)
         os.makedirs(os.path.join(folder, "base"))
         with open(os.path.join(folder, "base", "manifest.tsv"), "w") as f:
-            f.write("# kind\tlogical path\n" + MANIFEST)
+            f.write("# kind\tlogical path\n" + manifest)
         tcp, udp, thread, result = self.start(scenario, seconds=seconds, content=folder, **options)
         client = WorldClient(self, tcp, udp)
         self.addCleanup(client.close)
@@ -409,6 +409,94 @@ class WorldScenarioTest(unittest.TestCase):
         client.close()
         thread.join(timeout=6)
         self.assertEqual(result.get("code"), 0)
+
+
+STORY_MANIFEST = MANIFEST + """level\t5\ttruck.nvq\t4\t7
+door\t5\t4\t8\t1\t1\ted\t1
+lane\t5\t1\t6\t4
+character\t1\t3\t3\t270\t0\tGUARD
+character\t3\t7\t7\t213\t0\tGRANDPA
+character\t5\t9\t9\t53\t9080\tZAV CHIP
+"""
+
+
+class StoryScenarioTest(unittest.TestCase):
+    start = ServerTest.start
+    world = WorldScenarioTest.world
+
+    def test_manifest_characters_become_the_cast(self):
+        folder = tempfile.mkdtemp(prefix="glimmerkin-story-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "manifest.tsv")
+        with open(path, "w") as f:
+            f.write(STORY_MANIFEST + "character\t9\t1\t1\t208\t0\tPROF\ncharacter\t1\t1\n")
+        levels = server.read_manifest(path)
+        self.assertEqual(levels[1].cast, [(3, 3, 270, 0, "GUARD")])
+        self.assertEqual(levels[5].cast, [(9, 9, 53, 9080, "ZAV CHIP")])
+        self.assertEqual(levels[4].cast, [])
+        self.assertNotIn(9, levels)
+        story = server.Story(None, levels)
+        self.assertEqual(story.characters(levels[5]),
+                         [wire.entity_record(500, product=53, x=144, y=144, direction=2, name="ZAV CHIP",
+                                             colours4=(0, 9080, 63217, 63999))])
+        self.assertEqual(story.characters(levels[3]),
+                         [wire.entity_record(500, product=213, x=112, y=112, direction=2, name="GRANDPA")])
+
+    def test_the_ride_brings_map_1_and_the_rest_home_door_map_3_with_token_2_marked(self):
+        client, thread, result = self.world(scenario="story", manifest=STORY_MANIFEST, unasked_login=True,
+                                            unasked_world=True)
+        client.packet()
+        client.until(wire.logged_in(), 4)
+        own = (41, 190, 0, (1560, 39, 62400, 63999))
+        level = client.until(wire.new_map(5), 3)
+        doors_5 = [wire.entity_record(301, product=12, x=64, y=128, name="ed", friend_code=1)]
+        chip = wire.entity_record(500, product=53, x=144, y=144, direction=2, name="ZAV CHIP",
+                                  colours4=(0, 9080, 63217, 63999))
+        self.assertEqual(level, wire.world_tokens([(1, 0), (2, 0), (3, 0)]) + wire.new_map(5) +
+                         wire.client_entity(41, 2, 64, 112, "KIM", *own[1:]) + wire.snapshot(doors_5 + [chip]))
+        client.position(192, 64)
+        client.udp.settimeout(0.3)
+        with self.assertRaises(socket.timeout):
+            client.udp.recvfrom(2048)  # no walkers pace
+
+        # The ride ends: the passage report and token 1's completion in one answer bring map 1 at its spawn.
+        client.answer_next = (wire.i32(7) + wire.keyword(3, 9) + wire.i32(1) + wire.keyword(14, 3) +
+                              wire.text(b"\x02") + wire.i32(64) + wire.i32(64))
+        client.packet()
+        level = client.packet()
+        guard = wire.entity_record(500, product=270, x=48, y=48, direction=2, name="GUARD")
+        self.assertTrue(level.startswith(wire.world_tokens([(1, 1), (2, 0), (3, 0)]) + wire.new_map(1) +
+                                         wire.client_entity(41, 2, 160, 160, "KIM", *own[1:])), level.hex(" "))
+        self.assertTrue(level.endswith(guard), level.hex(" "))
+        client.position(80, 80)  # on the door to map 3 before map 1's passage report: nothing
+        client.none_within(wire.keyword(11, 1), 0.5)
+
+        client.position(160, 176)
+        client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(160) + wire.i32(176)
+        client.packet()
+        client.position(80, 70)  # a walk onto the door takes it only where it ends
+        client.none_within(wire.keyword(11, 1), 0.3)
+        client.position(80, 80)
+        level = client.until(wire.new_map(3), 2)
+        self.assertTrue(level.startswith(wire.world_tokens([(1, 1), (2, 1), (3, 0)]) + wire.new_map(3)), level.hex(" "))
+        self.assertIn(wire.entity_record(500, product=213, x=112, y=112, direction=2, name="GRANDPA"), level)
+
+        # The grandmother's ending completes token 3, twice if the client repeats it: the list answers each.
+        for _ in range(2):
+            client.answer_next = wire.i32(7) + wire.keyword(3, 9) + wire.i32(3)
+            client.packet()
+            self.assertEqual(client.packet(), wire.world_tokens([(1, 1), (2, 1), (3, 1)]))
+        client.answer_next = wire.i32(7) + wire.keyword(3, 9) + wire.i32(1)  # a repeated ride orders nothing
+        client.packet()
+        self.assertEqual(client.packet(), wire.world_tokens([(1, 1), (2, 1), (3, 1)]))
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_the_story_needs_its_levels(self):
+        client, thread, result = self.world(seconds=3.0, scenario="story", manifest=MANIFEST)
+        thread.join(timeout=6)
+        self.assertEqual(result.get("code"), 1)
 
 
 if __name__ == "__main__":

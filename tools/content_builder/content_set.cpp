@@ -100,6 +100,7 @@ void content_set::write_manifest() {
   text += "# lane\tmap id\tcolumn\trow\tlength (free cells from the column rightwards)\n";
   text += "# trap\tmap id\tcolumn\trow\tproduct\tname\n";
   text += "# ice\tmap id\tcolumn\trow\tlength (ice cells from the column rightwards, a wall after them)\n";
+  text += "# character\tmap id\tcolumn\trow\tproduct\tsecond colour (0: the catalogue's)\tname\n";
   for (const level_record& l : _levels) {
     std::snprintf(line, sizeof line, "level\t%d\t%s\t%d\t%d\n", l.id, l.file.c_str(), l.spawn_x, l.spawn_y);
     text += line;
@@ -116,6 +117,11 @@ void content_set::write_manifest() {
     }
     if (l.ice_length > 0) {
       std::snprintf(line, sizeof line, "ice\t%d\t%d\t%d\t%d\n", l.id, l.ice_x, l.ice_y, l.ice_length);
+      text += line;
+    }
+    for (const level_record::character& c : l.cast) {
+      std::snprintf(line, sizeof line, "character\t%d\t%d\t%d\t%d\t%d\t%s\n", l.id, c.x, c.y, c.prod, c.colour,
+                    c.name.c_str());
       text += line;
     }
   }

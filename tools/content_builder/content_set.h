@@ -37,6 +37,13 @@ struct level_record {
   std::vector<trap> traps = {};
   // An ice patch the test server starts a player beside: from ice_x rightwards, a wall after it.
   int ice_x = 0, ice_y = 0, ice_length = 0;
+  // The characters the story's sequences look up, at 16-pixel cells; colour is the second of the
+  // figure's four colours, 0 for the catalogue's.
+  struct character {
+    int x, y, prod, colour;
+    std::string name;
+  };
+  std::vector<character> cast = {};
 };
 
 // The content folder being written. Every file goes through add so the manifest lists it.

@@ -88,7 +88,7 @@ unsigned char pick(int x, int y, int seed) {
 }
 
 // Map element products.
-constexpr int zone = 1, collision = 2, water = 4, ice_rect = 6, ledge = 7, entryway = 12, point = 11;
+constexpr int zone = 1, collision = 2, water = 4, ice_rect = 6, ledge = 7, event = 9, entryway = 12, point = 11;
 
 // Outdoor tiles (world ramps: gray 0..3, greens 7..9, blues 10..12, browns 4..6, reds 13..15).
 enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand };
@@ -274,6 +274,33 @@ void add_trap_yard(map_maker& mk, int ground, int sea, level_record& level) {
 
 constexpr int step_up = 1, step_down = 2;
 
+// The two places guards turn the player back, in cells. South-west of the pond a trail runs into a
+// forest; its first row is the event rectangle "forest restricted", and the forest guard stands
+// on the trail two rows further in. West of the village a road runs north to a barrier; three
+// rows below it the road's width is "restricted zone", and the road guard stands beside the road
+// two rows below that. Around both rectangles the guards' walks and the pushes stay on free cells.
+void add_guard_posts(map_maker& mk, int ground, level_record& level) {
+  const auto cells = [&](int kind, const char* text, int cx, int cy, int cw, int ch) {
+    mk.element(kind, text, cx * cell, cy * cell, cw * cell, ch * cell);
+  };
+  const auto tiles = [&](int cx, int cy, int cw, int ch, int id) { mk.fill(0, cx * 2, cy * 2, cw * 2, ch * 2, id); };
+  // The forest: trees from row 111 down to the map's edge, the trail in columns 98 to 102.
+  tiles(92, 111, 6, 12, mk.gid(ground, tree));
+  tiles(103, 111, 6, 12, mk.gid(ground, tree));
+  tiles(98, 111, 5, 12, mk.gid(ground, path));
+  cells(collision, "forest", 92, 111, 6, 12);
+  cells(collision, "forest", 103, 111, 6, 12);
+  cells(event, "forest restricted", 98, 111, 5, 1);
+  level.cast.push_back({102, 113, 270, 0, "GUARD"});
+  // The road north, from the village road at row 97 to the barrier at row 80.
+  tiles(127, 78, 3, 19, mk.gid(ground, path));
+  tiles(127, 97, 3, 1, mk.gid(ground, path));
+  tiles(126, 80, 5, 1, mk.gid(ground, wall));
+  cells(collision, "barrier", 126, 80, 5, 1);
+  cells(event, "restricted zone", 127, 86, 3, 1);
+  level.cast.push_back({130, 88, 280, 0, "GUARD"});
+}
+
 level_record::door add_house(map_maker& mk, int ground, int x, int y, int target, int number) {
   const int tx = x / tile, ty = y / tile;
   mk.fill(0, tx, ty, 6, 2, mk.gid(ground, roof));
@@ -328,6 +355,7 @@ void build_outdoor(content_set& out, const map_profile& p) {
   for (int k = 0; k < 6; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1496, row_a[k], k + 1));
   for (int k = 0; k < 5; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1608, row_b[k], k + 7));
   add_trap_yard(mk, ground, sea, level);
+  add_guard_posts(mk, ground, level);
   // Along the road between the two rows of houses.
   level.lane_x = 140;
   level.lane_y = 97;
@@ -357,55 +385,132 @@ struct inner_door {
   int x, y;  // cell
   char dir;
   int target;
+  int number = 0;  // the entryway's number; 0 for the one after the previous door's
 };
 
-// A room of w x h tiles in the top-left of a 40 x 40-tile map; exits on the bottom wall and
-// inner doors below the top wall.
-void build_interior(content_set& out, const map_profile& p, int w, int h, int exit_target,
-                    const std::vector<inner_door>& inner, int first_number) {
-  std::string folder = p._filepath;
-  folder = folder.substr(0, folder.rfind('.'));
-  map_maker mk(40, 40, false);
-  const int room = mk.add_sheet(room_tiles(folder, p._id));
+// A piece of furniture in pixels, drawn with one room tile and blocking its rectangle.
+struct piece {
+  int x, y, w, h;
+  room_tile tile;
+  const char* name;
+};
+
+// A room of w x h tiles in the top-left of a 40 x 40-tile map: a top wall of wall_rows tiles, side
+// walls, a bottom wall with the exit's gap (or, with an open bottom, the wall just below the last
+// row), inner doors below the top wall and the furniture.
+struct room_plan {
+  int w, h;
+  int exit_target = 1;
+  std::vector<inner_door> inner = {};
+  int first_number = 1;
+  int wall_rows = 4;
+  bool open_bottom = false;
+  int exit_x = -1;  // pixels; -1 for the middle of the bottom wall
+  // A table and a bed to walk around, clear of the doors below the top wall.
+  std::vector<piece> furniture = {{32, 64, 32, 16, table, "table"}, {tile, 40, 16, 32, bed, "bed"}};
+  std::vector<level_record::character> cast = {};
+};
+
+std::string room_folder(const map_profile& p) {
+  const std::string file = p._filepath;
+  return file.substr(0, file.rfind('.'));
+}
+
+// Lays the room out and records its spawn (above the exit) and doors.
+void lay_room(map_maker& mk, int room, const room_plan& r, level_record& level) {
+  const int w = r.w, h = r.h;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) mk.put(0, x, y, mk.gid(room, (x / 2 + y / 2) % 2 ? floor_b : floor_a));
-  mk.fill(0, 0, 0, w, 3, mk.gid(room, wall_face));
-  mk.fill(0, 0, 3, w, 1, mk.gid(room, wall_base));
+  mk.fill(0, 0, 0, w, r.wall_rows - 1, mk.gid(room, wall_face));
+  mk.fill(0, 0, r.wall_rows - 1, w, 1, mk.gid(room, wall_base));
   mk.fill(0, 0, 0, 1, h, mk.gid(room, wall_face));
   mk.fill(0, w - 1, 0, 1, h, mk.gid(room, wall_face));
-  mk.fill(0, 0, h - 1, w, 1, mk.gid(room, wall_face));
-  const int px_w = w * tile, px_h = h * tile, exit_x = (w / 2) * tile;
-  mk.fill(0, w / 2, h - 2, 2, 2, mk.gid(room, mat));
+  const int px_w = w * tile, px_h = h * tile, exit_x = r.exit_x >= 0 ? r.exit_x : (w / 2) * tile;
+  const int bottom = r.open_bottom ? px_h : px_h - tile;  // the bottom wall's top edge
+  if (!r.open_bottom) mk.fill(0, 0, h - 1, w, 1, mk.gid(room, wall_face));
+  mk.fill(0, exit_x / tile, h - 2, 2, 2, mk.gid(room, mat));
   mk.element(zone, "room", 0, 0, px_w, px_h);
-  mk.element(collision, "wall", 0, 0, px_w, 32);
+  // The top wall, open where a door stands in it.
+  int wall_from = 0;
+  for (const inner_door& d : r.inner)
+    if (d.y * cell < r.wall_rows * tile) {
+      mk.element(collision, "wall", wall_from, 0, d.x * cell - wall_from, r.wall_rows * tile);
+      wall_from = d.x * cell + cell;
+    }
+  mk.element(collision, "wall", wall_from, 0, px_w - wall_from, r.wall_rows * tile);
   mk.element(collision, "wall", 0, 0, 8, px_h);
   mk.element(collision, "wall", px_w - 8, 0, 8, px_h);
-  mk.element(collision, "wall", 0, px_h - 8, exit_x, 8);
-  mk.element(collision, "wall", exit_x + cell, px_h - 8, px_w - exit_x - cell, 8);
-  // A table and a bed to walk around, clear of the doors below the top wall.
-  mk.fill(0, 4, 8, 4, 2, mk.gid(room, table));
-  mk.element(collision, "table", 32, 64, 32, 16);
-  mk.fill(0, 1, 5, 2, 4, mk.gid(room, bed));
-  mk.element(collision, "bed", tile, 40, 16, 32);
-  const int exit_cx = exit_x / cell, exit_cy = (px_h - cell) / cell;
-  level_record level{p._id, p._filepath, exit_cx, exit_cy - 1, {}};
-  int number = first_number;
-  if (exit_target > 0) {
-    mk.element(entryway, "ed", exit_x, px_h - cell, cell, cell);
-    level.doors.push_back({exit_cx, exit_cy, exit_target, number++, "ed", step_up});
+  mk.element(collision, "wall", 0, bottom, exit_x, tile);
+  mk.element(collision, "wall", exit_x + cell, bottom, px_w - exit_x - cell, tile);
+  for (const piece& f : r.furniture) {
+    mk.fill(0, f.x / tile, f.y / tile, f.w / tile, f.h / tile, mk.gid(room, f.tile));
+    mk.element(collision, f.name, f.x, f.y, f.w, f.h);
   }
-  for (const inner_door& d : inner) {
+  const int exit_cx = exit_x / cell, exit_cy = (px_h - cell) / cell;
+  level.spawn_x = exit_cx;
+  level.spawn_y = exit_cy - 1;
+  int number = r.first_number;
+  if (r.exit_target > 0) {
+    mk.element(entryway, "ed", exit_x, px_h - cell, cell, cell);
+    level.doors.push_back({exit_cx, exit_cy, r.exit_target, number++, "ed", step_up});
+  }
+  for (const inner_door& d : r.inner) {
     mk.fill(0, d.x * 2, d.y * 2, 2, 2, mk.gid(room, d.dir == 'u' ? stairs : mat));
     const char text[] = {'e', d.dir, 0};
     mk.element(entryway, text, d.x * cell, d.y * cell, cell, cell);
+    if (d.number) number = d.number;
     level.doors.push_back({d.x, d.y, d.target, number++, text, step_down});
   }
   // Between the bed and the exit, below the table.
   level.lane_x = 1;
   level.lane_y = 6;
   level.lane_length = 4;
+  level.cast = r.cast;
+}
+
+void build_interior(content_set& out, const map_profile& p, const room_plan& r) {
+  map_maker mk(40, 40, false);
+  const int room = mk.add_sheet(room_tiles(room_folder(p), p._id));
+  level_record level{p._id, p._filepath, 0, 0, {}};
+  lay_room(mk, room, r, level);
   mk.write(out, std::string("tilemap/") + p._filepath);
   out._levels.push_back(level);
+}
+
+// Map 3, the rest home's ground floor, where the grandmother leads the player from the door's
+// side (32, 128) up the left wall and along to the foot of the stairs (112, 16), which rise in the
+// low top wall; an open bottom row keeps that walk free, and the grandfather waits beside the exit.
+room_plan rest_home() {
+  room_plan r{20, 18, 1, {{7, 0, 'u', 4}}};
+  r.wall_rows = 2;
+  r.open_bottom = true;
+  r.furniture = {{112, 80, 32, 16, table, "table"}, {tile, 40, 16, 32, bed, "bed"}};
+  r.cast = {{7, 7, 213, 0, "GRANDPA"}};
+  return r;
+}
+
+// Map 5: a depot (x 0 to 127) where the player steps out at (64, 64), and the box truck's cargo
+// hold (x 128 to 287) that the ride's camera shows, its wall on the depot side open from y 48 to
+// 95 where its back doors stand open.
+room_plan box_truck() {
+  room_plan r{36, 18};
+  r.exit_x = 64;
+  r.furniture = {{128, 0, tile, 48, wall_face, "truck"},   {128, 96, tile, 40, wall_face, "truck"},
+                 {240, 32, 32, 16, table, "crates"},      {224, 96, 48, 16, table, "crates"},
+                 {tile, 40, 16, 32, bed, "cot"}};
+  return r;
+}
+
+// Map 9, the professor's lab: open floor from x 32 to 175 and y 32 to 191 for his and the
+// player's walks, benches along the left wall, and the three zav chips in a row that the
+// professor shows from their right.
+room_plan lab() {
+  room_plan r{40, 30};
+  r.furniture = {{tile, 144, 16, 48, table, "bench"}, {224, 64, 48, 16, table, "bench"}};
+  r.cast = {{4, 4, 208, 0, "PROF.VARNI"}};
+  const int chip_colours[] = {62480, 9080, 18078};  // red, green, blue, from the top
+  for (int k = 0; k < 3; ++k) r.cast.push_back({7, 2 + k, 53, chip_colours[k], "ZAV CHIP"});
+  return r;
 }
 
 }  // namespace
@@ -417,33 +522,41 @@ void map_builder::build_levels(content_set& out) {
     // Zone-camera levels scroll over a room larger than the screen.
     const bool scrolling = p->_camera_mode == 4;
     const int w = scrolling ? 40 : 20, h = scrolling ? 30 : 18;
-    // Border control's conditions name the entryways of map 2 by 3 and 4.
-    const int first_door = id == 2 ? 3 : 1;
     switch (id) {
       case 1:
         build_outdoor(out, *p);
         break;
+      case 2:
+        // Border control's conditions name the gates 3 and 4.
+        build_interior(out, *p, {w, h, 1, {{4, 2, 'u', 1, 3}, {14, 2, 'u', 1, 4}}});
+        break;
       case 3:
-        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 4}}, first_door);
+        build_interior(out, *p, rest_home());
         break;
       case 4:
-        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 3}}, first_door);
+        build_interior(out, *p, {w, h, 0, {{8, 2, 'd', 3}}});
+        break;
+      case 5:
+        build_interior(out, *p, box_truck());
+        break;
+      case 9:
+        build_interior(out, *p, lab());
         break;
       case 11:
-        build_interior(out, *p, w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}}, first_door);
+        build_interior(out, *p, {w, h, 1, {{4, 2, 'u', 12}, {14, 2, 'u', 13}}});
         break;
       case 12:
       case 13:
-        build_interior(out, *p, w, h, 11, {}, first_door);
+        build_interior(out, *p, {w, h, 11});
         break;
       case 14:
-        build_interior(out, *p, w, h, 1, {{8, 2, 'u', 15}}, first_door);
+        build_interior(out, *p, {w, h, 1, {{8, 2, 'u', 15}}});
         break;
       case 15:
-        build_interior(out, *p, w, h, 0, {{8, 2, 'd', 14}}, first_door);
+        build_interior(out, *p, {w, h, 0, {{8, 2, 'd', 14}}});
         break;
       default:
-        build_interior(out, *p, w, h, 1, {}, first_door);
+        build_interior(out, *p, {w, h});
         break;
     }
   }

@@ -1,0 +1,123 @@
+"""Under a virtual X display, against the test server's story scenario: the client logs in and CONTINUE brings map 5
+with tokens 1, 2 and 3 open. The ride reports the player at (192, 64) in the truck's hold and then at (64, 64), where
+the passage is reported, and completes token 1 exactly once; the server then orders map 1, where the player follows
+the grandmother (her speeches closed with X) to the rest-home door at (2512, 1520); the server orders map 3 and the
+player starts from (32, 128) upward behind her. SIGTERM then ends the program at once with 0, clean under the
+sanitizers."""
+import os
+import shutil
+import sys
+import tempfile
+
+from client import Client, Server, free_ports, run_cases, wait_for
+from liveness import ends_at_once
+from world_walk_test import Transcript
+from xsession import XSession
+
+import wire  # noqa: E402  (the test server's module, on the path client.py sets)
+
+REST_HOME_DOOR = (2512, 1520)
+
+
+class Story(Transcript):
+    """The transcript read as the story's happenings, in the order they came: ("order", map), ("at", x, y) for a
+    UDP position, ("passage", x, y) and ("completed", token)."""
+
+    def happenings(self):
+        out = []
+        for udp, direction, data in self.read():
+            if udp:
+                if direction == "C>S" and len(data) == 10:
+                    out.append(("at", *wire.position_datagram(data)[3:5]))
+                continue
+            if direction == "S>C":
+                for map_id in (1, 3, 5):
+                    if wire.new_map(map_id) in data:
+                        out.append(("order", map_id))
+                continue
+            for group, number, values in wire.client_messages(wire.split(data)[1:]):
+                if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
+                        wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
+                    out.append(("passage", wire.field_int(values[1]), wire.field_int(values[2])))
+                elif (group, number) == (3, 9) and values:
+                    out.append(("completed", wire.field_int(values[0])))
+        return out
+
+    def summary(self):
+        return squeezed(self.happenings())
+
+    def after(self, mark):
+        """The happenings after the first one equal to mark; empty while it has not come."""
+        seen = self.happenings()
+        return seen[seen.index(mark) + 1:] if mark in seen else []
+
+
+def squeezed(happenings, last=40):
+    """The last happenings, repeats of one happening shown once, for failure messages."""
+    out = []
+    for h in happenings:
+        if not out or out[-1] != h:
+            out.append(h)
+    return out[-last:]
+
+
+def in_order(found, wanted):
+    """Whether the wanted happenings come in this order among the found ones (others may come between); a wanted
+    one is a happening or a test of one."""
+    rest = iter(found)
+    return all(any(w(f) if callable(w) else f == w for f in rest) for w in wanted)
+
+
+def test_the_story_from_the_ride_to_the_rest_home(binary):
+    content = os.path.dirname(os.path.abspath(binary))
+    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
+    tcp, udp = free_ports()
+    server_run = Server("story", tcp, udp, seconds=110, extra=("--content", content, "--unasked-login"))
+    try:
+        with XSession(fbdir=fbdir) as x:
+            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": 2})
+            try:
+                found = x.find_window("^Glimmerkin Ver. 2411$")
+                assert found, f"the window never appeared: {client.output()[-2000:]}"
+                log = Story(server_run.transcript_path)
+                assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+                assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
+                    server_run.output() + client.output()[-2000:]
+
+                # The ride: in the hold, then out in the depot, where the passage is reported.
+                ride = [("at", 192, 64), ("at", 64, 64), ("completed", 1), ("order", 1)]
+                assert wait_for(lambda: in_order(log.after(("order", 5)), ride), 40), log.summary()
+                assert wait_for(lambda: ("passage", 64, 64) in log.after(("order", 5)), 10), log.summary()
+
+                # Outdoors: X closes her speeches; the player follows her below the door and up onto it.
+                assert x.press_until(found, "x", lambda: ("order", 3) in log.happenings(), 60), \
+                    log.summary()
+                # The walk onto the door, whose last steps may come while map 3 loads.
+                assert wait_for(lambda: ("at", 32, 128) in log.after(("order", 3)), 20), log.summary()
+                outdoors = log.after(("order", 1))
+                outdoors = outdoors[:outdoors.index(("at", 32, 128))]
+                below_the_door = lambda h: h[0] == "at" and h[2] == REST_HOME_DOOR[1] + 16 and 2464 <= h[1] <= 2512
+                walk = [("at", 2464, 1520), below_the_door, ("at", *REST_HOME_DOOR)]
+                assert in_order(outdoors, walk), squeezed(outdoors)
+
+                # Indoors: from beside the rest home's door upward.
+                def upward():
+                    indoors = [h for h in log.after(("order", 3)) if h[0] == "at"]
+                    return ("at", 32, 128) in indoors and any(
+                        h[1] == 32 and h[2] < 128 for h in indoors[indoors.index(("at", 32, 128)):])
+                assert wait_for(upward, 20), squeezed(log.after(("order", 3)))
+
+                completions = [h for h in log.happenings() if h[0] == "completed"]
+                assert completions.count(("completed", 1)) == 1, completions
+                assert "failed" not in server_run.output(), server_run.output()
+                assert client.process.poll() is None, client.output()[-2000:]
+                ends_at_once(client, 2.0)
+            finally:
+                client.cleanup()
+    finally:
+        server_run.stop()
+        shutil.rmtree(fbdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    run_cases([test_the_story_from_the_ride_to_the_rest_home], sys.argv[1])
