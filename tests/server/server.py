@@ -585,10 +585,11 @@ def scenario_world(session, start_place=None):
     """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5) (held back
     --world-delay seconds), or a second after the log-in with --unasked-world, orders the start level (--start, else
     map 1 at its spawn) from the manifest of the --content folder; two seconds after that first world entry it sends
-    one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in its snapshot. A client position newly
-    on a door after the last passage report orders the door's target level, the player on the door that leads back;
-    positions resting on a secret door or a hole for two seconds order map 3 the same way. A token completion (3,9) is
-    answered with the token list, that token at 1. Without a manifest it only logs in and keeps the connection."""
+    one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
+    its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
+    player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
+    same way. A token completion (3,9) is answered with the token list, that token at 1. Without a manifest it only
+    logs in and keeps the connection."""
     levels = manifest_levels(session.options)
     play_world(session, World(session, levels), start_of(session.options, levels, 1, start_place))
 
