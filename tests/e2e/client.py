@@ -81,11 +81,13 @@ class Server:
 
 class Client:
     """The real program in a copy of its folder, on SDL's dummy drivers unless an environment is given. The audio
-    driver is SDL's dummy one unless another is named; None leaves SDL to choose."""
+    driver is SDL's dummy one unless another is named; None leaves SDL to choose. args follow the program's name on
+    its command line."""
 
     def __init__(self, binary, tcp=None, udp=None, settings=None, credentials=None, env=None, prepare=None,
-                 audio_driver="dummy", launch=True):
+                 audio_driver="dummy", launch=True, args=()):
         self.folder, self.program = program_copy(binary)
+        self.args = tuple(args)
         if prepare:
             prepare(self.folder)
         config = os.path.join(self.folder, "config")
@@ -112,7 +114,8 @@ class Client:
     def launch(self):
         """Starts the program in its prepared folder (the constructor does, unless told not to)."""
         with open(self.out_path, "w") as out:
-            self.process = subprocess.Popen([self.program], env=self.env, stdout=out, stderr=subprocess.STDOUT)
+            self.process = subprocess.Popen([self.program, *self.args], env=self.env, stdout=out,
+                                            stderr=subprocess.STDOUT)
         return self
 
     def output(self):

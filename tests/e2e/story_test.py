@@ -3,7 +3,11 @@ with tokens 1, 2 and 3 open. The ride reports the player at (192, 64) in the tru
 the passage is reported, and completes token 1 exactly once; the server then orders map 1, where the player follows
 the grandmother (her speeches closed with X) to the rest-home door at (2512, 1520); the server orders map 3 and the
 player starts from (32, 128) upward behind her. SIGTERM then ends the program at once with 0, clean under the
-sanitizers."""
+sanitizers.
+
+Started with "developer-keys" against the world scenario on map 1 (no token list, so no story starts by itself), F4
+plays the ride where the player stands: the reported position jumps to (192, 64), then (64, 64), and token 1 is
+completed."""
 import os
 import shutil
 import sys
@@ -68,6 +72,24 @@ def in_order(found, wanted):
     return all(any(w(f) if callable(w) else f == w for f in rest) for w in wanted)
 
 
+def into_the_world(x, client, server_run):
+    """Waits for the window and the unasked log-in, then X on the title screen until CONTINUE asks for the world; the
+    window and the transcript read as the story."""
+    found = x.find_window("^Glimmerkin Ver. 2411$")
+    assert found, f"the window never appeared: {client.output()[-2000:]}"
+    assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+    assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
+        server_run.output() + client.output()[-2000:]
+    return found, Story(server_run.transcript_path)
+
+
+def ends_cleanly(client, server_run):
+    """The scenario went as the server planned, the program still runs, and SIGTERM ends it at once and clean."""
+    assert "failed" not in server_run.output(), server_run.output()
+    assert client.process.poll() is None, client.output()[-2000:]
+    ends_at_once(client, 2.0)
+
+
 def test_the_story_from_the_ride_to_the_rest_home(binary):
     content = os.path.dirname(os.path.abspath(binary))
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
@@ -77,12 +99,7 @@ def test_the_story_from_the_ride_to_the_rest_home(binary):
         with XSession(fbdir=fbdir) as x:
             client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": 2})
             try:
-                found = x.find_window("^Glimmerkin Ver. 2411$")
-                assert found, f"the window never appeared: {client.output()[-2000:]}"
-                log = Story(server_run.transcript_path)
-                assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-                assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
-                    server_run.output() + client.output()[-2000:]
+                found, log = into_the_world(x, client, server_run)
 
                 # The ride: in the hold, then out in the depot, where the passage is reported.
                 ride = [("at", 192, 64), ("at", 64, 64), ("completed", 1), ("order", 1)]
@@ -109,9 +126,7 @@ def test_the_story_from_the_ride_to_the_rest_home(binary):
 
                 completions = [h for h in log.happenings() if h[0] == "completed"]
                 assert completions.count(("completed", 1)) == 1, completions
-                assert "failed" not in server_run.output(), server_run.output()
-                assert client.process.poll() is None, client.output()[-2000:]
-                ends_at_once(client, 2.0)
+                ends_cleanly(client, server_run)
             finally:
                 client.cleanup()
     finally:
@@ -119,5 +134,44 @@ def test_the_story_from_the_ride_to_the_rest_home(binary):
         shutil.rmtree(fbdir, ignore_errors=True)
 
 
+def test_f4_plays_the_ride_on_map_1_with_developer_keys(binary):
+    content = os.path.dirname(os.path.abspath(binary))
+    tcp, udp = free_ports()
+    server_run = Server("world", tcp, udp, seconds=100, extra=("--content", content, "--unasked-login"))
+    try:
+        with XSession() as x:
+            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": 2}, args=("developer-keys",))
+            try:
+                found, log = into_the_world(x, client, server_run)
+                # The entry's passage report: the player is in the world, faded in.
+                assert wait_for(lambda: any(h[0] == "passage" for h in log.after(("order", 1))), 30), log.summary()
+
+                # One press; another only when the first never showed (each press queues a ride).
+                ride = lambda: ("at", 192, 64) in log.after(("order", 1))
+                presses = 0
+                for _ in range(3):
+                    x.xdotool("windowfocus", "--sync", found)
+                    x.xdotool("key", "--delay", "150", "F4")
+                    presses += 1
+                    if wait_for(ride, 15):
+                        break
+                assert ride(), log.summary()
+                # The completion goes out over TCP in the frame that sets (64, 64), so it may come before that
+                # frame's datagram.
+                ended = lambda: all(in_order(log.after(("order", 1)), [("at", 192, 64), h])
+                                    for h in (("at", 64, 64), ("completed", 1), ("passage", 64, 64)))
+                assert wait_for(ended, 45 * presses), log.summary()
+                completions = [h for h in log.happenings() if h[0] == "completed"]
+                assert set(completions) == {("completed", 1)} and len(completions) <= presses, completions
+                assert log.happenings().count(("order", 1)) == 1 and ("order", 5) not in log.happenings(), \
+                    log.summary()
+                ends_cleanly(client, server_run)
+            finally:
+                client.cleanup()
+    finally:
+        server_run.stop()
+
+
 if __name__ == "__main__":
-    run_cases([test_the_story_from_the_ride_to_the_rest_home], sys.argv[1])
+    run_cases([test_the_story_from_the_ride_to_the_rest_home, test_f4_plays_the_ride_on_map_1_with_developer_keys],
+              sys.argv[1])
