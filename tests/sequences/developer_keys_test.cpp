@@ -19,13 +19,13 @@
 #include "shell.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/pixel_kit.h"
-#include "tests/sequences/queue_lines.h"
+#include "tests/sequences/queue_record.h"
 
 namespace {
 
 using lines = std::vector<std::string>;
-using queue_lines::alone;
-using queue_lines::of_queue;
+using queue_record::alone;
+using queue_record::recorded;
 
 lines operator+(lines a, const lines& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -73,9 +73,9 @@ struct DeveloperKeys : ::testing::Test {
 
 TEST_F(DeveloperKeys, KeysWithoutASceneStartNothing) {
   running_sequence();
-  const lines before = of_queue();
+  const lines before = recorded();
   frame({SDL_SCANCODE_F6, SDL_SCANCODE_F9, SDL_SCANCODE_F11, SDL_SCANCODE_F12});
-  EXPECT_EQ(of_queue(), before);
+  EXPECT_EQ(recorded(), before);
 }
 
 TEST_F(DeveloperKeys, AKeyDuringASequenceQueuesItsSceneBehindIt) {
@@ -87,7 +87,7 @@ TEST_F(DeveloperKeys, AKeyDuringASequenceQueuesItsSceneBehindIt) {
     const lines expected = alone(running_sequence) + alone(c.scene);
     running_sequence();
     frame({c.key});
-    EXPECT_EQ(of_queue(), expected) << c.key;
+    EXPECT_EQ(recorded(), expected) << c.key;
     events.clear();
   }
 }
@@ -97,13 +97,13 @@ TEST_F(DeveloperKeys, KeysOfOneFrameStartTheirScenesInTheTablesOrder) {
                          alone(__ember_ending2);
   ASSERT_FALSE(expected.empty());
   frame({SDL_SCANCODE_F10, SDL_SCANCODE_F4, SDL_SCANCODE_F2, SDL_SCANCODE_F1});
-  EXPECT_EQ(of_queue(), expected);
+  EXPECT_EQ(recorded(), expected);
 }
 
 TEST_F(DeveloperKeys, TheNewCharacterKeyStartsOverFromAnEmptyQueue) {
   running_sequence();
   frame({SDL_SCANCODE_F3});
-  EXPECT_EQ(of_queue(), (lines{"1.11", "1.30"}));
+  EXPECT_EQ(recorded(), (lines{"general 11", "general 30"}));
 }
 
 TEST_F(DeveloperKeys, WithoutTheSwitchTheFrameLoopNeverReadsThePanel) {
@@ -113,9 +113,9 @@ TEST_F(DeveloperKeys, WithoutTheSwitchTheFrameLoopNeverReadsThePanel) {
     start_with(args);
     EXPECT_FALSE(developer_keys);
     running_sequence();
-    const lines before = of_queue();
+    const lines before = recorded();
     frame({SDL_SCANCODE_F4, SDL_SCANCODE_F10, SDL_SCANCODE_F1});
-    EXPECT_EQ(of_queue(), before);
+    EXPECT_EQ(recorded(), before);
     events.clear();
   }
   start_with({"glimmerkin", "placeholder", "3", "developer-keys"});

@@ -6,7 +6,7 @@
 
 namespace {
 
-using story_stage::queue;
+using queue_record::recorded;
 
 constexpr int grandfather = 213, gramps_id = 30;
 constexpr int door = 12;
@@ -46,9 +46,9 @@ TEST_F(Gramps, TouchingHimPlaysTheTalkOtherwiseTheDoorVersion) {
     player_at(c.player._x, c.player._y);
     gramps_switch();
     bool found = false;
-    for (const std::string& l : queue())
-      if (l.rfind("speech", 0) == 0) {
-        EXPECT_EQ(l, std::string("speech 58 ") + c.first_speech);
+    for (const std::string& l : recorded())
+      if (l.rfind("dialog 2 ", 0) == 0) {
+        EXPECT_EQ(l, std::string("dialog 2 \"") + c.first_speech + "\" 58");
         found = true;
         break;
       }
@@ -76,7 +76,7 @@ TEST_F(Gramps, FaceToFaceHeTurnsTalksAndHandsOverTheLog) {
   EXPECT_EQ(check_entity_world_token(talked_to.get()), 1);
   play(600);
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(story_stage::count(story_stage::sent(), story_stage::action_token(7, "")), 1);
+  EXPECT_EQ(queue_record::count(queue_record::sent(), story_stage::action_token(7, "")), 1);
   const std::vector<std::string> said = speeches();
   ASSERT_GE(said.size(), 3u);
   EXPECT_NE(said[0].find("You know,\nback in my day,"), std::string::npos);
@@ -119,7 +119,7 @@ TEST_F(Gramps, AtTheDoorHeCallsThePlayerOver) {
     EXPECT_EQ(at(*own), (std::pair{c.player_after._x, c.player_after._y}));
     EXPECT_EQ(own->_dir, c.player_faces);
     EXPECT_EQ(gramps->_dir, nvn_dir::RIGHT);
-    EXPECT_EQ(story_stage::count(story_stage::sent(), story_stage::action_token(7, "")), 1);
+    EXPECT_EQ(queue_record::count(queue_record::sent(), story_stage::action_token(7, "")), 1);
     const std::vector<std::string> said = speeches();
     ASSERT_GE(said.size(), 1u);
     EXPECT_NE(said[0].find("Hold up,\n\x1b!"), std::string::npos);
@@ -129,11 +129,12 @@ TEST_F(Gramps, AtTheDoorHeCallsThePlayerOver) {
 TEST_F(Gramps, TheDoorVersionsScriptBeforeTheLog) {
   player_at(64, 128);
   tutorial_gramps_trivia_entryway();
-  std::vector<std::string> q = queue();
+  std::vector<std::string> q = recorded();
   q.resize(10);
-  EXPECT_EQ(q, (std::vector<std::string>{"8/9 30 2 8", "8/14 30 2", "8/16 30 4", "1/105 120",
-                                          "speech 58 Hold up,\n\x1b!", "2/53", "move 1 30 3 rel 0 16", "8/57",
-                                          "8/14 1 1", "8/14 30 2"}));
+  EXPECT_EQ(q,
+            (std::vector<std::string>{"entity 9 [30 2 8]", "entity 14 [30 2]", "entity 16 [30 4]", "general 105 [120]",
+                                      "dialog 2 \"Hold up,\n\x1b!\" 58", "dialog 53", "entity 1 step [1 30 3 4 0 16]",
+                                      "entity 57", "entity 14 [1 1]", "entity 14 [30 2]"}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-using story_stage::queue;
+using queue_record::recorded;
 
 constexpr int event_rect = 9;
 constexpr int guard_id = 70;
@@ -60,11 +60,12 @@ TEST_F(Guards, TheForestGuardsScript) {
   player_at(96, 96);
   fixture.place(guard_id, 270, 144, 96);
   level_hooks.check_local_event_regions();
-  EXPECT_EQ(queue(), (std::vector<std::string>{
-                         "8/9 70 2 8", "move 1 1 3 rel 0 0", "move 70 70 3 rel 0 16", "8/57",
-                         "move 70 1 3 rel 0 16", "8/57", "move 1 1 3 rel 0 -16", "move 70 70 3 rel 0 -16", "8/57",
-                         "8/14 1 2", "speech 58 This zone is\noff-limits!", "2/53", "move 70 3 abs 144 96", "8/57",
-                         "8/14 70 4"}));
+  EXPECT_EQ(recorded(), (std::vector<std::string>{
+                            "entity 9 [70 2 8]", "entity 1 step [1 1 3 4 0 0]", "entity 1 step [70 70 3 4 0 16]",
+                            "entity 57", "entity 1 step [70 1 3 4 0 16]", "entity 57", "entity 1 step [1 1 3 4 0 -16]",
+                            "entity 1 step [70 70 3 4 0 -16]", "entity 57", "entity 14 [1 2]",
+                            "dialog 2 \"This zone is\noff-limits!\" 58", "dialog 53", "entity 1 step [70 0 3 2 144 96]",
+                            "entity 57", "entity 14 [70 4]"}));
 }
 
 TEST_F(Guards, WithoutTheGuardNothingIsQueued) {
@@ -90,13 +91,13 @@ TEST_F(Guards, BorderControlRefusesAndTheDoorStaysUnclaimed) {
 
   EXPECT_EQ(run_world_token(12), 0);
   EXPECT_TRUE(own->_locomotion.empty());
-  EXPECT_EQ(queue(), (std::vector<std::string>{"speech 58 Sorry, \x1b.\x03No ticket,\nno passage.", "2/53",
-                                                "move 1 1 3 rel 0 16", "8/57"}));
+  EXPECT_EQ(recorded(), (std::vector<std::string>{"dialog 2 \"Sorry, \x1b.\x03No ticket,\nno passage.\" 58",
+                                                  "dialog 53", "entity 1 step [1 1 3 4 0 16]", "entity 57"}));
   play(120);
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(at(*own), (std::pair{64, 80}));
   // No passage follows the refusal.
-  EXPECT_TRUE(story_stage::sent().empty());
+  EXPECT_TRUE(queue_record::sent().empty());
   EXPECT_FALSE(story_stage::logged("load_level"));
 }
 

@@ -13,12 +13,12 @@
 #include "globals.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
-#include "tests/sequences/queue_lines.h"
+#include "tests/sequences/queue_record.h"
 
 namespace {
 
 using lines = std::vector<std::string>;
-using queue_lines::of_queue;
+using queue_record::recorded;
 
 struct Prototype : ::testing::Test {
   entity_kit::entity_world fixture;
@@ -42,25 +42,29 @@ TEST_F(Prototype, TheStrangerHandsOverPotionsThenTheCardCloses) {
   own_entity_at(64, 80);
   std::strcpy(cache._data._client_prof._name, "ROBIN");
   __ember_ending2();
-  const lines q = of_queue();
+  const lines q = recorded();
   ASSERT_GT(q.size(), 10u);
-  EXPECT_EQ(lines(q.begin(), q.begin() + 3), (lines{"1.105 [10]", "1.105 [120]", "1.41 [0 2]"}));
+  EXPECT_EQ(lines(q.begin(), q.begin() + 3), (lines{"general 105 [10]", "general 105 [120]", "general 41 [0 2]"}));
 
-  const size_t bell = position(q, "1.9 [1 14]");
-  const size_t received = position(q, "2.2 \"ROBIN received\nPOTION x5.\x02\" /42");
-  const size_t pocketed = position(q, "2.2 \"ROBIN put the\nPOTION x5 in\nthe ITEM POCKET.\x02\" /42");
-  const size_t menu = position(q, "2.49 action 6 0 3");
-  const size_t recoloured = position(q, "8.12 [1 63306 21278]");
+  const size_t bell = position(q, "general 9 [1 14]");
+  const size_t received = position(q, "dialog 2 \"ROBIN received\nPOTION x5.\x02\" 42");
+  const size_t pocketed = position(q, "dialog 2 \"ROBIN put the\nPOTION x5 in\nthe ITEM POCKET.\x02\" 42");
+  const size_t menu = position(q, "dialog 49 action [6 0 3]");
+  const size_t recoloured = position(q, "entity 12 [1 63306 21278]");
   EXPECT_LT(bell, received);
   EXPECT_LT(received, pocketed);
   EXPECT_LT(pocketed, menu);
   EXPECT_LT(menu, recoloured);
-  EXPECT_LT(position(q, "8.16 [1 7]"), bell);
-  EXPECT_LT(position(q, "8.16 [1004 6]"), bell);
-  EXPECT_EQ(q[recoloured - 1], "8.17 [1 3]");
+  EXPECT_LT(position(q, "entity 16 [1 7]"), bell);
+  EXPECT_LT(position(q, "entity 16 [1004 6]"), bell);
+  EXPECT_EQ(q[recoloured - 1], "entity 17 [1 3]");
 
-  const lines card = {"1.105 [30]", "1.9 [1 42]", "4.21", "4.21 [1]", "1.105 [200]",
-                      "2.2 \"Thanks for\nplaying!\x02\" /58"};
+  const lines card = {"general 105 [30]",
+                      "general 9 [1 42]",
+                      "picture 21 icon [0 0 160 144]",
+                      "picture 21 [1] icon [0 0 160 144]",
+                      "general 105 [200]",
+                      "dialog 2 \"Thanks for\nplaying!\x02\" 58"};
   EXPECT_EQ(lines(q.end() - card.size(), q.end()), card);
 }
 
@@ -90,36 +94,37 @@ TEST_F(Prototype, TheBattleFinishCallsTheMatchBetweenItsOwnEvents) {
   __ember_battle_ending();
   EXPECT_EQ(match_calls, (lines{"doll after 2", "pillar 1 1 after 2", "crit 5 after 2", "defeated 5 after 4",
                           "stamina KKKKKKKKKKK 1 20 after 6", "counter 20 0 20 after 6"}));
-  const lines q = of_queue();
+  const lines q = recorded();
   ASSERT_EQ(q.size(), 9u);
-  EXPECT_EQ(q[1], "2.54");  // the finishing move waits for the speech's last letter
-  EXPECT_EQ(lines(q.begin() + 2, q.begin() + 6), (lines{"1.9 [1 38]", "1.105 [120]", "1.9 [1 39]", "1.105 [120]"}));
-  EXPECT_EQ(q.back(), "3.4");
+  EXPECT_EQ(q[1], "dialog 54");  // the finishing move waits for the speech's last letter
+  EXPECT_EQ(lines(q.begin() + 2, q.begin() + 6),
+            (lines{"general 9 [1 38]", "general 105 [120]", "general 9 [1 39]", "general 105 [120]"}));
+  EXPECT_EQ(q.back(), "match 4");
 }
 
 TEST_F(Prototype, TheOnlookersStandOneTileLeftOfThePlayer) {
   __pre_spawn();
-  EXPECT_TRUE(of_queue().empty());
+  EXPECT_TRUE(recorded().empty());
   own_entity_at(64, 80);
   __pre_spawn();
-  EXPECT_EQ(of_queue(), (lines{"8.5 makes 1002 206 at 48,64", "8.5 makes 1003 206 at 48,80", "8.14 [1002 2]",
-                               "8.14 [1003 2]", "8.4"}));
+  EXPECT_EQ(recorded(), (lines{"entity 5 add [1002 206 48 64]", "entity 5 add [1003 206 48 80]",
+                               "entity 14 [1002 2]", "entity 14 [1003 2]", "entity 4"}));
 }
 
 TEST_F(Prototype, TheIntermissionsNameTheirSceneAndWaitTheirTime) {
   __event_train_intermission(90);
-  lines q = of_queue();
+  lines q = recorded();
   ASSERT_EQ(q.size(), 7u);
-  EXPECT_EQ(q[2], "1.1 \"base/update_intermission/train.tmx\"");
-  EXPECT_EQ(q[3], "1.3 [-48]");
-  EXPECT_EQ(q[4], "1.4 [-160]");
-  EXPECT_EQ(q.back(), "1.105 [90]");
+  EXPECT_EQ(q[2], "general 1 \"base/update_intermission/train.tmx\"");
+  EXPECT_EQ(q[3], "general 3 [-48]");
+  EXPECT_EQ(q[4], "general 4 [-160]");
+  EXPECT_EQ(q.back(), "general 105 [90]");
   events.clear();
   __event_airplane_intermission();
-  q = of_queue();
+  q = recorded();
   ASSERT_EQ(q.size(), 7u);
-  EXPECT_EQ(q[2], "1.1 \"base/update_intermission/plane.tmx\"");
-  EXPECT_EQ(q.back().rfind("1.105 [", 0), 0u);
+  EXPECT_EQ(q[2], "general 1 \"base/update_intermission/plane.tmx\"");
+  EXPECT_EQ(q.back().rfind("general 105 [", 0), 0u);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // The queue a story leaves, one line an event, and the story played through the event player.
 // A line names the group and id, then the values up to the last that is not 0, then what the event
 // carries: "general 18 [0 1]", "dialog 2 \"HI\" 58", "entity 1 step [7 7 3 4 0 16]",
-// "entity 5 add [100022 212 32 112]", "camera 6 [3 128 0 128 0]", "picture 21 [3] icon 48 32 56 56".
+// "entity 5 add [100022 212 32 112]", "camera 6 [3 128 0 128 0]", "picture 21 [3] icon [48 32 56 56]",
+// "dialog 49 action [6 0 3]". Two queues that read the same play the same.
 #include <string>
 #include <vector>
 
 #include "game/camera.h"
 #include "game/core_controller.h"
+#include "game/dialog_controller.h"
 #include "game/entity.h"
 #include "game/entity_sequence.h"
 #include "game/event_packer.h"
@@ -31,18 +33,24 @@ inline std::string numbers(std::initializer_list<long long> list) {
   return s + "]";
 }
 
+// A value as the event player reads it, or in full where it has a fraction.
+inline std::string value(float v) {
+  const int whole = event_int(v);
+  return static_cast<float>(whole) == v ? std::to_string(whole) : std::to_string(v);
+}
+
 inline std::string line(const __event& e) {
   std::string s = group_name(e._group) + " " + std::to_string(e._id);
   int last = __event::value_count;
   while (last > 0 && e._value[last - 1] == 0) --last;
   if (last > 0) {
     s += " [";
-    for (int i = 0; i < last; ++i) s += (i ? " " : "") + std::to_string(event_int(e._value[i]));
+    for (int i = 0; i < last; ++i) s += (i ? " " : "") + value(e._value[i]);
     s += "]";
   }
   if (e._str[0]) s += " \"" + std::string(e._str) + "\"";
   if (e._bitmask) s += " " + std::to_string(e._bitmask);
-  if (const entity_sequence* q = e.attached<entity_sequence>()) {
+  if (const entity_sequence* q = e.attached<entity_sequence>(); q && !q->_events.empty()) {
     const entity_event& st = q->_events.front();
     s += " step " + numbers({st._this_temp_id, st._other_temp_id, st._opr, st._tense, st._coord._x, st._coord._y});
   }
@@ -50,6 +58,10 @@ inline std::string line(const __event& e) {
     s += " add " + numbers({d->_usci, d->_prod, d->_target_rect._x, d->_target_rect._y});
   if (const camera_controller* c = e.attached<camera_controller>())
     s += " " + numbers({c->_opr, c->_start_x, c->_start_y, c->_end_x, c->_end_y});
+  if (const dialog_controller* d = e.attached<dialog_controller>(); d && !d->_events.empty()) {
+    const dialog_event& a = d->_events.front();
+    s += " action " + numbers({a._type, a._dir, a._value});
+  }
   if (const icon* i = e.attached<icon>(); i && i->_sprite) {
     const __nvn_rect<int>& d = i->_sprite->_dst_rect;
     s += " icon " + numbers({d._x, d._y, d._w, d._h});
@@ -62,6 +74,16 @@ inline std::vector<std::string> recorded() {
   std::vector<std::string> lines;
   for (const __event& e : events._q) lines.push_back(line(e));
   return lines;
+}
+
+// What scene appends to an empty queue; the queue is empty again afterwards.
+template <class Scene>
+std::vector<std::string> alone(Scene&& scene) {
+  events.clear();
+  scene();
+  std::vector<std::string> out = recorded();
+  events.clear();
+  return out;
 }
 
 // The lines of the recording that begin with prefix.

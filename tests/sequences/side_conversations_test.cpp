@@ -16,13 +16,13 @@
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
-#include "tests/sequences/queue_lines.h"
+#include "tests/sequences/queue_record.h"
 
 namespace {
 
 using lines = std::vector<std::string>;
-using queue_lines::of_queue;
-using queue_lines::speeches;
+using queue_record::recorded;
+using queue_record::speeches;
 
 constexpr int own_id = 1;
 
@@ -48,17 +48,17 @@ TEST_F(SideConversations, TheRadioManExplainsWhicheverAnswerIsGiven) {
   entity* radio_man = character(40, 312312);
   EXPECT_EQ(check_entity_triggers(radio_man), 1);
   EXPECT_TRUE(radio_guy_first);
-  const lines asked = of_queue();
+  const lines asked = recorded();
   ASSERT_GE(asked.size(), 3u);
-  EXPECT_EQ(asked.front(), "8.14 [40 2]");  // he turns down, to the player
-  EXPECT_EQ(asked[asked.size() - 3], "2.2 \"Have you heard of\nthe new radios?\" /62");
-  EXPECT_EQ(asked.back(), "2.11 [8 9]");
+  EXPECT_EQ(asked.front(), "entity 14 [40 2]");  // he turns down, to the player
+  EXPECT_EQ(asked[asked.size() - 3], "dialog 2 \"Have you heard of\nthe new radios?\" 62");
+  EXPECT_EQ(asked.back(), "dialog 11 [8 9]");
 
   lines explained[2];
   for (int code : {8, 9}) {
     events.clear();
     run_menu_conditions(code);
-    explained[code - 8] = of_queue();
+    explained[code - 8] = recorded();
     EXPECT_EQ(speeches(), lines{"The frequency you\ntune decides\x03who you meet.\x03" "Every guest room\nhas such a radio."})
         << code;
   }
@@ -68,7 +68,7 @@ TEST_F(SideConversations, TheRadioManExplainsWhicheverAnswerIsGiven) {
   events.clear();
   EXPECT_EQ(check_entity_triggers(radio_man), 1);
   EXPECT_EQ(speeches(), lines{"Have you tried\nyour room's radio?\x03You never know\nwho you'll meet!"});
-  for (const std::string& l : of_queue()) EXPECT_NE(l.rfind("2.11", 0), 0u) << l;
+  for (const std::string& l : recorded()) EXPECT_NE(l.rfind("dialog 11", 0), 0u) << l;
 }
 
 TEST_F(SideConversations, TheKidPraisesEachShirtOrAsksAboutHisOwn) {
@@ -96,11 +96,11 @@ TEST_F(SideConversations, TheKidPraisesEachShirtOrAsksAboutHisOwn) {
     cache._data._buffer_items = c.items;
     EXPECT_EQ(check_entity_triggers(kid), 1) << c.name;
     EXPECT_EQ(speeches(), c.said) << c.name;
-    const lines q = of_queue();
+    const lines q = recorded();
     ASSERT_GE(q.size(), 2u);
     // The box is closed, then the kid's talk flag cleared.
-    EXPECT_EQ(q[q.size() - 2], "2.3") << c.name;
-    EXPECT_EQ(q.back(), "8.9 [41 2]") << c.name;
+    EXPECT_EQ(q[q.size() - 2], "dialog 3") << c.name;
+    EXPECT_EQ(q.back(), "entity 9 [41 2]") << c.name;
   }
 }
 
@@ -165,8 +165,8 @@ TEST_F(SideConversations, TheScientistsQuestionAnswersThroughTheMenu) {
     events.clear();
     _do_once = c.step;
     EXPECT_EQ(check_entity_triggers(scientist), 0) << c.step;
-    ASSERT_FALSE(of_queue().empty()) << c.step;
-    EXPECT_EQ(of_queue().back() == "2.11 [32 33]", c.asks) << c.step;
+    ASSERT_FALSE(recorded().empty()) << c.step;
+    EXPECT_EQ(recorded().back() == "dialog 11 [32 33]", c.asks) << c.step;
   }
   EXPECT_EQ(speeches(), lines{"You have fruit for\nme?"});
   const std::pair<int, const char*> answers[] = {{32, "Good!"}, {33, "Too bad!"}};
@@ -180,19 +180,19 @@ TEST_F(SideConversations, TheScientistsQuestionAnswersThroughTheMenu) {
 TEST_F(SideConversations, ScenesThatNameACharacterQueueNothingForAMissingOne) {
   // The dog scene opens the pet box on the professor's entity.
   event_sequence_dog();
-  EXPECT_TRUE(of_queue().empty());
+  EXPECT_TRUE(recorded().empty());
   character(43, 208);
   event_sequence_dog();
-  EXPECT_EQ(of_queue(), lines{"2.66 [43]"});
+  EXPECT_EQ(recorded(), lines{"dialog 66 [43]"});
 
   // The grandmother's reminder turns the grandfather left when he is there.
   events.clear();
   event_sequence_event_granny_1();
-  for (const std::string& l : of_queue()) EXPECT_EQ(l.find("8.14"), std::string::npos) << l;
+  for (const std::string& l : recorded()) EXPECT_EQ(l.find("entity 14"), std::string::npos) << l;
   events.clear();
   fixture.place(44, 213, 96, 96);
   event_sequence_event_granny_1();
-  EXPECT_EQ(of_queue().back(), "8.14 [44 3]");
+  EXPECT_EQ(recorded().back(), "entity 14 [44 3]");
 }
 
 // A speech page fits the box: two lines at most, each at most 18 letters once the persona word

@@ -1,7 +1,7 @@
 #pragma once
 // Story tests: a world with a map and the local player, the real core controller over the recording
 // fakes, the real world tokens and level hooks, and an empty outgoing packet. A story's queue reads
-// as one line an event; play() runs it frame by frame with every entity stepping and each speech
+// as queue_record's lines; play() runs it frame by frame with every entity stepping and each speech
 // closed as soon as it opens.
 #include <gtest/gtest.h>
 
@@ -12,8 +12,6 @@
 #include "content/world_tokens_content.h"
 #include "game/core_controller.h"
 #include "game/entity.h"
-#include "game/entity_sequence.h"
-#include "game/event_packer.h"
 #include "game/exchange.h"
 #include "game/level.h"
 #include "game/world.h"
@@ -22,40 +20,9 @@
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
+#include "tests/sequences/queue_record.h"
 
 namespace story_stage {
-
-// "move 5 1 3 rel 0 16" for a step of entity 5 relative to entity 1 (operation 3, run); "add 5 208
-// 64 64" for an entity the story places; "speech 58 text"; otherwise "group/id" and the values up
-// to the last that is not 0.
-inline std::string line(const __event& e) {
-  std::string s;
-  if (e._group == event_packer::ENTITY && e._id == 1) {
-    const entity_event& m = e.attached<entity_sequence>()->_events.front();
-    const bool rel = m._tense == entity_event::RELATIVE;
-    s = "move " + std::to_string(m._this_temp_id) + " " + (rel ? std::to_string(m._other_temp_id) + " " : "") +
-        std::to_string(m._opr) + (rel ? " rel " : " abs ") + std::to_string(m._coord._x) + " " +
-        std::to_string(m._coord._y);
-    return s;
-  }
-  if (e._group == event_packer::ENTITY && e._id == 5) {
-    const entity* d = e.attached<entity>();
-    return "add " + std::to_string(d->_usci) + " " + std::to_string(d->_prod) + " " +
-           std::to_string(d->_target_rect._x) + " " + std::to_string(d->_target_rect._y);
-  }
-  if (e._group == event_packer::DIALOG && e._id == 2) return "speech " + std::to_string(e._bitmask) + " " + e._str;
-  s = std::to_string(e._group) + "/" + std::to_string(e._id);
-  int last = __event::value_count;
-  while (last > 0 && e._value[last - 1] == 0) --last;
-  for (int i = 0; i < last; ++i) s += " " + std::to_string(event_int(e._value[i]));
-  return s;
-}
-
-inline std::vector<std::string> queue() {
-  std::vector<std::string> lines;
-  for (const __event& e : events._q) lines.push_back(line(e));
-  return lines;
-}
 
 // Whether a line of the fakes' log holds the text (a speech opened with it, for instance).
 inline bool logged(const std::string& text) {
@@ -77,16 +44,6 @@ inline std::string action_token(int token, const std::string& bytes) {
   return keyword(14, 3) + int_field(token) + text_field(bytes);
 }
 inline std::string token_completed(int token) { return keyword(3, 9) + int_field(token); }
-
-inline std::string sent() {
-  const nvn_packet& p = outgoing_packet();
-  return std::string(p._str, p._str + p._len);
-}
-inline int count(const std::string& hay, const std::string& needle) {
-  int n = 0;
-  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-  return n;
-}
 
 class stage : public ::testing::Test {
  protected:

@@ -6,8 +6,8 @@
 
 namespace {
 
-using story_stage::queue;
-using story_stage::sent;
+using queue_record::recorded;
+using queue_record::sent;
 
 constexpr int professor = 208, chip = 53, prof_id = 40;
 constexpr unsigned short red = 62480, green = 9080, blue = 18078;
@@ -54,8 +54,8 @@ TEST_F(ZavLab, TheChipLookedAtNamesItsKindColourAndAnswer) {
     SCOPED_TRACE(int(c.chip));
     events.clear();
     tutorial_zav_lab_pt2(c.chip);
-    EXPECT_EQ(queue(), (std::vector<std::string>{std::string("speech 62 ") + c.text, "2/54",
-                                                  "2/11 " + std::to_string(c.yes) + " 5"}));
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"dialog 2 \"" + std::string(c.text) + "\" 62", "dialog 54",
+                                                    "dialog 11 [" + std::to_string(c.yes) + " 5]"}));
   }
 }
 
@@ -82,14 +82,14 @@ TEST_F(ZavLab, YesTakesTheChipColoursThePlayerAndCompletesBothTokens) {
     event_kit::fakes::log.clear();
     tokens({6, 7});
     run_menu_conditions(c.code);
-    EXPECT_EQ(queue().front(), "2/3");  // the question's box goes first
+    EXPECT_EQ(recorded().front(), "dialog 3");  // the question's box goes first
     play(1500);
 
     EXPECT_TRUE(events.empty());
     const std::string out = sent();
-    EXPECT_EQ(story_stage::count(out, story_stage::action_token(6, std::string(1, c.byte))), 1);
-    EXPECT_EQ(story_stage::count(out, story_stage::token_completed(6)), 1);
-    EXPECT_EQ(story_stage::count(out, story_stage::token_completed(7)), 1);
+    EXPECT_EQ(queue_record::count(out, story_stage::action_token(6, std::string(1, c.byte))), 1);
+    EXPECT_EQ(queue_record::count(out, story_stage::token_completed(6)), 1);
+    EXPECT_EQ(queue_record::count(out, story_stage::token_completed(7)), 1);
     EXPECT_EQ(get_player_world_token(6), nullptr);
     EXPECT_EQ(get_player_world_token(7), nullptr);
     EXPECT_EQ(own->_sprite._root_colors[1], c.player_colour);
@@ -114,7 +114,9 @@ TEST_F(ZavLab, TheAnswerPacketIsByteForByte) {
 
 TEST_F(ZavLab, NoAsksTheQuestionToBeThoughtOver) {
   tutorial_zav_lab_pt2_no();
-  EXPECT_EQ(queue(), (std::vector<std::string>{"2/3", "speech 58 Consider it\nthoroughly.\x02Your ZAV CHIP is\nimportant.\x02", "2/53"}));
+  EXPECT_EQ(recorded(), (std::vector<std::string>{
+                            "dialog 3", "dialog 2 \"Consider it\nthoroughly.\x02Your ZAV CHIP is\nimportant.\x02\" 58",
+                            "dialog 53"}));
 }
 
 TEST_F(ZavLab, WithoutTheProfessorOrThePlayerNothingIsQueued) {
@@ -157,8 +159,9 @@ TEST_F(ZavLab, TheNewColourFollowsTheThirdColourAndTheType) {
     events.clear();
     own->_sprite.set_colors(0, 33021, c.third, 64001);
     __player__changes__color(0, c.type);
-    EXPECT_EQ(queue(), (std::vector<std::string>{"8/21 1" + (c.colour ? " " + std::to_string(c.colour) : ""),
-                                                  "1/9 1 30 8", "1/105 120", "8/17 1 3", "2/71"}));
+    EXPECT_EQ(recorded(),
+              (std::vector<std::string>{"entity 21 [1" + (c.colour ? " " + std::to_string(c.colour) : "") + "]",
+                                        "general 9 [1 30 8]", "general 105 [120]", "entity 17 [1 3]", "dialog 71"}));
   }
 }
 
@@ -204,8 +207,8 @@ TEST_F(ZavLab, TheErrandPlaysToTheEndAndCompletesTheLabToken) {
   play(8000);
   EXPECT_TRUE(events.empty());
   const std::string out = sent();
-  EXPECT_EQ(story_stage::count(out, story_stage::action_token(2, "")), 1);
-  EXPECT_EQ(story_stage::count(out, story_stage::token_completed(6)), 1);
+  EXPECT_EQ(queue_record::count(out, story_stage::action_token(2, "")), 1);
+  EXPECT_EQ(queue_record::count(out, story_stage::token_completed(6)), 1);
   EXPECT_EQ(get_player_world_token(6), nullptr);
   const entity* back = get_entity(prof_id);
   ASSERT_NE(back, nullptr);
