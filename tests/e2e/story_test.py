@@ -72,6 +72,12 @@ def in_order(found, wanted):
     return all(any(w(f) if callable(w) else f == w for f in rest) for w in wanted)
 
 
+def beside_the_door(h):
+    """A position where the indoor scene puts the player, (32, 128), or where he stands a few frames later: under
+    load a frame may run several steps, and the first datagram after the placing comes from further up his walk."""
+    return h[0] == "at" and h[1] == 32 and 96 <= h[2] <= 128
+
+
 def into_the_world(x, client, server_run):
     """Waits for the window and the unasked log-in, then X on the title screen until CONTINUE asks for the world; the
     window and the transcript read as the story."""
@@ -110,9 +116,9 @@ def test_the_story_from_the_ride_to_the_rest_home(binary):
                 assert x.press_until(found, "x", lambda: ("order", 3) in log.happenings(), 60), \
                     log.summary()
                 # The walk onto the door, whose last steps may come while map 3 loads.
-                assert wait_for(lambda: ("at", 32, 128) in log.after(("order", 3)), 20), log.summary()
+                assert wait_for(lambda: any(map(beside_the_door, log.after(("order", 3)))), 20), log.summary()
                 outdoors = log.after(("order", 1))
-                outdoors = outdoors[:outdoors.index(("at", 32, 128))]
+                outdoors = outdoors[:next(i for i, h in enumerate(outdoors) if beside_the_door(h))]
                 below_the_door = lambda h: h[0] == "at" and h[2] == REST_HOME_DOOR[1] + 16 and 2464 <= h[1] <= 2512
                 walk = [("at", 2464, 1520), below_the_door, ("at", *REST_HOME_DOOR)]
                 assert in_order(outdoors, walk), squeezed(outdoors)
@@ -120,9 +126,9 @@ def test_the_story_from_the_ride_to_the_rest_home(binary):
                 # Indoors: from beside the rest home's door upward.
                 def upward():
                     indoors = [h for h in log.after(("order", 3)) if h[0] == "at"]
-                    return ("at", 32, 128) in indoors and any(
-                        h[1] == 32 and h[2] < 128 for h in indoors[indoors.index(("at", 32, 128)):])
-                assert wait_for(upward, 20), squeezed(log.after(("order", 3)))
+                    start = next(h for h in indoors if beside_the_door(h))
+                    return any(h[1] == 32 and h[2] < start[2] for h in indoors[indoors.index(start):])
+                assert wait_for(upward, 20), squeezed(log.after(("order", 3)), 200)
 
                 completions = [h for h in log.happenings() if h[0] == "completed"]
                 assert completions.count(("completed", 1)) == 1, completions

@@ -676,6 +676,9 @@ STORY_TOKENS = (1, 2, 3)  # the ride, the walk to the rest home, the grandmother
 TRUCK_MAP, OPEN_WORLD_MAP, REST_HOME_MAP = 5, 1, 3
 CAST_IDS = 500  # a character's temporary id is this plus its place among its level's characters
 ZAV_CHIP, ZAV_CHIP_COLOURS = 53, (0, 62480, 63217, 63999)  # a chip's second colour names it
+# The seconds a story's walk rests on a door before the order: its story still pauses and starts the passage there,
+# and a level ordered before that would load under it.
+STORY_DOOR_REST = 1.0
 
 
 class Story(World):
@@ -686,6 +689,19 @@ class Story(World):
     def __init__(self, session, levels):
         super().__init__(session, levels)
         self.tokens = {token: 0 for token in STORY_TOKENS}
+        self.resting = None  # the door a walk ended on, and since when
+
+    def door_taken(self):
+        """The door a walk ended on, once the player has rested there STORY_DOOR_REST seconds."""
+        door = super().door_taken()
+        if door:
+            self.resting = (door, time.monotonic())
+        if self.resting and not (self.last_position and self.on_door(*self.last_position, self.resting[0])):
+            self.resting = None
+        if self.resting and time.monotonic() - self.resting[1] >= STORY_DOOR_REST:
+            door, self.resting = self.resting[0], None
+            return door
+        return None
 
     def lane(self, level):
         return None
