@@ -32,3 +32,10 @@ def ends_at_once(client, seconds):
     assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
     assert took < seconds, f"SIGTERM took {took:.1f} s"
     assert not sanitizer_report(client.output()), client.output()[-4000:]
+
+
+def ends_cleanly(client, server_run):
+    """The scenario went as the server planned, the program still runs, and SIGTERM ends it at once and clean."""
+    assert "failed" not in server_run.output(), server_run.output()
+    assert client.process.poll() is None, client.output()[-2000:]
+    ends_at_once(client, 2.0)

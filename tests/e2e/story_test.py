@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 from client import Client, Server, free_ports, run_cases, wait_for
-from liveness import ends_at_once
+from liveness import ends_cleanly
 from world_walk_test import Transcript
 from xsession import XSession
 
@@ -87,13 +87,6 @@ def into_the_world(x, client, server_run):
     assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
         server_run.output() + client.output()[-2000:]
     return found, Story(server_run.transcript_path)
-
-
-def ends_cleanly(client, server_run):
-    """The scenario went as the server planned, the program still runs, and SIGTERM ends it at once and clean."""
-    assert "failed" not in server_run.output(), server_run.output()
-    assert client.process.poll() is None, client.output()[-2000:]
-    ends_at_once(client, 2.0)
 
 
 def test_the_story_from_the_ride_to_the_rest_home(binary):

@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from client import Client, Server, free_ports, run_cases, wait_for
-from liveness import ends_at_once
+from liveness import ends_cleanly
 from xsession import XSession
 from world_walk_test import CELL, Transcript, Walk, cell_xy, door_to, step_off
 
@@ -49,9 +49,7 @@ def in_the_yard(binary, start, check):
                 assert wait_for(lambda: cell_xy(col, row) in log.passage_reports(), 30), server_run.output()
                 assert walk.settled_at(cell_xy(col, row)), walk.at()
                 check(walk, log, levels, server_run)
-                assert "failed" not in server_run.output(), server_run.output()
-                assert client.process.poll() is None, client.output()[-2000:]
-                ends_at_once(client, 2.0)
+                ends_cleanly(client, server_run)
             finally:
                 client.cleanup()
     finally:

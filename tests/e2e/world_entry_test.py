@@ -6,7 +6,7 @@ import sys
 import time
 
 from client import Client, Server, free_ports, run_cases, wait_for
-from liveness import PRESENTED, ends_at_once
+from liveness import PRESENTED, ends_cleanly
 from xsession import XSession
 
 CAMERA = re.compile(r"\t00050a\n", re.IGNORECASE)
@@ -45,9 +45,7 @@ def test_the_world_is_followed_and_drawn_once_the_players_entity_exists(binary):
                 assert wait_for(lambda: "entity sending" in server.output(), 20), server.output()
                 assert wait_for(lambda: CAMERA.search(client.fault_log()) and WORLD_DRAWN.search(client.fault_log()), 10), \
                     client.fault_log()[-1500:]
-                assert "failed" not in server.output(), server.output()
-                assert client.process.poll() is None, client.output()[-2000:]
-                ends_at_once(client, 2.0)
+                ends_cleanly(client, server)
             finally:
                 client.cleanup()
     finally:

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 from client import Client, Server, free_ports, run_cases, wait_for
-from liveness import ends_at_once
+from liveness import ends_cleanly
 from login_road_test import LOGIN
 from remembered_login_test import HASH, HASH_LOGIN
 from screenshot import lit, save_png, window
@@ -218,10 +218,8 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                     f"{log.passage_reports()} {server_run.output()}"
                 assert log.orders(1) == 2 and log.orders(3) == 1, server_run.output()
                 assert walk.settled_at(below_1), walk.at()
-                assert "failed" not in server_run.output(), server_run.output()
                 assert not any(LOGIN in p for p in server_run.client_packets()), "a typed log-in was sent"
-                assert client.process.poll() is None, client.output()[-2000:]
-                ends_at_once(client, 2.0)
+                ends_cleanly(client, server_run)
             finally:
                 client.cleanup()
     finally:
