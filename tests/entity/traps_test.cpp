@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "game/entity_machine.h"
 #include "game/player_entity.h"
@@ -218,7 +220,13 @@ TEST_F(Traps, ASpawnedCannonBallBurstsAtItsEndAndIsGoneAfterTheNextWorldStep) {
     burst = spawned->_garbage;
   });
   ASSERT_TRUE(burst);
-  EXPECT_EQ(world->_world_effects._grass.size(), 8u);  // four bubbles each
+  // Four bubbles each, over the 16 x 16 cell of the track's end (64, 32).
+  std::vector<std::pair<int, int>> places;
+  for (const grass_burst& b : world->_world_effects._grass) places.emplace_back(b._x, b._y);
+  std::sort(places.begin(), places.end());
+  const std::vector<std::pair<int, int>> end_cell{{64, 32}, {64, 32}, {64, 40}, {64, 40},
+                                                  {72, 32}, {72, 32}, {72, 40}, {72, 40}};
+  EXPECT_EQ(places, end_cell);
   EXPECT_EQ(spawned->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
   world->update(fixture.m(), &world->_entities, 1);
   ASSERT_EQ(world->_entities.size(), 1u);
