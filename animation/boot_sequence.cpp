@@ -1,6 +1,6 @@
 #include "animation/boot_sequence.h"
 
-#include "game/epq.h"
+#include "game/events/epq.h"
 
 // Until the show itself is built, a log-in goes straight to its last step, where skipping it leads.
 void boot_sequence() { epq::start_title_screen(); }

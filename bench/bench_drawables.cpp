@@ -6,10 +6,10 @@
 
 #include "content/anim_content.h"
 #include "fonts.h"
-#include "game/animatron.h"
-#include "game/patterns.h"
-#include "game/text_graphic.h"
-#include "game/video_effect.h"
+#include "game/draw/animatron.h"
+#include "game/draw/patterns.h"
+#include "game/draw/text_graphic.h"
+#include "game/draw/video_effect.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "game/exchange.h"
-#include "game/netmsg.h"
-#include "game/receive_table.h"
+#include "game/net/exchange.h"
+#include "game/net/netmsg.h"
+#include "game/net/receive_table.h"
 #include "norvane/include/packet.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "content/anim_content.h"
-#include "game/event_packer.h"
-#include "game/map_reader.h"
-#include "game/netmsg.h"
-#include "game/player.h"
-#include "game/receive_table.h"
-#include "game/world.h"
+#include "game/events/event_packer.h"
+#include "game/world/map_reader.h"
+#include "game/net/netmsg.h"
+#include "game/world/player.h"
+#include "game/net/receive_table.h"
+#include "game/world/world.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/include/packet.h"
 #include "norvane/include/packet_explorer.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "game/netmsg.h"
-#include "game/receive_table.h"
+#include "game/net/netmsg.h"
+#include "game/net/receive_table.h"
 #include "globals.h"
 #include "norvane/include/packet.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/patterns.h"
+#include "game/draw/patterns.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
 

@@ -7,7 +7,7 @@
 
 #include "bench/bare_present.h"
 #include "fonts.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "globals.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bench/tile_screen.h"
-#include "game/camera.h"
-#include "game/source_tile.h"
-#include "game/world.h"
+#include "game/world/camera.h"
+#include "game/world/source_tile.h"
+#include "game/world/world.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/tileset.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A script for the event player: two entities walk to one end of their rows or the other by leg,
 // the script waits for both, then sleeps, turns one and sleeps again.
-#include "game/entity.h"
-#include "game/epq.h"
+#include "game/entities/entity.h"
+#include "game/events/epq.h"
 
 namespace two_walkers {
 

@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
-#include "game/exchange.h"
+#include "game/net/exchange.h"
 #include "gui/components/chat_dialog.h"
 #include "gui/dialog/chat_input_dialog.h"
 

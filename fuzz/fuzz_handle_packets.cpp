@@ -7,8 +7,8 @@
 
 #include "fuzz/fuzz_video.h"
 #include "fuzz/fuzz_world.h"
-#include "game/event_packer.h"
-#include "game/receive_table.h"
+#include "game/events/event_packer.h"
+#include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "norvane/include/packet.h"

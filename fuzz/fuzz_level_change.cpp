@@ -12,8 +12,8 @@
 
 #include "fuzz/fuzz_short_quarantine.h"
 #include "fuzz/fuzz_world.h"
-#include "game/event_packer.h"
-#include "game/map_reader.h"
+#include "game/events/event_packer.h"
+#include "game/world/map_reader.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/include/map.h"

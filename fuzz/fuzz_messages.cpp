@@ -10,11 +10,11 @@
 
 #include "content/anim_content.h"
 #include "content/world_tokens_content.h"
-#include "game/player.h"
-#include "game/world.h"
-#include "game/world_messages.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "game/net/world_messages.h"
 #include "game/message_hooks.h"
-#include "game/receive_table.h"
+#include "game/net/receive_table.h"
 #include "globals.h"
 #include "norvane/include/packet.h"
 

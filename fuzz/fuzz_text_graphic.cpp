@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_video.h"
-#include "game/text_graphic.h"
+#include "game/draw/text_graphic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6 || size > 4096 || !fuzz_video_ready()) return 0;

@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzz_short_quarantine.h"
 #include "fuzz/fuzz_world.h"
-#include "game/entity.h"
-#include "game/entity_lookup.h"
+#include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/include/map.h"

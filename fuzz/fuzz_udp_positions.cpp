@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_world.h"
-#include "game/entity.h"
-#include "game/entity_messages.h"
+#include "game/entities/entity.h"
+#include "game/net/entity_messages.h"
 
 namespace {
 

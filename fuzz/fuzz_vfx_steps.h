@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "fuzz/fuzz_reader.h"
-#include "game/patterns.h"
-#include "game/video_effect.h"
+#include "game/draw/patterns.h"
+#include "game/draw/video_effect.h"
 #include "norvane/file_formats/iif.h"
 
 namespace fuzz_vfx {

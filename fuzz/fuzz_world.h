@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/anim_content.h"
-#include "game/player.h"
-#include "game/world.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 #include "globals.h"
 #include "norvane/include/map.h"
 #include "norvane/os/storage.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "game/camera.h"
-#include "game/map_reader.h"
-#include "game/source_tile.h"
-#include "game/tile_collision.h"
-#include "game/world.h"
+#include "game/world/camera.h"
+#include "game/world/map_reader.h"
+#include "game/world/source_tile.h"
+#include "game/world/tile_collision.h"
+#include "game/world/world.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/file_formats/surface_format.h"

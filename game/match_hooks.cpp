@@ -1,6 +1,6 @@
 #include "game/match_hooks.h"
 
-#include "game/icon.h"
+#include "game/draw/icon.h"
 
 namespace {
 bool no() { return false; }

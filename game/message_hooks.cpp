@@ -1,6 +1,6 @@
 #include "game/message_hooks.h"
 
-#include "game/interface_messages.h"
+#include "game/net/interface_messages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "game/world_hooks.h"
 
-#include "game/camera.h"
-#include "game/player.h"
-#include "game/world.h"
+#include "game/world/camera.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 
 namespace {
 void detach() { camera.detach(); }

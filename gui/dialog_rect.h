@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 #include "norvane/include/geometry.h"
 
 // The frame behind every box: the rectangle is covered with 8 x 8 tiles cut nine-slice fashion

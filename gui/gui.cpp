@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "game/exchange.h"
-#include "game/netmsg.h"
+#include "game/net/exchange.h"
+#include "game/net/netmsg.h"
 #include "globals.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"

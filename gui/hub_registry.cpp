@@ -4,7 +4,7 @@
 
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "game/player.h"
+#include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/screens/keycode_screen.h"

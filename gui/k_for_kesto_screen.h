@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "game/sprite.h"
-#include "game/text_graphic.h"
+#include "game/draw/sprite.h"
+#include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
 
 // The partner logo on a plain background: the first screen while a remembered log-in is examined,

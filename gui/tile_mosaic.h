@@ -1,5 +1,5 @@
 #pragma once
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 
 // A grid of 8 x 8 tile ids drawn from a small set of source sprites. Source sprites are plain
 // values (the image stays in the cache), so a mosaic copies and moves freely.

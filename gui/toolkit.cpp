@@ -4,8 +4,8 @@
 
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "game/message_openers.h"
-#include "game/text_graphic.h"
+#include "game/net/message_openers.h"
+#include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"

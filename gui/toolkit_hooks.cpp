@@ -1,11 +1,11 @@
 #include "gui/toolkit_hooks.h"
 
-#include "game/core_controller.h"
-#include "game/epq.h"
-#include "game/event_packer.h"
+#include "game/events/core_controller.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
 #include "game/level_hooks.h"
-#include "game/player.h"
-#include "game/world.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "content/trivia_content.h"
-#include "game/sprite.h"
-#include "game/text_graphic.h"
+#include "game/draw/sprite.h"
+#include "game/draw/text_graphic.h"
 #include "gui/tile_mosaic.h"
 
 // The ids of the diploma's source tiles, each an 8 x 8 cell of "dialog/diploma.bmp".

@@ -1,10 +1,10 @@
 #include "sequences/gramps.h"
 
-#include "game/entity.h"
-#include "game/entity_lookup.h"
-#include "game/epq.h"
-#include "game/message_openers.h"
-#include "game/player.h"
+#include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
+#include "game/events/epq.h"
+#include "game/net/message_openers.h"
+#include "game/world/player.h"
 #include "norvane/include/nvl_coord.h"
 
 namespace {

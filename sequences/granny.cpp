@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "game/entity.h"
-#include "game/epq.h"
-#include "game/level.h"
-#include "game/player.h"
+#include "game/entities/entity.h"
+#include "game/events/epq.h"
+#include "game/world/level.h"
+#include "game/world/player.h"
 
 namespace {
 

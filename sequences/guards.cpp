@@ -1,9 +1,9 @@
 #include "sequences/guards.h"
 
-#include "game/entity.h"
-#include "game/entity_lookup.h"
-#include "game/epq.h"
-#include "game/player.h"
+#include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
+#include "game/events/epq.h"
+#include "game/world/player.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "game/epq.h"
-#include "game/icon.h"
+#include "game/events/epq.h"
+#include "game/draw/icon.h"
 #include "globals.h"
 #include "norvane/include/palette.h"
 #include "shared/product.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "game/entity.h"
-#include "game/epq.h"
-#include "game/event_packer.h"
-#include "game/icon.h"
+#include "game/entities/entity.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
+#include "game/draw/icon.h"
 #include "game/match_hooks.h"
-#include "game/player.h"
+#include "game/world/player.h"
 #include "globals.h"
 #include "sequences/scene_script.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/epq.h"
+#include "game/events/epq.h"
 #include "globals.h"
 #include "norvane/include/nvl_str.h"
 #include "sequences/scene_script.h"

@@ -1,10 +1,10 @@
 #include "sequences/truck.h"
 
-#include "game/core_controller.h"
-#include "game/entity.h"
-#include "game/epq.h"
-#include "game/player.h"
-#include "game/world.h"
+#include "game/events/core_controller.h"
+#include "game/entities/entity.h"
+#include "game/events/epq.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 #include "shared/map_profile.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "game/entity.h"
-#include "game/entity_lookup.h"
-#include "game/epq.h"
-#include "game/event_packer.h"
-#include "game/message_openers.h"
-#include "game/player.h"
-#include "game/world.h"
+#include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
+#include "game/net/message_openers.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 
 int ox = -168, oy = -168;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 #include "norvane/include/nvn_dir.h"
 
 // A 4 x 48 edge strip beside an ally in the match menu's ally choice: a top piece, four middle

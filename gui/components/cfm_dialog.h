@@ -1,6 +1,6 @@
 #pragma once
-#include "game/animatron.h"
-#include "game/text_graphic.h"
+#include "game/draw/animatron.h"
+#include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
 #include "norvane/include/geometry.h"
 #include "norvane/include/nvn_dir.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/utf8_cut.h"
-#include "game/word_filter.h"
+#include "game/draw/utf8_cut.h"
+#include "gui/components/word_filter.h"
 #include "globals.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/include/nvn_color_id.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <deque>
 
-#include "game/sprite.h"
-#include "game/text_graphic.h"
+#include "game/draw/sprite.h"
+#include "game/draw/text_graphic.h"
 
 // One line of the chat history: a name (empty on a continuation line), the text after it, and the
 // colour the name is drawn in.

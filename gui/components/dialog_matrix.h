@@ -1,6 +1,6 @@
 #pragma once
-#include "game/sprite.h"
-#include "game/text_graphic.h"
+#include "game/draw/sprite.h"
+#include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
 #include "norvane/include/geometry.h"
 #include "norvane/include/nvn_dir.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 #include "norvane/include/geometry.h"
 
 // One button hint: a button symbol and a short label in the narrow hint font, in one colour. The

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 #include "norvane/include/nvn_dir.h"
 
 // One key of the log-in keypad: a 16 x 16 picture cut from the key image by its symbol.

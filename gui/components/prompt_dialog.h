@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/text_graphic.h"
+#include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
 
 // The two-line banner at the top of the picture for short notices (level-ups, items found, notices

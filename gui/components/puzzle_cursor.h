@@ -1,5 +1,5 @@
 #pragma once
-#include "game/animatron.h"
+#include "game/draw/animatron.h"
 
 // A hollow square frame of a given side and line thickness: the puzzle screen's cursor.
 struct puzzle_cursor {

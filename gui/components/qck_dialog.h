@@ -1,5 +1,5 @@
 #pragma once
-#include "game/text_graphic.h"
+#include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
 #include "norvane/include/geometry.h"
 

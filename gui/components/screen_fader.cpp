@@ -1,6 +1,6 @@
 #include "gui/components/screen_fader.h"
 
-#include "game/world.h"
+#include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit_hooks.h"
 #include "norvane/include/palette.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/animatron.h"
+#include "game/draw/animatron.h"
 
 struct item;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "game/sprite.h"
-#include "game/text_graphic.h"
+#include "game/draw/sprite.h"
+#include "game/draw/text_graphic.h"
 
 class speech_dialog;
 

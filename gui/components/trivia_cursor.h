@@ -1,5 +1,5 @@
 #pragma once
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 
 // The arrow pointing at the trivia album's selected row.
 struct trivia_cursor {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/animatron.h"
+#include "game/draw/animatron.h"
 
 // The knob beside the trivia album's list that shows how far the list is scrolled.
 struct trivia_scrollbar {

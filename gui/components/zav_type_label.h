@@ -1,5 +1,5 @@
 #pragma once
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 
 // A 32 x 8 label naming a zav type, drawn 2 pixels left of the x it is given.
 struct zav_type_label {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/entity.h"
-#include "game/exchange.h"
-#include "game/netmsg.h"
-#include "game/player.h"
-#include "game/utf8_cut.h"
+#include "game/entities/entity.h"
+#include "game/net/exchange.h"
+#include "game/net/netmsg.h"
+#include "game/world/player.h"
+#include "game/draw/utf8_cut.h"
 #include "globals.h"
 #include "gui/components/chat_dialog.h"
 #include "norvane/include/nvl_str.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/sprite.h"
-#include "game/text_graphic.h"
+#include "game/draw/sprite.h"
+#include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
 
 class chat_dialog;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 
 // One plain colour over the whole picture for a number of frames while something changes behind
 // it. While it shows, the frame loop draws nothing else, hands input to nobody and leaves the fader

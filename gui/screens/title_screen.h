@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/sprite.h"
+#include "game/draw/sprite.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/qck_dialog.h"

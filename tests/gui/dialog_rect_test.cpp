@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 #include "video.h"
 
 namespace {

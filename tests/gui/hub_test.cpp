@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/exchange.h"
+#include "game/net/exchange.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "game/text_graphic.h"
+#include "game/draw/text_graphic.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/screen_shaker.h"

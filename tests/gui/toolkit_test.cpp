@@ -7,7 +7,7 @@
 
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "game/text_graphic.h"
+#include "game/draw/text_graphic.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/screen_shaker.h"

@@ -8,7 +8,7 @@
 #include "fonts.h"
 #include "hd_timer.h"
 #include "input.h"
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "content/anim_content.h"
-#include "game/entity_computer.h"
-#include "game/entity_lookup.h"
-#include "game/phaser.h"
-#include "game/player.h"
+#include "game/entities/entity_computer.h"
+#include "game/entities/entity_lookup.h"
+#include "game/world/phaser.h"
+#include "game/world/player.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/kit/world_kit.h"

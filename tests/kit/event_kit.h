@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core_controller.h"
-#include "game/event_packer.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
 #include "game/level_hooks.h"

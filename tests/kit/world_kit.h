@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "frame_loop.h"
-#include "game/camera.h"
-#include "game/player.h"
-#include "game/source_tile.h"
-#include "game/world.h"
+#include "game/world/camera.h"
+#include "game/world/player.h"
+#include "game/world/source_tile.h"
+#include "game/world/world.h"
 #include "hd_timer.h"
 #include "input.h"
 #include "norvane/file_formats/ciphers.h"

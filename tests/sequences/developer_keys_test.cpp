@@ -9,7 +9,7 @@
 
 #include "animation/boot_sequence.h"
 #include "frame_loop.h"
-#include "game/epq.h"
+#include "game/events/epq.h"
 #include "game/match_hooks.h"
 #include "gui/gui.h"
 #include "input.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "content/world_tokens_content.h"
-#include "game/entity_lookup.h"
-#include "game/level.h"
+#include "game/entities/entity_lookup.h"
+#include "game/world/level.h"
 #include "globals.h"
 #include "include/world_tokens.h"
 #include "sequences/granny.h"

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "game/camera.h"
-#include "game/core_controller.h"
-#include "game/dialog_controller.h"
-#include "game/entity.h"
-#include "game/entity_sequence.h"
-#include "game/event_packer.h"
-#include "game/exchange.h"
-#include "game/icon.h"
-#include "game/sprite.h"
-#include "game/world.h"
+#include "game/world/camera.h"
+#include "game/events/core_controller.h"
+#include "game/events/dialog_controller.h"
+#include "game/entities/entity.h"
+#include "game/events/entity_sequence.h"
+#include "game/events/event_packer.h"
+#include "game/net/exchange.h"
+#include "game/draw/icon.h"
+#include "game/draw/sprite.h"
+#include "game/world/world.h"
 #include "hd_timer.h"
 #include "tests/kit/event_kit.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dataset_messages.h"
+#include "game/net/dataset_messages.h"
 #include "globals.h"
 #include "include/world_tokens.h"
 #include "norvane/include/packet_explorer.h"

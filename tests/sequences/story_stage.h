@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "content/world_tokens_content.h"
-#include "game/core_controller.h"
-#include "game/entity.h"
-#include "game/exchange.h"
-#include "game/level.h"
-#include "game/world.h"
+#include "game/events/core_controller.h"
+#include "game/entities/entity.h"
+#include "game/net/exchange.h"
+#include "game/world/level.h"
+#include "game/world/world.h"
 #include "globals.h"
 #include "include/world_tokens.h"
 #include "sequences/story_sequences.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "content/world_tokens_content.h"
-#include "game/level.h"
+#include "game/world/level.h"
 #include "globals.h"
 #include "include/world_tokens.h"
 #include "sequences/story_sequences.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "frame_loop.h"
-#include "game/exchange.h"
+#include "game/net/exchange.h"
 #include "game/gui_hooks.h"
-#include "game/player.h"
+#include "game/world/player.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"

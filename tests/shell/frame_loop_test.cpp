@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/epq.h"
+#include "game/events/epq.h"
 #include "input.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"

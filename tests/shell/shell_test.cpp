@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/exchange.h"
-#include "game/netmsg.h"
+#include "game/net/exchange.h"
+#include "game/net/netmsg.h"
 #include "globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/packet.h"

@@ -6,7 +6,7 @@
 
 #include "fonts.h"
 #include "globals.h"
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 
 namespace chat {
 

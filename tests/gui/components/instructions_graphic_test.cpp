@@ -7,7 +7,7 @@
 
 #include "globals.h"
 #include "norvane/include/nvn_color_id.h"
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 #include "video.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "color_swap.h"
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 #include "tests/gui/key_image.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/gui_hooks.h"
-#include "game/text_graphic.h"
-#include "game/world.h"
+#include "game/draw/text_graphic.h"
+#include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
 #include "norvane/include/palette.h"

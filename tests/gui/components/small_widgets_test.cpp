@@ -11,7 +11,7 @@
 #include "gui/components/zav_type_label.h"
 #include "norvane/include/nvn_color_id.h"
 #include "shared/item.h"
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "gui/toolkit_hooks.h"
 #include "hd_timer.h"
 #include "input.h"
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 #include "tests/shell/audio_fixtures.h"
 
 namespace toolkit {

@@ -4,7 +4,7 @@
 
 #include "gui/components/trivia_cursor.h"
 #include "gui/components/trivia_scrollbar.h"
-#include "tests/game/drawing_scene.h"
+#include "tests/game/draw/drawing_scene.h"
 
 namespace {
 

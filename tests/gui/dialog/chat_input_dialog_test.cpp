@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/exchange.h"
+#include "game/net/exchange.h"
 #include "gui/components/chat_dialog.h"
 #include "tests/gui/components/chat_scene.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "color_swap.h"
-#include "game/epq.h"
-#include "game/event_packer.h"
-#include "game/exchange.h"
-#include "game/receive_table.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
+#include "game/net/exchange.h"
+#include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/packet.h"

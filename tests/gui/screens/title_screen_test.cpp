@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/epq.h"
-#include "game/event_packer.h"
-#include "game/exchange.h"
-#include "game/player.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
+#include "game/net/exchange.h"
+#include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/text_graphic.h"
+#include "game/draw/text_graphic.h"
 #include "globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/include/palette.h"

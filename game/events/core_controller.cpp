@@ -1,0 +1,257 @@
+#include "game/events/core_controller.h"
+
+#include <cstdio>
+
+#include "audio.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
+#include "game/gui_hooks.h"
+#include "game/level_hooks.h"
+#include "game/match_hooks.h"
+#include "game/message_hooks.h"
+#include "game/world_hooks.h"
+#include "shared/map_profile.h"
+#include "globals.h"
+#include "input.h"
+#include "norvane/os/fault_log.h"
+
+_core_controller_* core_controller = nullptr;
+
+bool core_controller_running() { return core_controller && core_controller->running(); }
+
+void TEST_CLEAR() {
+  if (core_controller) {
+    core_controller->clear_graphics();
+    core_controller->clear_delays();
+  }
+  events.clear();
+  epq::clear_graphics();
+}
+
+void connect_core_controller_hooks() {
+  msg_hooks.clear_entity_controller = [] {
+    if (core_controller) core_controller->_entity_controller.clear();
+  };
+  // The log-in screen itself opens once the interface hub exists.
+  msg_hooks.reset_to_login_screen = [] {
+    events.clear();
+    if (core_controller) core_controller->clear();
+  };
+}
+
+namespace {
+
+constexpr int unskippable = 99;
+constexpr int skippable = 117;
+constexpr int doll_slot = 5;
+
+void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
+
+// The events that hold the queue whatever their group.
+bool waits_by_id(int id) { return id == 50 || id == 54 || id == 57 || id == 58; }
+
+// Marks the walk of the queue for its length, so that a handler's own update cannot walk it again.
+struct playing_guard {
+  bool& flag;
+  explicit playing_guard(bool& f) : flag(f) { flag = true; }
+  ~playing_guard() { flag = false; }
+};
+
+}  // namespace
+
+_core_controller_::_core_controller_() { event_loop(0); }
+
+_core_controller_::~_core_controller_() { close_confirm_box(); }
+
+int _core_controller_::play(__event* e, int delta_frames) {
+  switch (e->_group) {
+    case event_packer::SLEEP:
+      _sleep -= delta_frames;
+      return _sleep > 0 ? KEEP : POP;
+    case event_packer::GENERAL: return loop_general(e);
+    case event_packer::DIALOG: return loop_dialog(e);
+    case event_packer::MATCH: return loop_battle(e);
+    case event_packer::PICTURE: return loop_icon(e);
+    case event_packer::VFX: return loop_vfx(e);
+    case event_packer::WORLD: return switch_world_event(e);
+    case event_packer::CAMERA: return loop_camera(e);
+    case event_packer::ENTITY: return switch_entity_event(e);
+    default:
+      std::printf("ERROR\tevent_loop(): group id not found (%i)\n", e->_group);
+      return POP;
+  }
+}
+
+// The front event is moved out while its handler runs, so a handler that empties the queue cannot
+// pull the event from under itself. Afterwards the event goes back (kept) or away (popped) only
+// when the front is still the one played; otherwise the walk goes on with the queue as it is.
+int _core_controller_::event_loop(int delta_frames) {
+  if (_playing) return KEEP;
+  playing_guard guard(_playing);
+  while (!events.empty()) {
+    __event current(std::move(events.front()));
+    const unsigned long long serial = current._serial;
+    const int result = play(&current, delta_frames);
+    const bool front_unchanged = !events.empty() && events.front()._serial == serial;
+    if (!front_unchanged) continue;
+    if (result == KEEP) {
+      events.front() = std::move(current);
+      return KEEP;
+    }
+    events.pop_front();
+    if (result == POP_AND_STOP) return wait() ? KEEP : POP_AND_STOP;
+  }
+  return POP;
+}
+
+bool _core_controller_::wait() const {
+  if (_sleep > 0) return true;
+  return !events.empty() && waits_by_id(events._q.front()._id);
+}
+
+void _core_controller_::update(int delta_frames) {
+  trace(0, "Updating icons...\n");
+  _icon_controller.update(delta_frames);
+  trace(1, "Updating effects...\n");
+  _effect_controller.update(delta_frames);
+  if (!match_hooks.controller_empty()) {
+    trace(2, "Updating match controller...\n");
+    match_hooks.controller_update(delta_frames);
+  }
+  if (!_camera_controller.empty()) {
+    trace(3, "Updating camera controller...\n");
+    _camera_controller.update(delta_frames);
+  }
+  if (!_dialog_controller.empty()) {
+    trace(4, "Updating dialog controller...\n");
+    _dialog_controller.update(delta_frames);
+  }
+  if (!_entity_controller.empty()) {
+    trace(5, "Updating entity controller...\n");
+    _entity_controller.update(delta_frames);
+  }
+  trace(6, "Updating queue...\n");
+  update_queue(delta_frames);
+}
+
+void _core_controller_::update_queue(int delta_frames) {
+  if (!events.empty()) {
+    event_loop(delta_frames);
+    return;
+  }
+  // A sleep left behind when the queue was emptied still runs down and keeps input blocked.
+  if (_sleep > 0) _sleep -= delta_frames;
+}
+
+bool _core_controller_::running() const {
+  return !events.empty() || !match_hooks.controller_empty() || !_camera_controller.empty() ||
+         !_dialog_controller.empty() || !_entity_controller.empty() || _icon_controller._running ||
+         !_effect_controller.empty() || wait() || _cfm_dialog || gui_hooks.hub_running() ||
+         gui_hooks.speech_running() || _queue_world != 0;
+}
+
+void _core_controller_::input() {
+  if (nvl::input::any_action_button() && try_skip()) return;
+  if (disable_input()) return;
+  if (gui_hooks.hub_running()) gui_hooks.hub_input();
+  if (!_cfm_dialog) return;
+  if (nvl::input::scan_down_events(SDL_SCANCODE_X)) {
+    const int answer = gui_hooks.cfm_get_func(_cfm_dialog);
+    level_hooks.run_menu_conditions(answer);
+    close_confirm_box();
+    return;
+  }
+  if (nvl::input::scan_down_events(SDL_SCANCODE_UP))
+    gui_hooks.cfm_nav(_cfm_dialog, nvn_dir::UP);
+  else if (nvl::input::scan_down_events(SDL_SCANCODE_DOWN))
+    gui_hooks.cfm_nav(_cfm_dialog, nvn_dir::DOWN);
+}
+
+bool _core_controller_::try_skip() {
+  int n = -1;
+  for (int i = 0; i < events.size() && n < 0; ++i) {
+    if (events.at(i)._id == unskippable) return false;
+    if (events.at(i)._id == skippable) n = i;
+  }
+  if (n < 0) return false;
+  for (int i = 0; i < n; ++i) {
+    events.pop_front();
+    clear();
+    audio::clear_sound();
+    audio::clear_music();
+  }
+  return true;
+}
+
+void _core_controller_::draw(int x, int y) {
+  for (int z = -1; z <= 2; ++z) {
+    _icon_controller.draw(x, y, z);
+    _effect_controller.draw(x, y, z);
+    if (msg_hooks.screen_id() != 0 && gui_hooks.screen_z() == z) gui_hooks.draw_screen();
+    if (msg_hooks.game_dialog_id() != 0) {
+      if (gui_hooks.game_dialog_z() == z) gui_hooks.draw_game_dialog();
+    } else if (gui_hooks.speech_running() && gui_hooks.speech_z() == z) {
+      gui_hooks.speech_draw(x, y);
+    }
+  }
+  if (_dialog_controller._text_reel) {
+    int sx = 0, sy = 0;
+    gui_hooks.shaker_offset(1, &sx, &sy);
+    gui_hooks.draw_text_reel(_dialog_controller._text_reel, x + sx, y + sy);
+  }
+  if (_cfm_dialog) gui_hooks.cfm_draw(_cfm_dialog);
+  if (gui_hooks.prompt_running()) gui_hooks.draw_prompt();
+}
+
+void _core_controller_::post_fx() { _post_fx.update(); }
+
+void _core_controller_::queue_world() {
+  // A held loading screen without a pending level has nothing to load: level 0 has no map profile.
+  if (_queue_world == 0) return;
+  level_hooks.clear_phaser();
+  load_level(_queue_world);
+  if (const map_profile* profile = shared::get_map(_queue_world)) world_hooks.set_palettee(profile->_palette);
+  gui_hooks.loading_unhold();
+  gui_hooks.set_fade_in(0);
+  _queue_world = 0;
+}
+
+void _core_controller_::load_level(int i) { level_hooks.load_map_and_init_player(i); }
+
+void _core_controller_::clear() {
+  _entity_controller.clear();
+  _camera_controller.clear();
+  clear_graphics();
+  clear_delays();
+}
+
+void _core_controller_::clear_graphics() {
+  _effect_controller.clear();
+  _icon_controller.clear();
+  gui_hooks.speech_clear();
+  _dialog_controller.delete_reel();
+  match_hooks.destroy_background();
+}
+
+// The match keeps its own reference to the doll; the slot only lets it go.
+void _core_controller_::remove_doll() { _icon_controller.take_out(doll_slot); }
+
+void _core_controller_::set_battle_background(int bg_id) { match_hooks.set_background(bg_id); }
+
+void _core_controller_::vfx_color_swap(int i) { _effect_controller.color_swap_all(static_cast<char>(i)); }
+
+void _core_controller_::battle_color_swap(int i) {
+  _icon_controller.color_swap_all(static_cast<char>(i));
+  match_hooks.color_swap_background(i);
+}
+
+void _core_controller_::open_confirm_box(int yes, int no) {
+  close_confirm_box();
+  const bool danish = cache._language == 1;
+  _cfm_dialog = gui_hooks.make_cfm_dialog(danish ? "JA" : "YES", yes, danish ? "NEJ" : "NO", no, {112, 64, 48, 32});
+}
+
+void _core_controller_::close_confirm_box() {
+  if (_cfm_dialog) gui_hooks.delete_cfm_dialog(_cfm_dialog);
+  _cfm_dialog = nullptr;
+}

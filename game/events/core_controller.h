@@ -1,0 +1,91 @@
+#pragma once
+#include <vector>
+
+#include "game/world/camera.h"
+#include "game/events/dialog_controller.h"
+#include "game/events/entity_sequence.h"
+#include "game/events/event.h"
+#include "game/events/icon_controller.h"
+#include "game/events/post_fx_controller.h"
+#include "game/events/video_effect_controller.h"
+
+struct cfm_dialog;
+
+// The event player: it plays the global queue from its front every frame, runs what events start
+// (camera moves, speeches, entity sequences, pictures, video effects, post-processing), holds input
+// while a scripted stretch runs, lets the player skip to a checkpoint, owns the one confirm box
+// events open, carries out pending level changes, and draws the interface layers by depth.
+class _core_controller_ {
+ public:
+  // What a handler tells the loop.
+  enum : int { KEEP = 1, POP = 2, POP_AND_STOP = 3 };
+
+  bool _running = false;
+  int _sleep = 0;
+  int _queue_world = 0;
+  camera_controller _camera_controller;
+  dialog_controller _dialog_controller;
+  entity_controller _entity_controller;
+  post_fx_controller _post_fx;
+  icon_controller _icon_controller;
+  video_effect_controller _effect_controller;
+  std::vector<int> _conditional_events;
+  cfm_dialog* _cfm_dialog = nullptr;  // owned
+  bool _fade_graphics = false;
+
+  _core_controller_();
+  ~_core_controller_();
+  _core_controller_(const _core_controller_&) = delete;
+  _core_controller_& operator=(const _core_controller_&) = delete;
+
+  void update(int delta_frames);
+  void update_queue(int delta_frames);
+  // 1 stopped on a held event (or entered again while playing), 2 the queue ran empty, 3 stopped
+  // after an event that ends the walk.
+  int event_loop(int delta_frames);
+
+  int loop_general(__event* e);
+  int loop_dialog(__event* e);
+  int loop_battle(__event* e);
+  int loop_icon(__event* e);
+  int loop_vfx(__event* e);
+  int switch_world_event(__event* e);
+  int loop_camera(__event* e);
+  int switch_entity_event(__event* e);
+
+  bool wait() const;
+  bool running() const;
+  void input();
+  bool try_skip();
+  void draw(int x, int y);
+  void post_fx();
+  void queue_world();
+  void load_level(int i);
+  void clear();
+  void clear_graphics();
+  void clear_delays() { _sleep = 0; }
+  bool disable_input() const { return _sleep > 0; }
+  void remove_doll();
+  void set_battle_background(int bg_id);
+  void vfx_color_swap(int i);
+  void battle_color_swap(int i);
+
+ private:
+  bool _playing = false;  // event_loop is walking the queue
+  int play(__event* e, int delta_frames);
+  void open_confirm_box(int yes, int no);
+  void close_confirm_box();
+};
+
+// Created at start-up; null before.
+extern _core_controller_* core_controller;
+
+// Whether the core controller needs the frame's input, update and drawing.
+bool core_controller_running();
+
+// Clears the core controller's graphics and delays, empties the queue and queues a clear-graphics.
+void TEST_CLEAR();
+
+// Points the message handlers' entity-controller clearing and the queue part of the return to the
+// log-in screen at the core controller.
+void connect_core_controller_hooks();

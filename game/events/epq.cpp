@@ -1,0 +1,195 @@
+#include "game/events/epq.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "game/world/camera.h"
+#include "game/events/dialog_controller.h"
+#include "game/entities/entity_computer.h"
+#include "game/events/entity_sequence.h"
+#include "game/events/event_packer.h"
+#include "game/draw/icon.h"
+#include "game/match_hooks.h"
+#include "game/draw/post_processing.h"
+#include "game/events/video_effect_controller.h"
+#include "norvane/include/nvl_coord.h"
+
+namespace {
+
+// The played event reads the byte after the text as its end: 17 bytes fill the 20 values.
+constexpr int action_token_limit = __event::value_count - 3;
+
+using nvl::coord;
+
+void general(char func, std::initializer_list<float> v) { events.general(func, v.begin(), static_cast<int>(v.size())); }
+void dialog(char func, std::initializer_list<float> v) { events.dialog(func, v.begin(), static_cast<int>(v.size())); }
+void match(char func, std::initializer_list<float> v) { events.match(func, v.begin(), static_cast<int>(v.size())); }
+void picture(char func, std::initializer_list<float> v) { events.picture(func, v.begin(), static_cast<int>(v.size())); }
+void level(char func, std::initializer_list<float> v) { events.level(func, v.begin(), static_cast<int>(v.size())); }
+void fentity(char func, std::initializer_list<float> v) { events.fentity(func, v.begin(), static_cast<int>(v.size())); }
+
+void dialog_action(dialog_event action) {
+  events.dialog(49, new dialog_controller(action));
+}
+
+void movement(long long this_id, long long other_id, char opr, int tense, int x, int y) {
+  entity_event e;
+  e._this_temp_id = this_id;
+  e._other_temp_id = other_id;
+  e._opr = static_cast<signed char>(opr);
+  e._tense = tense;
+  e._coord = {x, y};
+  events.fentity(1, new entity_sequence(e));
+}
+
+float f(long long v) { return static_cast<float>(v); }
+
+}  // namespace
+
+void epq::sleep(int duration) { general(105, {f(duration)}); }
+void epq::wait_for_any_key() { events.general(50); }
+void epq::play_music(int sound_id, char mask) { general(101, {f(sound_id), f(mask)}); }
+void epq::play_sound(int channel, int id, char mask) { general(9, {f(channel), f(id), f(mask)}); }
+void epq::master_volume(int volume, int target) { general(41, {f(volume), f(target)}); }
+void epq::pause_music() { events.general(62); }
+void epq::resume_music() { events.general(63); }
+void epq::fade_out(char mask) { general(102, {f(mask)}); }
+void epq::fade_in(char mask) { general(103, {f(mask)}); }
+void epq::loading_screen(int time, char mask) { general(113, {f(time), f(mask)}); }
+void epq::screen_shake_pos(int x, int y) { general(18, {f(x), f(y)}); }
+void epq::clear_graphics() { events.general(11); }
+void epq::clear_effects() { events.general(98); }
+void epq::free_texture(const char* filepath) { events.general(111, filepath); }
+void epq::unskippable_checkpoint() { events.general(99); }
+void epq::skippable_checkpoint() { events.general(117); }
+void epq::start_title_screen() { events.general(76); }
+void epq::start_title_screen(float from_options) { general(74, {from_options}); }
+void epq::go_to_name_screen() { events.general(31); }
+void epq::go_to_character_selection_screen() { events.general(30); }
+void epq::send_entryway_completed() { events.general(32); }
+void epq::tell_server_world_token_was_completed(int id) { general(33, {f(id)}); }
+
+void epq::send_action_token(const char* keyword, const char* str, int len) {
+  if (len < 0 || (!str && len > 0)) len = 0;
+  if (len > action_token_limit) {
+    std::printf("ERROR\tsend_action_token: %d bytes, the first %d are sent\n", len, action_token_limit);
+    len = action_token_limit;
+  }
+  float v[__event::value_count] = {};
+  v[0] = keyword ? static_cast<unsigned char>(keyword[0]) : 0;
+  v[1] = f(len);
+  for (int i = 0; i < len; ++i) v[2 + i] = static_cast<unsigned char>(str[i]);
+  events.general(21, v, len + 2);
+}
+
+void epq::post_proc(SDL_Rect src, SDL_Rect dst) { post_proc(src, dst, false); }
+void epq::post_proc(SDL_Rect src, SDL_Rect dst, bool invert) {
+  post_processing_frame(post_processing_effect(src, dst, invert));
+}
+void epq::post_processing_frame(const post_processing_effect& split) {
+  events.void1(event_packer::GENERAL, 119, attachment(new post_processing_effect(split)));
+}
+void epq::post_proc_animation(const post_processing_animation& seq) {
+  events.void1(event_packer::GENERAL, 120, attachment(new post_processing_animation(seq)));
+}
+
+void epq::dialog_speech(const char* str) { events.dialog(2, str); }
+void epq::dialog_speech(const char* str, char bitmask) { events.dialog(2, str, bitmask); }
+void epq::dialog_top(const char* str, char bitmask) { events.dialog(2, str, bitmask); }
+void epq::clear_dialog() { events.dialog(3); }
+void epq::advance_speech() { events.dialog(77); }
+void epq::wait_for_speech_to_close() { events.dialog(53); }
+void epq::wait_for_final_speech_letter() { events.dialog(54); }
+void epq::wait_for_end_of_speech_line() { events.dialog(59); }
+void epq::clear_chat() { events.dialog(52); }
+void epq::confirmation_dialog(int a, int b) { dialog(11, {f(a), f(b)}); }
+void epq::start_pet(int pet) { dialog(66, {f(pet)}); }
+void epq::trying_to_learn_move(int, const char* str) { events.dialog(127, str, 0); }
+void epq::open_menu(int menu) { dialog_action({._type = 6, ._value = menu}); }
+void epq::dialog_controller_nav(int dir) { dialog_action({._type = 1, ._dir = dir}); }
+void epq::dialog_controller_a() { dialog_action({._type = 3}); }
+void epq::dialog_controller_button_b() { dialog_action({._type = 4}); }
+// The dialog group has no id 4: the append refuses it, and always has.
+void epq::clear_match() { events.dialog(4); }
+void epq::hp_counter(int prev_hp, int new_hp, int max_hp) { match_hooks.health_counter_event(prev_hp, new_hp, max_hp); }
+
+void epq::set_battle_bg(int id) { match(1, {f(id)}); }
+void epq::stop_battle_bg() { events.match(2); }
+void epq::battle_bg_tint(float r, float g, float b, float a) { match(3, {r, g, b, a}); }
+void epq::exit_battle() { events.match(4); }
+void epq::battle_color_swap(int x) { match(5, {f(x)}); }
+void epq::remove_doll() { events.match(7); }
+void epq::battle_fade_out() { events.match(16); }
+void epq::out_of_battle() { events.match(27); }
+
+void epq::add_icon(int index, icon* i) {
+  const float slot = f(index);
+  events.void1(event_packer::PICTURE, 21, &slot, 1, attachment(i));
+}
+void epq::icon_delete(int index) { picture(2, {f(index)}); }
+void epq::icon_reset(int index) { picture(12, {f(index)}); }
+void epq::icon_effect(int index, int effect) { picture(20, {f(index), f(effect)}); }
+void epq::color_swap_icon(int index, int i) { picture(4, {f(index), f(i)}); }
+void epq::icon_set_colors(int index, int a, int b, int c, int d) { picture(16, {f(index), f(a), f(b), f(c), f(d)}); }
+void epq::icon_src_rect(int index, int x, int y, int w, int h) { picture(7, {f(index), f(x), f(y), f(w), f(h)}); }
+void epq::icon_dst_rect(int index, int x, int y, int w, int h) { picture(10, {f(index), f(x), f(y), f(w), f(h)}); }
+void epq::picture_overlay(int index, const char* src, int color, float vx, float vy) {
+  const float v[] = {f(index), f(color), vx, vy};
+  events.picture(17, v, 4, src);
+}
+void epq::add_video_effect(video_effect* ve) {
+  events.void1(event_packer::VFX, 14, attachment(ve, delete_video_effect));
+}
+void epq::vfx_color_swap(int i) {
+  const float v = f(i);
+  events.vfx(5, &v, 1);
+}
+void epq::wait_for_video_effects() { events.vfx(58); }
+
+void epq::queue_world(int id) { level(6, {f(id)}); }
+void epq::world_color_swap(int cs) { level(32, {f(cs)}); }
+void epq::set_world_palette(int chart) { level(44, {f(chart)}); }
+void epq::start_phaser() { events.world(4); }
+void epq::stop_phaser() { events.world(5); }
+void epq::load_meta() { events.world(13); }
+void epq::world_mask(int) {}
+void epq::cam_controller(unsigned char opr, int start_x, int start_y, int end_x, int end_y) {
+  events.camera(6, new camera_controller(opr, start_x, start_y, end_x, end_y));
+}
+void epq::cam_pos(int x, int y) { cam_controller(3, x, y, x, y); }
+
+void epq::entity_movement_event_absolute(long long temp_id, char opr, int x, int y) {
+  movement(temp_id, 0, opr, entity_event::ABSOLUTE, coord::floor16(x), coord::floor16(y));
+}
+void epq::entity_movement_event_relative(long long this_id, long long other_id, char opr, int x, int y) {
+  movement(this_id, other_id, opr, entity_event::RELATIVE, x, y);
+}
+void epq::sync_entity_animations() { events.fentity(4); }
+void epq::wait_for_entity_events() { events.fentity(57); }
+void epq::add_computer_entity(int temp_id, int prod, int x, int y) {
+  entity* e = new entity_computer(temp_id, prod, coord::floor16(x), coord::floor16(y));
+  events.fentity(5, e);
+}
+void epq::add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id) {
+  entity* e = new entity_computer(this_id, prod, coord::floor16(x), coord::floor16(y));
+  const float other = f(other_id);
+  events.fentity(6, &other, 1, e);
+}
+void epq::erase_entity(int temp_id) { fentity(7, {f(temp_id)}); }
+void epq::set_entity_mask(int temp_id, int index, int mask) { fentity(9, {f(temp_id), f(index), f(mask)}); }
+void epq::set_entity_local_override_on(int id) { fentity(9, {f(id), 2, 8}); }
+void epq::set_entity_local_override_off(int id) { fentity(9, {f(id), 2, 0}); }
+void epq::entity_set_master(int this_id, int other_id) { fentity(10, {f(this_id), f(other_id)}); }
+void epq::entity_release_slave(int temp_id) { fentity(11, {f(temp_id)}); }
+void epq::set_entity_color(int temp_id, int primary, int secondary) {
+  fentity(12, {f(temp_id), f(primary), f(secondary)});
+}
+void epq::set_entity_dir(int temp_id, nvn_dir direction) { fentity(14, {f(temp_id), f(direction.get_char())}); }
+void epq::set_entity_pos(int temp_id, int x, int y) {
+  fentity(15, {f(temp_id), f(coord::floor16(x)), f(coord::floor16(y))});
+}
+void epq::set_entity_expr(int temp_id, int expr) { fentity(16, {f(temp_id), f(expr)}); }
+void epq::set_entity_opr(int temp_id, int opr) { fentity(17, {f(temp_id), f(opr)}); }
+void epq::entity_propel(int temp_id, nvn_dir direction) { fentity(20, {f(temp_id), f(direction.get_char())}); }
+void epq::entity_level_up(int temp_id, unsigned short new_color) { fentity(21, {f(temp_id), f(new_color)}); }
+void epq::client_to_entryway(int x, int y) { fentity(91, {f(coord::floor16(x)), f(coord::floor16(y))}); }

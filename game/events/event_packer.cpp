@@ -1,0 +1,310 @@
+#include "game/events/event_packer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "game/world/camera.h"
+#include "game/events/dialog_controller.h"
+#include "game/entities/entity.h"
+#include "game/events/entity_sequence.h"
+#include "game/draw/video_effect.h"
+#include "game/events/video_effect_controller.h"
+
+event_packer events;
+
+namespace {
+
+using ids = std::initializer_list<int>;
+
+bool in(ids set, char func) { return std::find(set.begin(), set.end(), static_cast<int>(func)) != set.end(); }
+
+// The id ranges the tables give as "a to b".
+bool in_range(char func, int from, int to) { return func >= from && func <= to; }
+
+void not_found(const char* form) { std::printf("ERROR\tevent_packer::%s: not found.\n", form); }
+void mismatch(const char* form) { std::printf("ERROR\tevent_packer::%s: func mismatch.\n", form); }
+void wrong_func(const char* form, char func) {
+  std::printf("ERROR\tevent_packer::%s: wrong event func (%i)\n", form, static_cast<int>(func));
+}
+
+// The accept sets, by form.
+const ids general_plain = {2, 3, 4, 11, 17, 18, 28, 29, 30, 31, 32, 50, 62, 63, 76, 98, 99, 100, 102, 103, 117, 126};
+const ids general_values = {2, 3, 4, 9, 12, 14, 18, 21, 22, 33, 41, 69, 74, 92, 93, 101, 102, 103, 105, 113, 118, 126};
+const ids general_text = {1, 15, 21, 111};
+const ids dialog_plain = {3, 10, 17, 18, 19, 50, 51, 52, 53, 54, 55, 59, 71, 77};
+const ids dialog_values = {6, 7, 10, 11, 66, 74};
+const ids dialog_text = {1, 2, 15};
+const ids dialog_text_mask = {1, 2, 127};
+const ids match_plain = {2, 4, 7, 16, 27};
+// No append attaches a fighter's profile, so match 8 is not made.
+const ids match_values = {1, 3, 4, 5, 6, 9, 32, 33};
+const ids picture_values = {2, 4, 7, 18, 19, 20};
+const ids vfx_plain = {4, 58};
+const ids level_values = {1, 2, 6, 32, 44, 102, 103};
+const ids world_plain = {4, 5, 10, 13, 102, 103};
+const ids camera_plain = {1, 2, 4, 56};
+const ids entity_plain = {2, 3, 4, 57};
+
+bool picture_accepts(char func) { return in(picture_values, func) || in_range(func, 10, 16); }
+bool entity_values_accept(char func) { return func == 3 || func == 91 || in_range(func, 7, 23); }
+
+// The chat line: str1, ":", str2, at most 199 characters.
+constexpr int chat_line_limit = 199;
+
+}  // namespace
+
+__event& event_packer::push(signed char group, char func) {
+  _q.emplace_back(group, static_cast<signed char>(func));
+  _q.back()._serial = _next_serial++;
+  return _q.back();
+}
+
+void event_packer::general(char func) {
+  if (!in(general_plain, func) && !in_range(func, 66, 74)) return mismatch("general(char func)");
+  push(GENERAL, func);
+}
+
+void event_packer::general(char func, const float* f, int size) {
+  constexpr const char* form = "general(char func, const float *f, int size)";
+  if (!in(general_values, func)) return mismatch(form);
+  if (!f) return wrong_func(form, func);
+  push(GENERAL, func).set_values(f, size);
+}
+
+void event_packer::general(char func, const char* str) {
+  constexpr const char* form = "general(char func, const char *str)";
+  if (!in(general_text, func)) return mismatch(form);
+  if (!str) return wrong_func(form, func);
+  push(GENERAL, func).set_text(str);
+}
+
+void event_packer::general(char func, attachment ctrl) {
+  constexpr const char* form = "general(char func, screen_shaker *ctrl)";
+  if (func != 23) {
+    ctrl.drop();
+    return mismatch(form);
+  }
+  if (!ctrl.holds<screen_shaker>()) {
+    ctrl.drop();
+    return wrong_func(form, func);
+  }
+  __event& e = push(GENERAL, func);
+  e.own(ctrl);
+  e.u._dialog_controller_depr = static_cast<screen_shaker*>(ctrl._p);
+}
+
+void event_packer::dialog(char func) {
+  if (!in(dialog_plain, func)) return not_found("dialog(char func)");
+  __event& e = push(DIALOG, func);
+  if (func == 10) {
+    const float answer = 48;
+    e.set_values(&answer, 1);
+  }
+}
+
+void event_packer::dialog(char func, const float* data, int size) {
+  constexpr const char* form = "dialog(char func, const float *data, int size)";
+  if (!in(dialog_values, func)) return not_found(form);
+  if (!data) return wrong_func(form, func);
+  push(DIALOG, func).set_values(data, size);
+}
+
+void event_packer::dialog(char func, const char* str) {
+  constexpr const char* form = "dialog(char func, const char *str)";
+  if (!in(dialog_text, func)) return not_found(form);
+  if (!str) return wrong_func(form, func);
+  push(DIALOG, func).set_text(str);
+}
+
+void event_packer::dialog(char func, const char* str, char bitmask) {
+  constexpr const char* form = "dialog(char func, const char *str, char bitmask)";
+  if (!in(dialog_text_mask, func)) return not_found(form);
+  if (!str) return wrong_func(form, func);
+  __event& e = push(DIALOG, func);
+  e.set_text(str);
+  e._bitmask = static_cast<unsigned char>(bitmask);
+}
+
+void event_packer::dialog(char func, const char* str1, const char* str2, const float* color) {
+  if (func != 47) return not_found("dialog(char func, const char *str1, const char *str2, const float *color)");
+  char line[chat_line_limit + 1];
+  std::snprintf(line, sizeof line, "%s:%s", str1 ? str1 : "", str2 ? str2 : "");
+  __event& e = push(DIALOG, func);
+  e.set_text(line);
+  const float c = color ? color[0] : 0.0f;
+  e.set_values(&c, 1);
+}
+
+void event_packer::dialog(char func, dialog_controller* ctrl) {
+  attachment a(ctrl);
+  if (func != 49) {
+    a.drop();
+    return not_found("dialog(char func, dialog_controller *ctrl)");
+  }
+  __event& e = push(DIALOG, func);
+  e.own(a);
+  e.u._dialog_controller = ctrl;
+}
+
+void event_packer::match(char func) {
+  if (!in(match_plain, func)) return mismatch("match(char func)");
+  push(MATCH, func);
+}
+
+void event_packer::match(char func, const float* f, int size) {
+  constexpr const char* form = "match(char func, const float *f, int size)";
+  if (!in(match_values, func)) return mismatch(form);
+  if (!f) return wrong_func(form, func);
+  push(MATCH, func).set_values(f, size);
+}
+
+void event_packer::picture(char func, const float* f, int size) {
+  constexpr const char* form = "picture(char func, const float *f, int size)";
+  if (!picture_accepts(func)) return not_found(form);
+  if (!f) return wrong_func(form, func);
+  push(PICTURE, func).set_values(f, size);
+}
+
+void event_packer::picture(char func, const float* f, int size, const char* str) {
+  constexpr const char* form = "picture(char func, const float *f, int size, const char *str)";
+  if (func != 17) return not_found(form);
+  if (!f) return wrong_func(form, func);
+  __event& e = push(PICTURE, func);
+  e.set_values(f, size);
+  e.set_text(str);
+}
+
+void event_packer::vfx(char func) {
+  if (!in(vfx_plain, func)) return not_found("vfx(unsigned char)");
+  push(VFX, func);
+}
+
+void event_packer::vfx(char func, const float* data, int size) {
+  constexpr const char* form = "vfx(char func, const float *data, int size)";
+  if (func != 5) return mismatch(form);
+  if (!data) return wrong_func(form, func);
+  push(VFX, func).set_values(data, size);
+}
+
+void event_packer::vfx(char func, const video_effect& ve) {
+  if (!in_range(func, 1, 3)) return not_found("vfx(char func, video_effect &ve)");
+  auto* copy = new video_effect(ve);
+  __event& e = push(VFX, func);
+  e.own(attachment(copy, delete_video_effect));
+  e.u._vfx = copy;
+}
+
+void event_packer::level(char func, const float* data, int size) {
+  constexpr const char* form = "level(char func, const float *data, int size)";
+  if (!in(level_values, func)) return not_found(form);
+  if (!data) return wrong_func(form, func);
+  push(WORLD, func).set_values(data, size);
+}
+
+void event_packer::world(char func) {
+  if (!in(world_plain, func)) return not_found("world(char func)");
+  push(WORLD, func);
+}
+
+void event_packer::camera(char func) {
+  if (!in(camera_plain, func)) return not_found("camera(char func)");
+  push(CAMERA, func);
+}
+
+void event_packer::camera(char func, camera_controller* ce) {
+  constexpr const char* form = "camera(char func, camera_controller *ce)";
+  attachment a(ce);
+  if (func != 6) {
+    a.drop();
+    return not_found(form);
+  }
+  if (!ce) return wrong_func(form, func);
+  __event& e = push(CAMERA, func);
+  e.own(a);
+  e.u._camera_controller = ce;
+}
+
+void event_packer::camera(char func, const float* f, int size) {
+  constexpr const char* form = "camera(char func, const float *f, int size)";
+  if (func != 7) return not_found(form);
+  if (!f) return wrong_func(form, func);
+  push(CAMERA, func).set_values(f, size);
+}
+
+void event_packer::fentity(char func) {
+  if (!in(entity_plain, func)) return mismatch("fentity(char func)");
+  push(ENTITY, func);
+}
+
+void event_packer::fentity(char func, const float* f, int size) {
+  constexpr const char* form = "fentity(char func, const float *f, int size)";
+  if (!entity_values_accept(func)) return mismatch(form);
+  if (!f) return wrong_func(form, func);
+  push(ENTITY, func).set_values(f, size);
+}
+
+void event_packer::fentity(char func, entity_sequence* p) {
+  constexpr const char* form = "fentity(char func, entity_sequence *p)";
+  attachment a(p);
+  if (func != 1) {
+    a.drop();
+    return not_found(form);
+  }
+  if (!p) return wrong_func(form, func);
+  __event& e = push(ENTITY, func);
+  e.own(a);
+  e.u._entity_controller = p;
+}
+
+void event_packer::fentity(char func, entity* p) {
+  constexpr const char* form = "fentity(char func, entity *p)";
+  attachment a(p);
+  if (func != 5) {
+    a.drop();
+    return mismatch(form);
+  }
+  if (!p) return wrong_func(form, func);
+  __event& e = push(ENTITY, func);
+  e.own(a);
+  e.u._entity = p;
+}
+
+void event_packer::fentity(char func, const float* data, int size, entity* p) {
+  constexpr const char* form = "fentity(char func, const float *data, int size, entity *p)";
+  attachment a(p);
+  if (func != 6) {
+    a.drop();
+    return mismatch(form);
+  }
+  if (!p) return wrong_func(form, func);
+  __event& e = push(ENTITY, func);
+  e.set_values(data, size);
+  e.own(a);
+  e.u._entity = p;
+}
+
+void event_packer::void1(char group, char func, const float* f, int size, attachment v) {
+  if (group != PICTURE || func != 21) {
+    v.drop();
+    return not_found("void1(char group, char func, const float *f, int size, void *v)");
+  }
+  __event& e = push(group, func);
+  e.set_values(f, size);
+  e._len = 0;
+  e.own(v);
+  e._void = v._p;
+}
+
+void event_packer::void1(char group, char func, attachment v) {
+  const bool accepted = (group == GENERAL && (func == 119 || func == 120)) || (group == PICTURE && func == 21) ||
+                        (group == VFX && func == 14);
+  if (!accepted) {
+    v.drop();
+    return mismatch("void1(char group, char func, void *v)");
+  }
+  __event& e = push(group, func);
+  e.own(v);
+  e._void = v._p;
+}

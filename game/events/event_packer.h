@@ -1,0 +1,60 @@
+#pragma once
+#include <deque>
+
+#include "game/events/event.h"
+
+// The one queue of events (global `events`). Every append checks the id against the set its form
+// accepts and refuses a missing payload where the form needs one; a refused append adds nothing
+// and prints its ERROR line. Appends always go to the back; values and texts are copied, attached
+// objects are owned by the event from then on (a refused one is released at once).
+struct event_packer {
+  // Group numbers.
+  enum : signed char { SLEEP = 0, GENERAL = 1, DIALOG = 2, MATCH = 3, PICTURE = 4, VFX = 5, WORLD = 6,
+                       CAMERA = 7, ENTITY = 8 };
+
+  std::deque<__event> _q;
+  unsigned long long _next_serial = 1;
+
+  void general(char func);
+  void general(char func, const float* f, int size);
+  void general(char func, const char* str);
+  void general(char func, attachment ctrl);  // refused unless it holds a screen_shaker
+  void dialog(char func);
+  void dialog(char func, const float* data, int size);
+  void dialog(char func, const char* str);
+  void dialog(char func, const char* str, char bitmask);
+  void dialog(char func, const char* str1, const char* str2, const float* color);
+  void dialog(char func, dialog_controller* ctrl);
+  void match(char func);
+  void match(char func, const float* f, int size);
+  void picture(char func, const float* f, int size);
+  void picture(char func, const float* f, int size, const char* str);
+  void vfx(char func);
+  void vfx(char func, const float* data, int size);
+  void vfx(char func, const video_effect& ve);  // the queue's copy takes over what ve holds
+  void level(char func, const float* data, int size);
+  void world(char func);
+  void camera(char func);
+  void camera(char func, camera_controller* ce);
+  void camera(char func, const float* f, int size);
+  void fentity(char func);
+  void fentity(char func, const float* f, int size);
+  void fentity(char func, entity_sequence* p);
+  void fentity(char func, entity* p);  // a description of the entity to make
+  void fentity(char func, const float* data, int size, entity* p);
+  void void1(char group, char func, const float* f, int size, attachment v);
+  void void1(char group, char func, attachment v);
+
+  bool empty() const { return _q.empty(); }
+  int size() const { return static_cast<int>(_q.size()); }
+  __event& front() { return _q.front(); }
+  __event& at(int i) { return _q[i]; }
+  void pop_front() { _q.pop_front(); }
+  // Empties the queue; attached objects are released.
+  void clear() { _q.clear(); }
+
+ private:
+  __event& push(signed char group, char func);
+};
+
+extern event_packer events;

@@ -1,0 +1,268 @@
+#include "game/net/account_messages.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "game/net/exchange.h"
+#include "game/net/message_fields.h"
+#include "game/message_hooks.h"
+#include "game/net/netmsg.h"
+#include "globals.h"
+#include "norvane/include/nvl_coord.h"
+#include "norvane/include/packet_explorer.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/os/fault_log.h"
+
+namespace {
+
+constexpr int LOGIN_AUTHORIZED = 1;
+constexpr int AUTH_LOGIN_FOUND = 102;  // "Login found.": shown, but no fault
+constexpr unsigned short WHITE = 63999;
+
+enum quick_code {
+  QUICK_CHANNEL = 0,
+  QUICK_CLOCK = 1,
+  QUICK_CONNECTION_ID = 2,
+  QUICK_HASH = 3,
+  QUICK_PROMPT = 4,
+  QUICK_TERMINATE = 5,
+  QUICK_AUTH_ERROR = 6,
+  QUICK_PLAYER_MASK = 8,
+  QUICK_TRADE_INVITE = 10,
+  QUICK_TRADE_EXIT = 11,
+  QUICK_TRADE_STATUS = 12,
+  QUICK_SPAR_INVITE = 14,
+  QUICK_SLOT_MACHINE = 16,
+  QUICK_LEVEL_UP = 17,
+  QUICK_LEARN_MOVE = 18,
+  QUICK_REWARD = 19,
+};
+
+// The sub-codes whose hook takes the value field's text as it came.
+struct text_sub {
+  unsigned char sub;
+  void (*message_hooks::*hook)(const char*);
+};
+const text_sub text_subs[] = {
+    {QUICK_PROMPT, &message_hooks::open_instant_prompt},
+    {QUICK_TRADE_INVITE, &message_hooks::parse_trade_invite},
+    {QUICK_TRADE_EXIT, &message_hooks::parse_trade_exit},
+    {QUICK_TRADE_STATUS, &message_hooks::parse_trade_stuff},
+    {QUICK_SPAR_INVITE, &message_hooks::parse_duel_invite},
+    {QUICK_SLOT_MACHINE, &message_hooks::load_slot_machine_data},
+    {QUICK_LEVEL_UP, &message_hooks::unpack_level_up},
+    {QUICK_LEARN_MOVE, &message_hooks::try_learn_move},
+    {QUICK_REWARD, &message_hooks::reward_prompt},
+};
+
+// The sub-code rides in the keyword's third byte.
+unsigned char sub_code(packet_explorer* pe) { return static_cast<unsigned char>(pe->prev()[2]); }
+
+// The last remembered hash of the packet being walked: a packet may carry thousands, and each write
+// of the file waits for the disk, so only the last one is written, once the walk is over.
+char pending_hash[scratch_slot_size + 1];
+bool hash_pending = false;
+
+item item_with_id(int id) {
+  item it;
+  it._id = id;
+  return it;
+}
+
+}  // namespace
+
+void bitmsg(packet_explorer* pe) {
+  if (pe->end_of_packets()) return;
+  if (sub_code(pe) == LOGIN_AUTHORIZED) authorize();
+}
+
+void authorize() {
+  cache._logged_in = true;
+  msg_hooks.close_login_screen();
+}
+
+void quick_pack(packet_explorer* pe) {
+  if (pe->end_of_packets()) return;
+  const unsigned char sub = sub_code(pe);
+  const char* value = pe->next();  // zero-terminated, so value[0] is 0 for an empty field
+  for (const text_sub& t : text_subs)
+    if (t.sub == sub) return (msg_hooks.*t.hook)(value);
+  switch (sub) {
+    case QUICK_CHANNEL:
+      cache._ch = value[0];
+      break;
+    case QUICK_CLOCK: {
+      ymdhm clock;
+      msg_field::bytes_of(value, clock._ymdhm, 5);
+      msg_hooks.set_clock(clock);
+      break;
+    }
+    case QUICK_CONNECTION_ID:  // one byte, sign-extended
+      cache._cid = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(value[0])));
+      break;
+    case QUICK_HASH:
+      // A hash longer than a slot stays too long here, so the write still refuses it.
+      std::snprintf(pending_hash, sizeof pending_hash, "%s", value);
+      hash_pending = true;
+      break;
+    case QUICK_TERMINATE:
+      sock_hooks.connection_termination_error(static_cast<unsigned char>(value[0]));
+      break;
+    case QUICK_AUTH_ERROR:
+      authorization_error(static_cast<unsigned char>(value[0]));
+      break;
+    case QUICK_PLAYER_MASK:
+      player_mask(value[0]);
+      break;
+    default:  // 7, 9, 13, 15 and 20 and above: consumed, no effect
+      break;
+  }
+}
+
+void store_remembered_hash() {
+  if (!hash_pending) return;
+  hash_pending = false;
+  write_hash_credentials_file(pending_hash);
+}
+
+void player_mask(char mask) { msg_hooks.set_player_mask(mask); }
+
+void authorization_error(unsigned char code) {
+  if (msg_hooks.screen_id() != SCREEN_LOGIN) msg_hooks.reset_to_login_screen();
+  msg_hooks.login_error_message(code);
+  if (code != AUTH_LOGIN_FOUND) log_app_event(WARNING, API, 0, 0, "Authorization error (%i)\n", code);
+}
+
+void logout() {
+  cache._logged_in = false;
+  outgoing_packet() += NETMSG_I_LOGOUT;
+  hash_pending = false;
+  write_hash_credentials_file("");
+  if (cache._scratch_pad) cache._scratch_pad[0][0] = 0;
+  msg_hooks.start_login_later(cache._scratch_pad);
+  msg_hooks.set_loading_screen(15, 0, 0);
+}
+
+void unpack_init_client_entity(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 8, "unpack_init_client_entity")) return;
+  player_entity_spec desc;
+  char name[sizeof cache._data._client_prof._name];
+  desc._usci = msg_field::i32(pe);
+  desc._dir = msg_field::signed_byte(pe);
+  const int x = msg_field::i32(pe);
+  const int y = msg_field::i32(pe);
+  msg_field::text(pe, name, sizeof name);
+  desc._product = msg_field::i32(pe);
+  desc._wear = msg_field::signed_byte(pe);
+  msg_field::colors(pe, desc._colors);
+
+  msg_hooks.set_remote_position(x, y);
+  boxer_profile& prof = cache._data._client_prof;
+  prof._usci = desc._usci;
+  prof._prod = desc._product;
+  std::memcpy(prof._name, name, sizeof name);
+  if (desc._product != 0) {
+    desc._name = name;
+    desc._x = nvl::coord::floor16(x);
+    desc._y = nvl::coord::floor16(y);
+    msg_hooks.create_player_entity(desc);
+  }
+  msg_hooks.clear_entity_controller();
+}
+
+void load_player_money(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 3, "load_player_money")) return;
+  cache._data._money = msg_field::i32(pe);
+  cache._data._gold = msg_field::i32(pe);
+  cache._data._blue = msg_field::i32(pe);
+  if (msg_hooks.screen_id() == SCREEN_RECYCLE) msg_hooks.recycle_show_coins(cache._data._gold, cache._data._blue);
+}
+
+int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* handler) {
+  return msg_field::list(pe, 7, handler, items, [](packet_explorer* p, item& it) {
+    it._usci = msg_field::i32(p);
+    it._id = msg_field::i32(p);
+    msg_field::text(p, it._name, sizeof it._name);
+    msg_field::text(p, it._summary, sizeof it._summary);
+    it._price = msg_field::i32(p);
+    it._coin = msg_field::i32(p);
+    unsigned char b[5];
+    msg_field::bytes(p, b, 5);
+    it._type = static_cast<char>(b[0]);
+    it._stack_max = static_cast<char>(b[1]);
+    it._stack = static_cast<char>(b[2]);
+    it._mask = static_cast<char>(b[3]);
+    it._coin_type = static_cast<char>(b[4]);
+  });
+}
+
+void unpack_client_inventory(packet_explorer* pe) {
+  std::vector<item> items;
+  if (!unpack_inventory(pe, items, "unpack_client_inventory")) return;
+  cache._data._client_items = items;
+  const int screen = msg_hooks.screen_id();
+  if (screen == SCREEN_ITEMS) {
+    cache._data._buffer_items = items;
+    msg_hooks.item_screen_items(items);
+  } else if (screen == SCREEN_RECYCLE) {
+    cache._data._buffer_items = items;
+    msg_hooks.recycle_load_items(items);
+  }
+  if (msg_hooks.game_dialog_id() == DIALOG_SELL_LIST) msg_hooks.open_sell_list(items);
+}
+
+void unpack_player_data_set(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 26, "unpack_player_data_set")) return;
+  boxer_profile p;
+  p._friend_code = msg_field::i64(pe);
+  msg_field::text(pe, p._name, sizeof p._name);
+  p._mask = static_cast<char>(msg_field::byte(pe));
+  p._chip_item.set(item_with_id(msg_field::byte(pe)));
+  pe->next();  // the chip's name is not kept
+  p._bow_item.set(item_with_id(msg_field::byte(pe)));
+  pe->next();  // nor the bow's
+  p._prod = msg_field::i32(pe);
+  p._colors[0] = 0;
+  p._colors[1] = static_cast<unsigned short>(msg_field::i32(pe));
+  p._colors[2] = static_cast<unsigned short>(msg_field::i32(pe));
+  p._colors[3] = WHITE;
+  p._status._effects1 = msg_field::i32(pe);
+  p._level = msg_field::i32(pe);
+  p._xp = msg_field::i32(pe);
+  p._max_sp = msg_field::byte(pe);
+  p._status._sp = msg_field::byte(pe);
+  p._max_ee = msg_field::byte(pe);
+  p._status._ee = msg_field::byte(pe);
+  p._attack = msg_field::byte(pe);
+  p._defense = msg_field::byte(pe);
+  p._zav_attack = msg_field::byte(pe);
+  p._zav_defense = msg_field::byte(pe);
+  p._hit = msg_field::byte(pe);
+  p._dodge = msg_field::byte(pe);
+  p._control = msg_field::byte(pe);
+  p._type[0] = static_cast<char>(msg_field::byte(pe));
+  p._type[1] = static_cast<char>(msg_field::byte(pe));
+  cache._data._client_prof = std::move(p);
+  if (msg_hooks.screen_id() == SCREEN_PLAYER) msg_hooks.player_screen_refresh();
+}
+
+void unpack_wallet_screen(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 17, "unpack_wallet_screen")) return;
+  wallet_data wd;
+  wd._product_key = msg_field::i64(pe);
+  msg_field::text(pe, wd._nickname, sizeof wd._nickname);
+  wd._mask = static_cast<char>(msg_field::byte(pe));
+  wd._money = msg_field::i32(pe);
+  wd._product = msg_field::i32(pe);
+  wd._zav_color = msg_field::i32(pe);
+  wd._skin_color = msg_field::i32(pe);
+  wd._bow_item._id = msg_field::i32(pe);
+  std::memcpy(wd._bow_item._name, "--", 3);
+  wd._chip_item._id = msg_field::i32(pe);
+  std::memcpy(wd._chip_item._name, "--", 3);
+  int* tickets[] = {&wd._ticket_1, &wd._ticket_2, &wd._ticket_3, &wd._ticket_4,
+                    &wd._ticket_5, &wd._ticket_6, &wd._ticket_7, &wd._ticket_8};
+  for (int* t : tickets) *t = msg_field::i32(pe);
+  if (msg_hooks.screen_id() == SCREEN_WALLET) msg_hooks.wallet_screen_update(wd);
+}

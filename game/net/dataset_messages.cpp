@@ -1,0 +1,149 @@
+#include "game/net/dataset_messages.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "content/world_tokens_content.h"
+#include "game/net/account_messages.h"
+#include "game/net/message_fields.h"
+#include "game/message_hooks.h"
+#include "globals.h"
+#include "norvane/include/packet_explorer.h"
+#include "norvane/os/fault_log.h"
+
+namespace {
+
+constexpr int MOVE_FIELDS = 8;
+constexpr int OPTION_FIELDS = 5;
+constexpr int CONTACT_FIELDS = 4;
+constexpr int MEMBER_FIELDS = 2;
+constexpr int TOKEN_FIELDS = 2;
+
+}  // namespace
+
+void unpack_buffer_items(packet_explorer* pe) {
+  std::vector<item> items;
+  if (!unpack_inventory(pe, items, "unpack_buffer_items")) return;
+  const int screen = msg_hooks.screen_id();
+  if (screen == SCREEN_TRADE)
+    msg_hooks.trade_my_items(items);
+  else if (screen == SCREEN_RECYCLE)
+    msg_hooks.recycle_load_items(items);
+  if (msg_hooks.game_dialog_id() == DIALOG_BUY_LIST) msg_hooks.open_buy_list(items);
+  cache._data._buffer_items = std::move(items);
+}
+
+void unpack_moves_data_set(packet_explorer* pe) {
+  const char* handler = "unpack_moves_data_set";
+  std::vector<move> moves;
+  if (!msg_field::list(pe, MOVE_FIELDS, handler, moves, [](packet_explorer* p, move& m) {
+        m._id = static_cast<char>(msg_field::byte(p));
+        msg_field::text(p, m._name, sizeof m._name);
+        msg_field::text(p, m._summary, sizeof m._summary);
+        m._type = static_cast<char>(msg_field::byte(p));  // the type text's first letter
+        m._max_mp = static_cast<char>(msg_field::byte(p));
+        m._mp = static_cast<char>(msg_field::byte(p));
+        m._range = static_cast<char>(msg_field::byte(p));
+        m._priority = static_cast<char>(msg_field::byte(p));
+      }))
+    return;
+  const int n = static_cast<int>(moves.size());
+  if (n > client_move_count) {
+    std::printf("ERROR\t(%s) %d moves sent; the first %d are kept.\n", handler, n, client_move_count);
+    log_app_event(WARNING, STREAM_SOCKET, 6, 1, "More moves than places (%i)\n", n);
+  }
+  for (int i = 0; i < n && i < client_move_count; ++i) cache._data._client_moves[i] = moves[i];
+}
+
+// The whole list is checked before any condition takes a status, so a list cut short leaves the
+// trigger conditions as consistent with the stored tokens as they were.
+void unpack_world_tokens(packet_explorer* pe) {
+  const char* handler = "unpack_world_tokens";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::i32(pe);
+  if (msg_field::short_of(pe, static_cast<long long>(TOKEN_FIELDS) * n, handler)) return;
+  std::vector<world_token> tokens;
+  std::vector<world_token_condition*> triggers;
+  for (int i = 0; i < n; ++i) {
+    world_token token;
+    token._id = msg_field::i32(pe);
+    token._status = msg_field::byte(pe);
+    tokens.push_back(token);
+    world_token_condition* found[world_tokens_content::max_conditions];
+    int size = 0;
+    world_tokens_content::get_token(found, &size, world_tokens_content::max_conditions, token._id);
+    for (int k = 0; k < size; ++k) {
+      found[k]->_status = static_cast<char>(token._status);
+      triggers.push_back(found[k]);
+    }
+  }
+  cache._data._token_triggers = std::move(triggers);
+  cache._data._tokens = std::move(tokens);
+}
+
+void unpack_boxer_option_data_set(packet_explorer* pe) {
+  std::vector<dialog_item> options;
+  if (!msg_field::list(pe, OPTION_FIELDS, "unpack_boxer_option_data_set", options, [](packet_explorer* p, dialog_item& o) {
+        o._id = static_cast<char>(msg_field::byte(p));
+        o._type = static_cast<char>(msg_field::byte(p));
+        msg_field::text(p, o._name, sizeof o._name);
+        msg_field::text(p, o._summary, sizeof o._summary);
+        o._priority = static_cast<char>(msg_field::byte(p));
+      }))
+    return;
+  cache._data._option = std::move(options);
+}
+
+void unpack_contacts(packet_explorer* pe) {
+  std::vector<contact> contacts;
+  if (!msg_field::list(pe, CONTACT_FIELDS, "unpack_contacts", contacts, [](packet_explorer* p, contact& c) {
+        c._usci = msg_field::i32(p);
+        c._friend_code = msg_field::i64(p);
+        msg_field::text(p, c._name, sizeof c._name);
+        c._mask = static_cast<char>(msg_field::byte(p));
+      }))
+    return;
+  cache._data._contacts = std::move(contacts);
+  if (msg_hooks.screen_id() == SCREEN_CONTACTS) msg_hooks.contact_screen_refresh();
+}
+
+// Party members are contacts without a friend code or a mask.
+void unpack_group_data_set(packet_explorer* pe) {
+  std::vector<contact> party;
+  if (!msg_field::list(pe, MEMBER_FIELDS, "unpack_group_data_set", party, [](packet_explorer* p, contact& c) {
+        c._usci = msg_field::i32(p);
+        msg_field::text(p, c._name, sizeof c._name);
+      }))
+    return;
+  cache._data._party = std::move(party);
+}
+
+void unpack_mail_data_set(packet_explorer* pe) {
+  if (!pe->end_of_packets()) msg_field::byte(pe);  // the client keeps no mail
+}
+
+// Channels are the one list kept in part: those read before the message ran short stay.
+void unpack_channels(packet_explorer* pe) {
+  const char* handler = "unpack_channels";
+  if (msg_field::short_of(pe, 1, handler)) return;
+  const int n = msg_field::count(pe);
+  std::vector<channel>& channels = cache._data._channels;
+  channels.clear();
+  for (int i = 0; i < n; ++i) {
+    if (pe->end_of_packets()) {
+      msg_field::report_short(handler);
+      return;
+    }
+    unsigned char b[3];
+    msg_field::bytes(pe, b, 3);
+    channels.push_back({static_cast<signed char>(b[0]), b[1], static_cast<signed char>(b[2])});
+  }
+}
+
+void unpack_pet_data_set(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 3, "unpack_pet_data_set")) return;
+  cache._data._pet_type = msg_field::i32(pe);
+  cache._data._pet_status = msg_field::i32(pe);
+  cache._data._pet_temp_id = msg_field::i32(pe);
+}

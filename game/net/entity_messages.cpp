@@ -1,0 +1,233 @@
+#include "game/net/entity_messages.h"
+
+#include <cstdio>
+
+#include "game/events/core_controller.h"
+#include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
+#include "game/events/epq.h"
+#include "game/net/message_fields.h"
+#include "game/world/phaser.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "globals.h"
+#include "norvane/include/c2val.h"
+#include "norvane/include/packet.h"
+#include "norvane/include/packet_explorer.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/os/fault_log.h"
+#include "shared/map_profile.h"
+
+namespace {
+
+constexpr int entryway_product = 12;
+constexpr int udp_record_size = 9;
+// Mask byte 2: the client places the entity itself, so reported positions and facings pass it by.
+constexpr unsigned char placed_by_client = 0x02;
+
+// Snapshot tags by their number in group 2.
+enum : unsigned char {
+  TAG_FRIEND_CODE = 3, TAG_NAME = 4, TAG_PRODUCT = 5, TAG_COLORS = 6, TAG_WEAR = 7, TAG_X = 8, TAG_Y = 9,
+  TAG_EXPR = 10, TAG_OPR = 11, TAG_DIR = 12, TAG_REMOVE = 13, TAG_OVERRIDE_XY = 20, TAG_MASK = 23, TAG_USCI = 2,
+};
+constexpr unsigned char tag_group = 2;
+
+// A field is a tag when its first two bytes name one; it is the tag `number` of group 2.
+bool is_tag(const char* field, unsigned char number) {
+  return fragment_len(field) >= 2 && static_cast<unsigned char>(field[0]) == tag_group &&
+         static_cast<unsigned char>(field[1]) == number;
+}
+
+unsigned char tag_number(const char* field) {
+  return fragment_len(field) >= 2 && static_cast<unsigned char>(field[0]) == tag_group
+             ? static_cast<unsigned char>(field[1])
+             : 0;
+}
+
+bool record_ends(packet_explorer* pe) { return pe->end_of_packets() || is_tag(pe->read(), TAG_USCI); }
+
+// One record of a snapshot: every value absent until its tag arrives.
+struct entity_record {
+  int product = -1;
+  int x = -1, y = -1;
+  int wear = -1, opr = -1, expr = -1;
+  long long friend_code = -1;
+  int dir = 255;
+  int mask = 255;
+  char name[entity::name_size] = {};
+  unsigned short colors[4] = {};
+  bool remove = false;
+};
+
+// How many value fields follow a tag.
+int value_fields(unsigned char tag) {
+  switch (tag) {
+    case TAG_PRODUCT: case TAG_COLORS: case TAG_X: case TAG_Y: case TAG_WEAR: case TAG_OPR: case TAG_EXPR:
+    case TAG_MASK: case TAG_DIR: case TAG_FRIEND_CODE: case TAG_NAME: return 1;
+    case TAG_OVERRIDE_XY: return 2;
+    default: return 0;
+  }
+}
+
+void read_value(packet_explorer* pe, unsigned char tag, entity_record& r) {
+  switch (tag) {
+    case TAG_PRODUCT: {
+      unsigned char b[2];
+      msg_field::bytes(pe, b, 2);
+      r.product = c2val(b[0], b[1]).get_value();
+      break;
+    }
+    case TAG_COLORS: msg_field::colors(pe, r.colors); break;
+    case TAG_X: r.x = msg_field::i32(pe); break;
+    case TAG_Y: r.y = msg_field::i32(pe); break;
+    case TAG_WEAR: r.wear = msg_field::signed_byte(pe); break;
+    case TAG_OPR: r.opr = msg_field::signed_byte(pe); break;
+    case TAG_EXPR: r.expr = msg_field::signed_byte(pe); break;
+    case TAG_MASK: r.mask = msg_field::byte(pe); break;
+    case TAG_DIR: {
+      // Only the five direction codes count; any other byte is as if none came.
+      const int dir = msg_field::byte(pe);
+      if (dir <= nvn_dir::RIGHT) r.dir = dir;
+      break;
+    }
+    case TAG_FRIEND_CODE: r.friend_code = msg_field::i64(pe) & 0xFFFFFFFFLL; break;
+    case TAG_NAME: msg_field::text(pe, r.name, sizeof r.name); break;
+    case TAG_OVERRIDE_XY: pe->next(), pe->next(); break;
+    case TAG_REMOVE: r.remove = true; break;
+    default: break;
+  }
+}
+
+// Tagged values up to the next record or the end of the packet; a tag whose value fields did not
+// all arrive ends the record.
+void read_values(packet_explorer* pe, entity_record& r) {
+  while (!record_ends(pe)) {
+    const unsigned char tag = tag_number(pe->next());
+    const int n = value_fields(tag);
+    if (pe->_size - pe->_pos < n) {
+      pe->_pos = pe->_size;
+      return;
+    }
+    read_value(pe, tag, r);
+  }
+}
+
+void apply(int id, const entity_record& r) {
+  entity* e = get_entity(id);
+  if (!e) {
+    if (r.product < 0) return;
+    e = add_entity_from_server(id, r.product, r.name, r.x, r.y).get();
+    if (r.dir >= nvn_dir::UP && r.dir <= nvn_dir::RIGHT) e->set_dir(nvn_dir(static_cast<char>(r.dir)));
+  }
+  e->ping();
+  if (e->_mask[2] & entity::M2_HELD) return;
+  const bool placed_here = e->_mask[2] & placed_by_client;
+  if (r.product >= 0) e->set_product(r.product);
+  if (r.wear != -1) e->set_wear(static_cast<char>(r.wear));
+  if (r.colors[0] != 0 || r.colors[1] != 0) e->set_color(r.colors);
+  if (r.opr != -1) e->set_opr(static_cast<char>(r.opr));
+  if (r.x != -1 && !placed_here) e->_target_rect._x = r.x;
+  if (r.y != -1 && !placed_here) e->_target_rect._y = r.y;
+  if (r.dir != 255 && !placed_here) e->set_svr_dir(nvn_dir(static_cast<char>(r.dir)));
+  if (r.mask != 255) e->set_comm_mask(static_cast<char>(r.mask));
+  if (r.friend_code >= 0) e->set_friend_code(static_cast<int>(r.friend_code));
+  if (r.name[0]) e->set_name(r.name);
+  if (r.expr != -1) e->set_expr(static_cast<char>(r.expr), 120);
+  if (r.product >= 0) e->set_color(r.colors);
+  if (r.remove) erase_entity(id);
+}
+
+entity* reported_entity() {
+  if (phaser._entity) return phaser._entity.get();
+  return local_player_entity();
+}
+
+}  // namespace
+
+void parse_entity_packet(packet_explorer* pe) {
+  if (!world || pe->end_of_packets()) return;
+  const int count = static_cast<signed char>(msg_field::byte(pe));
+  world->unping();
+  for (int i = 0; i < count; ++i) {
+    // Cut short, or a record not opened by its tag: what came is applied, nothing removed.
+    if (pe->end_of_packets() || !is_tag(pe->next(), TAG_USCI)) return;
+    const int id = msg_field::i32(pe);
+    entity_record r;
+    if (record_ends(pe)) {
+      if (entity* e = get_entity(id)) e->ping();
+      continue;
+    }
+    read_values(pe, r);
+    apply(id, r);
+  }
+  world->remove_unpinged();
+  // The snapshot closes its packet.
+  pe->_pos = pe->_size;
+}
+
+void unpack_set_entity_xy(packet_explorer* pe) {
+  const int x = msg_field::i32(pe);
+  const int y = msg_field::i32(pe);
+  entity* own = local_player_entity();
+  if (!own || core_controller_running() || (own->_mask[2] & entity::M2_HELD)) return;
+  own->set_rect_xy(x, y);
+}
+
+void unpack_map(packet_explorer* pe) {
+  const char channel = static_cast<char>(msg_field::byte(pe));
+  const int id = msg_field::i32(pe);
+  if (!shared::get_map(id)) {
+    std::printf("ERROR\tunpack_map: no map profile for level %i\n", id);
+    log_app_event(WARNING, STREAM_SOCKET, 4, 5, "unpack_map: no map profile for level %i\n", id);
+    return;
+  }
+  cache._ch = channel;
+  if (!world) return;
+  world->_entities.clear();
+  if (core_controller) core_controller->_entity_controller.clear();
+  world->_remote_level = id;
+  world->_block_entryway = true;
+  epq::queue_world(id);
+}
+
+bool player_has_entity() { return reported_entity() != nullptr; }
+
+void make_entity_udp_packet(char* dst) {
+  const entity* e = reported_entity();
+  const c2val_p cid(static_cast<long long>(cache._cid));
+  const c2val x(static_cast<unsigned short>(e ? e->_target_rect._x : 0));
+  const c2val y(static_cast<unsigned short>(e ? e->_target_rect._y : 0));
+  dst[0] = static_cast<char>(cid._c[0]._c[0]);
+  dst[1] = static_cast<char>(cid._c[0]._c[1]);
+  dst[2] = static_cast<char>(cid._c[1]._c[0]);
+  dst[3] = static_cast<char>(cid._c[1]._c[1]);
+  dst[4] = e ? e->_expr : 0;
+  dst[5] = e ? e->_dir.get_char() : 0;
+  dst[6] = static_cast<char>(x._c[0]);
+  dst[7] = static_cast<char>(x._c[1]);
+  dst[8] = static_cast<char>(y._c[0]);
+  dst[9] = static_cast<char>(y._c[1]);
+}
+
+void udp_event_loop(char* data, int size) {
+  log_app_event(TRACE, STREAM_SOCKET, 4, 0, "Parsing message from stream socket...\n");
+  static char* fields[NVN_MAX_FRAGMENTS];
+  const int count = break_packet(fields, data, size);
+  for (int i = 0; i < count; ++i) {
+    const char* f = fields[i];
+    if (fragment_len(f) != udp_record_size) continue;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(f);
+    entity* e = get_entity(static_cast<long long>(c2val_p(b).get_value()));
+    if (!e || (e->_mask[2] & entity::M2_HELD) || e->_prod == entryway_product) continue;
+    if (b[4] <= nvn_dir::RIGHT) e->update_dir(nvn_dir(static_cast<char>(b[4])));
+    e->set_dest_coord(c2val(b[5], b[6]).get_value(), c2val(b[7], b[8]).get_value());
+  }
+  free_packet(fields, count);
+  log_app_event(TRACE, STREAM_SOCKET, 4, 1, "Parsed message from socket.\n");
+}
+
+void connect_udp_position_hooks() {
+  sock_hooks.player_has_entity = player_has_entity;
+  sock_hooks.make_entity_udp_packet = make_entity_udp_packet;
+  sock_hooks.udp_event_loop = udp_event_loop;
+}

@@ -1,0 +1,107 @@
+#include "game/net/match_messages.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "game/net/message_fields.h"
+#include "game/message_hooks.h"
+#include "globals.h"
+#include "norvane/include/packet_explorer.h"
+#include "norvane/os/fault_log.h"
+
+namespace {
+
+constexpr int FIGHTER_FIELDS = 11;
+constexpr int SIDE_ALLYS = 1;
+constexpr int SIDE_OTHERS = 2;
+
+void read_fighter(packet_explorer* pe, boxer_profile& b) {
+  b._usci = msg_field::i32(pe);
+  b._prod = msg_field::i32(pe);
+  msg_field::text(pe, b._name, sizeof b._name);
+  b._status._effects1 = msg_field::i32(pe);
+  b._status._effects2 = static_cast<char>(msg_field::byte(pe));
+  b._max_sp = msg_field::signed_byte(pe);
+  b._status._sp = msg_field::byte(pe);
+  b._match._played = static_cast<char>(msg_field::byte(pe));
+  b._match._axn_index = static_cast<char>(msg_field::byte(pe));
+  b._match._axn_target_pos = static_cast<char>(msg_field::byte(pe));
+  msg_field::colors(pe, b._colors);
+}
+
+void add_to_side(std::vector<boxer_profile>& shown, std::vector<team_stats>& states, int side,
+                 const team_stats& state) {
+  if (states.size() >= static_cast<size_t>(max_side_states)) states.erase(states.begin());
+  states.push_back(state);
+  std::vector<boxer_profile>& fighters = states.back()._vec;
+  if (fighters.size() > static_cast<size_t>(max_side_fighters)) fighters.resize(max_side_fighters);
+  if (shown.empty()) {
+    shown = fighters;
+    msg_hooks.team_roster(side, static_cast<int>(shown.size()));
+  }
+}
+
+}  // namespace
+
+void unpack_start_match(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 1, "unpack_start_match")) return;
+  msg_hooks.start_battle(msg_field::signed_byte(pe));
+}
+
+// The value count and the text length are taken unsigned (0-255); a text shorter than its length
+// is kept as it came.
+void unpack_match_update(packet_explorer* pe) {
+  const char* handler = "unpack_match_update";
+  if (msg_field::short_of(pe, 4, handler)) return;
+  const int id = msg_field::i32(pe);
+  const char type = static_cast<char>(msg_field::byte(pe));
+  const int size = msg_field::byte(pe);
+  if (msg_field::short_of(pe, size + 1, handler)) return;
+  char values[256];
+  for (int i = 0; i < size; ++i) values[i] = static_cast<char>(msg_field::byte(pe));
+  const int text_len = msg_field::byte(pe);
+  char text[256];
+  if (text_len > 0) {
+    if (msg_field::short_of(pe, 1, handler)) return;
+    msg_field::text(pe, text, text_len + 1);
+  }
+  std::vector<match_event>& queue = cache._match._queued_events;
+  if (queue.size() >= static_cast<size_t>(max_queued_events)) {
+    std::printf("ERROR\t(%s) match event queue full; event %d refused.\n", handler, id);
+    log_app_event(WARNING, STREAM_SOCKET, 6, 3, "Match event queue full (%i)\n", id);
+    return;
+  }
+  queue.emplace_back(id, type, values, static_cast<char>(size), text_len > 0 ? text : nullptr);
+}
+
+// Needs the id, the side and the count, then eleven fields a fighter; the state goes to the match
+// once, complete. Fighters beyond what a side holds are read past, so the walk goes on.
+void unpack_sides_update(packet_explorer* pe) {
+  const char* handler = "unpack_sides_update";
+  if (msg_field::short_of(pe, 3, handler)) return;
+  const int id = msg_field::i32(pe);
+  const int side = msg_field::signed_byte(pe);
+  const int n = msg_field::byte(pe);
+  if (msg_field::short_of(pe, static_cast<long long>(FIGHTER_FIELDS) * n, handler)) return;
+  const int kept = n < max_side_fighters ? n : max_side_fighters;
+  team_stats state(id, std::vector<boxer_profile>(kept));
+  for (boxer_profile& b : state._vec) read_fighter(pe, b);
+  if (n > kept) {
+    std::printf("ERROR\t(%s) %d fighters in a side; the first %d are kept.\n", handler, n, kept);
+    log_app_event(WARNING, STREAM_SOCKET, 6, 4, "Too many fighters in a side (%i)\n", n);
+    for (int i = kept * FIGHTER_FIELDS; i < n * FIGHTER_FIELDS; ++i) pe->next();
+  }
+  add_team_stats(side, state);
+}
+
+void add_team_stats(int side, const team_stats& state) {
+  match_data& m = cache._match;
+  if (side == SIDE_ALLYS) {
+    add_to_side(m._allys, m._allys_states, side, state);
+  } else if (side == SIDE_OTHERS) {
+    add_to_side(m._others, m._others_states, side, state);
+  } else {
+    std::printf("ERROR\tvoid match::add_sequence(int side, const team_state &state)\n\tInvalid side (%d)\n", side);
+    log_app_event(WARNING, STREAM_SOCKET, 6, 2, "Invalid side (%i)\n", side);
+  }
+}

@@ -1,0 +1,37 @@
+#include "game/net/message_openers.h"
+
+#include <cstdio>
+
+#include "gui/components/speech_dialog.h"
+#include "gui/toolkit_hooks.h"
+#include "norvane/os/fault_log.h"
+
+namespace {
+
+constexpr char prompt_event = 15;
+constexpr int item_dialog_flags = 0x7A;  // indicator, lower audio, start sound, advance sounds
+const char* const pocket_names[4] = {"NULL", "ITEM POCKET", "KEY POCKET", "OTHER POCKET"};
+
+}  // namespace
+
+void open_prompt(const char* text) { tk_hooks.dialog(prompt_event, text ? text : ""); }
+
+void open_reward_prompt() { tk_hooks.dialog(prompt_event, "\x13 ZAV: ATK+ 2\n       DEF+ 2"); }
+
+void client_received_item_dialog(int pocket, const char* name) {
+  if (!name) name = "";
+  if (pocket < 0 || pocket > 3) {
+    std::printf("ERROR\t(client_received_item_dialog) unknown pocket (%i).\n", pocket);
+    log_app_event(WARNING, API, 8, 1, "Unknown item pocket (%i)\n", pocket);
+    pocket = 1;
+  }
+  // The box cuts what is longer than its text limit.
+  char text[speech_dialog::text_limit + 1];
+  if (pocket == 0)
+    std::snprintf(text, sizeof text, "\x07\x06 received\n%s.\x03%s\nis now implanted\nin \x06.", name, name);
+  else
+    std::snprintf(text, sizeof text, "\x07\x06 received\n%s.\x03\x06 put the\n%s in\nthe %s.", name, name,
+                  pocket_names[pocket]);
+  tk_hooks.dialog_top(text, item_dialog_flags);
+  tk_hooks.wait_for_speech_to_close();
+}

@@ -1,0 +1,88 @@
+#include "game/net/receive_table.h"
+
+#include "game/net/account_messages.h"
+#include "game/net/dataset_messages.h"
+#include "game/net/entity_messages.h"
+#include "game/net/interface_messages.h"
+#include "game/net/match_messages.h"
+#include "game/net/netmsg.h"
+#include "norvane/include/packet_explorer.h"
+#include "norvane/os/fault_log.h"
+
+receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
+
+namespace {
+
+struct receive_entry {
+  const char* keyword;
+  receive_handler handler;
+};
+
+// The received keywords with a handler; each handler's unit adds its line here. Every other keyword
+// stays on the default handler.
+const receive_entry received[] = {
+    {NETMSG_I_ENTITY_DO_INSECT_NET, tcp_dispatch::nullfunc},
+    {NETMSG_I_ENTITY_DO_PLANT_SEED, tcp_dispatch::nullfunc},
+    {NETMSG_I_ENTITY_DO_PLUCK_FRUIT, tcp_dispatch::nullfunc},
+    {NETMSG_I_ENTITY_DO_CUT_WEED, cut_plant},
+    {NETMSG_O_CLIENT_ENTITY, unpack_init_client_entity},
+    {NETMSG_O_CURRENCIES, load_player_money},
+    {NETMSG_O_CLIENT_INVENTORY, unpack_client_inventory},
+    {NETMSG_O_BOXER, unpack_player_data_set},
+    {NETMSG_O_INVENTORY, unpack_buffer_items},
+    {NETMSG_O_MOVES, unpack_moves_data_set},
+    {NETMSG_O_WORLD_TOKENS, unpack_world_tokens},
+    {NETMSG_O_MOPTS, unpack_boxer_option_data_set},
+    {NETMSG_O_CONTACTS, unpack_contacts},
+    {NETMSG_O_PARTY, unpack_group_data_set},
+    {NETMSG_O_MAILS, unpack_mail_data_set},
+    {NETMSG_O_WALLET, unpack_wallet_screen},
+    {NETMSG_O_CHANNELS, unpack_channels},
+    {NETMSG_O_PET_DATA, unpack_pet_data_set},
+    {NETMSG_O_START_MATCH, unpack_start_match},
+    {NETMSG_O_MATCH_UPDATE, unpack_match_update},
+    {NETMSG_O_SIDES_UPDATE, unpack_sides_update},
+    {NETMSG_O_BIT_MSG, bitmsg},
+    {NETMSG_O_QUICK_MSG, quick_pack},
+
+    // The entity menu's dialogues, received items and the chat.
+    {NETMSG_O_SPECIAL_DIALOG, unpack_special_dialog_str},
+    {NETMSG_O_FALLBACK_DIALOG, unpack_fallback_dialog_str},
+    {NETMSG_O_BUTIK_DIALOG, unpack_butik_dialog},
+    {NETMSG_O_BREEDER_DIALOG, unpack_adopt_pet_dialog},
+    {NETMSG_O_DAY_CARE_DIALOG, unpack_pet_caretaker},
+    {NETMSG_O_RECYCLE_DIALOG, unpack_recycler_dialog},
+    {NETMSG_O_RECYCLE_REWARD, unpack_recycle_reward},
+    {NETMSG_O_CHALLENGE_MATCH_DIALOG, unpack_challenge_match_dialog},
+    {NETMSG_O_RECEIVE_ITEM, received_item},
+    {NETMSG_O_CHAT_MESSAGE, unpack_chat_message},
+
+    // The entities around the player and the level.
+    {NETMSG_O_ENTITY_PACKET, parse_entity_packet},
+    {NETMSG_O_OVERRIDE_ENTITY_XY, unpack_set_entity_xy},
+    {NETMSG_O_NEW_MAP, unpack_map},
+};
+
+// The walk admits only keywords inside the table's range. An entry left empty (a walk before the
+// table was built) counts as unhandled rather than a jump to nowhere.
+void dispatch(int group, int number, packet_explorer* pe) {
+  receive_handler handler = func_ptr[group][number];
+  (handler ? handler : tcp_dispatch::nullfunc)(pe);
+}
+
+}  // namespace
+
+void tcp_dispatch::init_dataset_ptrs() {
+  for (auto& group : func_ptr)
+    for (receive_handler& entry : group) entry = nullfunc;
+  for (const receive_entry& e : received) func_ptr[int{e.keyword[0]}][int{e.keyword[1]}] = e.handler;
+}
+
+void tcp_dispatch::handle_packets(char** fields, int count) {
+  walk_packet(fields, count, dispatch);
+  store_remembered_hash();
+}
+
+void tcp_dispatch::nullfunc(packet_explorer*) { log_app_event(TRACE, STREAM_SOCKET, 4, 2, "Invalid packet!\n"); }
+
+void cut_plant(packet_explorer*) {}

@@ -1,5 +1,0 @@
-#include "game/phaser.h"
-
-#include "game/entity.h"
-
-_phaser_ phaser;

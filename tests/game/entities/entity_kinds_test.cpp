@@ -1,0 +1,219 @@
+// Which class the world makes for a product, and the static objects' steps and pictures.
+#include <gtest/gtest.h>
+
+#include "game/world/camera.h"
+#include "game/entities/entity_machine.h"
+#include "game/entities/entity_static.h"
+#include "game/entities/entity_trap.h"
+#include "game/entities/pet.h"
+#include "game/entities/player_entity.h"
+#include "game/world/world.h"
+#include "tests/game/draw/drawing_scene.h"
+#include "tests/kit/entity_kit.h"
+
+namespace {
+
+using namespace entity_kit;
+using drawing::colour_of;
+
+enum class kind { computer, statics, player, trap };
+
+kind kind_of(const entity* e) {
+  if (dynamic_cast<const player_entity*>(e)) return kind::player;
+  if (dynamic_cast<const entity_static*>(e)) return kind::statics;
+  if (dynamic_cast<const entity_trap*>(e)) return kind::trap;
+  EXPECT_NE(dynamic_cast<const entity_computer*>(e), nullptr);
+  return kind::computer;
+}
+
+TEST(EntityKinds, TheProductGivesTheClass) {
+  entity_world fixture;
+  const struct {
+    int prod;
+    kind k;
+  } table[] = {{12, kind::computer}, {15, kind::statics},  {30, kind::statics},  {40, kind::statics},
+               {45, kind::statics},  {50, kind::statics},  {59, kind::statics},  {60, kind::trap},
+               {79, kind::trap},      {80, kind::computer}, {190, kind::player},  {195, kind::player},  {196, kind::computer},
+               {222, kind::computer}, {285, kind::computer}};
+  int usci = 1;
+  for (const auto& row : table) {
+    const std::shared_ptr<entity> e = fixture.place(usci++, row.prod, 16, 16);
+    EXPECT_EQ(kind_of(e.get()), row.k) << row.prod;
+    EXPECT_STREQ(e->_name, "fixture") << row.prod;
+  }
+  const auto* tree = dynamic_cast<const entity_static*>(world->_entities[4].get());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->_is_tree);  // 45 has no catalogue entry and still grows
+  EXPECT_EQ(tree->_type, entity_static::TYPE_FRUIT_SPAWN);
+  EXPECT_EQ(dynamic_cast<const entity_static*>(world->_entities[6].get())->_type, entity_static::TYPE_ITEM);
+  EXPECT_EQ(dynamic_cast<const entity_static*>(world->_entities[1].get())->_type, entity_static::TYPE_OTHER);
+}
+
+// A tree at (32, 48). Its miniature paints rows 0-7 and 12-15 (the foot), leaving 8-11 open so
+// that the soil shows; the fruit image is one pixel.
+class FruitTree : public drawing::scene {
+ protected:
+  entity_world fixture;
+  std::shared_ptr<entity_static> tree;
+  int chart1_tree = 0;
+
+  void SetUp() override {
+    drawing::scene::SetUp();
+    video::nuke_textures();
+    camera.set_pos(0, 0);
+    std::vector<unsigned char> tree_pixels(16 * 16, 0);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (y < 8 || y >= 12) tree_pixels[y * 16 + x] = 3;
+    pixel_kit::write_image(get_miniature_path(shared::get_prod(40)).c_str(), 16, 16, tree_pixels);
+    pixel_kit::write_image("miniature/fruit_tree/soil.bmp", 16, 8, std::vector<unsigned char>(16 * 8, 2));
+    std::vector<unsigned char> fruit(8 * 8, 0);
+    fruit[0] = 2;
+    pixel_kit::write_image("miniature/fruit_tree/fruit.bmp", 8, 8, fruit);
+    pixel_kit::write_image("miniature/fruit_tree/seed.bmp", 8, 8, std::vector<unsigned char>(8 * 8, 4));
+    pixel_kit::write_image("miniature/fruit_tree/dirt.bmp", 16, 8, std::vector<unsigned char>(16 * 8, 4));
+    tree = std::dynamic_pointer_cast<entity_static>(fixture.place(1, 40, 32, 48));
+    ASSERT_NE(tree, nullptr);
+    const unsigned short colours[4] = {1, 25, 26, 23};
+    tree->set_color(colours);
+    const pixel_kit::rgb distinct[] = {pixel_kit::black, colour_of(tree->_green_color[1], 1),
+                                       colour_of(tree->_friot_color[1], 0)};
+    for (const pixel_kit::rgb& c : distinct) {
+      ASSERT_NE(tree_colour(), c);
+      ASSERT_NE(seed_colour(), c);
+    }
+    ASSERT_NE(tree_colour(), seed_colour());
+  }
+
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) tree->update(fixture.m(), 1);
+  }
+  void redraw() {
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    tree->draw(0, 0);
+  }
+  pixel_kit::rgb tree_colour() const { return colour_of(tree->_sprite._swapped_colors[2], 1); }
+  pixel_kit::rgb seed_colour() const { return colour_of(tree->_sprite._swapped_colors[3], 1); }
+};
+
+TEST_F(FruitTree, ASeedShowsFor122FramesThenTheTreeWithFruit) {
+  EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_SEED);
+  steps(61);
+  EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_GROWN);
+  steps(61);
+  EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_FRUIT);
+  EXPECT_EQ(tree->_opr, entity_static::TREE_GROWN);  // the step records the state it began in
+  redraw();
+  EXPECT_EQ(at(36, 52), seed_colour());  // the seed, 8 x 8 at (+4, +4), for 122 frames
+  EXPECT_EQ(at(35, 52), pixel_kit::black);
+  steps(1);
+  redraw();
+  EXPECT_EQ(at(34, 46), tree_colour());                        // the crown
+  EXPECT_EQ(at(34, 53), colour_of(tree->_green_color[1], 1));  // soil between crown and foot
+  EXPECT_EQ(at(34, 57), tree_colour());                        // the foot over the soil
+  EXPECT_EQ(at(41, 50), colour_of(tree->_friot_color[1], 0));  // the fruit
+}
+
+TEST_F(FruitTree, ThreePickingsLeaveItBareAndItRegrows) {
+  steps(123);
+  for (int picking = 1; picking <= 3; ++picking) {
+    ASSERT_EQ(tree->fruit_spawn._state, entity_static::TREE_FRUIT) << picking;
+    tree->special(entity_static::PICK);
+    if (picking < 3) {
+      EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_GROWN);
+      redraw();
+      EXPECT_EQ(at(41, 50), tree_colour()) << "no fruit after picking " << picking;
+      steps(61);
+    }
+  }
+  EXPECT_EQ(tree->fruit_spawn._state, 0);
+  EXPECT_EQ(tree->fruit_spawn._fruit, 0);
+  steps(55 * 61 - 2);
+  EXPECT_EQ(tree->fruit_spawn._state, 54);
+  steps(2);
+  EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_BARE);
+  redraw();
+  EXPECT_EQ(at(34, 53), seed_colour());  // the dirt, 16 x 8 at (+0, +4)
+  EXPECT_EQ(at(41, 50), pixel_kit::black);
+}
+
+TEST_F(FruitTree, OnlyPlantingBareSoilAndPickingFruitChangeIt) {
+  tree->set_opr(entity_static::TREE_BARE);
+  for (char value : {char(0), char(33), char(31), char(34)}) {
+    tree->special(value);
+    EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_BARE) << int(value);
+  }
+  tree->special(entity_static::PLANT);
+  EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_SEED);
+  tree->special(entity_static::PICK);
+  tree->special(entity_static::PLANT);
+  EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_SEED);
+  // States past the fruit come only from bad input and are ignored.
+  tree->set_opr(100);
+  tree->set_opr(-3);
+  EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_SEED);
+}
+
+TEST(EntityKinds, TheTrophyChangesColoursEvery21Frames) {
+  entity_world fixture;
+  auto trophy = std::dynamic_pointer_cast<entity_static>(fixture.place(1, 59, 0, 0));
+  auto other_item = std::dynamic_pointer_cast<entity_static>(fixture.place(2, 55, 0, 0));
+  ASSERT_TRUE(trophy && other_item);
+  const unsigned short before = other_item->_sprite._root_colors[1];
+  const unsigned short pairs[3][2] = {{0, 49640}, {49640, 58760}, {58760, 63752}};
+  for (int frame = 1; frame <= 21 * 4; ++frame) {
+    trophy->update(fixture.m(), 1);
+    other_item->update(fixture.m(), 1);
+    const int state = (frame / 21) % 3;
+    ASSERT_EQ(trophy->_sprite._root_colors[0], pairs[state][0]) << frame;
+    ASSERT_EQ(trophy->_sprite._root_colors[1], pairs[state][1]) << frame;
+  }
+  EXPECT_EQ(other_item->_sprite._root_colors[1], before);
+}
+
+// A machine of a code that starts nothing holds its entity: the computer's and the player's steps
+// give it the frame, and release it after the frame in which it stopped.
+TEST(EntityKinds, AnAttachedMachineTakesTheFrameUntilItStops) {
+  entity_world fixture;
+  world_kit::lent_map lent(fixture.layout);
+  const std::shared_ptr<entity> computer = fixture.place(2, 12, 32, 32);
+  const std::shared_ptr<entity> own = fixture.place(1, 190, 64, 32);
+  fixture.own._entity = own;
+  int tick = 0;
+  for (const std::shared_ptr<entity>& e : {computer, own}) {
+    const auto frames = [&](int n) {
+      world_kit::step_frames(tick, tick + n, [&](int) { e->update(fixture.m(), 1); });
+      tick += n;
+    };
+    e->set_dest_coord(e->get_rect()._x, 96);
+    e->_frame_index = 1;
+    auto machine = std::make_shared<entity_machine>(fixture.m(), e.get(), 99, 0, 0);
+    e->_machine = machine;
+    frames(30);
+    EXPECT_EQ(e->_machine, machine) << e->_prod;
+    EXPECT_EQ(e->get_rect()._y, 32) << e->_prod;
+    EXPECT_EQ(e->_frame_index, 0) << e->_prod;
+    machine->_running = false;
+    frames(1);
+    EXPECT_EQ(e->_machine, nullptr) << e->_prod;
+    EXPECT_EQ(e->get_rect()._y, 32) << e->_prod;  // the stopping frame is still the machine's
+    frames(30);
+    EXPECT_GT(e->get_rect()._y, 32) << e->_prod;
+  }
+  fixture.own._entity.reset();
+}
+
+// A pet made as its own class stands as it was made: its update does nothing, not even the balloon.
+TEST(EntityKinds, APetsUpdateLeavesItAsItIs) {
+  entity_world fixture;
+  Pet pet(3, 196, 32, 32);
+  pet.set_dest_coord(32, 96);
+  pet.set_expr(entity::EXPR_HAPPY, 2);
+  ASSERT_TRUE(pet._balloon);
+  for (int i = 0; i < 30; ++i) pet.update(fixture.m(), 1);
+  EXPECT_EQ(pet.get_rect()._y, 32);
+  EXPECT_TRUE(pet._balloon);
+  EXPECT_FALSE(pet._locomotion.empty());
+}
+
+}  // namespace

@@ -1,0 +1,545 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio.h"
+#include "game/events/epq.h"
+#include "game/net/exchange.h"
+#include "game/world/camera.h"
+#include "game/draw/icon.h"
+#include "game/draw/post_processing.h"
+#include "game/draw/video_effect.h"
+#include "globals.h"
+#include "shared/map_profile.h"
+#include "tests/kit/event_kit.h"
+#include "tests/kit/world_kit.h"
+#include "tests/shell/audio_fixtures.h"
+
+namespace {
+
+using event_kit::calls;
+using event_kit::fakes;
+using event_kit::press;
+using event_kit::printed;
+
+class CoreController : public ::testing::Test {
+ protected:
+  event_kit::event_session session;
+  _core_controller_& core = *session.core;
+
+  // Frames from 1: each clears the frame's keys, runs the body and updates the core controller as
+  // the frame loop does; returns the first frame on which the log holds line, or 0.
+  int frame_of(const std::string& line, int frames) {
+    for (int f = 1; f <= frames; ++f) {
+      core.update(1);
+      for (const std::string& l : fakes::log)
+        if (l == line) return f;
+    }
+    return 0;
+  }
+  void marker(const char* text) { events.dialog(15, text); }
+  calls prompts() const {
+    calls found;
+    for (const std::string& l : fakes::log)
+      if (l.rfind("prompt ", 0) == 0) found.push_back(l.substr(7));
+    return found;
+  }
+};
+
+TEST_F(CoreController, ASleepHoldsTheQueueForItsFramesAndBlocksInputMeanwhile) {
+  for (int duration : {60, 0, 1}) {
+    SCOPED_TRACE(duration);
+    fakes::log.clear();
+    epq::sleep(duration);
+    marker("after");
+    // The sleep is reached on frame 1; the event behind it plays duration frames later, and a sleep
+    // of 0 still holds it until the next frame.
+    EXPECT_EQ(frame_of("prompt after", 100), 1 + std::max(duration, 1));
+    EXPECT_TRUE(events.empty());
+  }
+  epq::sleep(5);
+  core.update(1);
+  EXPECT_TRUE(core.disable_input());
+  fakes::hub_running = true;
+  core.input();
+  EXPECT_EQ(fakes::log, (calls{"prompt after"})) << "the hub gets no input";
+  core.clear_delays();
+  core.input();
+  EXPECT_EQ(fakes::log.back(), "hub_input");
+}
+
+TEST_F(CoreController, ASleepLeftBehindByAnEmptiedQueueStillRunsDown) {
+  epq::sleep(3);
+  core.update(1);
+  events.clear();
+  EXPECT_TRUE(core.running());
+  core.update(1);
+  core.update(1);
+  EXPECT_TRUE(core.disable_input());
+  core.update(1);
+  EXPECT_FALSE(core.disable_input());
+  EXPECT_FALSE(core.running());
+}
+
+TEST_F(CoreController, EventLoopReturnsTwoOnAnEmptyQueueAndOneOnAHeldFront) {
+  EXPECT_EQ(core.event_loop(0), 2);
+  epq::wait_for_speech_to_close();
+  fakes::speech_state = 1;
+  EXPECT_EQ(core.event_loop(0), 1);
+  fakes::speech_state = 0;
+  EXPECT_EQ(core.event_loop(0), 2);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CoreController, WaitHoldsOnFifty54_57And58OfAnyGroupAndOnASleep) {
+  EXPECT_FALSE(core.wait());
+  for (int group = 0; group <= 8; ++group)
+    for (int id : {50, 54, 57, 58, 53}) {
+      events.clear();
+      events._q.emplace_back(group, id);
+      EXPECT_EQ(core.wait(), id != 53) << group << " " << id;
+    }
+  events.clear();
+  epq::sleep(2);
+  core.update(1);
+  events.clear();
+  EXPECT_TRUE(core.wait());
+}
+
+TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue) {
+  EXPECT_FALSE(core.running());
+  core._queue_world = 3;
+  EXPECT_TRUE(core.running());
+  core.queue_world();
+  const std::string palette = "palette " + std::to_string(shared::get_map(3)->_palette);
+  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 3", palette, "loading_unhold", "fade_in 0"}));
+  EXPECT_EQ(core._queue_world, 0);
+  EXPECT_FALSE(core.running());
+  // A level without a map profile loads without the palette step.
+  fakes::log.clear();
+  core._queue_world = 99;
+  core.queue_world();
+  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 99", "loading_unhold", "fade_in 0"}));
+  fakes::log.clear();
+  core.queue_world();
+  EXPECT_TRUE(fakes::log.empty()) << "without a pending level nothing loads";
+}
+
+TEST_F(CoreController, WorldSixLoadsAtOnceAfterAFadeInBeganElseBecomesPending) {
+  fakes::fader_velocity = -4;
+  epq::queue_world(5);
+  core.update(1);
+  EXPECT_EQ(fakes::log, (calls{"load_level 5"}));
+  EXPECT_EQ(core._queue_world, 0);
+  fakes::log.clear();
+  for (int velocity : {0, 4}) {
+    fakes::fader_velocity = velocity;
+    epq::queue_world(6);
+    core.update(1);
+    EXPECT_TRUE(fakes::log.empty());
+    EXPECT_EQ(core._queue_world, 6);
+  }
+}
+
+TEST_F(CoreController, DialogTenAndWorld44PassAndAnIdWithoutACaseGoesWithItsLine) {
+  events.dialog(10);
+  const float answer = 44;
+  events.dialog(10, &answer, 1);
+  epq::set_world_palette(3);
+  events.general(28);
+  marker("through");
+  core.update(1);
+  EXPECT_EQ(fakes::log, (calls{"game_dialog 48", "game_dialog 44", "prompt through"}));
+  EXPECT_TRUE(events.empty());
+
+  const struct {
+    int group, id;
+    const char* line;
+  } strays[] = {
+      {1, 127, "ERROR\tevent_player::loop_general(event *): case not found (127)\n"},
+      {2, 100, "ERROR\tdialogue_event(): case not found (100)\n"},
+      {3, 8, "ERROR\tevent_player::loop_battle(): case not found (8)\n"},
+      {4, 1, "ERROR\tevent_player::loop_icon(event *): case not found (1)\n"},
+      {5, 9, "ERROR\tvfx_event(): case not found (9)\n"},
+      {6, 3, "ERROR\tevent_player::switch_world_event(event *): case not found (3)\n"},
+      {7, 3, "ERROR\tevent_player::loop_camera(event *evt): case not found (3)\n"},
+      {8, 90, "ERROR\tswitching to entity event (90) failed!\n"},
+      {9, 1, "ERROR\tevent_loop(): group id not found (9)\n"},
+      {-1, 1, "ERROR\tevent_loop(): group id not found (-1)\n"},
+  };
+  for (const auto& s : strays) {
+    events._q.emplace_back(s.group, s.id);
+    EXPECT_EQ(printed([&] { core.update(1); }), s.line);
+    EXPECT_TRUE(events.empty()) << s.line;
+  }
+}
+
+TEST_F(CoreController, GeneralFiftyStaysUntilTheMatchTakesIt) {
+  epq::wait_for_any_key();
+  marker("after");
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(printed([&] { core.update(1); }), "");
+  EXPECT_EQ(events.size(), 2);
+  events.pop_front();
+  core.update(1);
+  EXPECT_EQ(prompts(), (calls{"after"}));
+}
+
+TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted) {
+  epq::confirmation_dialog(7, 8);
+  core.update(1);
+  ASSERT_NE(core._cfm_dialog, nullptr);
+  EXPECT_EQ(fakes::log, (calls{"cfm YES 7 NO 8 112 64 48 32"}));
+  EXPECT_TRUE(core.running());
+  // X and UP in one frame: the box answers and nothing moves.
+  press(SDL_SCANCODE_X);
+  press(SDL_SCANCODE_UP);
+  core.input();
+  EXPECT_EQ(fakes::log, (calls{"cfm YES 7 NO 8 112 64 48 32", "run_menu_conditions 7"}));
+  EXPECT_EQ(core._cfm_dialog, nullptr);
+  EXPECT_EQ(fakes::boxes, 0);
+
+  // DOWN moves the selection; a second box releases the first; the Danish labels.
+  cache._language = 1;
+  epq::confirmation_dialog(1, 2);
+  epq::confirmation_dialog(3, 4);
+  core.update(1);
+  EXPECT_EQ(fakes::boxes, 1);
+  EXPECT_EQ(fakes::log.back(), "cfm JA 3 NEJ 4 112 64 48 32");
+  nvl::input::clear();
+  press(SDL_SCANCODE_DOWN);
+  core.input();
+  nvl::input::clear();
+  press(SDL_SCANCODE_X);
+  core.input();
+  EXPECT_EQ(fakes::log.back(), "run_menu_conditions 4");
+  cache._language = 0;
+}
+
+TEST_F(CoreController, DrawingGoesByDepthThenTheReelTheBoxAndThePrompt) {
+  fakes::speech_state = 1;
+  fakes::speech_z = 1;
+  fakes::prompt_running = true;
+  core._dialog_controller.open_text_reel(1, 2, 3);
+  epq::confirmation_dialog(1, 2);
+  core.update(1);
+  fakes::log.clear();
+  core.draw(3, 4);
+  EXPECT_EQ(fakes::log, (calls{"speech_draw 3 4", "draw_text_reel 3 4", "cfm_draw", "draw_prompt"}));
+}
+
+class CoreAudio : public CoreController {
+ protected:
+  world_kit::program_folder folder;
+
+  audio_session sound;
+
+  void SetUp() override {
+    ASSERT_TRUE(sound.ok) << SDL_GetError();
+    write_file(audio_file_paths[27], wav_file(2000));
+    write_music(5);
+    write_music(0);  // music 0 is the silence clearing plays
+  }
+  void TearDown() override { cache = _cache_(); }
+};
+
+TEST_F(CoreAudio, SkippingRemovesUpToTheCheckpointAndClearsWhatTheStretchStarted) {
+  // An unskippable checkpoint first, or no skippable one: nothing happens.
+  epq::unskippable_checkpoint();
+  epq::dialog_speech("A");
+  epq::skippable_checkpoint();
+  EXPECT_FALSE(core.try_skip());
+  EXPECT_EQ(events.size(), 3);
+  events.clear();
+  epq::dialog_speech("A");
+  EXPECT_FALSE(core.try_skip());
+  events.clear();
+  // The checkpoint at the front: skipped, nothing removed.
+  epq::skippable_checkpoint();
+  EXPECT_TRUE(core.try_skip());
+  EXPECT_EQ(events.size(), 1);
+  events.clear();
+
+  // Everything a stretch starts, then [dialog 53, general 105, general 117, dialog 2].
+  audio::play_sound(1, 27, 0);
+  audio::play_music(5, 0);
+  ASSERT_EQ(audio::_sound_id[1], 27);
+  ASSERT_EQ(audio::_music_id, 5);
+  core._icon_controller.insert(3, new icon());
+  core._effect_controller.add(new video_effect());
+  core._dialog_controller.open_text_reel(5, 4, 10);
+  epq::cam_pos(16, 16);
+  epq::sleep(30);
+  core.update(1);
+  events.clear();
+  core._entity_controller._sequences.emplace_back(entity_event{});
+  fakes::speech_state = 1;
+  epq::wait_for_speech_to_close();
+  epq::sleep(10);
+  epq::skippable_checkpoint();
+  epq::dialog_speech("NEXT");
+  fakes::log.clear();
+  press(SDL_SCANCODE_Z);
+  core.input();
+  ASSERT_EQ(events.size(), 2);
+  EXPECT_EQ(events.front()._id, 117);
+  EXPECT_FALSE(core._icon_controller._running);
+  EXPECT_TRUE(core._effect_controller.empty());
+  EXPECT_EQ(fakes::speech_state, 0);
+  EXPECT_EQ(core._dialog_controller._text_reel, nullptr);
+  EXPECT_EQ(fakes::reels, 0);
+  EXPECT_TRUE(core._camera_controller.empty());
+  EXPECT_TRUE(core._entity_controller.empty());
+  EXPECT_EQ(core._sleep, 0);
+  EXPECT_EQ(audio::_sound_id[1], 0);
+  EXPECT_EQ(audio::_music_id, 0);
+  core.update(1);
+  EXPECT_EQ(fakes::log.back(), "speech_open down NEXT 0");
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CoreAudio, SoundMusicAndVolumeEventsReachTheAudioLayer) {
+  epq::play_sound(1, 27, 0);
+  epq::play_music(5, music_loop);
+  core.update(1);
+  EXPECT_EQ(audio::_sound_id[1], 27);
+  EXPECT_EQ(audio::_music_id, 5);
+  epq::pause_music();
+  core.update(1);
+  EXPECT_EQ(paused_music, 5);
+  events.general(126);
+  core.update(1);
+  EXPECT_EQ(audio::_music_id, 0);
+}
+
+TEST_F(CoreController, AHandlerThatEmptiesTheQueueAndAppendsLosesNothing) {
+  gui_hooks.start_screen = [](hub_screen, char**) {
+    events.clear();
+    for (const char* t : {"one", "two", "three"}) events.dialog(15, t);
+  };
+  epq::go_to_character_selection_screen();
+  marker("dropped");
+  core.update(1);
+  EXPECT_EQ(prompts(), (calls{"one", "two", "three"}));
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CoreController, AnUpdateInsideTheLoopNeitherReplaysNorDropsTheFront) {
+  level_hooks.door_completed = [] {
+    fakes::note("door_completed");
+    EXPECT_EQ(core_controller->event_loop(0), 1);
+    core_controller->update(0);
+    events.dialog(15, "late");
+  };
+  epq::send_entryway_completed();
+  marker("queued");
+  core.update(1);
+  EXPECT_EQ(fakes::log, (calls{"door_completed", "prompt queued", "prompt late"}));
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CoreController, AnEventAppendedBehindAHeldOneWaitsForIt) {
+  level_hooks.door_completed = [] { events.dialog(15, "late"); };
+  epq::send_entryway_completed();
+  epq::wait_for_speech_to_close();
+  fakes::speech_state = 1;
+  core.update(1);
+  EXPECT_TRUE(prompts().empty());
+  fakes::speech_state = 0;
+  core.update(1);
+  EXPECT_EQ(prompts(), (calls{"late"}));
+}
+
+// The outgoing packet's bytes: a keyword field, then the fields after it.
+std::string out_bytes() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
+std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s += static_cast<char>(c);
+  return s;
+}
+
+TEST_F(CoreController, GeneralTwentyOneSendsTheTokenAndTheBytesUpToTheFirstZero) {
+  outgoing_packet().clear();
+  epq::send_action_token("\x02", "AB\0C", 4);
+  epq::send_action_token("\x07", nullptr, 0);
+  core.update(1);
+  EXPECT_EQ(out_bytes(), bytes({3, 14, 3, 0, 4, 2, 0, 0, 0, 3, 'A', 'B', 0,  //
+                                3, 14, 3, 0, 4, 7, 0, 0, 0, 1, 0}));
+  outgoing_packet().clear();
+}
+
+TEST_F(CoreController, GeneralThirtyThreeSendsTheTokenAndRemovesEveryConditionOfIt) {
+  world_token_condition a{._id = 5}, b{._id = 12}, c{._id = 12}, d{._id = 7};
+  cache._data._token_triggers = {&a, &b, &c, &d};
+  outgoing_packet().clear();
+  epq::tell_server_world_token_was_completed(12);
+  core.update(1);
+  EXPECT_EQ(out_bytes(), bytes({3, 3, 9, 0, 4, 12, 0, 0, 0}));
+  EXPECT_EQ(cache._data._token_triggers, (std::vector<world_token_condition*>{&a, &d}));
+  cache._data._token_triggers.clear();
+  outgoing_packet().clear();
+}
+
+TEST_F(CoreController, TheMatchConclusionsFadeAndReport) {
+  outgoing_packet().clear();
+  epq::battle_fade_out();
+  epq::out_of_battle();
+  core.update(1);
+  EXPECT_EQ(fakes::log, (calls{"fade_out 14"}));
+  EXPECT_EQ(out_bytes(), bytes({3, 10, 2, 0, 3, 10, 2, 0}));
+  outgoing_packet().clear();
+}
+
+TEST_F(CoreController, SkippingAndEmptyingReleaseEveryAttachedObjectOnce) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip);
+    epq::add_icon(2, new icon());
+    epq::add_video_effect(new video_effect());
+    epq::cam_pos(1, 2);
+    epq::open_menu(3);
+    epq::entity_movement_event_absolute(7, 2, 32, 32);
+    epq::add_computer_entity(9, 203, 0, 0);
+    epq::add_computer_entity_relative(9, 203, 0, 0, 4);
+    events.vfx(1, video_effect());
+    events.void1(1, 119, attachment(new int(2)));
+    events.void1(1, 120, attachment(new int(3)));
+    epq::post_proc({0, 0, 160, 144}, {1, 0, 160, 144});
+    epq::post_proc_animation(post_processing_animation());
+    epq::skippable_checkpoint();
+    if (skip) {
+      EXPECT_TRUE(core.try_skip());
+      EXPECT_EQ(events.size(), 1);
+    }
+    events.clear();
+  }
+  // The sanitizer build reports whatever was not released.
+}
+
+TEST_F(CoreController, PlayedObjectsGoToTheirReceivers) {
+  epq::add_icon(2, new icon());
+  epq::add_video_effect(new video_effect());
+  events.vfx(2, video_effect());
+  epq::cam_pos(40, 16);
+  epq::post_proc({0, 0, 160, 144}, {3, 0, 160, 144});
+  core.update(1);
+  EXPECT_NE(core._icon_controller.at(2), nullptr);
+  EXPECT_TRUE(core._icon_controller._running);
+  ASSERT_EQ(core._effect_controller._video_effects.size(), 2u);
+  EXPECT_EQ(core._effect_controller._video_effects[1]->_z_depth, 1);
+  EXPECT_EQ(camera.get_x(), 40);
+  EXPECT_EQ(camera.get_y(), 16);
+  EXPECT_EQ(core._post_fx._split._dst[0].x, 3);
+  // The doll leaves slot 5 and lives on with the match, which keeps it.
+  auto doll = std::make_shared<icon>();
+  core._icon_controller.insert(5, doll);
+  epq::remove_doll();
+  fakes::doll_shows = true;
+  core.update(1);
+  EXPECT_EQ(core._icon_controller.at(5), doll.get());
+  fakes::doll_shows = false;
+  core.update(1);
+  EXPECT_EQ(core._icon_controller.at(5), nullptr);
+  EXPECT_EQ(doll.use_count(), 1);
+}
+
+TEST_F(CoreController, AnObjectAttachedAsAnotherTypeIsReleasedNotMisread) {
+  int released = 0;
+  const float slot = 2;
+  events.void1(4, 21, &slot, 1, attachment(&released, [](void* p) { ++*static_cast<int*>(p); }));
+  events.void1(5, 14, attachment(&released, [](void* p) { ++*static_cast<int*>(p); }));
+  core.update(1);
+  EXPECT_EQ(released, 2);
+  EXPECT_EQ(core._icon_controller.at(2), nullptr);
+  EXPECT_TRUE(core._effect_controller.empty());
+  EXPECT_EQ(printed([] { events.general(23, attachment(new int(1))); }),
+            "ERROR\tevent_packer::general(char func, screen_shaker *ctrl): wrong event func (23)\n");
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
+  const auto values = [](std::initializer_list<float> v) { return std::vector<float>(v); };
+  const struct {
+    int group, id;
+    std::vector<float> v;
+    const char* text;
+    calls expected;
+  } rows[] = {
+      {1, 12, values({21}), nullptr, {"set_screen_id 21"}},
+      {1, 18, values({3, -2}), nullptr, {"shaker 2 3 -2"}},
+      {1, 30, {}, nullptr, {"start_screen 1"}},
+      {1, 31, {}, nullptr, {"start_screen 2"}},
+      {1, 66, {}, nullptr, {"start_screen 3"}},
+      {1, 73, {}, nullptr, {"start_screen 9"}},
+      {1, 32, {}, nullptr, {"door_completed"}},
+      {1, 92, values({3}), nullptr, {"player_set_dir 3"}},
+      {1, 100, values({4}), nullptr, {"set_game_state_level 4"}},
+      {1, 102, values({14}), nullptr, {"fade_out 14"}},
+      {1, 103, values({2}), nullptr, {"fade_in 2"}},
+      {2, 15, {}, "TOP", {"prompt TOP"}},
+      {2, 17, {}, nullptr, {"learn_move_menu untitled"}},
+      {2, 19, {}, nullptr, {"learn_move_menu fireball"}},
+      {2, 18, {}, nullptr, {"replace_move_prompt"}},
+      {2, 127, {}, "SPARK", {"start_learn_move SPARK"}},
+      {2, 52, {}, nullptr, {"chat_clear"}},
+      {2, 77, {}, nullptr, {"speech_advance"}},
+      {3, 1, values({6}), nullptr, {"set_background 6"}},
+      {3, 2, {}, nullptr, {"stop_background"}},
+      {3, 4, {}, nullptr, {"match_clear"}},
+      {3, 5, values({2}), nullptr, {"color_swap_background 2"}},
+      {3, 9, values({1}), nullptr, {"battle_start_special 1"}},
+      {3, 32, values({2}), nullptr, {"create_local_allys 2"}},
+      {6, 4, {}, nullptr, {"init_phaser"}},
+      {6, 5, {}, nullptr, {"clear_phaser"}},
+      {6, 13, {}, nullptr, {"start_housing", "fade_in 0"}},
+      {8, 15, values({7, 32, 48}), nullptr, {"position 7 32 48"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.group) + " " + std::to_string(r.id));
+    fakes::log.clear();
+    events._q.emplace_back(static_cast<signed char>(r.group), static_cast<signed char>(r.id));
+    events._q.back().set_values(r.v.data(), static_cast<int>(r.v.size()));
+    events._q.back().set_text(r.text);
+    EXPECT_EQ(printed([&] { core.update(1); }), "");
+    EXPECT_EQ(fakes::log, r.expected);
+    EXPECT_TRUE(events.empty());
+  }
+}
+
+TEST_F(CoreController, TheTitleMenuOpensWithItsArgumentBlockAndTheHashSlotEmptied) {
+  char slot0[scratch_slot_size] = "remembered hash";
+  char* pad[] = {slot0};
+  cache._scratch_pad = pad;
+  epq::start_title_screen(0.0f);
+  core.update(1);
+  EXPECT_EQ(fakes::log, (calls{"start_screen 0 args"}));
+  EXPECT_EQ(std::string(slot0, sizeof slot0), std::string(sizeof slot0, '\0'));
+  cache._scratch_pad = nullptr;
+}
+
+TEST_F(CoreController, TestClearEmptiesTheQueueAndQueuesAClearGraphics) {
+  epq::sleep(5);
+  core.update(1);
+  epq::dialog_speech("x");
+  core._icon_controller.insert(1, new icon());
+  TEST_CLEAR();
+  EXPECT_EQ(core._sleep, 0);
+  EXPECT_FALSE(core._icon_controller._running);
+  ASSERT_EQ(events.size(), 1);
+  EXPECT_EQ(events.front()._id, 11);
+}
+
+TEST_F(CoreController, ClearingTheEntityControllerAndTheQueueFromTheMessageHooks) {
+  connect_core_controller_hooks();
+  core._entity_controller._sequences.emplace_back(entity_event{});
+  msg_hooks.clear_entity_controller();
+  EXPECT_TRUE(core._entity_controller.empty());
+  epq::sleep(9);
+  core.update(1);
+  msg_hooks.reset_to_login_screen();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(core._sleep, 0);
+  msg_hooks = default_message_hooks;
+}
+
+}  // namespace

@@ -1,0 +1,368 @@
+#include "game/net/account_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "norvane/os/fault_log.h"
+#include "tests/game/net/message_kit.h"
+#include "tests/norvane/fault_log_capture.h"
+#include "tests/shell/program_folder.h"
+
+namespace {
+
+using namespace server_bytes;
+using calls = std::vector<std::string>;
+
+using AccountMessages = MessageTest;
+
+TEST_F(AccountMessages, ABitMessageConfirmsTheLogInOnlyWithAFieldAfterIt) {
+  struct bit_case {
+    const char* name;
+    std::string bytes;
+    bool logged_in;
+  };
+  const bit_case cases[] = {
+      {"code 1 as the last field", marker(1) + keyword(14, 1, 1), false},
+      {"code 1 with a field after it", keyword(14, 1, 1) + keyword(14, 1, 0), true},
+      {"code 1 before a message", keyword(14, 1, 1) + marker(1), true},
+      {"another code", keyword(14, 1, 2) + keyword(14, 1, 0), false},
+  };
+  for (const bit_case& c : cases) {
+    SetUp();
+    receive(c.bytes);
+    EXPECT_EQ(cache._logged_in, c.logged_in) << c.name;
+    EXPECT_EQ(hook_calls::calls, c.logged_in ? calls{"close_login_screen"} : calls{}) << c.name;
+  }
+  // The bit message reads no value field: the message after it is handled.
+  SetUp();
+  receive(keyword(14, 1, 1) + marker(9));
+  EXPECT_EQ(marked(), 9);
+}
+
+TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
+  struct quick_case {
+    int sub;
+    std::string value;
+    calls expected;
+  };
+  const quick_case cases[] = {
+      {1, text(std::string("\x18\x03\x00\x0C\x1E", 5)), {"set_clock 24 3 0 12 30"}},
+      {1, text("\x02"), {"set_clock 2 0 0 0 0"}},
+      {3, text("abc"), {}},  // remembering is off: nothing written
+      {4, text("FIRST\nSECOND"), {"open_instant_prompt FIRST\nSECOND"}},
+      {5, byte(3), {"connection_termination_error 3"}},
+      {6, byte(101), {"reset_to_login_screen", "login_error_message 101"}},
+      {7, text("12"), {}},
+      {8, byte(0xA0), {"set_player_mask 160"}},
+      {9, byte(1), {}},
+      {10, text("1234"), {"parse_trade_invite 1234"}},
+      {11, byte(0), {"parse_trade_exit "}},
+      {12, text("\x01\x02"), {"parse_trade_stuff \x01\x02"}},
+      {13, byte(1), {}},
+      {14, text("77"), {"parse_duel_invite 77"}},
+      {15, byte(1), {}},
+      {16, text("123456"), {"load_slot_machine_data 123456"}},
+      {17, byte(0), {"unpack_level_up "}},
+      {18, text("FIREBALL"), {"try_learn_move FIREBALL"}},
+      {19, byte(0), {"reward_prompt "}},
+      {20, byte(1), {}},
+      {200, byte(1), {}},
+      {255, field(""), {}},
+  };
+  for (const quick_case& c : cases) {
+    SetUp();
+    receive(keyword(14, 2, c.sub) + c.value + marker(5));
+    EXPECT_EQ(hook_calls::calls, c.expected) << "sub-code " << c.sub;
+    EXPECT_EQ(marked(), 5) << "sub-code " << c.sub;
+  }
+}
+
+TEST_F(AccountMessages, QuickMessagesSetTheChannelAndTheSignExtendedConnectionId) {
+  receive(keyword(14, 2, 0) + byte(4) + keyword(14, 2, 2) + byte(200));
+  EXPECT_EQ(cache._ch, 4);
+  EXPECT_EQ(cache._cid, 4294967240u);
+  receive(keyword(14, 2, 2) + byte(7) + keyword(14, 2, 2));  // the last one has no field: nothing
+  EXPECT_EQ(cache._cid, 7u);
+}
+
+TEST_F(AccountMessages, AuthorizationErrorsReopenTheLogInScreenAndAreRecordedBut102) {
+  fault_log_capture capture;
+  authorization_error(101);
+  EXPECT_EQ(hook_calls::calls, (calls{"reset_to_login_screen", "login_error_message 101"}));
+  EXPECT_TRUE(fault_recorded("Authorization error (101)"));
+
+  hook_calls::calls.clear();
+  hook_calls::screen = 18;  // already on the log-in screen
+  authorization_error(102);
+  EXPECT_EQ(hook_calls::calls, (calls{"login_error_message 102"}));
+  EXPECT_FALSE(fault_recorded("Authorization error (102)"));
+}
+
+class Credentials : public MessageTest {
+ protected:
+  program_folder folder;
+  char slots[8][32] = {};
+  char* slot_table[8];
+
+  void SetUp() override {
+    MessageTest::SetUp();
+    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
+    cache._scratch_pad = slot_table;
+    cache._remember_login = true;
+  }
+  std::string file() const { return read_whole(folder / "hashed_credentials"); }
+};
+
+TEST_F(Credentials, TheServersHashIsRememberedWhileRememberingIsOn) {
+  receive(keyword(14, 2, 3) + text("h4sh") + marker(1));
+  EXPECT_EQ(file(), "hash \"h4sh\"\n");
+  // A hash the file could not give back whole is refused.
+  receive(keyword(14, 2, 3) + text("a\"b") + marker(1));
+  EXPECT_EQ(file(), "hash \"h4sh\"\n");
+  std::filesystem::remove(folder / "hashed_credentials");
+  cache._remember_login = false;
+  receive(keyword(14, 2, 3) + text("h4sh") + marker(1));
+  EXPECT_FALSE(std::filesystem::exists(folder / "hashed_credentials"));
+}
+
+// A packet may carry any number of hashes: only the last counts, and a file that already holds it is
+// left alone. A second name on the file shows whether it was replaced.
+TEST_F(Credentials, OnePacketOfHashesWritesTheFileOnceAndOnlyWhenTheHashChanged) {
+  receive(keyword(14, 2, 3) + text("first") + marker(1));
+  ASSERT_EQ(file(), "hash \"first\"\n");
+  const std::string path = folder / "hashed_credentials";
+  std::filesystem::create_hard_link(path, folder / "kept");
+  std::string same;
+  for (const char* h : {"other", "third", "first"}) same += keyword(14, 2, 3) + text(h);
+  receive(same + marker(2));
+  EXPECT_EQ(marked(), 2);
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);  // never replaced
+
+  std::string changed;
+  for (int i = 0; i < 500; ++i) changed += keyword(14, 2, 3) + text("h" + std::to_string(i));
+  receive(changed + marker(3));
+  EXPECT_EQ(file(), "hash \"h499\"\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+}
+
+TEST_F(Credentials, LogoutTellsTheServerAndForgetsTheHash) {
+  write_whole(folder / "hashed_credentials", "hash \"h4sh\"\n");
+  std::snprintf(slots[0], sizeof slots[0], "h4sh");
+  cache._logged_in = true;
+  logout();
+  EXPECT_FALSE(cache._logged_in);
+  const nvn_packet& q = cache._data._packet;
+  EXPECT_EQ(std::string(q._str, q._len), hex("03 01 03 00"));
+  EXPECT_EQ(file(), "hash \"\"\n");
+  EXPECT_STREQ(slots[0], "");
+  EXPECT_EQ(hook_calls::calls, (calls{"start_login_later args", "set_loading_screen 15 0 0"}));
+}
+
+TEST_F(AccountMessages, TheClientEntitySetsThePositionAndProfileAndMakesThePlayersEntity) {
+  struct entity_case {
+    const char* name;
+    int x, y, product;
+    std::string nickname;
+    calls expected;
+    const char* profile_name;
+  };
+  const entity_case cases[] = {
+      {"no entity yet", 37, 70, 0, "KIM", {"set_remote_position 37 70", "clear_entity_controller"}, "KIM"},
+      {"on the grid",
+       37,
+       70,
+       12,
+       "KIM",
+       {"set_remote_position 37 70", "create_player_entity 41 12 KIM 32 64 0 300 7000 63999 -2 3",
+        "clear_entity_controller"},
+       "KIM"},
+      {"cut toward zero and a long name",
+       -8,
+       -40,
+       12,
+       "ABCDEFGHIJKLMNO",
+       {"set_remote_position -8 -40", "create_player_entity 41 12 ABCDEFGHIJ 0 -32 0 300 7000 63999 -2 3",
+        "clear_entity_controller"},
+       "ABCDEFGHIJ"},
+  };
+  for (const entity_case& c : cases) {
+    SetUp();
+    receive(keyword(3, 1) + i32(41) + byte(3) + i32(c.x) + i32(c.y) + text(c.nickname) + i32(c.product) + byte(-2) +
+            colors(0, 300, 7000, 63999) + marker(1));
+    EXPECT_EQ(hook_calls::calls, c.expected) << c.name;
+    EXPECT_EQ(cache._data._client_prof._usci, 41) << c.name;
+    EXPECT_EQ(cache._data._client_prof._prod, c.product) << c.name;
+    EXPECT_STREQ(cache._data._client_prof._name, c.profile_name) << c.name;
+    EXPECT_EQ(marked(), 1) << c.name;
+  }
+}
+
+TEST_F(AccountMessages, CurrenciesAreStoredAndShownOnlyOnTheRecyclingScreen) {
+  receive(keyword(3, 10) + i32(500) + i32(7) + i32(9) + marker(1));
+  EXPECT_EQ(cache._data._money, 500);
+  EXPECT_EQ(cache._data._gold, 7);
+  EXPECT_EQ(cache._data._blue, 9);
+  EXPECT_TRUE(hook_calls::calls.empty());
+  hook_calls::screen = 21;
+  receive(keyword(3, 10) + i32(1) + i32(2) + i32(3) + keyword(14, 1, 0));
+  EXPECT_EQ(hook_calls::calls, (calls{"recycle_show_coins 2 3"}));
+}
+
+std::string item_fields(int usci, int id, const std::string& name, const std::string& summary, const std::string& five) {
+  return i32(usci) + i32(id) + text(name) + text(summary) + i32(250) + i32(-3) + field(five);
+}
+
+TEST_F(AccountMessages, AnItemListKeepsTenLettersOfANameAndEveryByteOfItsRecord) {
+  receive(keyword(3, 11) + byte(2) +
+          item_fields(-5, 76, "ABCDEFGHIJKLMNO", std::string(40, 'S'), std::string("\x04\x09\x03\x12\x02", 5)) +
+          item_fields(6, 1, "CAP", "A CAP", std::string("\x06", 1)) + marker(1));
+  const std::vector<item>& items = cache._data._client_items;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]._usci, -5);
+  EXPECT_EQ(items[0]._id, 76);
+  EXPECT_STREQ(items[0]._name, "ABCDEFGHIJ");
+  EXPECT_EQ(std::string(items[0]._summary), std::string(36, 'S'));
+  EXPECT_EQ(items[0]._price, 250);
+  EXPECT_EQ(items[0]._coin, -3);
+  EXPECT_EQ(items[0]._type, 4);
+  EXPECT_EQ(items[0]._stack_max, 9);
+  EXPECT_EQ(items[0]._stack, 3);
+  EXPECT_EQ(items[0]._mask, 0x12);
+  EXPECT_EQ(items[0]._coin_type, 2);
+  // A short record field reads zero-filled.
+  EXPECT_EQ(items[1]._type, 6);
+  EXPECT_EQ(items[1]._stack_max, 0);
+  EXPECT_EQ(items[1]._coin_type, 0);
+  EXPECT_EQ(marked(), 1);
+}
+
+TEST_F(AccountMessages, TheClientInventoryGoesToTheOpenScreenAndTheSellList) {
+  struct screen_case {
+    int screen, dialog;
+    calls expected;
+    size_t buffer_items;
+  };
+  const screen_case cases[] = {
+      {0, 0, {}, 0},
+      {13, 0, {"item_screen_items 1"}, 1},
+      {21, 0, {"recycle_load_items 1"}, 1},
+      {13, 62, {"item_screen_items 1", "open_sell_list 1"}, 1},
+      {4, 62, {"open_sell_list 1"}, 0},
+  };
+  for (const screen_case& c : cases) {
+    SetUp();
+    hook_calls::screen = c.screen;
+    hook_calls::game_dialog = c.dialog;
+    receive(keyword(3, 11) + byte(1) + item_fields(1, 2, "HAT", "", "") + marker(1));
+    EXPECT_EQ(hook_calls::calls, c.expected) << c.screen << "/" << c.dialog;
+    EXPECT_EQ(cache._data._client_items.size(), 1u);
+    EXPECT_EQ(cache._data._buffer_items.size(), c.buffer_items);
+  }
+}
+
+TEST_F(AccountMessages, AnItemListThatIsEmptyOrShortOrNegative) {
+  cache._data._client_items.resize(3);
+  receive(keyword(3, 11) + byte(0) + marker(1));
+  EXPECT_TRUE(cache._data._client_items.empty());
+
+  cache._data._client_items.resize(3);
+  receive(keyword(3, 11) + byte(200) + marker(2));  // 128 and above count as none
+  EXPECT_TRUE(cache._data._client_items.empty());
+  EXPECT_EQ(marked(), 2);
+
+  cache._data._client_items.resize(3);
+  receive(keyword(3, 11) + byte(2) + item_fields(1, 2, "HAT", "", "") + marker(3));
+  EXPECT_EQ(cache._data._client_items.size(), 3u);  // the second item's seven fields are missing
+  EXPECT_EQ(marked(), 2);                 // and the walk ended
+}
+
+std::string profile_fields() {
+  std::string b = i64(123456789012LL) + text("ABCDEFGHIJKL") + byte(0x02) + byte(9) + text("CHIP") + byte(200) +
+                  text("BOW") + i32(14) + i32(0x12345) + i32(40000) + i32(-1) + i32(7) + i32(1234);
+  for (int v : {250, 240, 30, 20, 200, 11, 12, 13, 14, 15, 16, 5, 8}) b += byte(v);
+  return b;
+}
+
+TEST_F(AccountMessages, TheFighterProfileReplacesTheClientsProfile) {
+  cache._data._client_prof._xp = 99;
+  cache._data._client_prof._moves[0]._id = 5;
+  hook_calls::screen = 4;
+  receive(keyword(4, 1) + profile_fields() + marker(1));
+  const boxer_profile& p = cache._data._client_prof;
+  EXPECT_EQ(p._friend_code, 123456789012LL);
+  EXPECT_STREQ(p._name, "ABCDEFGHIJ");
+  EXPECT_EQ(p._mask, 2);
+  ASSERT_TRUE(p._chip_item && p._bow_item);
+  EXPECT_EQ(p._chip_item->_id, 9);
+  EXPECT_STREQ(p._chip_item->_name, "");
+  EXPECT_EQ(p._bow_item->_id, 200);
+  EXPECT_EQ(p._prod, 14);
+  EXPECT_EQ(p._colors[0], 0);
+  EXPECT_EQ(p._colors[1], 0x2345);
+  EXPECT_EQ(p._colors[2], 40000);
+  EXPECT_EQ(p._colors[3], 63999);
+  EXPECT_EQ(p._status._effects1, -1);
+  EXPECT_EQ(p._level, 7);
+  EXPECT_EQ(p._xp, 1234);
+  EXPECT_EQ(p._max_sp, 250);
+  EXPECT_EQ(p._status._sp, 240);
+  EXPECT_EQ(p._max_ee, 30);
+  EXPECT_EQ(p._status._ee, 20);
+  EXPECT_EQ(p._attack, 200);
+  EXPECT_EQ(p._control, 16);
+  EXPECT_EQ(p._type[0], 5);
+  EXPECT_EQ(p._type[1], 8);
+  EXPECT_EQ(p._moves[0]._id, 0);  // a fresh profile, not a merge
+  EXPECT_EQ(hook_calls::calls, (calls{"player_screen_refresh"}));
+  EXPECT_EQ(marked(), 1);
+}
+
+TEST_F(AccountMessages, AFighterProfileShortOfAFieldChangesNothing) {
+  std::string fields = profile_fields();
+  fields.resize(fields.size() - 2);  // the last byte field
+  cache._data._client_prof._xp = 99;
+  receive(keyword(4, 1) + fields);
+  EXPECT_EQ(cache._data._client_prof._xp, 99);
+}
+
+std::string wallet_fields(int count) {
+  std::string b = i64(987654321098LL) + text("NICK") + byte(2) + i32(1500) + i32(14) + i32(300) + i32(400) + i32(21) +
+                  i32(22);
+  for (int t = 1; t <= 8 && 9 + t <= count; ++t) b += i32(t);
+  return b;
+}
+
+TEST_F(AccountMessages, AWalletCardReachesOnlyAnOpenWalletScreenAndNeedsAllItsFields) {
+  receive(keyword(4, 15) + wallet_fields(17) + marker(1));
+  EXPECT_TRUE(hook_calls::calls.empty());
+  EXPECT_EQ(marked(), 1);
+
+  hook_calls::screen = 12;
+  receive(keyword(4, 15) + wallet_fields(16));
+  EXPECT_TRUE(hook_calls::calls.empty());
+
+  receive(keyword(4, 15) + wallet_fields(17) + marker(3));
+  EXPECT_EQ(hook_calls::calls, (calls{"wallet_screen_update"}));
+  const wallet_data& wd = hook_calls::wallet;
+  EXPECT_EQ(wd._product_key, 987654321098LL);
+  EXPECT_STREQ(wd._nickname, "NICK");
+  EXPECT_EQ(wd._mask, 2);
+  EXPECT_EQ(wd._money, 1500);
+  EXPECT_EQ(wd._product, 14);
+  EXPECT_EQ(wd._zav_color, 300);
+  EXPECT_EQ(wd._skin_color, 400);
+  EXPECT_EQ(wd._bow_item._id, 21);
+  EXPECT_STREQ(wd._bow_item._name, "--");
+  EXPECT_EQ(wd._chip_item._id, 22);
+  EXPECT_STREQ(wd._chip_item._name, "--");
+  EXPECT_EQ(wd._ticket_1, 1);
+  EXPECT_EQ(wd._ticket_8, 8);
+  EXPECT_EQ(wd._temp_id, 0);
+  EXPECT_EQ(marked(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/net/exchange.h"
+#include "game/net/netmsg.h"
+#include "globals.h"
+#include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/net/tcp_socket.h"
+
+namespace {
+
+class AnswerQueue : public ::testing::Test {
+ protected:
+  nvn_packet& queue = outgoing_packet();
+  void SetUp() override { queue.clear(); }
+  void TearDown() override { queue.clear(); }
+};
+
+TEST_F(AnswerQueue, AQueueThatFitsGoesWhole) {
+  queue += NETMSG_I_GET_CONTACTS;
+  nvn_packet& share = answer_queue();
+  EXPECT_EQ(&share, &queue);
+  EXPECT_EQ(share._len, 4);
+}
+
+TEST_F(AnswerQueue, AnOverfullQueueSendsWholeMessagesAndKeepsTheRest) {
+  // 4,444 messages of nine bytes, (4,8) and an integer: 39,996 bytes in all.
+  for (int i = 0; i < 4444; ++i) {
+    queue += NETMSG_I_GET_WALLET;
+    queue += i;
+  }
+  ASSERT_EQ(queue._len, 39996);
+  nvn_packet& share = answer_queue();
+  EXPECT_EQ(share._len, 4442 * 9);
+  ASSERT_EQ(queue._len, 18);
+  EXPECT_EQ(std::string(queue._str, 4), std::string("\x03\x04\x08\x00", 4));
+  EXPECT_EQ(std::string(queue._str + 4, 5), std::string("\x04\x5A\x11\x00\x00", 5));  // 4442
+  EXPECT_EQ(&answer_queue(), &queue);
+}
+
+TEST_F(AnswerQueue, AMessageLargerThanAnAnswerIsCutBetweenFields) {
+  queue += NETMSG_I_CLIENT_WROTE_RESTROOM_NOTE;
+  char block[200] = {};
+  for (int i = 0; i < 198; ++i) queue.append_str(block, 200);
+  queue.append_str(block, 197);
+  ASSERT_EQ(queue._len, NVN_PACKET_CAPACITY);
+  nvn_packet& share = answer_queue();
+  EXPECT_EQ(share._len, 4 + 198 * 201);
+  EXPECT_EQ(queue._len, 198);
+  EXPECT_EQ(static_cast<unsigned char>(queue._str[0]), 197);
+}
+
+// Queues messages of a keyword and one raw field until the queue holds exactly size bytes.
+void fill_queue(nvn_packet& q, int size) {
+  auto message = [&](int bytes) {
+    static const char block[NVN_MAX_FIELD] = {};
+    q += NETMSG_I_CLIENT_WROTE_RESTROOM_NOTE;
+    q.append_str(block, bytes - 5);
+  };
+  while (size - q._len >= 270) message(260);
+  int rest = size - q._len;
+  message(rest / 2);
+  message(rest - rest / 2);
+}
+
+// Whole answers assembled the way the exchange assembles them, for queues around the largest one
+// answer carries, before and after the log-in. Every answer must be whole fields within one packet,
+// open with the id, close with the version message while not logged in, and the queue must leave
+// in order and whole.
+TEST(AnswerAssembly, AnswersAtTheBoundaryAreWholeAndWithinAPacket) {
+  const std::string id("\x04\x07\x00\x00\x00", 5);
+  const std::string version("\x03\x01\x02\x00\x05" "2411\x00", 10);
+  connect_exchange_hooks();
+  cache._cid = 7;
+  for (bool logged_in : {false, true}) {
+    cache._logged_in = logged_in;
+    const int budget = NVN_PACKET_CAPACITY - 5 - (logged_in ? 0 : 10);
+    for (int size : {budget - 1, budget, budget + 1, budget + 5, NVN_PACKET_CAPACITY - 5, NVN_PACKET_CAPACITY}) {
+      SCOPED_TRACE(testing::Message() << "logged in " << logged_in << ", queue " << size);
+      nvn_packet& q = outgoing_packet();
+      q.clear();
+      fill_queue(q, size);
+      ASSERT_EQ(q._len, size);
+      const std::string queued(q._str, q._len);
+      std::string carried;
+      int answers = 0;
+      for (; q._len > 0 && answers < 3; ++answers) {
+        static nvn_packet reply;
+        tcp_socket::build_reply(reply);
+        ASSERT_LE(reply._len, NVN_PACKET_CAPACITY);
+        int off = 0;
+        while (off < reply._len) off += 1 + static_cast<unsigned char>(reply._str[off]);
+        ASSERT_EQ(off, reply._len) << "a field runs past the answer";
+        std::string bytes(reply._str, reply._len);
+        ASSERT_EQ(bytes.substr(0, 5), id);
+        const std::string tail = logged_in ? "" : version;
+        ASSERT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+        carried += bytes.substr(5, bytes.size() - 5 - tail.size());
+      }
+      EXPECT_EQ(answers, size <= budget ? 1 : 2);
+      EXPECT_EQ(carried, queued);
+    }
+  }
+  outgoing_packet().clear();
+  cache._cid = 0;
+  cache._logged_in = false;
+  sock_hooks = default_socket_hooks;
+}
+
+TEST(WritePackets, VersionMessageUntilLoggedIn) {
+  nvn_packet answer;
+  cache._logged_in = false;
+  write_packets(answer);
+  EXPECT_EQ(std::string(answer._str, answer._len), std::string("\x03\x01\x02\x00\x05" "2411\x00", 10));
+  nvn_packet after;
+  cache._logged_in = true;
+  write_packets(after);
+  EXPECT_EQ(after._len, 0);
+  cache._logged_in = false;
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// The entity snapshot (2,1), the override of the player's position (2,20), the map change (11,1)
+// and the position datagrams, as server bytes through the receive table and the UDP hooks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/world_tokens_content.h"
+#include "game/events/core_controller.h"
+#include "game/entities/entity.h"
+#include "game/net/entity_messages.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
+#include "game/net/exchange.h"
+#include "game/world/level.h"
+#include "game/level_hooks.h"
+#include "game/world/phaser.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "globals.h"
+#include "include/world_tokens.h"
+#include "sequences/story_sequences.h"
+#include "shared/map_profile.h"
+#include "tests/game/net/message_kit.h"
+#include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
+
+namespace {
+
+using namespace server_bytes;
+
+// The tags of a snapshot record, with their value fields.
+std::string tag(int number) { return keyword(2, number); }
+std::string usci(int id) { return tag(2) + i32(id); }
+std::string product(int prod) { return tag(5) + field(std::string{char(prod % 254), char(prod / 254)}); }
+std::string at(int x, int y) { return tag(8) + i32(x) + tag(9) + i32(y); }
+std::string snapshot(int count) { return keyword(2, 1) + field(std::string(1, char(count))); }
+
+class EntityMessages : public MessageTest {
+ protected:
+  entity_kit::entity_world fixture;
+  std::unique_ptr<_core_controller_> core = std::make_unique<_core_controller_>();
+
+  void SetUp() override {
+    MessageTest::SetUp();
+    events.clear();
+    core_controller = core.get();
+  }
+  void TearDown() override {
+    events.clear();
+    core_controller = nullptr;
+    MessageTest::TearDown();
+  }
+  bool listed(int id) const {
+    for (const auto& e : world->_entities)
+      if (e->_usci == id) return true;
+    return false;
+  }
+};
+
+TEST_F(EntityMessages, ASnapshotCreatesUpdatesKeepsAndRemoves) {
+  const auto kept = fixture.place(5, 203, 16, 16);
+  const auto dropped = fixture.place(6, 203, 32, 32);
+  const auto own = fixture.place(1, 203, 48, 48);
+  fixture.own._entity = own;
+  own->_mask[2] |= entity::M2_LOCAL;
+  // A new entity with a product and no position; an id alone; a removal after other values.
+  receive(snapshot(3) + usci(9) + product(191) + tag(12) + field("\x03") + tag(4) + text("PELLE") +
+          usci(5) + usci(6) + tag(10) + field("\x02") + tag(13));
+  ASSERT_TRUE(listed(9));
+  const entity* made = get_entity(9);
+  EXPECT_EQ(made->_prod, 191);
+  EXPECT_EQ(made->_target_rect._x, -1);
+  EXPECT_EQ(made->_target_rect._y, -1);
+  EXPECT_STREQ(made->_name, "PELLE");
+  EXPECT_TRUE(listed(5));
+  EXPECT_FALSE(listed(6));
+  EXPECT_EQ(dropped->_expr, 2);  // applied before it went
+  EXPECT_TRUE(listed(1));        // the player's own, not named
+}
+
+TEST_F(EntityMessages, EdgeCasesOfTheSnapshot) {
+  struct row {
+    const char* name;
+    std::string bytes;
+    bool five_kept, nine_made;
+    bool marker_read;
+  };
+  const row rows[] = {
+      {"a record for a new id without product is dropped", snapshot(1) + usci(9) + at(80, 80), false, false, false},
+      {"cut short: both applied, nothing removed", snapshot(3) + usci(9) + product(191) + usci(7) + product(203), true,
+       true, false},
+      {"a record not opened by its tag abandons the snapshot", snapshot(2) + usci(9) + product(191) + i32(3), true,
+       true, false},
+      {"count 0 removes everything unprotected", snapshot(0), false, false, false},
+      {"count 200 reads as negative: no record", snapshot(200) + usci(5), false, false, false},
+      {"a message after the snapshot is not handled", snapshot(1) + usci(5) + marker(3), true, false, false},
+      {"an unknown tag is skipped one field at a time", snapshot(1) + usci(9) + tag(30) + product(191), false, true,
+       false},
+      {"a tag whose values did not come ends the record", snapshot(1) + usci(9) + product(191) + tag(8), false, true,
+       false},
+  };
+  for (const row& r : rows) {
+    world->_entities.clear();
+    fixture.place(5, 203, 16, 16);
+    receive(r.bytes + (r.marker_read ? marker(4) : ""));
+    EXPECT_EQ(listed(5), r.five_kept) << r.name;
+    EXPECT_EQ(listed(9), r.nine_made) << r.name;
+    EXPECT_EQ(marked(), 0) << r.name;
+  }
+}
+
+TEST_F(EntityMessages, ColoursApplyWhenTheFirstTwoAreSetOrAProductCame) {
+  const auto e = fixture.place(5, 203, 16, 16);
+  const unsigned short before[4] = {e->_sprite._root_colors[0], e->_sprite._root_colors[1],
+                                    e->_sprite._root_colors[2], e->_sprite._root_colors[3]};
+  receive(snapshot(1) + usci(5) + tag(6) + colors(0, 0, 300, 400));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(e->_sprite._root_colors[i], before[i]);
+  receive(snapshot(1) + usci(5) + product(203) + tag(6) + colors(0, 0, 300, 400));
+  EXPECT_EQ(e->_sprite._root_colors[2], 300);
+  EXPECT_EQ(e->_sprite._root_colors[3], 400);
+}
+
+TEST_F(EntityMessages, HeldAndPlacedEntitiesKeepTheirValues) {
+  const auto held = fixture.place(5, 203, 16, 16);
+  held->_mask[2] |= entity::M2_HELD;
+  const auto placed = fixture.place(6, 203, 32, 32);
+  placed->_mask[2] |= 0x02;
+  receive(snapshot(2) + usci(5) + at(100, 100) + tag(3) + i64(0x1234500000077LL) + usci(6) + at(100, 100) +
+          tag(3) + i64(0x1234500000077LL) + tag(12) + field("\x09"));
+  EXPECT_EQ(held->_target_rect._x, 16);
+  EXPECT_EQ(held->_static_id, 0);
+  EXPECT_EQ(placed->_target_rect._x, 32);
+  EXPECT_EQ(placed->_static_id, 0x77);  // low 32 bits
+  EXPECT_EQ(placed->_dir, nvn_dir::DOWN);  // a direction byte of 9 counts as none
+}
+
+TEST_F(EntityMessages, TheOverrideMovesOnlyTheIdlePlayersOwnEntity) {
+  const auto own = fixture.place(1, 203, 16, 16);
+  fixture.own._entity = own;
+  receive(keyword(2, 20) + i32(200) + i32(120) + marker(1));
+  EXPECT_EQ(own->_target_rect._x, 200);
+  EXPECT_EQ(own->_target_rect._y, 120);
+  EXPECT_EQ(marked(), 1);
+  events.dialog(15, "talking");
+  receive(keyword(2, 20) + i32(8) + i32(8) + marker(2));
+  EXPECT_EQ(own->_target_rect._x, 200);
+  EXPECT_EQ(marked(), 2);  // the message after it is handled
+}
+
+TEST_F(EntityMessages, TheMapChangeEmptiesTheWorldAndQueuesTheLevel) {
+  fixture.place(5, 203, 16, 16);
+  receive(keyword(11, 1) + byte(4) + i32(5) + marker(1));
+  EXPECT_EQ(cache._ch, 4);
+  EXPECT_TRUE(world->_entities.empty());
+  EXPECT_EQ(world->_remote_level, 5);
+  EXPECT_TRUE(world->_block_entryway);
+  ASSERT_EQ(events._q.size(), 1u);
+  EXPECT_EQ(events._q.front()._group, event_packer::WORLD);
+  EXPECT_EQ(events._q.front()._id, 6);
+  EXPECT_EQ(marked(), 1);
+
+  // A level without a profile changes nothing.
+  events.clear();
+  world->_block_entryway = false;
+  fixture.place(5, 203, 16, 16);
+  testing::internal::CaptureStdout();
+  receive(keyword(11, 1) + byte(2) + i32(99));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\tunpack_map: no map profile for level 99\n"),
+            std::string::npos);
+  EXPECT_EQ(cache._ch, 4);
+  EXPECT_EQ(world->_entities.size(), 1u);
+  EXPECT_FALSE(world->_block_entryway);
+  EXPECT_TRUE(events._q.empty());
+}
+
+TEST_F(EntityMessages, TheOwnPositionDatagramCarriesTheSnapshotsCopyWhileOneExists) {
+  EXPECT_FALSE(player_has_entity());
+  const auto own = fixture.place(1, 203, 300, 65);
+  fixture.own._entity = own;
+  own->_expr = 4;
+  own->_dir = nvn_dir::LEFT;
+  cache._cid = 7;
+  char datagram[10];
+  make_entity_udp_packet(datagram);
+  EXPECT_EQ(std::string(datagram, 10), hex("07 00 00 00 04 03 2E 01 41 00"));
+
+  phaser._entity = std::make_shared<entity_computer>(1, 203, 600, 300);
+  make_entity_udp_packet(datagram);
+  EXPECT_EQ(std::string(datagram + 6, 4), hex("5C 02 2E 01"));  // 600 = 2 * 254 + 92, 300 = 254 + 46
+  cache._cid = 65023 + 3;
+  make_entity_udp_packet(datagram);
+  EXPECT_EQ(std::string(datagram, 4), hex("03 00 01 00"));
+}
+
+TEST_F(EntityMessages, ReceivedPositionsWalkListedEntitiesOnly) {
+  const auto walker = fixture.place(70000, 191, 0, 0);
+  const auto door = fixture.place(8, 12, 0, 0);
+  const auto held = fixture.place(9, 191, 0, 0);
+  held->_mask[2] |= entity::M2_HELD;
+  const auto record = [](long long id, int dir, int x, int y) {
+    std::string r{char(id % 65023 % 254), char(id % 65023 / 254), char(id / 65023 % 254), char(id / 65023 / 254),
+                  char(dir), char(x % 254), char(x / 254), char(y % 254), char(y / 254)};
+    return field(r);
+  };
+  std::string datagram = record(70000, 4, 300, 64) + record(8, 1, 64, 64) + record(9, 1, 64, 64) +
+                         record(404, 1, 64, 64) + field("short");
+  udp_event_loop(datagram.data(), static_cast<int>(datagram.size()));
+  EXPECT_EQ(walker->_dir, nvn_dir::RIGHT);
+  EXPECT_EQ(walker->svr._coord._x, 300);
+  EXPECT_EQ(walker->svr._coord._y, 64);
+  EXPECT_FALSE(walker->_locomotion.empty());
+  for (const entity* still : {door.get(), held.get()}) {
+    EXPECT_EQ(still->_dir, nvn_dir::DOWN);
+    EXPECT_TRUE(still->_locomotion.empty());
+  }
+}
+
+// The whole level change as the server orders it: the map change message, the event player with
+// recording interface stand-ins and the real level loading.
+class LevelChangeFlow : public MessageTest {
+ protected:
+  world_kit::program_folder folder;
+  entity_kit::entity_world fixture;
+  std::unique_ptr<event_kit::event_session> session;
+  std::shared_ptr<entity> own;
+
+  void SetUp() override {
+    MessageTest::SetUp();
+    session = std::make_unique<event_kit::event_session>();
+    connect_level_hooks();
+    world_kit::test_map t(40, 40);
+    world_kit::sheet s("kit_flow_tiles", 1, 1);
+    s.solid(0, 0, 2);
+    t.add(s);
+    t.fill(0, t.gid(0, 0));
+    ASSERT_TRUE(t.write(std::string("tilemap/") + shared::get_map(3)->_filepath));
+    outgoing_packet().clear();
+  }
+  void TearDown() override {
+    clear_phaser();
+    session.reset();
+    story_sequences = default_story_sequences;
+    outgoing_packet().clear();
+    MessageTest::TearDown();
+  }
+  // What the server sends after the map change: the player on the door, facing down.
+  void arrive_on_door() {
+    own = fixture.place(1, 203, 80, 112);
+    own->_dir = nvn_dir::DOWN;
+    own->_mask[2] |= entity::M2_LOCAL;
+    fixture.own._entity = own;
+    fixture.place(40, 12, 80, 112)->set_name("xd");
+  }
+  // Frames of the world and the event player until the queue is empty.
+  void play() {
+    world_kit::step_frames(0, 300, [](int) {
+      if (!core_controller->running()) return;
+      world->update(world->_map.get(), &world->_entities, 1);
+      if (core_controller->_queue_world) core_controller->queue_world();
+      core_controller->update(1);
+    });
+  }
+};
+
+TEST_F(LevelChangeFlow, TheOrderedLevelLoadsAndThePlayerStepsOffTheDoorAndReports) {
+  phaser._map = std::make_shared<map>();
+  receive(keyword(11, 1) + byte(1) + i32(3));
+  arrive_on_door();
+  play();
+  EXPECT_FALSE(phaser._map);
+  ASSERT_TRUE(world->_map);
+  EXPECT_EQ(world->_map->_id, 3);
+  const event_kit::calls& log = event_kit::fakes::log;
+  EXPECT_NE(std::find(log.begin(), log.end(), "loading_unhold"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "fade_in 0"), log.end());
+  EXPECT_EQ(own->_target_rect._x, 80);
+  EXPECT_EQ(own->_target_rect._y, 128);
+  const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+  EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
+  EXPECT_FALSE(world->_block_entryway);
+}
+
+// A level the server orders with no fade out of the client's own before it (a secret door, a hole)
+// loads at once: the level event it came in is not a story, so the player still steps off the door
+// and reports the passage, and the doors work again.
+TEST_F(LevelChangeFlow, AnAtOnceLoadWithNothingBehindItStepsOffTheDoorAndReports) {
+  event_kit::fakes::fader_velocity = -4;
+  receive(keyword(11, 1) + byte(1) + i32(3));
+  arrive_on_door();
+  play();
+  ASSERT_TRUE(world->_map);
+  EXPECT_EQ(world->_map->_id, 3);
+  EXPECT_EQ(own->_target_rect._y, 128);
+  const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+  EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
+  EXPECT_FALSE(world->_block_entryway);
+}
+
+TEST_F(LevelChangeFlow, AStoryTheAtOnceLoadStartsPlaysWholeAndAfterItWhatWasQueued) {
+  world_tokens_content::init_tokens();
+  add_world_token_for_testing(3);
+  story_sequences.introduction_granny_part2_indoor = [] {
+    events.dialog(15, "one");
+    events.dialog(15, "two");
+  };
+  receive(keyword(11, 1) + byte(1) + i32(3));
+  epq::fade_in(7);
+  arrive_on_door();
+  event_kit::fakes::fader_velocity = -4;
+  play();
+  ASSERT_TRUE(world->_map);
+  EXPECT_EQ(world->_map->_id, 3);
+  std::vector<std::string> shown;
+  for (const std::string& line : event_kit::fakes::log)
+    if (line.rfind("prompt", 0) == 0 || line.rfind("fade_in", 0) == 0) shown.push_back(line);
+  // The story goes behind what was queued before it.
+  EXPECT_EQ(shown, (std::vector<std::string>{"fade_in 7", "prompt one", "prompt two"}));
+  // The story holds the step off the door and the report.
+  EXPECT_EQ(own->_target_rect._y, 112);
+  EXPECT_EQ(outgoing_packet()._len, 0);
+}
+
+}  // namespace

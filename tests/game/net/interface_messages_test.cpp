@@ -1,0 +1,174 @@
+#include "game/net/interface_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/net/exchange.h"
+#include "game/message_hooks.h"
+#include "globals.h"
+#include "gui/toolkit_hooks.h"
+#include "norvane/include/packet_explorer.h"
+#include "tests/game/net/message_kit.h"
+
+namespace {
+
+using namespace server_bytes;
+using calls = std::vector<std::string>;
+
+std::vector<std::string> queued;
+
+class InterfaceMessages : public MessageTest {
+ protected:
+  void SetUp() override {
+    MessageTest::SetUp();
+    queued.clear();
+    tk_hooks.dialog = [](char id, const char* text) { queued.push_back("dialog " + std::to_string(id) + " " + text); };
+    tk_hooks.dialog_top = [](const char* text, int mask) { queued.push_back("top " + std::to_string(mask) + " " + text); };
+    tk_hooks.wait_for_speech_to_close = [] { queued.push_back("wait"); };
+    outgoing_packet().clear();
+  }
+  void TearDown() override {
+    tk_hooks = default_toolkit_hooks;
+    outgoing_packet().clear();
+    MessageTest::TearDown();
+  }
+  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._str + outgoing_packet()._len); }
+  // Every quick-message decoder in place of its recorder.
+  static void decode_quick_messages() {
+    msg_hooks.parse_trade_invite = default_message_hooks.parse_trade_invite;
+    msg_hooks.parse_trade_exit = default_message_hooks.parse_trade_exit;
+    msg_hooks.parse_trade_stuff = default_message_hooks.parse_trade_stuff;
+    msg_hooks.parse_duel_invite = default_message_hooks.parse_duel_invite;
+    msg_hooks.load_slot_machine_data = default_message_hooks.load_slot_machine_data;
+    msg_hooks.unpack_level_up = default_message_hooks.unpack_level_up;
+    msg_hooks.try_learn_move = default_message_hooks.try_learn_move;
+    msg_hooks.reward_prompt = default_message_hooks.reward_prompt;
+  }
+};
+
+TEST_F(InterfaceMessages, AChatMessageGoesToTheLog) {
+  receive(keyword(14, 5) + i32(0x1F0000 + 62400) + text("BOB") + text("hello") + marker(3));
+  EXPECT_EQ(hook_calls::calls, calls{"chat_add_message BOB hello 62400"});
+  EXPECT_EQ(marked(), 3);
+}
+
+TEST_F(InterfaceMessages, EntityDialogues) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    calls want;
+  } cases[] = {
+      {"special, plain", keyword(8, 1) + byte(1) + text("HELLO"),
+       {"load_remote_dialog 1 0 [HELLO]"}},
+      {"special, a question", keyword(8, 1) + byte(2) + i32(77) + text("SURE?"),
+       {"load_remote_dialog 2 77 [SURE?]"}},
+      {"special, a passage ended by byte 3", keyword(8, 1) + byte(0) + text("HI\x07\x02POTION\x03REST"),
+       {"load_remote_dialog 0 0 [HI] 2 [POTION] [REST]"}},
+      {"special, a passage to the end", keyword(8, 1) + byte(0) + text("HI\x07\x01" "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
+       {"load_remote_dialog 0 0 [HI] 1 [ABCDEFGHIJKLMNOPQRSTUVWXYZ01234] []"}},
+      {"fallback", keyword(8, 2) + i32(12) + byte(0xFF), {"load_default_interaction 12 -1"}},
+      {"fallback, product 0 with nobody to talk to", keyword(8, 2) + i32(0) + byte(3),
+       {"load_default_interaction 0 3"}},
+      {"shop", keyword(8, 3) + marker(1), {"open_butik_dialog"}},
+      {"breeder", keyword(8, 4) + i64(0x100000005LL), {"load_adopt 4294967301"}},
+      {"day care, low 32 bits", keyword(8, 5) + i64(0x100000005LL), {"load_caretaker 5"}},
+      {"recycler", keyword(8, 6) + marker(1), {"load_recycle"}},
+      {"recycle reward", keyword(8, 7) + byte(0xFE) + field(std::string("\x00\xFD", 2)), {"recycle_receive_coins -2 -3"}},
+      {"recycle reward, blue missing", keyword(8, 7) + byte(5) + field(std::string(1, 9)), {"recycle_receive_coins 5 0"}},
+      {"challenge", keyword(8, 8) + text("FIGHT!"), {"open_challenge_match_dialog FIGHT!"}},
+      {"short fallback", keyword(8, 2) + i32(12), {}},
+      {"short breeder", keyword(8, 4), {}},
+      {"short day care", keyword(8, 5), {}},
+      {"short recycle reward", keyword(8, 7) + byte(1), {}},
+      {"short challenge", keyword(8, 8), {}},
+      {"short special", keyword(8, 1) + byte(2) + i32(7), {}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    receive(c.bytes);
+    EXPECT_EQ(hook_calls::calls, c.want) << c.name;
+  }
+}
+
+TEST_F(InterfaceMessages, AReceivedItemFollowsThePocketRule) {
+  const struct {
+    int type, mask;
+    const char* pocket;
+  } cases[] = {{4, 2, "KEY POCKET"}, {4, 0, "OTHER POCKET"}, {1, 0, "ITEM POCKET"}};
+  for (const auto& c : cases) {
+    SetUp();
+    receive(keyword(12, 1) + text("potion") + field(std::string{char(c.type), char(c.mask)}) + marker(2));
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0], std::string("top 122 \x07\x06 received\nPOTION.\x03\x06 put the\nPOTION in\nthe ") + c.pocket + ".");
+    EXPECT_EQ(queued[1], "wait");
+    EXPECT_EQ(marked(), 2);
+  }
+  SetUp();
+  receive(keyword(12, 1) + text("ABCDEFGHIJKLMNOP") + field(std::string("\x01\x00", 2)));
+  ASSERT_FALSE(queued.empty());
+  EXPECT_NE(queued[0].find("\nABCDEFGHIJ."), std::string::npos);  // ten letters kept
+}
+
+TEST_F(InterfaceMessages, QuickMessageValues) {
+  const struct {
+    int sub;
+    std::string value;
+    calls want;
+    std::vector<std::string> prompts;
+  } cases[] = {
+      {10, text("1234"), {"trade_invitation_received null"}, {}},
+      {10, text("99999999999999999999"), {"trade_invitation_received null"}, {}},
+      {11, byte(0), {"trade_other_cancelled"}, {}},
+      {12, field("\x01\xFF"), {"trade_set_status 1 -1"}, {}},
+      {12, field(std::string("\x00\x02", 2)), {"trade_set_status 0 2"}, {}},
+      {12, field(""), {"trade_set_status 0 0"}, {}},
+      {14, text("77"), {"spar_invitation_received null"}, {}},
+      {16, text("123456"), {}, {}},
+      {17, byte(0), {"queue_level_up_prompt"}, {}},
+      {18, text("FIREBALL"), {"start_learn_move FIREBALL"}, {}},
+      {19, byte(0), {}, {"dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    decode_quick_messages();
+    receive(keyword(14, 2, c.sub) + c.value + marker(4));
+    EXPECT_EQ(hook_calls::calls, c.want) << c.sub;
+    EXPECT_EQ(queued, c.prompts) << c.sub;
+    EXPECT_EQ(marked(), 4) << c.sub;
+  }
+}
+
+TEST_F(InterfaceMessages, UnregisteredHandlers) {
+  const std::string feedback = byte(2);
+  receive(keyword(12, 9) + feedback);  // no table entry carries them
+  EXPECT_TRUE(hook_calls::calls.empty());
+  std::vector<char*> frags(4);
+  std::string bytes = byte(1) + text("TACKLE") + byte(1) + byte(2);
+  const int n = break_packet(frags.data(), bytes.data(), static_cast<int>(bytes.size()));
+  packet_explorer pe(frags.data(), n);
+  hook_calls::screen = 13;
+  unpack_item_feedback(&pe);
+  EXPECT_EQ(hook_calls::calls, calls{"item_screen_special_text 1"});
+  move_learned_prompt(&pe);
+  EXPECT_EQ(queued, (std::vector<std::string>{"dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}));
+  hook_calls::screen = 4;
+  packet_explorer again(frags.data(), n);
+  unpack_item_feedback(&again);
+  EXPECT_EQ(hook_calls::calls.size(), 1u);
+  free_packet(frags.data(), n);
+}
+
+TEST_F(InterfaceMessages, Senders) {
+  send_drop_item(3);
+  EXPECT_EQ(sent(), std::string("\x03\x0C\x01\x00\x01\x02", 6));
+  outgoing_packet().clear();
+  send_action_token("\x05");
+  EXPECT_EQ(sent(), std::string("\x03\x0E\x03\x00\x02\x05\x00", 7));
+  outgoing_packet().clear();
+  change_station(4);
+  EXPECT_EQ(sent(), std::string("\x03\x03\x08\x00\x01\x04", 6));
+}
+
+}  // namespace

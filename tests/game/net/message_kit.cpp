@@ -1,0 +1,194 @@
+#include "tests/game/net/message_kit.h"
+
+#include "game/net/interface_messages.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "game/message_hooks.h"
+#include "game/net/receive_table.h"
+#include "globals.h"
+#include "norvane/include/packet.h"
+#include "norvane/net/socket_hooks.h"
+#include "norvane/os/fault_log.h"
+
+namespace server_bytes {
+
+std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
+
+std::string keyword(int group, int number, int sub) {
+  return field(std::string{static_cast<char>(group), static_cast<char>(number), static_cast<char>(sub)});
+}
+
+std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
+
+std::string little_endian(unsigned long long v, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return out;
+}
+
+std::string i32(long long v) { return field(little_endian(static_cast<unsigned long long>(v), 4)); }
+
+std::string i64(long long v) { return field(little_endian(static_cast<unsigned long long>(v), 8)); }
+
+std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
+
+std::string colors(int c0, int c1, int c2, int c3) {
+  std::string out;
+  for (int c : {c0, c1, c2, c3}) {
+    out += static_cast<char>(c % 254);
+    out += static_cast<char>(c / 254);
+  }
+  return field(out);
+}
+
+std::string hex(const std::string& pairs) {
+  std::string out;
+  std::string digits;
+  for (char c : pairs)
+    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+  for (size_t i = 0; i + 1 < digits.size(); i += 2)
+    out += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+std::string marker(int n) { return keyword(8, 9) + i32(n) + i32(0) + i32(0); }
+
+int marked() { return cache._data._pet_type; }
+
+}  // namespace server_bytes
+
+void receive(const std::string& bytes) {
+  static char* fields[NVN_MAX_FRAGMENTS];
+  int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+  if (count > 1) tcp_dispatch::handle_packets(fields, count);
+  free_packet(fields, count);
+}
+
+std::vector<std::string> hook_calls::calls;
+int hook_calls::screen = 0;
+int hook_calls::game_dialog = 0;
+std::vector<item> hook_calls::items;
+wallet_data hook_calls::wallet;
+
+namespace {
+
+void note(const std::string& call) { hook_calls::calls.push_back(call); }
+std::string num(long long v) { return std::to_string(v); }
+
+void note_items(const char* name, const std::vector<item>& items) {
+  hook_calls::items = items;
+  note(std::string(name) + " " + num(static_cast<long long>(items.size())));
+}
+
+const message_hooks recording_hooks = {
+    .screen_id = [] { return hook_calls::screen; },
+    .game_dialog_id = [] { return hook_calls::game_dialog; },
+    .close_login_screen = [] { note("close_login_screen"); },
+    .reset_to_login_screen = [] { note("reset_to_login_screen"); },
+    .login_error_message = [](int code) { note("login_error_message " + num(code)); },
+    .start_login_later = [](char** args) { note(std::string("start_login_later ") + (args ? "args" : "null")); },
+    .set_loading_screen = [](int frames, char mask, int music) {
+      note("set_loading_screen " + num(frames) + " " + num(mask) + " " + num(music));
+    },
+    .set_clock =
+        [](const ymdhm& c) {
+          std::string s = "set_clock";
+          for (unsigned char b : c._ymdhm) s += " " + num(b);
+          note(s);
+        },
+    .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
+    .set_player_mask = [](char m) { note("set_player_mask " + num(static_cast<unsigned char>(m))); },
+    .parse_trade_invite = [](const char* v) { note(std::string("parse_trade_invite ") + v); },
+    .parse_trade_exit = [](const char* v) { note(std::string("parse_trade_exit ") + v); },
+    .parse_trade_stuff = [](const char* v) { note(std::string("parse_trade_stuff ") + v); },
+    .parse_duel_invite = [](const char* v) { note(std::string("parse_duel_invite ") + v); },
+    .load_slot_machine_data = [](const char* v) { note(std::string("load_slot_machine_data ") + v); },
+    .unpack_level_up = [](const char* v) { note(std::string("unpack_level_up ") + v); },
+    .try_learn_move = [](const char* v) { note(std::string("try_learn_move ") + v); },
+    .reward_prompt = [](const char* v) { note(std::string("reward_prompt ") + v); },
+    .set_remote_position = [](int x, int y) { note("set_remote_position " + num(x) + " " + num(y)); },
+    .create_player_entity =
+        [](const player_entity_spec& s) {
+          note("create_player_entity " + num(s._usci) + " " + num(s._product) + " " + s._name + " " + num(s._x) + " " +
+               num(s._y) + " " + num(s._colors[0]) + " " + num(s._colors[1]) + " " + num(s._colors[2]) + " " +
+               num(s._colors[3]) + " " + num(s._wear) + " " + num(s._dir));
+        },
+    .clear_entity_controller = [] { note("clear_entity_controller"); },
+    .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
+    .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
+    .item_screen_items = [](const std::vector<item>& v) { note_items("item_screen_items", v); },
+    .trade_my_items = [](const std::vector<item>& v) { note_items("trade_my_items", v); },
+    .open_sell_list = [](const std::vector<item>& v) { note_items("open_sell_list", v); },
+    .open_buy_list = [](const std::vector<item>& v) { note_items("open_buy_list", v); },
+    .player_screen_refresh = [] { note("player_screen_refresh"); },
+    .wallet_screen_update =
+        [](const wallet_data& wd) {
+          hook_calls::wallet = wd;
+          note("wallet_screen_update");
+        },
+    .contact_screen_refresh = [] { note("contact_screen_refresh"); },
+    .start_battle = [](int special) { note("start_battle " + num(special)); },
+    .team_roster = [](int side, int count) { note("team_roster " + num(side) + " " + num(count)); },
+
+    .load_remote_dialog =
+        [](const special_dialog& d) {
+          note("load_remote_dialog " + num(d.type) + " " + num(d.question_id) + " [" + d.text + "]" +
+               (d.has_passage ? " " + num(d.pocket) + " [" + d.item_name + "] [" + d.rest + "]" : std::string()));
+        },
+    .load_default_interaction = [](int product, int mood) { note("load_default_interaction " + num(product) + " " + num(mood)); },
+    .open_butik_dialog = [] { note("open_butik_dialog"); },
+    .load_adopt = [](long long v) { note("load_adopt " + num(v)); },
+    .load_caretaker = [](int v) { note("load_caretaker " + num(v)); },
+    .load_recycle = [] { note("load_recycle"); },
+    .recycle_receive_coins = [](int gold, int blue) { note("recycle_receive_coins " + num(gold) + " " + num(blue)); },
+    .open_challenge_match_dialog = [](const char* t) { note(std::string("open_challenge_match_dialog ") + t); },
+    .chat_add_message =
+        [](const char* name, const char* message, unsigned short color) {
+          note(std::string("chat_add_message ") + name + " " + message + " " + num(color));
+        },
+    .item_screen_special_text = [](int id) { note("item_screen_special_text " + num(id)); },
+    .trade_invitation_received = [](entity* e) { note(std::string("trade_invitation_received ") + (e ? "entity" : "null")); },
+    .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
+    .trade_other_cancelled = [] { note("trade_other_cancelled"); },
+    .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
+    .queue_level_up_prompt = [] { note("queue_level_up_prompt"); },
+    .start_learn_move = [](const char* m) { note(std::string("start_learn_move ") + m); },
+};
+
+void record_termination(unsigned char code) { note("connection_termination_error " + num(code)); }
+
+}  // namespace
+
+void hook_calls::install() {
+  calls.clear();
+  items.clear();
+  wallet = wallet_data();
+  screen = 0;
+  game_dialog = 0;
+  msg_hooks = recording_hooks;
+  sock_hooks.connection_termination_error = record_termination;
+  tcp_dispatch::init_dataset_ptrs();
+}
+
+void hook_calls::remove() {
+  msg_hooks = default_message_hooks;
+  sock_hooks = default_socket_hooks;
+}
+
+bool fault_recorded(const std::string& text) {
+  for (int i = 0; i < error_size; ++i)
+    if (std::strstr(app_errors[i].description, text.c_str())) return true;
+  return false;
+}
+
+void MessageTest::SetUp() {
+  cache = _cache_();
+  hook_calls::install();
+}
+
+void MessageTest::TearDown() {
+  hook_calls::remove();
+  cache = _cache_();
+}

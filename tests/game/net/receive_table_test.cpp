@@ -1,0 +1,87 @@
+#include "game/net/receive_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/net/interface_messages.h"
+#include "norvane/include/packet.h"
+#include "tests/game/net/fake_handlers.h"
+#include "tests/norvane/fault_log_capture.h"
+
+namespace {
+
+// Splits the bytes and walks them the way an exchange does: only a packet of more than one field.
+void receive(const std::string& bytes) {
+  static char* fields[NVN_MAX_FRAGMENTS];
+  int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+  if (count > 1) tcp_dispatch::handle_packets(fields, count);
+  free_packet(fields, count);
+}
+
+int occurrences(const std::string& log, const std::string& code) {
+  int n = 0;
+  for (size_t at = log.find(code); at != std::string::npos; at = log.find(code, at + 1)) ++n;
+  return n;
+}
+
+const std::string marker("\x03\x01\x01\x00", 4);  // (1,1): the fake reads nothing
+
+struct walk_case {
+  const char* name;
+  std::string bytes;
+  int markers;
+  int skipped;  // "Packet out of range!"
+  int invalid;  // "Invalid packet!"
+};
+
+TEST(ReceiveTable, WalksKeywordsAndSkipsWhatIsNoKeyword) {
+  const walk_case cases[] = {
+      {"two messages", marker + marker, 2, 0, 0},
+      {"one-byte field", std::string("\x01\x05", 2) + marker, 1, 1, 0},
+      {"empty field", std::string("\x00", 1) + marker, 1, 1, 0},
+      {"group 18", std::string("\x03\x12\x00\x00", 4) + marker, 1, 1, 0},
+      {"negative group", std::string("\x03\xFF\x01\x00", 4) + marker, 1, 1, 0},
+      {"number 32", std::string("\x03\x01\x20\x00", 4) + marker, 1, 1, 0},
+      {"group 17, number 31", std::string("\x03\x11\x1F\x00", 4) + marker, 1, 0, 1},
+      {"group 15 reads nothing", std::string("\x03\x0F\x01\x00", 4) + marker, 1, 0, 1},
+      {"group 0", std::string("\x03\x00\x05\x00", 4) + marker, 1, 0, 1},
+      {"insect net reads nothing", std::string("\x03\x02\x0F\x00", 4) + marker, 1, 0, 1},
+      {"cut weed reads nothing", std::string("\x03\x02\x12\x00", 4) + marker, 1, 0, 0},
+      {"a stray value becomes a keyword", std::string("\x03\x0F\x01\x00\x02\x01\x01", 7), 1, 0, 1},
+      {"one field alone is not walked", marker, 0, 0, 0},
+      {"last field cut short", marker + marker + std::string("\x05\x41", 2), 2, 0, 0},
+  };
+  for (const walk_case& c : cases) {
+    fault_log_capture capture;
+    fake_handlers::install();
+    receive(c.bytes);
+    std::string log = capture.log();
+    EXPECT_EQ(fake_handlers::markers, c.markers) << c.name;
+    EXPECT_EQ(occurrences(log, "\t050302\n"), c.skipped) << c.name;
+    EXPECT_EQ(occurrences(log, "\t050402\n"), c.invalid) << c.name;
+  }
+}
+
+TEST(ReceiveTable, AHandlerShortOfFieldsEndsTheWalk) {
+  fake_handlers::install();
+  // (3,10) needs three integers; two and a keyword are all that follow.
+  receive(std::string("\x03\x03\x0A\x00\x04\x01\x00\x00\x00", 9) + marker);
+  EXPECT_TRUE(fake_handlers::money.empty());
+  EXPECT_EQ(fake_handlers::markers, 0);
+}
+
+TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {
+  tcp_dispatch::init_dataset_ptrs();
+  int defaults = 0;
+  for (auto& group : func_ptr)
+    for (receive_handler h : group) defaults += h == tcp_dispatch::nullfunc;
+  // cut_plant and the 19 handlers of the account, data-set and match messages, the 10 of the
+  // interface's messages, and the entity snapshot, the position override and the map change.
+  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 30 - 3);
+  EXPECT_EQ(func_ptr[14][5], unpack_chat_message);
+  EXPECT_EQ(func_ptr[2][18], cut_plant);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The world's rules: time of day, the outdoor palette, the spawner, the ping protocol, garbage,
+// the pet, and the clock's palette refresh.
+#include <gtest/gtest.h>
+
+#include "game/entities/entity.h"
+#include "game/entities/entity_computer.h"
+#include "game/gui_hooks.h"
+#include "game/level_hooks.h"
+#include "game/world/phaser.h"
+#include "game/world/world.h"
+#include "globals.h"
+#include "tests/kit/entity_kit.h"
+
+namespace {
+
+using entity_kit::entity_world;
+
+ymdhm at_hour(int hour) {
+  ymdhm c;
+  c._ymdhm[ymdhm::HOUR] = static_cast<unsigned char>(hour);
+  return c;
+}
+
+// Whether the location palette holds what the presets give, loaded in order over preset 3.
+::testing::AssertionResult palette_is(const std::vector<int>& presets) {
+  nvn_palette want(false);
+  for (int p : presets) set_palette(&want, p);
+  for (int i = 0; i < nvn_palette::SMALL; ++i)
+    if (!(palettes[1].get_color(i) == want.get_color(i))) return ::testing::AssertionFailure() << "entry " << i;
+  return ::testing::AssertionSuccess();
+}
+
+// The location palette zeroed and given the base colours, the start palette_is compares from.
+void reset_location_palette() {
+  for (int i = 0; i < nvn_palette::SMALL; ++i) palettes[1].set_color(i, nvn_color());
+  set_palette(&palettes[1], 3);
+}
+
+struct WorldRules : ::testing::Test {
+  entity_world fixture;
+  std::unique_ptr<world_kit::lent_map> lent;
+
+  void TearDown() override {
+    lent.reset();
+    gui_hooks = default_interface_hooks;
+    cache = _cache_();
+  }
+  void step() { world->update(world->_map.get(), &world->_entities, 1); }
+  bool listed(int usci) const {
+    for (const auto& e : world->_entities)
+      if (e->_usci == usci) return true;
+    return false;
+  }
+};
+
+TEST_F(WorldRules, TimeOfDayByHour) {
+  struct row {
+    int hour, tod;
+  };
+  for (row r : {row{0, 3}, row{5, 3}, row{6, 0}, row{8, 0}, row{9, 1}, row{17, 1}, row{18, 2}, row{20, 2}, row{21, 3},
+                row{23, 3}, row{24, 3}, row{255, 3}}) {
+    world->_clock = at_hour(r.hour);
+    EXPECT_EQ(world->get_tod(), r.tod) << "hour " << r.hour;
+  }
+}
+
+TEST_F(WorldRules, TheOutdoorPaletteFollowsTheZoneAndTheTimeOfDay) {
+  fixture.layout.m->_id = _world_::open_world;
+  fixture.layout.rect(1, 121, "", 0, 0, 160, 160);
+  fixture.layout.rect(1, 101, "", 320, 0, 160, 160);
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  fixture.own._entity = fixture.place(1, 203, 32, 32);
+  struct row {
+    const char* name;
+    int x, hour;
+    std::vector<int> presets;
+  };
+  const row rows[] = {
+      {"zone 121 by day", 32, 12, {5, 32}},
+      {"zone 121 by night", 32, 2, {6, 33}},
+      {"zone 101 in the evening", 352, 19, {7, 42}},
+      {"no zone at night", 600, 22, {6}},
+      {"no zone in the morning", 600, 7, {7}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    reset_location_palette();
+    fixture.own._entity->set_rect_xy(r.x, 32);
+    world->_clock = at_hour(r.hour);
+    step();
+    std::vector<int> loaded = {3};
+    loaded.insert(loaded.end(), r.presets.begin(), r.presets.end());
+    EXPECT_TRUE(palette_is(loaded));
+    EXPECT_EQ(world->_color_palette, 5);  // the choice is not remembered
+  }
+  // While a screen is open the palette is left alone.
+  gui_hooks.screen_id = [] { return 3; };
+  reset_location_palette();
+  step();
+  EXPECT_TRUE(palette_is({3}));
+}
+
+TEST_F(WorldRules, TheClockReappliesThePaletteUnlessTheFaderRuns) {
+  world->_color_palette = 36;
+  reset_location_palette();
+  gui_hooks.fader_running = [] { return true; };
+  world->set_clock(at_hour(13));
+  EXPECT_EQ(world->_clock.get_hour(), 13);
+  EXPECT_TRUE(palette_is({3}));
+  gui_hooks.fader_running = default_interface_hooks.fader_running;
+  world->set_clock(at_hour(14));
+  EXPECT_TRUE(palette_is({3, 36}));
+}
+
+TEST_F(WorldRules, DarkeningSettlesWithinEightStepsSoAHugeLevelReturnsTheDarkestPalette) {
+  auto darkened = [](int level) {
+    world->set_darken(level);
+    std::vector<nvn_color> colours;
+    for (int i = 0; i < nvn_palette::SMALL; ++i) colours.push_back(palettes[1].get_color(i));
+    return colours;
+  };
+  auto same = [](const std::vector<nvn_color>& a, const std::vector<nvn_color>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  };
+  world->_color_palette = 36;
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  for (const bool open_world : {false, true}) {
+    fixture.layout.m->_id = open_world ? _world_::open_world : 5;
+    SCOPED_TRACE(open_world ? "open world" : "interior");
+    EXPECT_FALSE(same(darkened(1), darkened(2))) << "each step darkens";
+    const std::vector<nvn_color> settled = darkened(7);
+    EXPECT_TRUE(same(settled, darkened(8)));
+    EXPECT_TRUE(same(settled, darkened(1 << 30)));
+  }
+}
+
+TEST_F(WorldRules, TheSpawnerAddsACannonBallEvery401Steps) {
+  world->_cannon_ball = true;
+  world->_cannon_ball_pos = {64, 80};
+  for (int i = 1; i <= 400; ++i) world->update_cannonball(1);
+  EXPECT_TRUE(world->_entities.empty());
+  world->update_cannonball(1);
+  ASSERT_EQ(world->_entities.size(), 1u);
+  EXPECT_EQ(world->_entities[0]->_usci, -2);
+  EXPECT_EQ(world->_entities[0]->_prod, 71);
+  EXPECT_EQ(world->_entities[0]->_target_rect._x, 64);
+  for (int i = 402; i <= 801; ++i) world->update_cannonball(1);
+  EXPECT_EQ(world->_entities.size(), 1u);
+  world->update_cannonball(1);
+  ASSERT_EQ(world->_entities.size(), 2u);
+  EXPECT_EQ(world->_entities[1]->_usci, -3);
+
+  // Spent client balls go, one after another; a server entity with the same look stays.
+  world->_entities[0]->_expr = '~';
+  world->_entities[1]->_expr = '~';
+  fixture.place(5, 71, 0, 0)->_expr = '~';
+  world->update_cannonball(1);
+  ASSERT_EQ(world->_entities.size(), 1u);
+  EXPECT_EQ(world->_entities[0]->_usci, 5);
+}
+
+TEST_F(WorldRules, ThePingProtocolKeepsThePlayerAndHeldEntities) {
+  fixture.own._entity = fixture.place(1, 203, 0, 0);
+  fixture.own._entity->_mask[2] |= entity::M2_LOCAL;
+  fixture.place(2, 203, 16, 0)->_mask[2] |= entity::M2_HELD;
+  fixture.place(3, 203, 32, 0);
+  fixture.place(4, 203, 48, 0);
+  fixture.place(5, 203, 64, 0);
+  world->unping();
+  world->_entities[4]->ping();
+  world->remove_unpinged();
+  EXPECT_TRUE(listed(1));
+  EXPECT_TRUE(listed(2));
+  EXPECT_FALSE(listed(3));
+  EXPECT_FALSE(listed(4));
+  EXPECT_TRUE(listed(5));
+  world->unping();
+  for (const auto& e : world->_entities) EXPECT_FALSE(e->_pinged);
+}
+
+TEST_F(WorldRules, OneStepTakesOutEveryGarbageEntityAndThePetFollowsThePlayer) {
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  fixture.own._entity = fixture.place(1, 203, 0, 0);
+  fixture.place(2, 203, 16, 0)->_garbage = true;
+  fixture.place(3, 203, 32, 0)->_garbage = true;
+  const std::shared_ptr<entity> pet = fixture.place(4, 198, 48, 0);
+  cache._data._pet_temp_id = 4;
+  step();
+  EXPECT_FALSE(listed(2));
+  EXPECT_FALSE(listed(3));
+  EXPECT_TRUE(listed(4));
+  EXPECT_EQ(pet->get_master(), fixture.own._entity.get());
+  EXPECT_TRUE(pet->_mask[2] & entity::M2_HELD);
+
+  // No pet named, or none with that id: nothing changes.
+  const std::shared_ptr<entity> other = fixture.place(5, 198, 64, 0);
+  cache._data._pet_temp_id = 9;
+  step();
+  EXPECT_EQ(other->get_master(), nullptr);
+  EXPECT_FALSE(other->_mask[2] & entity::M2_HELD);
+}
+
+TEST_F(WorldRules, PositionMovesAnEntityAndRecordsThePlayersOwn) {
+  fixture.own._entity = fixture.place(1, 203, 0, 0);
+  fixture.place(2, 203, 16, 0);
+  EXPECT_EQ(position(2, 48, 64)->_target_rect._y, 64);
+  EXPECT_EQ(world->_remote_x, 0);
+  EXPECT_EQ(position(1, 80, 96), fixture.own._entity.get());
+  EXPECT_EQ(world->_remote_x, 80);
+  EXPECT_EQ(world->_remote_y, 96);
+  EXPECT_EQ(position(7, 1, 1), nullptr);
+}
+
+TEST_F(WorldRules, ColourSwapsReachOneEntityOrEveryOneOfTheWorldAndTheSnapshot) {
+  const std::shared_ptr<entity> a = fixture.place(3, 203, 0, 0), b = fixture.place(4, 203, 16, 0);
+  const std::shared_ptr<entity> copy = std::make_shared<entity_computer>(3, 203, 0, 0);
+  phaser._entities = {copy};
+  color_swap(4, 2);
+  EXPECT_EQ(a->_sprite._swap_state, 0);
+  EXPECT_EQ(b->_sprite._swap_state, 2);
+  color_swap(99, 5);  // nobody has the id
+  global_swap(7);
+  for (const entity* e : {a.get(), b.get(), copy.get()}) EXPECT_EQ(e->_sprite._swap_state, 7);
+}
+
+TEST_F(WorldRules, TheDepthSortIsStableAndKeysOnYAndTheId) {
+  const std::shared_ptr<entity> a = fixture.place(3, 203, 0, 32), b = fixture.place(0, 203, 16, 32),
+                                c = fixture.place(4, 203, 32, 16), d = fixture.place(5, 203, 48, 32);
+  bubble_sort(&world->_entities);
+  const std::vector<entity*> want = {c.get(), b.get(), a.get(), d.get()};
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(world->_entities[i].get(), want[i]) << "place " << i;
+  EXPECT_TRUE(lowest_i(a.get(), b.get()));
+  EXPECT_FALSE(lowest_i(a.get(), d.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// What the entryway test was handed, by the frame loop's world step.
+map* tested_map = nullptr;
+entity* tested_entity = nullptr;
+int entryway_tests = 0;
+
+TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  level_hooks.check_entryway_collision = [](map* m, entity* e) {
+    tested_map = m;
+    tested_entity = e;
+    ++entryway_tests;
+  };
+  entryway_tests = 0;
+  fixture.own._entity = fixture.place(1, 203, 320, 320);
+  const std::shared_ptr<entity> listed = fixture.place(2, 203, 32, 32);
+  listed->set_dest_coord(48, 32);
+  camera.init_mode(3);
+
+  // A snapshot: its map and list step, its player copy leads the camera, no entryway test.
+  world_kit::test_map frozen(10, 10);
+  phaser._map = world_kit::borrowed(frozen.m.get());
+  phaser._entity = std::make_shared<entity_computer>(1, 203, 160, 160);
+  const std::shared_ptr<entity> copy = std::make_shared<entity_computer>(2, 203, 32, 32);
+  copy->set_dest_coord(48, 32);
+  phaser._entities = {copy};
+  world_kit::step_frames(0, 6, [](int) { update_world(1); });
+  EXPECT_GT(copy->_target_rect._x, 32);
+  EXPECT_EQ(listed->_target_rect._x, 32);
+  EXPECT_EQ(entryway_tests, 0);
+  EXPECT_EQ(camera.get_x(), 160 - 80);
+
+  // Without one: the world's own map and list, the entryway test with the player's entity, and the
+  // camera on the player.
+  phaser = _phaser_();
+  world_kit::step_frames(6, 12, [](int) { update_world(1); });
+  EXPECT_GT(listed->_target_rect._x, 32);
+  EXPECT_EQ(entryway_tests, 6);
+  EXPECT_EQ(tested_map, world->_map.get());
+  EXPECT_EQ(tested_entity, fixture.own._entity.get());
+  EXPECT_EQ(camera.get_x(), 320 - 80);
+  level_hooks = default_level_hooks;
+
+  // No map: nothing steps, and the camera still follows the player.
+  lent.reset();
+  const int x = listed->_target_rect._x;
+  fixture.own._entity->set_rect_xy(640, 640);
+  world_kit::step_frames(12, 14, [](int) { update_world(1); });
+  EXPECT_EQ(listed->_target_rect._x, x);
+  EXPECT_EQ(camera.get_x(), 640 - 80);
+}
+
+}  // namespace
