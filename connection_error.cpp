@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "audio.h"
+#include "final_steps.h"
 #include "fonts.h"
 #include "frame_loop.h"
 #include "gui/k_for_kesto_screen.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
-#include "shell.h"
 #include "video.h"
 
 namespace {

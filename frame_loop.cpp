@@ -1,6 +1,7 @@
 #include "frame_loop.h"
 
 #include "audio.h"
+#include "final_steps.h"
 #include "game/world/camera.h"
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"

@@ -10,6 +10,7 @@
 
 #include "audio.h"
 #include "connection_error.h"
+#include "final_steps.h"
 #include "content/fallback_dialog_content.h"
 #include "frame_loop.h"
 #include "game/events/core_controller.h"
@@ -44,9 +45,6 @@ const char client_pronouns_acronyms[7][6] = {"NU", "JR", "MR", "SR", "JR", "MS",
 namespace {
 
 constexpr char client_version[] = "2411";
-
-// Set once SDL_Quit ran: nothing may touch SDL afterwards.
-bool sdl_closed = false;
 
 void show_critical_error(const char* line1, const char* line2) {
   char first[connection_error_line_size], second[connection_error_line_size];
@@ -179,30 +177,6 @@ void glimmerkin_main(int argc, char** argv) {
   shutdown_with(2);
 }
 
-void shutdown_program(char** code) {
-  const int c = code && code[0] ? code[0][0] : 1;
-  log_app_event(TRACE, API, 1, 0, "Program shutting down (%i)\n", c);
-  tcp_socket::cleanup_listen_sock();
-  if (!sdl_closed) {
-    video::destroy();
-    audio::destroy();
-    SDL_Quit();
-    sdl_closed = true;
-  }
-  if (c == 2) {
-    program_exited_with_manual_shutdown();
-    std::exit(0);
-  }
-  std::exit(1);
-}
-
-void shutdown_with(int code) {
-  char text[2] = {char(code), 0};
-  char* table[1] = {text};
-  shutdown_program(table);
-}
-
-void show_picture() { SDL_BlitSurface(video::_color_surface, nullptr, video::_post_fx_surface, nullptr); }
 
 void clear_title_sequence_textures() {
   static const char* const images[] = {

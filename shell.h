@@ -26,14 +26,6 @@ void connect_shell_hooks();
 // with the start-up key; slot 0 is emptied.
 void queue_first_messages();
 
-// The orderly exit; code[0][0] is the shutdown code: 2 a normal close (exit 0, with the closing note
-// in the fault log), anything else exit 1.
-[[noreturn]] void shutdown_program(char** code);
-[[noreturn]] void shutdown_with(int code);
-
-// The finished picture becomes the shown picture, ready for video::present.
-void show_picture();
-
 // Title images are kept in the image cache for the whole run; these only hand them back by path.
 void clear_title_sequence_textures();
 void clear_title_menu_memory();

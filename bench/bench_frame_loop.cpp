@@ -1,10 +1,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "final_steps.h"
 #include "frame_loop.h"
 #include "globals.h"
 #include "gui/k_for_kesto_screen.h"
-#include "shell.h"
 #include "video.h"
 
 namespace {

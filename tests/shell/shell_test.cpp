@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "final_steps.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "globals.h"
