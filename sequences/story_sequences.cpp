@@ -6,14 +6,13 @@
 #include "sequences/side_conversations.h"
 #include "sequences/truck.h"
 #include "sequences/zav_lab.h"
-#include "showcase/developer_keys.h"
 
 const story_table default_story_sequences = {
-    .play_truck_sequence_2 = play_truck_sequence_2,
+    .play_truck_sequence_2 = event_sequence_truck,
     .introduction_granny_part1_outdoor = introduction_granny_part1_outdoor,
     .introduction_granny_part2_indoor = introduction_granny_part2_indoor,
     .gramps_switch = gramps_switch,
-    .play_white_5 = play_white_5,
+    .play_white_5 = tutorial_zav_lab_pt1,
     .border_control = border_control,
     .tutorial_zav_lab_pt2_yes = tutorial_zav_lab_pt2_yes,
     .tutorial_zav_lab_pt2_no = tutorial_zav_lab_pt2_no,

@@ -9,7 +9,7 @@ class _gui_;
 // F4, F5, F7, F8, F10, F11; scenes started together queue behind each other. F6 and F9 have none.
 void play_gameplay_prototype();
 
-// The panel's scenes, one a key. World tokens 1 and 6 start the truck and the lab through these.
+// The panel's scenes, one a key. World tokens 1 and 6 start the same truck and lab stories.
 void play_boot_0();
 void play_title_screen();
 void play_new_char_1();

@@ -16,6 +16,7 @@
 #include "sequences/prototype.h"
 #include "sequences/story_sequences.h"
 #include "sequences/truck.h"
+#include "sequences/zav_lab.h"
 #include "shell.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/pixel_kit.h"
@@ -122,9 +123,9 @@ TEST_F(DeveloperKeys, WithoutTheSwitchTheFrameLoopNeverReadsThePanel) {
   EXPECT_TRUE(developer_keys);
 }
 
-TEST_F(DeveloperKeys, WorldTokensStartTheTruckAndTheLabThroughThePanel) {
-  EXPECT_EQ(default_story_sequences.play_truck_sequence_2, &play_truck_sequence_2);
-  EXPECT_EQ(default_story_sequences.play_white_5, &play_white_5);
+TEST_F(DeveloperKeys, WorldTokensStartTheTruckAndTheLabTheKeysReplay) {
+  EXPECT_EQ(default_story_sequences.play_truck_sequence_2, &event_sequence_truck);
+  EXPECT_EQ(default_story_sequences.play_white_5, &tutorial_zav_lab_pt1);
 }
 
 TEST_F(DeveloperKeys, TheLevelUpShowcaseOpensTheGameMenuThenTheNotice) {
