@@ -2,21 +2,22 @@
 
 #include <cstdio>
 
-#include "gui/components/speech_dialog.h"
-#include "gui/toolkit_hooks.h"
+#include "game/events/epq.h"
+#include "game/events/event.h"
+#include "game/events/event_packer.h"
 #include "norvane/os/fault_log.h"
 
 namespace {
 
 constexpr char prompt_event = 15;
-constexpr int item_dialog_flags = 0x7A;  // indicator, lower audio, start sound, advance sounds
+constexpr char item_dialog_flags = 0x7A;  // indicator, lower audio, start sound, advance sounds
 const char* const pocket_names[4] = {"NULL", "ITEM POCKET", "KEY POCKET", "OTHER POCKET"};
 
 }  // namespace
 
-void open_prompt(const char* text) { tk_hooks.dialog(prompt_event, text ? text : ""); }
+void open_prompt(const char* text) { events.dialog(prompt_event, text ? text : ""); }
 
-void open_reward_prompt() { tk_hooks.dialog(prompt_event, "\x13 ZAV: ATK+ 2\n       DEF+ 2"); }
+void open_reward_prompt() { events.dialog(prompt_event, "\x13 ZAV: ATK+ 2\n       DEF+ 2"); }
 
 void client_received_item_dialog(int pocket, const char* name) {
   if (!name) name = "";
@@ -25,13 +26,13 @@ void client_received_item_dialog(int pocket, const char* name) {
     log_app_event(WARNING, API, 8, 1, "Unknown item pocket (%i)\n", pocket);
     pocket = 1;
   }
-  // The box cuts what is longer than its text limit.
-  char text[speech_dialog::text_limit + 1];
+  // The event keeps what the speech box can take; longer is cut here.
+  char text[__event::str_size];
   if (pocket == 0)
     std::snprintf(text, sizeof text, "\x07\x06 received\n%s.\x03%s\nis now implanted\nin \x06.", name, name);
   else
     std::snprintf(text, sizeof text, "\x07\x06 received\n%s.\x03\x06 put the\n%s in\nthe %s.", name, name,
                   pocket_names[pocket]);
-  tk_hooks.dialog_top(text, item_dialog_flags);
-  tk_hooks.wait_for_speech_to_close();
+  epq::dialog_top(text, item_dialog_flags);
+  epq::wait_for_speech_to_close();
 }

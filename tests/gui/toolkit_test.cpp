@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
+#include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/draw/text_graphic.h"
@@ -18,8 +16,6 @@
 
 namespace {
 
-std::vector<std::string> queued;
-
 class Toolkit : public toolkit::scene {
  protected:
   void SetUp() override {
@@ -27,8 +23,7 @@ class Toolkit : public toolkit::scene {
     create_loading_screen_and_fader();
     prepare_prompt();
     connect_toolkit_hooks();
-    queued.clear();
-    tk_hooks.dialog = [](char id, const char* text) { queued.push_back(std::to_string(id) + " " + text); };
+    events.clear();
   }
   void TearDown() override {
     prompt_dialog.exit();
@@ -38,6 +33,7 @@ class Toolkit : public toolkit::scene {
     msg_hooks = default_message_hooks;
     gui_hooks = default_interface_hooks;
     tk_hooks = default_toolkit_hooks;
+    events.clear();
     toolkit::scene::TearDown();
   }
 };
@@ -50,7 +46,10 @@ TEST_F(Toolkit, ReceivedMessagesReachThePromptAndTheLoadingScreen) {
   EXPECT_TRUE(loading_screen->_running);
   EXPECT_TRUE(gui_hooks.loading_running());
   msg_hooks.reward_prompt("");
-  EXPECT_EQ(queued, (std::vector<std::string>{"15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}));
+  ASSERT_EQ(events.size(), 1);
+  EXPECT_EQ(events.at(0)._group, event_packer::DIALOG);
+  EXPECT_EQ(events.at(0)._id, 15);
+  EXPECT_STREQ(events.at(0)._str, "\x13 ZAV: ATK+ 2\n       DEF+ 2");
 }
 
 TEST_F(Toolkit, TheEventPlayersCallsReachTheBoxTheFaderAndTheShakers) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/message_hooks.h"
 #include "globals.h"
-#include "gui/toolkit_hooks.h"
 #include "norvane/include/packet_explorer.h"
 #include "tests/game/net/message_kit.h"
 
@@ -17,20 +17,33 @@ namespace {
 using namespace server_bytes;
 using calls = std::vector<std::string>;
 
-std::vector<std::string> queued;
+// The event queue as the openers filled it: the top box with its mask, the wait for it to close,
+// other dialogue events by id; anything else by group and id.
+std::vector<std::string> queued() {
+  std::vector<std::string> out;
+  for (int i = 0; i < events.size(); ++i) {
+    const __event& e = events.at(i);
+    if (e._group != event_packer::DIALOG)
+      out.push_back("group " + std::to_string(e._group) + " " + std::to_string(e._id));
+    else if (e._id == 2)
+      out.push_back("top " + std::to_string(e._bitmask) + " " + e._str);
+    else if (e._id == 53)
+      out.push_back("wait");
+    else
+      out.push_back("dialog " + std::to_string(e._id) + " " + e._str);
+  }
+  return out;
+}
 
 class InterfaceMessages : public MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
-    queued.clear();
-    tk_hooks.dialog = [](char id, const char* text) { queued.push_back("dialog " + std::to_string(id) + " " + text); };
-    tk_hooks.dialog_top = [](const char* text, int mask) { queued.push_back("top " + std::to_string(mask) + " " + text); };
-    tk_hooks.wait_for_speech_to_close = [] { queued.push_back("wait"); };
+    events.clear();
     outgoing_packet().clear();
   }
   void TearDown() override {
-    tk_hooks = default_toolkit_hooks;
+    events.clear();
     outgoing_packet().clear();
     MessageTest::TearDown();
   }
@@ -100,15 +113,15 @@ TEST_F(InterfaceMessages, AReceivedItemFollowsThePocketRule) {
   for (const auto& c : cases) {
     SetUp();
     receive(keyword(12, 1) + text("potion") + field(std::string{char(c.type), char(c.mask)}) + marker(2));
-    ASSERT_EQ(queued.size(), 2u);
-    EXPECT_EQ(queued[0], std::string("top 122 \x07\x06 received\nPOTION.\x03\x06 put the\nPOTION in\nthe ") + c.pocket + ".");
-    EXPECT_EQ(queued[1], "wait");
+    ASSERT_EQ(queued().size(), 2u);
+    EXPECT_EQ(queued()[0], std::string("top 122 \x07\x06 received\nPOTION.\x03\x06 put the\nPOTION in\nthe ") + c.pocket + ".");
+    EXPECT_EQ(queued()[1], "wait");
     EXPECT_EQ(marked(), 2);
   }
   SetUp();
   receive(keyword(12, 1) + text("ABCDEFGHIJKLMNOP") + field(std::string("\x01\x00", 2)));
-  ASSERT_FALSE(queued.empty());
-  EXPECT_NE(queued[0].find("\nABCDEFGHIJ."), std::string::npos);  // ten letters kept
+  ASSERT_FALSE(queued().empty());
+  EXPECT_NE(queued()[0].find("\nABCDEFGHIJ."), std::string::npos);  // ten letters kept
 }
 
 TEST_F(InterfaceMessages, QuickMessageValues) {
@@ -135,7 +148,7 @@ TEST_F(InterfaceMessages, QuickMessageValues) {
     decode_quick_messages();
     receive(keyword(14, 2, c.sub) + c.value + marker(4));
     EXPECT_EQ(hook_calls::calls, c.want) << c.sub;
-    EXPECT_EQ(queued, c.prompts) << c.sub;
+    EXPECT_EQ(queued(), c.prompts) << c.sub;
     EXPECT_EQ(marked(), 4) << c.sub;
   }
 }
@@ -152,7 +165,7 @@ TEST_F(InterfaceMessages, UnregisteredHandlers) {
   unpack_item_feedback(&pe);
   EXPECT_EQ(hook_calls::calls, calls{"item_screen_special_text 1"});
   move_learned_prompt(&pe);
-  EXPECT_EQ(queued, (std::vector<std::string>{"dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}));
+  EXPECT_EQ(queued(), (std::vector<std::string>{"dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}));
   hook_calls::screen = 4;
   packet_explorer again(frags.data(), n);
   unpack_item_feedback(&again);

@@ -5,28 +5,33 @@
 #include <string>
 #include <vector>
 
-#include "gui/toolkit_hooks.h"
+#include "game/events/event_packer.h"
+#include "gui/components/speech_dialog.h"
 
 namespace {
 
 struct queued {
+  int group;
   int id;
   std::string text;
   int mask;
   bool operator==(const queued&) const = default;
 };
 
-std::vector<queued> events;
+// What the openers left in the event queue, front first.
+std::vector<queued> queue() {
+  std::vector<queued> out;
+  for (int i = 0; i < events.size(); ++i) {
+    const __event& e = events.at(i);
+    out.push_back({e._group, e._id, e._str, e._bitmask});
+  }
+  return out;
+}
 
 class MessageOpeners : public ::testing::Test {
  protected:
-  void SetUp() override {
-    events.clear();
-    tk_hooks.dialog = [](char id, const char* text) { events.push_back({id, text, -1}); };
-    tk_hooks.dialog_top = [](const char* text, int mask) { events.push_back({2, text, mask}); };
-    tk_hooks.wait_for_speech_to_close = [] { events.push_back({53, "", -1}); };
-  }
-  void TearDown() override { tk_hooks = default_toolkit_hooks; }
+  void SetUp() override { events.clear(); }
+  void TearDown() override { events.clear(); }
 };
 
 TEST_F(MessageOpeners, AReceivedItemQueuesTheBoxTextAndAWaitForItToClose) {
@@ -49,21 +54,23 @@ TEST_F(MessageOpeners, AReceivedItemQueuesTheBoxTextAndAWaitForItToClose) {
     testing::internal::CaptureStdout();
     client_received_item_dialog(c.pocket, "POTION");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(events, (std::vector<queued>{{2, c.text, 0x7A}, {53, "", -1}}));
+    EXPECT_EQ(queue(), (std::vector<queued>{{event_packer::DIALOG, 2, c.text, 0x7A}, {event_packer::DIALOG, 53, "", 0}}));
     EXPECT_EQ(out.rfind("ERROR\t", 0) == 0, c.error) << out;
   }
 }
 
 TEST_F(MessageOpeners, ALongItemNameIsCutToTheBoxsLimit) {
   client_received_item_dialog(1, std::string(3000, 'N').c_str());
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].text.size(), 999u);
+  const std::vector<queued> q = queue();
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[0].text.size(), size_t(speech_dialog::text_limit));
 }
 
 TEST_F(MessageOpeners, PromptsQueueDialogueEvent15) {
   open_prompt("HELLO\nTHERE");
   open_reward_prompt();
-  EXPECT_EQ(events, (std::vector<queued>{{15, "HELLO\nTHERE", -1}, {15, "\x13 ZAV: ATK+ 2\n       DEF+ 2", -1}}));
+  EXPECT_EQ(queue(), (std::vector<queued>{{event_packer::DIALOG, 15, "HELLO\nTHERE", 0},
+                                          {event_packer::DIALOG, 15, "\x13 ZAV: ATK+ 2\n       DEF+ 2", 0}}));
 }
 
 }  // namespace
