@@ -164,7 +164,6 @@ void glimmerkin_main(int argc, char** argv) {
   create_loading_screen_and_fader();
   world = new _world_();
   connect_world_message_hooks();
-  connect_level_hooks();
   connect_udp_position_hooks();
   connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();

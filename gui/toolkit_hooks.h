@@ -1,8 +1,8 @@
 #pragma once
 
-// What the interface toolkit asks of the player, the world, the match, the entryway snapshot and the
-// event queue. The defaults are the real calls (the match background's darkening does nothing until
-// the match exists); tests put recorders in their place.
+// What the interface toolkit asks of the player, the world and the match. The defaults are the real
+// calls (the match background's darkening does nothing until the match exists); tests put recorders
+// in their place.
 struct toolkit_hooks {
   // The player (_player_::get_persona): 0 to 6; anything else reads as persona 0.
   int (*persona)();
@@ -10,17 +10,10 @@ struct toolkit_hooks {
   // global_swap recolours every entity.
   void (*clear_world_color_swap)();
   void (*global_swap)(char level);
-  // The level loader: releases the entryway snapshot (clear_phaser).
-  void (*clear_phaser)();
   // The match, through the core controller: its colour swap, and its animated background darkened
   // by n steps when it has one.
   void (*battle_color_swap)(int level);
   void (*darken_match_background)(int steps);
-  // The event queue's builders: event_packer::dialog(id, text), epq::dialog_top(text, mask) and
-  // epq::wait_for_speech_to_close().
-  void (*dialog)(char id, const char* text);
-  void (*dialog_top)(const char* text, int mask);
-  void (*wait_for_speech_to_close)();
 };
 
 extern toolkit_hooks tk_hooks;

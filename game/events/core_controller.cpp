@@ -6,12 +6,13 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
-#include "game/level_hooks.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
-#include "game/world_hooks.h"
+#include "game/world/level.h"
+#include "game/world/world.h"
 #include "shared/map_profile.h"
 #include "globals.h"
+#include "include/world_tokens.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
 
@@ -157,7 +158,7 @@ void _core_controller_::input() {
   if (!_cfm_dialog) return;
   if (nvl::input::scan_down_events(SDL_SCANCODE_X)) {
     const int answer = gui_hooks.cfm_get_func(_cfm_dialog);
-    level_hooks.run_menu_conditions(answer);
+    run_menu_conditions(answer);
     close_confirm_box();
     return;
   }
@@ -208,15 +209,18 @@ void _core_controller_::post_fx() { _post_fx.update(); }
 void _core_controller_::queue_world() {
   // A held loading screen without a pending level has nothing to load: level 0 has no map profile.
   if (_queue_world == 0) return;
-  level_hooks.clear_phaser();
+  clear_phaser();
   load_level(_queue_world);
-  if (const map_profile* profile = shared::get_map(_queue_world)) world_hooks.set_palettee(profile->_palette);
+  const map_profile* profile = shared::get_map(_queue_world);
+  if (profile && world) world->set_palettee(profile->_palette);
   gui_hooks.loading_unhold();
   gui_hooks.set_fade_in(0);
   _queue_world = 0;
 }
 
-void _core_controller_::load_level(int i) { level_hooks.load_map_and_init_player(i); }
+void _core_controller_::load_level(int i) {
+  if (world) world->load_map_and_init_player(i);
+}
 
 void _core_controller_::clear() {
   _entity_controller.clear();

@@ -14,17 +14,16 @@
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
-#include "game/level_hooks.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "game/net/netmsg.h"
+#include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
 #include "game/world/world.h"
-#include "game/world_hooks.h"
 #include "globals.h"
 #include "shell.h"
 
@@ -101,7 +100,7 @@ void client_to_entryway(int x, int y) {
       y = found.front()->_target_rect._y;
     }
   }
-  world_hooks.player_set_pos(x, y);
+  if (player) player->set_pos(x, y);
 }
 
 void match_concluded() { outgoing_packet() += NETMSG_I_MATCH_CONCLUDED; }
@@ -137,7 +136,7 @@ int core::loop_general(__event* e) {
     case 29: case 74: open_title_screen_menu(); return POP;
     case 30: gui_hooks.start_screen(hub_screen::NEW_PLAYER, nullptr); return POP;
     case 31: gui_hooks.start_screen(hub_screen::NAME, nullptr); return POP;
-    case 32: level_hooks.door_completed(); return POP;
+    case 32: door_completed(); return POP;
     case 33: world_token_completed(v(e, 0)); return POP;
     case 41: audio::set_volume(v(e, 0), v(e, 1)); return POP;
     // The match's dialogue drawing takes it away when a key goes down.
@@ -145,7 +144,9 @@ int core::loop_general(__event* e) {
     case 62: audio::pause_music(); return POP;
     case 63: audio::resume_music(); return POP;
     case 76: start_title_screen(); return POP;
-    case 92: world_hooks.player_set_dir(nvn_dir(c(e, 0))); return POP;
+    case 92:
+      if (player) player->set_dir(nvn_dir(c(e, 0)));
+      return POP;
     case 93:
       if (entity* own = local_player_entity()) own->set_opr(c(e, 0));
       return POP;
@@ -153,7 +154,7 @@ int core::loop_general(__event* e) {
     case 100: {
       const int level = v(e, 0);
       queue_world();
-      level_hooks.set_game_state_level(level);
+      set_game_state_level(level);
       return POP;
     }
     case 101: audio::play_music(v(e, 0), c(e, 1)); return POP;
@@ -294,9 +295,11 @@ int core::loop_vfx(__event* e) {
 int core::switch_world_event(__event* e) {
   switch (e->_id) {
     case 1: case 10: case 44: case 102: case 103: return POP;
-    case 2: world_hooks.set_darken(v(e, 0)); return POP;
-    case 4: level_hooks.init_phaser(); return POP;
-    case 5: level_hooks.clear_phaser(); return POP;
+    case 2:
+      if (world) world->set_darken(v(e, 0));
+      return POP;
+    case 4: init_phaser(); return POP;
+    case 5: clear_phaser(); return POP;
     case 6:
       // A fade from dark already began: the level can show at once. The level event leaves the
       // queue first, or the level change takes it for a story and never reports the passage.
@@ -311,7 +314,9 @@ int core::switch_world_event(__event* e) {
       housing_hooks.start_housing();
       epq::fade_in(0);
       return POP;
-    case 32: world_hooks.world_color_swap(v(e, 0)); return POP;
+    case 32:
+      if (world) world->color_swap(v(e, 0));
+      return POP;
     default: return no_case("ERROR\tevent_player::switch_world_event(event *): case not found (%i)\n", e);
   }
 }
@@ -319,12 +324,12 @@ int core::switch_world_event(__event* e) {
 int core::loop_camera(__event* e) {
   entity* own = player ? player->_entity.get() : nullptr;
   switch (e->_id) {
-    case 1: world_hooks.camera_detach(); return POP;
+    case 1: camera.detach(); return POP;
     case 2:
-      if (own) world_hooks.camera_action_snap(own, own->_dir);
+      if (own) camera.action_snap(own, own->_dir);
       return POP;
     case 4:
-      if (own) world_hooks.camera_snap(own);
+      if (own) camera.snap(own);
       return POP;
     case 6:
       if (const camera_controller* move = e->attached<camera_controller>()) {
@@ -363,9 +368,9 @@ int core::switch_entity_event(__event* e) {
       set_entity_color(id, colors);
       return POP;
     }
-    case 13: world_hooks.entity_color_swap(id, v(e, 1)); return POP;
+    case 13: color_swap(id, v(e, 1)); return POP;
     case 14: set_entity_dir(id, nvn_dir(c(e, 1))); return POP;
-    case 15: world_hooks.position(id, v(e, 1), v(e, 2)); return POP;
+    case 15: position(id, v(e, 1), v(e, 2)); return POP;
     case 16: set_entity_expr(id, c(e, 1)); return POP;
     case 17: set_entity_opr(id, c(e, 1)); return POP;
     case 18: entity_jump_ledge(id, nvn_dir(c(e, 1))); return POP;

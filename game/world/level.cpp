@@ -12,7 +12,6 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
-#include "game/level_hooks.h"
 #include "game/world/map_reader.h"
 #include "game/net/netmsg.h"
 #include "game/world/phaser.h"
@@ -200,19 +199,4 @@ void check_local_event_regions() {
     story_sequences.forest_guard();
   else if (std::strcmp(region->_str, "restricted zone") == 0)
     story_sequences.zone_restricted();
-}
-
-void connect_level_hooks() {
-  level_hooks.check_entryway_collision = check_entryway_collision;
-  level_hooks.check_local_event_regions = check_local_event_regions;
-  level_hooks.check_world_token_regions = [] { check_world_token_regions(); };
-  level_hooks.check_entity_world_token = [](entity* e) { return check_entity_world_token(e) != 0; };
-  level_hooks.load_map_and_init_player = [](int level) {
-    if (world) world->load_map_and_init_player(level);
-  };
-  level_hooks.init_phaser = init_phaser;
-  level_hooks.clear_phaser = clear_phaser;
-  level_hooks.set_game_state_level = set_game_state_level;
-  level_hooks.door_completed = door_completed;
-  level_hooks.run_menu_conditions = run_menu_conditions;
 }

@@ -30,6 +30,3 @@ void door_completed();
 
 void check_local_event_map(const map* m);
 void check_local_event_regions();
-
-// The level hooks of the world, the player and the event player on the functions above.
-void connect_level_hooks();

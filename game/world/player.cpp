@@ -12,10 +12,10 @@
 #include "game/entities/entity_machine.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
-#include "game/level_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/world.h"
 #include "globals.h"
+#include "include/world_tokens.h"
 #include "input.h"
 #include "norvane/include/nvl_coord.h"
 
@@ -161,7 +161,7 @@ bool _player_::check_entity_interaction() {
   const std::shared_ptr<entity> other = entity_in_front(*_entity);
   if (!other) return false;
   _entity->_other = other;
-  if (!level_hooks.check_entity_world_token(other.get())) meet(*_entity, other.get());
+  if (!check_entity_world_token(other.get())) meet(*_entity, other.get());
   return true;
 }
 

@@ -9,12 +9,13 @@
 #include "game/entities/entity_lookup.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
-#include "game/level_hooks.h"
+#include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
 #include "globals.h"
 #include "hd_timer.h"
+#include "include/world_tokens.h"
 #include "norvane/include/palette.h"
 #include "video.h"
 
@@ -61,8 +62,8 @@ void _world_::update(map* m, entity_list* entities, int frames) {
   if (m && m->_id == open_world && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() && !core_runs)
     update_location_color_palette(m);
   if (!core_runs) {
-    level_hooks.check_local_event_regions();
-    level_hooks.check_world_token_regions();
+    check_local_event_regions();
+    check_world_token_regions();
     if (player) player->update(frames);
   }
   update_pet();
@@ -164,7 +165,7 @@ void _world_::draw_meta(entity_list* entities, int x, int y) {
   }
 }
 
-void _world_::check_entryway_collision(map* m, entity* e) { level_hooks.check_entryway_collision(m, e); }
+void _world_::check_entryway_collision(map* m, entity* e) { ::check_entryway_collision(m, e); }
 
 void _world_::set_clock(const ymdhm& clock) {
   _clock = clock;

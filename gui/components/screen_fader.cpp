@@ -1,5 +1,6 @@
 #include "gui/components/screen_fader.h"
 
+#include "game/world/level.h"
 #include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit_hooks.h"
@@ -41,7 +42,7 @@ void _screen_fader_::update(int) {
   if (_v < 0 || _v > dark) {
     _running = false;
     if (_mask & loading_screen_bit) {
-      tk_hooks.clear_phaser();
+      clear_phaser();
       _mask &= ~loading_screen_bit;
       set_loading_screen(loading_screen_frames, static_cast<char>(((_mask >> 2) & 3) * 2), -1);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // Event-player tests: a fresh core controller and an empty queue for the length of a test, and
-// recording stand-ins for what events ask of the interface, the match, level loading, the house and
-// the world: each call is one line, e.g. "speech_open down HELLO 0". The speech box's state, the
-// hub and prompt running, the fader's velocity and the match's doll and controller are set by the
-// test; the confirm boxes and text reels the fakes make are counted while alive.
+// recording stand-ins for what events ask of the interface, the match and the house: each call is
+// one line, e.g. "speech_open down HELLO 0". The speech box's state, the hub and prompt running,
+// the fader's velocity and the match's doll and controller are set by the test; the confirm boxes
+// and text reels the fakes make are counted while alive.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,10 +14,8 @@
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
-#include "game/level_hooks.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
-#include "game/world_hooks.h"
 #include "hd_timer.h"
 #include "input.h"
 
@@ -142,14 +140,6 @@ struct fakes {
     m.destroy_background = [] { note("destroy_background"); };
     m.color_swap_background = [](int i) { note("color_swap_background " + std::to_string(i)); };
 
-    level_loading_hooks& l = level_hooks;
-    l.load_map_and_init_player = [](int i) { note("load_level " + std::to_string(i)); };
-    l.init_phaser = [] { note("init_phaser"); };
-    l.clear_phaser = [] { note("clear_phaser"); };
-    l.set_game_state_level = [](int i) { note("set_game_state_level " + std::to_string(i)); };
-    l.door_completed = [] { note("door_completed"); };
-    l.run_menu_conditions = [](int a) { note("run_menu_conditions " + std::to_string(a)); };
-
     housing_hooks.start_housing = [] { note("start_housing"); };
 
     // What the dialog controller's actions press.
@@ -160,23 +150,12 @@ struct fakes {
     g.open_game_menu_dialog = [] { note("open_game_menu"); };
     g.start_chat_input = [](const char* text) { note(std::string("chat_input_start \"") + text + "\""); };
     g.chat_input_set_text = [](const char* text) { note(std::string("chat_input_text ") + text); };
-
-    event_world_hooks& w = world_hooks;
-    w.camera_snap = [](entity*) { note("camera_snap"); };
-    w.set_palettee = [](int p) { note("palette " + std::to_string(p)); };
-    w.player_set_pos = [](int x, int y) { note("player_set_pos " + std::to_string(x) + " " + std::to_string(y)); };
-    w.player_set_dir = [](nvn_dir d) { note("player_set_dir " + dir(d)); };
-    w.position = [](int id, int x, int y) {
-      note("position " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
-    };
   }
 
   static void remove() {
     gui_hooks = default_interface_hooks;
     match_hooks = default_match_hooks;
-    level_hooks = default_level_hooks;
     housing_hooks = default_house_hooks;
-    world_hooks = default_event_world_hooks;
   }
 };
 

@@ -2,11 +2,12 @@
 // map 3 her question about stamina, whose two answers both end in the completed token 3.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <vector>
 
 #include "content/world_tokens_content.h"
 #include "game/entities/entity_lookup.h"
 #include "game/world/level.h"
+#include "game/world/world.h"
 #include "globals.h"
 #include "include/world_tokens.h"
 #include "sequences/granny.h"
@@ -37,8 +38,6 @@ class Granny : public ::testing::Test {
 
   void SetUp() override {
     world_tokens_content::init_tokens();
-    connect_level_hooks();
-    world_hooks.position = default_event_world_hooks.position;
     fixture.own._entity = fixture.place(me, 190, 32, 128);
     outgoing_packet().clear();
   }
@@ -77,7 +76,7 @@ TEST_F(Granny, IndoorsSheAsksAboutStaminaAndEitherAnswerCompletesTheTokenOnce) {
     cache._data._token_triggers.clear();
     add_world_token_for_testing(3);
     std::erase_if(world->_entities, [](const std::shared_ptr<entity>& e) { return e->_usci == granny; });
-    world_hooks.position(me, 32, 128);
+    position(me, 32, 128);
     outgoing_packet().clear();
 
     ASSERT_EQ(activate_map_world_token(3), 1);
@@ -108,7 +107,7 @@ TEST_F(Granny, IndoorsSheAsksAboutStaminaAndEitherAnswerCompletesTheTokenOnce) {
 }
 
 TEST_F(Granny, OutdoorsSheLeadsThePlayerToTheRestHomeDoor) {
-  world_hooks.position(me, 2464, 1520);
+  position(me, 2464, 1520);
   introduction_granny_part1_outdoor();
   const strings lines = recorded();
   EXPECT_EQ(lines.front(), "dialog 52");
@@ -130,7 +129,6 @@ TEST_F(Granny, OutdoorsSheLeadsThePlayerToTheRestHomeDoor) {
   EXPECT_EQ(own->_target_rect._x, 2512);
   EXPECT_EQ(own->_target_rect._y, 1520);
   EXPECT_EQ(opened().size(), 2u);
-  EXPECT_NE(std::find(fakes::log.begin(), fakes::log.end(), "player_set_pos 2512 1520"), fakes::log.end());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a ticket.
 #include "sequences/guards.h"
 
+#include "game/world/level.h"
+#include "game/world/phaser.h"
 #include "tests/sequences/story_stage.h"
 
 namespace {
@@ -41,7 +43,7 @@ TEST_F(Guards, AGuardWalksOverAndPushesThePlayerOutOfHisZone) {
     const std::shared_ptr<entity> guard = fixture.place(guard_id, c.prod, c.player._x + 48, c.player._y);
     event_kit::fakes::log.clear();
 
-    level_hooks.check_local_event_regions();
+    check_local_event_regions();
     ASSERT_FALSE(events.empty());
     play(600);
 
@@ -59,7 +61,7 @@ TEST_F(Guards, AGuardWalksOverAndPushesThePlayerOutOfHisZone) {
 TEST_F(Guards, TheForestGuardsScript) {
   player_at(96, 96);
   fixture.place(guard_id, 270, 144, 96);
-  level_hooks.check_local_event_regions();
+  check_local_event_regions();
   EXPECT_EQ(recorded(), (std::vector<std::string>{
                             "entity 9 [70 2 8]", "entity 1 step [1 1 3 4 0 0]", "entity 1 step [70 70 3 4 0 16]",
                             "entity 57", "entity 1 step [70 1 3 4 0 16]", "entity 57", "entity 1 step [1 1 3 4 0 -16]",
@@ -71,7 +73,7 @@ TEST_F(Guards, TheForestGuardsScript) {
 TEST_F(Guards, WithoutTheGuardNothingIsQueued) {
   for (const int2 p : {int2{96, 96}, int2{224, 160}}) {
     player_at(p._x, p._y);
-    level_hooks.check_local_event_regions();
+    check_local_event_regions();
   }
   forest_guard();
   zone_restricted();
@@ -79,7 +81,7 @@ TEST_F(Guards, WithoutTheGuardNothingIsQueued) {
   // A guard of the other post does not answer for this one.
   fixture.place(guard_id, 280, 144, 96);
   player_at(96, 96);
-  level_hooks.check_local_event_regions();
+  check_local_event_regions();
   EXPECT_TRUE(events.empty());
 }
 
@@ -96,9 +98,10 @@ TEST_F(Guards, BorderControlRefusesAndTheDoorStaysUnclaimed) {
   play(120);
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(at(*own), (std::pair{64, 80}));
-  // No passage follows the refusal.
+  // No passage follows the refusal: no snapshot, no other level.
   EXPECT_TRUE(queue_record::sent().empty());
-  EXPECT_FALSE(story_stage::logged("load_level"));
+  EXPECT_FALSE(phaser._map);
+  EXPECT_EQ(world->_map.get(), fixture.m());
 }
 
 TEST_F(Guards, BorderControlWithoutThePlayerQueuesNothing) {

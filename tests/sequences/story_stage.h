@@ -56,9 +56,6 @@ class stage : public ::testing::Test {
   void SetUp() override {
     world_tokens_content::init_tokens();
     story_sequences = default_story_sequences;
-    connect_level_hooks();
-    // Stories place entities for real.
-    world_hooks.position = default_event_world_hooks.position;
     outgoing_packet().clear();
   }
   void TearDown() override {

@@ -30,7 +30,6 @@ class Truck : public ::testing::Test {
 
   void SetUp() override {
     fixture.own._entity = fixture.place(me, 190, 96, 96);
-    world_hooks.position = default_event_world_hooks.position;
   }
   void TearDown() override {
     fixture.own._entity.reset();
@@ -94,7 +93,6 @@ TEST_F(Truck, PlayedFromTheTokenThePlayerArrivesAndTheServerHearsOfItOnce) {
   world_tokens_content::init_tokens();
   cache._data._token_triggers.clear();
   add_world_token_for_testing(1);
-  connect_level_hooks();
   event_kit::fakes::log.clear();
   outgoing_packet().clear();
 

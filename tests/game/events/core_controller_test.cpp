@@ -7,12 +7,17 @@
 #include "audio.h"
 #include "game/events/epq.h"
 #include "game/net/exchange.h"
+#include "game/net/netmsg.h"
 #include "game/world/camera.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/video_effect.h"
 #include "globals.h"
+#include "game/entities/entity_lookup.h"
+#include "game/world/phaser.h"
+#include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
+#include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
 #include "tests/shell/audio_fixtures.h"
@@ -23,6 +28,32 @@ using event_kit::calls;
 using event_kit::fakes;
 using event_kit::press;
 using event_kit::printed;
+
+// A program folder with a level file for each map id (40 x 40 tiles of one painted tile set), a
+// fresh world to load them into, and the music noted as the mixer would start it.
+struct level_folder {
+  world_kit::program_folder folder;
+  world_kit::world_session session;
+
+  explicit level_folder(std::initializer_list<int> ids) {
+    for (int id : ids) {
+      world_kit::test_map t(40, 40);
+      world_kit::sheet s("kit_level_tiles", 1, 1);
+      s.solid(0, 0, 3);
+      t.add(s);
+      t.fill(0, t.gid(0, 0));
+      EXPECT_TRUE(t.write(std::string("tilemap/") + shared::get_map(id)->_filepath));
+    }
+    audio::_awaiting_mixer = true;
+    audio::_music_id = -1;
+  }
+  ~level_folder() {
+    audio::_awaiting_mixer = false;
+    audio::_music_id = -1;
+    phaser = _phaser_();
+  }
+  int loaded() const { return world->_map ? world->_map->_id : 0; }
+};
 
 class CoreController : public ::testing::Test {
  protected:
@@ -109,36 +140,57 @@ TEST_F(CoreController, WaitHoldsOnFifty54_57And58OfAnyGroupAndOnASleep) {
 }
 
 TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue) {
+  level_folder levels({3});
+  world_kit::test_map frozen(10, 10);
+  phaser._map = world_kit::borrowed(frozen.m.get());
   EXPECT_FALSE(core.running());
   core._queue_world = 3;
   EXPECT_TRUE(core.running());
   core.queue_world();
-  const std::string palette = "palette " + std::to_string(shared::get_map(3)->_palette);
-  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 3", palette, "loading_unhold", "fade_in 0"}));
+  // The snapshot is released and the level loaded.
+  EXPECT_FALSE(phaser._map);
+  EXPECT_EQ(levels.loaded(), 3);
+  const int palette = shared::get_map(3)->_palette;
+  EXPECT_EQ(world->_color_palette, palette);
+  EXPECT_EQ(fakes::log, (calls{"loading_unhold", "fade_in 0"}));
   EXPECT_EQ(core._queue_world, 0);
   EXPECT_FALSE(core.running());
-  // A level without a map profile loads without the palette step.
+  // The level already there loads no more, and its profile's palette still applies.
   fakes::log.clear();
+  world->_color_palette = palette + 1;
+  core._queue_world = 3;
+  EXPECT_EQ(printed([&] { core.queue_world(); }), "ERROR\tFunction load_map_and_init_player: world already loaded.\n");
+  EXPECT_EQ(world->_color_palette, palette);
+  EXPECT_EQ(fakes::log, (calls{"loading_unhold", "fade_in 0"}));
+  // A level without a map profile loads nothing and goes without the palette step.
+  fakes::log.clear();
+  phaser._map = world_kit::borrowed(frozen.m.get());
   core._queue_world = 99;
-  core.queue_world();
-  EXPECT_EQ(fakes::log, (calls{"clear_phaser", "load_level 99", "loading_unhold", "fade_in 0"}));
+  EXPECT_EQ(printed([&] { core.queue_world(); }), "\tMap not found.\n\tMap table failed.\n");
+  EXPECT_FALSE(phaser._map);
+  EXPECT_EQ(levels.loaded(), 3);
+  EXPECT_EQ(fakes::log, (calls{"loading_unhold", "fade_in 0"}));
   fakes::log.clear();
+  phaser._map = world_kit::borrowed(frozen.m.get());
   core.queue_world();
   EXPECT_TRUE(fakes::log.empty()) << "without a pending level nothing loads";
+  EXPECT_TRUE(phaser._map);
 }
 
 TEST_F(CoreController, WorldSixLoadsAtOnceAfterAFadeInBeganElseBecomesPending) {
+  level_folder levels({5, 6});
   fakes::fader_velocity = -4;
   epq::queue_world(5);
   core.update(1);
-  EXPECT_EQ(fakes::log, (calls{"load_level 5"}));
+  EXPECT_EQ(levels.loaded(), 5);
+  EXPECT_TRUE(fakes::log.empty());
   EXPECT_EQ(core._queue_world, 0);
-  fakes::log.clear();
   for (int velocity : {0, 4}) {
     fakes::fader_velocity = velocity;
     epq::queue_world(6);
     core.update(1);
     EXPECT_TRUE(fakes::log.empty());
+    EXPECT_EQ(levels.loaded(), 5);
     EXPECT_EQ(core._queue_world, 6);
   }
 }
@@ -187,6 +239,9 @@ TEST_F(CoreController, GeneralFiftyStaysUntilTheMatchTakesIt) {
 }
 
 TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted) {
+  // The stories of answers 7 and 4.
+  story_sequences.introduction_granny_part3_ending = [] { fakes::note("granny ending"); };
+  story_sequences.tutorial_zav_lab_pt2_yes = [](int chip) { fakes::note("lab chip " + std::to_string(chip)); };
   epq::confirmation_dialog(7, 8);
   core.update(1);
   ASSERT_NE(core._cfm_dialog, nullptr);
@@ -196,7 +251,7 @@ TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted)
   press(SDL_SCANCODE_X);
   press(SDL_SCANCODE_UP);
   core.input();
-  EXPECT_EQ(fakes::log, (calls{"cfm YES 7 NO 8 112 64 48 32", "run_menu_conditions 7"}));
+  EXPECT_EQ(fakes::log, (calls{"cfm YES 7 NO 8 112 64 48 32", "granny ending"}));
   EXPECT_EQ(core._cfm_dialog, nullptr);
   EXPECT_EQ(fakes::boxes, 0);
 
@@ -213,8 +268,9 @@ TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted)
   nvl::input::clear();
   press(SDL_SCANCODE_X);
   core.input();
-  EXPECT_EQ(fakes::log.back(), "run_menu_conditions 4");
+  EXPECT_EQ(fakes::log.back(), "lab chip 3");
   cache._language = 0;
+  story_sequences = default_story_sequences;
 }
 
 TEST_F(CoreController, DrawingGoesByDepthThenTheReelTheBoxAndThePrompt) {
@@ -326,22 +382,22 @@ TEST_F(CoreController, AHandlerThatEmptiesTheQueueAndAppendsLosesNothing) {
 }
 
 TEST_F(CoreController, AnUpdateInsideTheLoopNeitherReplaysNorDropsTheFront) {
-  level_hooks.door_completed = [] {
-    fakes::note("door_completed");
+  gui_hooks.start_screen = [](hub_screen, char**) {
+    fakes::note("start_screen");
     EXPECT_EQ(core_controller->event_loop(0), 1);
     core_controller->update(0);
     events.dialog(15, "late");
   };
-  epq::send_entryway_completed();
+  epq::go_to_character_selection_screen();
   marker("queued");
   core.update(1);
-  EXPECT_EQ(fakes::log, (calls{"door_completed", "prompt queued", "prompt late"}));
+  EXPECT_EQ(fakes::log, (calls{"start_screen", "prompt queued", "prompt late"}));
   EXPECT_TRUE(events.empty());
 }
 
 TEST_F(CoreController, AnEventAppendedBehindAHeldOneWaitsForIt) {
-  level_hooks.door_completed = [] { events.dialog(15, "late"); };
-  epq::send_entryway_completed();
+  gui_hooks.start_screen = [](hub_screen, char**) { events.dialog(15, "late"); };
+  epq::go_to_character_selection_screen();
   epq::wait_for_speech_to_close();
   fakes::speech_state = 1;
   core.update(1);
@@ -471,9 +527,6 @@ TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
       {1, 31, {}, nullptr, {"start_screen 2"}},
       {1, 66, {}, nullptr, {"start_screen 3"}},
       {1, 73, {}, nullptr, {"start_screen 9"}},
-      {1, 32, {}, nullptr, {"door_completed"}},
-      {1, 92, values({3}), nullptr, {"player_set_dir 3"}},
-      {1, 100, values({4}), nullptr, {"set_game_state_level 4"}},
       {1, 102, values({14}), nullptr, {"fade_out 14"}},
       {1, 103, values({2}), nullptr, {"fade_in 2"}},
       {2, 15, {}, "TOP", {"prompt TOP"}},
@@ -489,10 +542,7 @@ TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
       {3, 5, values({2}), nullptr, {"color_swap_background 2"}},
       {3, 9, values({1}), nullptr, {"battle_start_special 1"}},
       {3, 32, values({2}), nullptr, {"create_local_allys 2"}},
-      {6, 4, {}, nullptr, {"init_phaser"}},
-      {6, 5, {}, nullptr, {"clear_phaser"}},
       {6, 13, {}, nullptr, {"start_housing", "fade_in 0"}},
-      {8, 15, values({7, 32, 48}), nullptr, {"position 7 32 48"}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.group) + " " + std::to_string(r.id));
@@ -504,6 +554,65 @@ TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
     EXPECT_EQ(fakes::log, r.expected);
     EXPECT_TRUE(events.empty());
   }
+}
+
+TEST_F(CoreController, TheLevelEventsReachTheSnapshotTheServerAndTheMusic) {
+  entity_kit::entity_world fixture;
+  world_kit::lent_map lent(fixture.layout);
+  fixture.own._entity = fixture.place(1, 190, 48, 64);
+  fixture.place(2, 203, 96, 96);
+
+  // General 92 turns the player; entity 15 places an entity.
+  const float right = 3;
+  events.general(92, &right, 1);
+  const float place[] = {2, 32, 48};
+  events.fentity(15, place, 3);
+  core.update(1);
+  EXPECT_EQ(fixture.own._entity->_dir, nvn_dir(3));
+  const entity* placed = get_entity(2);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->_target_rect._x, 32);
+  EXPECT_EQ(placed->_target_rect._y, 48);
+
+  // World 4 takes the snapshot of the map and its entities, world 5 releases it.
+  epq::start_phaser();
+  core.update(1);
+  EXPECT_EQ(phaser._map.get(), fixture.m());
+  EXPECT_EQ(phaser._entities.size(), 2u);
+  ASSERT_TRUE(phaser._entity);
+  EXPECT_EQ(phaser._entity->_usci, 1);
+  EXPECT_TRUE(world->_entities.empty());
+  events.world(5);
+  core.update(1);
+  EXPECT_FALSE(phaser._map);
+  EXPECT_TRUE(phaser._entities.empty());
+  EXPECT_FALSE(phaser._entity);
+
+  // General 32 reports the passage with the player's cell and lets entryways work again.
+  outgoing_packet().clear();
+  world->_block_entryway = true;
+  epq::send_entryway_completed();
+  core.update(1);
+  nvn_packet report;
+  report += NETMSG_I_ACTION_TOKEN;
+  report += "\x02";
+  report += 48;
+  report += 64;
+  EXPECT_EQ(std::string(outgoing_packet()._str, outgoing_packet()._len), std::string(report._str, report._len));
+  EXPECT_FALSE(world->_block_entryway);
+  outgoing_packet().clear();
+
+  // General 100 plays the music of the level the server ordered.
+  audio::_awaiting_mixer = true;
+  audio::_music_id = -1;
+  world->_remote_level = 3;
+  events.general(100);
+  core.update(1);
+  EXPECT_EQ(audio::_music_id, shared::get_map(3)->_soundtrack);
+  audio::_awaiting_mixer = false;
+  audio::_music_id = -1;
+  EXPECT_TRUE(fakes::log.empty());
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(CoreController, TheTitleMenuOpensWithItsArgumentBlockAndTheHashSlotEmptied) {

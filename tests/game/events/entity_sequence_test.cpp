@@ -3,6 +3,9 @@
 #include <string>
 
 #include "game/events/epq.h"
+#include "game/net/exchange.h"
+#include "game/net/netmsg.h"
+#include "norvane/include/packet.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
@@ -28,6 +31,7 @@ class EntitySequence : public ::testing::Test {
     });
     ++tick;
   }
+  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
   void frames_until_idle(int limit) {
     for (int f = 0; f < limit && core.running(); ++f) frame();
   }
@@ -147,12 +151,16 @@ TEST_F(EntitySequence, TheEntrywayMoveFindsTheEntrywayUnderThePlayer) {
   player->_entity = own;
   epq::client_to_entryway(0, 0);
   core.update(1);
-  EXPECT_EQ(fakes::log.back(), "player_set_pos 0 0") << "no entryway: the origin";
+  EXPECT_EQ(at(*own), std::make_pair(0, 0)) << "no entryway: the origin";
+  own->set_rect_xy(32, 32);
   fixture.place(40, 12, 32, 32)->_target_rect._x = 40;
   epq::client_to_entryway(0, 0);
+  core.update(1);
+  EXPECT_EQ(at(*own), std::make_pair(40, 32)) << "the entryway's target";
   epq::client_to_entryway(37, 50);
   core.update(1);
-  EXPECT_EQ(fakes::log, (event_kit::calls{"player_set_pos 0 0", "player_set_pos 40 32", "player_set_pos 32 48"}));
+  EXPECT_EQ(at(*own), std::make_pair(32, 48)) << "the cell of the position given";
+  EXPECT_TRUE(fakes::log.empty());
   player->_entity.reset();
 }
 
@@ -166,17 +174,28 @@ TEST_F(EntitySequence, WalkingAwayFromTheDoorStepsTheWayThePlayerFacesThenReport
   for (const auto& r : rows) {
     SCOPED_TRACE(int(r.dir));
     fakes::log.clear();
+    outgoing_packet().clear();
+    world->_block_entryway = true;
     own->_dir = r.dir;
     player->walk_away_from_door();
     ASSERT_EQ(events.size(), 3);
     frames_until_idle(600);
     EXPECT_EQ(at(*own), r.end);
-    EXPECT_EQ(fakes::log, (event_kit::calls{"door_completed"}));
+    EXPECT_TRUE(fakes::log.empty());
+    // The report: the passage token with the cell reached, and entryways work again.
+    nvn_packet report;
+    report += NETMSG_I_ACTION_TOKEN;
+    report += "\x02";
+    report += r.end.first;
+    report += r.end.second;
+    EXPECT_EQ(sent(), std::string(report._str, report._len));
+    EXPECT_FALSE(world->_block_entryway);
   }
   own->_dir = nvn_dir::NONE;
   player->walk_away_from_door();
   EXPECT_EQ(events.size(), 2) << "without a facing only the wait and the report";
   player->_entity.reset();
+  outgoing_packet().clear();
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/world/level.h"
-#include "game/level_hooks.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -228,7 +227,6 @@ class LevelChangeFlow : public MessageTest {
   void SetUp() override {
     MessageTest::SetUp();
     session = std::make_unique<event_kit::event_session>();
-    connect_level_hooks();
     world_kit::test_map t(40, 40);
     world_kit::sheet s("kit_flow_tiles", 1, 1);
     s.solid(0, 0, 2);

@@ -11,7 +11,6 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/world/level.h"
-#include "game/level_hooks.h"
 #include "game/world/phaser.h"
 #include "game/world/world.h"
 #include "globals.h"
@@ -61,10 +60,8 @@ struct Level : ::testing::Test {
     own = fixture.place(1, 203, 37, 70);
     fixture.own._entity = own;
     outgoing_packet().clear();
-    connect_level_hooks();
   }
   void TearDown() override {
-    level_hooks = default_level_hooks;
     events.clear();
     audio::_awaiting_mixer = false;
     clear_phaser();

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "content/world_tokens_content.h"
 #include "game/entities/entity.h"
+#include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
-#include "game/level_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "globals.h"
+#include "include/world_tokens.h"
+#include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {
@@ -65,7 +68,6 @@ class PlayerTest : public ::testing::Test {
     lent.reset();
     gui_hooks = default_interface_hooks;
     housing_hooks = default_house_hooks;
-    level_hooks = default_level_hooks;
     cache = _cache_();
   }
   // An entity one cell to the right that can be talked to; the player faces it.
@@ -158,16 +160,24 @@ TEST_F(PlayerTest, XFindsNothingToTalkToInTheAirBehindOrAtAMuteEntity) {
 }
 
 TEST_F(PlayerTest, TheHomeTerminalAndAWorldTokenTakeXFirst) {
-  in_front(7, 203);
+  const std::shared_ptr<entity> other = in_front(7, 203);
   housing_hooks.home_terminal_at = [](__nvn_rect<int> r) { return r == __nvn_rect<int>(48, 32, 16, 16); };
   frames(0, 1, {SDL_SCANCODE_X});
   EXPECT_EQ(opened, std::vector<std::string>{"housing menu"});
 
+  // The grandfather (product 213) with his world token waiting: the token's story takes the meeting.
   housing_hooks.home_terminal_at = default_house_hooks.home_terminal_at;
-  level_hooks.check_entity_world_token = [](entity*) { return true; };
+  world_tokens_content::init_tokens();
+  add_world_token_for_testing(4);
+  story_sequences.gramps_switch = [] { events.dialog(15, "gramps"); };
+  other->_prod = 213;
   opened.clear();
   EXPECT_TRUE(fixture.own.check_entity_interaction());
   EXPECT_TRUE(opened.empty());
+  ASSERT_EQ(events.size(), 1);
+  EXPECT_STREQ(events.front()._str, "gramps");
+  story_sequences = default_story_sequences;
+  events.clear();
 }
 
 TEST_F(PlayerTest, EscapeAndBackspace) {

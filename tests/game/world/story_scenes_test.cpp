@@ -13,7 +13,6 @@
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/world/world.h"
-#include "game/world_hooks.h"
 #include "sequences/granny.h"
 #include "sequences/guards.h"
 #include "sequences/truck.h"
@@ -59,7 +58,6 @@ class StoryScenes : public ::testing::TestWithParam<scene> {
   // the camera for real.
   void enter(int map_id, int x, int y) {
     ASSERT_FALSE(built_content::program_folder().empty());
-    world_hooks = default_event_world_hooks;
     std::string file;
     for (const auto& l : built_content::manifest("level"))
       if (std::stoi(l[1]) == map_id) file = l[2];

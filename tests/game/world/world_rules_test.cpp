@@ -5,7 +5,7 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_computer.h"
 #include "game/gui_hooks.h"
-#include "game/level_hooks.h"
+#include "game/events/event_packer.h"
 #include "game/world/phaser.h"
 #include "game/world/world.h"
 #include "globals.h"
@@ -239,20 +239,12 @@ TEST_F(WorldRules, TheDepthSortIsStableAndKeysOnYAndTheId) {
 
 namespace {
 
-// What the entryway test was handed, by the frame loop's world step.
-map* tested_map = nullptr;
-entity* tested_entity = nullptr;
-int entryway_tests = 0;
-
 TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
   lent = std::make_unique<world_kit::lent_map>(fixture.layout);
-  level_hooks.check_entryway_collision = [](map* m, entity* e) {
-    tested_map = m;
-    tested_entity = e;
-    ++entryway_tests;
-  };
-  entryway_tests = 0;
+  events.clear();
   fixture.own._entity = fixture.place(1, 203, 320, 320);
+  // An entryway under the player: the entryway test of a world step starts the passage.
+  fixture.place(3, 12, 320, 320);
   const std::shared_ptr<entity> listed = fixture.place(2, 203, 32, 32);
   listed->set_dest_coord(48, 32);
   camera.init_mode(3);
@@ -267,7 +259,8 @@ TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
   world_kit::step_frames(0, 6, [](int) { update_world(1); });
   EXPECT_GT(copy->_target_rect._x, 32);
   EXPECT_EQ(listed->_target_rect._x, 32);
-  EXPECT_EQ(entryway_tests, 0);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(world->_block_entryway);
   EXPECT_EQ(camera.get_x(), 160 - 80);
 
   // Without one: the world's own map and list, the entryway test with the player's entity, and the
@@ -275,11 +268,10 @@ TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
   phaser = _phaser_();
   world_kit::step_frames(6, 12, [](int) { update_world(1); });
   EXPECT_GT(listed->_target_rect._x, 32);
-  EXPECT_EQ(entryway_tests, 6);
-  EXPECT_EQ(tested_map, world->_map.get());
-  EXPECT_EQ(tested_entity, fixture.own._entity.get());
+  EXPECT_TRUE(world->_block_entryway);
+  EXPECT_EQ(events.size(), 6) << "the passage: snapshot, onto the door, fade, sleep, sound, sleep";
   EXPECT_EQ(camera.get_x(), 320 - 80);
-  level_hooks = default_level_hooks;
+  events.clear();
 
   // No map: nothing steps, and the camera still follows the player.
   lent.reset();

@@ -60,7 +60,6 @@ struct WorldTokens : ::testing::Test {
     story_sequences = recording();
     stories.clear();
     quiet = false;
-    connect_level_hooks();
     own = fixture.place(1, 203, 32, 32);
     fixture.own._entity = own;
   }

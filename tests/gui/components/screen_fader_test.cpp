@@ -7,9 +7,11 @@
 
 #include "game/gui_hooks.h"
 #include "game/draw/text_graphic.h"
+#include "game/world/phaser.h"
 #include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
+#include "norvane/include/map.h"
 #include "norvane/include/palette.h"
 #include "tests/gui/components/toolkit_scene.h"
 
@@ -19,7 +21,6 @@ constexpr int chart_entries = nvn_palette::SMALL;
 
 // The location chart as the world keeps it; the world's colour-swap reset puts it back.
 std::vector<nvn_color> base_chart;
-int phaser_clears = 0;
 std::vector<int> world_swaps, battle_swaps, background_steps;
 
 void restore_chart() {
@@ -47,18 +48,17 @@ class ScreenFader : public toolkit::scene {
     for (int i = 0; i < chart_entries; ++i) base_chart.push_back(nvn_color(0x010101 * (i % 200) + 0x100 * (i / 200)));
     restore_chart();
     world = own_world.get();
-    phaser_clears = 0;
     world_swaps.clear();
     battle_swaps.clear();
     background_steps.clear();
     tk_hooks.clear_world_color_swap = restore_chart;
-    tk_hooks.clear_phaser = [] { ++phaser_clears; };
     tk_hooks.global_swap = [](char s) { world_swaps.push_back(s); };
     tk_hooks.battle_color_swap = [](int s) { battle_swaps.push_back(s); };
     tk_hooks.darken_match_background = [](int n) { background_steps.push_back(n); };
   }
   void TearDown() override {
     world = saved_world;
+    phaser = _phaser_();
     text_hooks = text_graphic_hooks{};
     toolkit::scene::TearDown();
   }
@@ -66,6 +66,7 @@ class ScreenFader : public toolkit::scene {
 
 TEST_F(ScreenFader, AFadeOutDarkensInThreeStepsAndEndsOnTheSeventeenthUpdate) {
   connect_toolkit_hooks();
+  phaser._map = std::make_shared<map>();
   for (int map_id : {1, 5}) {
     SCOPED_TRACE(map_id);
     own_world->_map = std::make_unique<map>();
@@ -88,7 +89,7 @@ TEST_F(ScreenFader, AFadeOutDarkensInThreeStepsAndEndsOnTheSeventeenthUpdate) {
     EXPECT_EQ(cache._color_swap, 0);
     EXPECT_EQ(chart_1(), base_chart);
   }
-  EXPECT_EQ(phaser_clears, 0);
+  EXPECT_TRUE(phaser._map) << "a plain fade keeps the entryway snapshot";
 }
 
 TEST_F(ScreenFader, AFadeInBrightensBackToNothing) {
@@ -103,9 +104,11 @@ TEST_F(ScreenFader, AFadeInBrightensBackToNothing) {
 }
 
 TEST_F(ScreenFader, AFadeOutWithTheLoadingScreenBitHandsOverToAFadingInLoadingScreen) {
+  phaser._map = std::make_shared<map>();
   set_fade_out(2 | 8);
   for (int f = 0; f < 17; ++f) update_loading_screen_or_fader(1);
-  EXPECT_EQ(phaser_clears, 1);
+  EXPECT_FALSE(phaser._map) << "the hand-over releases the entryway snapshot";
+  phaser._map = std::make_shared<map>();
   ASSERT_TRUE(loading_screen->_running);
   EXPECT_EQ(loading_screen->_timer, 60);
   EXPECT_EQ(loading_screen->_mask, _loading_screen_::fade_in_bit);
@@ -116,7 +119,7 @@ TEST_F(ScreenFader, AFadeOutWithTheLoadingScreenBitHandsOverToAFadingInLoadingSc
   EXPECT_FALSE(loading_screen->_running);
   EXPECT_TRUE(screen_fader->_running);
   EXPECT_EQ(screen_fader->_v, 60);
-  EXPECT_EQ(phaser_clears, 1);
+  EXPECT_TRUE(phaser._map) << "released once only";
 
   // Bit 4 becomes the loading screen's hold.
   set_fade_out(2 | 4);
