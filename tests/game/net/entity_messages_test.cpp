@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <initializer_list>
 #include <string>
 
 #include "content/world_tokens_content.h"
@@ -146,6 +148,40 @@ TEST_F(EntityMessages, TheOverrideMovesOnlyTheIdlePlayersOwnEntity) {
   receive(keyword(2, 20) + i32(8) + i32(8) + marker(2));
   EXPECT_EQ(own->_target_rect._x, 200);
   EXPECT_EQ(marked(), 2);  // the message after it is handled
+}
+
+// Positions at the ends of the 32-bit range, from the snapshot (a listed entity moved, a new one
+// made) and from the override, are held within the world's limits; the world then steps, with a
+// boulder looking for what it touches, and draws.
+TEST_F(EntityMessages, PositionsAtTheEndsOfTheRangeAreHeldWithinTheWorld) {
+  constexpr int boulder = 64, document = 16;
+  pixel_kit::video_session video{1};
+  ASSERT_TRUE(video.ok);
+  world_kit::lent_map lent{fixture.layout};
+  const int ends[] = {INT_MAX, INT_MIN, 0x7FFFFFF0, -0x7FFFFFF0};
+  for (const int x : ends) {
+    for (const int y : ends) {
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      world->_entities.clear();
+      const auto own = fixture.place(1, 203, 16, 16);
+      own->_mask[2] |= entity::M2_LOCAL;
+      fixture.own._entity = own;
+      fixture.place(3, boulder, 16, 16);
+      // Objects: the client leaves their positions to the server.
+      const auto moved = fixture.place(5, document, 32, 32);
+      receive(snapshot(4) + usci(1) + usci(3) + usci(5) + at(x, y) + usci(9) + product(document) + at(x, y));
+      receive(keyword(2, 20) + i32(x) + i32(y));
+      const entity* made = get_entity(9);
+      ASSERT_NE(made, nullptr);
+      for (const entity* e : std::initializer_list<const entity*>{moved.get(), made, own.get()}) {
+        EXPECT_EQ(e->_target_rect._x, clamp_position(x)) << e->_usci;
+        EXPECT_EQ(e->_target_rect._y, clamp_position(y)) << e->_usci;
+      }
+      world->update(world->_map.get(), &world->_entities, 1);
+      world->draw(world->_map.get(), &world->_entities);
+    }
+  }
+  fixture.own._entity.reset();
 }
 
 TEST_F(EntityMessages, TheMapChangeEmptiesTheWorldAndQueuesTheLevel) {
