@@ -1,13 +1,14 @@
 // Arbitrary bytes as one received TCP packet, split and walked through the full receive table the way
-// an exchange does it. What the handlers keep carries from input to input, as from packet to packet in
-// a session, so growth without bound shows as the run's memory limit.
+// an exchange does it, then a world step and a draw over what the handlers placed. What the handlers
+// keep carries from input to input, as from packet to packet in a session, the event queue included
+// (nothing plays it here, so it holds what the server may pile up), and growth without bound shows
+// as the run's memory limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "fuzz/fuzz_video.h"
 #include "fuzz/fuzz_world.h"
-#include "game/events/event_packer.h"
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
-  // What the handlers queued would play in the frames between packets.
-  events.clear();
+  world->update(world->_map.get(), &world->_entities, 1);
+  world->draw(world->_map.get(), &world->_entities);
   return 0;
 }

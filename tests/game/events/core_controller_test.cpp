@@ -395,6 +395,17 @@ TEST_F(CoreController, AnUpdateInsideTheLoopNeitherReplaysNorDropsTheFront) {
   EXPECT_TRUE(events.empty());
 }
 
+// Appends past the queue's bound outside a packet (a story's, behind a full queue) are reported by
+// the event player's frame, once, with their count.
+TEST_F(CoreController, AFramesUpdateReportsWhatTheFullQueueRefused) {
+  epq::wait_for_speech_to_close();
+  fakes::speech_state = 1;
+  for (int i = 0; i < event_packer::max_events + 3; ++i) marker("story");
+  EXPECT_EQ(printed([&] { core.update(1); }), "ERROR\tevent_packer: queue full; events refused: 4.\n");
+  EXPECT_EQ(events.size(), event_packer::max_events);
+  EXPECT_EQ(printed([&] { core.update(1); }), "");
+}
+
 TEST_F(CoreController, AnEventAppendedBehindAHeldOneWaitsForIt) {
   gui_hooks.start_screen = [](hub_screen, char**) { events.dialog(15, "late"); };
   epq::go_to_character_selection_screen();
