@@ -57,28 +57,29 @@ bool image_file(char* file, const char* path) {
   return true;
 }
 
-// Bands of changed rows closer than this many unchanged rows are presented as one part: scaling a few
-// rows more costs less than another blit and another rectangle for the window.
-constexpr int part_gap = 8;
-// A picture changing in more places than this is presented in this many parts, the last taking in the rest.
+// A picture changing in more bands of rows than this is presented in this many parts, the last taking in
+// the rest. Apart, two small changes cost little more than one (another blit, another rectangle for the
+// window), while one part around both scales everything between them.
 constexpr int max_parts = 8;
 constexpr int compare_block = 8;  // pixels compared at once when a changed row's columns are looked for
 static_assert(picture_width % compare_block == 0);
 
-// The first column where two differing rows differ.
-int first_difference(const Uint32* a, const Uint32* b) {
+// The first column below `limit` where two rows differ; `limit` when they are the same up to there.
+int first_difference(const Uint32* a, const Uint32* b, int limit) {
   int x = 0;
-  while (std::memcmp(a + x, b + x, sizeof(Uint32) * compare_block) == 0) x += compare_block;
-  while (a[x] == b[x]) ++x;
+  while (x + compare_block <= limit && std::memcmp(a + x, b + x, sizeof(Uint32) * compare_block) == 0)
+    x += compare_block;
+  while (x < limit && a[x] == b[x]) ++x;
   return x;
 }
 
-// One past the last column where two differing rows differ.
-int end_of_difference(const Uint32* a, const Uint32* b) {
+// One past the last column from `limit` on where two rows differ; `limit` when they are the same there.
+int end_of_difference(const Uint32* a, const Uint32* b, int limit) {
   int x = picture_width;
-  while (std::memcmp(a + x - compare_block, b + x - compare_block, sizeof(Uint32) * compare_block) == 0)
+  while (x - compare_block >= limit &&
+         std::memcmp(a + x - compare_block, b + x - compare_block, sizeof(Uint32) * compare_block) == 0)
     x -= compare_block;
-  while (a[x - 1] == b[x - 1]) --x;
+  while (x > limit && a[x - 1] == b[x - 1]) --x;
   return x;
 }
 
@@ -91,7 +92,8 @@ struct shown_picture {
   bool redraw = false;         // the window lost its content or changed its size
   SDL_Surface* screen = nullptr;
   int screen_w = 0, screen_h = 0;
-  // What the last take found changed, in picture pixels: bands of rows, each as wide as its rows changed.
+  // What the last take found changed, in picture pixels: bands of adjacent changed rows, each as wide as
+  // its rows changed.
   std::array<SDL_Rect, max_parts> parts{};
   int part_count = 0;
 
@@ -105,7 +107,7 @@ struct shown_picture {
       const Uint32* row = nvl::surface::row(picture, y);
       Uint32* kept = pixels.data() + y * picture_width;
       if (std::memcmp(kept, row, sizeof(Uint32) * picture_width) == 0) continue;
-      if (!whole) add_row(y, first_difference(kept, row), end_of_difference(kept, row));
+      if (!whole) add_row(y, kept, row);
       std::memcpy(kept, row, sizeof(Uint32) * picture_width);
     }
     if (whole) {
@@ -120,15 +122,19 @@ struct shown_picture {
     return part_count > 0;
   }
 
-  // Row y changed in columns [left, right): it joins the last part when that ends close above it (or no
-  // part is left), else it starts a part of its own.
-  void add_row(int y, int left, int right) {
+  // Row y, which differs from the kept row: it joins the last part when that ends just above it (or no
+  // part is left), widened to the row's changed columns, else it starts a part of its own. A joining row
+  // is looked at only outside the part's columns: once a part spans the picture's width, as when all of
+  // the picture changes, its rows cost no more than their comparison.
+  void add_row(int y, const Uint32* kept, const Uint32* row) {
     SDL_Rect* last = part_count > 0 ? &parts[part_count - 1] : nullptr;
-    if (!last || (y - (last->y + last->h) >= part_gap && part_count < max_parts)) {
-      parts[part_count++] = SDL_Rect{left, y, right - left, 1};
+    if (!last || (y > last->y + last->h && part_count < max_parts)) {
+      const int left = first_difference(kept, row, picture_width);
+      parts[part_count++] = SDL_Rect{left, y, end_of_difference(kept, row, left) - left, 1};
       return;
     }
-    const int x0 = std::min(last->x, left), x1 = std::max(last->x + last->w, right);
+    const int x0 = first_difference(kept, row, last->x);
+    const int x1 = end_of_difference(kept, row, last->x + last->w);
     *last = SDL_Rect{x0, last->y, x1 - x0, y + 1 - last->y};
   }
 };

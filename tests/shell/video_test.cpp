@@ -252,6 +252,13 @@ TEST_F(Video, APartlyChangedPictureLeavesTheWindowAsAFullPresentWould) {
          fill_rect(20, 60, 8, 8, red);
          fill_rect(100, 70, 8, 8, blue);
        }},
+      {"a V widening row by row",
+       [] {
+         for (int i = 0; i < 17; ++i) {
+           pixel_kit::put(video::_color_surface, 108 - i, 100 + i, red);
+           pixel_kit::put(video::_color_surface, 108 + i, 100 + i, blue);
+         }
+       }},
       {"a row in every tenth",
        [] {
          for (int y = 3; y < 144; y += 10) fill_rect(y % 150, y, 10, 1, y % 20 ? red : blue);
