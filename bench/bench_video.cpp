@@ -17,8 +17,8 @@
 namespace {
 
 // A picture that changes in every row, as under the world's animated water: the whole picture is
-// scaled into the window, after a comparison that looks for each row's changed columns from both ends
-// (here the middle of the row, the longest look; the first row's ends widen the part to the whole).
+// scaled into the window after the comparison of every row. The first row's ends make its part as wide
+// as the picture, so the rows below it are not looked at column by column.
 void BM_present(benchmark::State& state) {
   pixel_kit::video_session session(int(state.range(0)));
   if (!session.ok) return state.SkipWithError("no video");
