@@ -122,10 +122,10 @@ struct shown_picture {
     return part_count > 0;
   }
 
-  // Row y, which differs from the kept row: it joins the last part when that ends just above it (or no
-  // part is left), widened to the row's changed columns, else it starts a part of its own. A joining row
-  // is looked at only outside the part's columns: once a part spans the picture's width, as when all of
-  // the picture changes, its rows cost no more than their comparison.
+  // Row y, which differs from the kept row: it joins the last part when that ends just above it (or when
+  // every part is taken), widened to the row's changed columns, else it starts a part of its own. A
+  // joining row is looked at only outside the part's columns: once a part spans the picture's width, as
+  // when all of the picture changes, its rows cost no more than their comparison.
   void add_row(int y, const Uint32* kept, const Uint32* row) {
     SDL_Rect* last = part_count > 0 ? &parts[part_count - 1] : nullptr;
     if (!last || (y > last->y + last->h && part_count < max_parts)) {

@@ -223,7 +223,8 @@ window_difference differs_from_full_present() {
 
 void fill_rect(int x, int y, int w, int h, rgb c) {
   SDL_Rect r{x, y, w, h};
-  SDL_FillRect(video::_color_surface, &r, SDL_MapRGB(video::_color_surface->format, Uint8(c.r), Uint8(c.g), Uint8(c.b)));
+  SDL_FillRect(video::_color_surface, &r,
+               SDL_MapRGB(video::_color_surface->format, Uint8(c.r), Uint8(c.g), Uint8(c.b)));
 }
 
 // Each step changes the picture (or the window, or nothing) and presents once; the window must then show
