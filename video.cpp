@@ -57,34 +57,85 @@ bool image_file(char* file, const char* path) {
   return true;
 }
 
-// The picture the window shows, kept so that a frame whose picture has not changed presents nothing:
-// at pixel size 6 the scaled blit and the window update are most of an idle frame.
+// A picture changing in more bands of rows than this is presented in this many parts, the last taking in
+// the rest. Apart, two small changes cost little more than one (another blit, another rectangle for the
+// window), while one part around both scales everything between them.
+constexpr int max_parts = 8;
+constexpr int compare_block = 8;  // pixels compared at once when a changed row's columns are looked for
+static_assert(picture_width % compare_block == 0);
+
+// The first column below `limit` where two rows differ; `limit` when they are the same up to there.
+int first_difference(const Uint32* a, const Uint32* b, int limit) {
+  int x = 0;
+  while (x + compare_block <= limit && std::memcmp(a + x, b + x, sizeof(Uint32) * compare_block) == 0)
+    x += compare_block;
+  while (x < limit && a[x] == b[x]) ++x;
+  return x;
+}
+
+// One past the last column from `limit` on where two rows differ; `limit` when they are the same there.
+int end_of_difference(const Uint32* a, const Uint32* b, int limit) {
+  int x = picture_width;
+  while (x - compare_block >= limit &&
+         std::memcmp(a + x - compare_block, b + x - compare_block, sizeof(Uint32) * compare_block) == 0)
+    x -= compare_block;
+  while (x > limit && a[x - 1] == b[x - 1]) --x;
+  return x;
+}
+
+// The picture the window shows, kept so that a frame presents only what changed since the last: at pixel
+// size 6 the scaled blit and the window update are most of a frame, while a cursor or a typed letter
+// changes a few hundred of the picture's pixels.
 struct shown_picture {
   std::array<Uint32, picture_width * picture_height> pixels{};
   bool valid = false;          // something was presented since the window was made
   bool redraw = false;         // the window lost its content or changed its size
   SDL_Surface* screen = nullptr;
   int screen_w = 0, screen_h = 0;
+  // What the last take found changed, in picture pixels: bands of adjacent changed rows, each as wide as
+  // its rows changed.
+  std::array<SDL_Rect, max_parts> parts{};
+  int part_count = 0;
 
-  // True when the picture differs from the one shown, or the window needs it again; the picture is
-  // then taken as the one shown.
+  // Finds the parts of the picture that differ from the one shown (the whole picture when the window needs
+  // it again) and takes the picture as the one shown; false when nothing is to be presented.
   bool take(SDL_Surface* picture, SDL_Surface* window_surface) {
-    const bool same_window = valid && !redraw && window_surface == screen && window_surface->w == screen_w &&
-                             window_surface->h == screen_h;
-    bool changed = !same_window;
+    const bool whole = !valid || redraw || window_surface != screen || window_surface->w != screen_w ||
+                       window_surface->h != screen_h;
+    part_count = 0;
     for (int y = 0; y < picture_height; ++y) {
       const Uint32* row = nvl::surface::row(picture, y);
       Uint32* kept = pixels.data() + y * picture_width;
-      if (!changed && std::memcmp(kept, row, sizeof(Uint32) * picture_width) == 0) continue;
-      changed = true;
+      if (std::memcmp(kept, row, sizeof(Uint32) * picture_width) == 0) continue;
+      if (!whole) add_row(y, kept, row);
       std::memcpy(kept, row, sizeof(Uint32) * picture_width);
+    }
+    if (whole) {
+      parts[0] = SDL_Rect{0, 0, picture_width, picture_height};
+      part_count = 1;
     }
     valid = true;
     redraw = false;
     screen = window_surface;
     screen_w = window_surface->w;
     screen_h = window_surface->h;
-    return changed;
+    return part_count > 0;
+  }
+
+  // Row y, which differs from the kept row: it joins the last part when that ends just above it (or when
+  // every part is taken), widened to the row's changed columns, else it starts a part of its own. A
+  // joining row is looked at only outside the part's columns: once a part spans the picture's width, as
+  // when all of the picture changes, its rows cost no more than their comparison.
+  void add_row(int y, const Uint32* kept, const Uint32* row) {
+    SDL_Rect* last = part_count > 0 ? &parts[part_count - 1] : nullptr;
+    if (!last || (y > last->y + last->h && part_count < max_parts)) {
+      const int left = first_difference(kept, row, picture_width);
+      parts[part_count++] = SDL_Rect{left, y, end_of_difference(kept, row, left) - left, 1};
+      return;
+    }
+    const int x0 = first_difference(kept, row, last->x);
+    const int x1 = end_of_difference(kept, row, last->x + last->w);
+    *last = SDL_Rect{x0, last->y, x1 - x0, y + 1 - last->y};
   }
 };
 
@@ -363,10 +414,17 @@ void video::draw_overlay_surface(SDL_Surface& dst, SDL_Surface& mask, SDL_Surfac
 void video::present() {
   SDL_Surface* screen = SDL_GetWindowSurface(_window);
   if (!screen || !shown.take(_post_fx_surface, screen)) return;
-  SDL_Rect src{0, 0, picture_width, picture_height};
-  SDL_Rect dst{0, 0, cache._system._window_width, cache._system._window_height};
-  SDL_BlitScaled(_post_fx_surface, &src, screen, &dst);
-  SDL_UpdateWindowSurface(_window);
+  const int w = cache._system._window_width, h = cache._system._window_height;
+  std::array<SDL_Rect, max_parts> window_parts;
+  for (int i = 0; i < shown.part_count; ++i) {
+    SDL_Rect src = shown.parts[i];
+    const int x0 = src.x * w / picture_width, y0 = src.y * h / picture_height;
+    const int x1 = (src.x + src.w) * w / picture_width, y1 = (src.y + src.h) * h / picture_height;
+    window_parts[i] = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect dst = window_parts[i];
+    SDL_BlitScaled(_post_fx_surface, &src, screen, &dst);
+  }
+  SDL_UpdateWindowSurfaceRects(_window, window_parts.data(), shown.part_count);
 }
 
 void video::update_window_position_and_size() {

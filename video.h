@@ -25,8 +25,9 @@ class video {
   static void destroy();
   static void clear();
   static void draw_overlay_surface(SDL_Surface& dst, SDL_Surface& mask, SDL_Surface& color);
-  // Scales the shown picture into the window when it differs from the one presented last, or when
-  // the window asks for it again (exposed, shown, restored, resized, a new pixel size).
+  // Scales into the window and updates only the parts of the shown picture that differ from the one
+  // presented last; the whole picture when the window asks for it again (exposed, shown, restored,
+  // resized, a new pixel size or window surface).
   static void present();
   static void update_window_position_and_size();
   static void center_window();

@@ -1,7 +1,10 @@
-// Frame costs of the video layer: present of a changed and of an unchanged picture at pixel sizes
-// 1, 3 and 6 beside a bare SDL_BlitScaled of the picture to the same window size, a full two-layer
-// screen of 8 x 8 tiles, and the frame's clear.
+// Frame costs of the video layer: present of a wholly changed picture, of one with one 8 x 8 block or
+// two far 8 x 8 blocks changed, and of an unchanged picture at pixel sizes 1, 3 and 6 beside a bare
+// SDL_BlitScaled of the picture to the same window size, a full two-layer screen of 8 x 8 tiles, and
+// the frame's clear.
 #include <benchmark/benchmark.h>
+
+#include <initializer_list>
 
 #include "bench/bare_present.h"
 #include "bench/tile_screen.h"
@@ -13,17 +16,46 @@
 
 namespace {
 
-// A picture that changes every frame: one pixel is enough to make present scale it into the window.
+// A picture that changes in every row, as under the world's animated water: the whole picture is
+// scaled into the window after the comparison of every row. The first row's ends make its part as wide
+// as the picture, so the rows below it are not looked at column by column.
 void BM_present(benchmark::State& state) {
   pixel_kit::video_session session(int(state.range(0)));
   if (!session.ok) return state.SkipWithError("no video");
   Uint32 n = 0;
   for (auto _ : state) {
-    put_pixel32(video::_post_fx_surface, 0, 0, ++n);
+    ++n;
+    put_pixel32(video::_post_fx_surface, 0, 0, n);
+    put_pixel32(video::_post_fx_surface, picture_width - 1, 0, n);
+    for (int y = 1; y < picture_height; ++y) put_pixel32(video::_post_fx_surface, picture_width / 2, y, n);
     video::present();
   }
 }
 BENCHMARK(BM_present)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// A picture that changes in a few 8 x 8 blocks every frame, as a cursor or a typed letter does: only
+// their parts are scaled into the window and updated.
+void present_blocks(benchmark::State& state, std::initializer_list<SDL_Point> blocks) {
+  pixel_kit::video_session session(int(state.range(0)));
+  if (!session.ok) return state.SkipWithError("no video");
+  video::present();
+  Uint32 n = 0;
+  for (auto _ : state) {
+    ++n;
+    for (SDL_Point at : blocks) {
+      SDL_Rect block{at.x, at.y, 8, 8};
+      SDL_FillRect(video::_post_fx_surface, &block, n);
+    }
+    video::present();
+  }
+}
+
+void BM_present_one_block(benchmark::State& state) { present_blocks(state, {{76, 68}}); }
+BENCHMARK(BM_present_one_block)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// Opposite corners: their bounding box is the whole picture.
+void BM_present_two_far_blocks(benchmark::State& state) { present_blocks(state, {{0, 0}, {152, 136}}); }
+BENCHMARK(BM_present_two_far_blocks)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // A static screen: the comparison with the picture shown last is all that present does.
 void BM_present_unchanged(benchmark::State& state) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The log-in screen standing idle: the real program under Xvfb, connected to the test server, and its share of one
-core, from the growth of utime + stime in /proc/PID/stat over --seconds of wall time.
+"""A screen standing idle: the real program under Xvfb, connected to the test server, and its share of one core,
+from the growth of utime + stime in /proc/PID/stat over --seconds of wall time.
 
-    bench/login_idle_cpu.py BUILD_DIR [--pixel-size 3] [--seconds 10] [--runs 1]
+    bench/login_idle_cpu.py BUILD_DIR [--screen login|title|world] [--pixel-size 3] [--seconds 10] [--runs 1]
 
 BUILD_DIR is a Release build holding glimmerkin and base/. Before the clock starts the screen is confirmed from
-outside: the server has assigned the connection id (the client has answered twice) and the keypad's part of the
-window is lit. The load average at the end of each run is printed beside its figure.
+outside: the server has assigned the connection id (the client has answered twice) and, on the log-in screen (the
+default), the keypad's part of the window is lit; the title screen and the world are reached as
+bench/measure_window.py reaches them (the world_entry scenario's unasked log-in, then X until CONTINUE goes out and
+the player's entity arrives). The load average at the end of each run is printed beside its figure.
 """
 import argparse
 import os
@@ -17,12 +19,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from client import Client, Server, free_ports, wait_for  # noqa: E402
-from measure_window import TICKS, cpu_ticks  # noqa: E402
+from measure_window import SCREENS, SETTLE, TICKS, cpu_ticks  # noqa: E402
 from screenshot import lit, sampled  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 KEYPAD = (56, 40, 104, 104)  # the keypad's part of the picture: left, top, right, bottom
-SETTLE = 1.0  # seconds past the screen's first frames before the clock starts
 
 
 def keypad_lit(fbdir, origin, size):
@@ -37,11 +38,11 @@ def window_origin(xs, window):
     return tuple(int(v) for v in position.split(","))
 
 
-def measure(build, size, seconds):
-    """One run: the client's share of one core, in per cent, while it stands on the log-in screen."""
+def measure(build, size, seconds, screen):
+    """One run: the client's share of one core, in per cent, while it stands on the screen."""
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
     tcp, udp = free_ports()
-    server = Server("default", tcp, udp, seconds=seconds + 90)
+    server = Server("default" if screen == "login" else SCREENS[screen][0], tcp, udp, seconds=seconds + 90)
     try:
         with XSession(fbdir=fbdir) as xs:
             env = xs.env()
@@ -54,8 +55,10 @@ def measure(build, size, seconds):
                 origin = window_origin(xs, window)
                 if not wait_for(lambda: len(server.client_packets()) > 2, 20):
                     raise RuntimeError("no connection id: " + server.output())
-                if not wait_for(lambda: keypad_lit(fbdir, origin, size), 20):
+                if screen == "login" and not wait_for(lambda: keypad_lit(fbdir, origin, size), 20):
                     raise RuntimeError("the log-in screen did not show")
+                if not SCREENS[screen][1](xs, client, server):
+                    raise RuntimeError(f"the {screen} screen was not reached: " + server.output())
                 time.sleep(SETTLE)
                 pid = client.process.pid
                 before, started = cpu_ticks(pid), time.monotonic()
@@ -77,15 +80,16 @@ def measure(build, size, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
+    parser.add_argument("--screen", choices=("login", "title", "world"), default="login")
     parser.add_argument("--pixel-size", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--runs", type=int, default=1)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     for _ in range(args.runs):
-        share = measure(build, args.pixel_size, args.seconds)
+        share = measure(build, args.pixel_size, args.seconds, args.screen)
         load = " ".join(f"{v:.2f}" for v in os.getloadavg())
-        print(f"log-in screen idle, pixel size {args.pixel_size}, {args.seconds:g} s: {share:.2f} % of one core "
+        print(f"{args.screen} screen idle, pixel size {args.pixel_size}, {args.seconds:g} s: {share:.2f} % of one core "
               f"(load average {load})", flush=True)
 
 

@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
 """Idle cost, memory and start-up of the real client beside a bare SDL loop, under one Xvfb.
 
-    bench/measure_window.py BUILD_DIR [--sizes 2 6] [--seconds 10] [--starts 5]
+    bench/measure_window.py BUILD_DIR [BUILD_DIR ...] [--sizes 2 6] [--seconds 10] [--starts 5]
+                            [--screens login title world nothing]
 
-BUILD_DIR is a Release build holding glimmerkin, bare_sdl_loop and base/. For each pixel size:
+Each BUILD_DIR is a Release build holding glimmerkin, bare_sdl_loop and base/; with several (a build before a
+change and one after it), every figure is taken for each in turn, so they share the run's conditions. For each
+pixel size:
   - start-up: launch to the first presented frame, for the client and for the bare program that
     opens the same window and presents one frame (its "first" mode), the median of --starts runs;
     the client's folder (program, settings, content) is prepared before the clock starts;
-  - idle: the client (connected to the test server's idle scenario, or with nothing listening on
-    its port) and the bare 60-frames-a-second loop run side by side; CPU share is the growth of
-    utime + stime in /proc/PID/stat over --seconds of wall time, after a settling second; resident
-    memory is VmRSS from /proc/PID/status at the end.
+  - idle: the client standing on one screen and the bare 60-frames-a-second loop run side by side;
+    CPU share is the growth of utime + stime in /proc/PID/stat over --seconds of wall time, after the
+    screen has settled; resident memory is VmRSS from /proc/PID/status at the end. The screens:
+      login    connected to the test server's idle scenario: the log-in screen, its cursor blinking;
+      title    the world_entry scenario's log-in accepted unasked: the title screen;
+      world    the same, X pressed until the title menu's CONTINUE goes out: the level and the player's
+               entity arrive and he stands still in the world, its water moving;
+      nothing  nothing listening on the client's port: the log-in screen trying to connect.
+    Each line carries the load average at its end.
 
 The first presented frame is found from outside, without any help from the program: the root window
 is painted a colour neither program draws and the X server keeps a newly mapped window's area as it
@@ -29,7 +37,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from client import Client, Server, free_ports  # noqa: E402
+from client import Client, Server, free_ports, wait_for  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 MARK = 0xFF00FF  # the root colour: magenta, drawn by neither program
@@ -151,17 +159,53 @@ def measure_startup(programs, probe, size, runs):
     return statistics.median(client_ms), statistics.median(bare_ms)
 
 
-def measure_idle(programs, size, seconds, connected):
+SETTLE = 1.5  # seconds past a screen's first frames (the world's fade-in among them) before the clock starts
+WINDOW_TITLE = "^Glimmerkin Ver. 2411$"
+
+
+def on_login(xs, client, server):
+    return True
+
+
+def on_title(xs, client, server):
+    return wait_for(lambda: "logged in" in server.output(), 30)
+
+
+def in_world(xs, client, server):
+    window = xs.find_window(WINDOW_TITLE, seconds=40)
+    return bool(window) and on_title(xs, client, server) and \
+        xs.press_until(window, "x", lambda: "continue asked" in server.output()) and \
+        wait_for(lambda: "entity sending" in server.output(), 20)
+
+
+# Each screen: the test server's scenario (None: nothing listening) and how to reach the screen.
+SCREENS = {
+    "login": ("idle", on_login),
+    "title": ("world_entry", on_title),
+    "world": ("world_entry", in_world),
+    "nothing": (None, on_login),
+}
+
+
+def load_average():
+    return " ".join(f"{v:.1f}" for v in os.getloadavg())
+
+
+def measure_idle(programs, size, seconds, screen):
+    scenario, reach = SCREENS[screen]
     server = None
-    if connected:
+    if scenario:
         tcp, udp = free_ports()
-        server = Server("idle", tcp, udp, seconds=seconds + 30)
+        server = Server(scenario, tcp, udp, seconds=seconds + 90)
     else:
         tcp, udp = nothing_listening()
     client = programs.client(size, tcp, udp)
     bare = programs.bare(size, "loop")
     try:
-        time.sleep(1.5)  # past start-up and, when connected, the greeting
+        if not reach(programs.xs, client, server):
+            raise RuntimeError(f"the {screen} screen was not reached: {server.output() if server else ''}"
+                               f"{client.output()[-2000:]}")
+        time.sleep(SETTLE)
         pids = {"client": client.process.pid, "bare": bare.pid}
         before = {k: cpu_ticks(p) for k, p in pids.items()}
         t0 = time.monotonic()
@@ -180,29 +224,33 @@ def measure_idle(programs, size, seconds, connected):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("build")
+    parser.add_argument("builds", nargs="+", metavar="BUILD_DIR")
     parser.add_argument("--sizes", type=int, nargs="+", default=[2, 6])
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--starts", type=int, default=5)
+    parser.add_argument("--screens", nargs="+", choices=list(SCREENS), default=list(SCREENS))
     args = parser.parse_args()
-    build = os.path.abspath(args.build)
+    builds = [os.path.abspath(b) for b in args.builds]
 
     with XSession() as xs:
         probe = Probe(xs.display)
-        programs = Programs(build, xs)
-        print(f"{'pixel size':>10} {'what':<22} {'client':>9} {'bare':>9} {'ratio':>6}")
+        print(f"{'size':>4} {'build':<24} {'what':<24} {'client':>8} {'bare':>8} {'ratio':>6}  load average")
         for size in args.sizes:
-            c, b = measure_startup(programs, probe, size, args.starts)
-            print(f"{size:>10} {'start-up, ms':<22} {c:>9.1f} {b:>9.1f} {c / b:>6.2f}")
-            for connected in (True, False):
-                cpu, rss, alive = measure_idle(programs, size, args.seconds, connected)
-                what = "connected" if connected else "nothing listening"
-                note = "" if alive else "  (the client ended early)"
-                print(f"{size:>10} {'idle % core, ' + what:<22} {cpu['client']:>9.2f} {cpu['bare']:>9.2f} "
-                      f"{cpu['client'] / cpu['bare'] if cpu['bare'] else float('nan'):>6.2f}{note}")
-                print(f"{size:>10} {'RSS MiB, ' + what:<22} {rss['client']:>9.1f} {rss['bare']:>9.1f} "
-                      f"{rss['client'] / rss['bare']:>6.2f}")
-            sys.stdout.flush()
+            runs = [(Programs(build, xs), os.path.basename(os.path.dirname(build)) + "/" + os.path.basename(build))
+                    for build in builds]
+            for programs, name in runs if args.starts > 0 else []:
+                c, b = measure_startup(programs, probe, size, args.starts)
+                print(f"{size:>4} {name:<24} {'start-up, ms':<24} {c:>8.1f} {b:>8.1f} {c / b:>6.2f}  {load_average()}")
+            for screen in args.screens:
+                for programs, name in runs:
+                    cpu, rss, alive = measure_idle(programs, size, args.seconds, screen)
+                    note = "" if alive else "  (the client ended early)"
+                    ratio = cpu["client"] / cpu["bare"] if cpu["bare"] else float("nan")
+                    print(f"{size:>4} {name:<24} {'% core, ' + screen:<24} {cpu['client']:>8.2f} {cpu['bare']:>8.2f} "
+                          f"{ratio:>6.3f}  {load_average()}{note}")
+                    print(f"{size:>4} {name:<24} {'RSS MiB, ' + screen:<24} {rss['client']:>8.1f} {rss['bare']:>8.1f} "
+                          f"{rss['client'] / rss['bare']:>6.2f}")
+                    sys.stdout.flush()
 
 
 if __name__ == "__main__":

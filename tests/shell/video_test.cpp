@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "globals.h"
 #include "norvane/file_formats/iif.h"
@@ -187,6 +188,138 @@ TEST_F(Video, AnUnchangedPictureIsPresentedAgainOnlyWhenTheWindowAsks) {
   push_window_event(SDL_WINDOWEVENT_MOVED);
   pixel_kit::show_frame();
   EXPECT_EQ(pixel_kit::window_pixel(100, 100), white);
+}
+
+// The window as a full present leaves it: the whole shown picture scaled into a surface of the window's
+// size and format.
+SDL_Surface* full_present() {
+  SDL_Surface* screen = SDL_GetWindowSurface(video::_window);
+  SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, screen->format->BitsPerPixel,
+                                                     screen->format->format);
+  SDL_Rect src{0, 0, 160, 144}, dst{0, 0, cache._system._window_width, cache._system._window_height};
+  if (want) SDL_BlitScaled(video::_post_fx_surface, &src, want, &dst);
+  return want;
+}
+
+// The window's pixels that differ from a full present's, and the first of them.
+struct window_difference {
+  int count = 0, x = -1, y = -1;
+};
+
+window_difference differs_from_full_present() {
+  window_difference d;
+  SDL_Surface* screen = SDL_GetWindowSurface(video::_window);
+  SDL_Surface* want = full_present();
+  if (!want) return {-1};
+  for (int y = 0; y < screen->h; ++y) {
+    for (int x = 0; x < screen->w; ++x) {
+      if (pixel_kit::pixel(screen, x, y) == pixel_kit::pixel(want, x, y)) continue;
+      if (d.count++ == 0) d.x = x, d.y = y;
+    }
+  }
+  SDL_FreeSurface(want);
+  return d;
+}
+
+void fill_rect(int x, int y, int w, int h, rgb c) {
+  SDL_Rect r{x, y, w, h};
+  SDL_FillRect(video::_color_surface, &r,
+               SDL_MapRGB(video::_color_surface->format, Uint8(c.r), Uint8(c.g), Uint8(c.b)));
+}
+
+// Each step changes the picture (or the window, or nothing) and presents once; the window must then show
+// what a full present of the picture shows, whatever the steps before it left.
+TEST_F(Video, APartlyChangedPictureLeavesTheWindowAsAFullPresentWould) {
+  const struct {
+    const char* what;
+    void (*step)();
+  } steps[] = {
+      {"a first picture", [] { pixel_kit::fill(video::_color_surface, green); }},
+      {"one pixel", [] { pixel_kit::put(video::_color_surface, 80, 70, red); }},
+      {"the same pixel back", [] { pixel_kit::put(video::_color_surface, 80, 70, green); }},
+      {"two far corners",
+       [] {
+         pixel_kit::put(video::_color_surface, 0, 0, blue);
+         pixel_kit::put(video::_color_surface, 159, 143, red);
+       }},
+      {"both ends of one row",
+       [] {
+         pixel_kit::put(video::_color_surface, 0, 30, red);
+         pixel_kit::put(video::_color_surface, 159, 30, blue);
+       }},
+      {"one row", [] { fill_rect(0, 50, 160, 1, white); }},
+      {"two blocks a few rows apart",
+       [] {
+         fill_rect(20, 60, 8, 8, red);
+         fill_rect(100, 70, 8, 8, blue);
+       }},
+      {"a V widening row by row",
+       [] {
+         for (int i = 0; i < 17; ++i) {
+           pixel_kit::put(video::_color_surface, 108 - i, 100 + i, red);
+           pixel_kit::put(video::_color_surface, 108 + i, 100 + i, blue);
+         }
+       }},
+      {"a row in every tenth",
+       [] {
+         for (int y = 3; y < 144; y += 10) fill_rect(y % 150, y, 10, 1, y % 20 ? red : blue);
+       }},
+      {"everything", [] { pixel_kit::fill(video::_color_surface, blue); }},
+      {"nothing", [] {}},
+      {"one pixel beside scribbles on the window",
+       [] {
+         scribble_on_window(white);
+         push_window_event(SDL_WINDOWEVENT_EXPOSED);
+         pixel_kit::put(video::_color_surface, 159, 0, green);
+       }},
+      {"nothing, the window exposed", [] {
+         scribble_on_window(white);
+         push_window_event(SDL_WINDOWEVENT_EXPOSED);
+       }},
+  };
+  for (int size : {1, 3, 6}) {
+    pixel_kit::video_session session(size);
+    ASSERT_TRUE(session.ok);
+    for (const auto& s : steps) {
+      s.step();
+      pixel_kit::show_frame();
+      const window_difference d = differs_from_full_present();
+      EXPECT_EQ(d.count, 0) << "pixel size " << size << ", " << s.what << ": first at " << d.x << "," << d.y;
+    }
+  }
+}
+
+// Only the changed part is scaled into the window: what lies far from it stays as the window had it.
+TEST_F(Video, OnlyTheChangedPartsOfThePictureAreWrittenToTheWindow) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;
+    std::pair<int, int> untouched;  // a picture pixel whose block keeps the window's scribble
+  } cases[] = {
+      {"one pixel", {{80, 70}}, {90, 70}},
+      {"one pixel, the rest of its row", {{80, 70}}, {159, 70}},
+      {"two far corners", {{0, 0}, {159, 143}}, {80, 72}},
+      {"two far corners, the other corners", {{0, 0}, {159, 143}}, {159, 0}},
+      {"both ends of one row", {{0, 30}, {159, 30}}, {80, 20}},
+  };
+  pixel_kit::video_session session(3);
+  ASSERT_TRUE(session.ok);
+  pixel_kit::fill(video::_color_surface, green);
+  pixel_kit::show_frame();
+  for (const auto& c : cases) {
+    scribble_on_window(white);
+    for (auto [x, y] : c.changed) pixel_kit::put(video::_color_surface, x, y, red);
+    pixel_kit::show_frame();
+    for (auto [x, y] : c.changed) {
+      EXPECT_EQ(pixel_kit::window_pixel(3 * x, 3 * y), red) << c.what;
+      EXPECT_EQ(pixel_kit::window_pixel(3 * x + 2, 3 * y + 2), red) << c.what;
+    }
+    const auto [ux, uy] = c.untouched;
+    EXPECT_EQ(pixel_kit::window_pixel(3 * ux + 1, 3 * uy + 1), white) << c.what;
+    for (auto [x, y] : c.changed) pixel_kit::put(video::_color_surface, x, y, green);
+    push_window_event(SDL_WINDOWEVENT_EXPOSED);
+    pixel_kit::show_frame();
+  }
 }
 
 TEST_F(Video, ANewPixelSizeFillsTheNewWindowWithTheSamePicture) {
