@@ -155,7 +155,12 @@ void epq::queue_world(int id) {
       return;
     }
   }
+  // The map change has already emptied the entity list: its level must follow even when notices
+  // have filled the server's room. Only one level event is ever queued, so this stays bounded.
+  const bool from_server = events._from_server;
+  events._from_server = false;
   level(6, {f(id)});
+  events._from_server = from_server;
 }
 void epq::world_color_swap(int cs) { level(32, {f(cs)}); }
 void epq::set_world_palette(int chart) { level(44, {f(chart)}); }

@@ -341,21 +341,17 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
   other.add(s);
   other.fill(0, other.gid(0, 0));
   ASSERT_TRUE(other.write(std::string("tilemap/") + shared::get_map(4)->_filepath));
-  static int loads;
-  static void (*real_load)(int);
-  real_load = level_hooks.load_map_and_init_player;
-  level_hooks.load_map_and_init_player = [](int level) {
-    ++loads;
-    real_load(level);
-  };
-  // The frames the event player runs for the packet, with the level loads they made.
-  const auto played = [this](const std::string& packet) {
-    loads = 0;
+  // The level events the packet queued, and the frames the event player then runs.
+  int level_events = 0;
+  const auto played = [&](const std::string& packet) {
     world->_map.reset();
     world->_entities.clear();
     events.clear();
     outgoing_packet().clear();
     receive(packet);
+    level_events = static_cast<int>(std::count_if(events._q.begin(), events._q.end(), [](const __event& e) {
+      return e._group == event_packer::WORLD && e._id == 6;
+    }));
     arrive_on_door();
     int frames = 0;
     world_kit::step_frames(0, 300, [&](int) {
@@ -371,11 +367,11 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
     SCOPED_TRACE(fader_velocity);
     event_kit::fakes::fader_velocity = fader_velocity;
     const int single = played(keyword(11, 1) + byte(1) + i32(4));
-    ASSERT_EQ(loads, 1);
+    ASSERT_EQ(level_events, 1);
     std::string run;
     for (int i = 1; i <= 1000; ++i) run += keyword(11, 1) + byte(1) + i32(i % 2 ? 3 : 4);
     EXPECT_EQ(played(run), single);
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(level_events, 1);
     EXPECT_TRUE(events.empty());
     ASSERT_TRUE(world->_map);
     EXPECT_EQ(world->_map->_id, 4);
@@ -385,7 +381,21 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
     EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
     EXPECT_FALSE(world->_block_entryway);
   }
-  level_hooks.load_map_and_init_player = real_load;
+}
+
+// A map change behind a flood of notices still queues its level: the change has emptied the
+// entity list, and without its level the player would stand on a map with nothing on it.
+TEST_F(LevelChangeFlow, AMapChangeBehindAFloodOfNoticesStillQueuesItsLevel) {
+  const std::string item = keyword(12, 1) + text("potion") + field(std::string("\x01\x00", 2));
+  std::string flood;
+  for (int i = 0; i < 1340; ++i) flood += item;
+  event_kit::printed([&] { receive(flood + keyword(11, 1) + byte(1) + i32(3) + item); });
+  ASSERT_EQ(events.size(), event_packer::max_server_events + 1);
+  const __event& level = events.at(event_packer::max_server_events);
+  EXPECT_EQ(level._group, event_packer::WORLD);
+  EXPECT_EQ(level._id, 6);
+  EXPECT_EQ(level._value[0], 3.0f);
+  EXPECT_EQ(world->_remote_level, 3);
 }
 
 TEST_F(LevelChangeFlow, AStoryTheAtOnceLoadStartsPlaysWholeAndAfterItWhatWasQueued) {
