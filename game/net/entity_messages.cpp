@@ -177,8 +177,7 @@ void unpack_map(packet_explorer* pe) {
   const char channel = static_cast<char>(msg_field::byte(pe));
   const int id = msg_field::i32(pe);
   if (!shared::get_map(id)) {
-    std::printf("ERROR\tunpack_map: no map profile for level %i\n", id);
-    log_app_event(WARNING, STREAM_SOCKET, 4, 5, "unpack_map: no map profile for level %i\n", id);
+    log_input_warning(STREAM_SOCKET, 4, 5, "unpack_map: no map profile for level %i\n", id);
     return;
   }
   cache._ch = channel;

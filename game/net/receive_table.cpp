@@ -79,7 +79,9 @@ void tcp_dispatch::init_dataset_ptrs() {
 }
 
 void tcp_dispatch::handle_packets(char** fields, int count) {
+  open_input_batch();
   walk_packet(fields, count, dispatch);
+  close_input_batch();
   store_remembered_hash();
 }
 
