@@ -1,7 +1,5 @@
 #include "game/net/entity_messages.h"
 
-#include <cstdio>
-
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
