@@ -132,6 +132,8 @@ void _core_controller_::update(int delta_frames) {
   }
   trace(6, "Updating queue...\n");
   update_queue(delta_frames);
+  // A story's appends past the queue's bound are reported once a frame.
+  events.report_refused();
 }
 
 void _core_controller_::update_queue(int delta_frames) {

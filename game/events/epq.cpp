@@ -146,7 +146,17 @@ void epq::vfx_color_swap(int i) {
 }
 void epq::wait_for_video_effects() { events.vfx(58); }
 
-void epq::queue_world(int id) { level(6, {f(id)}); }
+// Each map change empties the entity list, so of a run of them only the last level matters: a load
+// still waiting in the queue takes the new level instead of a second load queuing behind it.
+void epq::queue_world(int id) {
+  for (__event& e : events._q) {
+    if (e._group == event_packer::WORLD && e._id == 6) {
+      e._value[0] = f(id);
+      return;
+    }
+  }
+  level(6, {f(id)});
+}
 void epq::world_color_swap(int cs) { level(32, {f(cs)}); }
 void epq::set_world_palette(int chart) { level(44, {f(chart)}); }
 void epq::start_phaser() { events.world(4); }

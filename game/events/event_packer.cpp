@@ -11,6 +11,7 @@
 #include "game/events/entity_sequence.h"
 #include "game/draw/video_effect.h"
 #include "game/events/video_effect_controller.h"
+#include "norvane/os/fault_log.h"
 
 event_packer events;
 
@@ -55,10 +56,22 @@ constexpr int chat_line_limit = 199;
 
 }  // namespace
 
-__event& event_packer::push(signed char group, char func) {
+__event* event_packer::push(signed char group, char func) {
+  const int limit = _from_server ? max_server_events : max_events;
+  if (size() >= limit) {
+    ++_refused;
+    return nullptr;
+  }
   _q.emplace_back(group, static_cast<signed char>(func));
   _q.back()._serial = _next_serial++;
-  return _q.back();
+  return &_q.back();
+}
+
+void event_packer::report_refused() {
+  if (_refused == 0) return;
+  std::printf("ERROR\tevent_packer: queue full; events refused: %d.\n", _refused);
+  log_app_event(WARNING, CORE_CONTROLLER, 8, 0, "Event queue full (%i refused)\n", _refused);
+  _refused = 0;
 }
 
 void event_packer::general(char func) {
@@ -70,14 +83,14 @@ void event_packer::general(char func, const float* f, int size) {
   constexpr const char* form = "general(char func, const float *f, int size)";
   if (!in(general_values, func)) return mismatch(form);
   if (!f) return wrong_func(form, func);
-  push(GENERAL, func).set_values(f, size);
+  if (__event* e = push(GENERAL, func)) e->set_values(f, size);
 }
 
 void event_packer::general(char func, const char* str) {
   constexpr const char* form = "general(char func, const char *str)";
   if (!in(general_text, func)) return mismatch(form);
   if (!str) return wrong_func(form, func);
-  push(GENERAL, func).set_text(str);
+  if (__event* e = push(GENERAL, func)) e->set_text(str);
 }
 
 void event_packer::general(char func, attachment ctrl) {
@@ -90,17 +103,18 @@ void event_packer::general(char func, attachment ctrl) {
     ctrl.drop();
     return wrong_func(form, func);
   }
-  __event& e = push(GENERAL, func);
-  e.own(ctrl);
-  e.u._dialog_controller_depr = static_cast<screen_shaker*>(ctrl._p);
+  __event* e = push(GENERAL, func);
+  if (!e) return ctrl.drop();
+  e->own(ctrl);
+  e->u._dialog_controller_depr = static_cast<screen_shaker*>(ctrl._p);
 }
 
 void event_packer::dialog(char func) {
   if (!in(dialog_plain, func)) return not_found("dialog(char func)");
-  __event& e = push(DIALOG, func);
-  if (func == 10) {
+  __event* e = push(DIALOG, func);
+  if (e && func == 10) {
     const float answer = 48;
-    e.set_values(&answer, 1);
+    e->set_values(&answer, 1);
   }
 }
 
@@ -108,33 +122,35 @@ void event_packer::dialog(char func, const float* data, int size) {
   constexpr const char* form = "dialog(char func, const float *data, int size)";
   if (!in(dialog_values, func)) return not_found(form);
   if (!data) return wrong_func(form, func);
-  push(DIALOG, func).set_values(data, size);
+  if (__event* e = push(DIALOG, func)) e->set_values(data, size);
 }
 
 void event_packer::dialog(char func, const char* str) {
   constexpr const char* form = "dialog(char func, const char *str)";
   if (!in(dialog_text, func)) return not_found(form);
   if (!str) return wrong_func(form, func);
-  push(DIALOG, func).set_text(str);
+  if (__event* e = push(DIALOG, func)) e->set_text(str);
 }
 
 void event_packer::dialog(char func, const char* str, char bitmask) {
   constexpr const char* form = "dialog(char func, const char *str, char bitmask)";
   if (!in(dialog_text_mask, func)) return not_found(form);
   if (!str) return wrong_func(form, func);
-  __event& e = push(DIALOG, func);
-  e.set_text(str);
-  e._bitmask = static_cast<unsigned char>(bitmask);
+  __event* e = push(DIALOG, func);
+  if (!e) return;
+  e->set_text(str);
+  e->_bitmask = static_cast<unsigned char>(bitmask);
 }
 
 void event_packer::dialog(char func, const char* str1, const char* str2, const float* color) {
   if (func != 47) return not_found("dialog(char func, const char *str1, const char *str2, const float *color)");
   char line[chat_line_limit + 1];
   std::snprintf(line, sizeof line, "%s:%s", str1 ? str1 : "", str2 ? str2 : "");
-  __event& e = push(DIALOG, func);
-  e.set_text(line);
+  __event* e = push(DIALOG, func);
+  if (!e) return;
+  e->set_text(line);
   const float c = color ? color[0] : 0.0f;
-  e.set_values(&c, 1);
+  e->set_values(&c, 1);
 }
 
 void event_packer::dialog(char func, dialog_controller* ctrl) {
@@ -143,9 +159,10 @@ void event_packer::dialog(char func, dialog_controller* ctrl) {
     a.drop();
     return not_found("dialog(char func, dialog_controller *ctrl)");
   }
-  __event& e = push(DIALOG, func);
-  e.own(a);
-  e.u._dialog_controller = ctrl;
+  __event* e = push(DIALOG, func);
+  if (!e) return a.drop();
+  e->own(a);
+  e->u._dialog_controller = ctrl;
 }
 
 void event_packer::match(char func) {
@@ -157,23 +174,24 @@ void event_packer::match(char func, const float* f, int size) {
   constexpr const char* form = "match(char func, const float *f, int size)";
   if (!in(match_values, func)) return mismatch(form);
   if (!f) return wrong_func(form, func);
-  push(MATCH, func).set_values(f, size);
+  if (__event* e = push(MATCH, func)) e->set_values(f, size);
 }
 
 void event_packer::picture(char func, const float* f, int size) {
   constexpr const char* form = "picture(char func, const float *f, int size)";
   if (!picture_accepts(func)) return not_found(form);
   if (!f) return wrong_func(form, func);
-  push(PICTURE, func).set_values(f, size);
+  if (__event* e = push(PICTURE, func)) e->set_values(f, size);
 }
 
 void event_packer::picture(char func, const float* f, int size, const char* str) {
   constexpr const char* form = "picture(char func, const float *f, int size, const char *str)";
   if (func != 17) return not_found(form);
   if (!f) return wrong_func(form, func);
-  __event& e = push(PICTURE, func);
-  e.set_values(f, size);
-  e.set_text(str);
+  __event* e = push(PICTURE, func);
+  if (!e) return;
+  e->set_values(f, size);
+  e->set_text(str);
 }
 
 void event_packer::vfx(char func) {
@@ -185,22 +203,24 @@ void event_packer::vfx(char func, const float* data, int size) {
   constexpr const char* form = "vfx(char func, const float *data, int size)";
   if (func != 5) return mismatch(form);
   if (!data) return wrong_func(form, func);
-  push(VFX, func).set_values(data, size);
+  if (__event* e = push(VFX, func)) e->set_values(data, size);
 }
 
 void event_packer::vfx(char func, const video_effect& ve) {
   if (!in_range(func, 1, 3)) return not_found("vfx(char func, video_effect &ve)");
   auto* copy = new video_effect(ve);
-  __event& e = push(VFX, func);
-  e.own(attachment(copy, delete_video_effect));
-  e.u._vfx = copy;
+  attachment a(copy, delete_video_effect);
+  __event* e = push(VFX, func);
+  if (!e) return a.drop();
+  e->own(a);
+  e->u._vfx = copy;
 }
 
 void event_packer::level(char func, const float* data, int size) {
   constexpr const char* form = "level(char func, const float *data, int size)";
   if (!in(level_values, func)) return not_found(form);
   if (!data) return wrong_func(form, func);
-  push(WORLD, func).set_values(data, size);
+  if (__event* e = push(WORLD, func)) e->set_values(data, size);
 }
 
 void event_packer::world(char func) {
@@ -221,16 +241,17 @@ void event_packer::camera(char func, camera_controller* ce) {
     return not_found(form);
   }
   if (!ce) return wrong_func(form, func);
-  __event& e = push(CAMERA, func);
-  e.own(a);
-  e.u._camera_controller = ce;
+  __event* e = push(CAMERA, func);
+  if (!e) return a.drop();
+  e->own(a);
+  e->u._camera_controller = ce;
 }
 
 void event_packer::camera(char func, const float* f, int size) {
   constexpr const char* form = "camera(char func, const float *f, int size)";
   if (func != 7) return not_found(form);
   if (!f) return wrong_func(form, func);
-  push(CAMERA, func).set_values(f, size);
+  if (__event* e = push(CAMERA, func)) e->set_values(f, size);
 }
 
 void event_packer::fentity(char func) {
@@ -242,7 +263,7 @@ void event_packer::fentity(char func, const float* f, int size) {
   constexpr const char* form = "fentity(char func, const float *f, int size)";
   if (!entity_values_accept(func)) return mismatch(form);
   if (!f) return wrong_func(form, func);
-  push(ENTITY, func).set_values(f, size);
+  if (__event* e = push(ENTITY, func)) e->set_values(f, size);
 }
 
 void event_packer::fentity(char func, entity_sequence* p) {
@@ -253,9 +274,10 @@ void event_packer::fentity(char func, entity_sequence* p) {
     return not_found(form);
   }
   if (!p) return wrong_func(form, func);
-  __event& e = push(ENTITY, func);
-  e.own(a);
-  e.u._entity_controller = p;
+  __event* e = push(ENTITY, func);
+  if (!e) return a.drop();
+  e->own(a);
+  e->u._entity_controller = p;
 }
 
 void event_packer::fentity(char func, entity* p) {
@@ -266,9 +288,10 @@ void event_packer::fentity(char func, entity* p) {
     return mismatch(form);
   }
   if (!p) return wrong_func(form, func);
-  __event& e = push(ENTITY, func);
-  e.own(a);
-  e.u._entity = p;
+  __event* e = push(ENTITY, func);
+  if (!e) return a.drop();
+  e->own(a);
+  e->u._entity = p;
 }
 
 void event_packer::fentity(char func, const float* data, int size, entity* p) {
@@ -279,10 +302,11 @@ void event_packer::fentity(char func, const float* data, int size, entity* p) {
     return mismatch(form);
   }
   if (!p) return wrong_func(form, func);
-  __event& e = push(ENTITY, func);
-  e.set_values(data, size);
-  e.own(a);
-  e.u._entity = p;
+  __event* e = push(ENTITY, func);
+  if (!e) return a.drop();
+  e->set_values(data, size);
+  e->own(a);
+  e->u._entity = p;
 }
 
 void event_packer::void1(char group, char func, const float* f, int size, attachment v) {
@@ -290,11 +314,12 @@ void event_packer::void1(char group, char func, const float* f, int size, attach
     v.drop();
     return not_found("void1(char group, char func, const float *f, int size, void *v)");
   }
-  __event& e = push(group, func);
-  e.set_values(f, size);
-  e._len = 0;
-  e.own(v);
-  e._void = v._p;
+  __event* e = push(group, func);
+  if (!e) return v.drop();
+  e->set_values(f, size);
+  e->_len = 0;
+  e->own(v);
+  e->_void = v._p;
 }
 
 void event_packer::void1(char group, char func, attachment v) {
@@ -304,7 +329,8 @@ void event_packer::void1(char group, char func, attachment v) {
     v.drop();
     return mismatch("void1(char group, char func, void *v)");
   }
-  __event& e = push(group, func);
-  e.own(v);
-  e._void = v._p;
+  __event* e = push(group, func);
+  if (!e) return v.drop();
+  e->own(v);
+  e->_void = v._p;
 }

@@ -7,13 +7,24 @@
 // accepts and refuses a missing payload where the form needs one; a refused append adds nothing
 // and prints its ERROR line. Appends always go to the back; values and texts are copied, attached
 // objects are owned by the event from then on (a refused one is released at once).
+//
+// What the queue holds is bounded, as the match's queue is: past the bound the newest append is
+// refused (the queue plays from its front, and a gap there would break a story's order). Refusals
+// are counted and reported by report_refused, one line for the lot. The server's appends (notices,
+// level changes) stop earlier, at max_server_events queued: far more than a player reads, and the
+// rest is the stories' room, several times what the longest of them queues.
 struct event_packer {
   // Group numbers.
   enum : signed char { SLEEP = 0, GENERAL = 1, DIALOG = 2, MATCH = 3, PICTURE = 4, VFX = 5, WORLD = 6,
                        CAMERA = 7, ENTITY = 8 };
+  static constexpr int max_events = 1024;
+  static constexpr int max_server_events = 256;
 
   std::deque<__event> _q;
   unsigned long long _next_serial = 1;
+  // Set while a received packet is walked: its handlers' appends are the server's.
+  bool _from_server = false;
+  int _refused = 0;  // appends refused since the last report
 
   void general(char func);
   void general(char func, const float* f, int size);
@@ -52,9 +63,13 @@ struct event_packer {
   void pop_front() { _q.pop_front(); }
   // Empties the queue; attached objects are released.
   void clear() { _q.clear(); }
+  // One ERROR line and one fault-log record with the count of what was refused since the last
+  // report; nothing when nothing was. The packet walk reports at its end, the event player once a frame.
+  void report_refused();
 
  private:
-  __event& push(signed char group, char func);
+  // The new event, or null (counted) when the queue holds its bound.
+  __event* push(signed char group, char func);
 };
 
 extern event_packer events;

@@ -124,8 +124,8 @@ void apply(int id, const entity_record& r) {
   if (r.wear != -1) e->set_wear(static_cast<char>(r.wear));
   if (r.colors[0] != 0 || r.colors[1] != 0) e->set_color(r.colors);
   if (r.opr != -1) e->set_opr(static_cast<char>(r.opr));
-  if (r.x != -1 && !placed_here) e->_target_rect._x = r.x;
-  if (r.y != -1 && !placed_here) e->_target_rect._y = r.y;
+  if (r.x != -1 && !placed_here) e->_target_rect._x = clamp_position(r.x);
+  if (r.y != -1 && !placed_here) e->_target_rect._y = clamp_position(r.y);
   if (r.dir != 255 && !placed_here) e->set_svr_dir(nvn_dir(static_cast<char>(r.dir)));
   if (r.mask != 255) e->set_comm_mask(static_cast<char>(r.mask));
   if (r.friend_code >= 0) e->set_friend_code(static_cast<int>(r.friend_code));
@@ -168,7 +168,7 @@ void unpack_set_entity_xy(packet_explorer* pe) {
   const int y = msg_field::i32(pe);
   entity* own = local_player_entity();
   if (!own || core_controller_running() || (own->_mask[2] & entity::M2_HELD)) return;
-  own->set_rect_xy(x, y);
+  own->set_rect_xy(clamp_position(x), clamp_position(y));
 }
 
 void unpack_map(packet_explorer* pe) {

@@ -1,5 +1,6 @@
 #include "game/net/receive_table.h"
 
+#include "game/events/event_packer.h"
 #include "game/net/account_messages.h"
 #include "game/net/dataset_messages.h"
 #include "game/net/entity_messages.h"
@@ -78,9 +79,14 @@ void tcp_dispatch::init_dataset_ptrs() {
   for (const receive_entry& e : received) func_ptr[int{e.keyword[0]}][int{e.keyword[1]}] = e.handler;
 }
 
+// What the handlers queue for the event player comes from the server: it stops at the server's room
+// in the queue, and what did not fit is reported once for the packet.
 void tcp_dispatch::handle_packets(char** fields, int count) {
   open_input_batch();
+  events._from_server = true;
   walk_packet(fields, count, dispatch);
+  events._from_server = false;
+  events.report_refused();  // inside the batch: its record never counts toward the log's overflow
   close_input_batch();
   store_remembered_hash();
 }

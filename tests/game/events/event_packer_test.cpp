@@ -10,7 +10,9 @@
 #include "game/events/entity_sequence.h"
 #include "game/events/event_packer.h"
 #include "game/draw/video_effect.h"
+#include "norvane/os/fault_log.h"
 #include "tests/kit/event_kit.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ std::set<int> plus(std::set<int> a, const std::set<int>& b) {
 }
 
 const float values[3] = {7, -2.5f, 16777216.0f};
+
+bool fault_recorded(const std::string& text) {
+  for (int i = 0; i < error_size; ++i)
+    if (std::string(app_errors[i].description).find(text) != std::string::npos) return true;
+  return false;
+}
 
 // One append form: what it accepts, how it is called, what it stores and the line it prints.
 struct form {
@@ -222,6 +230,50 @@ TEST_F(EventPacker, AppendsGoToTheBackWithRisingSerials) {
   EXPECT_EQ(events.at(2)._group, 8);
   EXPECT_LT(events.at(0)._serial, events.at(1)._serial);
   EXPECT_LT(events.at(1)._serial, events.at(2)._serial);
+}
+
+// Past its bound the queue refuses the newest appends of every form, releasing what they attach;
+// one line and one fault-log record then report the lot, and a played event makes room again.
+TEST_F(EventPacker, AFullQueueRefusesTheNewestAndReportsThemTogether) {
+  fault_log_capture capture;
+  int released = 0;
+  auto counted = [&released] {
+    return attachment(&released, [](void* p) { ++*static_cast<int*>(p); });
+  };
+  const std::string appending = printed([&] {
+    for (int i = 0; i < event_packer::max_events; ++i) events.general(2);
+    events.general(9, values, 3);
+    events.dialog(2, "speech", char(58));
+    events.void1(event_packer::VFX, 14, counted());
+    events.void1(event_packer::PICTURE, 21, values, 1, counted());
+  });
+  EXPECT_EQ(appending, "") << "refusals are reported together";
+  ASSERT_EQ(events.size(), event_packer::max_events);
+  EXPECT_EQ(events.at(event_packer::max_events - 1)._group, event_packer::GENERAL);
+  EXPECT_EQ(events.at(event_packer::max_events - 1)._id, 2);
+  EXPECT_EQ(released, 2) << "a refused object is released at once";
+  EXPECT_EQ(printed([] { events.report_refused(); }), "ERROR\tevent_packer: queue full; events refused: 4.\n");
+  EXPECT_TRUE(fault_recorded("Event queue full (4 refused)"));
+  EXPECT_EQ(printed([] { events.report_refused(); }), "") << "each refusal is reported once";
+
+  events.pop_front();
+  events.dialog(3);
+  ASSERT_EQ(events.size(), event_packer::max_events);
+  EXPECT_EQ(events.at(event_packer::max_events - 1)._group, event_packer::DIALOG);
+  events.dialog(3);
+  EXPECT_EQ(printed([] { events.report_refused(); }), "ERROR\tevent_packer: queue full; events refused: 1.\n");
+}
+
+// While a packet is walked the server's appends stop at max_server_events queued; the room above it
+// stays the stories'.
+TEST_F(EventPacker, TheServersAppendsLeaveTheRestOfTheQueueToTheStories) {
+  events._from_server = true;
+  for (int i = 0; i < event_packer::max_server_events + 10; ++i) events.dialog(15, "notice");
+  events._from_server = false;
+  EXPECT_EQ(events.size(), event_packer::max_server_events);
+  for (int i = event_packer::max_server_events; i < event_packer::max_events; ++i) events.general(2);
+  EXPECT_EQ(events.size(), event_packer::max_events);
+  EXPECT_EQ(printed([] { events.report_refused(); }), "ERROR\tevent_packer: queue full; events refused: 10.\n");
 }
 
 }  // namespace

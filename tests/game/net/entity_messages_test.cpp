@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <initializer_list>
 #include <string>
 
 #include "content/world_tokens_content.h"
@@ -146,6 +148,40 @@ TEST_F(EntityMessages, TheOverrideMovesOnlyTheIdlePlayersOwnEntity) {
   receive(keyword(2, 20) + i32(8) + i32(8) + marker(2));
   EXPECT_EQ(own->_target_rect._x, 200);
   EXPECT_EQ(marked(), 2);  // the message after it is handled
+}
+
+// Positions at the ends of the 32-bit range, from the snapshot (a listed entity moved, a new one
+// made) and from the override, are held within the world's limits; the world then steps, with a
+// boulder looking for what it touches, and draws.
+TEST_F(EntityMessages, PositionsAtTheEndsOfTheRangeAreHeldWithinTheWorld) {
+  constexpr int boulder = 64, document = 16;
+  pixel_kit::video_session video{1};
+  ASSERT_TRUE(video.ok);
+  world_kit::lent_map lent{fixture.layout};
+  const int ends[] = {INT_MAX, INT_MIN, 0x7FFFFFF0, -0x7FFFFFF0};
+  for (const int x : ends) {
+    for (const int y : ends) {
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      world->_entities.clear();
+      const auto own = fixture.place(1, 203, 16, 16);
+      own->_mask[2] |= entity::M2_LOCAL;
+      fixture.own._entity = own;
+      fixture.place(3, boulder, 16, 16);
+      // Objects: the client leaves their positions to the server.
+      const auto moved = fixture.place(5, document, 32, 32);
+      receive(snapshot(4) + usci(1) + usci(3) + usci(5) + at(x, y) + usci(9) + product(document) + at(x, y));
+      receive(keyword(2, 20) + i32(x) + i32(y));
+      const entity* made = get_entity(9);
+      ASSERT_NE(made, nullptr);
+      for (const entity* e : std::initializer_list<const entity*>{moved.get(), made, own.get()}) {
+        EXPECT_EQ(e->_target_rect._x, clamp_position(x)) << e->_usci;
+        EXPECT_EQ(e->_target_rect._y, clamp_position(y)) << e->_usci;
+      }
+      world->update(world->_map.get(), &world->_entities, 1);
+      world->draw(world->_map.get(), &world->_entities);
+    }
+  }
+  fixture.own._entity.reset();
 }
 
 TEST_F(EntityMessages, TheMapChangeEmptiesTheWorldAndQueuesTheLevel) {
@@ -295,6 +331,63 @@ TEST_F(LevelChangeFlow, AnAtOnceLoadWithNothingBehindItStepsOffTheDoorAndReports
   const std::string out(outgoing_packet()._str, outgoing_packet()._len);
   EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
   EXPECT_FALSE(world->_block_entryway);
+}
+
+// One packet of a thousand map changes between two levels plays out as a single change does: only
+// the last level named is loaded, once, whether the fade from dark has begun (the event player
+// loads it) or not (the frame does); the player steps off the door and the passage is reported.
+TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
+  world_kit::test_map other(40, 40);
+  world_kit::sheet s("kit_flow_tiles", 1, 1);
+  s.solid(0, 0, 2);
+  other.add(s);
+  other.fill(0, other.gid(0, 0));
+  ASSERT_TRUE(other.write(std::string("tilemap/") + shared::get_map(4)->_filepath));
+  static int loads;
+  static void (*real_load)(int);
+  real_load = level_hooks.load_map_and_init_player;
+  level_hooks.load_map_and_init_player = [](int level) {
+    ++loads;
+    real_load(level);
+  };
+  // The frames the event player runs for the packet, with the level loads they made.
+  const auto played = [this](const std::string& packet) {
+    loads = 0;
+    world->_map.reset();
+    world->_entities.clear();
+    events.clear();
+    outgoing_packet().clear();
+    receive(packet);
+    arrive_on_door();
+    int frames = 0;
+    world_kit::step_frames(0, 300, [&](int) {
+      if (!core_controller->running()) return;
+      ++frames;
+      world->update(world->_map.get(), &world->_entities, 1);
+      if (core_controller->_queue_world) core_controller->queue_world();
+      core_controller->update(1);
+    });
+    return frames;
+  };
+  for (const int fader_velocity : {-4, 0}) {
+    SCOPED_TRACE(fader_velocity);
+    event_kit::fakes::fader_velocity = fader_velocity;
+    const int single = played(keyword(11, 1) + byte(1) + i32(4));
+    ASSERT_EQ(loads, 1);
+    std::string run;
+    for (int i = 1; i <= 1000; ++i) run += keyword(11, 1) + byte(1) + i32(i % 2 ? 3 : 4);
+    EXPECT_EQ(played(run), single);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(world->_map);
+    EXPECT_EQ(world->_map->_id, 4);
+    EXPECT_EQ(world->_remote_level, 4);
+    EXPECT_EQ(own->_target_rect._y, 128);
+    const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+    EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
+    EXPECT_FALSE(world->_block_entryway);
+  }
+  level_hooks.load_map_and_init_player = real_load;
 }
 
 TEST_F(LevelChangeFlow, AStoryTheAtOnceLoadStartsPlaysWholeAndAfterItWhatWasQueued) {

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/message_hooks.h"
 #include "globals.h"
 #include "gui/toolkit_hooks.h"
 #include "norvane/include/packet_explorer.h"
 #include "tests/game/net/message_kit.h"
+#include "tests/kit/event_kit.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -169,6 +172,33 @@ TEST_F(InterfaceMessages, Senders) {
   outgoing_packet().clear();
   change_station(4);
   EXPECT_EQ(sent(), std::string("\x03\x03\x08\x00\x01\x04", 6));
+}
+
+// Received items into the real event queue: a few, as play brings them, all stay; a flood in one
+// packet stops at the server's room, and each packet reports what it lost in one line.
+class ReceivedItemFlood : public MessageTest {};
+
+TEST_F(ReceivedItemFlood, StopsAtTheServersRoomWithOneLineAPacket) {
+  fault_log_capture capture;
+  event_kit::event_session session;
+  const std::string item = keyword(12, 1) + text("potion") + field(std::string("\x01\x00", 2));
+  const std::string line = "ERROR\tevent_packer: queue full; events refused: ";
+  std::string out;
+  for (int i = 1; i <= 3; ++i) out += event_kit::printed([&] { receive(item + marker(i)); });
+  EXPECT_EQ(events.size(), 6);
+  EXPECT_EQ(out.find(line), std::string::npos) << out;
+
+  std::string flood;
+  for (int i = 0; i < 1340; ++i) flood += item;
+  out = event_kit::printed([&] { receive(flood + marker(4)); });
+  EXPECT_EQ(events.size(), event_packer::max_server_events);
+  EXPECT_EQ(marked(), 4);
+  const int first_lost = 2 * 1340 - (event_packer::max_server_events - 6);
+  EXPECT_NE(out.find(line + std::to_string(first_lost) + ".\n"), std::string::npos) << out.substr(0, 300);
+  out = event_kit::printed([&] { receive(flood); });
+  EXPECT_EQ(out, line + "2680.\n");
+  EXPECT_EQ(events.size(), event_packer::max_server_events);
+  EXPECT_TRUE(fault_recorded("Event queue full (2680 refused)"));
 }
 
 }  // namespace
