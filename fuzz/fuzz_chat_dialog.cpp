@@ -5,23 +5,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 
+#include "fuzz/fuzz_chat.h"
 #include "fuzz/fuzz_reader.h"
-#include "fuzz/fuzz_video.h"
-#include "gui/components/chat_dialog.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Cut lines are reported on standard output; a long run would drown the fuzzer's own.
-  return std::freopen("/dev/null", "w", stdout) ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return silence_stdout(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 2000 || !fuzz_video_ready()) return 0;
-  fuzz_box_images();
-  static const std::unique_ptr<chat_dialog> log = std::make_unique<chat_dialog>();
+  chat_dialog* log = fuzz_chat_log(size);
+  if (!log) return 0;
   reader in{data, size};
   while (in.size > 0) {
     const uint8_t op = in.byte();

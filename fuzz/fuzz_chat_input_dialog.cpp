@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_chat.h"
 #include "fuzz/fuzz_reader.h"
-#include "fuzz/fuzz_video.h"
 #include "game/net/exchange.h"
-#include "gui/components/chat_dialog.h"
 #include "gui/dialog/chat_input_dialog.h"
 
 namespace {
@@ -23,16 +21,12 @@ const SDL_Keycode keys[] = {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_RETURN, SDLK_a, SD
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Cut texts are reported on standard output; a long run would drown the fuzzer's own.
-  return std::freopen("/dev/null", "w", stdout) ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return silence_stdout(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 2000 || !fuzz_video_ready()) return 0;
-  fuzz_box_images();
-  static const std::unique_ptr<chat_dialog> log = std::make_unique<chat_dialog>();
-  static const std::unique_ptr<chat_input_dialog> box = std::make_unique<chat_input_dialog>(log.get());
+  chat_dialog* log = fuzz_chat_log(size);
+  if (!log) return 0;
+  static const std::unique_ptr<chat_input_dialog> box = std::make_unique<chat_input_dialog>(log);
   outgoing_packet().clear();
   log->clear();
   reader in{data, size};

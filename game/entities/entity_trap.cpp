@@ -50,8 +50,8 @@ void trap_effects::update(int times, bool drop_finished) {
     for (video_effect& e : _list) e.update();
   if (!drop_finished) return;
   std::erase_if(_list, [](video_effect& e) {
-    // Its script played out and its last wait over.
-    if (e._events_size != 0 || e._sleep_timer != 0) return false;
+    // Its script played out; its last wait would only hold its last picture longer.
+    if (e._events_size != 0) return false;
     e.free_me();
     return true;
   });

@@ -17,7 +17,8 @@ class trap_effects {
 
   // The list takes over what the record holds.
   void add(const video_effect& e) { _list.push_back(e); }
-  // Every effect updated `times` times; finished ones are released when drop_finished is set.
+  // Every effect updated `times` times; with drop_finished, those whose script has run out (its
+  // last wait begun) are released.
   void update(int times, bool drop_finished);
   void draw(int x, int y) const;
   void clear();

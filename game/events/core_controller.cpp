@@ -253,8 +253,8 @@ void _core_controller_::battle_color_swap(int i) {
 
 void _core_controller_::open_confirm_box(int yes, int no) {
   close_confirm_box();
-  const bool danish = cache._language == 1;
-  _cfm_dialog = gui_hooks.make_cfm_dialog(danish ? "JA" : "YES", yes, danish ? "NEJ" : "NO", no, {112, 64, 48, 32});
+  const bool swedish = cache._language == 1;
+  _cfm_dialog = gui_hooks.make_cfm_dialog(swedish ? "JA" : "YES", yes, swedish ? "NEJ" : "NO", no, {112, 64, 48, 32});
 }
 
 void _core_controller_::close_confirm_box() {

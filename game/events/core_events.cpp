@@ -35,8 +35,9 @@ constexpr int entryway_product = 12;
 constexpr int bed_product = 15;
 constexpr unsigned short chroma_key = 64001;
 
-int v(const __event* e, int i) { return event_int(e->_value[i]); }
-signed char c(const __event* e, int i) { return event_char(e->_value[i]); }
+// Value i of the event, read as an int or as a signed byte.
+int int_value(const __event* e, int i) { return event_int(e->_value[i]); }
+signed char char_value(const __event* e, int i) { return event_char(e->_value[i]); }
 
 // An id the table has no case for: its line, and the event goes so that nothing stalls.
 int no_case(const char* line, const __event* e) {
@@ -55,7 +56,7 @@ void send_action_token(const __event* e) {
   }
   nvn_packet& out = outgoing_packet();
   out += NETMSG_I_ACTION_TOKEN;
-  out += v(e, 0);
+  out += int_value(e, 0);
   out += text;
 }
 
@@ -124,12 +125,12 @@ void entity_sleep(int temp_id) {
 int core::loop_general(__event* e) {
   switch (e->_id) {
     case 1: case 2: case 3: case 4: case 14: case 15: case 17: case 28: case 71: case 99: case 117: return POP;
-    case 9: audio::play_sound(v(e, 0), v(e, 1), c(e, 2)); return POP;
+    case 9: audio::play_sound(int_value(e, 0), int_value(e, 1), char_value(e, 2)); return POP;
     case 11: clear_graphics(); return POP;
-    case 12: gui_hooks.set_screen_id(v(e, 0)); return POP;
-    case 18: gui_hooks.set_shaker_offset(2, v(e, 0), v(e, 1)); return POP;
+    case 12: gui_hooks.set_screen_id(int_value(e, 0)); return POP;
+    case 18: gui_hooks.set_shaker_offset(2, int_value(e, 0), int_value(e, 1)); return POP;
     case 21: send_action_token(e); return POP;
-    case 22: _conditional_events.push_back(v(e, 0)); return POP;
+    case 22: _conditional_events.push_back(int_value(e, 0)); return POP;
     case 23:
       if (const screen_shaker* s = e->attached<screen_shaker>()) gui_hooks.copy_shaker(1, s);
       return POP;
@@ -137,37 +138,39 @@ int core::loop_general(__event* e) {
     case 30: gui_hooks.start_screen(hub_screen::NEW_PLAYER, nullptr); return POP;
     case 31: gui_hooks.start_screen(hub_screen::NAME, nullptr); return POP;
     case 32: door_completed(); return POP;
-    case 33: world_token_completed(v(e, 0)); return POP;
-    case 41: audio::set_volume(v(e, 0), v(e, 1)); return POP;
+    case 33: world_token_completed(int_value(e, 0)); return POP;
+    case 41: audio::set_volume(int_value(e, 0), int_value(e, 1)); return POP;
     // The match's dialogue drawing takes it away when a key goes down.
     case 50: return KEEP;
     case 62: audio::pause_music(); return POP;
     case 63: audio::resume_music(); return POP;
     case 76: start_title_screen(); return POP;
     case 92:
-      if (player) player->set_dir(nvn_dir(c(e, 0)));
+      if (player) player->set_dir(nvn_dir(char_value(e, 0)));
       return POP;
     case 93:
-      if (entity* own = local_player_entity()) own->set_opr(c(e, 0));
+      if (entity* own = local_player_entity()) own->set_opr(char_value(e, 0));
       return POP;
     case 98: _effect_controller.clear(); return POP;
     case 100: {
-      const int level = v(e, 0);
+      const int level = int_value(e, 0);
       queue_world();
       set_game_state_level(level);
       return POP;
     }
-    case 101: audio::play_music(v(e, 0), c(e, 1)); return POP;
-    case 102: gui_hooks.set_fade_out(c(e, 0)); return POP;
-    case 103: gui_hooks.set_fade_in(c(e, 0)); return POP;
+    case 101: audio::play_music(int_value(e, 0), char_value(e, 1)); return POP;
+    case 102: gui_hooks.set_fade_out(char_value(e, 0)); return POP;
+    case 103: gui_hooks.set_fade_in(char_value(e, 0)); return POP;
     case 105:
-      _sleep = v(e, 0);
+      _sleep = int_value(e, 0);
       e->_group = event_packer::SLEEP;
       return KEEP;
     case 111: free_iif_from_video(e->_str); return POP;
-    case 113: msg_hooks.set_loading_screen(v(e, 0), c(e, 1), -1); return POP;
+    case 113: msg_hooks.set_loading_screen(int_value(e, 0), char_value(e, 1), -1); return POP;
     case 118:
-      _post_fx.overrides({v(e, 0), v(e, 1), v(e, 2), v(e, 3)}, {v(e, 4), v(e, 5), v(e, 6), v(e, 7)}, v(e, 8) != 0, 999);
+      _post_fx.overrides({int_value(e, 0), int_value(e, 1), int_value(e, 2), int_value(e, 3)},
+                         {int_value(e, 4), int_value(e, 5), int_value(e, 6), int_value(e, 7)}, int_value(e, 8) != 0,
+                         999);
       return POP;
     case 119: {
       std::unique_ptr<post_processing_effect> effect(e->take_as<post_processing_effect>());
@@ -190,10 +193,10 @@ int core::loop_dialog(__event* e) {
   switch (e->_id) {
     case 1: case 2: _dialog_controller.open_speech(e->_id, e->_str, static_cast<char>(e->_bitmask)); return POP;
     case 3: gui_hooks.speech_clear(); return POP;
-    case 6: color_swap_dialog(v(e, 0)); return POP;
-    case 7: _dialog_controller.open_text_reel(v(e, 0), v(e, 1), v(e, 2)); return POP;
-    case 10: gui_hooks.game_dialog(v(e, 0)); return POP;
-    case 11: open_confirm_box(v(e, 0), v(e, 1)); return POP;
+    case 6: color_swap_dialog(int_value(e, 0)); return POP;
+    case 7: _dialog_controller.open_text_reel(int_value(e, 0), int_value(e, 1), int_value(e, 2)); return POP;
+    case 10: gui_hooks.game_dialog(int_value(e, 0)); return POP;
+    case 11: open_confirm_box(int_value(e, 0), int_value(e, 1)); return POP;
     case 15: gui_hooks.open_blinking_prompt(e->_str); return POP;
     case 17: gui_hooks.start_learn_move_menu("untitled"); return POP;
     case 18: match_hooks.replace_move_prompt(); return POP;
@@ -216,7 +219,7 @@ int core::loop_dialog(__event* e) {
     }
     case 55: return keep_while(!_dialog_controller._events.empty());
     case 66:
-      if (entity* own = local_player_entity()) gui_hooks.start_pet_dialog(own->get_other(), v(e, 0));
+      if (entity* own = local_player_entity()) gui_hooks.start_pet_dialog(own->get_other(), int_value(e, 0));
       return POP;
     case 71: return keep_while(gui_hooks.prompt_running());
     case 74: return POP;
@@ -228,35 +231,39 @@ int core::loop_dialog(__event* e) {
 
 int core::loop_battle(__event* e) {
   switch (e->_id) {
-    case 1: set_battle_background(v(e, 0)); return POP;
+    case 1: set_battle_background(int_value(e, 0)); return POP;
     case 2: match_hooks.stop_background(); return POP;
     case 3: match_hooks.tint_background(e->_value); return POP;
     case 4: match_hooks.clear(); return POP;
-    case 5: battle_color_swap(v(e, 0)); return POP;
+    case 5: battle_color_swap(int_value(e, 0)); return POP;
     case 6: match_hooks.color_background(e->_value); return POP;
     case 7:
       if (match_hooks.end_of_round_doll() || _dialog_controller.text_reel_running()) return KEEP;
       remove_doll();
       return POP;
-    case 9: match_hooks.battle_start_special(v(e, 0)); return POP;
+    case 9: match_hooks.battle_start_special(int_value(e, 0)); return POP;
     case 16:
       gui_hooks.set_fade_out(14);
       match_concluded();
       return POP;
     case 27: match_concluded(); return POP;
-    case 32: match_hooks.create_local_allys(v(e, 0)); return POP;
+    case 32: match_hooks.create_local_allys(int_value(e, 0)); return POP;
     case 33: return POP;
     default: return no_case("ERROR\tevent_player::loop_battle(): case not found (%i)\n", e);
   }
 }
 
 int core::loop_icon(__event* e) {
-  const int index = v(e, 0);
+  const int index = int_value(e, 0);
   switch (e->_id) {
     case 2: _icon_controller.erase(index); return POP;
-    case 4: _icon_controller.color_swap(index, c(e, 1)); return POP;
-    case 7: _icon_controller.src_rect(index, v(e, 1), v(e, 2), v(e, 3), v(e, 4)); return POP;
-    case 10: _icon_controller.dst_rect(index, v(e, 1), v(e, 2), v(e, 3), v(e, 4)); return POP;
+    case 4: _icon_controller.color_swap(index, char_value(e, 1)); return POP;
+    case 7:
+      _icon_controller.src_rect(index, int_value(e, 1), int_value(e, 2), int_value(e, 3), int_value(e, 4));
+      return POP;
+    case 10:
+      _icon_controller.dst_rect(index, int_value(e, 1), int_value(e, 2), int_value(e, 3), int_value(e, 4));
+      return POP;
     case 11: _icon_controller.add_effect(index, icon::BLINK); return POP;
     case 12: _icon_controller.reset(index); return POP;
     case 13: _icon_controller.add_effect(index, icon::FLASH); return POP;
@@ -268,7 +275,7 @@ int core::loop_icon(__event* e) {
       return POP;
     case 18: _icon_controller.add_effect(index, icon::PULSE); return POP;
     case 19: _icon_controller.add_effect(index, icon::HIDE); return POP;
-    case 20: _icon_controller.add_effect(index, v(e, 1)); return POP;
+    case 20: _icon_controller.add_effect(index, int_value(e, 1)); return POP;
     case 21:
       if (icon* i = e->take_as<icon>()) _icon_controller.insert(index, i);
       return POP;
@@ -285,7 +292,7 @@ int core::loop_vfx(__event* e) {
       return POP;
     }
     case 4: _effect_controller.clear(); return POP;
-    case 5: vfx_color_swap(v(e, 0)); return POP;
+    case 5: vfx_color_swap(int_value(e, 0)); return POP;
     case 14: _effect_controller.add(e->take_as<video_effect>()); return POP;
     case 58: return keep_while(!_effect_controller.empty());
     default: return no_case("ERROR\tvfx_event(): case not found (%i)\n", e);
@@ -296,7 +303,7 @@ int core::switch_world_event(__event* e) {
   switch (e->_id) {
     case 1: case 10: case 44: case 102: case 103: return POP;
     case 2:
-      if (world) world->set_darken(v(e, 0));
+      if (world) world->set_darken(int_value(e, 0));
       return POP;
     case 4: init_phaser(); return POP;
     case 5: clear_phaser(); return POP;
@@ -305,9 +312,9 @@ int core::switch_world_event(__event* e) {
       // queue first, or the level change takes it for a story and never reports the passage.
       if (gui_hooks.fader_velocity() < 0) {
         if (!events.empty() && events.front()._serial == e->_serial) events.pop_front();
-        load_level(v(e, 0));
+        load_level(int_value(e, 0));
       } else {
-        _queue_world = v(e, 0);
+        _queue_world = int_value(e, 0);
       }
       return POP;
     case 13:
@@ -315,7 +322,7 @@ int core::switch_world_event(__event* e) {
       epq::fade_in(0);
       return POP;
     case 32:
-      if (world) world->color_swap(v(e, 0));
+      if (world) world->color_swap(int_value(e, 0));
       return POP;
     default: return no_case("ERROR\tevent_player::switch_world_event(event *): case not found (%i)\n", e);
   }
@@ -337,14 +344,14 @@ int core::loop_camera(__event* e) {
         _camera_controller.start();
       }
       return POP;
-    case 7: camera.init_mode(v(e, 0)); return POP;
+    case 7: camera.init_mode(int_value(e, 0)); return POP;
     case 56: return keep_while(!_camera_controller.empty());
     default: return no_case("ERROR\tevent_player::loop_camera(event *evt): case not found (%i)\n", e);
   }
 }
 
 int core::switch_entity_event(__event* e) {
-  const int id = v(e, 0);
+  const int id = int_value(e, 0);
   switch (e->_id) {
     case 1:
       if (const entity_sequence* s = e->attached<entity_sequence>()) _entity_controller.add_sequence(*s);
@@ -360,27 +367,27 @@ int core::switch_entity_event(__event* e) {
       return POP;
     case 7: erase_entity(id); return POP;
     case 8: erase_products(id); return POP;
-    case 9: set_entity_mask(id, v(e, 1), c(e, 2)); return POP;
-    case 10: set_entity_master(id, v(e, 1)); return POP;
+    case 9: set_entity_mask(id, int_value(e, 1), char_value(e, 2)); return POP;
+    case 10: set_entity_master(id, int_value(e, 1)); return POP;
     case 11: release_entity_slave(id); return POP;
     case 12: {
       const unsigned short colors[4] = {0, event_color(e->_value[1]), event_color(e->_value[2]), chroma_key};
       set_entity_color(id, colors);
       return POP;
     }
-    case 13: color_swap(id, v(e, 1)); return POP;
-    case 14: set_entity_dir(id, nvn_dir(c(e, 1))); return POP;
-    case 15: position(id, v(e, 1), v(e, 2)); return POP;
-    case 16: set_entity_expr(id, c(e, 1)); return POP;
-    case 17: set_entity_opr(id, c(e, 1)); return POP;
-    case 18: entity_jump_ledge(id, nvn_dir(c(e, 1))); return POP;
-    case 19: entity_use_fishing_rod(id, nvn_dir(c(e, 1))); return POP;
-    case 20: entity_propel(id, nvn_dir(c(e, 1))); return POP;
+    case 13: color_swap(id, int_value(e, 1)); return POP;
+    case 14: set_entity_dir(id, nvn_dir(char_value(e, 1))); return POP;
+    case 15: position(id, int_value(e, 1), int_value(e, 2)); return POP;
+    case 16: set_entity_expr(id, char_value(e, 1)); return POP;
+    case 17: set_entity_opr(id, char_value(e, 1)); return POP;
+    case 18: entity_jump_ledge(id, nvn_dir(char_value(e, 1))); return POP;
+    case 19: entity_use_fishing_rod(id, nvn_dir(char_value(e, 1))); return POP;
+    case 20: entity_propel(id, nvn_dir(char_value(e, 1))); return POP;
     case 21: entity_level_up(id, event_color(e->_value[1])); return POP;
-    case 22: entity_use_bug_net(id, nvn_dir(c(e, 1))); return POP;
+    case 22: entity_use_bug_net(id, nvn_dir(char_value(e, 1))); return POP;
     case 23: entity_sleep(id); return POP;
     case 57: return keep_while(!_entity_controller.empty());
-    case 91: client_to_entryway(v(e, 0), v(e, 1)); return POP;
+    case 91: client_to_entryway(int_value(e, 0), int_value(e, 1)); return POP;
     default: return no_case("ERROR\tswitching to entity event (%i) failed!\n", e);
   }
 }

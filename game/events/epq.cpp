@@ -42,21 +42,22 @@ void movement(long long this_id, long long other_id, char opr, int tense, int x,
   events.fentity(1, new entity_sequence(e));
 }
 
-float f(long long v) { return static_cast<float>(v); }
+// An integer as the float an event value is stored in.
+float as_value(long long v) { return static_cast<float>(v); }
 
 }  // namespace
 
-void epq::sleep(int duration) { general(105, {f(duration)}); }
+void epq::sleep(int duration) { general(105, {as_value(duration)}); }
 void epq::wait_for_any_key() { events.general(50); }
-void epq::play_music(int sound_id, char mask) { general(101, {f(sound_id), f(mask)}); }
-void epq::play_sound(int channel, int id, char mask) { general(9, {f(channel), f(id), f(mask)}); }
-void epq::master_volume(int volume, int target) { general(41, {f(volume), f(target)}); }
+void epq::play_music(int sound_id, char mask) { general(101, {as_value(sound_id), as_value(mask)}); }
+void epq::play_sound(int channel, int id, char mask) { general(9, {as_value(channel), as_value(id), as_value(mask)}); }
+void epq::master_volume(int volume, int target) { general(41, {as_value(volume), as_value(target)}); }
 void epq::pause_music() { events.general(62); }
 void epq::resume_music() { events.general(63); }
-void epq::fade_out(char mask) { general(102, {f(mask)}); }
-void epq::fade_in(char mask) { general(103, {f(mask)}); }
-void epq::loading_screen(int time, char mask) { general(113, {f(time), f(mask)}); }
-void epq::screen_shake_pos(int x, int y) { general(18, {f(x), f(y)}); }
+void epq::fade_out(char mask) { general(102, {as_value(mask)}); }
+void epq::fade_in(char mask) { general(103, {as_value(mask)}); }
+void epq::loading_screen(int time, char mask) { general(113, {as_value(time), as_value(mask)}); }
+void epq::screen_shake_pos(int x, int y) { general(18, {as_value(x), as_value(y)}); }
 void epq::clear_graphics() { events.general(11); }
 void epq::clear_effects() { events.general(98); }
 void epq::free_texture(const char* filepath) { events.general(111, filepath); }
@@ -67,7 +68,7 @@ void epq::start_title_screen(float from_options) { general(74, {from_options}); 
 void epq::go_to_name_screen() { events.general(31); }
 void epq::go_to_character_selection_screen() { events.general(30); }
 void epq::send_entryway_completed() { events.general(32); }
-void epq::tell_server_world_token_was_completed(int id) { general(33, {f(id)}); }
+void epq::tell_server_world_token_was_completed(int id) { general(33, {as_value(id)}); }
 
 void epq::send_action_token(const char* keyword, const char* str, int len) {
   if (len < 0 || (!str && len > 0)) len = 0;
@@ -77,7 +78,7 @@ void epq::send_action_token(const char* keyword, const char* str, int len) {
   }
   float v[__event::value_count] = {};
   v[0] = keyword ? static_cast<unsigned char>(keyword[0]) : 0;
-  v[1] = f(len);
+  v[1] = as_value(len);
   for (int i = 0; i < len; ++i) v[2 + i] = static_cast<unsigned char>(str[i]);
   events.general(21, v, len + 2);
 }
@@ -102,8 +103,8 @@ void epq::wait_for_speech_to_close() { events.dialog(53); }
 void epq::wait_for_final_speech_letter() { events.dialog(54); }
 void epq::wait_for_end_of_speech_line() { events.dialog(59); }
 void epq::clear_chat() { events.dialog(52); }
-void epq::confirmation_dialog(int a, int b) { dialog(11, {f(a), f(b)}); }
-void epq::start_pet(int pet) { dialog(66, {f(pet)}); }
+void epq::confirmation_dialog(int a, int b) { dialog(11, {as_value(a), as_value(b)}); }
+void epq::start_pet(int pet) { dialog(66, {as_value(pet)}); }
 void epq::trying_to_learn_move(int, const char* str) { events.dialog(127, str, 0); }
 void epq::open_menu(int menu) { dialog_action({._type = 6, ._value = menu}); }
 void epq::dialog_controller_nav(int dir) { dialog_action({._type = 1, ._dir = dir}); }
@@ -113,35 +114,41 @@ void epq::dialog_controller_button_b() { dialog_action({._type = 4}); }
 void epq::clear_match() { events.dialog(4); }
 void epq::hp_counter(int prev_hp, int new_hp, int max_hp) { match_hooks.health_counter_event(prev_hp, new_hp, max_hp); }
 
-void epq::set_battle_bg(int id) { match(1, {f(id)}); }
+void epq::set_battle_bg(int id) { match(1, {as_value(id)}); }
 void epq::stop_battle_bg() { events.match(2); }
 void epq::battle_bg_tint(float r, float g, float b, float a) { match(3, {r, g, b, a}); }
 void epq::exit_battle() { events.match(4); }
-void epq::battle_color_swap(int x) { match(5, {f(x)}); }
+void epq::battle_color_swap(int x) { match(5, {as_value(x)}); }
 void epq::remove_doll() { events.match(7); }
 void epq::battle_fade_out() { events.match(16); }
 void epq::out_of_battle() { events.match(27); }
 
 void epq::add_icon(int index, icon* i) {
-  const float slot = f(index);
+  const float slot = as_value(index);
   events.void1(event_packer::PICTURE, 21, &slot, 1, attachment(i));
 }
-void epq::icon_delete(int index) { picture(2, {f(index)}); }
-void epq::icon_reset(int index) { picture(12, {f(index)}); }
-void epq::icon_effect(int index, int effect) { picture(20, {f(index), f(effect)}); }
-void epq::color_swap_icon(int index, int i) { picture(4, {f(index), f(i)}); }
-void epq::icon_set_colors(int index, int a, int b, int c, int d) { picture(16, {f(index), f(a), f(b), f(c), f(d)}); }
-void epq::icon_src_rect(int index, int x, int y, int w, int h) { picture(7, {f(index), f(x), f(y), f(w), f(h)}); }
-void epq::icon_dst_rect(int index, int x, int y, int w, int h) { picture(10, {f(index), f(x), f(y), f(w), f(h)}); }
+void epq::icon_delete(int index) { picture(2, {as_value(index)}); }
+void epq::icon_reset(int index) { picture(12, {as_value(index)}); }
+void epq::icon_effect(int index, int effect) { picture(20, {as_value(index), as_value(effect)}); }
+void epq::color_swap_icon(int index, int i) { picture(4, {as_value(index), as_value(i)}); }
+void epq::icon_set_colors(int index, int a, int b, int c, int d) {
+  picture(16, {as_value(index), as_value(a), as_value(b), as_value(c), as_value(d)});
+}
+void epq::icon_src_rect(int index, int x, int y, int w, int h) {
+  picture(7, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
+}
+void epq::icon_dst_rect(int index, int x, int y, int w, int h) {
+  picture(10, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
+}
 void epq::picture_overlay(int index, const char* src, int color, float vx, float vy) {
-  const float v[] = {f(index), f(color), vx, vy};
+  const float v[] = {as_value(index), as_value(color), vx, vy};
   events.picture(17, v, 4, src);
 }
 void epq::add_video_effect(video_effect* ve) {
   events.void1(event_packer::VFX, 14, attachment(ve, delete_video_effect));
 }
 void epq::vfx_color_swap(int i) {
-  const float v = f(i);
+  const float v = as_value(i);
   events.vfx(5, &v, 1);
 }
 void epq::wait_for_video_effects() { events.vfx(58); }
@@ -151,7 +158,7 @@ void epq::wait_for_video_effects() { events.vfx(58); }
 void epq::queue_world(int id) {
   for (__event& e : events._q) {
     if (e._group == event_packer::WORLD && e._id == 6) {
-      e._value[0] = f(id);
+      e._value[0] = as_value(id);
       return;
     }
   }
@@ -159,11 +166,11 @@ void epq::queue_world(int id) {
   // have filled the server's room. Only one level event is ever queued, so this stays bounded.
   const bool from_server = events._from_server;
   events._from_server = false;
-  level(6, {f(id)});
+  level(6, {as_value(id)});
   events._from_server = from_server;
 }
-void epq::world_color_swap(int cs) { level(32, {f(cs)}); }
-void epq::set_world_palette(int chart) { level(44, {f(chart)}); }
+void epq::world_color_swap(int cs) { level(32, {as_value(cs)}); }
+void epq::set_world_palette(int chart) { level(44, {as_value(chart)}); }
 void epq::start_phaser() { events.world(4); }
 void epq::stop_phaser() { events.world(5); }
 void epq::load_meta() { events.world(13); }
@@ -187,24 +194,32 @@ void epq::add_computer_entity(int temp_id, int prod, int x, int y) {
 }
 void epq::add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id) {
   entity* e = new entity_computer(this_id, prod, coord::floor16(x), coord::floor16(y));
-  const float other = f(other_id);
+  const float other = as_value(other_id);
   events.fentity(6, &other, 1, e);
 }
-void epq::erase_entity(int temp_id) { fentity(7, {f(temp_id)}); }
-void epq::set_entity_mask(int temp_id, int index, int mask) { fentity(9, {f(temp_id), f(index), f(mask)}); }
-void epq::set_entity_local_override_on(int id) { fentity(9, {f(id), 2, 8}); }
-void epq::set_entity_local_override_off(int id) { fentity(9, {f(id), 2, 0}); }
-void epq::entity_set_master(int this_id, int other_id) { fentity(10, {f(this_id), f(other_id)}); }
-void epq::entity_release_slave(int temp_id) { fentity(11, {f(temp_id)}); }
+void epq::erase_entity(int temp_id) { fentity(7, {as_value(temp_id)}); }
+void epq::set_entity_mask(int temp_id, int index, int mask) {
+  fentity(9, {as_value(temp_id), as_value(index), as_value(mask)});
+}
+void epq::set_entity_local_override_on(int id) { fentity(9, {as_value(id), 2, 8}); }
+void epq::set_entity_local_override_off(int id) { fentity(9, {as_value(id), 2, 0}); }
+void epq::entity_set_master(int this_id, int other_id) { fentity(10, {as_value(this_id), as_value(other_id)}); }
+void epq::entity_release_slave(int temp_id) { fentity(11, {as_value(temp_id)}); }
 void epq::set_entity_color(int temp_id, int primary, int secondary) {
-  fentity(12, {f(temp_id), f(primary), f(secondary)});
+  fentity(12, {as_value(temp_id), as_value(primary), as_value(secondary)});
 }
-void epq::set_entity_dir(int temp_id, nvn_dir direction) { fentity(14, {f(temp_id), f(direction.get_char())}); }
+void epq::set_entity_dir(int temp_id, nvn_dir direction) {
+  fentity(14, {as_value(temp_id), as_value(direction.get_char())});
+}
 void epq::set_entity_pos(int temp_id, int x, int y) {
-  fentity(15, {f(temp_id), f(coord::floor16(x)), f(coord::floor16(y))});
+  fentity(15, {as_value(temp_id), as_value(coord::floor16(x)), as_value(coord::floor16(y))});
 }
-void epq::set_entity_expr(int temp_id, int expr) { fentity(16, {f(temp_id), f(expr)}); }
-void epq::set_entity_opr(int temp_id, int opr) { fentity(17, {f(temp_id), f(opr)}); }
-void epq::entity_propel(int temp_id, nvn_dir direction) { fentity(20, {f(temp_id), f(direction.get_char())}); }
-void epq::entity_level_up(int temp_id, unsigned short new_color) { fentity(21, {f(temp_id), f(new_color)}); }
-void epq::client_to_entryway(int x, int y) { fentity(91, {f(coord::floor16(x)), f(coord::floor16(y))}); }
+void epq::set_entity_expr(int temp_id, int expr) { fentity(16, {as_value(temp_id), as_value(expr)}); }
+void epq::set_entity_opr(int temp_id, int opr) { fentity(17, {as_value(temp_id), as_value(opr)}); }
+void epq::entity_propel(int temp_id, nvn_dir direction) {
+  fentity(20, {as_value(temp_id), as_value(direction.get_char())});
+}
+void epq::entity_level_up(int temp_id, unsigned short new_color) {
+  fentity(21, {as_value(temp_id), as_value(new_color)});
+}
+void epq::client_to_entryway(int x, int y) { fentity(91, {as_value(coord::floor16(x)), as_value(coord::floor16(y))}); }

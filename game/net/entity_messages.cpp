@@ -1,7 +1,5 @@
 #include "game/net/entity_messages.h"
 
-#include <cstdio>
-
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
@@ -177,8 +175,7 @@ void unpack_map(packet_explorer* pe) {
   const char channel = static_cast<char>(msg_field::byte(pe));
   const int id = msg_field::i32(pe);
   if (!shared::get_map(id)) {
-    std::printf("ERROR\tunpack_map: no map profile for level %i\n", id);
-    log_app_event(WARNING, STREAM_SOCKET, 4, 5, "unpack_map: no map profile for level %i\n", id);
+    log_input_warning(STREAM_SOCKET, 4, 5, "unpack_map: no map profile for level %i\n", id);
     return;
   }
   cache._ch = channel;

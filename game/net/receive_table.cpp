@@ -82,10 +82,12 @@ void tcp_dispatch::init_dataset_ptrs() {
 // What the handlers queue for the event player comes from the server: it stops at the server's room
 // in the queue, and what did not fit is reported once for the packet.
 void tcp_dispatch::handle_packets(char** fields, int count) {
+  open_input_batch();
   events._from_server = true;
   walk_packet(fields, count, dispatch);
   events._from_server = false;
-  events.report_refused();
+  events.report_refused();  // inside the batch: its record never counts toward the log's overflow
+  close_input_batch();
   store_remembered_hash();
 }
 

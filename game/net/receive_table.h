@@ -15,8 +15,9 @@ extern receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
 struct tcp_dispatch {
   // Every entry on nullfunc, then the handlers of the received keywords.
   static void init_dataset_ptrs();
-  // Walks the fields of one received packet and hands every message to its handler; then the last
-  // remembered hash the packet carried is written.
+  // Walks the fields of one received packet and hands every message to its handler, the warnings
+  // they cause reported once a kind (the fault log's input batch); then the last remembered hash
+  // the packet carried is written.
   static void handle_packets(char** fields, int count);
   // The default handler: records "Invalid packet!" and reads nothing.
   static void nullfunc(packet_explorer*);

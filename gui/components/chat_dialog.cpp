@@ -43,8 +43,7 @@ void chat_dialog::add_message(const char* player_name, const char* message, unsi
   const int joined = std::snprintf(text, sizeof text, "%s:%s", player_name ? player_name : "", message ? message : "");
   if (joined > text_limit) {
     text[utf8_cut(text, text_limit)] = 0;
-    std::printf("ERROR\tchat line cut to %d bytes.\n", text_limit);
-    log_app_event(WARNING, API, 9, 1, "chat line cut\n");
+    log_input_warning(API, 9, 1, "chat line cut to %d bytes\n", text_limit);
   }
   filter_message(text, color);
   _feed_timer = feed_time;

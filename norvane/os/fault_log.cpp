@@ -1,5 +1,6 @@
 #include "norvane/os/fault_log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,77 @@ void append_trace_point_to_log(unsigned int code) {
   write_text(app_fault_file_pointer, line);
 }
 
+// One kind of input warning within the packet being walked: the first description and how many times.
+struct input_kind {
+  unsigned int code;
+  int times;
+  bool printed;  // it has an "ERROR\t" line
+  char description[fault_description_size];
+};
+
+// More kinds than this in one packet are reported as they come; the program has far fewer.
+constexpr int batch_kinds = 16;
+input_kind batch[batch_kinds];
+int batch_size = 0;
+bool batch_open = false;
+
+void record_input(unsigned int code, const char* desc) {
+  if (troubleshoot_enabled == 0) return;
+  if (troubleshoot_enabled == 2) std::fputs(desc, stdout);
+  emplace_back_error_code(code, desc);
+  ++input_records;
+  rewrite_for_record(WARNING);
+}
+
+void report_input(unsigned int code, bool printed, const char* desc) {
+  if (printed) std::printf("ERROR\t%s", desc);
+  record_input(code, desc);
+}
+
+// The first description with the count in place of its line feed, cut to leave room for the count.
+void report_input_kind(const input_kind& k) {
+  if (k.times == 1) return report_input(k.code, k.printed, k.description);
+  char count[32];
+  const int count_len = std::snprintf(count, sizeof count, " (%d in one packet)\n", k.times);
+  int len = static_cast<int>(std::strcspn(k.description, "\n"));
+  len = std::min(len, fault_description_size - 1 - count_len);
+  char desc[fault_description_size];
+  std::snprintf(desc, sizeof desc, "%.*s%s", len, k.description, count);
+  report_input(k.code, k.printed, desc);
+}
+
+void join_batch(unsigned int code, bool printed, const char* desc) {
+  for (int i = 0; i < batch_size; ++i) {
+    if (batch[i].code != code) continue;
+    ++batch[i].times;
+    batch[i].printed = batch[i].printed || printed;
+    return;
+  }
+  if (batch_size == batch_kinds) return report_input(code, printed, desc);
+  input_kind& k = batch[batch_size++];
+  k.code = code;
+  k.times = 1;
+  k.printed = printed;
+  std::snprintf(k.description, sizeof k.description, "%s", desc);
+}
+
+void input_warning(int module, int no, int count, const char* desc) {
+  const unsigned int code = generate_code(WARNING, module, no, count);
+  if (batch_open)
+    join_batch(code, true, desc);
+  else
+    report_input(code, true, desc);
+}
+
+void input_warning_formatted(int module, int no, int count, const char* fmt, ...) {
+  char desc[200];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(desc, sizeof desc, fmt, args);
+  va_end(args);
+  input_warning(module, no, count, desc);
+}
+
 int log_formatted(int severity, int module, int no, int count, const char* fmt, ...) {
   if (troubleshoot_enabled == 0) {
     check_event_severity(severity);
@@ -158,14 +230,19 @@ int app_fault_file_pointer = -1;
 int app_cycle_it = 0;
 bool warning_rewrote_frame = false;
 bool records_waiting_for_frame = false;
+int input_records = 0;
 
 int log_app_event(int severity, int module, int no, int count, const char* desc) {
   if (troubleshoot_enabled == 0) {
     check_event_severity(severity);
     return 0;
   }
-  if (troubleshoot_enabled == 2) std::fputs(desc, stdout);
   unsigned int code = generate_code(severity, module, no, count);
+  if (severity == WARNING && batch_open) {
+    join_batch(code, false, desc);
+    return error_it;
+  }
+  if (troubleshoot_enabled == 2) std::fputs(desc, stdout);
   if (severity == TRACE) {
     append_trace_point_to_log(code);
   } else if (severity == WARNING || severity == CRITICAL_ERROR || severity == APPLICATION_SHUTDOWN) {
@@ -173,7 +250,7 @@ int log_app_event(int severity, int module, int no, int count, const char* desc)
     rewrite_for_record(severity);
   }
   check_event_severity(severity);
-  if (error_it == fault_log_overflow)
+  if (error_it - input_records == fault_log_overflow)
     log_app_event(CRITICAL_ERROR, API, 0, 0, "Log overflow and critical error threshold.\n");
   return error_it;
 }
@@ -188,6 +265,24 @@ int log_app_event(int severity, int module, int no, int count, const char* fmt, 
 
 int log_app_event(int severity, int module, int no, int count, const char* fmt, int value) {
   return log_formatted(severity, module, no, count, fmt, value);
+}
+
+void open_input_batch() { batch_open = true; }
+
+void close_input_batch() {
+  batch_open = false;
+  for (int i = 0; i < batch_size; ++i) report_input_kind(batch[i]);
+  batch_size = 0;
+}
+
+void log_input_warning(int module, int no, int count, const char* desc) { input_warning(module, no, count, desc); }
+
+void log_input_warning(int module, int no, int count, const char* fmt, const char* s) {
+  input_warning_formatted(module, no, count, fmt, s);
+}
+
+void log_input_warning(int module, int no, int count, const char* fmt, int value) {
+  input_warning_formatted(module, no, count, fmt, value);
 }
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running) {

@@ -59,6 +59,7 @@ extern int app_fault_file_pointer;  // open descriptor of the log, -1 when none
 extern int app_cycle_it;
 extern bool warning_rewrote_frame;      // a warning has rewritten the file since the frame began
 extern bool records_waiting_for_frame;  // records not yet in the file
+extern int input_records;               // records of input warnings, which never count toward the overflow
 
 // Returns error_it while troubleshooting is on, else 0. Descriptions reach the file as they stand, so
 // they never carry a secret (access code, credential hash). Descriptions end with a line feed.
@@ -67,6 +68,18 @@ int log_app_event(int severity, int module, int no, int count, const char* desc)
 int log_app_event(int severity, int module, int no, int count, const char* fmt, const char* s);
 int log_app_event(int severity, int module, int no, int count, const char* fmt, const char* s1, const char* s2);
 int log_app_event(int severity, int module, int no, int count, const char* fmt, int value);
+
+// Warnings the server's input causes never count toward fault_log_overflow, so no server can end the
+// program through the log. The walk of a received packet opens a batch; inside it each kind of warning
+// (module, number, count) is printed and recorded once, when the batch closes, with how many times the
+// packet caused it, so a flood costs a line and a record a packet. log_input_warning prints its
+// description as an "ERROR\t" line and records it (at once outside a batch); a WARNING given to
+// log_app_event inside a batch joins the batch as well, without a line.
+void open_input_batch();
+void close_input_batch();
+void log_input_warning(int module, int no, int count, const char* desc);
+void log_input_warning(int module, int no, int count, const char* fmt, const char* s);
+void log_input_warning(int module, int no, int count, const char* fmt, int value);
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running);
 void program_exited_with_manual_shutdown();

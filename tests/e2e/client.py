@@ -1,4 +1,5 @@
 """The real client in a copied program folder against the test server on 127.0.0.1, for end-to-end tests."""
+import contextlib
 import os
 import random
 import shutil
@@ -8,7 +9,7 @@ import sys
 import tempfile
 import time
 
-from xsession import program_copy
+from xsession import XSession, program_copy
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "server.py")
 sys.path.insert(0, os.path.dirname(SERVER))
@@ -43,6 +44,7 @@ class Server:
     """The test server running one scenario for a bounded time; its output and transcript go to files."""
 
     def __init__(self, scenario, tcp, udp, seconds=60, extra=()):
+        self.tcp, self.udp = tcp, udp
         self.folder = tempfile.mkdtemp(prefix="glimmerkin-server-")
         self.out_path = os.path.join(self.folder, "out")
         self.transcript_path = os.path.join(self.folder, "transcript")
@@ -147,6 +149,28 @@ class Client:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def on_display(binary, server_run, screens=False, asan_options="", **client_options):
+    """The real program on a virtual display of its own against the running test server, started with the Client
+    options and any more ASan options; with screens, the display keeps its screen in a folder (x.fbdir, for
+    screenshot.py). Yields (x, client); afterwards the program, the display and the server end and the folder goes,
+    whatever happened."""
+    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-") if screens else None
+    try:
+        with XSession(fbdir=fbdir) as x:
+            env = x.env()
+            env["ASAN_OPTIONS"] += f":{asan_options}" if asan_options else ""
+            client = Client(binary, server_run.tcp, server_run.udp, env=env, **client_options)
+            try:
+                yield x, client
+            finally:
+                client.cleanup()
+    finally:
+        server_run.stop()
+        if fbdir:
+            shutil.rmtree(fbdir, ignore_errors=True)
 
 
 def set_values(path, values):

@@ -6,18 +6,11 @@ import sys
 import time
 
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
+from liveness import resident_mb
 
 SECONDS = float(os.environ.get("GLIMMERKIN_HOSTILE_SECONDS", "30"))
 LAST = 5.0  # the closing seconds in which answers must still come, about one per packet
 RSS_GROWTH_MB = 48
-
-
-def resident_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
 
 
 def timed_packets(server):

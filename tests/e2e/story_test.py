@@ -9,14 +9,11 @@ Started with "developer-keys" against the world scenario on map 1 (no token list
 plays the ride where the player stands: the reported position jumps to (192, 64), then (64, 64), and token 1 is
 completed."""
 import os
-import shutil
 import sys
-import tempfile
 
-from client import Client, Server, free_ports, run_cases, wait_for
+from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from world_walk_test import Transcript
-from xsession import XSession
 
 import wire  # noqa: E402  (the test server's module, on the path client.py sets)
 
@@ -91,84 +88,68 @@ def into_the_world(x, client, server_run):
 
 def test_the_story_from_the_ride_to_the_rest_home(binary):
     content = os.path.dirname(os.path.abspath(binary))
-    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
     tcp, udp = free_ports()
     server_run = Server("story", tcp, udp, seconds=110, extra=("--content", content, "--unasked-login"))
-    try:
-        with XSession(fbdir=fbdir) as x:
-            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": 2})
-            try:
-                found, log = into_the_world(x, client, server_run)
+    with on_display(binary, server_run, settings={"pixel_size": 2}) as (x, client):
+        found, log = into_the_world(x, client, server_run)
 
-                # The ride: in the hold, then out in the depot, where the passage is reported.
-                ride = [("at", 192, 64), ("at", 64, 64), ("completed", 1), ("order", 1)]
-                assert wait_for(lambda: in_order(log.after(("order", 5)), ride), 40), log.summary()
-                assert wait_for(lambda: ("passage", 64, 64) in log.after(("order", 5)), 10), log.summary()
+        # The ride: in the hold, then out in the depot, where the passage is reported.
+        ride = [("at", 192, 64), ("at", 64, 64), ("completed", 1), ("order", 1)]
+        assert wait_for(lambda: in_order(log.after(("order", 5)), ride), 40), log.summary()
+        assert wait_for(lambda: ("passage", 64, 64) in log.after(("order", 5)), 10), log.summary()
 
-                # Outdoors: X closes her speeches; the player follows her below the door and up onto it.
-                assert x.press_until(found, "x", lambda: ("order", 3) in log.happenings(), 60), \
-                    log.summary()
-                # The walk onto the door, whose last steps may come while map 3 loads.
-                assert wait_for(lambda: any(map(beside_the_door, log.after(("order", 3)))), 20), log.summary()
-                outdoors = log.after(("order", 1))
-                outdoors = outdoors[:next(i for i, h in enumerate(outdoors) if beside_the_door(h))]
-                below_the_door = lambda h: h[0] == "at" and h[2] == REST_HOME_DOOR[1] + 16 and 2464 <= h[1] <= 2512
-                walk = [("at", 2464, 1520), below_the_door, ("at", *REST_HOME_DOOR)]
-                assert in_order(outdoors, walk), squeezed(outdoors)
+        # Outdoors: X closes her speeches; the player follows her below the door and up onto it.
+        assert x.press_until(found, "x", lambda: ("order", 3) in log.happenings(), 60), \
+            log.summary()
+        # The walk onto the door, whose last steps may come while map 3 loads.
+        assert wait_for(lambda: any(map(beside_the_door, log.after(("order", 3)))), 20), log.summary()
+        outdoors = log.after(("order", 1))
+        outdoors = outdoors[:next(i for i, h in enumerate(outdoors) if beside_the_door(h))]
+        below_the_door = lambda h: h[0] == "at" and h[2] == REST_HOME_DOOR[1] + 16 and 2464 <= h[1] <= 2512
+        walk = [("at", 2464, 1520), below_the_door, ("at", *REST_HOME_DOOR)]
+        assert in_order(outdoors, walk), squeezed(outdoors)
 
-                # Indoors: from beside the rest home's door upward.
-                def upward():
-                    indoors = [h for h in log.after(("order", 3)) if h[0] == "at"]
-                    start = next(h for h in indoors if beside_the_door(h))
-                    return any(h[1] == 32 and h[2] < start[2] for h in indoors[indoors.index(start):])
-                assert wait_for(upward, 20), squeezed(log.after(("order", 3)), 200)
+        # Indoors: from beside the rest home's door upward.
+        def upward():
+            indoors = [h for h in log.after(("order", 3)) if h[0] == "at"]
+            start = next(h for h in indoors if beside_the_door(h))
+            return any(h[1] == 32 and h[2] < start[2] for h in indoors[indoors.index(start):])
+        assert wait_for(upward, 20), squeezed(log.after(("order", 3)), 200)
 
-                completions = [h for h in log.happenings() if h[0] == "completed"]
-                assert completions.count(("completed", 1)) == 1, completions
-                ends_cleanly(client, server_run)
-            finally:
-                client.cleanup()
-    finally:
-        server_run.stop()
-        shutil.rmtree(fbdir, ignore_errors=True)
+        completions = [h for h in log.happenings() if h[0] == "completed"]
+        assert completions.count(("completed", 1)) == 1, completions
+        ends_cleanly(client, server_run)
 
 
 def test_f4_plays_the_ride_on_map_1_with_developer_keys(binary):
     content = os.path.dirname(os.path.abspath(binary))
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=100, extra=("--content", content, "--unasked-login"))
-    try:
-        with XSession() as x:
-            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": 2}, args=("developer-keys",))
-            try:
-                found, log = into_the_world(x, client, server_run)
-                # The entry's passage report: the player is in the world, faded in.
-                assert wait_for(lambda: any(h[0] == "passage" for h in log.after(("order", 1))), 30), log.summary()
+    with on_display(binary, server_run, settings={"pixel_size": 2}, args=("developer-keys",)) as (x, client):
+        found, log = into_the_world(x, client, server_run)
+        # The entry's passage report: the player is in the world, faded in.
+        assert wait_for(lambda: any(h[0] == "passage" for h in log.after(("order", 1))), 30), log.summary()
 
-                # One press; another only when the first never showed (each press queues a ride).
-                ride = lambda: ("at", 192, 64) in log.after(("order", 1))
-                presses = 0
-                for _ in range(3):
-                    x.xdotool("windowfocus", "--sync", found)
-                    x.xdotool("key", "--delay", "150", "F4")
-                    presses += 1
-                    if wait_for(ride, 15):
-                        break
-                assert ride(), log.summary()
-                # The completion goes out over TCP in the frame that sets (64, 64), so it may come before that
-                # frame's datagram.
-                ended = lambda: all(in_order(log.after(("order", 1)), [("at", 192, 64), h])
-                                    for h in (("at", 64, 64), ("completed", 1), ("passage", 64, 64)))
-                assert wait_for(ended, 45 * presses), log.summary()
-                completions = [h for h in log.happenings() if h[0] == "completed"]
-                assert set(completions) == {("completed", 1)} and len(completions) <= presses, completions
-                assert log.happenings().count(("order", 1)) == 1 and ("order", 5) not in log.happenings(), \
-                    log.summary()
-                ends_cleanly(client, server_run)
-            finally:
-                client.cleanup()
-    finally:
-        server_run.stop()
+        # One press; another only when the first never showed (each press queues a ride).
+        ride = lambda: ("at", 192, 64) in log.after(("order", 1))
+        presses = 0
+        for _ in range(3):
+            x.xdotool("windowfocus", "--sync", found)
+            x.xdotool("key", "--delay", "150", "F4")
+            presses += 1
+            if wait_for(ride, 15):
+                break
+        assert ride(), log.summary()
+        # The completion goes out over TCP in the frame that sets (64, 64), so it may come before that
+        # frame's datagram.
+        ended = lambda: all(in_order(log.after(("order", 1)), [("at", 192, 64), h])
+                            for h in (("at", 64, 64), ("completed", 1), ("passage", 64, 64)))
+        assert wait_for(ended, 45 * presses), log.summary()
+        completions = [h for h in log.happenings() if h[0] == "completed"]
+        assert set(completions) == {("completed", 1)} and len(completions) <= presses, completions
+        assert log.happenings().count(("order", 1)) == 1 and ("order", 5) not in log.happenings(), \
+            log.summary()
+        ends_cleanly(client, server_run)
 
 
 if __name__ == "__main__":

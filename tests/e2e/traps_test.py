@@ -8,14 +8,11 @@ under the sanitizers.
 The client starts without a remembered hash and the server logs it in unasked; X, X on the title screen then asks
 for the world."""
 import os
-import shutil
 import sys
-import tempfile
 import time
 
-from client import Client, Server, free_ports, run_cases, wait_for
+from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
-from xsession import XSession
 from world_walk_test import CELL, Transcript, Walk, cell_xy, door_to, step_off
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
@@ -33,28 +30,19 @@ def in_the_yard(binary, start, check):
     tcp, udp = free_ports()
     server_run = Server("traps", tcp, udp, seconds=100,
                         extra=("--content", content, "--start", start, "--unasked-login"))
-    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
-    try:
-        with XSession(fbdir=fbdir) as x:
-            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": PIXEL_SIZE})
-            try:
-                found = x.find_window("^Glimmerkin Ver. 2411$")
-                assert found, f"the window never appeared: {client.output()[-2000:]}"
-                log = Transcript(server_run.transcript_path)
-                walk = Walk(x, log, found)
-                assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-                assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
-                    server_run.output() + client.output()[-2000:]
-                col, row, _ = test_server.start_beside(levels, start)[1:]
-                assert wait_for(lambda: cell_xy(col, row) in log.passage_reports(), 30), server_run.output()
-                assert walk.settled_at(cell_xy(col, row)), walk.at()
-                check(walk, log, levels, server_run)
-                ends_cleanly(client, server_run)
-            finally:
-                client.cleanup()
-    finally:
-        server_run.stop()
-        shutil.rmtree(fbdir, ignore_errors=True)
+    with on_display(binary, server_run, screens=True, settings={"pixel_size": PIXEL_SIZE}) as (x, client):
+        found = x.find_window("^Glimmerkin Ver. 2411$")
+        assert found, f"the window never appeared: {client.output()[-2000:]}"
+        log = Transcript(server_run.transcript_path)
+        walk = Walk(x, log, found)
+        assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+        assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
+            server_run.output() + client.output()[-2000:]
+        col, row, _ = test_server.start_beside(levels, start)[1:]
+        assert wait_for(lambda: cell_xy(col, row) in log.passage_reports(), 30), server_run.output()
+        assert walk.settled_at(cell_xy(col, row)), walk.at()
+        check(walk, log, levels, server_run)
+        ends_cleanly(client, server_run)
 
 
 def step_right(walk):

@@ -9,17 +9,14 @@ typing, and keeps the new hash the server's acceptance brings (--hash); X, X on 
 world."""
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 
-from client import Client, Server, free_ports, run_cases, wait_for
+from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from login_road_test import LOGIN
 from remembered_login_test import HASH, HASH_LOGIN
 from screenshot import lit, save_png, window
-from xsession import XSession
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -158,73 +155,64 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
     door_3 = door_to(levels[3], 1)
     below_1 = step_off(door_1)
     start = (1, door_1.col + STEP[door_1.step_off][0], door_1.row + STEP[door_1.step_off][1], 2)
-    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=100,
                         extra=("--content", content, "--start", ",".join(str(v) for v in start), "--hash", HASH))
-    try:
-        with XSession(fbdir=fbdir) as x:
-            client = Client(binary, tcp, udp, env=x.env(), credentials=REMEMBERED,
-                            settings={"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1})
-            try:
-                found = x.find_window("^Glimmerkin Ver. 2411$")
-                assert found, f"the window never appeared: {client.output()[-2000:]}"
-                geometry = x.xdotool("getwindowgeometry", found).stdout
-                origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
-                log = Transcript(server_run.transcript_path)
-                walk = Walk(x, log, found)
+    settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
+    with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
+        found = x.find_window("^Glimmerkin Ver. 2411$")
+        assert found, f"the window never appeared: {client.output()[-2000:]}"
+        geometry = x.xdotool("getwindowgeometry", found).stdout
+        origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+        log = Transcript(server_run.transcript_path)
+        walk = Walk(x, log, found)
 
-                assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-                first = server_run.client_packets()[0]
-                assert len(first) == 54 and HASH_LOGIN in first, first.hex(" ")
+        assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+        first = server_run.client_packets()[0]
+        assert len(first) == 54 and HASH_LOGIN in first, first.hex(" ")
 
-                def remembered():
-                    with open(client.path("hashed_credentials")) as f:
-                        return HASH in f.read()
-                assert wait_for(remembered, 10), client.output()[-2000:]
-                # X opens the title screen's menu and X on CONTINUE asks for the world.
-                assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
-                    server_run.output() + client.output()[-2000:]
-                assert wait_for(lambda: below_1 in log.passage_reports(), 30), server_run.output()
-                assert walk.settled_at(below_1), walk.at()
-                walk.hold("Down", (below_1[0], below_1[1] + CELL))
-                walk.hold("Up", below_1)
-                walk.onto("Up", (door_1.col, door_1.row))
+        def remembered():
+            with open(client.path("hashed_credentials")) as f:
+                return HASH in f.read()
+        assert wait_for(remembered, 10), client.output()[-2000:]
+        # X opens the title screen's menu and X on CONTINUE asks for the world.
+        assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
+            server_run.output() + client.output()[-2000:]
+        assert wait_for(lambda: below_1 in log.passage_reports(), 30), server_run.output()
+        assert walk.settled_at(below_1), walk.at()
+        walk.hold("Down", (below_1[0], below_1[1] + CELL))
+        walk.hold("Up", below_1)
+        walk.onto("Up", (door_1.col, door_1.row))
 
-                # Map 3: ordered by the server, the player steps off its exit and reports the passage there.
-                below_3 = step_off(door_3)
-                assert wait_for(lambda: log.orders(3), 10), server_run.output()
-                assert wait_for(lambda: below_3 in log.passage_reports(), 20), \
-                    f"{log.passage_reports()} {server_run.output()}"
-                assert walk.settled_at(below_3), walk.at()
-                time.sleep(1.0)  # the fade-in
-                before, shot = picture(fbdir, origin)
-                assert sum(lit(p) for row in before for p in row) > 160 * 144 // 2, "map 3 is not drawn"
-                walk.hold("Up", (below_3[0], below_3[1] - CELL))
-                after, _ = picture(fbdir, origin)
-                lane_col, lane_row, lane_length = levels[3].lane
-                # A figure stands up to half a cell above its cell.
-                player_cells = (below_3[0], below_3[1] - CELL - CELL // 2, CELL, 2 * CELL + CELL // 2)
-                lane = (lane_col * CELL, lane_row * CELL - CELL // 2, lane_length * CELL, CELL + CELL // 2)
-                diff = changed(before, after)
-                assert any(inside(p, player_cells) for p in diff), "the player's step does not show"
-                stray = sorted(p for p in diff if not inside(p, player_cells) and not inside(p, lane))
-                assert not stray, f"{len(stray)} pixels changed outside the player's cells and the lane: {stray[:20]}"
-                save_png(SHOT, shot)
+        # Map 3: ordered by the server, the player steps off its exit and reports the passage there.
+        below_3 = step_off(door_3)
+        assert wait_for(lambda: log.orders(3), 10), server_run.output()
+        assert wait_for(lambda: below_3 in log.passage_reports(), 20), \
+            f"{log.passage_reports()} {server_run.output()}"
+        assert walk.settled_at(below_3), walk.at()
+        time.sleep(1.0)  # the fade-in
+        before, shot = picture(x.fbdir, origin)
+        assert sum(lit(p) for row in before for p in row) > 160 * 144 // 2, "map 3 is not drawn"
+        walk.hold("Up", (below_3[0], below_3[1] - CELL))
+        after, _ = picture(x.fbdir, origin)
+        lane_col, lane_row, lane_length = levels[3].lane
+        # A figure stands up to half a cell above its cell.
+        player_cells = (below_3[0], below_3[1] - CELL - CELL // 2, CELL, 2 * CELL + CELL // 2)
+        lane = (lane_col * CELL, lane_row * CELL - CELL // 2, lane_length * CELL, CELL + CELL // 2)
+        diff = changed(before, after)
+        assert any(inside(p, player_cells) for p in diff), "the player's step does not show"
+        stray = sorted(p for p in diff if not inside(p, player_cells) and not inside(p, lane))
+        assert not stray, f"{len(stray)} pixels changed outside the player's cells and the lane: {stray[:20]}"
+        save_png(SHOT, shot)
 
-                # Down onto the exit: map 1 again, the passage reported below its door.
-                walk.onto("Down", (door_3.col, door_3.row))
-                assert wait_for(lambda: log.passage_reports().count(below_1) >= 2, 20), \
-                    f"{log.passage_reports()} {server_run.output()}"
-                assert log.orders(1) == 2 and log.orders(3) == 1, server_run.output()
-                assert walk.settled_at(below_1), walk.at()
-                assert not any(LOGIN in p for p in server_run.client_packets()), "a typed log-in was sent"
-                ends_cleanly(client, server_run)
-            finally:
-                client.cleanup()
-    finally:
-        server_run.stop()
-        shutil.rmtree(fbdir, ignore_errors=True)
+        # Down onto the exit: map 1 again, the passage reported below its door.
+        walk.onto("Down", (door_3.col, door_3.row))
+        assert wait_for(lambda: log.passage_reports().count(below_1) >= 2, 20), \
+            f"{log.passage_reports()} {server_run.output()}"
+        assert log.orders(1) == 2 and log.orders(3) == 1, server_run.output()
+        assert walk.settled_at(below_1), walk.at()
+        assert not any(LOGIN in p for p in server_run.client_packets()), "a typed log-in was sent"
+        ends_cleanly(client, server_run)
 
 
 if __name__ == "__main__":

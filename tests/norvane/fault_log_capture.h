@@ -14,7 +14,7 @@ struct fault_log_capture {
   fault_log_capture() {
     system_storage::establish_program_filepath((dir.path + "glimmerkin").c_str());
     app_fault_filepath[0] = 0;
-    error_size = error_it = 0;
+    error_size = error_it = input_records = 0;
     warning_rewrote_frame = records_waiting_for_frame = false;
     troubleshoot_enabled = 1;
     reset_troubleshooting_file_and_append_errors(true);
@@ -23,7 +23,7 @@ struct fault_log_capture {
     if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
     app_fault_file_pointer = -1;
     troubleshoot_enabled = 0;
-    error_size = error_it = 0;
+    error_size = error_it = input_records = 0;
     app_fault_filepath[0] = 0;
   }
   std::string log() const { return read_whole(dir / "App_Fault.log"); }

@@ -50,7 +50,7 @@ class FaultLog : public ::testing::Test {
     fault_hooks = {fake_critical, fake_shutdown, fixed_clock};
     critical_lines.clear();
     shutdown_codes.clear();
-    error_size = error_it = app_cycle_it = 0;
+    error_size = error_it = app_cycle_it = input_records = 0;
     warning_rewrote_frame = records_waiting_for_frame = false;
     app_fault_filepath[0] = 0;
     troubleshoot_enabled = 1;
@@ -60,7 +60,7 @@ class FaultLog : public ::testing::Test {
     app_fault_file_pointer = -1;
     troubleshoot_enabled = 0;
     fault_hooks = default_fault_hooks;
-    error_size = error_it = 0;
+    error_size = error_it = input_records = 0;
     app_fault_filepath[0] = 0;
   }
   std::string log() const { return read_whole(log_file); }
@@ -205,6 +205,83 @@ TEST_F(FaultLog, OverflowEndsTheGameOnce) {
   EXPECT_EQ(error_it, fault_log_overflow + 1);
   EXPECT_EQ(critical_lines.size(), 1u);
   EXPECT_EQ(std::string(app_errors[error_size - 1].description), "Log overflow and critical error threshold.\n");
+}
+
+std::vector<std::string> descriptions() {
+  std::vector<std::string> out;
+  for (int i = 0; i < error_size; ++i) out.push_back(app_errors[i].description);
+  return out;
+}
+
+// A packet's warnings: each kind printed and recorded once, when the walk ends, with its count; a
+// plain warning inside the walk joins without a line of its own.
+TEST_F(FaultLog, InputWarningsAreReportedOnceAKindAPacket) {
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  for (int i = 0; i < 400; ++i) log_input_warning(API, 9, 1, "chat line cut to %d bytes\n", 207);
+  for (int i = 0; i < 3; ++i) log_app_event(WARNING, STREAM_SOCKET, 6, 0, "Message short of fields (%s)\n", "x");
+  log_input_warning(STREAM_SOCKET, 4, 5, "unpack_map: no map profile for level %i\n", 99);
+  EXPECT_EQ(error_it, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  testing::internal::CaptureStdout();
+  close_input_batch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR\tchat line cut to 207 bytes (400 in one packet)\n"
+            "ERROR\tunpack_map: no map profile for level 99\n");
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{"chat line cut to 207 bytes (400 in one packet)\n",
+                                                      "Message short of fields (x) (3 in one packet)\n",
+                                                      "unpack_map: no map profile for level 99\n"}));
+  EXPECT_EQ(app_errors[0].error_code, generate_code(WARNING, API, 9, 1));
+  EXPECT_EQ(input_records, 3);
+
+  // The next packet starts afresh; outside a walk each is reported as it comes.
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  log_input_warning(API, 9, 1, "chat line cut to %d bytes\n", 207);
+  close_input_batch();
+  log_input_warning(API, 9, 1, "chat line cut to %d bytes\n", 207);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR\tchat line cut to 207 bytes\nERROR\tchat line cut to 207 bytes\n");
+  EXPECT_EQ(error_it, 5);
+}
+
+TEST_F(FaultLog, AnInputWarningsCountIsKeptWhenItsDescriptionIsCut) {
+  const std::string long_text(150, 'x');
+  open_input_batch();
+  for (int i = 0; i < 2; ++i) log_app_event(WARNING, API, 0, 0, "%s\n", long_text.c_str());
+  close_input_batch();
+  const std::string suffix = " (2 in one packet)\n";
+  EXPECT_EQ(std::string(app_errors[0].description), std::string(99 - suffix.size(), 'x') + suffix);
+}
+
+// However long a server floods, its warnings never reach the overflow; the program's own still do.
+TEST_F(FaultLog, InputWarningsNeverEndTheProgram) {
+  error_it = fault_log_overflow - 1;
+  testing::internal::CaptureStdout();
+  for (int packet = 0; packet < 5; ++packet) {
+    open_input_batch();
+    for (int i = 0; i < 400; ++i) log_input_warning(API, 9, 1, "chat line cut\n");
+    close_input_batch();
+  }
+  for (int i = 0; i < 5; ++i) log_input_warning(API, 9, 1, "chat line cut\n");
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(critical_lines.empty());
+  EXPECT_EQ(error_it, fault_log_overflow + 9);
+  EXPECT_EQ(input_records, 10);
+  log_app_event(WARNING, API, 0, 0, "the program's own\n");
+  EXPECT_EQ(critical_lines.size(), 1u);
+}
+
+TEST_F(FaultLog, InputWarningLinesAreThrottledWithTracingOff) {
+  troubleshoot_enabled = 0;
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  for (int i = 0; i < 400; ++i) log_input_warning(API, 9, 1, "chat line cut\n");
+  close_input_batch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR\tchat line cut (400 in one packet)\n");
+  EXPECT_EQ(error_it, 0);
+  EXPECT_FALSE(std::filesystem::exists(log_file));
 }
 
 TEST_F(FaultLog, AnUnwritableLogIsSkipped) {

@@ -57,14 +57,18 @@ class Session:
         self.udp = udp
         self.cid = 0
         self.received = []  # every message of every answer, in order: (group, number, fields)
+        self.sent_at = time.monotonic()
+        self.slowest_answer = 0.0  # seconds from a packet to its answer, the longest so far
 
     def time_left(self):
         return self.deadline - time.monotonic()
 
-    def send(self, packet):
-        if len(packet) > 1400:
+    def send(self, packet, limit=1400):
+        """Up to limit bytes: a flood's packet may fill one receive of the client (wire.MAX_PACKET), on loopback."""
+        if len(packet) > limit:
             raise ValueError("keep server packets small, so no receive splits a field")
         self.conn.sendall(packet)
+        self.sent_at = time.monotonic()
         self.transcript.add("S>C", packet)
 
     def answer_bytes(self, timeout=5.0):
@@ -75,13 +79,14 @@ class Session:
         data = self.conn.recv(65536)
         if not data:
             raise ClientClosed()
+        self.slowest_answer = max(self.slowest_answer, time.monotonic() - self.sent_at)
         self.transcript.add("C>S", data)
         return data
 
-    def exchange_bytes(self, packet, timeout=5.0, once=0.0):
+    def exchange_bytes(self, packet, timeout=5.0, once=0.0, limit=1400):
         """Sends one packet and returns the client's answer as it came. With once, it then watches that long
         for a second answer to the same packet, which fails the scenario."""
-        self.send(packet)
+        self.send(packet, limit)
         data = self.answer_bytes(timeout)
         if once > 0:
             ready, _, _ = select.select([self.conn], [], [], once)
@@ -93,9 +98,9 @@ class Session:
                 raise ScenarioFailed(f"the client answered one packet twice: {extra.hex(' ')}")
         return data
 
-    def exchange(self, packet, timeout=5.0, cids=None):
+    def exchange(self, packet, timeout=5.0, cids=None, limit=1400):
         """Sends one packet and returns the messages of the client's one answer."""
-        data = self.exchange_bytes(packet, timeout)
+        data = self.exchange_bytes(packet, timeout, limit=limit)
         cid, fields = wire.answer(data)
         if cid not in (cids or (self.cid,)):
             raise ScenarioFailed(f"answer carries connection id {cid}, expected {self.cid}")
@@ -555,6 +560,72 @@ class World:
         return reply
 
 
+# --flood KIND: two seconds after the first world entry, a packet of one kind every FLOOD_PERIOD seconds, lock-step
+# with heartbeats between, as a hostile server might: received items, map changes or over-long chat lines.
+FLOOD_KINDS = ("items", "maps", "chat")
+FLOOD_SETTLE = 2.0  # seconds between the first world entry and the flood: the test takes the client's memory then
+FLOOD_PERIOD = 0.2
+FLOOD_ITEMS = 1340  # received items (12,1) a packet
+FLOOD_ITEM = ("FLOOD POTION", 1, 0)  # name, type, mask: a notice in the first pocket
+FLOOD_MAPS = 1000  # map changes (11,1) a packet, the last with the player's entity and the level's snapshot
+# A chat line of a ten-byte name and a 199-byte message is over the client's 207-byte limit for the joined line;
+# a packet holds as many as one receive takes whole.
+FLOOD_CHAT_LINE = wire.chat_message(62400, "FLOODERXYZ", "M" * 199)
+FLOOD_CHAT_LINES = wire.MAX_PACKET // len(FLOOD_CHAT_LINE)
+
+
+class Flood:
+    """The packets of one --flood kind, and when the next is due. Says "flood KIND sending" with the first packet
+    and, every second from then on, "flood KIND N packets, slowest answer S s" over the answers since the first."""
+
+    def __init__(self, kind, world):
+        self.kind = kind
+        self.world = world
+        self.due = None
+        self.packets = 0
+        self.report_due = 0.0
+
+    def arm(self):
+        """The first world entry has been sent: the flood begins after the settling time."""
+        if self.due is None:
+            self.due = time.monotonic() + FLOOD_SETTLE
+
+    def ready(self):
+        return self.due is not None and time.monotonic() >= self.due
+
+    def packet(self):
+        if self.kind == "items":
+            return wire.received_item(*FLOOD_ITEM) * FLOOD_ITEMS
+        if self.kind == "chat":
+            return FLOOD_CHAT_LINE * FLOOD_CHAT_LINES
+        # Each packet walks the levels from a new one; the player is placed on the last, at its spawn.
+        ids = sorted(self.world.levels)
+        named = [ids[(self.packets + k) % len(ids)] for k in range(FLOOD_MAPS)]
+        self.world.level = self.world.levels[named[-1]]
+        self.world.armed = False
+        return b"".join(wire.new_map(m) for m in named[:-1]) + \
+            self.world.level_packet(named[-1], *self.world.level.spawn, DOWN)
+
+    def send(self, session):
+        """The next packet, lock-step; returns the messages of its answer."""
+        if self.packets == 0:
+            print(f"flood {self.kind} sending", flush=True)
+            session.slowest_answer = 0.0
+            self.report_due = time.monotonic() + 1.0
+        packet = self.packet()
+        self.packets += 1
+        self.due = time.monotonic() + FLOOD_PERIOD
+        messages = session.exchange(packet, limit=wire.MAX_PACKET)
+        self.report(session)
+        return messages
+
+    def report(self, session):
+        if self.packets and time.monotonic() >= self.report_due:
+            self.report_due += 1.0
+            print(f"flood {self.kind} {self.packets} packets, slowest answer {session.slowest_answer:.3f} s",
+                  flush=True)
+
+
 START_PLACES = ("ice", "secret-door")
 
 
@@ -588,8 +659,8 @@ def scenario_world(session, start_place=None):
     one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
     its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
     player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
-    same way. A token completion (3,9) is answered with the token list, that token at 1. Without a manifest it only
-    logs in and keeps the connection."""
+    same way. A token completion (3,9) is answered with the token list, that token at 1. With --flood, the first
+    world entry starts the flood of that kind. Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
     play_world(session, World(session, levels), start_of(session.options, levels, 1, start_place))
 
@@ -621,6 +692,8 @@ def play_world(session, world, start):
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
     logged_in, world_due, chat_due = False, None, None
+    kind = getattr(options, "flood", None)
+    flood = Flood(kind, world) if kind else None
     pending = greet(session)
     while session.time_left() > 0:
         reply, login_sent = b"", False
@@ -654,12 +727,18 @@ def play_world(session, world, start):
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
             chat_due = time.monotonic() + CHAT_WAIT
+            if flood:
+                flood.arm()
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
             pending = session.exchange(wire.chat_message(*CHAT_LINE))
+        elif flood and flood.ready():
+            pending = flood.send(session)
         else:
             pending = session.heartbeat()
+            if flood:
+                flood.report(session)
 
 
 scenario_default = scenario_world
@@ -973,6 +1052,10 @@ def main(argv=None):
                         help="world, story: order the start level a second after the log-in when not asked")
     parser.add_argument("--world-delay", type=float, default=0.0,
                         help="world, story: hold the start level back this many seconds after (1,5)")
+    parser.add_argument("--flood", choices=FLOOD_KINDS,
+                        help=f"world, traps, story: from {FLOOD_SETTLE:g} s after the first world entry, every "
+                             f"{FLOOD_PERIOD:g} s a packet of {FLOOD_ITEMS} received items, {FLOOD_MAPS} map changes "
+                             f"or {FLOOD_CHAT_LINES} over-long chat lines")
     return serve(parser.parse_args(argv))
 
 

@@ -1,12 +1,14 @@
 """The test server against a scripted client on loopback: it speaks first and stays lock-step."""
 import io
 import os
+import select
 import shutil
 import socket
 import tempfile
 import threading
 import time
 import unittest
+from unittest import mock
 
 import ciphers
 import server
@@ -201,6 +203,17 @@ class WorldClient:
         self.answer_next = wire.i32(7)
         return data
 
+    def whole_packet(self):
+        """A packet larger than one read (a flood's), taken until the server falls silent, then answered."""
+        data = b""
+        while not data or select.select([self.tcp], [], [], 0.05)[0]:
+            more = self.tcp.recv(65536)
+            self.test.assertTrue(more, "the server closed the connection")
+            data += more
+        self.tcp.sendall(self.answer_next)
+        self.answer_next = wire.i32(7)
+        return data
+
     def until(self, found, seconds):
         """Packets answered until one holds the bytes; returns it."""
         end = time.monotonic() + seconds
@@ -367,6 +380,56 @@ class WorldScenarioTest(unittest.TestCase):
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
+
+    def test_a_flood_follows_the_first_world_entry_a_packet_every_period(self):
+        first_level = wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, (1560, 39, 62400, 63999))
+        cases = [
+            ("items", lambda p: self.assertEqual(p, wire.received_item("FLOOD POTION", 1, 0) * 1340)),
+            ("chat", self.check_chat_flood),
+            ("maps", lambda p: self.assertEqual(p.count(wire.keyword(11, 1)), 1000)),
+        ]
+        for kind, check in cases:
+            with self.subTest(kind), mock.patch.multiple(server, LOGIN_WAIT=0.2, WORLD_WAIT=0.2, FLOOD_SETTLE=0.3):
+                client, thread, result = self.world(unasked_login=True, unasked_world=True, flood=kind)
+                entered = client.until(first_level, 4)
+                self.assertNotIn(wire.keyword(12, 1), entered)
+                floods = []
+                while len(floods) < 2:
+                    data = client.whole_packet()
+                    if len(data) > 1400:
+                        floods.append((time.monotonic(), data))
+                    else:
+                        self.assertEqual(data, wire.HEARTBEAT)  # heartbeats between the flood's packets
+                self.assertGreaterEqual(floods[1][0] - floods[0][0], server.FLOOD_PERIOD - 0.05)
+                for _, packet in floods:
+                    self.assertLessEqual(len(packet), wire.MAX_PACKET)
+                    check(packet)
+                client.close()
+                thread.join(timeout=12)
+                self.assertEqual(result.get("code"), 0)
+
+    def check_chat_flood(self, packet):
+        """Lines whose name, colon and message pass the client's 207 bytes, as many as one receive holds."""
+        self.assertEqual(packet, server.FLOOD_CHAT_LINE * server.FLOOD_CHAT_LINES)
+        self.assertGreater(len(packet) + len(server.FLOOD_CHAT_LINE), wire.MAX_PACKET)
+        fields = wire.split(server.FLOOD_CHAT_LINE)
+        name, message = wire.field_text(fields[2]), wire.field_text(fields[3])
+        self.assertGreater(len(name) + 1 + len(message), 207)
+
+    def test_a_map_flood_walks_the_levels_and_places_the_player_on_the_last(self):
+        folder = tempfile.mkdtemp(prefix="glimmerkin-world-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "manifest.tsv")
+        with open(path, "w") as f:
+            f.write(MANIFEST)
+        flood = server.Flood("maps", server.World(None, server.read_manifest(path)))
+        packet = flood.packet()
+        changes = [wire.field_int(f) for f in wire.split(packet)[2::3][:999]]
+        self.assertEqual(changes[:4], [1, 3, 4, 1])
+        self.assertTrue(packet.endswith(flood.world.level_packet(1, 10, 10, server.DOWN)))
+        self.assertEqual(flood.world.level.id, 1)
+        flood.packets = 1
+        self.assertTrue(flood.packet().startswith(wire.new_map(3) + wire.new_map(4)))
 
     def rest_at(self, client, x, y, seconds, until=None):
         """Reports the position every packet for the time, or until a packet holds the bytes; returns that packet."""

@@ -165,6 +165,11 @@ def chat_message(colour, name, message):
     return keyword(14, 5) + i32(colour) + text(name) + text(message)
 
 
+def received_item(name, kind, mask):
+    """(12,1): the item's name, then its type and mask bytes in one field."""
+    return keyword(12, 1) + text(name) + field([kind, mask])
+
+
 def logged_in():
     """Bit 1 needs a field after it; a heartbeat serves."""
     return bit(1) + HEARTBEAT

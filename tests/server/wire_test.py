@@ -75,6 +75,7 @@ class WireTest(unittest.TestCase):
                          "09 ef 03 00 00 03 50 00 40 00 09 07 00 00 00 04 2e 01 41 00")
         self.assertEqual(wire.chat_message(62400, "AL", "HI").hex(" "),
                          "03 0e 05 00 04 c0 f3 00 00 03 41 4c 00 03 48 49 00")
+        self.assertEqual(wire.received_item("CAP", 4, 2).hex(" "), "03 0c 01 00 04 43 41 50 00 02 04 02")
 
     def test_client_answers_read_by_count_not_by_the_keyword_test(self):
         passage = wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(2512) + wire.i32(1536)

@@ -128,7 +128,8 @@ TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
   frame_loop loop;
   loop.frame();
   cache._connection_terminated = false;
-  // Input 4.4, the core controller's step 5.14 with its queue (7.0.6), and its drawing 7.5.
+  // In this order: the core controller takes the input, then updates its interface and plays its
+  // queue, then draws its interface.
   const std::vector<std::string> expected = {"000404", "00050E", "070006", "000705"};
   const std::vector<std::string> lines = trace_lines(capture.log());
   size_t found = 0;

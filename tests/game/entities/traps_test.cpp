@@ -320,7 +320,7 @@ class TrapPictures : public drawing::scene {
   }
 };
 
-TEST_F(TrapPictures, ARockCrumblesIntoThreePiecesGoneAfter82Frames) {
+TEST_F(TrapPictures, ARockCrumblesIntoThreePiecesGoneAfter76Frames) {
   const std::shared_ptr<entity_trap> rock = painted(60, 32, 48);
   EXPECT_EQ(shown(*rock), __nvn_rect<int>(32, 44, 16, 16));
   rock->special(0);
@@ -339,7 +339,7 @@ TEST_F(TrapPictures, ARockCrumblesIntoThreePiecesGoneAfter82Frames) {
       {19, {32, 44, 16, 16}},  // round 1: the top pieces 7 x 7, the bottom one sunk by one
       {26, {32, 44, 16, 7}},
       {32, {31, 44, 18, 16}},  // round 2: the left piece a pixel out, the right one three
-      {81, {30, 44, 20, 3}},   // the last wait: the top pieces at 3 x 3, two and seven pixels out
+      {75, {30, 44, 20, 3}},   // the last round: the top pieces at 3 x 3, two and seven pixels out
   };
   int frame = 1;
   for (const auto& s : stages) {
@@ -348,7 +348,7 @@ TEST_F(TrapPictures, ARockCrumblesIntoThreePiecesGoneAfter82Frames) {
   }
   EXPECT_EQ(rock->_effects1.size(), 3u);
   rock->update(fixture.m(), 1);
-  EXPECT_TRUE(rock->_effects1.empty()) << "gone after 82 frames";
+  EXPECT_TRUE(rock->_effects1.empty()) << "gone after 76 frames, as the last wait begins";
   EXPECT_EQ(shown(*rock), __nvn_rect<int>(0, 0, 0, 0));
 }
 

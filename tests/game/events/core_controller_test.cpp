@@ -255,7 +255,7 @@ TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted)
   EXPECT_EQ(core._cfm_dialog, nullptr);
   EXPECT_EQ(fakes::boxes, 0);
 
-  // DOWN moves the selection; a second box releases the first; the Danish labels.
+  // DOWN moves the selection; a second box releases the first; the Swedish labels.
   cache._language = 1;
   epq::confirmation_dialog(1, 2);
   epq::confirmation_dialog(3, 4);

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "game/message_hooks.h"
+#include "game/net/receive_table.h"
+#include "norvane/include/packet.h"
 #include "tests/gui/components/chat_scene.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -137,6 +141,61 @@ TEST_F(ChatLog, TheNotifierShowsWhileANewLineIsUnread) {
   log.draw_notifier();
   EXPECT_EQ(at(152, 0), colour_of(chat::dialog_colors[3]));
   EXPECT_EQ(at(159, 7), colour_of(chat::dialog_colors[3]));
+}
+
+// A packet of chat lines (14,5), each of a ten-byte name and a 199-byte message: over the joined limit.
+std::string long_chat_lines(int count) {
+  auto field = [](const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; };
+  std::string line = field(std::string{14, 5, 0}) + field(std::string(4, '\0')) + field(std::string(10, 'N') + '\0') +
+                     field(std::string(199, 'm') + '\0');
+  std::string packet;
+  for (int i = 0; i < count; ++i) packet += line;
+  return packet;
+}
+
+chat_dialog* flooded_log = nullptr;
+int critical_errors = 0;
+
+// With tracing on, every cut line used to be a record, and 9,998 of them end the game on the
+// critical-error screen; a packet now costs one record and one line, and none counts toward the end.
+TEST_F(ChatLog, AFloodOfLongLinesWithTracingOnPlaysOn) {
+  fault_log_capture capture;
+  fault_hooks.show_critical_error = [](const char*, const char*) { ++critical_errors; };
+  critical_errors = 0;
+  chat_dialog log;
+  flooded_log = &log;
+  tcp_dispatch::init_dataset_ptrs();
+  const message_hooks saved = msg_hooks;
+  msg_hooks.chat_add_message = [](const char* name, const char* message, unsigned short color) {
+    flooded_log->add_message(name, message, color);
+  };
+  const std::string packet = long_chat_lines(400);
+  static char* fields[NVN_MAX_FRAGMENTS];
+  const int packets = 30;
+  error_it = fault_log_overflow - packets / 2;  // the limit is passed halfway through
+  const int records_before = error_it;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < packets; ++i) {
+    const int count = break_packet(fields, packet.data(), static_cast<int>(packet.size()));
+    tcp_dispatch::handle_packets(fields, count);
+    free_packet(fields, count);
+    reset_troubleshooting_file_and_append_errors(true);  // the next frame
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  msg_hooks = saved;
+  fault_hooks = default_fault_hooks;
+
+  EXPECT_EQ(critical_errors, 0);
+  EXPECT_EQ(error_it - records_before, packets);
+  EXPECT_STREQ(app_errors[error_size - 1].description, "chat line cut to 207 bytes (400 in one packet)\n");
+  size_t lines = 0;
+  for (size_t at = out.find("ERROR\t"); at != std::string::npos; at = out.find("ERROR\t", at + 1)) ++lines;
+  EXPECT_EQ(lines, static_cast<size_t>(packets));
+  const std::string file = capture.log();
+  size_t records = 0;
+  for (size_t at = file.find("[Error #"); at != std::string::npos; at = file.find("[Error #", at + 1)) ++records;
+  EXPECT_EQ(records, static_cast<size_t>(fault_record_count));
+  EXPECT_EQ(log._chat_messages.size(), static_cast<size_t>(chat_dialog::history_limit));
 }
 
 }  // namespace
