@@ -230,11 +230,12 @@ TEST_F(AccountMessages, TheClientEntitySetsThePositionAndProfileAndMakesThePlaye
     int wear;
     int grid_x, grid_y;
     const char* profile_name;
+    const char* entity_name;  // an entity keeps nine letters
   };
   const entity_case cases[] = {
-      {"no entity yet", 37, 70, 0, "KIM", 8, 0, 0, "KIM"},
-      {"on the grid", 37, 70, 12, "KIM", 8, 32, 64, "KIM"},
-      {"cut toward zero and a long name", -8, -40, 12, "ABCDEFGHIJKLMNO", -2, 0, -32, "ABCDEFGHIJ"},
+      {"no entity yet", 37, 70, 0, "KIM", 8, 0, 0, "KIM", ""},
+      {"on the grid", 37, 70, 12, "KIM", 8, 32, 64, "KIM", "KIM"},
+      {"cut toward zero and a long name", -8, -40, 12, "ABCDEFGHIJKLMNO", -2, 0, -32, "ABCDEFGHIJ", "ABCDEFGHI"},
   };
   const unsigned short colours[4] = {0, 300, 7000, 63999};
   for (const entity_case& c : cases) {
@@ -261,7 +262,7 @@ TEST_F(AccountMessages, TheClientEntitySetsThePositionAndProfileAndMakesThePlaye
     EXPECT_EQ(player->_entity, own) << c.name;
     EXPECT_EQ(own->_usci, 41) << c.name;
     EXPECT_EQ(own->_prod, c.product) << c.name;
-    EXPECT_STREQ(own->_name, c.profile_name) << c.name;
+    EXPECT_STREQ(own->_name, c.entity_name) << c.name;
     EXPECT_EQ(own->get_rect()._x, c.grid_x) << c.name;
     EXPECT_EQ(own->get_rect()._y, c.grid_y) << c.name;
     EXPECT_EQ(own->_dir, nvn_dir::LEFT) << c.name;
