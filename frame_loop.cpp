@@ -15,7 +15,6 @@
 #include "gui/toolkit.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
-#include "shell.h"
 #include "showcase/developer_keys.h"
 #include "video.h"
 
@@ -27,7 +26,9 @@
 // draw: loading screen alone, match alone, or the world with the chat and pet boxes, the house
 // editor and the core controller's layers.
 
+bool run_game = false;
 bool window_closed = false;
+bool developer_keys = false;
 
 namespace {
 

@@ -14,13 +14,10 @@
 #include "content/fallback_dialog_content.h"
 #include "frame_loop.h"
 #include "game/events/core_controller.h"
-#include "game/events/epq.h"
-#include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "game/net/world_messages.h"
 #include "game/net/entity_messages.h"
 #include "game/world/level.h"
 #include "game/draw/sprite.h"
@@ -35,12 +32,6 @@
 #include "norvane/os/storage.h"
 #include "resource_manager.h"
 #include "video.h"
-
-bool run_game = false;
-bool developer_keys = false;
-
-const char client_pronouns[7][7] = {"NULL", "kiddo", "buddy", "champ", "kiddo", "miss", "dear"};
-const char client_pronouns_acronyms[7][6] = {"NU", "JR", "MR", "SR", "JR", "MS", "EM"};
 
 namespace {
 
@@ -149,7 +140,6 @@ void glimmerkin_main(int argc, char** argv) {
   audio::_awaiting_mixer = true;
   const std::unique_ptr<_core_controller_> core = std::make_unique<_core_controller_>();
   core_controller = core.get();
-  connect_core_controller_hooks();
   resource_manager::init_fonts();
   create_gui();
   read_screen_arg(cache._argc, cache._argv);
@@ -163,7 +153,6 @@ void glimmerkin_main(int argc, char** argv) {
   player = new _player_();
   create_loading_screen_and_fader();
   world = new _world_();
-  connect_world_message_hooks();
   connect_udp_position_hooks();
   connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();
@@ -177,19 +166,6 @@ void glimmerkin_main(int argc, char** argv) {
 }
 
 
-void clear_title_sequence_textures() {
-  static const char* const images[] = {
-      "video/copyright/tessaly_large.bmp",        "animation/norvane_animation/growth_sheet.bmp",
-      "animation/norvane_animation/logotype.bmp", "animation/norvane_animation/formation.bmp",
-      "animation/intro_movie/stars_1.bmp",        "animation/intro_movie/stars_2.bmp",
-      "animation/intro_movie/planet.bmp",         "animation/intro_movie/saucer.bmp",
-      "animation/intro_movie/clouds.bmp",         "animation/intro_movie/saucer_animated.bmp",
-      "animation/intro_movie/gradient.bmp",       "animation/intro_movie/skyscrapers.bmp",
-      "animation/intro_movie/grass.bmp",          "animation/intro_movie/guy.bmp",
-      "animation/intro_movie/guy_look_up.bmp"};
-  for (const char* image : images) free_iif_from_video(image);
-}
-
 void clear_title_menu_memory() {
   static const char* const images[] = {
       "animation/title_screen/clouds.bmp",          "animation/title_screen/main_title_logo.bmp",
@@ -197,17 +173,4 @@ void clear_title_menu_memory() {
       "animation/title_screen/gradient.bmp",        "animation/title_screen/saucer.bmp",
       "animation/title_screen/saucer_fx.bmp",       "animation/title_screen/shooting_star.bmp"};
   for (const char* image : images) free_iif_from_video(image);
-}
-
-void start_title_screen() {
-  clear_title_sequence_textures();
-  epq::clear_graphics();
-  epq::play_music(3, music_loop);
-  epq::start_title_screen(0.0f);
-}
-
-void start_new_character_screen() {
-  events.clear();
-  epq::clear_graphics();
-  epq::go_to_character_selection_screen();
 }

@@ -1,14 +1,8 @@
 #pragma once
 
 // The program's start-up, its exit and the small helpers the rest of the game calls on the shell.
-// Start-up creates every program-wide object in a fixed order; the frame loop (frame_loop.h) then
-// runs until the running flag clears.
-
-extern bool run_game;
-
-// The persona words of the speech box and their acronyms, by pronoun code 0..6.
-extern const char client_pronouns[7][7];
-extern const char client_pronouns_acronyms[7][6];
+// Start-up creates every program-wide object in a fixed order, sets the frame loop's running flag
+// (frame_loop.h) and runs the loop until it clears.
 
 // The main function: start-up, the frame loop, shutdown. Never returns; the shutdown exits.
 [[noreturn]] void glimmerkin_main(int argc, char** argv);
@@ -26,14 +20,5 @@ void connect_shell_hooks();
 // with the start-up key; slot 0 is emptied.
 void queue_first_messages();
 
-// Title images are kept in the image cache for the whole run; these only hand them back by path.
-void clear_title_sequence_textures();
+// Title images are kept in the image cache for the whole run; this only hands the menu's back by path.
 void clear_title_menu_memory();
-// The title screen after the boot presentation: graphics cleared, music 3 looping, the title menu.
-void start_title_screen();
-
-// The new-character screen from anywhere: the event queue emptied, graphics cleared, the screen.
-void start_new_character_screen();
-// Set by read_arg when the program was started with "developer-keys": the frame loop then reads
-// the developer's panel of function keys every frame.
-extern bool developer_keys;

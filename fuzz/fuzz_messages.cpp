@@ -12,7 +12,6 @@
 #include "content/world_tokens_content.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "game/net/world_messages.h"
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
 #include "globals.h"
@@ -41,7 +40,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static _player_ the_player;
   world = &the_world;
   player = &the_player;
-  connect_world_message_hooks();
   return 0;
 }
 

@@ -9,11 +9,8 @@ void nothing() {}
 void no_code(int) {}
 void no_args(char**) {}
 void no_loading_screen(int, char, int) {}
-void no_clock(const ymdhm&) {}
 void no_text(const char*) {}
-void no_mask(char) {}
 void no_pair(int, int) {}
-void no_entity(const player_entity_spec&) {}
 void no_items(const std::vector<item>&) {}
 void no_wallet(const wallet_data&) {}
 void no_special_dialog(const special_dialog&) {}
@@ -32,9 +29,7 @@ const message_hooks default_message_hooks = {
     .login_error_message = no_code,
     .start_login_later = no_args,
     .set_loading_screen = no_loading_screen,
-    .set_clock = no_clock,
     .open_instant_prompt = no_text,
-    .set_player_mask = no_mask,
     .parse_trade_invite = ::parse_trade_invite,
     .parse_trade_exit = ::parse_trade_exit,
     .parse_trade_stuff = ::parse_trade_stuff,
@@ -43,9 +38,6 @@ const message_hooks default_message_hooks = {
     .unpack_level_up = ::unpack_level_up,
     .try_learn_move = ::try_learn_move,
     .reward_prompt = ::reward_prompt,
-    .set_remote_position = no_pair,
-    .create_player_entity = no_entity,
-    .clear_entity_controller = nothing,
     .recycle_show_coins = no_pair,
     .recycle_load_items = no_items,
     .item_screen_items = no_items,

@@ -2,30 +2,15 @@
 
 #include <vector>
 
-#include "norvane/include/ymdhm.h"
 #include "shared/item.h"
 #include "shared/player_records.h"
 
-// What the message handlers hand to parts of the client above them: the world, the player's entity,
-// the event player, the interface hub and its screens, the match. Each part fills its hooks when it
-// exists; the defaults do nothing, report no open screen or dialogue, and keep the records the
-// handlers store in the settings record usable on their own.
-
-// The player's own entity as the client-entity message describes it; the position is already on the
-// 16-pixel grid.
+// What the message handlers hand to parts of the client above them: the interface hub and its
+// screens, the match. Each part fills its hooks when it exists; the defaults do nothing, report no
+// open screen or dialogue, and keep the records the handlers store in the settings record usable on
+// their own.
 class entity;
 struct special_dialog;
-
-struct player_entity_spec {
-  int _usci = 0;
-  int _product = 0;
-  const char* _name = "";
-  int _x = 0;
-  int _y = 0;
-  unsigned short _colors[4] = {};
-  signed char _wear = 0;
-  signed char _dir = 0;
-};
 
 struct message_hooks {
   // The interface hub: the active screen's id and the open game dialogue's id, 0 when none.
@@ -34,17 +19,15 @@ struct message_hooks {
 
   // Log-in and log-out.
   void (*close_login_screen)();                        // log-in confirmed: leave it, start the boot sequence
-  void (*reset_to_login_screen)();                     // empty the event queue, clear the core controller, open the log-in screen
+  void (*reset_to_login_screen)();                     // open the log-in screen (the event player is reset first)
   void (*login_error_message)(int code);               // the log-in screen shows the error
   void (*start_login_later)(char** args);              // the log-in screen opens when the loading screen ends
   void (*set_loading_screen)(int frames, char mask, int music);
 
-  // Quick messages: the world clock, the top banner prompt, the player's mask, and the sub-handlers
-  // of trades, spars, slot machine, level-up, learning moves and rewards, each given the value
-  // field's text. These eight default to their decoders, which call the hooks below.
-  void (*set_clock)(const ymdhm& clock);
+  // Quick messages: the top banner prompt, and the sub-handlers of trades, spars, slot machine,
+  // level-up, learning moves and rewards, each given the value field's text. These eight default to
+  // their decoders, which call the hooks below.
   void (*open_instant_prompt)(const char* text);
-  void (*set_player_mask)(char mask);
   void (*parse_trade_invite)(const char* value);      // 10
   void (*parse_trade_exit)(const char* value);        // 11
   void (*parse_trade_stuff)(const char* value);       // 12
@@ -53,11 +36,6 @@ struct message_hooks {
   void (*unpack_level_up)(const char* value);         // 17
   void (*try_learn_move)(const char* value);          // 18
   void (*reward_prompt)(const char* value);           // 19
-
-  // The player's entity and the world.
-  void (*set_remote_position)(int x, int y);
-  void (*create_player_entity)(const player_entity_spec& desc);  // created, coloured, dressed, turned, kept through snapshots
-  void (*clear_entity_controller)();                               // when the core controller exists
 
   // Screens and menus that take new data while they are open.
   void (*recycle_show_coins)(int gold, int blue);                     // recycling screen (21)

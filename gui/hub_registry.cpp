@@ -33,15 +33,8 @@ void register_screens() {
                                                                  title_screen::update, title_screen::draw};
 }
 
-// The event player's part of going back to the log-in screen (emptying its queue) stays first.
-void (*reset_event_player)() = nullptr;
-
 void connect_login_hooks() {
-  reset_event_player = msg_hooks.reset_to_login_screen;
-  msg_hooks.reset_to_login_screen = [] {
-    if (reset_event_player) reset_event_player();
-    _gui_::start_login(false, nullptr);
-  };
+  msg_hooks.reset_to_login_screen = [] { _gui_::start_login(false, nullptr); };
   msg_hooks.close_login_screen = keycode_screen::exit_screen;
   msg_hooks.login_error_message = keycode_screen::error_message_received;
   msg_hooks.start_login_later = [](char** args) { _gui_::start_login(true, args); };

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include "animation/boot_sequence.h"
+#include "game/events/core_controller.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
 #include "game/match_hooks.h"
 #include "gui/gui.h"
 #include "input.h"
@@ -11,7 +14,6 @@
 #include "sequences/prototype.h"
 #include "sequences/truck.h"
 #include "sequences/zav_lab.h"
-#include "shell.h"
 
 namespace {
 
@@ -37,7 +39,12 @@ void play_gameplay_prototype() {
 
 void play_boot_0() { boot_sequence(); }
 void play_title_screen() { start_title_screen(); }
-void play_new_char_1() { start_new_character_screen(); }
+
+void play_new_char_1() {
+  events.clear();
+  epq::clear_graphics();
+  epq::go_to_character_selection_screen();
+}
 void play_truck_sequence_2() { event_sequence_truck(); }
 void play_granny_sequence_3() { introduction_granny_part1_outdoor(); }
 void play_gramps_trivia() { tutorial_gramps_pt1_talk_to(); }

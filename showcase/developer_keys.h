@@ -12,6 +12,7 @@ void play_gameplay_prototype();
 // The panel's scenes, one a key. World tokens 1 and 6 start the same truck and lab stories.
 void play_boot_0();
 void play_title_screen();
+// The new-character screen from anywhere: the event queue emptied, graphics cleared, the screen.
 void play_new_char_1();
 void play_truck_sequence_2();
 void play_granny_sequence_3();

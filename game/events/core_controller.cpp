@@ -29,15 +29,13 @@ void TEST_CLEAR() {
   epq::clear_graphics();
 }
 
-void connect_core_controller_hooks() {
-  msg_hooks.clear_entity_controller = [] {
-    if (core_controller) core_controller->_entity_controller.clear();
-  };
-  // The log-in screen itself opens once the interface hub exists.
-  msg_hooks.reset_to_login_screen = [] {
-    events.clear();
-    if (core_controller) core_controller->clear();
-  };
+void clear_entity_controller() {
+  if (core_controller) core_controller->_entity_controller.clear();
+}
+
+void reset_event_player() {
+  events.clear();
+  if (core_controller) core_controller->clear();
 }
 
 namespace {

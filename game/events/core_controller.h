@@ -86,6 +86,10 @@ bool core_controller_running();
 // Clears the core controller's graphics and delays, empties the queue and queues a clear-graphics.
 void TEST_CLEAR();
 
-// Points the message handlers' entity-controller clearing and the queue part of the return to the
-// log-in screen at the core controller.
-void connect_core_controller_hooks();
+// A new player entity drops the entity sequences; going back to the log-in screen empties the queue
+// and clears the event player. Each does only the queue's part while there is no core controller.
+void clear_entity_controller();
+void reset_event_player();
+// The title screen after the boot presentation (event 76 and the developer's panel): the
+// presentation's images handed back, graphics cleared, music 3 looping, the title menu.
+void start_title_screen();

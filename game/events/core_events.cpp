@@ -25,9 +25,23 @@
 #include "game/draw/video_effect.h"
 #include "game/world/world.h"
 #include "globals.h"
-#include "shell.h"
 
 namespace {
+
+// The boot presentation's images are kept in the image cache for the whole run; the title screen
+// hands them back by path.
+void clear_title_sequence_textures() {
+  static const char* const images[] = {
+      "video/copyright/tessaly_large.bmp",        "animation/norvane_animation/growth_sheet.bmp",
+      "animation/norvane_animation/logotype.bmp", "animation/norvane_animation/formation.bmp",
+      "animation/intro_movie/stars_1.bmp",        "animation/intro_movie/stars_2.bmp",
+      "animation/intro_movie/planet.bmp",         "animation/intro_movie/saucer.bmp",
+      "animation/intro_movie/clouds.bmp",         "animation/intro_movie/saucer_animated.bmp",
+      "animation/intro_movie/gradient.bmp",       "animation/intro_movie/skyscrapers.bmp",
+      "animation/intro_movie/grass.bmp",          "animation/intro_movie/guy.bmp",
+      "animation/intro_movie/guy_look_up.bmp"};
+  for (const char* image : images) free_iif_from_video(image);
+}
 
 using core = _core_controller_;
 
@@ -107,6 +121,13 @@ void client_to_entryway(int x, int y) {
 void match_concluded() { outgoing_packet() += NETMSG_I_MATCH_CONCLUDED; }
 
 }  // namespace
+
+void start_title_screen() {
+  clear_title_sequence_textures();
+  epq::clear_graphics();
+  epq::play_music(3, music_loop);
+  epq::start_title_screen(0.0f);
+}
 
 void add_event_entity(entity* e) {
   std::unique_ptr<entity> description(e);

@@ -4,10 +4,15 @@
 #include <cstring>
 #include <utility>
 
+#include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
+#include "game/events/core_controller.h"
 #include "game/net/exchange.h"
 #include "game/net/message_fields.h"
 #include "game/message_hooks.h"
 #include "game/net/netmsg.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 #include "globals.h"
 #include "norvane/include/nvl_coord.h"
 #include "norvane/include/packet_explorer.h"
@@ -70,6 +75,30 @@ item item_with_id(int id) {
   return it;
 }
 
+// The player's own entity as the client-entity message describes it; the position is already on the
+// 16-pixel grid.
+struct player_entity_spec {
+  int _usci = 0;
+  int _product = 0;
+  const char* _name = "";
+  int _x = 0;
+  int _y = 0;
+  unsigned short _colors[4] = {};
+  signed char _wear = 0;
+  signed char _dir = 0;
+};
+
+// Created, coloured, dressed and turned, and kept through snapshots that do not name it.
+void create_player_entity(const player_entity_spec& desc) {
+  if (!world || !player) return;
+  const std::shared_ptr<entity> own = add_entity_from_server(desc._usci, desc._product, desc._name, desc._x, desc._y);
+  own->set_color(desc._colors);
+  player->_entity = own;
+  own->set_wear(desc._wear);
+  own->update_dir(nvn_dir(desc._dir));
+  own->_mask[2] |= entity::M2_LOCAL;
+}
+
 }  // namespace
 
 void bitmsg(packet_explorer* pe) {
@@ -95,7 +124,7 @@ void quick_pack(packet_explorer* pe) {
     case QUICK_CLOCK: {
       ymdhm clock;
       msg_field::bytes_of(value, clock._ymdhm, 5);
-      msg_hooks.set_clock(clock);
+      if (world) world->set_clock(clock);
       break;
     }
     case QUICK_CONNECTION_ID:  // one byte, sign-extended
@@ -126,10 +155,16 @@ void store_remembered_hash() {
   write_hash_credentials_file(pending_hash);
 }
 
-void player_mask(char mask) { msg_hooks.set_player_mask(mask); }
+// The server sends the player's state flags whole; the title screen reads them.
+void player_mask(char mask) {
+  if (player) player->_mask = mask;
+}
 
 void authorization_error(unsigned char code) {
-  if (msg_hooks.screen_id() != SCREEN_LOGIN) msg_hooks.reset_to_login_screen();
+  if (msg_hooks.screen_id() != SCREEN_LOGIN) {
+    reset_event_player();
+    msg_hooks.reset_to_login_screen();
+  }
   msg_hooks.login_error_message(code);
   if (code != AUTH_LOGIN_FOUND) log_app_event(WARNING, API, 0, 0, "Authorization error (%i)\n", code);
 }
@@ -157,7 +192,10 @@ void unpack_init_client_entity(packet_explorer* pe) {
   desc._wear = msg_field::signed_byte(pe);
   msg_field::colors(pe, desc._colors);
 
-  msg_hooks.set_remote_position(x, y);
+  if (world) {
+    world->_remote_x = x;
+    world->_remote_y = y;
+  }
   boxer_profile& prof = cache._data._client_prof;
   prof._usci = desc._usci;
   prof._prod = desc._product;
@@ -166,9 +204,9 @@ void unpack_init_client_entity(packet_explorer* pe) {
     desc._name = name;
     desc._x = nvl::coord::floor16(x);
     desc._y = nvl::coord::floor16(y);
-    msg_hooks.create_player_entity(desc);
+    create_player_entity(desc);
   }
-  msg_hooks.clear_entity_controller();
+  clear_entity_controller();
 }
 
 void load_player_money(packet_explorer* pe) {

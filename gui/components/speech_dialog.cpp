@@ -11,7 +11,9 @@
 #include "hd_timer.h"
 #include "input.h"
 #include "norvane/os/fault_log.h"
-#include "shell.h"
+
+const char client_pronouns[7][7] = {"NULL", "kiddo", "buddy", "champ", "kiddo", "miss", "dear"};
+const char client_pronouns_acronyms[7][6] = {"NU", "JR", "MR", "SR", "JR", "MS", "EM"};
 
 namespace {
 

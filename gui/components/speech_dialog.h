@@ -4,6 +4,10 @@
 #include "gui/dialog_rect.h"
 #include "norvane/include/nvn_dir.h"
 
+// The persona words a text's persona byte expands to and their acronyms, by pronoun code 0..6.
+extern const char client_pronouns[7][7];
+extern const char client_pronouns_acronyms[7][6];
+
 // The two-line box at the bottom of the picture in which conversations, notices and menu questions
 // are typed out letter by letter. A text carries its own control bytes (page and line breaks, the
 // bell, the player's name and other values); the box cuts it into lines and pages of two lines,

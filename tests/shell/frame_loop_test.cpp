@@ -10,7 +10,6 @@
 #include "input.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "shell.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"

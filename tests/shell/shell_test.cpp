@@ -70,12 +70,6 @@ TEST_F(FirstMessages, TheRememberedHashFollowsEncipheredAndLeavesSlotZero) {
   for (int b = 0; b < scratch_slot_size; ++b) EXPECT_EQ(cache._scratch_pad[0][b], 0) << b;
 }
 
-TEST(Pronouns, EveryCodeHasAWordAndAnAcronym) {
-  EXPECT_STREQ(client_pronouns[2], "buddy");
-  EXPECT_STREQ(client_pronouns_acronyms[6], "EM");
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(std::strlen(client_pronouns_acronyms[i]), 2u) << i;
-}
-
 // Shutdown ends the process, so each code runs in a child.
 TEST(Shutdown, ExitCodes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

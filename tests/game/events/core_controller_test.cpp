@@ -649,17 +649,15 @@ TEST_F(CoreController, TestClearEmptiesTheQueueAndQueuesAClearGraphics) {
   EXPECT_EQ(events.front()._id, 11);
 }
 
-TEST_F(CoreController, ClearingTheEntityControllerAndTheQueueFromTheMessageHooks) {
-  connect_core_controller_hooks();
+TEST_F(CoreController, ClearingTheEntityControllerAndResettingTheEventPlayer) {
   core._entity_controller._sequences.emplace_back(entity_event{});
-  msg_hooks.clear_entity_controller();
+  clear_entity_controller();
   EXPECT_TRUE(core._entity_controller.empty());
   epq::sleep(9);
   core.update(1);
-  msg_hooks.reset_to_login_screen();
+  reset_event_player();
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(core._sleep, 0);
-  msg_hooks = default_message_hooks;
 }
 
 }  // namespace

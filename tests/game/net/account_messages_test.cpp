@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/wear_content.h"
+#include "game/entities/entity.h"
+#include "game/entities/wear.h"
+#include "game/events/epq.h"
 #include "globals.h"
 #include "norvane/os/fault_log.h"
 #include "tests/game/net/message_kit.h"
+#include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 #include "tests/shell/program_folder.h"
 
@@ -17,7 +25,48 @@ namespace {
 using namespace server_bytes;
 using calls = std::vector<std::string>;
 
-using AccountMessages = MessageTest;
+// The world clock and the player's flags before a case, to show which cases change them.
+const std::string kept_clock("\x09\x08\x07\x06\x05", 5);
+constexpr int kept_mask = 0x11;
+
+// A fresh world, player record and event player for each case; the event player holds a sleep, a
+// queued event and an entity sequence, for a reset or a new player entity to clear.
+class AccountMessages : public MessageTest {
+ protected:
+  std::unique_ptr<entity_kit::entity_world> fixture;
+  std::unique_ptr<event_kit::event_session> event_player;
+  size_t queued = 0;
+
+  void SetUp() override {
+    MessageTest::SetUp();
+    event_player.reset();
+    fixture.reset();
+    fixture = std::make_unique<entity_kit::entity_world>();
+    event_player = std::make_unique<event_kit::event_session>();
+    std::memcpy(world->_clock._ymdhm, kept_clock.data(), 5);
+    player->_mask = kept_mask;
+    world->_remote_x = world->_remote_y = -1;
+    epq::sleep(9);
+    core().update(1);
+    epq::sleep(5);
+    core()._entity_controller._sequences.emplace_back(entity_event{});
+    queued = events.size();
+    ASSERT_GT(queued, 0u);
+    ASSERT_GT(core()._sleep, 0);
+  }
+  void TearDown() override {
+    if (player) player->_entity.reset();
+    MessageTest::TearDown();
+  }
+  _core_controller_& core() { return *event_player->core; }
+  static std::string clock() { return std::string(reinterpret_cast<const char*>(world->_clock._ymdhm), 5); }
+  // Whether the event player was reset: queue emptied, sleep ended, entity sequences dropped.
+  void expect_event_player(bool reset, const std::string& what) {
+    EXPECT_EQ(events.size(), reset ? 0u : queued) << what;
+    EXPECT_EQ(core()._sleep == 0, reset) << what;
+    EXPECT_EQ(core()._entity_controller.empty(), reset) << what;
+  }
+};
 
 TEST_F(AccountMessages, ABitMessageConfirmsTheLogInOnlyWithAFieldAfterIt) {
   struct bit_case {
@@ -48,16 +97,19 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
     int sub;
     std::string value;
     calls expected;
+    std::string clock = kept_clock;  // the world clock's bytes after it
+    int mask = kept_mask;            // the player's flags after it
+    bool reset = false;              // the event player reset
   };
   const quick_case cases[] = {
-      {1, text(std::string("\x18\x03\x00\x0C\x1E", 5)), {"set_clock 24 3 0 12 30"}},
-      {1, text("\x02"), {"set_clock 2 0 0 0 0"}},
+      {1, text(std::string("\x18\x03\x00\x0C\x1E", 5)), {}, std::string("\x18\x03\x00\x0C\x1E", 5)},
+      {1, text("\x02"), {}, std::string("\x02\x00\x00\x00\x00", 5)},
       {3, text("abc"), {}},  // remembering is off: nothing written
       {4, text("FIRST\nSECOND"), {"open_instant_prompt FIRST\nSECOND"}},
       {5, byte(3), {"connection_termination_error 3"}},
-      {6, byte(101), {"reset_to_login_screen", "login_error_message 101"}},
+      {6, byte(101), {"reset_to_login_screen", "login_error_message 101"}, kept_clock, kept_mask, true},
       {7, text("12"), {}},
-      {8, byte(0xA0), {"set_player_mask 160"}},
+      {8, byte(0xA0), {}, kept_clock, 0xA0},
       {9, byte(1), {}},
       {10, text("1234"), {"parse_trade_invite 1234"}},
       {11, byte(0), {"parse_trade_exit "}},
@@ -78,6 +130,9 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
     receive(keyword(14, 2, c.sub) + c.value + marker(5));
     EXPECT_EQ(hook_calls::calls, c.expected) << "sub-code " << c.sub;
     EXPECT_EQ(marked(), 5) << "sub-code " << c.sub;
+    EXPECT_EQ(clock(), c.clock) << "sub-code " << c.sub;
+    EXPECT_EQ(static_cast<unsigned char>(player->_mask), c.mask) << "sub-code " << c.sub;
+    expect_event_player(c.reset, "sub-code " + std::to_string(c.sub));
   }
 }
 
@@ -94,12 +149,14 @@ TEST_F(AccountMessages, AuthorizationErrorsReopenTheLogInScreenAndAreRecordedBut
   authorization_error(101);
   EXPECT_EQ(hook_calls::calls, (calls{"reset_to_login_screen", "login_error_message 101"}));
   EXPECT_TRUE(fault_recorded("Authorization error (101)"));
+  expect_event_player(true, "error 101");
 
-  hook_calls::calls.clear();
+  SetUp();
   hook_calls::screen = 18;  // already on the log-in screen
   authorization_error(102);
   EXPECT_EQ(hook_calls::calls, (calls{"login_error_message 102"}));
   EXPECT_FALSE(fault_recorded("Authorization error (102)"));
+  expect_event_player(false, "error 102 on the log-in screen");
 }
 
 class Credentials : public MessageTest {
@@ -162,42 +219,61 @@ TEST_F(Credentials, LogoutTellsTheServerAndForgetsTheHash) {
   EXPECT_EQ(hook_calls::calls, (calls{"start_login_later args", "set_loading_screen 15 0 0"}));
 }
 
+// The position stays as sent; the entity stands on the 16-pixel grid, wears what the message names
+// (code 8 glasses, code 254 nothing) and drops the event player's entity sequences.
 TEST_F(AccountMessages, TheClientEntitySetsThePositionAndProfileAndMakesThePlayersEntity) {
+  wear_content::init_wear();
   struct entity_case {
     const char* name;
     int x, y, product;
     std::string nickname;
-    calls expected;
+    int wear;
+    int grid_x, grid_y;
     const char* profile_name;
+    const char* entity_name;  // an entity keeps nine letters
   };
   const entity_case cases[] = {
-      {"no entity yet", 37, 70, 0, "KIM", {"set_remote_position 37 70", "clear_entity_controller"}, "KIM"},
-      {"on the grid",
-       37,
-       70,
-       12,
-       "KIM",
-       {"set_remote_position 37 70", "create_player_entity 41 12 KIM 32 64 0 300 7000 63999 -2 3",
-        "clear_entity_controller"},
-       "KIM"},
-      {"cut toward zero and a long name",
-       -8,
-       -40,
-       12,
-       "ABCDEFGHIJKLMNO",
-       {"set_remote_position -8 -40", "create_player_entity 41 12 ABCDEFGHIJ 0 -32 0 300 7000 63999 -2 3",
-        "clear_entity_controller"},
-       "ABCDEFGHIJ"},
+      {"no entity yet", 37, 70, 0, "KIM", 8, 0, 0, "KIM", ""},
+      {"on the grid", 37, 70, 12, "KIM", 8, 32, 64, "KIM", "KIM"},
+      {"cut toward zero and a long name", -8, -40, 12, "ABCDEFGHIJKLMNO", -2, 0, -32, "ABCDEFGHIJ", "ABCDEFGHI"},
   };
+  const unsigned short colours[4] = {0, 300, 7000, 63999};
   for (const entity_case& c : cases) {
     SetUp();
-    receive(keyword(3, 1) + i32(41) + byte(3) + i32(c.x) + i32(c.y) + text(c.nickname) + i32(c.product) + byte(-2) +
-            colors(0, 300, 7000, 63999) + marker(1));
-    EXPECT_EQ(hook_calls::calls, c.expected) << c.name;
+    receive(keyword(3, 1) + i32(41) + byte(3) + i32(c.x) + i32(c.y) + text(c.nickname) + i32(c.product) +
+            byte(c.wear) + colors(0, 300, 7000, 63999) + marker(1));
+    EXPECT_TRUE(hook_calls::calls.empty()) << c.name;
+    EXPECT_EQ(world->_remote_x, c.x) << c.name;
+    EXPECT_EQ(world->_remote_y, c.y) << c.name;
+    EXPECT_TRUE(core()._entity_controller.empty()) << c.name;
+    EXPECT_EQ(events.size(), queued) << c.name;
+    EXPECT_GT(core()._sleep, 0) << c.name;
     EXPECT_EQ(cache._data._client_prof._usci, 41) << c.name;
     EXPECT_EQ(cache._data._client_prof._prod, c.product) << c.name;
     EXPECT_STREQ(cache._data._client_prof._name, c.profile_name) << c.name;
     EXPECT_EQ(marked(), 1) << c.name;
+    if (c.product == 0) {
+      EXPECT_TRUE(world->_entities.empty()) << c.name;
+      EXPECT_EQ(player->_entity, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_EQ(world->_entities.size(), 1u) << c.name;
+    const std::shared_ptr<entity>& own = world->_entities[0];
+    EXPECT_EQ(player->_entity, own) << c.name;
+    EXPECT_EQ(own->_usci, 41) << c.name;
+    EXPECT_EQ(own->_prod, c.product) << c.name;
+    EXPECT_STREQ(own->_name, c.entity_name) << c.name;
+    EXPECT_EQ(own->get_rect()._x, c.grid_x) << c.name;
+    EXPECT_EQ(own->get_rect()._y, c.grid_y) << c.name;
+    EXPECT_EQ(own->_dir, nvn_dir::LEFT) << c.name;
+    EXPECT_TRUE(own->_mask[2] & entity::M2_LOCAL) << c.name;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(own->_sprite._root_colors[i], colours[i]) << c.name << ", colour " << i;
+    if (c.wear == 8) {
+      ASSERT_NE(own->_bow, nullptr) << c.name;
+      EXPECT_EQ(own->_bow->_id, 8) << c.name;
+    } else {
+      EXPECT_EQ(own->_bow, nullptr) << c.name;
+    }
   }
 }
 

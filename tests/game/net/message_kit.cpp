@@ -92,14 +92,7 @@ const message_hooks recording_hooks = {
     .set_loading_screen = [](int frames, char mask, int music) {
       note("set_loading_screen " + num(frames) + " " + num(mask) + " " + num(music));
     },
-    .set_clock =
-        [](const ymdhm& c) {
-          std::string s = "set_clock";
-          for (unsigned char b : c._ymdhm) s += " " + num(b);
-          note(s);
-        },
     .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
-    .set_player_mask = [](char m) { note("set_player_mask " + num(static_cast<unsigned char>(m))); },
     .parse_trade_invite = [](const char* v) { note(std::string("parse_trade_invite ") + v); },
     .parse_trade_exit = [](const char* v) { note(std::string("parse_trade_exit ") + v); },
     .parse_trade_stuff = [](const char* v) { note(std::string("parse_trade_stuff ") + v); },
@@ -108,14 +101,6 @@ const message_hooks recording_hooks = {
     .unpack_level_up = [](const char* v) { note(std::string("unpack_level_up ") + v); },
     .try_learn_move = [](const char* v) { note(std::string("try_learn_move ") + v); },
     .reward_prompt = [](const char* v) { note(std::string("reward_prompt ") + v); },
-    .set_remote_position = [](int x, int y) { note("set_remote_position " + num(x) + " " + num(y)); },
-    .create_player_entity =
-        [](const player_entity_spec& s) {
-          note("create_player_entity " + num(s._usci) + " " + num(s._product) + " " + s._name + " " + num(s._x) + " " +
-               num(s._y) + " " + num(s._colors[0]) + " " + num(s._colors[1]) + " " + num(s._colors[2]) + " " +
-               num(s._colors[3]) + " " + num(s._wear) + " " + num(s._dir));
-        },
-    .clear_entity_controller = [] { note("clear_entity_controller"); },
     .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
     .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
     .item_screen_items = [](const std::vector<item>& v) { note_items("item_screen_items", v); },

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/entities/entity.h"
-#include "game/message_hooks.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "game/net/world_messages.h"
 #include "tests/game/net/message_kit.h"
 #include "tests/kit/entity_kit.h"
 
@@ -18,10 +16,6 @@ class WorldMessages : public MessageTest {
  protected:
   entity_kit::entity_world fixture;
 
-  void SetUp() override {
-    MessageTest::SetUp();
-    connect_world_message_hooks();
-  }
   std::string client_entity(int usci, int dir, int x, int y, const std::string& name, int product) {
     return keyword(3, 1) + i32(usci) + byte(dir) + i32(x) + i32(y) + text(name) + i32(product) + byte(0) +
            colors(1560, 39, 62400, 63999) + marker(1);

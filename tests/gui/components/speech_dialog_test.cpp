@@ -274,6 +274,12 @@ TEST_F(SpeechDialog, ControlBytesExpandToThePlayersValues) {
   }
 }
 
+TEST(Pronouns, EveryCodeHasAWordAndAnAcronym) {
+  EXPECT_STREQ(client_pronouns[2], "buddy");
+  EXPECT_STREQ(client_pronouns_acronyms[6], "EM");
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(std::strlen(client_pronouns_acronyms[i]), 2u) << i;
+}
+
 TEST_F(SpeechDialog, StartAndAdvanceSoundsFollowTheFlags) {
   struct sound_case {
     char flags;
