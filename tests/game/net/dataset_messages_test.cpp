@@ -90,7 +90,7 @@ TEST_F(DataSetMessages, MovesThatAreShortOrCountedNegativeStoreNothing) {
   EXPECT_EQ(cache._data._client_moves[0]._id, 42);
 }
 
-class WorldTokens : public MessageTest {
+class WorldTokenMessages : public MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
@@ -112,7 +112,7 @@ class WorldTokens : public MessageTest {
   }
 };
 
-TEST_F(WorldTokens, ATokenListGivesEveryConditionOfItsTokensTheirStatus) {
+TEST_F(WorldTokenMessages, ATokenListGivesEveryConditionOfItsTokensTheirStatus) {
   receive(keyword(4, 8) + i32(3) + i32(4) + byte(1) + i32(12) + byte(2) + i32(999) + byte(1) + marker(1));
   ASSERT_EQ(cache._data._tokens.size(), 3u);
   EXPECT_EQ(cache._data._tokens[1]._id, 12);
@@ -129,7 +129,7 @@ TEST_F(WorldTokens, ATokenListGivesEveryConditionOfItsTokensTheirStatus) {
   EXPECT_EQ(marked(), 2);
 }
 
-TEST_F(WorldTokens, AListCutShortChangesNoCondition) {
+TEST_F(WorldTokenMessages, AListCutShortChangesNoCondition) {
   receive(keyword(4, 8) + i32(2) + i32(4) + byte(1) + i32(12));
   EXPECT_EQ(statuses(4), (std::vector<int>{0, 0}));
   EXPECT_TRUE(cache._data._tokens.empty());
