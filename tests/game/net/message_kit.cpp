@@ -95,7 +95,7 @@ const message_hooks recording_hooks = {
     .set_clock =
         [](const ymdhm& c) {
           std::string s = "set_clock";
-          for (unsigned char b : c._ymdhm) s += " " + num(b);
+          for (unsigned char b : c._ymdhm) s.append(" ").append(num(b));
           note(s);
         },
     .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
