@@ -29,7 +29,7 @@ inline std::string group_name(int group) {
 
 inline std::string numbers(std::initializer_list<long long> list) {
   std::string s = "[";
-  for (long long v : list) s += (s.size() > 1 ? " " : "") + std::to_string(v);
+  for (long long v : list) s.append(s.size() > 1 ? " " : "").append(std::to_string(v));
   return s + "]";
 }
 

@@ -20,7 +20,7 @@ inline std::vector<char> midi_file() {
                                  0x00, 0xFF, 0x2F, 0x00};       // end of track
   std::vector<char> bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
                              'M', 'T', 'r', 'k', 0, 0, 0, static_cast<char>(sizeof track)};
-  bytes.insert(bytes.end(), track, track + sizeof track);
+  for (unsigned char b : track) bytes.push_back(static_cast<char>(b));
   return bytes;
 }
 

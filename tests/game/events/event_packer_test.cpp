@@ -172,7 +172,7 @@ TEST_F(EventPacker, TheEdgeCasesOfTheAppendTable) {
   ASSERT_EQ(events.size(), 2);
   // A temporary id past a float's exact integers arrives rounded.
   events.clear();
-  const float id = 16777217;
+  const float id = static_cast<float>(16777217);
   events.fentity(7, &id, 1);
   EXPECT_EQ(event_int(events.front()._value[0]), 16777216);
 }
@@ -199,8 +199,8 @@ TEST_F(EventPacker, TheChatLineAndVoidFormsAcceptOnlyTheirIds) {
   ASSERT_EQ(events.size(), 4);
   EXPECT_EQ(events.front()._void, &released);
   EXPECT_EQ(events.front()._len, 0);
-  for (auto [group, id] : {std::pair{1, 21}, {4, 14}, {3, 8}, {9, 119}})
-    EXPECT_EQ(printed([&] { events.void1(char(group), char(id), counted()); }),
+  for (auto ids : {std::pair{1, 21}, {4, 14}, {3, 8}, {9, 119}})
+    EXPECT_EQ(printed([&] { events.void1(char(ids.first), char(ids.second), counted()); }),
               "ERROR\tevent_packer::void1(char group, char func, void *v): func mismatch.\n");
   EXPECT_EQ(released, 4) << "a refused object is released at once";
   events.void1(4, 21, values, 1, counted());

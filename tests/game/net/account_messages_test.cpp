@@ -200,7 +200,7 @@ TEST_F(Credentials, OnePacketOfHashesWritesTheFileOnceAndOnlyWhenTheHashChanged)
   EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);  // never replaced
 
   std::string changed;
-  for (int i = 0; i < 500; ++i) changed += keyword(14, 2, 3) + text("h" + std::to_string(i));
+  for (int i = 0; i < 500; ++i) changed += keyword(14, 2, 3) + text(std::string("h").append(std::to_string(i)));
   receive(changed + marker(3));
   EXPECT_EQ(file(), "hash \"h499\"\n");
   EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);

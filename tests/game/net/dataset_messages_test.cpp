@@ -76,7 +76,7 @@ TEST_F(DataSetMessages, MovesFillTheirPlacesAndKeepTheRest) {
 
 TEST_F(DataSetMessages, NineMovesFillSevenPlacesAndTheNextMessageIsHandled) {
   std::string moves;
-  for (int i = 1; i <= 9; ++i) moves += move_fields(i, "M" + std::to_string(i), "T");
+  for (int i = 1; i <= 9; ++i) moves += move_fields(i, std::string("M").append(std::to_string(i)), "T");
   receive(keyword(4, 3) + byte(9) + moves + marker(1));
   for (int i = 0; i < 7; ++i) EXPECT_EQ(cache._data._client_moves[i]._id, i + 1);
   EXPECT_EQ(marked(), 1);

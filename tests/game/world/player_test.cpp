@@ -25,7 +25,9 @@ using world_kit::keyboard;
 std::vector<std::string> opened;
 
 void record(const std::string& what, const entity* e) {
-  opened.push_back(what + (e ? " " + std::to_string(e->_usci) : std::string()));
+  std::string line = what;
+  if (e) line.append(" ").append(std::to_string(e->_usci));
+  opened.push_back(line);
 }
 
 void install_recorders() {

@@ -35,7 +35,7 @@ class ListMenu : public toolkit::scene {
 
   static std::vector<dialog_matrix_item> entries(int n, const char* prefix = "E") {
     std::vector<dialog_matrix_item> items;
-    for (int i = 0; i < n; ++i) items.emplace_back(static_cast<char>(10 + i), (prefix + std::to_string(i)).c_str());
+    for (int i = 0; i < n; ++i) items.emplace_back(static_cast<char>(10 + i), std::string(prefix).append(std::to_string(i)).c_str());
     return items;
   }
 
@@ -71,7 +71,7 @@ class ListMenu : public toolkit::scene {
   }
   static std::vector<std::string> titles(int from, int to) {
     std::vector<std::string> t;
-    for (int i = from; i <= to; ++i) t.push_back("E" + std::to_string(i));
+    for (int i = from; i <= to; ++i) t.push_back(std::string("E").append(std::to_string(i)));
     return t;
   }
   // The rows whose arrow place at (8, 48 + 16k) shows the arrow.
@@ -255,7 +255,7 @@ TEST_F(ListMenu, SetCursorPosLandsOnTheEntryOrTheNearestEnabledAbove) {
     EXPECT_EQ(list->get_cursor_pos(), c.cursor);
     const std::vector<int> rows = arrow_rows();
     ASSERT_EQ(rows.size(), 1u);  // the cursor's row is in the box
-    EXPECT_EQ(line_at(16, first_row_y + 16 * rows[0]), "E" + std::to_string(c.cursor));
+    EXPECT_EQ(line_at(16, first_row_y + 16 * rows[0]), std::string("E").append(std::to_string(c.cursor)));
   }
 }
 
