@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/boot_sequence.h"
+#include "game/events/core_controller.h"
 #include "sequences/gramps.h"
 #include "sequences/granny.h"
 #include "sequences/guards.h"
@@ -20,7 +21,6 @@
 #include "sequences/truck.h"
 #include "sequences/zav_lab.h"
 #include "shared/item.h"
-#include "shell.h"
 #include "showcase/developer_keys.h"
 #include "tests/sequences/story_stage.h"
 
@@ -119,7 +119,7 @@ TEST_F(QueueRoom, EveryStoryFitsBesideTheServersRoom) {
       {"neighbour 2", event_sequence_neighbor2},
       {"boot", boot_sequence},
       {"title screen", start_title_screen},
-      {"new character", start_new_character_screen},
+      {"new character", play_new_char_1},
   };
   const auto [most, name] = longest(stories);
   RecordProperty("longest_story", name + ", " + std::to_string(most) + " events");
