@@ -263,13 +263,17 @@ class LevelChangeFlow : public MessageTest {
   void SetUp() override {
     MessageTest::SetUp();
     session = std::make_unique<event_kit::event_session>();
+    ASSERT_TRUE(write_level(3));
+    outgoing_packet().clear();
+  }
+  // An open 40 x 40 level in the file the level's profile names.
+  static bool write_level(int level) {
     world_kit::test_map t(40, 40);
     world_kit::sheet s("kit_flow_tiles", 1, 1);
     s.solid(0, 0, 2);
     t.add(s);
     t.fill(0, t.gid(0, 0));
-    ASSERT_TRUE(t.write(std::string("tilemap/") + shared::get_map(3)->_filepath));
-    outgoing_packet().clear();
+    return t.write(std::string("tilemap/") + shared::get_map(level)->_filepath);
   }
   void TearDown() override {
     clear_phaser();
@@ -335,12 +339,7 @@ TEST_F(LevelChangeFlow, AnAtOnceLoadWithNothingBehindItStepsOffTheDoorAndReports
 // the last level named is loaded, once, whether the fade from dark has begun (the event player
 // loads it) or not (the frame does); the player steps off the door and the passage is reported.
 TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
-  world_kit::test_map other(40, 40);
-  world_kit::sheet s("kit_flow_tiles", 1, 1);
-  s.solid(0, 0, 2);
-  other.add(s);
-  other.fill(0, other.gid(0, 0));
-  ASSERT_TRUE(other.write(std::string("tilemap/") + shared::get_map(4)->_filepath));
+  ASSERT_TRUE(write_level(4));
   // The level events the packet queued, and the frames the event player then runs.
   int level_events = 0;
   const auto played = [&](const std::string& packet) {
