@@ -162,9 +162,10 @@ void paint_box(canvas& c, const std::string& name) {
   }
 }
 
-// Button symbols take the hint's colour in their first slot; other arrows are ink.
+// Button symbols take the hint's colour in their first slot; other arrows are ink, but for the new
+// character screen's row arrow, which that screen hides through its third slot.
 void paint_arrow(canvas& c, const image_entry& e, const std::string& name) {
-  const unsigned char shape = has(e.path, "/symbols/") ? light : ink;
+  const unsigned char shape = has(e.path, "/symbols/") ? light : name == "arrow_right" ? mid_dark : ink;
   // Direction: 0 right, 1 left, 2 up, 3 down.
   int dir = 3;
   if (has(name, "right") || ends_with(name, "_r")) dir = 0;
@@ -436,6 +437,22 @@ void paint_scenery(canvas& c, const image_entry& e, const std::string& name) {
   }
 }
 
+// The new character screen tints a mark's background (slot 0) to show which gender is chosen; the
+// mark itself is in slot 1.
+void paint_mark(canvas& c, const std::string& name) {
+  c.fill_rect(0, 0, 8, 8, light);
+  if (name == "male") {  // a ring, its arrow to the upper right
+    c.ring(3, 4, 2, mid_light);
+    c.line(5, 2, 7, 0, mid_light);
+    c.fill_rect(5, 0, 2, 1, mid_light);
+    c.fill_rect(7, 1, 1, 2, mid_light);
+  } else {  // a ring over a cross
+    c.ring(4, 2, 2, mid_light);
+    c.fill_rect(4, 5, 1, 3, mid_light);
+    c.fill_rect(2, 6, 5, 1, mid_light);
+  }
+}
+
 // The trivia card's frame is drawn in silver (slot 0), cool silver (1), bright silver (2) and white
 // (3) on white paper; the ornaments' slot 0 is orange. Border pieces are symmetric across the
 // band, since the right and bottom edges reuse the left and top pieces.
@@ -545,6 +562,9 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::diploma:
       paint_diploma(c);
+      break;
+    case paint_style::mark:
+      paint_mark(c, name);
       break;
     case paint_style::cells:
       paint_cells(c, e);

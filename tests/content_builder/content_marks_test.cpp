@@ -1,0 +1,55 @@
+// The new character screen's pictures as the builder paints them: the screen shows the chosen
+// gender by tinting a mark's first colour slot and hides its row arrow through the third.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/content_builder/built_content.h"
+
+namespace {
+
+// The picture file stores a pixel as its colour slot plus one; other values are transparent.
+constexpr unsigned char slot_0 = 1, slot_1 = 2, slot_2 = 3, slot_3 = 4;
+
+struct picture {
+  int w = 0, h = 0;
+  std::string px;
+  std::set<unsigned char> values() const { return {px.begin(), px.end()}; }
+};
+
+picture read_picture(const char* path) {
+  built_content::program_folder();
+  const std::string bytes = built_content::read_file(
+      built_content::content_file(system_storage::get_content_directory(), path, ".qif"));
+  picture p;
+  if (bytes.size() < 2) return p;
+  p.w = static_cast<unsigned char>(bytes[0]);
+  p.h = static_cast<unsigned char>(bytes[1]);
+  p.px = bytes.substr(2);
+  return p;
+}
+
+TEST(ContentMarks, GenderMarksLieInTheSecondSlotOnABackgroundOfTheFirst) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const picture male = read_picture("dialog/symbols/male.bmp");
+  const picture female = read_picture("dialog/symbols/female.bmp");
+  for (const picture* p : {&male, &female}) {
+    ASSERT_EQ(p->w, 8);
+    ASSERT_EQ(p->h, 8);
+    ASSERT_EQ(p->px.size(), 64u);
+    EXPECT_EQ(p->values(), (std::set<unsigned char>{slot_0, slot_1}));
+  }
+  EXPECT_NE(male.px, female.px);
+}
+
+TEST(ContentMarks, TheRowArrowIsDrawnInTheThirdSlotOnly) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const picture arrow = read_picture("dialog/arrow_right.bmp");
+  ASSERT_EQ(arrow.px.size(), 64u);
+  const std::set<unsigned char> values = arrow.values();
+  EXPECT_TRUE(values.count(slot_2));
+  for (unsigned char other : {slot_0, slot_1, slot_3}) EXPECT_FALSE(values.count(other)) << int(other);
+}
+
+}  // namespace
