@@ -130,12 +130,15 @@ class Session:
             self.heartbeat()
 
 
-def greet(session, cid=7, extra=b""):
+CHARACTER_MADE = 0x20  # the player mask's bit for a character that exists
+
+
+def greet(session, cid=7, extra=b"", mask=CHARACTER_MADE):
     """The first packet: the connection id, the player mask and the clock, then any extra messages. The answer is
     built after the packet is walked, so it carries the new id once the client handles the id message, and 0 before
     that."""
     session.cid = cid
-    return session.exchange(wire.connection_id(cid) + wire.player_mask(0x20) + wire.clock(1, 1, 1, 12, 0) + extra,
+    return session.exchange(wire.connection_id(cid) + wire.player_mask(mask) + wire.clock(1, 1, 1, 12, 0) + extra,
                             cids=(0, cid))
 
 
@@ -147,11 +150,11 @@ def expect_answer(session, packet, expected, once=0.0):
 
 
 # The log-in screen's answers: both (1,1) blocks deciphered and printed, --refuse CODE for the first (1,1),
-# --hash for a new remembered hash sent with the acceptance.
+# --hash for a new remembered hash sent with the acceptance, --new-player for a player without a character.
 
-def acceptance():
-    """The log-in's acceptance (bit 1), then the player's flags with a character made (0x20)."""
-    return wire.logged_in() + wire.player_mask(0x20)
+def acceptance(mask=CHARACTER_MADE):
+    """The log-in's acceptance (bit 1), then the player's flags, by default with a character made."""
+    return wire.logged_in() + wire.player_mask(mask)
 
 
 def login_blocks(values, cid):
@@ -164,12 +167,13 @@ def login_blocks(values, cid):
 
 class LoginAnswers:
     """Answers the log-in messages: the first (1,1) with quick 6 and the --refuse code when one is given, every
-    other (1,1) and every (1,4) with the acceptance and the player mask, and a new hash (quick 3) under --hash.
-    Prints each (1,1)'s deciphered blocks as "log-in serial 'S' code 'C'"."""
+    other (1,1) and every (1,4) with the acceptance and the player mask (without a character under --new-player),
+    and a new hash (quick 3) under --hash. Prints each (1,1)'s deciphered blocks as "log-in serial 'S' code 'C'"."""
 
     def __init__(self, options):
         self.refuse = getattr(options, "refuse", None)
         self.hash = getattr(options, "hash", None)
+        self.mask = 0 if getattr(options, "new_player", False) else CHARACTER_MADE
 
     def answer(self, group, number, values, cid):
         """The reply to one of the client's messages, or None when it is no log-in."""
@@ -181,7 +185,7 @@ class LoginAnswers:
                 return wire.auth_error(code)
         elif (group, number) != (1, 4):
             return None
-        reply = acceptance()
+        reply = acceptance(self.mask)
         return reply + wire.quick(3, wire.text(self.hash)) if self.hash else reply
 
 
@@ -459,6 +463,7 @@ class World:
         self.last_position = None
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
+        self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -487,7 +492,8 @@ class World:
                                               y=trap.row * CELL, name=trap.name))
         records += self.characters(level)
         return (wire.new_map(map_id) +
-                wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", OWN_PRODUCT, 0, OWN_COLOURS) +
+                wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
+                                   self.own_colours) +
                 wire.snapshot(records))
 
     def order_packet(self, map_id, col, row, direction):
@@ -558,6 +564,62 @@ class World:
                 self.tokens[wire.field_int(values[0])] = 1
                 reply += wire.world_tokens(sorted(self.tokens.items()))
         return reply
+
+    def entry_asked(self):
+        """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
+        return False
+
+
+# --new-player: the character made in the client's answers. Action token 1 carries the look and the name as one
+# text (persona, skin, the name's length, the name); token 4 ends the farewell and asks for the world.
+NEW_CHARACTER_TOKEN, FAREWELL_TOKEN = 1, 4
+PERSONA_PRODUCTS = 189  # a persona's product is this plus the persona, 1 to 6
+# The figure's colours by skin: black, shade, skin, transparent.
+SKIN_COLOURS = {1: (0, 33021, 63306, 64001), 2: (0, 34622, 63292, 64001), 3: (0, 31097, 47000, 64001)}
+
+
+def new_character(block):
+    """(persona, skin, name) of an action token 1's text, or None when it is too short for its name."""
+    if len(block) < 3 or len(block) < 3 + block[2]:
+        return None
+    return block[0], block[1], block[3:3 + block[2]].decode("latin-1")
+
+
+class NewPlayer(World):
+    """The world of a player without a character: each action token 1 is printed as "new player persona P skin S
+    name 'N'" (or "new player malformed" with its bytes) and gives the player's own entity its product and the
+    skin's colours; token 4 asks for the world entry."""
+
+    def __init__(self, session, levels):
+        super().__init__(session, levels)
+        self.farewell = False
+
+    def answer(self, messages):
+        for group, number, values in messages:
+            if (group, number) != wire.ACTION_TOKEN or len(values) != 2:
+                continue
+            token = wire.action_token(values[0])
+            if token == NEW_CHARACTER_TOKEN:
+                self.take_character(values[1])
+            elif token == FAREWELL_TOKEN:
+                print("new player farewell", flush=True)
+                self.farewell = True
+        return super().answer(messages)
+
+    def take_character(self, block):
+        made = new_character(block)
+        if not made:
+            print(f"new player malformed {block.hex(' ')}", flush=True)
+            return
+        persona, skin, name = made
+        print(f"new player persona {persona} skin {skin} name {name!r}", flush=True)
+        if 1 <= persona <= 6:
+            self.own_product = PERSONA_PRODUCTS + persona
+        self.own_colours = SKIN_COLOURS.get(skin, SKIN_COLOURS[1])
+
+    def entry_asked(self):
+        asked, self.farewell = self.farewell, False
+        return asked
 
 
 # --flood KIND: two seconds after the first world entry, a packet of one kind every FLOOD_PERIOD seconds, lock-step
@@ -660,9 +722,12 @@ def scenario_world(session, start_place=None):
     its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
     player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
     same way. A token completion (3,9) is answered with the token list, that token at 1. With --flood, the first
-    world entry starts the flood of that kind. Without a manifest it only logs in and keeps the connection."""
+    world entry starts the flood of that kind. With --new-player the player mask lacks a character, and the new
+    character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
+    level. Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
-    play_world(session, World(session, levels), start_of(session.options, levels, 1, start_place))
+    world = (NewPlayer if getattr(session.options, "new_player", False) else World)(session, levels)
+    play_world(session, world, start_of(session.options, levels, 1, start_place))
 
 
 def manifest_levels(options):
@@ -694,7 +759,7 @@ def play_world(session, world, start):
     logged_in, world_due, chat_due = False, None, None
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
-    pending = greet(session)
+    pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
         reply, login_sent = b"", False
         for group, number, values in pending:
@@ -706,13 +771,15 @@ def play_world(session, world, start):
                 print("continue asked", flush=True)
                 world_due = time.monotonic() + getattr(options, "world_delay", 0.0)
         if not logged_in and not login_sent and unasked and time.monotonic() >= login_due:
-            reply += acceptance()
+            reply += acceptance(answers.mask)
             login_sent = True
         if login_sent and not logged_in:
             logged_in = True
             if unasked_world:
                 world_due = min(world_due or float("inf"), time.monotonic() + WORLD_WAIT)
         reply += world.answer(pending)
+        if world.entry_asked():
+            world_due = time.monotonic() + getattr(options, "world_delay", 0.0)
         if reply:
             pending = session.exchange(reply)
             if login_sent:
@@ -1052,6 +1119,8 @@ def main(argv=None):
                         help="world, story: order the start level a second after the log-in when not asked")
     parser.add_argument("--world-delay", type=float, default=0.0,
                         help="world, story: hold the start level back this many seconds after (1,5)")
+    parser.add_argument("--new-player", action="store_true",
+                        help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--flood", choices=FLOOD_KINDS,
                         help=f"world, traps, story: from {FLOOD_SETTLE:g} s after the first world entry, every "
                              f"{FLOOD_PERIOD:g} s a packet of {FLOOD_ITEMS} received items, {FLOOD_MAPS} map changes "

@@ -349,6 +349,42 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_new_player_logs_in_without_a_character_and_its_farewell_enters_the_world_as_it_chose(self):
+        out = io.StringIO()
+        with mock.patch("sys.stdout", out):
+            client, thread, result = self.world(new_player=True, start=(4, 2, 7, 4))
+            greeting = client.packet()
+            self.assertIn(wire.player_mask(0), greeting)
+            self.assertNotIn(wire.player_mask(0x20), greeting)
+            client.answer_next = wire.i32(7) + wire.keyword(1, 4) + wire.field(bytes(24))
+            client.packet()
+            self.assertEqual(client.packet(), wire.logged_in() + wire.player_mask(0))
+
+            def token(number, block):
+                return wire.i32(7) + wire.keyword(14, 3) + wire.i32(number) + wire.field(block)
+            # A token 1 too short for its name, then the look and the name: persona 5, skin 2, "ANNA".
+            for block in (b"\x05\x02\x09AN\x00", b"\x05\x02\x04ANNA\x00"):
+                client.answer_next = token(1, block)
+                client.packet()
+            client.none_within(wire.new_map(4), 1.0)  # the character alone enters nothing
+            client.answer_next = token(4, b"\x00")
+            level = client.until(wire.new_map(4), 3)
+            self.assertTrue(level.startswith(wire.new_map(4) + wire.client_entity(41, 4, 32, 112, "KIM", 194, 0,
+                                                                                 (0, 34622, 63292, 64001))))
+            client.close()
+            thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+        printed = out.getvalue()
+        self.assertIn("new player malformed 05 02 09 41 4e 00\n", printed)
+        self.assertIn("new player persona 5 skin 2 name 'ANNA'\n", printed)
+        self.assertLess(printed.index("name 'ANNA'"), printed.index("new player farewell"))
+
+    def test_new_character_blocks_read_look_and_name(self):
+        cases = [(b"\x01\x01\x07BERTHOL\x00", (1, 1, "BERTHOL")), (b"\x06\x03\x00", (6, 3, "")),
+                 (b"\x05\x02", None), (b"\x05\x02\x05ANNA", None)]
+        for block, expected in cases:
+            self.assertEqual(server.new_character(block), expected, block)
+
     def test_traps_starts_beside_the_ice_with_the_traps_in_the_snapshot(self):
         client, thread, result = self.world(scenario="traps", unasked_login=True, unasked_world=True)
         level = client.until(wire.new_map(1), 6)
