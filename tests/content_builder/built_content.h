@@ -58,6 +58,25 @@ inline std::string read_file(const std::string& file) {
   return text.str();
 }
 
+// A picture the builder wrote: its size and a byte a pixel, the colour slot plus one (other values
+// are transparent). Empty when the file is short of its pixels.
+struct image {
+  int w = 0, h = 0;
+  std::string px;
+};
+
+inline image read_image(const char* path) {
+  program_folder();
+  const std::string bytes = read_file(content_file(system_storage::get_content_directory(), path, ".qif"));
+  image p;
+  if (bytes.size() < 2) return p;
+  p.w = static_cast<unsigned char>(bytes[0]);
+  p.h = static_cast<unsigned char>(bytes[1]);
+  p.px = bytes.substr(2);
+  if (p.px.size() != static_cast<size_t>(p.w * p.h)) p = image();
+  return p;
+}
+
 // The manifest's lines of one kind ("file", "level", "door"), split at tabs.
 inline std::vector<std::vector<std::string>> manifest(const char* kind) {
   std::vector<std::vector<std::string>> rows;

@@ -11,9 +11,7 @@ namespace {
 
 constexpr char ink = 4;  // colour slot 3, as the picture file stores it
 
-struct picture {
-  int w = 0, h = 0;
-  std::string px;
+struct picture : built_content::image {
   bool lit(int x, int y) const { return px[static_cast<size_t>(y * w + x)] == ink; }
   // The inked pixels of a part as a text of 0 and 1.
   std::string part(int x, int y, int pw, int ph) const {
@@ -24,17 +22,7 @@ struct picture {
   }
 };
 
-picture read_picture(const char* path) {
-  const std::string bytes = built_content::read_file(
-      built_content::content_file(system_storage::get_content_directory(), path, ".qif"));
-  picture p;
-  if (bytes.size() < 2) return p;
-  p.w = static_cast<unsigned char>(bytes[0]);
-  p.h = static_cast<unsigned char>(bytes[1]);
-  p.px = bytes.substr(2);
-  if (p.px.size() != static_cast<size_t>(p.w * p.h)) p = picture();
-  return p;
-}
+picture read_picture(const char* path) { return {built_content::read_image(path)}; }
 
 TEST(ContentKeyboard, TheShiftKeyDiffersByCaseAndTheSelectorHasItsThreeParts) {
   ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";

@@ -13,9 +13,7 @@ namespace {
 constexpr int key = 16;
 constexpr unsigned char ink = 4;  // colour slot 3, as the picture file stores it
 
-struct key_image {
-  int w = 0, h = 0;
-  std::string px;
+struct key_image : built_content::image {
   unsigned char at(int x, int y) const { return static_cast<unsigned char>(px[static_cast<size_t>(y * w + x)]); }
   // The ink inside a key, within its outline and above its shadow row, as a text of 0 and 1.
   std::string inside(int x, int y) const {
@@ -26,18 +24,7 @@ struct key_image {
   }
 };
 
-key_image read_keys() {
-  const std::string folder = built_content::program_folder();
-  const std::string file =
-      built_content::content_file(system_storage::get_content_directory(), "dialog/authenication_keys.bmp", ".qif");
-  const std::string bytes = built_content::read_file(file);
-  key_image k;
-  if (bytes.size() < 2) return k;
-  k.w = static_cast<unsigned char>(bytes[0]);
-  k.h = static_cast<unsigned char>(bytes[1]);
-  k.px = bytes.substr(2);
-  return k;
-}
+key_image read_keys() { return {built_content::read_image("dialog/authenication_keys.bmp")}; }
 
 TEST(ContentKeypad, EveryKeyCellHoldsItsOwnPictureAndTheBlankKeyNone) {
   ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";

@@ -9,26 +9,13 @@
 
 namespace {
 
-// The picture file stores a pixel as its colour slot plus one; other values are transparent.
-constexpr unsigned char slot_0 = 1, slot_1 = 2, slot_2 = 3, slot_3 = 4;
+constexpr unsigned char slot_0 = 1, slot_1 = 2, slot_2 = 3, slot_3 = 4;  // as the picture file stores them
 
-struct picture {
-  int w = 0, h = 0;
-  std::string px;
+struct picture : built_content::image {
   std::set<unsigned char> values() const { return {px.begin(), px.end()}; }
 };
 
-picture read_picture(const char* path) {
-  built_content::program_folder();
-  const std::string bytes = built_content::read_file(
-      built_content::content_file(system_storage::get_content_directory(), path, ".qif"));
-  picture p;
-  if (bytes.size() < 2) return p;
-  p.w = static_cast<unsigned char>(bytes[0]);
-  p.h = static_cast<unsigned char>(bytes[1]);
-  p.px = bytes.substr(2);
-  return p;
-}
+picture read_picture(const char* path) { return {built_content::read_image(path)}; }
 
 TEST(ContentMarks, GenderMarksLieInTheSecondSlotOnABackgroundOfTheFirst) {
   ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";

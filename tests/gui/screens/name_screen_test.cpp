@@ -9,13 +9,8 @@
 #include <vector>
 
 #include "game/events/core_controller.h"
-#include "game/events/event_packer.h"
-#include "game/net/exchange.h"
-#include "gui/gui.h"
-#include "gui/screens/loading_screen.h"
-#include "gui/toolkit.h"
 #include "tests/gui/components/keyboard_images.h"
-#include "tests/gui/components/toolkit_scene.h"
+#include "tests/gui/screens/screen_scene.h"
 
 namespace {
 
@@ -24,9 +19,6 @@ using sounds_t = std::vector<sound>;
 
 constexpr char upper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr char lower[] = "abcdefghijklmnopqrstuvwxyz -?!&()/.,";
-
-char slots[8][32];
-char* slot_table[8];
 
 std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
 std::string bytes(std::initializer_list<int> b) {
@@ -42,29 +34,19 @@ std::vector<int> token_values(const __event& e) {
   return v;
 }
 
-class NameScreen : public toolkit::scene {
+class NameScreen : public toolkit::screen_scene {
  protected:
   void SetUp() override {
-    toolkit::scene::SetUp();
+    toolkit::screen_scene::SetUp();
     toolkit::write_keyboard_images();
     pixel_kit::write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
     for (int id : {11, 13, 16, 20}) write_file(audio_file_paths[id], wav_file(20));
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    std::memset(slots, 0, sizeof slots);
-    cache._scratch_pad = slot_table;
-    create_loading_screen_and_fader();
-    connect_toolkit_hooks();
-    create_gui();
-    outgoing_packet().clear();
-    events.clear();
+    start_hub();
   }
   void TearDown() override {
     name_screen::close_cfm();
     name_screen::_on_screen_keyboard.reset();
-    destroy_gui();
-    events.clear();
-    outgoing_packet().clear();
-    toolkit::scene::TearDown();
+    toolkit::screen_scene::TearDown();
   }
 
   void open(int persona = 5, int skin = 2) {
@@ -75,17 +57,7 @@ class NameScreen : public toolkit::scene {
     sounds.clear();
   }
 
-  // One frame of the screen: the keys go down, input, the keys come up, update, draw.
-  void frame(std::vector<SDL_Scancode> keys = {}) {
-    tick();
-    for (SDL_Scancode k : keys) press(k);
-    if (_gui_::screen::_id == name_screen::id) _gui_::screen::input();
-    for (SDL_Scancode k : keys) release(k);
-    if (_gui_::screen::_id == name_screen::id) _gui_::screen::update(1);
-    fill_picture({0, 0, 0});
-    if (_gui_::screen::_id == name_screen::id) _gui_::screen::draw();
-    record_sounds();
-  }
+  void frame(const std::vector<SDL_Scancode>& keys = {}) { screen_frame(name_screen::id, keys); }
 
   static on_screen_keyboard& kb() { return *name_screen::_on_screen_keyboard; }
   static bool asking() { return name_screen::_cfm_dialog && name_screen::_qck_dialog; }

@@ -4,21 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "content/anim_content.h"
-#include "game/events/event_packer.h"
-#include "game/net/exchange.h"
-#include "gui/components/screen_fader.h"
-#include "gui/gui.h"
-#include "gui/screens/loading_screen.h"
-#include "gui/toolkit.h"
 #include "norvane/include/nvn_color_id.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
-#include "tests/gui/components/toolkit_scene.h"
+#include "tests/gui/screens/screen_scene.h"
 #include "tests/shell/audio_fixtures.h"
 
 namespace {
@@ -31,9 +24,6 @@ constexpr unsigned short blue = NVN_COLOR_NEW_CHAR_SCREEN_BLUE, background = NVN
 constexpr unsigned short skin_1 = 63306, skin_2 = 63292, skin_3 = 47000;
 constexpr unsigned short shade[4] = {0, 33021, 34622, 31097};  // by skin
 constexpr int figure_x = 84, figure_y = 64;
-
-char slots[8][32];
-char* slot_table[8];
 
 // A picture of w x h pixels all of one value (a colour slot plus one).
 void write_plain(const char* path, int w, int h, unsigned char value) {
@@ -50,10 +40,10 @@ void write_miniatures() {
   }
 }
 
-class NewCharacterScreen : public toolkit::scene {
+class NewCharacterScreen : public toolkit::screen_scene {
  protected:
   void SetUp() override {
-    toolkit::scene::SetUp();
+    toolkit::screen_scene::SetUp();
     anim_content::init_animations();
     write_plain("pixels.bmp", 16, 16, 1);  // as the content has it: the hint bar cuts 16 x 16
     write_plain("dialog/new_player_screen.bmp", 160, 144, 2);
@@ -72,27 +62,13 @@ class NewCharacterScreen : public toolkit::scene {
     audio_file_paths[19] = make_audio_filepath("sound/row.wav", ".abs");  // no file in the game's table
     for (int id : {15, 16, 19, 20}) write_file(audio_file_paths[id], wav_file(20));
     for (int id : {0, 6}) write_music(id);
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    std::memset(slots, 0, sizeof slots);
-    cache._scratch_pad = slot_table;
-    create_loading_screen_and_fader();
-    connect_toolkit_hooks();
-    create_gui();
-    outgoing_packet().clear();
-    events.clear();
+    start_hub();
   }
   void TearDown() override {
     new_character_screen::close_cfm();
-    destroy_gui();
     delete[] audio_file_paths[19];
     audio_file_paths[19] = nullptr;
-    loading_screen->release();
-    loading_screen->_running = false;
-    screen_fader->_running = false;
-    text_hooks = text_graphic_hooks();
-    events.clear();
-    outgoing_packet().clear();
-    toolkit::scene::TearDown();
+    toolkit::screen_scene::TearDown();
   }
 
   void open() {
@@ -107,17 +83,7 @@ class NewCharacterScreen : public toolkit::scene {
     sounds.clear();
   }
 
-  // One frame of the screen: the keys go down, input, update, draw on black.
-  void frame(std::vector<SDL_Scancode> keys = {}) {
-    tick();
-    for (SDL_Scancode k : keys) press(k);
-    if (_gui_::screen::_id == new_character_screen::id) _gui_::screen::input();
-    for (SDL_Scancode k : keys) release(k);
-    if (_gui_::screen::_id == new_character_screen::id) _gui_::screen::update(1);
-    fill_picture({0, 0, 0});
-    if (_gui_::screen::_id == new_character_screen::id) _gui_::screen::draw();
-    record_sounds();
-  }
+  void frame(const std::vector<SDL_Scancode>& keys = {}) { screen_frame(new_character_screen::id, keys); }
 
   static bool shows(int x, int y, unsigned short id) { return at(x, y) == colour_of(id); }
 

@@ -1,0 +1,64 @@
+#pragma once
+// A headless scene for one screen through the hub: the scratch slots the screens read and write,
+// the loading screen and fader, the toolkit's hooks and the hub itself (started once the test has
+// written its images, which the hub's parts load), and frames of the screen stepped one tick each
+// with its keys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/events/event_packer.h"
+#include "game/net/exchange.h"
+#include "gui/components/screen_fader.h"
+#include "gui/gui.h"
+#include "gui/screens/loading_screen.h"
+#include "gui/toolkit.h"
+#include "tests/gui/components/toolkit_scene.h"
+
+namespace toolkit {
+
+class screen_scene : public scene {
+ protected:
+  char slots[8][32] = {};
+  char* slot_table[8] = {};
+
+  void SetUp() override {
+    scene::SetUp();
+    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
+    std::memset(slots, 0, sizeof slots);
+    cache._scratch_pad = slot_table;
+  }
+  void start_hub() {
+    create_loading_screen_and_fader();
+    connect_toolkit_hooks();
+    create_gui();
+    outgoing_packet().clear();
+    events.clear();
+  }
+  void TearDown() override {
+    destroy_gui();
+    loading_screen->release();
+    loading_screen->_running = false;
+    screen_fader->_running = false;
+    text_hooks = text_graphic_hooks();
+    events.clear();
+    outgoing_packet().clear();
+    scene::TearDown();
+  }
+
+  // One frame of the screen with this id, while it is open: the keys go down, its input, the keys
+  // come up, its update, and it is drawn on black.
+  void screen_frame(int id, const std::vector<SDL_Scancode>& keys) {
+    tick();
+    for (SDL_Scancode k : keys) press(k);
+    if (_gui_::screen::_id == id) _gui_::screen::input();
+    for (SDL_Scancode k : keys) release(k);
+    if (_gui_::screen::_id == id) _gui_::screen::update(1);
+    fill_picture({0, 0, 0});
+    if (_gui_::screen::_id == id) _gui_::screen::draw();
+    record_sounds();
+  }
+};
+
+}  // namespace toolkit
