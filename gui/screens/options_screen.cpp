@@ -58,7 +58,6 @@ constexpr int english_turquoise_x = 72;
 
 constexpr int label_x = 16, arrow_x = 8, row_top = 16, row_step = 16, value_drop = 8, arrow_size = 8;
 constexpr int labels_shown_at = 10, values_shown_at = 5;
-constexpr char restart = 8;
 
 // v within lo..hi, counted round from either end; any int, without overflow.
 int wrap(int v, int lo, int hi) {
@@ -68,8 +67,6 @@ int wrap(int v, int lo, int hi) {
 
 bool swedish() { return cache._language == 1; }
 const char* text(const dialog_labels& l) { return label(l, cache._language); }
-
-void resize_window() { video::update_window_position_and_size(); }
 
 }  // namespace
 
@@ -105,7 +102,7 @@ bool options_screen::disabled(int row) {
 void options_screen::input() {
   using nvl::input;
   if (input::scan_down_events(SDL_SCANCODE_Z)) {
-    audio::play_sound(0, 12, restart);
+    audio::play_sound(0, 12, sound_restart);
     return exit_screen();
   }
   const bool down = input::scan_down_events(SDL_SCANCODE_DOWN), up = !down && input::scan_down_events(SDL_SCANCODE_UP);
@@ -116,7 +113,7 @@ void options_screen::input() {
   } else if (input::scan_down_events(SDL_SCANCODE_RIGHT)) {
     nav_left_right(1);
   } else if (input::scan_down_events(SDL_SCANCODE_X) && _arrow_y_index == cancel_row) {
-    audio::play_sound(0, 10, restart);
+    audio::play_sound(0, 10, sound_restart);
     return exit_screen();
   }
   skip_disabled_rows(up ? -1 : 1);
@@ -172,7 +169,7 @@ void options_screen::nav_language(int language) {
 void options_screen::nav_window_mode(int mode) {
   set_window_mode(mode);
   set_value(WINDOW_MODE, text(window_modes[cache._window_mode]), swedish() ? swedish_window_mode_x : value_x);
-  resize_window();
+  video::update_window_position_and_size();
 }
 
 void options_screen::nav_pixel_size(int size) {
@@ -183,7 +180,7 @@ void options_screen::nav_pixel_size(int size) {
   else
     std::snprintf(shown, sizeof shown, ":%d", cache._pixel_size);
   set_value(PIXEL_SIZE, shown, value_x);
-  resize_window();
+  video::update_window_position_and_size();
 }
 
 // The mixer is opened again only for a new channel count, the music stopped around it.
@@ -226,12 +223,13 @@ void options_screen::update_disabled_lines() {
 // In the world the game menu opens again behind a fade; before it the title screen comes back with
 // its menu on OPTION. Either way the settings file is written once, every setting in it.
 void options_screen::exit_screen() {
-  set_fade_out(0);
   if (player && player->_entity) {
     gui->open_game_menu_dialog();
+    set_fade_out(0);
     set_loading_screen(14, _loading_screen_::fade_in_bit, -1);
     _gui_::screen::_id = 0;
   } else {
+    set_fade_out(0);
     cache._scratch_pad[0][0] = 1;
     _gui_::start_title_screen_menu(true, cache._scratch_pad);
   }
