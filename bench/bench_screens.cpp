@@ -1,25 +1,52 @@
-// The screens' busiest frames, each with its input, update and drawing, beside a bare SDL present
-// of the picture at pixel size 6, the reference for a frame's present. The name screen: a full
-// name typed, the question and the YES/NO box open.
+// The full-screen views, one frame each as the hub gives it (a key, the input, the update, the
+// drawing onto the picture); beside them a bare SDL_BlitScaled of the picture at pixel size 6, the
+// reference for a frame's present, measured in the same run.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include "bench/bare_present.h"
 #include "fonts.h"
-#include "globals.h"
 #include "gui/screens/name_screen.h"
+#include "gui/screens/options_screen.h"
 #include "input.h"
 #include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"
 
 namespace {
 
-void press(SDL_Scancode key) {
+void press(SDL_Scancode code) {
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.scancode = key;
+  e.type = e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = code;
   nvl::input::keyboard_down_event(e);
 }
 
+// The options screen revealed, its arrow moving down a row every frame (passing over the disabled row
+// and wrapping round), all eight rows, the arrow and the disabled row's second drawing shown.
+void BM_options_frame(benchmark::State& state) {
+  program_folder folder;
+  pixel_kit::video_session session(1);
+  if (!session.ok) return state.SkipWithError("no video");
+  __FONT_NORMAL();
+  pixel_kit::write_box_images();
+  options_screen screen(nullptr);
+  for (int i = 0; i < options_screen::reveal_frames; ++i) options_screen::update(1);
+  for (auto _ : state) {
+    nvl::input::clear();
+    press(SDL_SCANCODE_DOWN);
+    options_screen::input();
+    options_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    options_screen::draw();
+  }
+  nvl::input::clear();
+}
+BENCHMARK(BM_options_frame)->Unit(benchmark::kMicrosecond);
+
+// The name screen with a full name typed and the question and the YES/NO box open: its busiest
+// picture, the keyboard's pane under both boxes.
 void BM_name_screen_frame(benchmark::State& state) {
   program_folder folder;
   pixel_kit::video_session session(1);
@@ -28,7 +55,7 @@ void BM_name_screen_frame(benchmark::State& state) {
   pixel_kit::write_box_images();
   name_screen screen;
   *name_screen::_on_screen_keyboard = on_screen_keyboard(on_screen_keyboard::TITLE, name_screen::name_max, "ANNABEL");
-  // The full name leaves the selector where it was: BACKSPACE puts it on END, a second takes END.
+  // The starting text leaves the selector on its first key: BACKSPACE puts it on END, a second takes END.
   for (int i = 0; i < 2; ++i) {
     nvl::input::clear();
     press(SDL_SCANCODE_BACKSPACE);
@@ -39,6 +66,7 @@ void BM_name_screen_frame(benchmark::State& state) {
   for (auto _ : state) {
     name_screen::input();
     name_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
     name_screen::draw();
   }
   name_screen::close_cfm();
