@@ -10,6 +10,7 @@
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
+#include "gui/screens/options_screen.h"
 #include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
@@ -27,6 +28,7 @@ void open_keycode_screen(char** args) { keycode_screen screen(args); }
 void open_title_screen(char** args) { title_screen screen(args); }
 void open_new_character_screen(char**) { new_character_screen screen; }
 void open_name_screen(char**) { name_screen screen; }
+void open_options_screen(char** args) { options_screen screen(args); }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -39,6 +41,8 @@ void register_screens() {
       open_new_character_screen, new_character_screen::input, new_character_screen::update, new_character_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::name)] = {open_name_screen, name_screen::input, name_screen::update,
                                                            name_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::option)] = {open_options_screen, options_screen::input,
+                                                             options_screen::update, options_screen::draw};
 }
 
 void connect_login_hooks() {

@@ -140,9 +140,8 @@ int on_screen_keyboard::input() {
   switch (const SDL_Scancode key = nvl::input::get_last_key_down()) {
     case SDL_SCANCODE_Q: append(' '); return 0;
     case SDL_SCANCODE_W: toggle_shift(); return 0;
-    case SDL_SCANCODE_X: {
+    case SDL_SCANCODE_X: {  // on a grid key: the special keys answered above
       audio::play_sound(0, 11, restart);
-      if (special(_cursor_idx)) return 0;
       const int typed = _cursor_idx;
       if (append((_uppercase ? upper_keys : lower_keys)[typed]) && str_len() == _char_max) select_en();
       return typed;

@@ -74,7 +74,7 @@ void name_screen::close_cfm() {
 
 void name_screen::complete() {
   char name[name_max + 1];
-  std::snprintf(name, sizeof name, "%s", input_str);
+  std::snprintf(name, sizeof name, "%.*s", name_max, input_str);
   std::snprintf(cache._data._client_prof._name, sizeof cache._data._client_prof._name, "%s", name);
   send_introduction_result(name);
   event_sequence_part_two();

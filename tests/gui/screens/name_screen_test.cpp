@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/events/core_controller.h"
+#include "game/events/epq.h"
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/screens/screen_scene.h"
 
@@ -100,8 +101,21 @@ TEST_F(NameScreen, OpensOnAnEmptyNameAndEndOnItDoesNothing) {
   frame({SDL_SCANCODE_Z});
   EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
   EXPECT_EQ(sounds, (sounds_t{{0, 13, 8}})) << "only the keyboard's Z";
+  EXPECT_TRUE(events.empty());
   type("ABCDEFGH");
   EXPECT_STREQ(input_str, "ABCDEFG") << "seven characters at most";
+}
+
+TEST_F(NameScreen, GeneralEventThirtyOneOpensItOverAFade) {
+  set_fade_out(0);
+  epq::go_to_name_screen();
+  _core_controller_ core;
+  core.update(1);
+  EXPECT_EQ(_gui_::screen::_id, 7);
+  EXPECT_FALSE(screen_fader->_running);
+  ASSERT_TRUE(name_screen::_on_screen_keyboard);
+  frame();
+  EXPECT_EQ(line_at(16, 16), "ENTER NAME:");
 }
 
 TEST_F(NameScreen, ANameHoldingAListedWordOpensNothingAndPlaysNothing) {
@@ -112,6 +126,7 @@ TEST_F(NameScreen, ANameHoldingAListedWordOpensNothingAndPlaysNothing) {
     EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(_gui_::screen::_id, 7);
+    EXPECT_TRUE(events.empty() && outgoing_packet()._len == 0);
   }
   open();
   enter("   ");

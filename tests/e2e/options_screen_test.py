@@ -1,0 +1,151 @@
+"""Under a virtual X display, against the test server's world scenario, started at pixel size 3 with a remembered
+hash: X, Down, X on the title screen's OPTION opens the options screen; Down, Down, Right makes the pixel size 4 and
+the window 640 x 576 at once; Down three times and Left takes the border round to PURPLE, whose colours the box takes
+at once; Z goes back to the title screen, its menu open on OPTION, and the settings file then holds pixel size 4 and
+border colour 6 with every other line as it was, and nothing else beside it. Up, X on CONTINUE asks for the world,
+which comes; SIGTERM then ends the program at once with 0, clean under the sanitizers."""
+import os
+import re
+import sys
+import time
+
+from client import Server, free_ports, on_display, run_cases, wait_for
+from content import read_image, standard_line
+from liveness import ends_cleanly
+from remembered_login_test import HASH
+from screenshot import save_png, white, window
+
+START_SIZE, NEW_SIZE = 3, 4
+SHOT = "options_screen.png"
+REMEMBERED = "0ld"
+LINE = re.compile(r'^(\S+) "(.*)"$')
+# The purple border's two colour ids (40476, 57038) as the full-range chart shows them.
+PURPLE = [(150, 71, 235), (210, 163, 248)]
+ARROW = "dialog/arrow_right_i.bmp"
+FRAME = "dialog/dialog_base.bmp"
+SETTLE = 0.3  # seconds between key presses: many frames, so each press is seen on its own
+
+
+def settings(path):
+    with open(path) as f:
+        return dict(LINE.match(line).groups() for line in f.read().splitlines())
+
+
+class Picture:
+    """The window's picture at the current pixel size, read from the virtual display, one pixel from the middle of
+    each square."""
+
+    def __init__(self, x, window_id, scale):
+        self.x = x
+        self.window = window_id
+        self.scale = scale
+        self.rows = []
+        self.shot = []
+
+    def take(self):
+        geometry = self.x.xdotool("getwindowgeometry", self.window).stdout
+        left, top = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+        s = self.scale
+        self.shot = window(self.x.fbdir, left, top, 160 * s, 144 * s)
+        self.rows = [[self.shot[y * s + s // 2][x * s + s // 2] for x in range(160)] for y in range(144)]
+        return self
+
+    def shows(self, pixels, left, top):
+        """Every (x, y) of the set, moved by (left, top), is white."""
+        return all(white(self.rows[top + y][left + x]) for x, y in pixels)
+
+
+def image_slot(folder, logical, slot):
+    """The (x, y) of an image of the built content that hold colour slot `slot`."""
+    width, height, pixels = read_image(folder, logical)
+    return {(x, y) for y in range(height) for x in range(width) if pixels[y * width + x] == slot + 1}
+
+
+def press(x, window_id, key):
+    x.xdotool("windowfocus", "--sync", window_id)
+    x.xdotool("key", "--delay", "150", key)
+    time.sleep(SETTLE)
+
+
+def test_options_from_the_title_screen_and_back(binary):
+    content = os.path.dirname(os.path.abspath(binary))
+    tcp, udp = free_ports()
+    server_run = Server("world", tcp, udp, seconds=100, extra=("--content", content, "--hash", HASH))
+    start = {"pixel_size": START_SIZE, "enable_hashed_credentials": 1}
+    with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=start) as (x, client):
+        config = client.path(os.path.join("config", "config.ini"))
+        before = settings(config)
+        found = x.find_window("^Glimmerkin Ver. 2411$")
+        assert found, f"the window never appeared: {client.output()[-2000:]}"
+        picture = Picture(x, found, START_SIZE)
+        arrow = image_slot(client.folder, ARROW, 3)
+        assert arrow, "the arrow image holds no white"
+        assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+
+        def title_arrow_on(row):
+            return picture.take().shows(arrow, 8, 8 + 8 * row)
+
+        # X opens the title screen's menu once the screen is there; a second X would choose CONTINUE.
+        for _ in range(10):
+            press(x, found, "x")
+            if wait_for(lambda: title_arrow_on(0), 2):
+                break
+        assert title_arrow_on(0), "the title menu never opened"
+        press(x, found, "Down")
+        assert wait_for(lambda: title_arrow_on(1), 5), "the title menu's arrow did not reach OPTION"
+        press(x, found, "x")
+
+        # The options screen, revealed: its first label and value and its arrow on the first row.
+        label = standard_line(client.folder, "TEXT SPEED", 3)
+        value = standard_line(client.folder, ":MID", 3)
+        def revealed():
+            picture.take()
+            return picture.shows(label, 16, 16) and picture.shows(value, 80, 24) and picture.shows(arrow, 8, 16)
+        assert wait_for(revealed, 10), client.output()[-2000:]
+        save_png(SHOT, picture.shot)
+
+        press(x, found, "Down")
+        press(x, found, "Down")
+        press(x, found, "Right")
+
+        def window_size():
+            geometry = x.xdotool("getwindowgeometry", found).stdout
+            return tuple(int(v) for v in re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
+        assert wait_for(lambda: window_size() == (160 * NEW_SIZE, 144 * NEW_SIZE), 5), window_size()
+        picture.scale = NEW_SIZE
+        four = standard_line(client.folder, ":4", 3)
+        assert wait_for(lambda: picture.take().shows(four, 80, 24 + 16 * 3), 5), "no :4 shown"
+
+        for key in ("Down", "Down", "Down", "Left"):
+            press(x, found, key)
+        # The style's top left square, which the box's top left tile shows, as (x, y, colour) of its border slots.
+        corner = [(x, y, PURPLE[i]) for i, slot in enumerate((1, 2)) for x, y in image_slot(client.folder, FRAME, slot)
+                  if x < 8 and y < 8]
+        assert corner, "the frame style shows neither of the border's colours"
+
+        def purple():
+            rows = picture.take().rows
+            return all(rows[y][x] == colour for x, y, colour in corner)
+        assert wait_for(purple, 5), f"the box is not purple: {picture.rows[0][:8]}"
+        assert picture.shows(standard_line(client.folder, ":PURPLE", 3), 80, 24 + 16 * 6), "no :PURPLE shown"
+        assert settings(config) == before, "the settings file was written before the screen was left"
+
+        press(x, found, "z")
+        assert wait_for(lambda: title_arrow_on(1), 10), "the title screen did not come back on OPTION"
+        after = settings(config)
+        expected = dict(before, pixel_size=str(NEW_SIZE), border_color="6")
+        assert after == expected, f"{after} != {expected}"
+        assert len(after) == 11, after
+        assert sorted(os.listdir(os.path.dirname(config))) == ["config.ini", "server.ini"], \
+            os.listdir(os.path.dirname(config))
+
+        press(x, found, "Up")
+        assert wait_for(lambda: title_arrow_on(0), 5), "the title menu's arrow did not reach CONTINUE"
+        press(x, found, "x")
+        assert wait_for(lambda: "continue asked" in server_run.output(), 10), server_run.output()
+        assert wait_for(lambda: "world level" in server_run.output(), 20), server_run.output()
+        ends_cleanly(client, server_run)
+
+
+if __name__ == "__main__":
+    run_cases([test_options_from_the_title_screen_and_back], sys.argv[1])
