@@ -5,11 +5,17 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "bench/bare_present.h"
+#include "content/anim_content.h"
 #include "fonts.h"
 #include "gui/screens/name_screen.h"
+#include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
 #include "input.h"
+#include "shared/product.h"
+#include "shared/product_paths.h"
 #include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"
 
@@ -73,6 +79,50 @@ void BM_name_screen_frame(benchmark::State& state) {
   name_screen::_on_screen_keyboard.reset();
 }
 BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
+
+// The new character screen's pictures at their sizes, every pixel in a colour slot.
+void write_new_character_images() {
+  auto plain = [](const char* path, int w, int h) {
+    std::vector<unsigned char> px(static_cast<size_t>(w * h));
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
+    pixel_kit::write_image(path, w, h, px);
+  };
+  plain("dialog/new_player_screen.bmp", 160, 144);
+  for (const char* path : {"dialog/symbols/male.bmp", "dialog/symbols/female.bmp", "dialog/arrow_right.bmp",
+                           "dialog/symbols/arrow_u.bmp", "dialog/symbols/arrow_d.bmp", "dialog/symbols/arrow_l.bmp",
+                           "dialog/symbols/arrow_r.bmp"})
+    plain(path, 8, 8);
+  plain("dialog/symbols/kb_bksp.bmp", 24, 8);
+  plain("font/inst.bmp", 130, 16);
+  plain(get_miniature_path(shared::get_prod(190)).c_str(), 32, 16);
+}
+
+// The new character screen revealed, with "Is that you?" open over it: the scene, the hint bar,
+// the marks, the rows, the walking figure and both boxes, every layer it draws.
+void BM_new_character_frame(benchmark::State& state) {
+  program_folder folder;
+  pixel_kit::video_session session(1);
+  if (!session.ok) return state.SkipWithError("no video");
+  __FONT_NORMAL();
+  pixel_kit::write_box_images();
+  write_new_character_images();
+  anim_content::init_animations();
+  new_character_screen screen;
+  for (int i = 0; i < new_character_screen::reveal_frames; ++i) new_character_screen::update(1);
+  nvl::input::clear();
+  press(SDL_SCANCODE_X);
+  new_character_screen::input();
+  if (!new_character_screen::_cfm_dialog) return state.SkipWithError("no question");
+  nvl::input::clear();
+  for (auto _ : state) {
+    new_character_screen::input();
+    new_character_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    new_character_screen::draw();
+  }
+  new_character_screen::close_cfm();
+}
+BENCHMARK(BM_new_character_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);
