@@ -29,14 +29,24 @@ void press(SDL_Scancode code) {
   nvl::input::keyboard_down_event(e);
 }
 
+// What every screen's frame stands on: a program folder with the box images, the picture at
+// pixel size 1 and the font tables.
+struct screen_stage {
+  program_folder folder;
+  pixel_kit::video_session session{1};
+
+  screen_stage() {
+    if (!session.ok) return;
+    __FONT_NORMAL();
+    pixel_kit::write_box_images();
+  }
+};
+
 // The options screen revealed, its arrow moving down a row every frame (passing over the disabled row
 // and wrapping round), all eight rows, the arrow and the disabled row's second drawing shown.
 void BM_options_frame(benchmark::State& state) {
-  program_folder folder;
-  pixel_kit::video_session session(1);
-  if (!session.ok) return state.SkipWithError("no video");
-  __FONT_NORMAL();
-  pixel_kit::write_box_images();
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
   options_screen screen(nullptr);
   for (int i = 0; i < options_screen::reveal_frames; ++i) options_screen::update(1);
   for (auto _ : state) {
@@ -54,11 +64,8 @@ BENCHMARK(BM_options_frame)->Unit(benchmark::kMicrosecond);
 // The name screen with a full name typed and the question and the YES/NO box open: its busiest
 // picture, the keyboard's pane under both boxes.
 void BM_name_screen_frame(benchmark::State& state) {
-  program_folder folder;
-  pixel_kit::video_session session(1);
-  if (!session.ok) return state.SkipWithError("no video");
-  __FONT_NORMAL();
-  pixel_kit::write_box_images();
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
   name_screen screen;
   *name_screen::_on_screen_keyboard = on_screen_keyboard(on_screen_keyboard::TITLE, name_screen::name_max, "ANNABEL");
   // The starting text leaves the selector on its first key: BACKSPACE puts it on END, a second takes END.
@@ -100,11 +107,8 @@ void write_new_character_images() {
 // The new character screen revealed, with "Is that you?" open over it: the scene, the hint bar,
 // the marks, the rows, the walking figure and both boxes, every layer it draws.
 void BM_new_character_frame(benchmark::State& state) {
-  program_folder folder;
-  pixel_kit::video_session session(1);
-  if (!session.ok) return state.SkipWithError("no video");
-  __FONT_NORMAL();
-  pixel_kit::write_box_images();
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
   write_new_character_images();
   anim_content::init_animations();
   new_character_screen screen;

@@ -198,7 +198,11 @@ TEST_F(NameScreen, YesStoresTheNameAndTheEventPlayerSendsTheFinishedCharacter) {
     testing::internal::CaptureStdout();
     frame({SDL_SCANCODE_X});
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("ERROR\tintroduction result:") != std::string::npos, c.error) << out;
+    const std::string error = "ERROR\tintroduction result: persona " + std::to_string(c.persona) + ", skin " +
+                              std::to_string(c.skin & 0xFF) +
+                              "; a persona outside 1-6 or a skin outside 1-3 is sent as 1\n";
+    EXPECT_EQ(out.find(error) != std::string::npos, c.error) << out;
+    EXPECT_EQ(out.find("ERROR\tintroduction"), out.rfind("ERROR\tintroduction")) << "one line at most";
     EXPECT_EQ(sounds, (sounds_t{{0, 16, 8}}));
     EXPECT_STREQ(cache._data._client_prof._name, c.name);
     EXPECT_EQ(_gui_::screen::_id, 0);
