@@ -42,6 +42,25 @@ struct screen_stage {
   }
 };
 
+// One key handed to a screen's input, in a frame of its own.
+template <class screen>
+void key_to(SDL_Scancode code) {
+  nvl::input::clear();
+  press(code);
+  screen::input();
+}
+
+// Frames of a screen that stands as its keys left it: its input, its update and its drawing.
+template <class screen>
+void standing_frames(benchmark::State& state) {
+  for (auto _ : state) {
+    screen::input();
+    screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    screen::draw();
+  }
+}
+
 // The options screen revealed, its arrow moving down a row every frame (passing over the disabled row
 // and wrapping round), all eight rows, the arrow and the disabled row's second drawing shown.
 void BM_options_frame(benchmark::State& state) {
@@ -69,19 +88,10 @@ void BM_name_screen_frame(benchmark::State& state) {
   name_screen screen;
   *name_screen::_on_screen_keyboard = on_screen_keyboard(on_screen_keyboard::TITLE, name_screen::name_max, "ANNABEL");
   // The starting text leaves the selector on its first key: BACKSPACE puts it on END, a second takes END.
-  for (int i = 0; i < 2; ++i) {
-    nvl::input::clear();
-    press(SDL_SCANCODE_BACKSPACE);
-    name_screen::input();
-  }
+  for (int i = 0; i < 2; ++i) key_to<name_screen>(SDL_SCANCODE_BACKSPACE);
   if (!name_screen::_cfm_dialog) return state.SkipWithError("no question");
   nvl::input::clear();
-  for (auto _ : state) {
-    name_screen::input();
-    name_screen::update(1);
-    pixel_kit::fill(video::_color_surface, pixel_kit::black);
-    name_screen::draw();
-  }
+  standing_frames<name_screen>(state);
   name_screen::close_cfm();
   name_screen::_on_screen_keyboard.reset();
 }
@@ -113,17 +123,10 @@ void BM_new_character_frame(benchmark::State& state) {
   anim_content::init_animations();
   new_character_screen screen;
   for (int i = 0; i < new_character_screen::reveal_frames; ++i) new_character_screen::update(1);
-  nvl::input::clear();
-  press(SDL_SCANCODE_X);
-  new_character_screen::input();
+  key_to<new_character_screen>(SDL_SCANCODE_X);
   if (!new_character_screen::_cfm_dialog) return state.SkipWithError("no question");
   nvl::input::clear();
-  for (auto _ : state) {
-    new_character_screen::input();
-    new_character_screen::update(1);
-    pixel_kit::fill(video::_color_surface, pixel_kit::black);
-    new_character_screen::draw();
-  }
+  standing_frames<new_character_screen>(state);
   new_character_screen::close_cfm();
 }
 BENCHMARK(BM_new_character_frame)->Unit(benchmark::kMicrosecond);
