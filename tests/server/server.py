@@ -1076,8 +1076,10 @@ def main(argv=None):
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
     parser.add_argument("--remembered-hash", help="first_answer: the hash the client's first answer must carry")
     parser.add_argument("--banner", help="idle: a top banner text the greeting carries (\\n for a line feed)")
-    parser.add_argument("--refuse", type=int, help="world, traps, story: answer the first (1,1) log-in with this code (quick 6)")
-    parser.add_argument("--hash", help="world, traps, story: send this new remembered hash (quick 3) with the acceptance")
+    parser.add_argument("--refuse", type=int,
+                        help="world, traps, story: answer the first (1,1) log-in with this code (quick 6)")
+    parser.add_argument("--hash",
+                        help="world, traps, story: send this new remembered hash (quick 3) with the acceptance")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     parser.add_argument("--content", help="world, story: the program folder whose base/manifest.tsv holds the levels")
