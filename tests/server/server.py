@@ -210,8 +210,9 @@ def scenario_silent(session):
 
 
 def scenario_mute(session):
-    """Accepts and never speaks, holding the connection until the time is up (the client never counts it as made).
-    The client's later attempts wait in the listening queue, unheard as well."""
+    """Accepts and never speaks, holding the connection until the time is up.
+
+    The client never counts the connection as made; its later attempts wait in the listening queue, unheard as well."""
     while session.time_left() > 0:
         ready, _, _ = select.select([session.conn], [], [], min(0.2, max(session.time_left(), 0)))
         if ready and not session.conn.recv(65536):
@@ -235,9 +236,11 @@ def check_first_answer(data, remembered_hash, key):
 
 
 def scenario_first_answer(session):
-    """Checks the client's answers byte for byte: the first (nothing assigned, not logged in, start-up's version
-    message, the remembered hash's message with --remembered-hash, and the answer's own version message), the one
-    after the id is assigned, the one after the log-in; then that every further packet is answered exactly once."""
+    """Checks the client's answers byte for byte, then that every further packet is answered exactly once.
+
+    The first answer (nothing assigned, not logged in, start-up's version message, the remembered hash's message with
+    --remembered-hash, and the answer's own version message), the one after the id is assigned, the one after the
+    log-in."""
     version = wire.keyword(1, 2) + wire.text("2411")
     options = session.options
     check_first_answer(session.exchange_bytes(wire.HEARTBEAT), getattr(options, "remembered_hash", None),
@@ -256,8 +259,9 @@ FLOOD_BURST = 4  # packets sent back to back, so that a receive always finds sev
 
 
 def scenario_flood(session):
-    """Logs in, then sends numbered currency messages in bursts every 3 ms without waiting, faster than the client
-    takes packets, and reports how many answers came back (each the 5-byte id field)."""
+    """Logs in, then sends currency messages faster than the client takes packets and counts the answers.
+
+    The numbered messages go in bursts every 3 ms without waiting; each answer is the 5-byte id field."""
     greet(session)
     session.exchange(wire.logged_in())
     session.conn.setblocking(False)
@@ -308,8 +312,9 @@ MALFORMED = [
 
 
 def scenario_malformed(session):
-    """Logs in, then sends each malformed case with its marker, and a truncated last field, a lone byte and a
-    lone keyword, each of which the client must still answer."""
+    """Logs in, then sends malformed packets, each of which the client must still answer.
+
+    Each malformed case goes with its marker; then a truncated last field, a lone byte and a lone keyword."""
     greet(session)
     session.exchange(wire.logged_in())
     for seq, (_, packet) in enumerate(MALFORMED, start=1):
@@ -332,9 +337,10 @@ def account_move(n):
 
 
 def scenario_account(session):
-    """The account messages end to end: the connection id from one signed byte, the log-in confirmation (which needs a
-    field after it), the player's data, and the exact answer after the client logs out. The client's test calls
-    logout() once it sees "account ready"."""
+    """The account messages end to end, up to the exact answer of the client's log-out.
+
+    The connection id from one signed byte, the log-in confirmation (which needs a field after it), the player's data,
+    and the exact answer after the client logs out. The client's test calls logout() once it sees "account ready"."""
     version = wire.keyword(1, 2) + wire.text("2411")
     cid = wire.field(bytes([0xC8, 0xFF, 0xFF, 0xFF]))  # byte 200 taken as -56
     expect_answer(session, wire.connection_id(200) + wire.HEARTBEAT, cid + version)
@@ -362,8 +368,9 @@ def scenario_account(session):
 
 
 def scenario_world_entry(session):
-    """Confirms the log-in; once the title screen's CONTINUE arrives (1,5), moves the player to level 1, and two
-    seconds later sends the clock and the player's own entity; then heartbeats. Prints "logged in" once the
+    """Confirms the log-in; on the title screen's CONTINUE orders level 1, then sends the player's entity.
+
+    The clock and the entity follow level 1 by two seconds; then heartbeats. Prints "logged in" once the
     confirmation was answered, "continue asked" on (1,5) and "entity sending" just before the entity goes out."""
     greet(session)
     session.exchange(acceptance())
@@ -715,7 +722,9 @@ def start_beside(levels, place):
 
 
 def scenario_world(session, start_place=None):
-    """Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5) (held back
+    """The levels, doors and lanes of the --content folder's manifest: the log-in, map 1, walkers, a chat line, doors.
+
+    Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5) (held back
     --world-delay seconds), or a second after the log-in with --unasked-world, orders the start level (--start, else
     map 1 at its spawn) from the manifest of the --content folder; two seconds after that first world entry it sends
     one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
@@ -889,11 +898,13 @@ class Story(World):
 
 
 def scenario_story(session):
-    """The opening of the story over the --content folder's manifest: logs in as the world scenario does, then orders
-    map 5 (or --start) with tokens 1, 2 and 3 at status 0. The ride's completion (3,9) [1] brings a new list and map 1
-    at its spawn; the rest-home door brings map 3 with token 2 completed; other completions bring the new list. Each
-    level carries the characters the manifest lists for it (the professor and the three chips in the lab, the
-    grandfather in the rest home, the guards by their rectangles); no walkers pace."""
+    """The opening of the story over the --content folder's manifest: the truck ride, then maps 1 and 3.
+
+    Logs in as the world scenario does, then orders map 5 (or --start) with tokens 1, 2 and 3 at status 0. The ride's
+    completion (3,9) [1] brings a new list and map 1 at its spawn; the rest-home door brings map 3 with token 2
+    completed; other completions bring the new list. Each level carries the characters the manifest lists for it (the
+    professor and the three chips in the lab, the grandfather in the rest home, the guards by their rectangles); no
+    walkers pace."""
     levels = manifest_levels(session.options)
     missing = [m for m in (TRUCK_MAP, OPEN_WORLD_MAP, REST_HOME_MAP) if m not in levels]
     if missing:
@@ -948,9 +959,11 @@ def sides_update(update_id, side, fighters):
 
 
 def scenario_sides_flood(session):
-    """Logs in, says "sides_flood ready" and heartbeats for two seconds (the test takes the client's memory then),
-    then sends the flood lock-step, side 1 and side 2 in turn, each packet answered with the bare id; says
-    "sides_flood done N" with the packets answered."""
+    """Logs in, then sends a flood of sides updates (10,4) lock-step, each naming 255 fighters.
+
+    Says "sides_flood ready" and heartbeats for two seconds (the test takes the client's memory then), then sends the
+    flood, side 1 and side 2 in turn, each packet answered with the bare id; says "sides_flood done N" with the
+    packets answered."""
     greet(session)
     session.exchange(wire.logged_in())
     print("sides_flood ready", flush=True)
@@ -1047,13 +1060,27 @@ class UdpPeer(threading.Thread):
         self.transcript.add("UDP S>C", datagram)
 
 
+def bound(sock, kind, port):
+    """Whether sock took the loopback port; when not (another server has it), one line naming the port."""
+    try:
+        sock.bind((HOST, port))
+        return True
+    except OSError as e:
+        print(f"server.py: cannot listen on {kind} port {port} of {HOST}: {e.strerror}", file=sys.stderr)
+        return False
+
+
 def serve(args, out=sys.stdout):
+    """Serves the scenario until --seconds have passed (or the first connection ends, with --once); returns the exit
+    status: 0, 1 when a scenario failed, 2 when a port could not be had."""
     tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     tcp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    tcp.bind((HOST, args.tcp_port))
-    tcp.listen(4)
     udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    udp.bind((HOST, args.udp_port))
+    if not (bound(tcp, "tcp", args.tcp_port) and bound(udp, "udp", args.udp_port)):
+        tcp.close()
+        udp.close()
+        return 2
+    tcp.listen(4)
     print(f"tcp {tcp.getsockname()[1]} udp {udp.getsockname()[1]}", file=out, flush=True)
 
     sink = open(args.transcript, "w") if args.transcript else None
@@ -1095,9 +1122,20 @@ def serve(args, out=sys.stdout):
     return 1 if failed else 0
 
 
+def scenario_list():
+    """The scenarios for --help, one a line: the first line of each one's description; an alias names its scenario."""
+    lines = []
+    for name, fn in sorted(SCENARIOS.items()):
+        own = fn.__name__[len("scenario_"):]
+        lines.append(f"  {name:<13} {fn.__doc__.splitlines()[0] if own == name else 'the same as ' + own}")
+    return "scenarios:\n" + "\n".join(lines)
+
+
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS))
+    parser = argparse.ArgumentParser(description=__doc__, epilog=scenario_list(),
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS), metavar="NAME",
+                        help="one of the scenarios below (default: default, which is world)")
     parser.add_argument("--tcp-port", type=int, default=1997)
     parser.add_argument("--udp-port", type=int, default=1995)
     parser.add_argument("--seconds", type=float, default=24 * 3600, help="stop after this long")
@@ -1105,8 +1143,10 @@ def main(argv=None):
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
     parser.add_argument("--remembered-hash", help="first_answer: the hash the client's first answer must carry")
     parser.add_argument("--banner", help="idle: a top banner text the greeting carries (\\n for a line feed)")
-    parser.add_argument("--refuse", type=int, help="default: answer the first (1,1) log-in with this code (quick 6)")
-    parser.add_argument("--hash", help="default: send this new remembered hash (quick 3) with the acceptance")
+    parser.add_argument("--refuse", type=int,
+                        help="world, traps, story: answer the first (1,1) log-in with this code (quick 6)")
+    parser.add_argument("--hash",
+                        help="world, traps, story: send this new remembered hash (quick 3) with the acceptance")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
     parser.add_argument("--content", help="world, story: the program folder whose base/manifest.tsv holds the levels")

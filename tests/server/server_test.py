@@ -4,6 +4,8 @@ import os
 import select
 import shutil
 import socket
+import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -13,6 +15,8 @@ from unittest import mock
 import ciphers
 import server
 import wire
+
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "server.py")
 
 
 class FakeArgs:
@@ -154,6 +158,29 @@ class ServerTest(unittest.TestCase):
         cid = wire.field(bytes([0xC8, 0xFF, 0xFF, 0xFF]))
         self.assertEqual(self.account_verdict(cid + wire.keyword(1, 3) + self.VERSION), 0)
         self.assertEqual(self.account_verdict(cid + wire.keyword(1, 3)), 1)
+
+    def test_a_taken_port_ends_the_server_with_one_line_naming_it(self):
+        for kind, sock_type in (("tcp", socket.SOCK_STREAM), ("udp", socket.SOCK_DGRAM)):
+            with self.subTest(kind), socket.socket(socket.AF_INET, sock_type) as holder:
+                holder.bind(("127.0.0.1", 0))
+                if kind == "tcp":
+                    holder.listen(1)
+                port = holder.getsockname()[1]
+                ports = {"tcp": 0, "udp": 0, kind: port}
+                done = subprocess.run([sys.executable, SERVER, "--seconds", "3", "--tcp-port", str(ports["tcp"]),
+                                       "--udp-port", str(ports["udp"])], capture_output=True, text=True, timeout=10)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, "")
+                self.assertEqual(done.stderr, f"server.py: cannot listen on {kind} port {port} of 127.0.0.1: "
+                                              "Address already in use\n")
+
+    def test_help_gives_each_scenario_one_line_and_default_as_world(self):
+        done = subprocess.run([sys.executable, SERVER, "--help"], capture_output=True, text=True, timeout=10)
+        self.assertEqual(done.returncode, 0)
+        listed = done.stdout.split("\nscenarios:\n")[1].splitlines()
+        self.assertEqual([line.split()[0] for line in listed], sorted(server.SCENARIOS))
+        self.assertIn("  default       the same as world", listed)
+        self.assertTrue(all(len(line.split(maxsplit=1)) == 2 for line in listed))
 
     def test_hostile_packets_are_bounded_and_never_terminate(self):
         import random

@@ -119,8 +119,10 @@ const message_hooks recording_hooks = {
 
     .load_remote_dialog =
         [](const special_dialog& d) {
-          note("load_remote_dialog " + num(d.type) + " " + num(d.question_id) + " [" + d.text + "]" +
-               (d.has_passage ? " " + num(d.pocket) + " [" + d.item_name + "] [" + d.rest + "]" : std::string()));
+          std::string line = "load_remote_dialog " + num(d.type) + " " + num(d.question_id) + " [" + d.text + "]";
+          if (d.has_passage)
+            line.append(" ").append(num(d.pocket)).append(" [").append(d.item_name).append("] [").append(d.rest).append("]");
+          note(line);
         },
     .load_default_interaction = [](int product, int mood) { note("load_default_interaction " + num(product) + " " + num(mood)); },
     .open_butik_dialog = [] { note("open_butik_dialog"); },
