@@ -143,6 +143,24 @@ TEST_F(DeveloperKeys, TheNewCharacterKeyStartsOverFromAnEmptyQueue) {
   entry = saved;
 }
 
+// The battle prototype's ending leaves its closing card up, holding the event player; the title
+// screen's key takes the program off it.
+TEST_F(DeveloperKeys, TheTitleScreensKeyLeavesTheEndingsClosingCard) {
+  in_the_world(1);
+  frame({SDL_SCANCODE_F10});
+  queue_record::play(*session.core, 5000);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(session.core->_icon_controller._running);
+  EXPECT_TRUE(core_controller_running());
+  frame({SDL_SCANCODE_F2});
+  queue_record::play(*session.core, 100);
+  EXPECT_FALSE(session.core->_icon_controller._running);
+  const std::string title_menu = "start_screen " + std::to_string(int(hub_screen::TITLE_MENU));
+  EXPECT_TRUE(std::any_of(event_kit::fakes::log.begin(), event_kit::fakes::log.end(),
+                          [&](const std::string& call) { return call.rfind(title_menu, 0) == 0; }))
+      << ::testing::PrintToString(event_kit::fakes::log);
+}
+
 // Where the player stands, each key plays its scene or leaves everything as it was with one line
 // saying what the scene needs.
 TEST_F(DeveloperKeys, AKeyPlaysItsSceneOnlyWhereTheSceneCanPlay) {
