@@ -6,12 +6,10 @@ what its scene needs (F1 no longer blackens the window): a character typed on th
 typed reaches the server, and the world entered after CONTINUE asks for no picture without a name."""
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 
-from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
+from client import Client, Server, free_ports, on_display, run_cases, sanitizer_report, wait_for
 from liveness import ends_at_once, ends_cleanly
 from login_road_test import CODE, SERIAL, Keypad, Picture, press
 from xsession import XSession
@@ -51,65 +49,60 @@ def test_without_its_settings_file_the_line_names_it_while_the_program_runs(bina
     def delete_settings(folder):
         os.remove(os.path.join(folder, "config", "config.ini"))
 
-    tcp, udp = free_ports()  # nothing listens there: the program waits on its log-in screen
+    tcp, udp = free_ports()
+    server = Server("default", tcp, udp, seconds=60)
     client = Client(binary, tcp, udp, prepare=delete_settings)
     try:
         line = f"ERROR\t(load_config_file) {client.path('config/config.ini')} is missing"
         # The output goes to a file: the line is there while the program still runs.
         assert wait_for(lambda: line in client.output(), 10), client.output()[-2000:]
         assert client.process.poll() is None, client.output()[-2000:]
+        # Then the frame loop runs with the fallback settings: it answers the server.
+        assert wait_for(lambda: len(server.client_packets()) > 1, 20), server.output() + client.output()[-2000:]
         ends_at_once(client, 2.0)
     finally:
         client.cleanup()
+        server.stop()
 
 
 def test_developer_keys_on_the_log_in_screen_leave_it_usable(binary):
     content = os.path.dirname(os.path.abspath(binary))
     tcp, udp = free_ports()
     server = Server("world", tcp, udp, seconds=90, extra=("--content", content))
-    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
-    try:
-        with XSession(fbdir=fbdir) as x:
-            client = Client(binary, tcp, udp, env=x.env(), settings={"pixel_size": 3}, args=("developer-keys",))
-            try:
-                window = x.find_window(TITLE, seconds=40)
-                assert window, "no window: " + client.output()[-2000:]
-                picture = Picture(x, fbdir, window)
-                assert wait_for(lambda: len(server.client_packets()) > 2, 20), server.output()
-                assert wait_for(lambda: picture.take().lit_in(56, 40, 104, 104) > 200, 10), "no keypad"
+    with on_display(binary, server, screens=True, settings={"pixel_size": 3}, args=("developer-keys",)) as (x, client):
+        window = x.find_window(TITLE, seconds=40)
+        assert window, "no window: " + client.output()[-2000:]
+        picture = Picture(x, x.fbdir, window)
+        assert wait_for(lambda: len(server.client_packets()) > 2, 20), server.output()
+        assert wait_for(lambda: picture.take().lit_in(56, 40, 104, 104) > 200, 10), "no keypad"
 
-                press(x, window, SCENE_KEYS)
-                said = lambda: all(f"Developer key {key} " in client.output() for key in SCENE_KEYS)
-                assert wait_for(said, 10), client.output()[-2000:]
-                assert "Developer key F1 (the boot show) does nothing here: it needs an accepted log-in" \
-                    in client.output(), client.output()[-2000:]
+        press(x, window, SCENE_KEYS)
+        said = lambda: all(f"Developer key {key} " in client.output() for key in SCENE_KEYS)
+        assert wait_for(said, 10), client.output()[-2000:]
+        assert "Developer key F1 (the boot show) does nothing here: it needs an accepted log-in" \
+            in client.output(), client.output()[-2000:]
 
-                # The keypad still shows and a typed character takes the serial number's first place.
-                time.sleep(0.3)
-                before = picture.take().rows
-                assert picture.lit_in(56, 40, 104, 104) > 200, "the keypad is gone"
-                pad = Keypad()
-                press(x, window, pad.type(SERIAL[:1]))
-                x0, y0, x1, y1 = FIRST_CHARACTER
-                cell = lambda rows: [rows[y][x0:x1] for y in range(y0, y1)]
-                assert wait_for(lambda: cell(picture.take().rows) != cell(before), 5), "the typed character never showed"
+        # The keypad still shows and a typed character takes the serial number's first place.
+        time.sleep(0.3)
+        before = picture.take().rows
+        assert picture.lit_in(56, 40, 104, 104) > 200, "the keypad is gone"
+        pad = Keypad()
+        press(x, window, pad.type(SERIAL[:1]))
+        x0, y0, x1, y1 = FIRST_CHARACTER
+        cell = lambda rows: [rows[y][x0:x1] for y in range(y0, y1)]
+        assert wait_for(lambda: cell(picture.take().rows) != cell(before), 5), "the typed character never showed"
 
-                press(x, window, pad.type(SERIAL[1:] + CODE) + pad.ok())
-                typed = f"log-in serial {SERIAL!r} code {CODE!r}"
-                assert wait_for(lambda: typed in server.output(), 20), server.output() + client.output()[-2000:]
+        press(x, window, pad.type(SERIAL[1:] + CODE) + pad.ok())
+        typed = f"log-in serial {SERIAL!r} code {CODE!r}"
+        assert wait_for(lambda: typed in server.output(), 20), server.output() + client.output()[-2000:]
 
-                # The title screen, CONTINUE, the world.
-                assert x.press_until(window, "x", lambda: "continue asked" in server.output()), \
-                    server.output() + client.output()[-2000:]
-                # The passage report: the level, its doors and the player's figure are in.
-                assert wait_for(lambda: "world passage" in server.output(), 30), server.output()
-                assert not EMPTY_MINIATURE.search(client.output()), EMPTY_MINIATURE.search(client.output())[0]
-                ends_cleanly(client, server)
-            finally:
-                client.cleanup()
-    finally:
-        server.stop()
-        shutil.rmtree(fbdir, ignore_errors=True)
+        # The title screen, CONTINUE, the world.
+        assert x.press_until(window, "x", lambda: "continue asked" in server.output()), \
+            server.output() + client.output()[-2000:]
+        # The passage report: the level, its doors and the player's figure are in.
+        assert wait_for(lambda: "world passage" in server.output(), 30), server.output()
+        assert not EMPTY_MINIATURE.search(client.output()), EMPTY_MINIATURE.search(client.output())[0]
+        ends_cleanly(client, server)
 
 
 if __name__ == "__main__":
