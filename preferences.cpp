@@ -110,7 +110,7 @@ bool has_setting_line(const char* text) {
 // A settings file read as missing: every setting then reads as 0 and is brought into its range.
 void report_missing_settings(const char* path, const char* why) {
   std::printf("ERROR\t(load_config_file) %s %s: every setting reads as 0, brought into its range.\n", path, why);
-  log_app_event(WARNING, RESOURCE_MANAGER, 1, 1, "Settings file read as missing\n");
+  log_app_event(WARNING, RESOURCE_MANAGER, 1, 2, "Settings file read as missing\n");
 }
 
 // Reads a whole settings text. 0 when read (a missing file reads as empty), else the error number.

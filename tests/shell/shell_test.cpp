@@ -13,6 +13,8 @@
 #include "globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/packet.h"
+#include "norvane/os/fault_log.h"
+#include "os/files.h"
 #include "tests/norvane/fault_log_capture.h"
 #include "tests/shell/program_folder.h"
 
@@ -86,20 +88,31 @@ TEST(ContentFolder, WithoutItsManifestTheLineNamesTheFolderAndHowToMakeIt) {
       {"files but no manifest", [](const std::string& b) { write_whole(b + "pixels.qif", "x"); }, false},
       {"the manifest", [](const std::string& b) { write_whole(b + "manifest.tsv", "file\tpixels.bmp\n"); }, true},
   };
+  troubleshoot_enabled = 1;
+  app_fault_filepath[0] = 0;
   for (const auto& c : cases) {
     c.prepare(base);
+    error_size = error_it = 0;
     testing::internal::CaptureStdout();
     EXPECT_EQ(content_folder_ready(), c.ready) << c.name;
     const std::string out = testing::internal::GetCapturedStdout();
     if (c.ready) {
       EXPECT_EQ(out, "") << c.name;
+      EXPECT_EQ(error_size, 0) << c.name;
       continue;
     }
     EXPECT_EQ(out.rfind("ERROR\tNo content in " + base + " (manifest.tsv is missing)", 0), 0u)
         << c.name << ": " << out;
     EXPECT_NE(out.find("scripts/run"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    ASSERT_EQ(error_size, 1) << c.name;
+    EXPECT_STREQ(app_errors[0].description, "Content folder missing\n") << c.name;
   }
+  troubleshoot_enabled = 0;
+  if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
+  app_fault_file_pointer = -1;
+  app_fault_filepath[0] = 0;
+  error_size = error_it = 0;
 }
 
 // Shutdown ends the process, so each code runs in a child.
