@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "norvane/file_formats/cipher_constants.h"
 #include "norvane/include/nvl_mem.h"
+#include "norvane/include/nvl_path.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/include/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
@@ -92,6 +93,24 @@ void take_startup_key(const char* text) {
   const char* found = nvl::mem::get_attrib(value, text, "password_startup_key");
   if (!*found) return;  // the built-in key stays
   if (!parse_u32(found, cache._startup_key)) report_bad_value(server_path, "password_startup_key", "not a number");
+}
+
+// The keys of the settings file; a line that begins with none of them is not read.
+constexpr const char* setting_keys[] = {
+    "text_speed", "language", "screen_mode", "pixel_size", "controller", "border_color", "sound_channels",
+    "volume", "enable_hashed_credentials", "generate_trace_file", "restore_defaults"};
+
+bool has_setting_line(const char* text) {
+  char value[config_text_size];
+  for (const char* key : setting_keys)
+    if (nvl::mem::get_attrib(value, text, key) == value) return true;
+  return false;
+}
+
+// A settings file read as missing: every setting then reads as 0 and is brought into its range.
+void report_missing_settings(const char* path, const char* why) {
+  std::printf("ERROR\t(load_config_file) %s %s: every setting reads as 0, brought into its range.\n", path, why);
+  log_app_event(WARNING, RESOURCE_MANAGER, 1, 2, "Settings file read as missing\n");
 }
 
 // Reads a whole settings text. 0 when read (a missing file reads as empty), else the error number.
@@ -223,7 +242,19 @@ void load_configuration_files() {
 
 void load_config_file() {
   char text[config_text_size];
-  if (read_text_file(text, config_path)) return;  // unreadable or too large: the settings stay
+  char path[nvl::path::capacity];
+  std::snprintf(path, sizeof path, "%s", program_file(config_path));
+  int size = 0;
+  const int err = system_storage::open_binary_file(text, config_text_size, path, size);
+  if (err == ENOENT) {
+    report_missing_settings(path, "is missing");
+    text[0] = 0;
+  } else if (err) {
+    return;  // unreadable or too large: the settings stay
+  } else if (!has_setting_line(text)) {
+    report_missing_settings(path, "has no readable setting line, so it is read as missing");
+    text[0] = 0;
+  }
   read_config_text(text);
   if (cache._restore_defaults) {
     factory_reset();

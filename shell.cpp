@@ -91,6 +91,16 @@ void read_screen_arg(int argc, char** argv) {
     if (argv[i] && argv[i + 1] && std::strcmp(argv[i], "placeholder") == 0) _gui_::screen::_id = nvl::str::strtoi(argv[i + 1]);
 }
 
+bool content_folder_ready() {
+  const char* folder = system_storage::get_content_directory();
+  if (system_storage::check_if_file_exist(system_storage::make_system_path(folder, "manifest.tsv"))) return true;
+  std::printf("ERROR\tNo content in %s (manifest.tsv is missing): a build makes it, so build the program "
+              "(scripts/run in the repository's folder) and start it from the build folder\n",
+              folder);
+  log_app_event(WARNING, RESOURCE_MANAGER, 2, 0, "Content folder missing\n");
+  return false;
+}
+
 void connect_shell_hooks() {
   fault_hooks.show_critical_error = show_critical_error;
   fault_hooks.shutdown_program = shutdown_hook;
@@ -124,6 +134,8 @@ void glimmerkin_main(int argc, char** argv) {
   system_storage::set_content_filepath("base/");
   reset_troubleshooting_file_and_append_errors(true);
   load_configuration_files();
+  // Every screen, the critical-error screen included, draws from the content: without it no window opens.
+  if (!content_folder_ready()) std::exit(2);
   read_arg(argc, argv);
   connect_shell_hooks();
   SDL_SetMainReady();

@@ -14,6 +14,9 @@ void read_arg(int argc, char** argv);
 // Every "placeholder N" pair sets the interface hub's active screen id to N; the first screen of
 // start-up replaces it.
 void read_screen_arg(int argc, char** argv);
+// Whether the content folder holds its manifest; otherwise an "ERROR\t" line names the folder and says
+// how to make it.
+bool content_folder_ready();
 // The fault log's and the sockets' calls up into the shell.
 void connect_shell_hooks();
 // The client version, then, when a hash is remembered and remembering is on, the hash enciphered

@@ -4,6 +4,8 @@ smartstr get_portrait_path(const product* p) { return smartstr("portrait/") + p-
 
 smartstr get_miniature_path(const product* p) { return smartstr("miniature/") + p->_folder + p->_miniature; }
 
+smartstr get_named_miniature_path(const product* p) { return p->_miniature[0] ? get_miniature_path(p) : smartstr(); }
+
 const char* get_player_portrait_path(int prod, int /*bow_item*/) {
   static const char* const looks[] = {
       "portrait/player/mk.bmp", "portrait/player/ma.bmp", "portrait/player/ms.bmp",

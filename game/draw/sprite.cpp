@@ -11,7 +11,10 @@
 
 sprite::sprite(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2,
                unsigned short c3)
-    : _iif(video::load_image(path)), _chart(chart), _root_colors{c0, c1, c2, c3}, _swapped_colors{c0, c1, c2, c3} {
+    : _iif(path && *path ? video::load_image(path) : nullptr),
+      _chart(chart),
+      _root_colors{c0, c1, c2, c3},
+      _swapped_colors{c0, c1, c2, c3} {
   const int w = _iif ? _iif->_w : 0, h = _iif ? _iif->_h : 0;
   _src_rect = {0, 0, w, h};
   _dst_rect = {0, 0, w, h};

@@ -18,7 +18,8 @@ struct sprite {
   unsigned short _swapped_colors[4] = {};  // _root_colors rearranged by _swap_state
 
   sprite() = default;
-  // Source and destination cover the whole image.
+  // Source and destination cover the whole image. An empty path names no image: nothing is loaded
+  // and the sprite draws nothing.
   sprite(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2, unsigned short c3);
 
   void draw(SDL_Surface* target);

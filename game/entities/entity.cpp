@@ -27,7 +27,8 @@ int clamp_position(int v) { return std::clamp(v, -position_limit, position_limit
 
 entity::entity(int temp_id, int prod, int x, int y) : _usci(temp_id), _prod(prod) {
   const product* p = shared::get_prod(prod);
-  static_cast<animatron&>(*this) = make_animatron(get_miniature_path(p).c_str(), 0, p->_mini_color, {0, 0, p->_w, p->_h},
+  static_cast<animatron&>(*this) = make_animatron(get_named_miniature_path(p).c_str(), 0, p->_mini_color,
+                                                  {0, 0, p->_w, p->_h},
                                                   {clamp_position(x), clamp_position(y), p->_w, p->_h});
   for (int i = 0; i < 4; ++i) _mask[i] = static_cast<unsigned char>(p->_mask[i]);
   start_opr(_opr, _dir);
@@ -37,7 +38,7 @@ void entity::set_name(const char* name) { std::snprintf(_name, sizeof _name, "%s
 
 void entity::set_color(const unsigned short* colors) { _sprite.set_colors(colors[0], colors[1], colors[2], colors[3]); }
 
-void entity::set_product(int prod) { load_texture(get_miniature_path(shared::get_prod(prod)).c_str()); }
+void entity::set_product(int prod) { load_texture(get_named_miniature_path(shared::get_prod(prod)).c_str()); }
 
 void entity::set_wear(char id) {
   const unsigned char code = static_cast<unsigned char>(id);

@@ -67,7 +67,7 @@ void entity_static::set_tree_state(int state) {
   if (p->path != nullptr)
     load_texture(p->path);
   else
-    load_texture(get_miniature_path(shared::get_prod(_prod)).c_str());
+    load_texture(get_named_miniature_path(shared::get_prod(_prod)).c_str());
   set_src_rect(0, 0, p->w, p->h);
   set_rect_wh(p->w, p->h);
   anim._offset = {p->offset_x, p->offset_y};

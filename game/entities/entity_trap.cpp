@@ -148,7 +148,7 @@ int2 entity_trap::place() const { return {_target_rect._x + anim._offset._x, _ta
 
 // A piece of the trap's own picture, in its chart and current colours.
 video_effect entity_trap::piece(__nvn_rect<int> from, __nvn_rect<int> to, int wait) const {
-  const smartstr path = get_miniature_path(shared::get_prod(_prod));
+  const smartstr path = get_named_miniature_path(shared::get_prod(_prod));
   video_effect e(path.c_str(), _sprite._chart, _sprite._swapped_colors, from, to, 0);
   add_steps(e, {at(to), part(from), pause(wait)});
   return e;

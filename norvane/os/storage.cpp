@@ -79,8 +79,11 @@ const char* system_storage::make_system_path(const char* dir, const char* file) 
 
 int system_storage::open_binary_file(char* buf, int capacity, const char* path, int& size) {
   int fd = -1;
-  if (int err = os::file_open_read(path, fd))
-    return report_error("ERROR\tSystem I/O: fopen() failed (%d)\n", err);
+  if (int err = os::file_open_read(path, fd)) {
+    std::printf("ERROR\tSystem I/O: fopen() failed (%d): %s\n", err, path);
+    errno = 0;
+    return err;
+  }
   long long length = 0;
   int err = os::file_size(fd, length);
   if (err) {

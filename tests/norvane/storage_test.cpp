@@ -88,8 +88,9 @@ TEST_F(Storage, ReadingAMissingFile) {
   int size = 77;
   EXPECT_EQ(system_storage::open_binary_file(buf, sizeof buf, file.c_str(), size), ENOENT);
   EXPECT_EQ(size, 77);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR\tSystem I/O: fopen() failed (2)\nERROR\tSystem I/O: fopen() failed (2)\n");
+  // Each line names the file it tried.
+  const std::string line = "ERROR\tSystem I/O: fopen() failed (2): " + file + "\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line);
   EXPECT_EQ(system_storage::get_file_size(file.c_str()), 0);
   EXPECT_EQ(system_storage::check_if_file_exist(file.c_str()), 0);
 }

@@ -14,21 +14,25 @@ TEST(ProductPaths, PortraitAndMiniature) {
     int id;
     const char* portrait;
     const char* miniature;
+    const char* named_miniature;  // empty where the product names no miniature file
   };
   const row rows[] = {
-      {100, "portrait/creature/4_eel.bmp", "miniature/creature/fish.bmp"},
-      {260, "portrait/character/", "miniature/character/mk_1.bmp"},
-      {80, "portrait/bug/", "miniature/bug/bug/tick.bmp"},
-      {195, "portrait/player/fs.bmp", "miniature/player/fs.bmp"},
-      {207, "portrait/pet/", "miniature/pet/dog_1.bmp"},
-      {228, "portrait/character/", "miniature/character/"},
-      {10, "portrait/character/mannequin.bmp", "miniature/character/error.bmp"},
-      {-5, "portrait/character/mannequin.bmp", "miniature/character/error.bmp"},
+      {100, "portrait/creature/4_eel.bmp", "miniature/creature/fish.bmp", "miniature/creature/fish.bmp"},
+      {260, "portrait/character/", "miniature/character/mk_1.bmp", "miniature/character/mk_1.bmp"},
+      {80, "portrait/bug/", "miniature/bug/bug/tick.bmp", "miniature/bug/bug/tick.bmp"},
+      {195, "portrait/player/fs.bmp", "miniature/player/fs.bmp", "miniature/player/fs.bmp"},
+      {207, "portrait/pet/", "miniature/pet/dog_1.bmp", "miniature/pet/dog_1.bmp"},
+      {228, "portrait/character/", "miniature/character/", ""},
+      {12, "portrait/system/", "miniature/system/", ""},
+      {20, "portrait/static/", "miniature/static/", ""},
+      {10, "portrait/character/mannequin.bmp", "miniature/character/error.bmp", "miniature/character/error.bmp"},
+      {-5, "portrait/character/mannequin.bmp", "miniature/character/error.bmp", "miniature/character/error.bmp"},
   };
   for (const row& r : rows) {
     const product* p = shared::get_prod(r.id);
     EXPECT_STREQ(get_portrait_path(p).c_str(), r.portrait) << r.id;
     EXPECT_STREQ(get_miniature_path(p).c_str(), r.miniature) << r.id;
+    EXPECT_STREQ(get_named_miniature_path(p).c_str(), r.named_miniature) << r.id;
   }
 }
 

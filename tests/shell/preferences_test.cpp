@@ -156,11 +156,45 @@ TEST_F(Preferences, WrittenSettingsReadBackTheSame) {
 TEST_F(Preferences, AMissingSettingsFileReadsAsEmpty) {
   testing::internal::CaptureStdout();
   load_config_file();
-  testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(cache._pixel_size, 1);
   EXPECT_EQ(cache._volume, 0);
   EXPECT_EQ(cache._sound_channels, 2);
   EXPECT_FALSE(std::filesystem::exists(folder / "config/config.ini"));
+  // The line names the file the program looked for.
+  EXPECT_NE(out.find("ERROR\t(load_config_file) " + (folder / "config/config.ini") + " is missing"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(Preferences, AFileWithNoReadableLineReadsAsMissingAndSaysSo) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool readable;
+  } cases[] = {
+      {"empty", "", false},
+      {"blank lines", "\n\n  \n", false},
+      {"keys not at the start of a line", "# pixel_size \"3\"\n volume \"40\"\n", false},
+      {"bytes of no text", std::string("\x01\xff\x00\x7f", 4), false},
+      {"one key among noise", "noise\nvolume \"40\"\n\x01\n", true},
+      {"a key with no value", "text_speed\n", true},
+  };
+  for (const auto& c : cases) {
+    cache = _cache_();
+    write_config(c.text);
+    testing::internal::CaptureStdout();
+    load_config_file();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const bool said = out.find(folder / "config/config.ini" + " has no readable setting line") != std::string::npos;
+    EXPECT_EQ(said, !c.readable) << c.name << ": " << out;
+    EXPECT_EQ(out.empty(), c.readable) << c.name << ": " << out;
+    // Read as missing: every setting 0, brought into its range, as the missing file gives.
+    EXPECT_EQ(cache._pixel_size, 1) << c.name;
+    EXPECT_EQ(cache._volume, c.readable && c.text.find("40") != std::string::npos ? 40 : 0) << c.name;
+    EXPECT_EQ(cache._sound_channels, 2) << c.name;
+    EXPECT_EQ(config(), c.text) << c.name;  // nothing written back
+  }
 }
 
 TEST_F(Preferences, AnOversizedSettingsFileIsRefusedAndTheSettingsStay) {

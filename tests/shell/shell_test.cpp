@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "final_steps.h"
@@ -11,7 +13,10 @@
 #include "globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/packet.h"
+#include "norvane/os/fault_log.h"
+#include "os/files.h"
 #include "tests/norvane/fault_log_capture.h"
+#include "tests/shell/program_folder.h"
 
 namespace {
 
@@ -68,6 +73,46 @@ TEST_F(FirstMessages, TheRememberedHashFollowsEncipheredAndLeavesSlotZero) {
   decrypt_password(reinterpret_cast<const unsigned char*>(q.data() + version.size() + 5), 0x1234567u, plain);
   EXPECT_STREQ(plain, "0123456789abcdef01234567");  // the block holds the first 24 bytes
   for (int b = 0; b < scratch_slot_size; ++b) EXPECT_EQ(cache._scratch_pad[0][b], 0) << b;
+}
+
+TEST(ContentFolder, WithoutItsManifestTheLineNamesTheFolderAndHowToMakeIt) {
+  program_folder folder;
+  const std::string base = folder / "base/";
+  const struct {
+    const char* name;
+    void (*prepare)(const std::string& base);
+    bool ready;
+  } cases[] = {
+      {"no folder", [](const std::string&) {}, false},
+      {"an empty folder", [](const std::string& b) { std::filesystem::create_directories(b); }, false},
+      {"files but no manifest", [](const std::string& b) { write_whole(b + "pixels.qif", "x"); }, false},
+      {"the manifest", [](const std::string& b) { write_whole(b + "manifest.tsv", "file\tpixels.bmp\n"); }, true},
+  };
+  troubleshoot_enabled = 1;
+  app_fault_filepath[0] = 0;
+  for (const auto& c : cases) {
+    c.prepare(base);
+    error_size = error_it = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(content_folder_ready(), c.ready) << c.name;
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.ready) {
+      EXPECT_EQ(out, "") << c.name;
+      EXPECT_EQ(error_size, 0) << c.name;
+      continue;
+    }
+    EXPECT_EQ(out.rfind("ERROR\tNo content in " + base + " (manifest.tsv is missing)", 0), 0u)
+        << c.name << ": " << out;
+    EXPECT_NE(out.find("scripts/run"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    ASSERT_EQ(error_size, 1) << c.name;
+    EXPECT_STREQ(app_errors[0].description, "Content folder missing\n") << c.name;
+  }
+  troubleshoot_enabled = 0;
+  if (app_fault_file_pointer >= 0) os::file_close(app_fault_file_pointer);
+  app_fault_file_pointer = -1;
+  app_fault_filepath[0] = 0;
+  error_size = error_it = 0;
 }
 
 // Shutdown ends the process, so each code runs in a child.

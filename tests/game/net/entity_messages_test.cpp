@@ -22,9 +22,11 @@
 #include "include/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
+#include "video.h"
 #include "tests/game/net/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
+#include "tests/kit/pixel_kit.h"
 
 namespace {
 
@@ -300,6 +302,27 @@ class LevelChangeFlow : public MessageTest {
     });
   }
 };
+
+// A world entry's snapshot brings doors, hidden and static objects, which name no miniature file:
+// they ask for no picture, while a character still asks for its own.
+TEST_F(LevelChangeFlow, AWorldEntryAsksForNoPictureWithoutAName) {
+  video::nuke_textures();
+  pixel_kit::write_error_image(1, 1, {1});
+  constexpr int door = 12, hidden = 50, sign = 20, character = 203;
+  const std::string out = event_kit::printed([&] {
+    receive(snapshot(4) + usci(40) + product(door) + at(80, 112) + usci(41) + product(hidden) + at(96, 112) +
+            usci(42) + product(sign) + at(112, 112) + usci(43) + product(character) + at(128, 112));
+  });
+  for (int id : {40, 41, 42}) {
+    ASSERT_NE(get_entity(id), nullptr) << id;
+    EXPECT_EQ(get_entity(id)->_sprite._iif, nullptr) << id;
+  }
+  ASSERT_NE(get_entity(43), nullptr);
+  EXPECT_NE(get_entity(43)->_sprite._iif, nullptr);  // its miniature, here the content's error image
+  EXPECT_NE(out.find("Failed loading image! (miniature/character/"), std::string::npos) << out;
+  EXPECT_EQ(out.find("/)\n"), std::string::npos) << out;
+  video::nuke_textures();
+}
 
 TEST_F(LevelChangeFlow, TheOrderedLevelLoadsAndThePlayerStepsOffTheDoorAndReports) {
   phaser._map = std::make_shared<map>();
