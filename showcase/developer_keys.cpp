@@ -29,11 +29,6 @@ constexpr int grandfather = 213, professor = 208;
 // What each scene needs where the player stands; null when it is there.
 const char* needs_log_in() { return cache._logged_in ? nullptr : "an accepted log-in (the title screen follows it)"; }
 
-const char* needs_new_character_screen() {
-  if (!_gui_::screens[static_cast<int>(screen_start::new_player)].open) return "its screen, which is not built yet";
-  return needs_log_in();
-}
-
 const char* needs_figure() { return local_player_entity() ? nullptr : "the player's figure in the world"; }
 
 const char* needs_outdoor_map() {
@@ -61,7 +56,7 @@ struct hot_key {
 constexpr hot_key hot_keys[] = {
     {SDL_SCANCODE_F1, "F1 (the boot show)", play_boot_0, needs_log_in},
     {SDL_SCANCODE_F2, "F2 (the title screen)", play_title_screen, needs_log_in},
-    {SDL_SCANCODE_F3, "F3 (the new-character screen)", play_new_char_1, needs_new_character_screen},
+    {SDL_SCANCODE_F3, "F3 (the new-character screen)", play_new_char_1, needs_log_in},
     {SDL_SCANCODE_F4, "F4 (the truck ride)", play_truck_sequence_2, needs_figure},
     {SDL_SCANCODE_F5, "F5 (the grandmother outdoors)", play_granny_sequence_3, needs_outdoor_map},
     {SDL_SCANCODE_F7, "F7 (the grandfather)", play_gramps_trivia, needs_grandfather},

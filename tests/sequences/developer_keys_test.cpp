@@ -121,11 +121,7 @@ TEST_F(DeveloperKeys, KeysOfOneFrameStartTheirScenesInTheTablesOrder) {
   EXPECT_EQ(recorded(), expected);
 }
 
-// The new-character screen is not built: with a stand-in registered, the key plays its scene.
 TEST_F(DeveloperKeys, TheNewCharacterKeyStartsOverFromAnEmptyQueue) {
-  screen_entry& entry = _gui_::screens[static_cast<int>(screen_start::new_player)];
-  const screen_entry saved = entry;
-  entry.open = [](char**) {};
   cache._logged_in = true;
   running_sequence();
   frame({SDL_SCANCODE_F3});
@@ -140,7 +136,6 @@ TEST_F(DeveloperKeys, TheNewCharacterKeyStartsOverFromAnEmptyQueue) {
   EXPECT_EQ(recorded(), before);
   EXPECT_EQ(out, "Developer key F3 (the new-character screen) does nothing here: it needs an accepted log-in "
                  "(the title screen follows it)\n");
-  entry = saved;
 }
 
 // The battle prototype's ending leaves its closing card up, holding the event player; the title
@@ -168,7 +163,6 @@ TEST_F(DeveloperKeys, AKeyPlaysItsSceneOnlyWhereTheSceneCanPlay) {
   const char* const place_names[] = {"log-in screen", "title screen", "map 1", "map 3", "map 9"};
   constexpr const char* plays = nullptr;
   const char* const log_in = "an accepted log-in";
-  const char* const built = "its screen, which is not built yet";
   const char* const figure = "the player's figure in the world";
   const char* const road = "the world's map 1";
   const char* const gramps = "the grandfather in the world";
@@ -180,7 +174,7 @@ TEST_F(DeveloperKeys, AKeyPlaysItsSceneOnlyWhereTheSceneCanPlay) {
   } keys[] = {
       {SDL_SCANCODE_F1, boot_sequence, {log_in, plays, plays, plays, plays}},
       {SDL_SCANCODE_F2, start_title_screen, {log_in, plays, plays, plays, plays}},
-      {SDL_SCANCODE_F3, play_new_char_1, {built, built, built, built, built}},
+      {SDL_SCANCODE_F3, play_new_char_1, {log_in, plays, plays, plays, plays}},
       {SDL_SCANCODE_F4, event_sequence_truck, {figure, figure, plays, plays, plays}},
       {SDL_SCANCODE_F5, introduction_granny_part1_outdoor, {figure, figure, plays, road, road}},
       {SDL_SCANCODE_F7, tutorial_gramps_pt1_talk_to, {figure, figure, gramps, plays, gramps}},
