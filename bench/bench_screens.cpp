@@ -7,6 +7,8 @@
 
 #include "bench/bare_present.h"
 #include "fonts.h"
+#include "globals.h"
+#include "gui/screens/name_screen.h"
 #include "gui/screens/options_screen.h"
 #include "input.h"
 #include "tests/kit/box_images.h"
@@ -43,6 +45,33 @@ void BM_options_frame(benchmark::State& state) {
   nvl::input::clear();
 }
 BENCHMARK(BM_options_frame)->Unit(benchmark::kMicrosecond);
+
+// The name screen's busiest frame: a full name typed, the question and the YES/NO box open.
+void BM_name_screen_frame(benchmark::State& state) {
+  program_folder folder;
+  pixel_kit::video_session session(1);
+  if (!session.ok) return state.SkipWithError("no video");
+  __FONT_NORMAL();
+  pixel_kit::write_box_images();
+  name_screen screen;
+  *name_screen::_on_screen_keyboard = on_screen_keyboard(on_screen_keyboard::TITLE, name_screen::name_max, "ANNABEL");
+  // The full name leaves the selector where it was: BACKSPACE puts it on END, a second takes END.
+  for (int i = 0; i < 2; ++i) {
+    nvl::input::clear();
+    press(SDL_SCANCODE_BACKSPACE);
+    name_screen::input();
+  }
+  if (!name_screen::_cfm_dialog) return state.SkipWithError("no question");
+  nvl::input::clear();
+  for (auto _ : state) {
+    name_screen::input();
+    name_screen::update(1);
+    name_screen::draw();
+  }
+  name_screen::close_cfm();
+  name_screen::_on_screen_keyboard.reset();
+}
+BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

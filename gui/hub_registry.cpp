@@ -8,6 +8,7 @@
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/name_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/title_screen.h"
 
@@ -25,6 +26,7 @@ void open_k_for_kesto_screen(char** args) {
 void open_keycode_screen(char** args) { keycode_screen screen(args); }
 void open_title_screen(char** args) { title_screen screen(args); }
 void open_options_screen(char** args) { options_screen screen(args); }
+void open_name_screen(char**) { name_screen screen; }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -35,6 +37,8 @@ void register_screens() {
                                                                  title_screen::update, title_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::option)] = {open_options_screen, options_screen::input,
                                                              options_screen::update, options_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::name)] = {open_name_screen, name_screen::input, name_screen::update,
+                                                           name_screen::draw};
 }
 
 void connect_login_hooks() {

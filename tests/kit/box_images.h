@@ -1,7 +1,8 @@
 #pragma once
 // The images the interface's boxes draw, written into the current program folder: a font sheet of
 // mixed pixels, the three frame styles, the page indicator, the loading screen's fill, the chat
-// log's font and symbol, and the list and confirm box arrows.
+// log's font and symbol, the list and confirm box arrows, and the on-screen keyboard's keys and
+// selector.
 #include <vector>
 
 #include "gui/dialog_rect.h"
@@ -25,6 +26,10 @@ inline void write_box_images() {
   write_image("dialog/symbols/chat_notification.bmp", 8, 8, std::vector<unsigned char>(64, 4));
   write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
   write_image("dialog/arrow_right_o.bmp", 8, 8, std::vector<unsigned char>(64, 3));
+  for (const char* key : {"font/end.bmp", "font/special.bmp"})
+    write_image(key, 8, 8, std::vector<unsigned char>(64, 2));
+  write_image("font/shift.bmp", 32, 16, std::vector<unsigned char>(32 * 16, 3));
+  write_image("font/keyboard_selector.bmp", 16, 16, std::vector<unsigned char>(16 * 16, 4));
 }
 
 }  // namespace pixel_kit

@@ -29,8 +29,8 @@ constexpr image_group groups[] = {
     {"font/", 78, 24, 0, 0, ps::font, "arcade"},
     {"font/", 130, 16, 0, 0, ps::font, "inst"},
     {"font/", 8, 8, 0, 0, ps::cells, "end special"},
-    {"font/", 32, 16, 16, 16, ps::cells, "shift"},
-    {"font/", 16, 8, 8, 8, ps::cursor, "keyboard_selector"},
+    {"font/", 32, 16, 32, 8, ps::word, "shift"},
+    {"font/", 16, 16, 0, 0, ps::cursor, "keyboard_selector"},
     // Boxes, widgets and screens.
     {"dialog/", 24, 24, 0, 0, ps::box, "dialog_base dialog_light dialog_special"},
     {"dialog/", 8, 8, 0, 0, ps::arrow, "arrow_left_i arrow_right arrow_right_i arrow_right_o dialog_indicator"},

@@ -206,6 +206,24 @@ void paint_cursor(canvas& c) {
     }
 }
 
+// The on-screen keyboard's selector: brackets round one key at (0, 0); for the wide SHIFT key its
+// left end at (8, 0) and its right end, twice as wide, at (0, 8).
+void paint_keyboard_selector(canvas& c) {
+  auto corner = [&c](int x, int y, int dx, int dy) {
+    c.set(x, y, ink);
+    c.set(x + dx, y, ink);
+    c.set(x, y + dy, ink);
+  };
+  corner(0, 0, 1, 1);
+  corner(7, 0, -1, 1);
+  corner(0, 7, 1, -1);
+  corner(7, 7, -1, -1);
+  corner(8, 0, 1, 1);
+  corner(8, 7, 1, -1);
+  corner(15, 8, -1, 1);
+  corner(15, 15, -1, -1);
+}
+
 void paint_screen(canvas& c, const image_entry& e) {
   const int h = e.h > 144 ? 144 : e.h;
   c.fill_rect(0, 0, e.w, h, light);
@@ -228,6 +246,7 @@ void paint_screen(canvas& c, const image_entry& e) {
 // The words some pictures show; otherwise the name itself.
 std::vector<std::string> words_of(const std::string& name) {
   if (name == "type_labels") return {"HEAT", "SOUND", "DAMP", "TYPE", "", ""};
+  if (name == "shift") return {"shift", "SHIFT"};  // the keyboard's key in lower and upper case
   if (name == "kb_x") return {"X"};
   if (name == "kb_z") return {"Z"};
   if (name == "gp_a") return {"A"};
@@ -523,7 +542,7 @@ canvas image_painter::paint(const image_entry& e) {
       paint_arrow(c, e, name);
       break;
     case paint_style::cursor:
-      paint_cursor(c);
+      name == "keyboard_selector" ? paint_keyboard_selector(c) : paint_cursor(c);
       break;
     case paint_style::screen:
       paint_screen(c, e);
