@@ -7,6 +7,7 @@
 #include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/screens/chat_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/options_screen.h"
@@ -27,6 +28,7 @@ void open_keycode_screen(char** args) { keycode_screen screen(args); }
 void open_title_screen(char** args) { title_screen screen(args); }
 void open_options_screen(char** args) { options_screen screen(args); }
 void open_name_screen(char**) { name_screen screen; }
+void open_chat_screen(char** args) { chat_screen screen(args); }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -39,6 +41,8 @@ void register_screens() {
                                                              options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::name)] = {open_name_screen, name_screen::input, name_screen::update,
                                                            name_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
+                                                          chat_screen::draw};
 }
 
 void connect_login_hooks() {
