@@ -26,14 +26,23 @@ void press(SDL_Scancode code) {
   nvl::input::keyboard_down_event(e);
 }
 
+// A headless picture at pixel size 1 in a program folder of its own, with the fonts and the boxes'
+// images the screens draw.
+struct screen_picture {
+  program_folder folder;
+  pixel_kit::video_session session{1};
+  screen_picture() {
+    __FONT_NORMAL();
+    __FONT_CHAT();
+    pixel_kit::write_box_images();
+  }
+};
+
 // The options screen revealed, its arrow moving down a row every frame (passing over the disabled row
 // and wrapping round), all eight rows, the arrow and the disabled row's second drawing shown.
 void BM_options_frame(benchmark::State& state) {
-  program_folder folder;
-  pixel_kit::video_session session(1);
-  if (!session.ok) return state.SkipWithError("no video");
-  __FONT_NORMAL();
-  pixel_kit::write_box_images();
+  screen_picture picture;
+  if (!picture.session.ok) return state.SkipWithError("no video");
   options_screen screen(nullptr);
   for (int i = 0; i < options_screen::reveal_frames; ++i) options_screen::update(1);
   for (auto _ : state) {
@@ -50,11 +59,8 @@ BENCHMARK(BM_options_frame)->Unit(benchmark::kMicrosecond);
 
 // The name screen's busiest frame: a full name typed, the question and the YES/NO box open.
 void BM_name_screen_frame(benchmark::State& state) {
-  program_folder folder;
-  pixel_kit::video_session session(1);
-  if (!session.ok) return state.SkipWithError("no video");
-  __FONT_NORMAL();
-  pixel_kit::write_box_images();
+  screen_picture picture;
+  if (!picture.session.ok) return state.SkipWithError("no video");
   name_screen screen;
   *name_screen::_on_screen_keyboard = on_screen_keyboard(on_screen_keyboard::TITLE, name_screen::name_max, "ANNABEL");
   // The full name leaves the selector where it was: BACKSPACE puts it on END, a second takes END.
@@ -78,12 +84,8 @@ BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
 // The chat entry screen over five rows of the chat log with the full 36 characters typed, its
 // selector moving right every frame.
 void BM_chat_entry_frame(benchmark::State& state) {
-  program_folder folder;
-  pixel_kit::video_session session(1);
-  if (!session.ok) return state.SkipWithError("no video");
-  __FONT_NORMAL();
-  __FONT_CHAT();
-  pixel_kit::write_box_images();
+  screen_picture picture;
+  if (!picture.session.ok) return state.SkipWithError("no video");
   create_gui();
   for (int i = 0; i < chat_dialog::shown_rows; ++i)
     gui->_chat_dialog.add_message("HENDRIK", "WELCOME TO THE VILLAGE", 62400);

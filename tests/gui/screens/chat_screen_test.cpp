@@ -19,6 +19,7 @@
 #include "tests/gui/components/chat_scene.h"
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/components/toolkit_scene.h"
+#include "tests/gui/screens/screen_hub.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ constexpr char upper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr char lower[] = "abcdefghijklmnopqrstuvwxyz -?!&()/.,";
 constexpr int key_x = 16, key_y = 64, key_step = 16;
 
-char slots[8][32];
-char* slot_table[8];
+using screen_hub::slots;
+using screen_hub::slot_table;
 
 std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
 std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
@@ -46,12 +47,7 @@ class ChatScreen : public toolkit::scene {
     chat::write_chat_font();
     toolkit::write_keyboard_images();
     for (int id : {11, 13}) write_file(audio_file_paths[id], wav_file(20));
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    std::memset(slots, 0, sizeof slots);
-    cache._scratch_pad = slot_table;
-    create_loading_screen_and_fader();
-    connect_toolkit_hooks();
-    create_gui();
+    screen_hub::create();
     outgoing_packet().clear();
   }
   void TearDown() override {
