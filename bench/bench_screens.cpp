@@ -7,7 +7,6 @@
 
 #include "bench/bare_present.h"
 #include "fonts.h"
-#include "globals.h"
 #include "gui/gui.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/name_screen.h"
@@ -26,14 +25,15 @@ void press(SDL_Scancode code) {
   nvl::input::keyboard_down_event(e);
 }
 
-// A headless picture at pixel size 1 in a program folder of its own, with the fonts and the boxes'
-// images the screens draw.
-struct screen_picture {
+// What every screen's frame stands on: a program folder with the box images, the picture at
+// pixel size 1 and the font tables.
+struct screen_stage {
   program_folder folder;
   pixel_kit::video_session session{1};
-  screen_picture() {
+
+  screen_stage() {
+    if (!session.ok) return;
     __FONT_NORMAL();
-    __FONT_CHAT();
     pixel_kit::write_box_images();
   }
 };
@@ -41,8 +41,8 @@ struct screen_picture {
 // The options screen revealed, its arrow moving down a row every frame (passing over the disabled row
 // and wrapping round), all eight rows, the arrow and the disabled row's second drawing shown.
 void BM_options_frame(benchmark::State& state) {
-  screen_picture picture;
-  if (!picture.session.ok) return state.SkipWithError("no video");
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
   options_screen screen(nullptr);
   for (int i = 0; i < options_screen::reveal_frames; ++i) options_screen::update(1);
   for (auto _ : state) {
@@ -57,13 +57,14 @@ void BM_options_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_options_frame)->Unit(benchmark::kMicrosecond);
 
-// The name screen's busiest frame: a full name typed, the question and the YES/NO box open.
+// The name screen with a full name typed and the question and the YES/NO box open: its busiest
+// picture, the keyboard's pane under both boxes.
 void BM_name_screen_frame(benchmark::State& state) {
-  screen_picture picture;
-  if (!picture.session.ok) return state.SkipWithError("no video");
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
   name_screen screen;
   *name_screen::_on_screen_keyboard = on_screen_keyboard(on_screen_keyboard::TITLE, name_screen::name_max, "ANNABEL");
-  // The full name leaves the selector where it was: BACKSPACE puts it on END, a second takes END.
+  // The starting text leaves the selector on its first key: BACKSPACE puts it on END, a second takes END.
   for (int i = 0; i < 2; ++i) {
     nvl::input::clear();
     press(SDL_SCANCODE_BACKSPACE);
@@ -74,6 +75,7 @@ void BM_name_screen_frame(benchmark::State& state) {
   for (auto _ : state) {
     name_screen::input();
     name_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
     name_screen::draw();
   }
   name_screen::close_cfm();
@@ -84,14 +86,16 @@ BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
 // The chat entry screen over five rows of the chat log with the full 36 characters typed, its
 // selector moving right every frame.
 void BM_chat_entry_frame(benchmark::State& state) {
-  screen_picture picture;
-  if (!picture.session.ok) return state.SkipWithError("no video");
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  __FONT_CHAT();
   create_gui();
   for (int i = 0; i < chat_dialog::shown_rows; ++i)
     gui->_chat_dialog.add_message("HENDRIK", "WELCOME TO THE VILLAGE", 62400);
   chat_screen screen(nullptr);
   // A starting text is a scratch slot's 31 bytes at most: the full 36 are given to the keyboard itself.
-  chat_screen::_osk = on_screen_keyboard(on_screen_keyboard::COUNTER, chat_screen::text_max, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  chat_screen::_osk =
+      on_screen_keyboard(on_screen_keyboard::COUNTER, chat_screen::text_max, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
   for (auto _ : state) {
     nvl::input::clear();
     press(SDL_SCANCODE_RIGHT);

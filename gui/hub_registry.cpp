@@ -26,8 +26,8 @@ void open_k_for_kesto_screen(char** args) {
 
 void open_keycode_screen(char** args) { keycode_screen screen(args); }
 void open_title_screen(char** args) { title_screen screen(args); }
-void open_options_screen(char** args) { options_screen screen(args); }
 void open_name_screen(char**) { name_screen screen; }
+void open_options_screen(char** args) { options_screen screen(args); }
 void open_chat_screen(char** args) { chat_screen screen(args); }
 
 void register_screens() {
@@ -37,10 +37,10 @@ void register_screens() {
                                                             keycode_screen::update, keycode_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::title_menu)] = {open_title_screen, title_screen::input,
                                                                  title_screen::update, title_screen::draw};
-  _gui_::screens[static_cast<int>(screen_start::option)] = {open_options_screen, options_screen::input,
-                                                             options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::name)] = {open_name_screen, name_screen::input, name_screen::update,
                                                            name_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::option)] = {open_options_screen, options_screen::input,
+                                                             options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
                                                           chat_screen::draw};
 }

@@ -89,9 +89,11 @@ void name_screen::complete() {
 void name_screen::send_introduction_result(const char* name) {
   const int persona = scratch_byte(0), skin = scratch_byte(1);
   if (!in_range(persona, personas) || !in_range(skin, skins)) {
-    std::printf("ERROR\tintroduction result: persona %d (1-%d) or skin %d (1-%d) out of range, sent as 1\n", persona,
-                personas, skin, skins);
-    log_app_event(WARNING, API, 11, 0, "Introduction choice out of range (%i)\n", persona * 256 + skin);
+    char choice[32];
+    std::snprintf(choice, sizeof choice, "persona %d, skin %d", persona, skin);
+    std::printf("ERROR\tintroduction result: %s; a persona outside 1-%d or a skin outside 1-%d is sent as 1\n",
+                choice, personas, skins);
+    log_app_event(WARNING, API, 11, 0, "Introduction choice out of range (%s)\n", choice);
   }
   int n = 0;
   while (name && n < name_max && name[n]) ++n;

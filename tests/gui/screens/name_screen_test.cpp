@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "game/events/core_controller.h"
+#include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
+#include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
@@ -128,8 +130,21 @@ TEST_F(NameScreen, OpensOnAnEmptyNameAndEndOnItDoesNothing) {
   frame({SDL_SCANCODE_Z});
   EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
   EXPECT_EQ(sounds, (sounds_t{{0, 13, 8}})) << "only the keyboard's Z";
+  EXPECT_TRUE(events.empty());
   type("ABCDEFGH");
   EXPECT_STREQ(input_str, "ABCDEFG") << "seven characters at most";
+}
+
+TEST_F(NameScreen, GeneralEventThirtyOneOpensItOverAFade) {
+  set_fade_out(0);
+  epq::go_to_name_screen();
+  _core_controller_ core;
+  core.update(1);
+  EXPECT_EQ(_gui_::screen::_id, 7);
+  EXPECT_FALSE(screen_fader->_running);
+  ASSERT_TRUE(name_screen::_on_screen_keyboard);
+  frame();
+  EXPECT_EQ(line_at(16, 16), "ENTER NAME:");
 }
 
 TEST_F(NameScreen, ANameHoldingAListedWordOpensNothingAndPlaysNothing) {
@@ -140,6 +155,7 @@ TEST_F(NameScreen, ANameHoldingAListedWordOpensNothingAndPlaysNothing) {
     EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(_gui_::screen::_id, 7);
+    EXPECT_TRUE(events.empty() && outgoing_packet()._len == 0);
   }
   open();
   enter("   ");
@@ -211,7 +227,11 @@ TEST_F(NameScreen, YesStoresTheNameAndTheEventPlayerSendsTheFinishedCharacter) {
     testing::internal::CaptureStdout();
     frame({SDL_SCANCODE_X});
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("ERROR\tintroduction result:") != std::string::npos, c.error) << out;
+    const std::string error = "ERROR\tintroduction result: persona " + std::to_string(c.persona) + ", skin " +
+                              std::to_string(c.skin & 0xFF) +
+                              "; a persona outside 1-6 or a skin outside 1-3 is sent as 1\n";
+    EXPECT_EQ(out.find(error) != std::string::npos, c.error) << out;
+    EXPECT_EQ(out.find("ERROR\tintroduction"), out.rfind("ERROR\tintroduction")) << "one line at most";
     EXPECT_EQ(sounds, (sounds_t{{0, 16, 8}}));
     EXPECT_STREQ(cache._data._client_prof._name, c.name);
     EXPECT_EQ(_gui_::screen::_id, 0);
