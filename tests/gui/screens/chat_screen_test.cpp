@@ -123,8 +123,8 @@ class ChatScreen : public toolkit::scene {
 };
 
 TEST_F(ChatScreen, OpensOverTheChatLogsRowsWithUpperCaseKeysAndNoCounter) {
-  gui->_chat_dialog.add_message("BOB", "hello", drawing::red_id);
-  gui->_chat_dialog.add_message("AL", "yo", drawing::red_id);
+  const char* said[] = {"hello", "yo", "hej", "ok", "bye", "last"};
+  for (const char* text : said) gui->_chat_dialog.add_message("AL", text, drawing::red_id);
   open("");
   EXPECT_EQ(_gui_::screen::_id, chat_screen::id);
   EXPECT_EQ(kb()._mode, on_screen_keyboard::COUNTER);
@@ -133,12 +133,12 @@ TEST_F(ChatScreen, OpensOverTheChatLogsRowsWithUpperCaseKeysAndNoCounter) {
   EXPECT_STREQ(input_str, "");
   for (int k = 0; k < on_screen_keyboard::key_count; ++k)
     EXPECT_EQ(glyph_at(key_x + key_step * (k % 9), key_y + key_step * (k / 9)), upper[k]) << k;
-  // The log's rows over the keyboard's fill; the typing beam alone on the input's line.
-  EXPECT_EQ(chat::row_at(2, 1), "BOB: hello");
-  EXPECT_EQ(chat::row_at(2, 9), "AL: yo");
+  // The log's newest five rows over the keyboard's fill; the typing beam alone on the input's line.
+  for (int i = 0; i < chat_dialog::shown_rows; ++i)
+    EXPECT_EQ(chat::row_at(2, 1 + 8 * i), std::string("AL: ") + said[i + 1]) << i;
   EXPECT_EQ(line_at(16, 48), "_");
   EXPECT_FALSE(lit_in(64, 0, 160, 9)) << "no counter";
-  EXPECT_FALSE(lit_in(0, 17, 160, 47)) << "no title, nothing under the log's two rows";
+  EXPECT_FALSE(lit_in(0, 41, 160, 47)) << "no title, nothing between the log's rows and the input";
 }
 
 TEST_F(ChatScreen, TheFirstCharacterSwitchesToLowerCaseAndErasingItSwitchesBack) {
