@@ -18,6 +18,7 @@
 #include "gui/toolkit.h"
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/components/toolkit_scene.h"
+#include "tests/gui/screens/screen_hub.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ using sounds_t = std::vector<sound>;
 constexpr char upper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr char lower[] = "abcdefghijklmnopqrstuvwxyz -?!&()/.,";
 
-char slots[8][32];
-char* slot_table[8];
+using screen_hub::slots;
+using screen_hub::slot_table;
 
 std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
 std::string bytes(std::initializer_list<int> b) {
@@ -51,12 +52,7 @@ class NameScreen : public toolkit::scene {
     toolkit::write_keyboard_images();
     pixel_kit::write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
     for (int id : {11, 13, 16, 20}) write_file(audio_file_paths[id], wav_file(20));
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    std::memset(slots, 0, sizeof slots);
-    cache._scratch_pad = slot_table;
-    create_loading_screen_and_fader();
-    connect_toolkit_hooks();
-    create_gui();
+    screen_hub::create();
     outgoing_packet().clear();
     events.clear();
   }
