@@ -10,6 +10,8 @@
 #include "bench/bare_present.h"
 #include "content/anim_content.h"
 #include "fonts.h"
+#include "gui/gui.h"
+#include "gui/screens/chat_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
@@ -130,6 +132,33 @@ void BM_new_character_frame(benchmark::State& state) {
   new_character_screen::close_cfm();
 }
 BENCHMARK(BM_new_character_frame)->Unit(benchmark::kMicrosecond);
+
+// The chat entry screen over five rows of the chat log with the full 36 characters typed, its
+// selector moving right every frame.
+void BM_chat_entry_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  __FONT_CHAT();
+  create_gui();
+  for (int i = 0; i < chat_dialog::shown_rows; ++i)
+    gui->_chat_dialog.add_message("HENDRIK", "WELCOME TO THE VILLAGE", 62400);
+  chat_screen screen(nullptr);
+  // A starting text is a scratch slot's 31 bytes at most: the full 36 are given to the keyboard itself.
+  chat_screen::_osk =
+      on_screen_keyboard(on_screen_keyboard::COUNTER, chat_screen::text_max, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  for (auto _ : state) {
+    nvl::input::clear();
+    press(SDL_SCANCODE_RIGHT);
+    chat_screen::input();
+    chat_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    chat_screen::draw();
+  }
+  nvl::input::clear();
+  chat_screen::_osk = on_screen_keyboard();
+  destroy_gui();
+}
+BENCHMARK(BM_chat_entry_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/screens/chat_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
@@ -29,6 +30,7 @@ void open_title_screen(char** args) { title_screen screen(args); }
 void open_new_character_screen(char**) { new_character_screen screen; }
 void open_name_screen(char**) { name_screen screen; }
 void open_options_screen(char** args) { options_screen screen(args); }
+void open_chat_screen(char** args) { chat_screen screen(args); }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -43,6 +45,8 @@ void register_screens() {
                                                            name_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::option)] = {open_options_screen, options_screen::input,
                                                              options_screen::update, options_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
+                                                          chat_screen::draw};
 }
 
 void connect_login_hooks() {

@@ -200,6 +200,14 @@ void send_action_token(const char* token) {
   out += token ? token : "";
 }
 
+void send_chat_message(const char* text) {
+  nvn_packet& out = outgoing_packet();
+  const char command[2] = {NETMSG_CMD_CHAT_MSG, 0};
+  out += NETMSG_I_CHAT_MESSAGE;
+  out += command;
+  out += text ? text : "";
+}
+
 void send_drop_item(int n) {
   nvn_packet& out = outgoing_packet();
   out += NETMSG_I_INVENTORY_TOSS_ITEM;

@@ -50,5 +50,7 @@ void reward_prompt(const char* value);
 // Senders.
 void change_station(char i);
 void send_action_token(const char* token);
+// A chat line (14,4): the chat command, then the text.
+void send_chat_message(const char* text);
 // Items are numbered from 1 here and from 0 on the wire.
 void send_drop_item(int n);

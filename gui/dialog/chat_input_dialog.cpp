@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "game/entities/entity.h"
-#include "game/net/exchange.h"
-#include "game/net/netmsg.h"
+#include "game/net/interface_messages.h"
 #include "game/world/player.h"
 #include "game/draw/utf8_cut.h"
 #include "globals.h"
@@ -208,14 +207,7 @@ void chat_input_dialog::draw() {
   if (beam._dst_rect._h > 0) beam.draw(video::_color_surface);
 }
 
-void chat_input_dialog::send_message() {
-  nvn_packet& out = outgoing_packet();
-  const char command[2] = {NETMSG_CMD_CHAT_MSG, 0};
-  const char* text = submit();
-  out += NETMSG_I_CHAT_MESSAGE;
-  out += command;
-  out += text;
-}
+void chat_input_dialog::send_message() { send_chat_message(submit()); }
 
 const char* chat_input_dialog::submit() {
   const bool local = check_local_commands(_text_input);

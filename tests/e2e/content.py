@@ -70,19 +70,31 @@ def read_image(folder, logical):
 
 
 STANDARD_CELL, STANDARD_GLYPH, STANDARD_PER_ROW = (8, 16), (8, 9), 31
+CHAT_CELL, CHAT_GLYPH, CHAT_PER_ROW = (6, 12), (6, 7), 32
+
+
+def font_line(folder, sheet, cell, glyph, per_row, text, slot):
+    """Where a line of a font sheet, drawn from its top left corner, puts colour slot `slot`: the set of (x, y). The
+    sheet holds the codes in order, `per_row` cells a row, each glyph in the top left of its cell; the glyphs sit one
+    glyph width apart."""
+    width, _, pixels = read_image(folder, sheet)
+    covered = set()
+    for i, code in enumerate(text.encode("latin-1")):
+        cell_x = code % per_row * cell[0]
+        cell_y = code // per_row * cell[1]
+        for y in range(glyph[1]):
+            for x in range(glyph[0]):
+                if pixels[(cell_y + y) * width + cell_x + x] == slot + 1:
+                    covered.add((i * glyph[0] + x, y))
+    return covered
 
 
 def standard_line(folder, text, slot):
-    """Where a line of the standard font, drawn from its top left corner, puts colour slot `slot`: the set of (x, y).
-    The sheet holds the codes in order, 31 cells of 8 x 16 pixels a row, each glyph in the top 8 x 9 pixels of its
-    cell; the glyphs sit one cell width apart."""
-    width, _, pixels = read_image(folder, "font/standard.bmp")
-    covered = set()
-    for i, code in enumerate(text.encode("latin-1")):
-        cell_x = code % STANDARD_PER_ROW * STANDARD_CELL[0]
-        cell_y = code // STANDARD_PER_ROW * STANDARD_CELL[1]
-        for y in range(STANDARD_GLYPH[1]):
-            for x in range(STANDARD_GLYPH[0]):
-                if pixels[(cell_y + y) * width + cell_x + x] == slot + 1:
-                    covered.add((i * STANDARD_GLYPH[0] + x, y))
-    return covered
+    """A line of the standard font: 31 cells of 8 x 16 pixels a row, each glyph in the top 8 x 9 pixels of its cell."""
+    return font_line(folder, "font/standard.bmp", STANDARD_CELL, STANDARD_GLYPH, STANDARD_PER_ROW, text, slot)
+
+
+def chat_line(folder, text, slot):
+    """A line of the chat log's font: 32 cells of 6 x 12 pixels a row, each glyph in the top 6 x 7 pixels of its
+    cell."""
+    return font_line(folder, "font/chat.bmp", CHAT_CELL, CHAT_GLYPH, CHAT_PER_ROW, text, slot)

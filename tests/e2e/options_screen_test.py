@@ -3,17 +3,19 @@ hash: X, Down, X on the title screen's OPTION opens the options screen; Down, Do
 the window 640 x 576 at once; Down three times and Left takes the border round to PURPLE, whose colours the box takes
 at once; Z goes back to the title screen, its menu open on OPTION, and the settings file then holds pixel size 4 and
 border colour 6 with every other line as it was, and nothing else beside it. Up, X on CONTINUE asks for the world,
-which comes; SIGTERM then ends the program at once with 0, clean under the sanitizers."""
+which comes. BACKSPACE there opens the chat entry behind the fade and the loading screen; "Hi" typed with the arrows
+and X, then BACKSPACE and X on END, sends the chat message, whose echo from HERO shows among the chat log's rows;
+Escape brings the world back. SIGTERM then ends the program at once with 0, clean under the sanitizers."""
 import os
 import re
 import sys
 import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
-from content import read_image, standard_line
+from content import chat_line, read_image, standard_line
 from liveness import ends_cleanly
 from remembered_login_test import HASH
-from screenshot import save_png, white, window
+from screenshot import lit, save_png, white, window
 
 START_SIZE, NEW_SIZE = 3, 4
 SHOT = "options_screen.png"
@@ -24,6 +26,9 @@ PURPLE = [(150, 71, 235), (210, 163, 248)]
 ARROW = "dialog/arrow_right_i.bmp"
 FRAME = "dialog/dialog_base.bmp"
 SETTLE = 0.3  # seconds between key presses: many frames, so each press is seen on its own
+KEYS = "ABCDEFGHI"  # the keyboard's top row in upper case, 16 pixels apart from (16, 64)
+CHAT_HI = bytes([3, 14, 4, 0, 2, 21, 0, 3, ord("H"), ord("i"), 0])
+ECHO = "HERO: Hi"
 
 
 def settings(path):
@@ -144,7 +149,47 @@ def test_options_from_the_title_screen_and_back(binary):
         press(x, found, "x")
         assert wait_for(lambda: "continue asked" in server_run.output(), 10), server_run.output()
         assert wait_for(lambda: "world level" in server_run.output(), 20), server_run.output()
+        chat_entry(x, found, picture, client, server_run)
         ends_cleanly(client, server_run)
+
+
+def chat_entry(x, found, picture, client, server_run):
+    """In the world: BACKSPACE opens the chat entry, "Hi" is typed and sent, its echo shows, Escape leaves."""
+    keys = [(standard_line(client.folder, key, 3), 16 + 16 * i) for i, key in enumerate(KEYS)]
+
+    def keyboard():
+        picture.take()
+        return all(picture.shows(glyph, left, 64) for glyph, left in keys)
+    # The world takes keys once its fade-in is over; a second BACKSPACE on the open keyboard would only select END.
+    for _ in range(5):
+        press(x, found, "BackSpace")
+        if wait_for(keyboard, 4):
+            break
+    assert keyboard(), f"the keyboard never showed: {client.output()[-2000:]}"
+
+    # H is the eighth key; the first letter turns the keys to lower case, where i is the ninth.
+    for key in ["Right"] * 7 + ["x", "Right", "x", "BackSpace", "x"]:
+        press(x, found, key)
+    assert wait_for(lambda: any(CHAT_HI in p for p in server_run.client_packets()), 10), \
+        [p.hex(" ") for p in server_run.client_packets()[-5:]]
+
+    name = chat_line(client.folder, ECHO[:5], 3)
+    words = {(px + 6 * 5, py) for px, py in chat_line(client.folder, ECHO[5:], 3)}
+
+    def echo_row():
+        rows = picture.take().rows
+        return any(all(lit(rows[top + py][2 + px]) for px, py in name) and
+                   all(white(rows[top + py][2 + px]) for px, py in words) for top in range(1, 40, 8))
+    assert wait_for(echo_row, 10), "the echo HERO: Hi is not among the chat log's rows"
+    assert keyboard(), "the keyboard left after the message was sent"
+
+    press(x, found, "Escape")
+
+    def world():
+        picture.take()
+        colours = {tuple(c) for row in picture.rows for c in row}
+        return not any(picture.shows(glyph, left, 64) for glyph, left in keys) and len(colours) >= 6
+    assert wait_for(world, 10), "the world did not come back"
 
 
 if __name__ == "__main__":

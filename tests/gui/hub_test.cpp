@@ -261,6 +261,7 @@ TEST_F(Hub, AnUnregisteredStarterOpensNothing) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);
   EXPECT_EQ(_gui_::screen::_id, 0);
   // Nor does the chat entry fade the world out for a screen that cannot open.
+  reg(screen_start::osk, {});
   testing::internal::CaptureStdout();
   gui->start_chat_input("HI");
   EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);

@@ -445,6 +445,7 @@ LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
 # The chat line follows the first world entry after a pause, so that the world shows first without its notifier.
 CHAT_WAIT = 2.0
 CHAT_LINE = (62400, "HENDRIK", "WELCOME TO THE VILLAGE")  # the name's colour id, the sender, the message
+ECHO = (15329, "HERO")  # each chat message the client sends comes back as a line of this colour id and sender
 
 
 def overlaps_cell(x, y, col, row):
@@ -570,6 +571,8 @@ class World:
             elif (group, number) == (3, 9) and values:
                 self.tokens[wire.field_int(values[0])] = 1
                 reply += wire.world_tokens(sorted(self.tokens.items()))
+            elif (group, number) == (14, 4) and len(values) == 2:
+                reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
         return reply
 
     def entry_asked(self):

@@ -444,6 +444,23 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_world_echoes_each_chat_message_from_hero(self):
+        client, thread, result = self.world(unasked_login=True)
+        client.packet()  # the greeting
+        client.until(wire.logged_in(), 4)
+        cases = [(b"Hi", b"Hi"), (b"", b""), (bytes([170, 175, 0xC3, 0xA5]), bytes([170, 175, 0xC3, 0xA5])),
+                 (b"/s 123 HI\0after", b"/s 123 HI")]
+        for sent, echoed in cases:
+            client.answer_next = wire.i32(7) + wire.keyword(14, 4) + wire.text(b"\x15") + wire.text(sent)
+            client.packet()
+            client.until(wire.chat_message(server.ECHO[0], "HERO", echoed), 2)
+        client.answer_next = wire.i32(7) + wire.keyword(14, 4) + wire.text(b"\x15")  # no text: no echo
+        client.packet()
+        client.none_within(wire.keyword(14, 5), 0.5)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_a_flood_follows_the_first_world_entry_a_packet_every_period(self):
         first_level = wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, (1560, 39, 62400, 63999))
         cases = [

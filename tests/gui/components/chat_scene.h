@@ -25,6 +25,27 @@ inline void write_chat_font() {
   pixel_kit::write_image("font/chat.bmp", w, h, pixels);
 }
 
+// The glyph code at (x, y) of the picture, 0 when nothing is lit there.
+inline int glyph_at(int x, int y) {
+  const drawing::rgb ink = pixel_kit::picture_pixel(x, y);
+  if (ink == pixel_kit::black) return 0;
+  int code = 0;
+  for (int bit = 0; bit < 8; ++bit)
+    if (pixel_kit::picture_pixel(x + bit % 6, y + 1 + bit / 6) == ink) code |= 1 << bit;
+  return code;
+}
+
+// A chat row from (x, y), up to the first empty cell.
+inline std::string row_at(int x, int y) {
+  std::string text;
+  for (; x + cell_w <= 160; x += cell_w) {
+    const int code = glyph_at(x, y);
+    if (!code) break;
+    text += static_cast<char>(code);
+  }
+  return text;
+}
+
 class scene : public drawing::scene {
  protected:
   void SetUp() override {
@@ -36,25 +57,8 @@ class scene : public drawing::scene {
     std::copy(dialog_colors, dialog_colors + 4, cache._dialog_color);
   }
 
-  // The glyph code at (x, y), 0 when nothing is lit there.
-  static int glyph_at(int x, int y) {
-    const drawing::rgb ink = at(x, y);
-    if (ink == pixel_kit::black) return 0;
-    int code = 0;
-    for (int bit = 0; bit < 8; ++bit)
-      if (at(x + bit % 6, y + 1 + bit / 6) == ink) code |= 1 << bit;
-    return code;
-  }
-  // A chat row from (x, y), up to the first empty cell.
-  static std::string row_at(int x, int y) {
-    std::string text;
-    for (; x + cell_w <= 160; x += cell_w) {
-      const int code = glyph_at(x, y);
-      if (!code) break;
-      text += static_cast<char>(code);
-    }
-    return text;
-  }
+  static int glyph_at(int x, int y) { return chat::glyph_at(x, y); }
+  static std::string row_at(int x, int y) { return chat::row_at(x, y); }
 };
 
 }  // namespace chat

@@ -22,14 +22,15 @@
 #include "norvane/os/fault_log.h"
 #include "preferences.h"
 #include "tests/gui/components/toolkit_scene.h"
+#include "tests/gui/screens/screen_hub.h"
 
 namespace {
 
 using toolkit::sound;
 using sounds_t = std::vector<sound>;
 
-char slots[8][32];
-char* slot_table[8];
+using screen_hub::slots;
+using screen_hub::slot_table;
 int game_menus_built = 0;
 
 constexpr unsigned short white_id = 63999;
@@ -72,14 +73,9 @@ class OptionsScreen : public toolkit::scene {
     write_file(audio_file_paths[12], wav_file(20));
     std::filesystem::remove_all(std::filesystem::path(config_path()).parent_path());  // a case before wrote it
     own._entity.reset();
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    std::memset(slots, 0, sizeof slots);
-    cache._scratch_pad = slot_table;
     cache._sound_channels = 2;  // as the scene's mixer is open
     player = &own;
-    create_loading_screen_and_fader();
-    connect_toolkit_hooks();
-    create_gui();
+    screen_hub::create();
     game_menus_built = 0;
     _gui_::builders.game_menu = [] { ++game_menus_built; };
   }

@@ -5,7 +5,6 @@
 // with its keys.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "game/events/event_packer.h"
@@ -15,24 +14,21 @@
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
 #include "tests/gui/components/toolkit_scene.h"
+#include "tests/gui/screens/screen_hub.h"
 
 namespace toolkit {
 
 class screen_scene : public scene {
  protected:
-  char slots[8][32] = {};
-  char* slot_table[8] = {};
+  static constexpr auto& slots = screen_hub::slots;
+  static constexpr auto& slot_table = screen_hub::slot_table;
 
   void SetUp() override {
     scene::SetUp();
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    std::memset(slots, 0, sizeof slots);
-    cache._scratch_pad = slot_table;
+    screen_hub::clear_slots();
   }
   void start_hub() {
-    create_loading_screen_and_fader();
-    connect_toolkit_hooks();
-    create_gui();
+    screen_hub::start();
     outgoing_packet().clear();
     events.clear();
   }
