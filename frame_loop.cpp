@@ -191,6 +191,20 @@ void update_world(int delta_frames) {
 
 namespace {
 
+// Whether the last frame showed an interface screen alone.
+bool screen_was_alone = false;
+
+// A screen alone on the picture (no world or loading screen under it, no fade, nothing of the event
+// player's over it) that has not changed since it drew the last picture leaves that picture as it
+// is. The frame after anything else showed draws, so nothing that went away lingers.
+bool picture_still() {
+  const bool alone = !loading_screen_running() && gui_hooks.screen_id() != 0 && !gui_hooks.fader_running() &&
+                     core_controller && core_controller->shows_screen_alone() && _gui_::screen::unchanged;
+  const bool still = alone && screen_was_alone && _gui_::screen::unchanged();
+  screen_was_alone = alone;
+  return still;
+}
+
 // Over the world and under the interface's layers.
 void draw_chat_and_pet() {
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.draw();
@@ -201,6 +215,11 @@ void draw_chat_and_pet() {
 }  // namespace
 
 void draw() {
+  if (picture_still()) {
+    trace(7, 9, "Picture unchanged\n");
+    video::present();
+    return;
+  }
   video::clear();
   if (loading_screen_running()) {
     draw_loading_screen();
