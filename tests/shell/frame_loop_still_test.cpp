@@ -9,11 +9,13 @@
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/receive_table.h"
+#include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/screens/keycode_screen.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/key_image.h"
 #include "tests/kit/box_images.h"
+#include "tests/kit/world_kit.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ const pixel_kit::rgb marker{255, 0, 255};  // drawn by nobody: where it survives
 
 class StillFrame : public toolkit::scene {
  protected:
+  // As in the program, the world and the player exist before the world is entered: the world step
+  // gives the hub its update.
+  world_kit::world_session world_running;
+  _player_ own;
   std::unique_ptr<_core_controller_> core;
 
   void SetUp() override {
@@ -35,6 +41,7 @@ class StillFrame : public toolkit::scene {
     tcp_dispatch::init_dataset_ptrs();
     core = std::make_unique<_core_controller_>();
     core_controller = core.get();
+    player = &own;
     create_gui();
     _gui_::start_login(false, nullptr);
     cache._cid = 7;  // connected: the letter blinks
@@ -45,6 +52,7 @@ class StillFrame : public toolkit::scene {
     events.clear();
     core_controller = nullptr;
     core.reset();
+    player = nullptr;
     toolkit::scene::TearDown();
   }
 
@@ -67,10 +75,12 @@ class StillFrame : public toolkit::scene {
 
 TEST_F(StillFrame, OnlyTheFramesThatChangeTheScreenDrawIt) {
   ASSERT_TRUE(frame()) << "the first frame of the screen";
+  const int first_timer = keycode_screen::_timer;
   for (int i = 0; i < 12; ++i) {
     const bool blink_step = keycode_screen::_timer % 3 == 2;  // the update about to come blinks the letter
     EXPECT_EQ(frame(), blink_step) << "frame " << i << ", timer " << keycode_screen::_timer;
   }
+  EXPECT_EQ(keycode_screen::_timer, first_timer + 12) << "the screen is updated every frame";
 
   // A still frame leaves the window as it is: a pixel painted into it stays until the window asks for a
   // redraw, which the next present gives whole.
@@ -83,6 +93,8 @@ TEST_F(StillFrame, OnlyTheFramesThatChangeTheScreenDrawIt) {
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   exposed.window.windowID = SDL_GetWindowID(video::_window);
+  while (keycode_screen::_timer % 3 == 2) frame();
+  EXPECT_EQ(window_pixel(0, 0), marker) << "a blink presents only the letter";
   ASSERT_EQ(SDL_PushEvent(&exposed), 1);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   ASSERT_FALSE(frame());
