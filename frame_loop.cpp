@@ -205,6 +205,12 @@ bool picture_still() {
   return still;
 }
 
+// The last trace point of a frame that reaches the window, still or drawn.
+void present_frame() {
+  trace(7, 8, "Presenting rendered frame to display\n");
+  video::present();
+}
+
 // Over the world and under the interface's layers.
 void draw_chat_and_pet() {
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.draw();
@@ -217,7 +223,7 @@ void draw_chat_and_pet() {
 void draw() {
   if (picture_still()) {
     trace(7, 9, "Picture unchanged\n");
-    video::present();
+    present_frame();
     return;
   }
   video::clear();
@@ -247,8 +253,7 @@ void draw() {
   video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   trace(7, 7, "Applying post-processing effects\n");
   post_process();
-  trace(7, 8, "Presenting rendered frame to display\n");
-  video::present();
+  present_frame();
 }
 
 int get_delta_frames(hd_timer& timer) { return timer.end_lap(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "frame_loop.h"
 #include "game/draw/icon.h"
@@ -16,6 +17,7 @@
 #include "tests/gui/key_image.h"
 #include "tests/kit/box_images.h"
 #include "tests/kit/world_kit.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -84,6 +86,19 @@ TEST_F(StillFrame, OnlyTheFramesThatChangeTheScreenDrawIt) {
 
   // A still frame leaves the window as it is: a pixel painted into it stays until the window asks for a
   // redraw, which the next present gives whole.
+  // It still reaches the present, the frame's last trace point, by which a frame is seen from outside.
+  while (keycode_screen::_timer % 3 == 2) frame();
+  {
+    fault_log_capture capture;
+    ASSERT_FALSE(frame());
+    const std::string log = capture.log();
+    const size_t still = log.find("\t000709\n"), presented = log.find("\t000708\n");
+    ASSERT_NE(still, std::string::npos) << log;
+    EXPECT_NE(presented, std::string::npos) << log;
+    EXPECT_GT(presented, still) << log;
+    EXPECT_EQ(log.find("\t000706\n"), std::string::npos) << "no overlay step: " << log;
+  }
+
   while (keycode_screen::_timer % 3 == 2) frame();
   const pixel_kit::rgb shown = window_pixel(0, 0);
   pixel_kit::put(SDL_GetWindowSurface(video::_window), 0, 0, marker);
