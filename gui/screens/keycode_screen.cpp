@@ -29,8 +29,8 @@ std::unique_ptr<text_graphic> keycode_screen::_dialog_text[2];
 sprite keycode_screen::_background;
 std::unique_ptr<keypad> keycode_screen::_keypad;
 std::unique_ptr<dialog_rect> keycode_screen::_dialog_rect;
-int keycode_screen::_revision = 0;
-int keycode_screen::_drawn_revision = -1;
+unsigned keycode_screen::_revision = 0;
+unsigned keycode_screen::_drawn_revision = ~0u;
 char keycode_screen::_swap_level = 0;
 
 namespace {

@@ -43,9 +43,10 @@ class keycode_screen {
   static sprite _background;
   static std::unique_ptr<keypad> _keypad;
   static std::unique_ptr<dialog_rect> _dialog_rect;
-  // Counts the changes to what the screen shows; _drawn_revision is the count its last draw showed.
-  static int _revision;
-  static int _drawn_revision;
+  // Counts the changes to what the screen shows (wrapping round); _drawn_revision is the count its
+  // last draw showed.
+  static unsigned _revision;
+  static unsigned _drawn_revision;
   static char _swap_level;
 
   // Opens the screen, freeing what an earlier opening left; args[0], when given and not empty, is
