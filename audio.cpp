@@ -22,6 +22,7 @@ Mix_Chunk* audio::_chunk[sound_channel_count] = {};
 int audio::_sound_id[sound_channel_count] = {};
 char audio::_sound_mask[sound_channel_count] = {};
 bool audio::_awaiting_mixer = false;
+int audio::_rested_channels = 0;
 
 namespace {
 
@@ -63,6 +64,13 @@ bool open_silent_mixer(int channels) {
   return open_mixer(channels);
 }
 
+bool anything_asked() {
+  if (audio::_music_id != 0) return true;
+  for (int id : audio::_sound_id)
+    if (id != 0) return true;
+  return false;
+}
+
 // A step never passes the target, so any frame count lands exactly on it.
 int glide(int volume, int target, int step) {
   if (step <= 0 || volume == target) return volume;
@@ -75,6 +83,7 @@ int glide(int volume, int target, int step) {
 void audio::init_audio(int channels) {
   log_app_event(TRACE, AUDIO, 0, 0, "Initializing audio\n");
   _target_volume = _volume = settings_volume();
+  _rested_channels = 0;
   init_sound_library();
 
   log_app_event(TRACE, AUDIO, 0, 1, "Opening mixer\n");
@@ -203,6 +212,7 @@ void audio::resume_music() {
 }
 
 void audio::update(int delta_frames) {
+  if (_rested_channels != 0 && anything_asked()) init_audio(_rested_channels);
   _volume = limit_volume(glide(_volume, _target_volume, delta_frames));
   if (!mixer_open()) return;
   const mixer_library* mix = loaded_mixer();
@@ -214,9 +224,19 @@ void audio::update(int delta_frames) {
     }
 }
 
+void audio::rest() {
+  int channels = 0;
+  if (!mixer_open() || anything_asked() || !loaded_mixer()->query_spec(nullptr, nullptr, &channels)) return;
+  log_app_event(TRACE, AUDIO, 1, 1, "Mixer resting until asked\n");
+  close_mixer();
+  _awaiting_mixer = true;
+  _rested_channels = channels;
+}
+
 void audio::destroy() {
   log_app_event(TRACE, AUDIO, 1, 0, "Cleaning up audio components\n");
   _awaiting_mixer = false;
+  _rested_channels = 0;
   close_mixer();
   if (const mixer_library* mix = loaded_mixer()) mix->quit();
 }

@@ -36,6 +36,9 @@ class audio {
   // While set, music and sounds asked for before the mixer first opens are noted, and init_audio
   // starts them; otherwise a closed mixer plays nothing. init_audio and destroy clear it.
   static bool _awaiting_mixer;
+  // The channels of a mixer that rest() closed, 0 when it did not: the first music or sound asked
+  // for after it opens the mixer again in that frame's update.
+  static int _rested_channels;
 
   static void init_audio(int channels);
   static void play_music(int id, char mask);
@@ -45,7 +48,11 @@ class audio {
   static void clear_sound();
   static void pause_music();
   static void resume_music();
+  // Also opens a rested mixer once something is asked of it.
   static void update(int delta_frames);
+  // Closes the mixer while nothing plays, so that no mixing thread wakes to mix silence (as on the
+  // log-in screen), and awaits it again.
+  static void rest();
   static void destroy();
 };
 

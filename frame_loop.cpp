@@ -191,6 +191,26 @@ void update_world(int delta_frames) {
 
 namespace {
 
+// Whether the last frame showed an interface screen alone.
+bool screen_was_alone = false;
+
+// A screen alone on the picture (no world or loading screen under it, no fade, nothing of the event
+// player's over it) that has not changed since it drew the last picture leaves that picture as it
+// is. The frame after anything else showed draws, so nothing that went away lingers.
+bool picture_still() {
+  const bool alone = !loading_screen_running() && gui_hooks.screen_id() != 0 && !gui_hooks.fader_running() &&
+                     core_controller && core_controller->shows_screen_alone() && _gui_::screen::unchanged;
+  const bool still = alone && screen_was_alone && _gui_::screen::unchanged();
+  screen_was_alone = alone;
+  return still;
+}
+
+// The last trace point of a frame that reaches the window, still or drawn.
+void present_frame() {
+  trace(7, 8, "Presenting rendered frame to display\n");
+  video::present();
+}
+
 // Over the world and under the interface's layers.
 void draw_chat_and_pet() {
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.draw();
@@ -201,6 +221,11 @@ void draw_chat_and_pet() {
 }  // namespace
 
 void draw() {
+  if (picture_still()) {
+    trace(7, 9, "Picture unchanged\n");
+    present_frame();
+    return;
+  }
   video::clear();
   if (loading_screen_running()) {
     draw_loading_screen();
@@ -228,8 +253,7 @@ void draw() {
   video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   trace(7, 7, "Applying post-processing effects\n");
   post_process();
-  trace(7, 8, "Presenting rendered frame to display\n");
-  video::present();
+  present_frame();
 }
 
 int get_delta_frames(hd_timer& timer) { return timer.end_lap(); }

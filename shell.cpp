@@ -158,6 +158,8 @@ void glimmerkin_main(int argc, char** argv) {
   open_first_screen();
   show_first_frame();
   audio::init_audio(cache._sound_channels);
+  // The log-in screen plays nothing: the mixer rests until the first music or sound.
+  audio::rest();
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();

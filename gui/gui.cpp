@@ -20,6 +20,7 @@ int _gui_::screen::_z = -2;
 void (*_gui_::screen::input)() = nullptr;
 void (*_gui_::screen::update)(int) = nullptr;
 void (*_gui_::screen::draw)() = nullptr;
+bool (*_gui_::screen::unchanged)() = nullptr;
 int _gui_::game_dialog::_id = 0;
 int _gui_::game_dialog::_z = -2;
 held_object _gui_::s;
@@ -93,6 +94,7 @@ void _gui_::start(screen_start which, bool deferred, char** args) {
   screen::input = e.input;
   screen::update = e.update;
   screen::draw = e.draw;
+  screen::unchanged = e.unchanged;
   e.open(args);
 }
 

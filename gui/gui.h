@@ -28,6 +28,8 @@ struct screen_entry {
   void (*input)() = nullptr;
   void (*update)(int elapsed) = nullptr;
   void (*draw)() = nullptr;
+  // True while the screen's last drawn picture still shows it; a screen without it is drawn every frame.
+  bool (*unchanged)() = nullptr;
 };
 
 // What one game-dialogue id reaches: the kind the slot must hold and the operations for that id.
@@ -102,6 +104,7 @@ class _gui_ {
     static void (*input)();
     static void (*update)(int elapsed);
     static void (*draw)();
+    static bool (*unchanged)();
   };
   struct game_dialog {
     static int _id;

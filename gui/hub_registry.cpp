@@ -36,7 +36,8 @@ void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
                                                                   k_for_kesto_screen::update, k_for_kesto_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::login)] = {open_keycode_screen, keycode_screen::input,
-                                                            keycode_screen::update, keycode_screen::draw};
+                                                            keycode_screen::update, keycode_screen::draw,
+                                                            keycode_screen::unchanged};
   _gui_::screens[static_cast<int>(screen_start::title_menu)] = {open_title_screen, title_screen::input,
                                                                  title_screen::update, title_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::new_player)] = {
@@ -173,6 +174,7 @@ void destroy_gui() {
   _gui_::screen::input = nullptr;
   _gui_::screen::update = nullptr;
   _gui_::screen::draw = nullptr;
+  _gui_::screen::unchanged = nullptr;
   _gui_::game_dialog::_id = 0;
   _gui_::game_dialog::_z = -2;
   _gui_::s.reset();

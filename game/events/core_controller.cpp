@@ -151,6 +151,13 @@ bool _core_controller_::running() const {
          gui_hooks.speech_running() || _queue_world != 0;
 }
 
+bool _core_controller_::shows_screen_alone() const {
+  return events.empty() && match_hooks.controller_empty() && !match_hooks.running() && _camera_controller.empty() &&
+         _dialog_controller.empty() && _entity_controller.empty() && !_icon_controller._running &&
+         _effect_controller.empty() && !wait() && !_cfm_dialog && _queue_world == 0 &&
+         msg_hooks.game_dialog_id() == 0 && !gui_hooks.prompt_running() && _post_fx._pos >= _post_fx._anim.size();
+}
+
 void _core_controller_::input() {
   if (nvl::input::any_action_button() && try_skip()) return;
   if (disable_input()) return;

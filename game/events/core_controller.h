@@ -55,6 +55,9 @@ class _core_controller_ {
 
   bool wait() const;
   bool running() const;
+  // Nothing of its own on the picture and nothing queued or playing that could put something there:
+  // an interface screen, if one is up, shows alone.
+  bool shows_screen_alone() const;
   void input();
   bool try_skip();
   void draw(int x, int y);

@@ -29,6 +29,9 @@ std::unique_ptr<text_graphic> keycode_screen::_dialog_text[2];
 sprite keycode_screen::_background;
 std::unique_ptr<keypad> keycode_screen::_keypad;
 std::unique_ptr<dialog_rect> keycode_screen::_dialog_rect;
+unsigned keycode_screen::_revision = 0;
+unsigned keycode_screen::_drawn_revision = ~0u;
+char keycode_screen::_swap_level = 0;
 
 namespace {
 
@@ -73,6 +76,7 @@ keycode_screen::keycode_screen(char** args) {
 }
 
 void keycode_screen::init_keypad() {
+  changed();
   epq::clear_graphics();
   free_dialog();
   clear_serial_no();
@@ -89,6 +93,7 @@ void keycode_screen::init_keypad() {
 }
 
 void keycode_screen::set_dialog(__nvn_rect<int> rect, const char* line1, const char* line2) {
+  changed();
   _dialog_rect = std::make_unique<dialog_rect>(box_style, rect);
   _dialog_text[0] = std::make_unique<text_graphic>(1, 0, text_colors, 8, 120, 0, line1);
   _dialog_text[1] = std::make_unique<text_graphic>(1, 0, text_colors, 8, 128, 0, line2);
@@ -131,7 +136,10 @@ void keycode_screen::input() {
   } else if (const nvn_dir dir = nvl::input::get_dpad_down_dir(); dir != nvn_dir::NONE) {
     _keypad->nav(dir);
     update_input_type();
+  } else {
+    return;
   }
+  changed();
 }
 
 void keycode_screen::A_button_down() {
@@ -225,6 +233,7 @@ void keycode_screen::update_code_tgfx() {
 void keycode_screen::update_blinking_letter() {
   ++_timer;
   if (_timer % 3 != 0) return;
+  changed();
   update_key_tgfx();
   update_code_tgfx();
   if (access_length() == 4) return;
@@ -239,6 +248,7 @@ void keycode_screen::update_blinking_letter() {
 }
 
 void keycode_screen::draw() {
+  _drawn_revision = _revision;
   if (_errno != BLOCKED) {
     _background.draw(video::_color_surface);
     _product_key_text.draw();
@@ -276,11 +286,14 @@ void keycode_screen::clear_serial_no() { std::memset(_serial_no, 0, sizeof _seri
 void keycode_screen::clear_access_code() { std::memset(_access_code, 0, sizeof _access_code); }
 
 void keycode_screen::free_dialog() {
+  changed();
   _dialog_rect.reset();
   for (auto& line : _dialog_text) line.reset();
 }
 
 void keycode_screen::color_swap(char level) {
+  if (level != _swap_level) changed();
+  _swap_level = level;
   if (_keypad) _keypad->color_swap(level);
   if (_dialog_rect) _dialog_rect->color_swap(level);
   _product_key_text.color_swap(level);

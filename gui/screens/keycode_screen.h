@@ -43,6 +43,11 @@ class keycode_screen {
   static sprite _background;
   static std::unique_ptr<keypad> _keypad;
   static std::unique_ptr<dialog_rect> _dialog_rect;
+  // Counts the changes to what the screen shows (wrapping round); _drawn_revision is the count its
+  // last draw showed.
+  static unsigned _revision;
+  static unsigned _drawn_revision;
+  static char _swap_level;
 
   // Opens the screen, freeing what an earlier opening left; args[0], when given and not empty, is
   // shown until the connection id arrives.
@@ -51,6 +56,9 @@ class keycode_screen {
   static void input();
   static void update(int elapsed);
   static void draw();
+  // True while the picture the screen drew last still shows its state: the letter's blink, a key,
+  // a new message or a new colour level ends it.
+  static bool unchanged() { return _drawn_revision == _revision; }
 
   // The server's authorization code; a blocked screen is rebuilt first.
   static void error_message_received(int code);
@@ -75,5 +83,6 @@ class keycode_screen {
   static void clear_access_code();
   static void free_dialog();
   static void color_swap(char level);
+  static void changed() { ++_revision; }
   static bool pin_entry() { return _errno == NEW_PIN || _errno == INVALID_PIN; }
 };

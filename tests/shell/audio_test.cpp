@@ -423,6 +423,47 @@ TEST_F(AudioTest, MusicAndSoundsAskedForWhileTheMixerIsAwaitedStartWhenItOpens) 
   EXPECT_EQ(error_it, 0);
 }
 
+// Start-up rests the mixer while the log-in screen plays nothing: no device is open, so no mixing thread
+// wakes; the first music or sound opens it with the channels it had, in the frame's update, and plays.
+TEST_F(AudioTest, ARestingMixerOpensForTheFirstMusicOrSound) {
+  const struct {
+    const char* what;
+    void (*ask)();
+    bool (*playing)();
+  } cases[] = {
+      {"music", [] { audio::play_music(3, music_loop); }, [] { return Mix_PlayingMusic() != 0; }},
+      {"sound", [] { audio::play_sound(1, 14, sound_loop); }, [] { return Mix_Playing(1) != 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    audio::clear_music();
+    audio::clear_sound();
+    audio::rest();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED) << "no device open";
+    audio::update(1);
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "nothing asked: it rests on";
+    c.ask();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "noted until the update";
+    audio::update(1);
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &channels), 0);
+    EXPECT_EQ(channels, 2);
+    EXPECT_TRUE(c.playing());
+    audio::rest();
+    EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "something plays: it stays open";
+  }
+  audio::clear_music();
+  audio::clear_sound();
+  audio::rest();
+  audio::destroy();  // a destroyed mixer is not awaited: requests are dropped again
+  audio::play_sound(1, 14, 0);
+  audio::update(1);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(audio::_sound_id[1], 0);
+  EXPECT_EQ(error_it, 0);
+}
+
 TEST_F(AudioTest, MusicClearedWhileTheMixerIsAwaitedStaysSilent) {
   audio::destroy();
   audio::_awaiting_mixer = true;
