@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "content/fallback_dialog_content.h"
 #include "game/entities/entity.h"
+#include "game/events/epq.h"
+#include "game/net/message_openers.h"
 #include "game/events/core_controller.h"
 #include "game/net/receive_table.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "game/world/world.h"
 #include "norvane/include/packet.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"
@@ -56,7 +60,7 @@ std::string hex(const std::string& pairs) {
 }
 
 class CpuEntityMenu : public toolkit::screen_scene {
- protected:
+ public:
   std::unique_ptr<entity_kit::entity_world> fixture;
   std::unique_ptr<world_kit::lent_map> lent;
   std::unique_ptr<_core_controller_> core;
@@ -356,4 +360,202 @@ TEST_F(CpuEntityMenu, ServerQuestionIsAnsweredWithItsIdentifier) {
     EXPECT_EQ(sent(), c.sent);
     EXPECT_FALSE(menu()->_cfm);
   }
+}
+
+namespace {
+
+// The queued events, one line each: group, id, mask and text.
+std::vector<std::string> queued() {
+  std::vector<std::string> out;
+  for (int i = 0; i < events.size(); ++i) {
+    const __event& e = events.at(i);
+    out.push_back(std::to_string(e._group) + " " + std::to_string(e._id) + " " + std::to_string(e._bitmask) + " " +
+                  e._str);
+  }
+  return out;
+}
+
+// What the builders queue, on a queue of their own.
+template <class F>
+std::vector<std::string> built(F&& queue) {
+  events.clear();
+  queue();
+  std::vector<std::string> out = queued();
+  events.clear();
+  return out;
+}
+
+// A snapshot (2,1) that keeps the player's entity and removes the character.
+std::string removal() {
+  return keyword(2, 1) + byte(2) + keyword(2, 2) + i32(1) + keyword(2, 2) + i32(usci) + keyword(2, 13);
+}
+
+// Every message that reaches the menu, as a hostile server might send them at any time.
+std::string every_menu_message() {
+  return keyword(8, 1) + byte(0) + text("Hi\x07\x01POTION\x03there") + keyword(8, 1) + byte(2) + i32(9) +
+         text("Sure?") + keyword(8, 2) + i32(0) + byte(0) + keyword(8, 3) + keyword(8, 4) + field(std::string(8, '\0')) +
+         keyword(8, 5) + i32(0) + keyword(8, 6) + keyword(8, 8) + text("Fight!") + goods({1, 2}) +
+         item_list(3, 11, {3});
+}
+
+struct other_menu {
+  int unused = 0;
+};
+
+}  // namespace
+
+TEST_F(CpuEntityMenu, ServerTextIsOneSpeechOrSplitAroundTheReceivedItem) {
+  talk();
+  struct text_case {
+    std::string text;
+    std::vector<std::string> queued;
+  };
+  const text_case cases[] = {
+      {"Hello there", built([] { epq::dialog_speech("Hello there", 0x3A); })},
+      {"A\x07\x01POTION\x03" "B", built([] {
+         epq::dialog_speech("A", 0x7A);
+         epq::wait_for_speech_to_close();
+         client_received_item_dialog(1, "POTION");
+         epq::wait_for_speech_to_close();
+         epq::dialog_speech("B", 0x3A);
+       })},
+  };
+  for (const text_case& c : cases) {
+    receive(keyword(8, 1) + byte(0) + text(c.text));
+    EXPECT_EQ(queued(), c.queued) << c.text;
+    EXPECT_EQ(_gui_::game_dialog::_id, 16);
+    events.clear();
+  }
+}
+
+TEST_F(CpuEntityMenu, ServerTextWithABrokenPassageStaysBounded) {
+  talk();
+  for (const std::string& t : {std::string("A\x07"), "A\x07\x09" + std::string(40, 'N'), std::string("\x07\x01")}) {
+    receive(keyword(8, 1) + byte(0) + text(t));
+    const std::vector<std::string> q = queued();
+    ASSERT_EQ(q.size(), 6u) << t.size();
+    EXPECT_EQ(q[2].find(std::string(32, 'N')), std::string::npos);
+    events.clear();
+  }
+  settle();
+  EXPECT_EQ(_gui_::game_dialog::_id, 16);
+}
+
+TEST_F(CpuEntityMenu, ServerQuestionReplacesAnOpenActionBox) {
+  open_shop();
+  frame({SDL_SCANCODE_X});
+  settle();
+  receive(goods({10}));
+  settle();
+  frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(menu()->_cfm);
+  EXPECT_EQ(menu()->_cfm->get_func(), 10);
+  receive(keyword(8, 1) + byte(2) + i32(5) + text("Sure?"));
+  ASSERT_TRUE(menu()->_cfm);
+  EXPECT_EQ(menu()->_cfm->_func_1, 22);
+  EXPECT_EQ(menu()->_cfm->_func_2, 23);
+  EXPECT_EQ(queued(), built([] { epq::dialog_speech("Sure?", 0x3E); }));
+}
+
+TEST_F(CpuEntityMenu, FallbackLineAndChallengeWaitForTheirLastLetter) {
+  talk();
+  struct line_case {
+    std::string message;
+    std::vector<std::string> queued;
+  };
+  const int tod = world->get_tod();
+  const line_case cases[] = {
+      {keyword(8, 2) + i32(0) + byte(1), built([&] {
+         epq::dialog_speech(fallback_dialog_content::get_dialog(shopkeeper, 1, tod), 0x3A);
+         epq::wait_for_final_speech_letter();
+       })},
+      {keyword(8, 2) + i32(-1) + byte(200), built([&] {
+         epq::dialog_speech(fallback_dialog_content::get_dialog(-1, 0, tod), 0x3A);
+         epq::wait_for_final_speech_letter();
+       })},
+      {keyword(8, 8) + text("Fight!"), built([] {
+         epq::dialog_speech("Fight!");
+         epq::wait_for_final_speech_letter();
+       })},
+  };
+  for (const line_case& c : cases) {
+    receive(c.message);
+    EXPECT_EQ(queued(), c.queued);
+    EXPECT_EQ(keeper->_dir, nvn_dir::LEFT);
+    events.clear();
+  }
+}
+
+TEST_F(CpuEntityMenu, MessagesOutsideATalkApplyNothing) {
+  struct outside_case {
+    const char* name;
+    void (*arrange)(CpuEntityMenu& t);
+  };
+  const outside_case cases[] = {
+      {"nothing in the slot", [](CpuEntityMenu&) {}},
+      {"another menu in the slot",
+       [](CpuEntityMenu&) {
+         _gui_::d.store(other_menu());
+         _gui_::game_dialog::_id = 16;
+       }},
+      {"after the talk ended",
+       [](CpuEntityMenu& t) {
+         t.open_shop();
+         t.frame({SDL_SCANCODE_Z});
+       }},
+  };
+  for (const outside_case& c : cases) {
+    TearDown();
+    SetUp();
+    c.arrange(*this);
+    const int id = _gui_::game_dialog::_id;
+    events.clear();
+    outgoing_packet().clear();
+    receive(every_menu_message());
+    EXPECT_EQ(queued(), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(sent(), "") << c.name;
+    EXPECT_EQ(_gui_::game_dialog::_id, id) << c.name;
+    if (menu()) {
+      EXPECT_FALSE(menu()->_matrix.running()) << c.name;
+      EXPECT_FALSE(menu()->_cfm) << c.name;
+      EXPECT_FALSE(menu()->_curreny_dialog) << c.name;
+    }
+  }
+}
+
+TEST_F(CpuEntityMenu, CharacterRemovedMidTalkIsLeftAloneAndItsIdStillSent) {
+  open_shop();
+  frame({SDL_SCANCODE_X});
+  settle();
+  const std::weak_ptr<entity> gone = keeper;
+  keeper.reset();
+  receive(removal());
+  ASSERT_TRUE(gone.expired());
+  receive(money(100) + goods({10, 20}));
+  settle();
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), hex("03 09 11 00 04 E9 03 00 00 01 00"));
+  frame({SDL_SCANCODE_Z});
+  settle();
+  frame({SDL_SCANCODE_Z});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+}
+
+TEST_F(CpuEntityMenu, NegativePricesAndMoneyHideTheirAmountsAndCompareSigned) {
+  open_shop();
+  frame({SDL_SCANCODE_X});
+  settle();
+  receive(money(-5) + goods(std::vector<int>(127, -10)));
+  settle();
+  EXPECT_EQ(entries().size(), 20u);
+  frame();
+  EXPECT_EQ(line_at(16, 0), "COST");
+  EXPECT_EQ(line_at(16, 8), "");
+  EXPECT_EQ(line_at(16, 24), "");
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), hex("03 09 11 00 04 E9 03 00 00 01 00"));
 }
