@@ -624,7 +624,7 @@ class Shop:
 
     def answer(self, group, number, values):
         if (group, number) == (2, 14) and values and wire.field_int(values[0]) == SHOPKEEPER_ID:
-            return wire.keyword(8, 3)
+            return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
         if (group, number) == (9, 15):
             return wire.currencies(*SHOP_MONEY)
         if (group, number) == (4, 11):
