@@ -6,7 +6,6 @@ arrow key walks the player again. SIGTERM then ends the program at once with 0, 
 The client starts with a remembered hash, as world_walk_test.py does, so it logs in with its first answer; X, X on the
 title screen then asks for the world."""
 import os
-import re
 import sys
 import time
 
@@ -14,7 +13,7 @@ from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, save_png
-from world_walk_test import PIXEL_SIZE, REMEMBERED, Transcript, Walk, cell_xy, picture
+from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -64,12 +63,7 @@ def test_buying_from_the_shopkeeper_and_walking_on(binary):
                         extra=("--content", content, "--hash", HASH, "--neighbours"))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
-        found = x.find_window("^Glimmerkin Ver. 2411$")
-        assert found, f"the window never appeared: {client.output()[-2000:]}"
-        geometry = x.xdotool("getwindowgeometry", found).stdout
-        origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
-        log = Transcript(server_run.transcript_path)
-        walk = Walk(x, log, found)
+        found, origin, log, walk = world_window(x, client, server_run)
 
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \

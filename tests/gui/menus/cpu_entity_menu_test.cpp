@@ -19,6 +19,7 @@
 #include "norvane/include/packet.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"
+#include "tests/sequences/queue_record.h"
 
 namespace {
 
@@ -205,7 +206,9 @@ TEST_F(CpuEntityMenu, BuyListHoldsNineteenGoodsAndBackAndReturnsToBuy) {
     settle();
     ASSERT_EQ(entries().size(), c.entries) << c.goods << " goods";
     EXPECT_EQ(entries().back(), 113);
-    if (c.goods) EXPECT_EQ(titles()[c.entries - 2], "ITEM" + std::to_string(c.entries - 2));
+    if (c.goods) {
+      EXPECT_EQ(titles()[c.entries - 2], "ITEM" + std::to_string(c.entries - 2));
+    }
     EXPECT_EQ(menu()->_matrix.get_rect(), (__nvn_rect<int>{64, 0, 96, 96}));
     frame({SDL_SCANCODE_Z});
     settle();
@@ -364,26 +367,8 @@ TEST_F(CpuEntityMenu, ServerQuestionIsAnsweredWithItsIdentifier) {
 
 namespace {
 
-// The queued events, one line each: group, id, mask and text.
-std::vector<std::string> queued() {
-  std::vector<std::string> out;
-  for (int i = 0; i < events.size(); ++i) {
-    const __event& e = events.at(i);
-    out.push_back(std::to_string(e._group) + " " + std::to_string(e._id) + " " + std::to_string(e._bitmask) + " " +
-                  e._str);
-  }
-  return out;
-}
-
-// What the builders queue, on a queue of their own.
-template <class F>
-std::vector<std::string> built(F&& queue) {
-  events.clear();
-  queue();
-  std::vector<std::string> out = queued();
-  events.clear();
-  return out;
-}
+using queue_record::alone;
+using queue_record::recorded;
 
 // A snapshot (2,1) that keeps the player's entity and removes the character.
 std::string removal() {
@@ -411,8 +396,8 @@ TEST_F(CpuEntityMenu, ServerTextIsOneSpeechOrSplitAroundTheReceivedItem) {
     std::vector<std::string> queued;
   };
   const text_case cases[] = {
-      {"Hello there", built([] { epq::dialog_speech("Hello there", 0x3A); })},
-      {"A\x07\x01POTION\x03" "B", built([] {
+      {"Hello there", alone([] { epq::dialog_speech("Hello there", 0x3A); })},
+      {"A\x07\x01POTION\x03" "B", alone([] {
          epq::dialog_speech("A", 0x7A);
          epq::wait_for_speech_to_close();
          client_received_item_dialog(1, "POTION");
@@ -422,7 +407,7 @@ TEST_F(CpuEntityMenu, ServerTextIsOneSpeechOrSplitAroundTheReceivedItem) {
   };
   for (const text_case& c : cases) {
     receive(keyword(8, 1) + byte(0) + text(c.text));
-    EXPECT_EQ(queued(), c.queued) << c.text;
+    EXPECT_EQ(recorded(), c.queued) << c.text;
     EXPECT_EQ(_gui_::game_dialog::_id, 16);
     events.clear();
   }
@@ -432,7 +417,7 @@ TEST_F(CpuEntityMenu, ServerTextWithABrokenPassageStaysBounded) {
   talk();
   for (const std::string& t : {std::string("A\x07"), "A\x07\x09" + std::string(40, 'N'), std::string("\x07\x01")}) {
     receive(keyword(8, 1) + byte(0) + text(t));
-    const std::vector<std::string> q = queued();
+    const std::vector<std::string> q = recorded();
     ASSERT_EQ(q.size(), 6u) << t.size();
     EXPECT_EQ(q[2].find(std::string(32, 'N')), std::string::npos);
     events.clear();
@@ -454,7 +439,7 @@ TEST_F(CpuEntityMenu, ServerQuestionReplacesAnOpenActionBox) {
   ASSERT_TRUE(menu()->_cfm);
   EXPECT_EQ(menu()->_cfm->_func_1, 22);
   EXPECT_EQ(menu()->_cfm->_func_2, 23);
-  EXPECT_EQ(queued(), built([] { epq::dialog_speech("Sure?", 0x3E); }));
+  EXPECT_EQ(recorded(), alone([] { epq::dialog_speech("Sure?", 0x3E); }));
 }
 
 TEST_F(CpuEntityMenu, FallbackLineAndChallengeWaitForTheirLastLetter) {
@@ -465,22 +450,22 @@ TEST_F(CpuEntityMenu, FallbackLineAndChallengeWaitForTheirLastLetter) {
   };
   const int tod = world->get_tod();
   const line_case cases[] = {
-      {keyword(8, 2) + i32(0) + byte(1), built([&] {
+      {keyword(8, 2) + i32(0) + byte(1), alone([&] {
          epq::dialog_speech(fallback_dialog_content::get_dialog(shopkeeper, 1, tod), 0x3A);
          epq::wait_for_final_speech_letter();
        })},
-      {keyword(8, 2) + i32(-1) + byte(200), built([&] {
+      {keyword(8, 2) + i32(-1) + byte(200), alone([&] {
          epq::dialog_speech(fallback_dialog_content::get_dialog(-1, 0, tod), 0x3A);
          epq::wait_for_final_speech_letter();
        })},
-      {keyword(8, 8) + text("Fight!"), built([] {
+      {keyword(8, 8) + text("Fight!"), alone([] {
          epq::dialog_speech("Fight!");
          epq::wait_for_final_speech_letter();
        })},
   };
   for (const line_case& c : cases) {
     receive(c.message);
-    EXPECT_EQ(queued(), c.queued);
+    EXPECT_EQ(recorded(), c.queued);
     EXPECT_EQ(keeper->_dir, nvn_dir::LEFT);
     events.clear();
   }
@@ -512,7 +497,7 @@ TEST_F(CpuEntityMenu, MessagesOutsideATalkApplyNothing) {
     events.clear();
     outgoing_packet().clear();
     receive(every_menu_message());
-    EXPECT_EQ(queued(), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(recorded(), std::vector<std::string>{}) << c.name;
     EXPECT_EQ(sent(), "") << c.name;
     EXPECT_EQ(_gui_::game_dialog::_id, id) << c.name;
     if (menu()) {
