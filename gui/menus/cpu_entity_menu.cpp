@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "content/fallback_dialog_content.h"
-#include "game/draw/sprite.h"
 #include "game/entities/entity.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
@@ -36,7 +35,6 @@ constexpr char item_list_flags = dialog_matrix::flag_reset | dialog_matrix::flag
 const __nvn_rect<int> first_list_rect = {104, 56, 56, 40};
 const __nvn_rect<int> item_list_rect = {64, 0, 96, 96};
 const __nvn_rect<int> action_rect = {104, 64, 56, 32};
-constexpr int final_letter_event = 54;
 
 constexpr char help_to_buy[] = "Need help to buy?";
 constexpr char help_to_sell[] = "Need help to sell?";
@@ -203,7 +201,7 @@ void cpu_entity_menu::load_default_interaction(int prod, int mood) {
   if (prod == 0 && other) prod = other->_prod;
   update_dir();
   epq::dialog_speech(fallback_dialog_content::get_dialog(prod, mood, world ? world->get_tod() : 0), server_text);
-  events.dialog(final_letter_event);
+  epq::wait_for_final_speech_letter();
 }
 
 void cpu_entity_menu::open_challenge_match_dialog(const char* words) {
