@@ -8,10 +8,12 @@
 // car with its dust, another swinging a bug net over and over, and 30 particles in the air; the
 // walkers among busy traps: a crumbling rock, a driving cart, three cannon balls and a fish school;
 // and the busiest frame again with the whole interface in place: the hub, a chat line raising its
-// notifier, the dialogue box and the top prompt open.
+// notifier, the dialogue box and the top prompt open; and the world with the computer-entity menu
+// open on a shopkeeper: a buy list of 19 goods, its amounts box and an action box over it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -39,6 +41,7 @@
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
+#include "gui/menus/cpu_entity_menu.h"
 #include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
@@ -134,6 +137,25 @@ void start_scene_layers() {
   post_processing_effect split({0, 0, 160, 72}, {1, 0, 160, 72}, false);
   split.add({0, 72, 160, 72}, {-1, 72, 160, 72});
   epq::post_processing_frame(split);
+}
+
+// The shopkeeper's talk as it stands once the goods have come and one is chosen: the buy list of 19
+// goods with BACK, the amounts box and the action box, drawn on the layer the title screen leaves.
+void open_shop_menu() {
+  std::shared_ptr<entity> keeper = world->add_entity(1001, 222, "shop", 32, 32);
+  gui->start_cpu_entity_dialog(keeper.get());
+  cpu_entity_menu* menu = _gui_::d.as<cpu_entity_menu>();
+  menu->open_butik_dialog();
+  std::vector<item> goods(19);
+  for (int i = 0; i < 19; ++i) {
+    std::snprintf(goods[i]._name, sizeof goods[i]._name, "GOOD %d", i);
+    goods[i]._price = 50 * (i + 1);
+  }
+  menu->open_buy_dialog(goods);
+  menu->_cfm.reset(make_cfm_dialog("BUY", cpu_entity_menu::BUY_ACTION, "BACK", cpu_entity_menu::CLOSE_ACTION,
+                                   {104, 64, 56, 32}));
+  _gui_::game_dialog::_z = 2;
+  events.clear();
 }
 
 // Walkers go back and forth along their rows between two columns.
@@ -242,9 +264,11 @@ struct trap_scene {
 // walkers; 2 that script over pictures, video effects and a split picture; 3 the walkers follow
 // position datagrams every third frame; 4 the walkers with shadows, a car, a net swing and particles;
 // 5 the walkers among busy traps; 6 the busiest frame of 2 with the interface hub in place, a chat
-// line in its log and the top prompt open over the typing dialogue box.
+// line in its log and the top prompt open over the typing dialogue box; 7 the walkers with the
+// computer-entity menu open on its buy list of 19 goods, its amounts box and an action box.
 void BM_world_frame(benchmark::State& state) {
   const bool with_interface = state.range(0) == 6;
+  const bool with_shop = state.range(0) == 7;
   const bool scripted = state.range(0) == 1 || state.range(0) == 2 || with_interface;
   const bool busiest = state.range(0) == 2 || with_interface;
   const bool by_datagram = state.range(0) == 3;
@@ -277,7 +301,7 @@ void BM_world_frame(benchmark::State& state) {
   std::unique_ptr<carried_objects> carried;
   if (carrying) carried = std::make_unique<carried_objects>(walkers);
   constexpr int scripted_id = 21, scripted_row = 64;
-  if (scripted) {
+  if (scripted || with_shop) {
     __FONT_NORMAL();
     pixel_kit::write_box_images();
     hub_speech_dialog() = speech_dialog();  // the box outlives a run's pictures: its lines take this run's font
@@ -293,9 +317,14 @@ void BM_world_frame(benchmark::State& state) {
     world->add_entity(scripted_id, walker_product, "scripted", 32, scripted_row);
     world->add_entity(scripted_id + 1, walker_product, "scripted", 32, scripted_row + 32);
   }
+  if (with_shop) {
+    create_gui();
+    connect_toolkit_hooks();
+  }
   events.clear();
   _core_controller_ core;
   core_controller = &core;
+  if (with_shop) open_shop_menu();
   if (busiest) {
     start_scene_layers();
     core.update(1);
@@ -325,6 +354,7 @@ void BM_world_frame(benchmark::State& state) {
       traps->keep_busy();
     }
     if (with_interface) gui->_chat_dialog.update(1);  // the frame loop's own step of the chat log
+    if (with_shop) gui->update(1);
     update_world(1);
     if (core.running()) core.update(1);
     draw();
@@ -337,6 +367,7 @@ void BM_world_frame(benchmark::State& state) {
     state.counters["world_effects"] = static_cast<double>(fx._other.size() + fx._back.size());
   }
   if (traps) state.counters["crumbles"] = crumbles;
+  if (with_shop) state.counters["menu_open"] = _gui_::game_dialog::_id == cpu_entity_menu::buy_id;
   if (with_interface) {
     state.counters["prompt_open"] = prompt_dialog._running;
     state.counters["chat_log_running"] = gui->chat_dialog_running();
@@ -352,7 +383,7 @@ void BM_world_frame(benchmark::State& state) {
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

@@ -10,6 +10,10 @@ inline constexpr dialog_labels start_over_label = {"STAR OVER", "BÖRJA OM"};
 inline constexpr dialog_labels logout_label = {"LOGOUT", "LOGGA UT"};
 inline constexpr dialog_labels yes_label = {"YES", "JA"};
 inline constexpr dialog_labels no_label = {"NO", "NEJ"};
+inline constexpr dialog_labels buy_label = {"BUY", "KÖP"};
+inline constexpr dialog_labels sell_label = {"SELL", "SÄLJ"};
+inline constexpr dialog_labels recycle_label = {"RECYCLE", "ÅTERVINN"};
+inline constexpr dialog_labels back_label = {"BACK", "ÅTER"};
 
 // The label in the chosen language; any other setting reads English.
 inline const char* label(const dialog_labels& l, int language) { return l[language == 1 ? 1 : 0]; }

@@ -7,6 +7,7 @@
 #include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/menus/cpu_entity_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/name_screen.h"
@@ -160,6 +161,7 @@ void create_gui() {
   gui_hooks_before = gui_hooks;
   msg_hooks_before = msg_hooks;
   register_screens();
+  register_cpu_entity_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();

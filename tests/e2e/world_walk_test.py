@@ -124,6 +124,16 @@ class Walk:
         assert reached, f"{key} did not bring the player onto {cell}: {self.at()}"
 
 
+def world_window(x, client, server_run):
+    """The program's window, its top-left corner on the screen, the server's transcript and a walker over them."""
+    found = x.find_window("^Glimmerkin Ver. 2411$")
+    assert found, f"the window never appeared: {client.output()[-2000:]}"
+    geometry = x.xdotool("getwindowgeometry", found).stdout
+    origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+    log = Transcript(server_run.transcript_path)
+    return found, origin, log, Walk(x, log, found)
+
+
 def door_to(level, target):
     return next(d for d in level.doors if d.target == target)
 
@@ -160,12 +170,7 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
                         extra=("--content", content, "--start", ",".join(str(v) for v in start), "--hash", HASH))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
-        found = x.find_window("^Glimmerkin Ver. 2411$")
-        assert found, f"the window never appeared: {client.output()[-2000:]}"
-        geometry = x.xdotool("getwindowgeometry", found).stdout
-        origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
-        log = Transcript(server_run.transcript_path)
-        walk = Walk(x, log, found)
+        found, origin, log, walk = world_window(x, client, server_run)
 
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         first = server_run.client_packets()[0]

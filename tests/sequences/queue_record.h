@@ -45,7 +45,7 @@ inline std::string line(const __event& e) {
   while (last > 0 && e._value[last - 1] == 0) --last;
   if (last > 0) {
     s += " [";
-    for (int i = 0; i < last; ++i) s += (i ? " " : "") + value(e._value[i]);
+    for (int i = 0; i < last; ++i) s.append(i ? " " : "").append(value(e._value[i]));
     s += "]";
   }
   if (e._str[0]) s += " \"" + std::string(e._str) + "\"";

@@ -472,6 +472,7 @@ class World:
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
+        self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -479,7 +480,7 @@ class World:
 
     def characters(self, level):
         """Snapshot records of the characters placed on the level besides the walkers and doors."""
-        return []
+        return self.shop.records(level) if self.shop else []
 
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
@@ -507,6 +508,8 @@ class World:
     def order_packet(self, map_id, col, row, direction):
         """The level's packet; no door counts again until the next passage report."""
         self.level = self.levels[map_id]
+        if self.shop:
+            self.shop.place_beside(map_id, col, row)
         self.armed = False
         self.fall = None
         self.session.udp.set_lane(self.lane(self.level))
@@ -573,11 +576,66 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
+            elif self.shop:
+                reply += self.shop.answer(group, number, values)
         return reply
 
     def entry_asked(self):
         """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
         return False
+
+
+# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
+SHOPKEEPER_ID, SHOPKEEPER_PRODUCT = 222, 222
+SHOP_MONEY = (500, 5, 120)  # money, gold, blue
+SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
+
+
+class Shop:
+    """The shopkeeper's place and answers: (2,14) on him opens the shop (8,3), (9,15) the currencies, (4,11) the
+    goods, and a purchase (9,17) the currencies and the player's items with the good bought."""
+
+    def __init__(self, levels):
+        self.levels = levels
+        self.place = None  # (map id, column, row)
+        self.bought = []
+
+    def place_beside(self, map_id, col, row):
+        """The first order places him; later levels have no shopkeeper."""
+        if self.place:
+            return
+        level = self.levels[map_id]
+        taken = {(d.col, d.row) for d in level.doors} | {(t.col, t.row) for t in level.traps}
+        if level.lane:
+            lane_col, lane_row, length = level.lane
+            taken |= {(lane_col + k, lane_row) for k in range(length)}
+        col += 1
+        while (col, row) in taken:
+            col += 1
+        self.place = (map_id, col, row)
+        print(f"shopkeeper at {col},{row}", flush=True)
+
+    def records(self, level):
+        if not self.place or self.place[0] != level.id:
+            return []
+        _, col, row = self.place
+        return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
+                                   direction=DOWN, name="SHOP")]
+
+    def answer(self, group, number, values):
+        if (group, number) == (2, 14) and values and wire.field_int(values[0]) == SHOPKEEPER_ID:
+            return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
+        if (group, number) == (9, 15):
+            return wire.currencies(*SHOP_MONEY)
+        if (group, number) == (4, 11):
+            return wire.item_list(4, 2, SHOP_GOODS)
+        if (group, number) == (9, 17) and len(values) == 2 and values[1]:
+            index = values[1][0]
+            print(f"shop bought {index}", flush=True)
+            if index < len(SHOP_GOODS):
+                self.bought.append((SHOP_GOODS[index][0], 0))
+            return wire.currencies(*SHOP_MONEY) + wire.item_list(3, 11, self.bought)
+        return b""
 
 
 # --new-player: the character made in the client's answers. Action token 1 carries the look and the name as one
@@ -1162,6 +1220,8 @@ def main(argv=None):
                         help="world, story: order the start level a second after the log-in when not asked")
     parser.add_argument("--world-delay", type=float, default=0.0,
                         help="world, story: hold the start level back this many seconds after (1,5)")
+    parser.add_argument("--neighbours", action="store_true",
+                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--flood", choices=FLOOD_KINDS,

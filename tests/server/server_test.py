@@ -444,6 +444,30 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_neighbours_place_a_shopkeeper_on_a_free_cell_and_answer_his_shop(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
+        level = client.until(wire.new_map(1), 6)
+        # Right of the start stands a door: he takes the next cell.
+        self.assertIn(wire.entity_record(222, product=222, x=8 * 16, y=5 * 16, direction=2, name="SHOP"), level)
+        goods = wire.item_list(4, 2, [("POTION", 50), ("ROPE", 120), ("LANTERN", 500)])
+        cases = [
+            (wire.keyword(2, 14) + wire.i32(222), wire.keyword(8, 3)),
+            (wire.keyword(9, 15), wire.currencies(500, 5, 120)),
+            (wire.keyword(4, 11) + wire.i32(222), goods),
+            (wire.keyword(9, 17) + wire.i32(222) + wire.byte(1),
+             wire.currencies(500, 5, 120) + wire.item_list(3, 11, [("ROPE", 0)])),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            client.until(answered, 3)
+        client.answer_next = wire.i32(7) + wire.keyword(2, 14) + wire.i32(201)  # a walker: no shop
+        client.packet()
+        client.none_within(wire.keyword(8, 3), 0.5)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting

@@ -154,6 +154,15 @@ def currencies(money, gold, blue):
     return keyword(3, 10) + i32(money) + i32(gold) + i32(blue)
 
 
+def item_list(group, number, items):
+    """(4,2) goods or (3,11) the player's items: a one-byte count, then per item its id, kind, name, summary, price,
+    coin and one field of type, stack size, stack, mask and coin type. items: (name, price) pairs."""
+    out = keyword(group, number) + byte(len(items))
+    for k, (name, price) in enumerate(items):
+        out += i32(k + 1) + i32(k + 1) + text(name) + text("") + i32(price) + i32(0) + field([0, 1, 1, 0, 0])
+    return out
+
+
 def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
     """The player's own entity: id, facing, position, nickname, product (0: none yet), worn item, colours."""
     return (keyword(3, 1) + i32(temp_id) + byte(direction) + i32(x) + i32(y) + text(nickname) + i32(product) +

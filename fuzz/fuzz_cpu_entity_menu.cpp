@@ -1,0 +1,119 @@
+// The computer-entity menu standing open on a fuzzed character (its product and name, left in the
+// world or removed), while fuzzed group-8 messages, item lists, currencies and snapshots arrive
+// through the real dispatcher and fuzzed keys press, each frame stepped by the event player and
+// drawn. Whatever arrives, the menu reads and draws inside its lists and boxes, and a talk that
+// has ended takes nothing more.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "fuzz/fuzz_keys.h"
+#include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_world.h"
+#include "game/entities/entity.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
+#include "game/net/exchange.h"
+#include "game/net/receive_table.h"
+#include "gui/gui.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/menus/cpu_entity_menu.h"
+#include "gui/toolkit.h"
+#include "norvane/include/packet.h"
+#include "resource_manager.h"
+#include "tests/kit/box_images.h"
+
+namespace {
+
+constexpr int max_ops = 128;
+constexpr int usci = 1001;
+
+// The messages that reach the menu or change what it shows: group 8, the goods and the player's
+// items, the currencies, and the snapshot that can take the character away.
+const char messages[][2] = {{8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6},
+                            {8, 8}, {4, 2}, {3, 10}, {3, 11}, {2, 1}};
+const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
+const int products[] = {222, 0, 1, 284, 285, -1};
+
+char* fields[NVN_MAX_FRAGMENTS];
+std::unique_ptr<_core_controller_> core;
+
+// A keyword followed by up to 255 fuzzed bytes, which the packet reader splits into fields.
+void deliver(reader& in) {
+  const char* k = messages[in.byte() % std::size(messages)];
+  std::string bytes = {3, k[0], k[1], 0};
+  for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
+  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+  if (count > 0) tcp_dispatch::handle_packets(fields, count);
+  free_packet(fields, count);
+}
+
+void frame(reader& in) {
+  const SDL_Scancode k = keys[in.byte() % std::size(keys)];
+  nvl::input::clear();
+  fuzz_key(k, true);
+  gui->input(player);
+  fuzz_key(k, false);
+  core->update(1);
+  gui->update(1);
+  _gui_::game_dialog::draw();
+}
+
+void open_talk(reader& in) {
+  std::shared_ptr<entity> own = world->add_entity(1, 190, "player", 32, 32);
+  own->_mask[2] |= entity::M2_LOCAL;
+  player->_entity = own;
+  char name[entity::name_size] = {};
+  for (char& c : name) c = static_cast<char>(in.byte());
+  name[sizeof name - 1] = 0;
+  const uint8_t pick = in.byte();
+  const int prod = pick & 0x80 ? in.word() : products[pick % std::size(products)];
+  std::shared_ptr<entity> keeper = world->add_entity(usci, prod, name, 48, 32);
+  gui->start_cpu_entity_dialog(keeper.get());
+  if (pick & 0x40) world->_entities.clear();  // removed before any answer
+}
+
+void close_talk() {
+  _gui_::d.reset();
+  _gui_::game_dialog::_id = 0;
+  _gui_::screen::_id = 0;
+  gui->_speech_dialog.clear();
+  events.clear();
+  outgoing_packet().clear();
+  world->_entities.clear();
+  player->_entity.reset();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  if (!start_fuzz_world("glimmerkin_fuzz_cpu_entity_menu")) return 1;
+  resource_manager::init_fonts();
+  pixel_kit::write_box_images();
+  tcp_dispatch::init_dataset_ptrs();
+  create_loading_screen_and_fader();
+  connect_toolkit_hooks();
+  create_gui();
+  core = std::make_unique<_core_controller_>();
+  core_controller = core.get();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  reader in{data, size};
+  open_talk(in);
+  for (int op = 0; op < max_ops && in.size; ++op) {
+    if (in.byte() & 1)
+      deliver(in);
+    else
+      frame(in);
+    outgoing_packet().clear();
+  }
+  close_talk();
+  return 0;
+}

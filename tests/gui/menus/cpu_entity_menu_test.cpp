@@ -1,0 +1,546 @@
+// The computer-entity menu in the hub's slot: the talk's start with a shopkeeper one cell right of
+// the player, the server's answers as bytes through the real dispatcher, keys one frame each, the
+// event player stepping the queue, and the bytes the menu appends to the outgoing packet.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/fallback_dialog_content.h"
+#include "game/entities/entity.h"
+#include "game/events/epq.h"
+#include "game/net/message_openers.h"
+#include "game/events/core_controller.h"
+#include "game/net/receive_table.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/menus/cpu_entity_menu.h"
+#include "game/world/world.h"
+#include "norvane/include/packet.h"
+#include "tests/gui/screens/screen_scene.h"
+#include "tests/kit/entity_kit.h"
+#include "tests/sequences/queue_record.h"
+
+namespace {
+
+constexpr int shopkeeper = 222;
+constexpr int usci = 1001;
+
+// Server bytes: every field is a length byte and its bytes.
+std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
+std::string keyword(int group, int number) { return field({static_cast<char>(group), static_cast<char>(number), 0}); }
+std::string i32(int v) {
+  std::string b;
+  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+  return field(b);
+}
+std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
+std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
+// An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
+std::string item_list(int group, int number, const std::vector<int>& prices) {
+  std::string bytes = keyword(group, number) + byte(static_cast<int>(prices.size()));
+  for (size_t i = 0; i < prices.size(); ++i)
+    bytes += i32(500 + static_cast<int>(i)) + i32(7) + text("ITEM" + std::to_string(i)) + text("") +
+             i32(prices[i]) + i32(0) + field(std::string(5, '\0'));
+  return bytes;
+}
+std::string goods(const std::vector<int>& prices) { return item_list(4, 2, prices); }
+std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(5) + i32(120); }
+
+std::string hex(const std::string& pairs) {
+  std::string out;
+  for (size_t i = 0; i + 1 < pairs.size();) {
+    if (pairs[i] == ' ') {
+      ++i;
+      continue;
+    }
+    out += static_cast<char>(std::stoi(pairs.substr(i, 2), nullptr, 16));
+    i += 2;
+  }
+  return out;
+}
+
+class CpuEntityMenu : public toolkit::screen_scene {
+ public:
+  std::unique_ptr<entity_kit::entity_world> fixture;
+  std::unique_ptr<world_kit::lent_map> lent;
+  std::unique_ptr<_core_controller_> core;
+  std::shared_ptr<entity> own, keeper;
+
+  void SetUp() override {
+    screen_scene::SetUp();
+    fixture = std::make_unique<entity_kit::entity_world>();
+    lent = std::make_unique<world_kit::lent_map>(fixture->layout);
+    core = std::make_unique<_core_controller_>();
+    core_controller = core.get();
+    own = fixture->place(1, 190, 32, 32);
+    own->_mask[2] |= entity::M2_LOCAL;
+    own->update_dir(nvn_dir::RIGHT);
+    fixture->own._entity = own;
+    keeper = fixture->place(usci, shopkeeper, 48, 32);
+    keeper->update_dir(nvn_dir::DOWN);
+    tcp_dispatch::init_dataset_ptrs();
+    start_hub();
+    // The hub's box lives for the run: it takes this test's font.
+    gui->_speech_dialog = speech_dialog();
+  }
+  void TearDown() override {
+    screen_scene::TearDown();
+    core_controller = nullptr;
+    core.reset();
+    own.reset();
+    keeper.reset();
+    lent.reset();
+    fixture.reset();
+    cache = _cache_();
+  }
+
+  static cpu_entity_menu* menu() { return _gui_::d.as<cpu_entity_menu>(); }
+  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
+
+  // One frame as the loop runs it: the hub's input with the keys down, the event player, the hub's
+  // update, and the picture drawn on black.
+  void frame(const std::vector<SDL_Scancode>& keys = {}) {
+    tick();
+    for (SDL_Scancode k : keys) press(k);
+    gui->input(player);
+    for (SDL_Scancode k : keys) release(k);
+    core->update(1);
+    gui->update(1);
+    fill_picture({0, 0, 0});
+    _gui_::game_dialog::draw();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Frames until the queue has played and the box has typed its text.
+  void settle() {
+    for (int i = 0; i < 600 && (!events.empty() || gui->_speech_dialog.printing()); ++i) frame();
+  }
+  static void receive(const std::string& bytes) {
+    static char* fields[NVN_MAX_FRAGMENTS];
+    const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+    if (count > 0) tcp_dispatch::handle_packets(fields, count);
+    free_packet(fields, count);
+  }
+  // Starts the talk and lets its opening play out, the packet emptied.
+  void talk() {
+    gui->start_cpu_entity_dialog(keeper.get());
+    settle();
+    outgoing_packet().clear();
+  }
+  void open_shop() {
+    talk();
+    receive(keyword(8, 3));
+    settle();
+  }
+  // The amount the box shows in row i (0 the lower, 1 the upper).
+  static std::string shown(int i) {
+    const text_graphic& n = menu()->_curreny_dialog->_number[i];
+    return std::string(n._symbols, n._len);
+  }
+  static std::vector<int> entries() {
+    std::vector<int> ids;
+    for (int i = 0; i < menu()->_matrix.item_count(); ++i) ids.push_back(menu()->_matrix._items[i]._id);
+    return ids;
+  }
+  static std::vector<std::string> titles() {
+    std::vector<std::string> out;
+    for (int i = 0; i < menu()->_matrix.item_count(); ++i) {
+      char t[dialog_matrix_item::title_capacity + 1];
+      menu()->_matrix._items[i].shown_title(t, sizeof t);
+      out.push_back(t);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(CpuEntityMenu, TalkTurnsTheCharacterAndRaisesItsMaskForTwentyFrames) {
+  const int before = keeper->_mask[2];
+  EXPECT_EQ(before, 0x02);  // the shopkeeper's catalogue byte
+  gui->start_cpu_entity_dialog(keeper.get());
+  ASSERT_TRUE(menu());
+  EXPECT_EQ(_gui_::game_dialog::_id, 16);
+  EXPECT_EQ(sent(), hex("03 02 0E 00 04 E9 03 00 00"));
+  EXPECT_EQ(keeper->_dir, nvn_dir::LEFT);
+  EXPECT_EQ(own->_dir, nvn_dir::RIGHT);
+  for (int i = 0; i < 19; ++i) {
+    frame();
+    ASSERT_EQ(keeper->_mask[2], before | 0x08) << "frame " << i;
+  }
+  frames(2);
+  EXPECT_EQ(keeper->_mask[2], before | 0x20);
+}
+
+TEST_F(CpuEntityMenu, ShopListOffersBuySellBackAndBackEndsTheTalk) {
+  open_shop();
+  EXPECT_STREQ(gui->_speech_dialog._str, "How can I help\nyou?");
+  EXPECT_EQ(entries(), (std::vector<int>{61, 62, 113}));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"BUY", "SELL", "BACK"}));
+  EXPECT_EQ(menu()->_matrix.get_rect(), (__nvn_rect<int>{104, 56, 56, 40}));
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+  EXPECT_EQ(keeper->_dir, nvn_dir::DOWN);
+  EXPECT_FALSE(gui->running());
+  EXPECT_EQ(sent(), "");
+}
+
+TEST_F(CpuEntityMenu, BuyListHoldsNineteenGoodsAndBackAndReturnsToBuy) {
+  struct list_case {
+    int goods;
+    size_t entries;
+  };
+  for (const list_case c : {list_case{0, 1}, list_case{3, 4}, list_case{25, 20}}) {
+    TearDown();
+    SetUp();
+    open_shop();
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), hex("03 09 0F 00 03 04 0B 00 04 E9 03 00 00"));
+    EXPECT_EQ(_gui_::game_dialog::_id, 61);
+    EXPECT_EQ(entries(), std::vector<int>{113});
+    settle();
+    receive(goods(std::vector<int>(c.goods, 50)));
+    settle();
+    ASSERT_EQ(entries().size(), c.entries) << c.goods << " goods";
+    EXPECT_EQ(entries().back(), 113);
+    if (c.goods) {
+      EXPECT_EQ(titles()[c.entries - 2], "ITEM" + std::to_string(c.entries - 2));
+    }
+    EXPECT_EQ(menu()->_matrix.get_rect(), (__nvn_rect<int>{64, 0, 96, 96}));
+    frame({SDL_SCANCODE_Z});
+    settle();
+    EXPECT_EQ(_gui_::game_dialog::_id, 16);
+    EXPECT_EQ(entries(), (std::vector<int>{61, 62, 113}));
+    EXPECT_EQ(menu()->_matrix.get_cursor_pos(), 0);
+    EXPECT_FALSE(menu()->_curreny_dialog);
+  }
+}
+
+TEST_F(CpuEntityMenu, AmountsShowTheHighlightedPriceAndTheBank) {
+  open_shop();
+  frame({SDL_SCANCODE_X});
+  settle();
+  receive(money(120) + goods({50, 120, 500}));
+  settle();
+  struct amounts_case {
+    std::vector<SDL_Scancode> keys;
+    std::string cost, bank;
+  };
+  for (const amounts_case& c : {amounts_case{{}, "$50", "$120"}, amounts_case{{SDL_SCANCODE_DOWN}, "$120", "$120"},
+                                amounts_case{{SDL_SCANCODE_DOWN}, "$500", "$120"}}) {
+    frame(c.keys);
+    frame();
+    EXPECT_EQ(line_at(16, 0), "COST");
+    EXPECT_EQ(line_at(16, 16), "BANK");
+    // The test font has no dollar glyph: the digits follow its empty cell at x = 8.
+    EXPECT_EQ(shown(0), c.bank);
+    EXPECT_EQ(shown(1), c.cost);
+    EXPECT_EQ(line_at(16, 8), c.cost.substr(1));
+    EXPECT_EQ(line_at(16, 24), c.bank.substr(1));
+  }
+}
+
+TEST_F(CpuEntityMenu, BuyingSendsTheEntryOnlyWhenTheBankCoversIt) {
+  struct buy_case {
+    int money;
+    std::string sent;
+  };
+  for (const buy_case& c : {buy_case{120, hex("03 09 11 00 04 E9 03 00 00 01 01")}, buy_case{119, ""}}) {
+    TearDown();
+    SetUp();
+    open_shop();
+    frame({SDL_SCANCODE_X});
+    settle();
+    receive(money(c.money) + goods({50, 120, 500}));
+    settle();
+    outgoing_packet().clear();
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});
+    ASSERT_TRUE(menu()->_cfm);
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), c.sent) << "money " << c.money;
+    EXPECT_FALSE(menu()->_cfm);
+    if (c.sent.empty()) {
+      frames(2);
+      EXPECT_STREQ(gui->_speech_dialog._str, "Your bank won't\ncover this!");
+      for (int i = 0; i < 600 && gui->_speech_dialog._state != speech_dialog::END_OF_TEXT; ++i) frame();
+      frame({SDL_SCANCODE_X});
+      settle();
+      EXPECT_STREQ(gui->_speech_dialog._str, "Need help to buy?");
+    }
+    EXPECT_EQ(_gui_::game_dialog::_id, 61);
+    EXPECT_EQ(entries(), (std::vector<int>{63, 63, 63, 113}));
+  }
+}
+
+TEST_F(CpuEntityMenu, SellAndRecycleAskForTheInventoryAndSellTheChosenEntry) {
+  for (const std::string& first : {keyword(8, 3), keyword(8, 6)}) {
+    TearDown();
+    SetUp();
+    talk();
+    receive(first);
+    settle();
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), hex("03 09 0F 00 03 04 02 00"));
+    EXPECT_EQ(_gui_::game_dialog::_id, 62);
+    settle();
+    receive(item_list(3, 11, {10, 20, 30}));
+    settle();
+    EXPECT_EQ(entries(), (std::vector<int>{64, 64, 64, 113}));
+    frame();
+    EXPECT_EQ(line_at(16, 0), "TAKE");
+    EXPECT_EQ(line_at(16, 16), "BANK");
+    EXPECT_EQ(line_at(16, 8), "");  // no amount under TAKE
+    EXPECT_EQ(line_at(16, 24), "0");
+    outgoing_packet().clear();
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), hex("03 09 12 00 04 E9 03 00 00 01 02"));
+    EXPECT_EQ(_gui_::game_dialog::_id, 62);
+  }
+}
+
+TEST_F(CpuEntityMenu, PetListsSendTheirChoiceAndEndTheTalk) {
+  struct pet_case {
+    std::string message;
+    int pet_status;
+    std::vector<std::string> titles;
+    int downs;
+    std::string sent;  // empty: the choice does nothing
+  };
+  const pet_case cases[] = {
+      {keyword(8, 4) + field(std::string(8, '\0')), 0, {"ADOPT", "CANCEL"}, 0, hex("03 09 0A 00 04 E9 03 00 00")},
+      {keyword(8, 5) + i32(0), 1, {"LEAVE", "RELEASE", "CANCEL"}, 0, hex("03 09 0B 00 04 E9 03 00 00")},
+      {keyword(8, 5) + i32(0), 2, {"GET", "RELEASE", "CANCEL"}, 0, hex("03 09 0C 00 04 E9 03 00 00")},
+      {keyword(8, 5) + i32(0), 2, {"GET", "RELEASE", "CANCEL"}, 1, hex("03 09 0D 00 04 E9 03 00 00")},
+      {keyword(8, 5) + i32(0), 0, {"", "", ""}, 0, ""},
+  };
+  for (const pet_case& c : cases) {
+    TearDown();
+    SetUp();
+    cache._data._pet_status = c.pet_status;
+    talk();
+    receive(c.message);
+    settle();
+    EXPECT_EQ(titles(), c.titles);
+    for (int i = 0; i < c.downs; ++i) frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});
+    if (c.sent.empty()) {
+      EXPECT_FALSE(menu()->_cfm);
+      EXPECT_EQ(_gui_::game_dialog::_id, 16);
+      continue;
+    }
+    ASSERT_TRUE(menu()->_cfm);
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(_gui_::game_dialog::_id, 0);
+    EXPECT_EQ(keeper->_dir, nvn_dir::DOWN);
+    EXPECT_FALSE(menu()->_cfm);
+  }
+}
+
+TEST_F(CpuEntityMenu, ServerQuestionIsAnsweredWithItsIdentifier) {
+  struct answer_case {
+    int downs;
+    std::string sent;
+  };
+  for (const answer_case& c : {answer_case{0, hex("03 08 0A 00 04 4D 00 00 00 01 01")},
+                               answer_case{1, hex("03 08 0A 00 04 4D 00 00 00 01 00")}}) {
+    TearDown();
+    SetUp();
+    talk();
+    receive(keyword(8, 1) + byte(2) + i32(77) + text("Ready?"));
+    ASSERT_TRUE(menu()->_cfm);
+    settle();
+    for (int i = 0; i < c.downs; ++i) frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), c.sent);
+    EXPECT_FALSE(menu()->_cfm);
+  }
+}
+
+namespace {
+
+using queue_record::alone;
+using queue_record::recorded;
+
+// A snapshot (2,1) that keeps the player's entity and removes the character.
+std::string removal() {
+  return keyword(2, 1) + byte(2) + keyword(2, 2) + i32(1) + keyword(2, 2) + i32(usci) + keyword(2, 13);
+}
+
+// Every message that reaches the menu, as a hostile server might send them at any time.
+std::string every_menu_message() {
+  return keyword(8, 1) + byte(0) + text("Hi\x07\x01POTION\x03there") + keyword(8, 1) + byte(2) + i32(9) +
+         text("Sure?") + keyword(8, 2) + i32(0) + byte(0) + keyword(8, 3) + keyword(8, 4) + field(std::string(8, '\0')) +
+         keyword(8, 5) + i32(0) + keyword(8, 6) + keyword(8, 8) + text("Fight!") + goods({1, 2}) +
+         item_list(3, 11, {3});
+}
+
+struct other_menu {
+  int unused = 0;
+};
+
+}  // namespace
+
+TEST_F(CpuEntityMenu, ServerTextIsOneSpeechOrSplitAroundTheReceivedItem) {
+  talk();
+  struct text_case {
+    std::string text;
+    std::vector<std::string> queued;
+  };
+  const text_case cases[] = {
+      {"Hello there", alone([] { epq::dialog_speech("Hello there", 0x3A); })},
+      {"A\x07\x01POTION\x03" "B", alone([] {
+         epq::dialog_speech("A", 0x7A);
+         epq::wait_for_speech_to_close();
+         client_received_item_dialog(1, "POTION");
+         epq::wait_for_speech_to_close();
+         epq::dialog_speech("B", 0x3A);
+       })},
+  };
+  for (const text_case& c : cases) {
+    receive(keyword(8, 1) + byte(0) + text(c.text));
+    EXPECT_EQ(recorded(), c.queued) << c.text;
+    EXPECT_EQ(_gui_::game_dialog::_id, 16);
+    events.clear();
+  }
+}
+
+TEST_F(CpuEntityMenu, ServerTextWithABrokenPassageStaysBounded) {
+  talk();
+  for (const std::string& t : {std::string("A\x07"), "A\x07\x09" + std::string(40, 'N'), std::string("\x07\x01")}) {
+    receive(keyword(8, 1) + byte(0) + text(t));
+    const std::vector<std::string> q = recorded();
+    ASSERT_EQ(q.size(), 6u) << t.size();
+    EXPECT_EQ(q[2].find(std::string(32, 'N')), std::string::npos);
+    events.clear();
+  }
+  settle();
+  EXPECT_EQ(_gui_::game_dialog::_id, 16);
+}
+
+TEST_F(CpuEntityMenu, ServerQuestionReplacesAnOpenActionBox) {
+  open_shop();
+  frame({SDL_SCANCODE_X});
+  settle();
+  receive(goods({10}));
+  settle();
+  frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(menu()->_cfm);
+  EXPECT_EQ(menu()->_cfm->get_func(), 10);
+  receive(keyword(8, 1) + byte(2) + i32(5) + text("Sure?"));
+  ASSERT_TRUE(menu()->_cfm);
+  EXPECT_EQ(menu()->_cfm->_func_1, 22);
+  EXPECT_EQ(menu()->_cfm->_func_2, 23);
+  EXPECT_EQ(recorded(), alone([] { epq::dialog_speech("Sure?", 0x3E); }));
+}
+
+TEST_F(CpuEntityMenu, FallbackLineAndChallengeWaitForTheirLastLetter) {
+  talk();
+  struct line_case {
+    std::string message;
+    std::vector<std::string> queued;
+  };
+  const int tod = world->get_tod();
+  const line_case cases[] = {
+      {keyword(8, 2) + i32(0) + byte(1), alone([&] {
+         epq::dialog_speech(fallback_dialog_content::get_dialog(shopkeeper, 1, tod), 0x3A);
+         epq::wait_for_final_speech_letter();
+       })},
+      {keyword(8, 2) + i32(-1) + byte(200), alone([&] {
+         epq::dialog_speech(fallback_dialog_content::get_dialog(-1, 0, tod), 0x3A);
+         epq::wait_for_final_speech_letter();
+       })},
+      {keyword(8, 8) + text("Fight!"), alone([] {
+         epq::dialog_speech("Fight!");
+         epq::wait_for_final_speech_letter();
+       })},
+  };
+  for (const line_case& c : cases) {
+    receive(c.message);
+    EXPECT_EQ(recorded(), c.queued);
+    EXPECT_EQ(keeper->_dir, nvn_dir::LEFT);
+    events.clear();
+  }
+}
+
+TEST_F(CpuEntityMenu, MessagesOutsideATalkApplyNothing) {
+  struct outside_case {
+    const char* name;
+    void (*arrange)(CpuEntityMenu& t);
+  };
+  const outside_case cases[] = {
+      {"nothing in the slot", [](CpuEntityMenu&) {}},
+      {"another menu in the slot",
+       [](CpuEntityMenu&) {
+         _gui_::d.store(other_menu());
+         _gui_::game_dialog::_id = 16;
+       }},
+      {"after the talk ended",
+       [](CpuEntityMenu& t) {
+         t.open_shop();
+         t.frame({SDL_SCANCODE_Z});
+       }},
+  };
+  for (const outside_case& c : cases) {
+    TearDown();
+    SetUp();
+    c.arrange(*this);
+    const int id = _gui_::game_dialog::_id;
+    events.clear();
+    outgoing_packet().clear();
+    receive(every_menu_message());
+    EXPECT_EQ(recorded(), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(sent(), "") << c.name;
+    EXPECT_EQ(_gui_::game_dialog::_id, id) << c.name;
+    if (menu()) {
+      EXPECT_FALSE(menu()->_matrix.running()) << c.name;
+      EXPECT_FALSE(menu()->_cfm) << c.name;
+      EXPECT_FALSE(menu()->_curreny_dialog) << c.name;
+    }
+  }
+}
+
+TEST_F(CpuEntityMenu, CharacterRemovedMidTalkIsLeftAloneAndItsIdStillSent) {
+  open_shop();
+  frame({SDL_SCANCODE_X});
+  settle();
+  const std::weak_ptr<entity> gone = keeper;
+  keeper.reset();
+  receive(removal());
+  ASSERT_TRUE(gone.expired());
+  receive(money(100) + goods({10, 20}));
+  settle();
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), hex("03 09 11 00 04 E9 03 00 00 01 00"));
+  frame({SDL_SCANCODE_Z});
+  settle();
+  frame({SDL_SCANCODE_Z});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+}
+
+TEST_F(CpuEntityMenu, NegativePricesAndMoneyHideTheirAmountsAndCompareSigned) {
+  open_shop();
+  frame({SDL_SCANCODE_X});
+  settle();
+  receive(money(-5) + goods(std::vector<int>(127, -10)));
+  settle();
+  EXPECT_EQ(entries().size(), 20u);
+  frame();
+  EXPECT_EQ(line_at(16, 0), "COST");
+  EXPECT_EQ(line_at(16, 8), "");
+  EXPECT_EQ(line_at(16, 24), "");
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), hex("03 09 11 00 04 E9 03 00 00 01 00"));
+}
