@@ -47,7 +47,7 @@ void chat_screen::send_message() { send_chat_message(submit()); }
 
 const char* chat_screen::submit() {
   if (check_local_commands()) return "";
-  std::snprintf(submitted, sizeof submitted, "%s", input_str);
+  std::snprintf(submitted, sizeof submitted, "%.*s", text_max, input_str);
   clear_input();
   return submitted;
 }
