@@ -63,6 +63,18 @@ void standing_frames(benchmark::State& state) {
   }
 }
 
+// Frames of a screen that takes the same key every frame: the key, its input, its update and its drawing.
+template <class screen>
+void moving_frames(benchmark::State& state, SDL_Scancode code) {
+  for (auto _ : state) {
+    key_to<screen>(code);
+    screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    screen::draw();
+  }
+  nvl::input::clear();
+}
+
 // The options screen revealed, its arrow moving down a row every frame (passing over the disabled row
 // and wrapping round), all eight rows, the arrow and the disabled row's second drawing shown.
 void BM_options_frame(benchmark::State& state) {
@@ -70,15 +82,7 @@ void BM_options_frame(benchmark::State& state) {
   if (!stage.session.ok) return state.SkipWithError("no video");
   options_screen screen(nullptr);
   for (int i = 0; i < options_screen::reveal_frames; ++i) options_screen::update(1);
-  for (auto _ : state) {
-    nvl::input::clear();
-    press(SDL_SCANCODE_DOWN);
-    options_screen::input();
-    options_screen::update(1);
-    pixel_kit::fill(video::_color_surface, pixel_kit::black);
-    options_screen::draw();
-  }
-  nvl::input::clear();
+  moving_frames<options_screen>(state, SDL_SCANCODE_DOWN);
 }
 BENCHMARK(BM_options_frame)->Unit(benchmark::kMicrosecond);
 
@@ -146,15 +150,7 @@ void BM_chat_entry_frame(benchmark::State& state) {
   // A starting text is a scratch slot's 31 bytes at most: the full 36 are given to the keyboard itself.
   chat_screen::_osk =
       on_screen_keyboard(on_screen_keyboard::COUNTER, chat_screen::text_max, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-  for (auto _ : state) {
-    nvl::input::clear();
-    press(SDL_SCANCODE_RIGHT);
-    chat_screen::input();
-    chat_screen::update(1);
-    pixel_kit::fill(video::_color_surface, pixel_kit::black);
-    chat_screen::draw();
-  }
-  nvl::input::clear();
+  moving_frames<chat_screen>(state, SDL_SCANCODE_RIGHT);
   chat_screen::_osk = on_screen_keyboard();
   destroy_gui();
 }
