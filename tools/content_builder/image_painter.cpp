@@ -277,6 +277,11 @@ void paint_word(canvas& c, const image_entry& e, const std::string& name) {
     c.centred_text(misc_fixed_4x6, "NORVANE", 0, 32, 64, 8, ink);
     return;
   }
+  if (name == "gcm3_mask" || name == "gmol_mask") {  // the chip card cuts the unit at (28, 8)
+    plate(c, 28, 8, 32, 8, light, ink);
+    c.centred_text(misc_fixed_4x6, name == "gcm3_mask" ? "g/cm3" : "g/mol", 28, 9, 32, 7, ink);
+    return;
+  }
   if (name == "main_title_logo") {
     plate(c, 0, 0, e.w, e.h, mid_light, ink);
     scaled_text(c, misc_fixed_6x9, "GLIMMERKIN", 16, 10, 2, ink);
@@ -584,6 +589,9 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::mark:
       paint_mark(c, name);
+      break;
+    case paint_style::outline:
+      c.frame(0, 0, e.w, e.h, light);
       break;
     case paint_style::cells:
       paint_cells(c, e);
