@@ -20,6 +20,7 @@ namespace {
 constexpr const char* background_image = "dialog/zav_chip_menu/special_background_mask.bmp";
 constexpr const char* unit_images[2] = {"dialog/zav_chip_menu/gcm3_mask.bmp", "dialog/zav_chip_menu/gmol_mask.bmp"};
 constexpr unsigned short card_colors[4] = {63999, 0, 15329, 50752};
+constexpr unsigned short text_colors[4] = {0, 0, 0, 63999};
 constexpr int texts_at = 10, units_at = 5;
 
 // Each unit picture is the words cut from its image.
@@ -61,7 +62,7 @@ inspect_zav_chip_screen::inspect_zav_chip_screen(char** arg) {
   _science_symbols[0] = make_sprite(unit_images[0], 0, card_colors, cut, {128, 48, unit_w, unit_h});
   _science_symbols[1] = make_sprite(unit_images[1], 0, card_colors, cut, {card.second_unit_x, 64, unit_w, unit_h});
   _zav_type_sphere = make_sprite(card.sphere, 0, card.sphere_colors, {0, 0, 32, 32}, {16, 24, 32, 32});
-  for (int i = 0; i < line_count; ++i) _char_sequence[i] = text_graphic(1, line_x[i], line_y[i], 0, card.lines[i]);
+  for (int i = 0; i < line_count; ++i) _char_sequence[i] = text_graphic(1, 0, text_colors, line_x[i], line_y[i], 0, card.lines[i]);
 }
 
 void inspect_zav_chip_screen::input() {

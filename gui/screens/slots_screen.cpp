@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* symbols_image = "dialog/slot_machine/symbols.bmp";
 constexpr unsigned short highlight = 63200;
+constexpr unsigned short display_colors[4] = {0, 0, 0, 63999};
 constexpr int rows = 4;
 constexpr int cell_side = 16;
 constexpr int blank_symbol = 6;
@@ -113,9 +114,9 @@ slots_screen::slots_screen()
                {0, 80, 63901, 63999}},
       _button{{40, 80, 63901}, {72, 80, 44078}, {104, 80, 63320}},
       _bulb{{128, 20}, {128, 36}, {128, 52}, {128, 68}, {128, 84}},
-      _text_credit(6, 136, 24, 0, ""),
-      _text_bonus(6, 136, 56, 0, ""),
-      _text_win(6, 136, 72, 0, "") {
+      _text_credit(6, 0, display_colors, 136, 24, 0, ""),
+      _text_bonus(6, 0, display_colors, 136, 56, 0, ""),
+      _text_win(6, 0, display_colors, 136, 72, 0, "") {
   const int sign_y[3] = {16, 48, 64};
   for (int i = 0; i < 3; ++i) {
     _sign[i] = animatron("dialog/slot_machine/signs.bmp", 0, 0, 52474, 63901, 63999, {16 * i, 0, 16, 16},
