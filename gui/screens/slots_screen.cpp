@@ -302,9 +302,9 @@ void slots_screen::generate_lineup(int reel) {
 }
 
 void slots_screen::set_initial_icons() {
-  // Symbol 1 on the middle row alone comes about once in ten thousand draws; the search gives up
-  // well after that rather than hold the frame.
-  constexpr int tries = 100000;
+  // The generator's low bits repeat every four draws, which keeps symbol 1 off at least one reel's
+  // middle in every try: the search gives up rather than hold the frame.
+  constexpr int tries = 10000;
   for (int i = 0; i < tries; ++i) {
     for (int reel = 0; reel < 3; ++reel) generate_lineup(reel);
     if (get_alignment() == 5 && _result_symbol == 1) return;
