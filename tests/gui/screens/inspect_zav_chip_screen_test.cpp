@@ -11,6 +11,7 @@
 #include "include/world_tokens.h"
 #include "sequences/zav_lab.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/screens/view_images.h"
 #include "tests/sequences/queue_record.h"
 
 namespace {
@@ -19,22 +20,6 @@ using drawing::colour_of;
 
 constexpr int id = inspect_zav_chip_screen::id;
 constexpr unsigned short card_green = 15329, card_silver = 50752;
-
-// Sphere sheets: pixel (0, 0) in the sphere's first colour, (1, 0) in its second.
-void write_sphere(const char* path) {
-  std::vector<unsigned char> pixels(32 * 32, 0);
-  pixels[0] = 2;
-  pixels[1] = 3;
-  pixel_kit::write_image(path, 32, 32, pixels);
-}
-
-// Unit sheets: the 32 x 8 words at (28, 8) in the card's fourth colour, the rest in its third.
-void write_unit(const char* path) {
-  std::vector<unsigned char> pixels(64 * 32, 3);
-  for (int y = 8; y < 16; ++y)
-    for (int x = 28; x < 60; ++x) pixels[static_cast<size_t>(y * 64 + x)] = 4;
-  pixel_kit::write_image(path, 64, 32, pixels);
-}
 
 struct card {
   const char* arg;
@@ -60,12 +45,7 @@ class ChipCard : public toolkit::screen_scene {
  protected:
   void SetUp() override {
     toolkit::screen_scene::SetUp();
-    std::vector<unsigned char> background(160 * 144, 0);
-    background[0] = 3;  // one pixel in the card's third colour
-    pixel_kit::write_image("dialog/zav_chip_menu/special_background_mask.bmp", 160, 144, background);
-    write_unit("dialog/zav_chip_menu/gcm3_mask.bmp");
-    write_unit("dialog/zav_chip_menu/gmol_mask.bmp");
-    for (const char* kind : {"damp", "sound", "heat"}) write_sphere(("dialog/zav_spheres/" + std::string(kind) + ".bmp").c_str());
+    view_images::write_chip_card_images();
     world_tokens_content::init_tokens();
     inspect_zav_chip_screen::_timer = inspect_zav_chip_screen::reveal_frames;  // the run's first opening
     start_hub();

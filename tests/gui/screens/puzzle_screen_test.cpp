@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/screens/view_images.h"
 
 namespace {
 
@@ -24,29 +25,8 @@ puzzle_screen* puzzle() { return _gui_::s.as<puzzle_screen>(); }
 int square_x(int c) { return 8 + 24 * c; }
 int square_y(int r) { return 24 * r; }
 
-// The picture: tile k marked by a pixel in the puzzle's second colour at (2 + k, 2) and one in its
-// first at (12, 12); a clear piece mask but for its outline.
-void write_puzzle_images() {
-  std::vector<unsigned char> picture(96 * 96, 0);
-  for (int k = 0; k < 16; ++k) {
-    const int x = 24 * (k % 4), y = 24 * (k / 4);
-    picture[static_cast<size_t>((y + 2) * 96 + x + 2 + k)] = 2;
-    picture[static_cast<size_t>((y + 12) * 96 + x + 12)] = 1;
-  }
-  pixel_kit::write_image("dialog/puzzle/invasion_puzzle.bmp", 96, 96, picture);
-  std::vector<unsigned char> mask(24 * 24, 0);
-  for (int i = 0; i < 24; ++i) mask[static_cast<size_t>(i)] = mask[static_cast<size_t>(23 * 24 + i)] = 1;
-  pixel_kit::write_image("menu/puzzle/piece_mask.bmp", 24, 24, mask);
-  for (const char* clear : {"dialog/puzzle/background.bmp", "dialog/puzzle/interface.bmp"})
-    pixel_kit::write_image(clear, 1, 1, {0});
-}
+using view_images::tile_at;
 
-// The tile drawn on the square at (x, y), or -1.
-int tile_at(int x, int y) {
-  for (int k = 0; k < 16; ++k)
-    if (pixel_kit::picture_pixel(x + 2 + k, y + 2) == colour_of(tile_ink)) return k;
-  return -1;
-}
 int tile_on(int c, int r) { return tile_at(square_x(c), square_y(r)); }
 
 // The rim square each piece starts on, in the order they are laid.
@@ -69,7 +49,7 @@ class Puzzle : public toolkit::screen_scene {
 
   void SetUp() override {
     toolkit::screen_scene::SetUp();
-    write_puzzle_images();
+    view_images::write_puzzle_images();
     start_hub();
   }
 

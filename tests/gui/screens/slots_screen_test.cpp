@@ -12,75 +12,20 @@
 
 #include "norvane/include/nvl_math.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/screens/view_images.h"
 
 namespace {
 
 using drawing::colour_of;
+using view_images::display;
+using view_images::symbol_at;
+using view_images::symbol_on;
+using view_images::white_at;
 
 constexpr int id = slots_screen::id;
 constexpr unsigned short bulb_colour = 50752;
 
 slots_screen* machine() { return _gui_::s.as<slots_screen>(); }
-bool white_at(int x, int y) { return pixel_kit::picture_pixel(x, y) == colour_of(63999); }
-
-void solid(const char* path, int w, int h, unsigned char v) {
-  pixel_kit::write_image(path, w, h, std::vector<unsigned char>(static_cast<size_t>(w * h), v));
-}
-
-// The machine's pictures: a white fill, the front in its first colour, open over the reels (x 32 to 127, y 16 to
-// 87); buttons and boxes in their second colour, bulbs in their first; each symbol a single pixel
-// in its first colour at x = its number on the cell's top row; a digit font whose glyph at (x, y)
-// has its top-left pixel lit and its value in the next row's first four pixels.
-void write_machine_images() {
-  std::vector<unsigned char> front_pixels(160 * 96, 2);
-  for (int y = 16; y < 88; ++y)
-    for (int x = 32; x < 128; ++x) front_pixels[static_cast<size_t>(y * 160 + x)] = 0;
-  pixel_kit::write_image("dialog/slot_machine/background.bmp", 160, 96, front_pixels);
-  for (const char* clear : {"dialog/slot_machine/banner.bmp", "dialog/slot_machine/signs.bmp",
-                            "dialog/slot_machine/border.bmp", "dialog/slot_machine/num.bmp"})
-    solid(clear, 1, 1, 0);
-  solid("dialog/slot_machine/num_box.bmp", 24, 16, 2);
-  solid("dialog/slot_machine/button.bmp", 16, 16, 2);
-  solid("dialog/slot_machine/bulb.bmp", 8, 8, 1);
-  std::vector<unsigned char> symbols(48 * 32, 0);
-  for (int s = 0; s < 6; ++s) symbols[static_cast<size_t>((s / 3) * 16 * 48 + (s % 3) * 16 + s)] = 2;
-  pixel_kit::write_image("dialog/slot_machine/symbols.bmp", 48, 32, symbols);
-  std::vector<unsigned char> digits(78 * 24, 0);
-  for (int d = 0; d < 10; ++d) {
-    const int x = d == 9 ? 70 : d * 8;
-    digits[static_cast<size_t>(16 * 78 + x)] = 4;
-    for (int bit = 0; bit < 4; ++bit)
-      if (d & (1 << bit)) digits[static_cast<size_t>(17 * 78 + x + bit)] = 4;
-  }
-  pixel_kit::write_image("font/arcade.bmp", 78, 24, digits);
-  pixel_kit::write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
-  solid("pixels.bmp", 160, 144, 1);  // the white behind the reels, cut from its first colour
-}
-
-// The digits a display shows from x 136, a blank cell as a space.
-std::string display(int y) {
-  std::string shown;
-  for (int x = 136; x + 8 <= 160; x += 8) {
-    if (!white_at(x, y)) {
-      shown += ' ';
-      continue;
-    }
-    int d = 0;
-    for (int bit = 0; bit < 4; ++bit)
-      if (white_at(x + bit, y + 1)) d |= 1 << bit;
-    shown += static_cast<char>('0' + d);
-  }
-  return shown.substr(0, shown.find_last_not_of(' ') + 1);
-}
-
-// The symbol whose pixel lies on the row at (x, y) of a reel's column, or -1.
-int symbol_on(int reel, int y) {
-  const int x = 40 + 32 * reel;
-  for (int s = 0; s < 6; ++s)
-    if (!white_at(x + s, y)) return s;
-  return -1;
-}
-int symbol_at(int reel, int row) { return symbol_on(reel, 16 + 16 * row); }
 
 std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
 std::string bytes(std::initializer_list<int> b) {
@@ -96,7 +41,7 @@ class SlotMachine : public toolkit::screen_scene {
   void SetUp() override {
     toolkit::screen_scene::SetUp();
     __FONT_ARCADE();
-    write_machine_images();
+    view_images::write_machine_images();
     rand_before = nvl::math::_rand_state;
     nvl::math::_rand_state = 1234;
     start_hub();
