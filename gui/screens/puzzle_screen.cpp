@@ -24,8 +24,9 @@ void puzzle_piece::draw(int x, int y) {
   _piece_mask.draw(x + _x, y + _y);
 }
 
+// The plain fill is the first pixel of "pixels.bmp" stretched over the picture, as every fill is.
 puzzle_screen::puzzle_screen(entity*)
-    : _1("pixels.bmp", 0, 0, 32927, 41170, 63999, {0, 0, 160, 144}, {0, 0, 160, 144}),
+    : _1("pixels.bmp", 0, 0, 32927, 41170, 63999, {0, 0, 1, 1}, {0, 0, 160, 144}),
       _interface(make_animatron("dialog/puzzle/interface.bmp", 0, interface_color, {0, 0, 96, 24}, {32, 120, 96, 24})),
       _canvas(make_animatron("dialog/puzzle/background.bmp", 0, puzzle_color, {0, 0, 160, 144}, {0, 0, 160, 144})) {
   _puzzle_complete = make_animatron(picture_image, 0, puzzle_color, {0, 0, picture_side, picture_side},

@@ -106,8 +106,9 @@ bulb::bulb(int x, int y)
 
 void bulb::draw(int x, int y) { _fig.draw(x + _x, y + _y); }
 
+// The white fill is the first pixel of "pixels.bmp" stretched over the picture, as every fill is.
 slots_screen::slots_screen()
-    : _background_color("pixels.bmp", 0, 63999, 0, 0, 0, {0, 0, 160, 144}, {0, 0, 160, 144}),
+    : _background_color("pixels.bmp", 0, 63999, 0, 0, 0, {0, 0, 1, 1}, {0, 0, 160, 144}),
       _graphics("dialog/slot_machine/background.bmp", 0, 0, 52474, 52371, 63901, {0, 0, 160, 96}, {0, 0, 160, 96}),
       _banner("dialog/slot_machine/banner.bmp", 0, 0, 63320, 52371, 63999, {0, 0, 96, 8}, {32, 16, 96, 8}),
       _num_box{{0, 16, 63901, 63999}, {0, 32, 52474, 63999}, {0, 48, 63999, 44078}, {0, 64, 52474, 63999},

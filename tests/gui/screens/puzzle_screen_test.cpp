@@ -165,7 +165,7 @@ TEST_F(Puzzle, TheLastPieceOnItsSquareShowsThePictureThatFlashesToWhite) {
     EXPECT_EQ(at(44, 36), colour_of(flash_colour(f))) << f;
     frame();
   }
-  EXPECT_EQ(at(0, 0), colour_of(white_id)) << "the fill";
+  EXPECT_EQ(at(150, 140), colour_of(white_id)) << "the fill";
   EXPECT_EQ(_gui_::screen::_id, 3);
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(_gui_::screen::_id, 0) << "X on the solved puzzle leaves";

@@ -34,7 +34,7 @@ inline void write_chip_card_images() {
     pixel_kit::write_image(path, 32, 32, sphere);
 }
 
-// The slot machine: a white fill, the front in its first colour, open over the reels (x 32 to 127,
+// The slot machine: the front in its first colour, open over the reels (x 32 to 127,
 // y 16 to 87); buttons and boxes in their second colour, bulbs in their first; each symbol a single
 // pixel in its first colour at x = its number on the cell's top row; a digit font whose glyph at
 // (x, y) has its top-left pixel lit and its value in the next row's first four pixels.
@@ -61,7 +61,6 @@ inline void write_machine_images() {
   }
   pixel_kit::write_image("font/arcade.bmp", 78, 24, digits);
   pixel_kit::write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
-  solid("pixels.bmp", 160, 144, 1);
 }
 
 // The digits a display shows from x 136, a blank cell as a space.
