@@ -61,7 +61,7 @@ constexpr image_group groups[] = {
     {"dialog/slot_machine/", 160, 96, 0, 0, ps::screen, "background"},
     {"dialog/slot_machine/", 96, 8, 0, 0, ps::word, "banner"},
     {"dialog/slot_machine/", 48, 16, 16, 16, ps::cells, "signs"},
-    {"dialog/slot_machine/", 32, 64, 0, 0, ps::cells, "border"},
+    {"dialog/slot_machine/", 32, 64, 0, 0, ps::outline, "border"},
     {"dialog/slot_machine/", 48, 32, 16, 16, ps::cells, "symbols"},
     {"dialog/slot_machine/", 80, 8, 8, 8, ps::cells, "num"},
     {"dialog/slot_machine/", 24, 16, 0, 0, ps::cells, "num_box"},

@@ -236,6 +236,8 @@ void paint_screen(canvas& c, const image_entry& e) {
     plate(c, 8, y, e.w / 2 - 12, 24, mid_light, mid_dark);
     plate(c, e.w / 2 + 4, y, e.w / 2 - 12, 24, mid_light, mid_dark);
   }
+  // The slot machine's front shows the reels, drawn behind it, through one window.
+  if (has(e.path, "slot_machine/")) c.fill_rect(32, 24, 96, 64, canvas::clear);
   // Pieces cut from below the screen: numbered 16 x 8 cells.
   for (int y = 144, n = 0; y + 8 <= e.h; y += 8)
     for (int x = 0; x + 16 <= e.w; x += 16, ++n) {
