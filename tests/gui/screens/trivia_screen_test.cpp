@@ -90,8 +90,11 @@ void write_album_images() {
 
 class Album : public toolkit::screen_scene {
  protected:
+  _cache_ settings_before;  // the fader's clearing resets the dialogue colours to their defaults
+
   void SetUp() override {
     toolkit::screen_scene::SetUp();
+    settings_before = cache;
     write_album_images();
     trivia_content::init_trivia();
     world_tokens_content::init_tokens();
@@ -100,9 +103,10 @@ class Album : public toolkit::screen_scene {
     start_hub();
   }
   void TearDown() override {
+    loading_screen->_mask = 0;  // no fade-in left darkening the next test's texts
     toolkit::screen_scene::TearDown();
     trivia_content::init_trivia();
-    cache = _cache_();
+    cache = settings_before;
   }
 
   // The album starts a fade-out of its own; the loading screen in front of a deferred start ends
