@@ -9,6 +9,7 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/screens/chat_screen.h"
+#include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
@@ -49,6 +50,7 @@ void register_screens() {
                                                              options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
                                                           chat_screen::draw};
+  register_item_screen();
 }
 
 void connect_login_hooks() {
