@@ -43,7 +43,7 @@ constexpr image_group groups[] = {
     {"dialog/", 16, 16, 0, 0, ps::cursor, "map_cursor meta_cursor"},
     {"dialog/", 136, 8, 8, 8, ps::cells, "meta_hotkeys"},
     {"dialog/", 160, 144, 0, 0, ps::screen, "new_player_screen mail_screen introduction_bg"},
-    {"dialog/", 160, 104, 0, 0, ps::screen, "legs_screen"},
+    {"dialog/", 160, 136, 0, 0, ps::legs, "legs_screen"},
     {"dialog/", 160, 152, 0, 0, ps::screen, "player_screen trivia_screen"},
     {"dialog/", 160, 176, 0, 0, ps::screen, "wallet_screen"},
     {"dialog/", 64, 32, 0, 0, ps::word, "tickets"},
