@@ -92,6 +92,7 @@ void show_mark(sprite& mark, bool shown) { mark._dst_rect._w = shown ? mark_size
 
 item_screen::item_screen() {
   close_cfm_dialog();
+  if (!_matrix) _matrix = std::make_unique<dialog_matrix>();
   close_menu_dialog();
   _timer = opening_updates;
   _background = make_sprite(legs_image, 0, background_colors, {0, 0, 160, 96}, {0, 0, 160, 96});
@@ -132,7 +133,7 @@ void item_screen::filter_items_into_pockets(std::vector<item> items) {
   }
   const item cancel = cancel_entry();
   for (int p = 0; p < 3; ++p) get_pocket(p).push_back(cancel);
-  if (_matrix && !chosen_item()) {
+  if (menu_open() && !chosen_item()) {
     close_cfm_dialog();
     close_menu_dialog();
   }
@@ -255,7 +256,7 @@ void item_screen::nav_down() {
 void item_screen::input() {
   if (_timer > 0) return;
   if (_cfm_dialog) return confirmation_input();
-  if (_matrix) return menu_input();
+  if (menu_open()) return menu_input();
   browse_input();
 }
 
@@ -282,7 +283,8 @@ void item_screen::browse_input() {
 
 void item_screen::make_item_menu() {
   const item* it = get_target_item();
-  if (!it) return;
+  // Without an opening (a screen id set by hand) there is no menu to start.
+  if (!it || !_matrix) return;
   dialog_matrix_item entries[3];
   int n = 0;
   const bool usable = (it->_type >= 2 && it->_type <= 5) || it->_type == 7;
@@ -294,10 +296,16 @@ void item_screen::make_item_menu() {
   // A key item cannot be tossed.
   if ((it->_mask & key_item_bit) && n > 0) --n;
   _usci = it->_usci;
-  _matrix.reset(malloc_matrix(entries, n, menu_flags, {96, 96, 64, 8 * (n + 3)}));
+  _matrix->reset();
+  _matrix->start_matrix(entries, n, menu_flags);
+  _matrix->build_dialog({96, 96, 64, 8 * (n + 3)});
 }
 
-void item_screen::close_menu_dialog() { _matrix.reset(); }
+void item_screen::close_menu_dialog() {
+  if (_matrix) _matrix->exit();
+}
+
+bool item_screen::menu_open() { return _matrix && _matrix->running(); }
 
 void item_screen::menu_input() {
   const int code = _matrix->input();
@@ -404,7 +412,7 @@ void item_screen::disable_cursor() { _cursor.set_colors(0, 0, 0, white); }
 
 void item_screen::update(int) {
   if (_timer > 0) --_timer;
-  if (!_matrix) return enable_cursor();
+  if (!menu_open()) return enable_cursor();
   disable_cursor();
   if (_cfm_dialog)
     _matrix->disable_cursor();
@@ -430,7 +438,7 @@ void item_screen::draw() {
   }
   const item* under = get_target_item();
   if (under && under->_name[0]) _cursor.draw(target);
-  if (_matrix) _matrix->draw(0, 0);
+  if (menu_open()) _matrix->draw(0, 0);
   if (_cfm_dialog) _cfm_dialog->draw();
 }
 

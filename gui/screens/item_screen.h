@@ -16,6 +16,8 @@
 //
 // The action menu and its box belong to the item they were opened on (its _usci): an inventory
 // without that item closes both, and a confirmed action names that item wherever it now stands.
+// The menu is one list the screen makes once and starts afresh at each opening: a list of twenty
+// entries is some 200 KB, which an allocation at every X would zero again.
 class item_screen {
  public:
   static constexpr int id = 13;
@@ -31,7 +33,7 @@ class item_screen {
   static int _page;
   static int _scroll_pos;
   static int _cursor_pos;
-  static std::unique_ptr<dialog_matrix> _matrix;
+  static std::unique_ptr<dialog_matrix> _matrix;  // the action menu, made at the first opening
   static std::unique_ptr<cfm_dialog> _cfm_dialog;
   static long long _usci;  // the item the action menu is open on
   static dialog_rect _dialog;
@@ -72,6 +74,7 @@ class item_screen {
   static void set_dialog_text(const char* line1, const char* line2);
   static void make_item_menu();
   static void close_menu_dialog();
+  static bool menu_open();
   static void make_confirmation_dialog(int code);
   static void close_cfm_dialog();
   static std::vector<item>& get_pocket(int page);

@@ -249,7 +249,7 @@ TEST_F(ItemScreen, AnEmptyInventoryGivesThreePocketsOfCancelAloneAndXLeaves) {
   frame({SDL_SCANCODE_X});
   EXPECT_FALSE(open_now());
   EXPECT_EQ(sent(), "");
-  EXPECT_FALSE(item_screen::_matrix);
+  EXPECT_FALSE(item_screen::menu_open());
 }
 
 TEST_F(ItemScreen, TheFifthDownScrollsWithTheCursorOnRowFourAndDownOnCancelDoesNothing) {
@@ -314,7 +314,7 @@ TEST_F(ItemScreen, TheActionMenuFollowsTheTypeAndAKeyItemLosesItsLastAction) {
     else if (c.type == 4)
       frame({SDL_SCANCODE_LEFT});
     frame({SDL_SCANCODE_X});
-    ASSERT_TRUE(item_screen::_matrix) << c.type;
+    ASSERT_TRUE(item_screen::menu_open()) << c.type;
     EXPECT_EQ(menu_codes(), c.codes) << "type " << c.type << " mask " << c.mask;
     const __nvn_rect<int> r = item_screen::_matrix->get_rect();
     EXPECT_EQ(r, (__nvn_rect<int>{96, 96 - r._h, 64, 8 * (static_cast<int>(c.codes.size()) + 2)})) << c.type;
@@ -324,7 +324,7 @@ TEST_F(ItemScreen, TheActionMenuFollowsTheTypeAndAKeyItemLosesItsLastAction) {
 TEST_F(ItemScreen, TheBoxAsksAboveTheMenuAndNoOrZRestoresTheSummary) {
   open();
   frame({SDL_SCANCODE_X});
-  ASSERT_TRUE(item_screen::_matrix);
+  ASSERT_TRUE(item_screen::menu_open());
   EXPECT_FALSE(cursor_on(0));
   const __nvn_rect<int> menu_rect = item_screen::_matrix->get_rect();
   const __nvn_rect<int> arrow = item_screen::_matrix->_cursor._dst_rect;
@@ -338,13 +338,13 @@ TEST_F(ItemScreen, TheBoxAsksAboveTheMenuAndNoOrZRestoresTheSummary) {
     frame({no});
     if (no == SDL_SCANCODE_DOWN) frame({SDL_SCANCODE_X});
     EXPECT_FALSE(item_screen::_cfm_dialog);
-    ASSERT_TRUE(item_screen::_matrix);
+    ASSERT_TRUE(item_screen::menu_open());
     EXPECT_EQ(description(), (std::vector<std::string>{"RESTORES", "20 HP"}));
     EXPECT_TRUE(white(arrow._x, arrow._y));
   }
   EXPECT_EQ(sent(), "");
   frame({SDL_SCANCODE_Z});
-  EXPECT_FALSE(item_screen::_matrix);
+  EXPECT_FALSE(item_screen::menu_open());
   EXPECT_TRUE(cursor_on(0));
   EXPECT_TRUE(open_now());
 }
@@ -372,7 +372,7 @@ TEST_F(ItemScreen, ConfirmedActionsSendTheItemsIndexInTheWholeInventory) {
     frame({X});
     EXPECT_EQ(sent(), hex(c.bytes)) << c.what;
     EXPECT_FALSE(item_screen::_cfm_dialog) << c.what;
-    EXPECT_EQ(item_screen::_matrix != nullptr, c.menu_after) << c.what;
+    EXPECT_EQ(item_screen::menu_open(), c.menu_after) << c.what;
   }
 }
 
@@ -410,14 +410,14 @@ TEST_F(ItemScreen, AUsedPotionCountsDownBeforeTheAnswerAndLeavesThePocketAtZero)
   for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), hex("03 0C 02 00 01 00"));
   EXPECT_EQ(sounds, (std::vector<toolkit::sound>{{1, 49, 0x18}}));
-  EXPECT_FALSE(item_screen::_matrix);
+  EXPECT_FALSE(item_screen::menu_open());
   EXPECT_EQ(count(0), "x1");
   ASSERT_EQ(cache._data._buffer_items.size(), 2u);
   EXPECT_EQ(cache._data._buffer_items[0]._stack, 1);
   for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});
   EXPECT_EQ(names(item_screen::general_items), (std::vector<std::string>{"ROPE", "CANCEL"}));
   EXPECT_EQ(row(0), "ROPE");
-  EXPECT_FALSE(item_screen::_matrix);
+  EXPECT_FALSE(item_screen::menu_open());
   EXPECT_FALSE(item_screen::_cfm_dialog);
 }
 
@@ -450,10 +450,10 @@ TEST_F(ItemScreen, AnInventoryWithoutTheChosenItemClosesMenuAndBoxAndSendsNothin
   without.erase(without.begin() + 2);
   receive(inventory(without));
   EXPECT_FALSE(item_screen::_cfm_dialog);
-  EXPECT_FALSE(item_screen::_matrix);
+  EXPECT_FALSE(item_screen::menu_open());
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), "");
-  ASSERT_TRUE(item_screen::_matrix);
+  ASSERT_TRUE(item_screen::menu_open());
   EXPECT_EQ(item_screen::_usci, 106);  // ROPE slid under the cursor
   EXPECT_EQ(menu_codes(), (std::vector<int>{72, 113}));
 }
