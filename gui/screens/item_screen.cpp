@@ -207,21 +207,25 @@ void item_screen::refresh_summary_dialog() {
   if (it) copy_field(summary, sizeof summary, it->_summary);
   char* second = std::strchr(summary, '\n');
   if (second) *second++ = 0;
-  char line1[line_size], line2[line_size];
-  std::snprintf(line1, sizeof line1, "%s", summary);
-  std::snprintf(line2, sizeof line2, "%s", second && line1[0] ? second : "");
-  set_dialog_text(line1, line2);
+  set_dialog_text(summary, second && summary[0] ? second : "");
 }
 
+// Each line keeps what the box's width shows.
 void item_screen::set_dialog_text(const char* line1, const char* line2) {
-  _dialog_text[0].set_str(line1);
-  _dialog_text[1].set_str(line2);
+  const char* lines[2] = {line1, line2};
+  for (int i = 0; i < 2; ++i) {
+    char shown[line_size];
+    const size_t len = strnlen(lines[i], line_size - 1);
+    std::memcpy(shown, lines[i], len);
+    shown[len] = 0;
+    _dialog_text[i].set_str(shown);
+  }
 }
 
 void item_screen::set_dialog_text_special(int code) {
   char name[sizeof cache._data._client_prof._name + 1];
   copy_field(name, sizeof name, cache._data._client_prof._name);
-  char line1[line_size];
+  char line1[sizeof name + 16];
   if (code == 1) {
     std::snprintf(line1, sizeof line1, "%s restored", name);
     set_dialog_text(line1, "20 HP!");
@@ -329,7 +333,7 @@ void item_screen::make_confirmation_dialog(int code) {
   const char* verb = code == USE ? "Use " : code == SPORT ? "Wear " : "Toss ";
   char name[sizeof it->_name + 1];
   copy_field(name, sizeof name, it->_name);
-  char question[line_size];
+  char question[sizeof name + 8];
   std::snprintf(question, sizeof question, "%s%s?", verb, name);
   set_dialog_text(question, "");
 }
