@@ -502,8 +502,7 @@ class Inventory:
 
 class World:
     """The client's place as this server orders it: the current level, and whether a passage report since the last
-    order lets a door take the player. The first level packet carries the inventory, between the player's entity and
-    the snapshot."""
+    order lets a door take the player. The exchange after the first level sends the inventory."""
 
     SENDS_INVENTORY = True
 
@@ -528,9 +527,9 @@ class World:
         """Snapshot records of the characters placed on the level besides the walkers and doors."""
         return self.shop.records(level) if self.shop else []
 
-    def level_packet(self, map_id, col, row, direction, before_snapshot=b""):
-        """(11,1), the player's own entity (3,1), what is given to go before the snapshot, and the snapshot (2,1) last:
-        the walkers on the lane, an entryway per door and the level's traps."""
+    def level_packet(self, map_id, col, row, direction):
+        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
+        per door and the level's traps."""
         level = self.levels[map_id]
         records = []
         if self.lane(level):
@@ -549,7 +548,7 @@ class World:
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
                                    self.own_colours) +
-                before_snapshot + wire.snapshot(records))
+                wire.snapshot(records))
 
     def order_packet(self, map_id, col, row, direction):
         """The level's packet; no door counts again until the next passage report."""
@@ -560,9 +559,7 @@ class World:
         self.fall = None
         self.session.udp.set_lane(self.lane(self.level))
         print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
-        inventory = b"" if self.inventory_sent else self.inventory.listed(3, 11)
-        self.inventory_sent = True
-        return self.level_packet(map_id, col, row, direction, inventory)
+        return self.level_packet(map_id, col, row, direction)
 
     def order(self, map_id, col, row, direction):
         """Sends the level and returns the client's answer."""
@@ -633,6 +630,14 @@ class World:
     def entry_asked(self):
         """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
         return False
+
+    def inventory_due(self):
+        """The inventory (3,11) once, after the first world entry; None before and after. A packet of its own: with
+        the level's it would pass what one receive takes."""
+        if self.level is None or self.inventory_sent:
+            return None
+        self.inventory_sent = True
+        return self.inventory.listed(3, 11)
 
 
 
@@ -845,9 +850,9 @@ def scenario_world(session, start_place=None):
     same way. A token completion (3,9) is answered with the token list, that token at 1. With --flood, the first
     world entry starts the flood of that kind. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
-    level. The first level packet carries the player's inventory (3,11); (4,2) is answered with it as (4,2) and
-    (3,11), and an item's use (12,2), toss (12,1) or wear (12,3) changes it and is answered with the new (3,11).
-    Without a manifest it only logs in and keeps the connection."""
+    level. The exchange after the first world entry sends the player's inventory (3,11), unless a flood runs; (4,2)
+    is answered with it as (4,2) and (3,11), and an item's use (12,2), toss (12,1) or wear (12,3) changes it and is
+    answered with the new (3,11). Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
     world = (NewPlayer if getattr(session.options, "new_player", False) else World)(session, levels)
     play_world(session, world, start_of(session.options, levels, 1, start_place))
@@ -919,6 +924,8 @@ def play_world(session, world, start):
             chat_due = time.monotonic() + CHAT_WAIT
             if flood:
                 flood.arm()
+        elif not flood and (inventory := world.inventory_due()):
+            pending = session.exchange(inventory)
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)

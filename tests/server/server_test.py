@@ -468,7 +468,7 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
-    def test_world_keeps_one_inventory_sent_with_the_first_entry_and_changed_by_use_toss_and_wear(self):
+    def test_world_keeps_one_inventory_sent_after_the_first_entry_and_changed_by_use_toss_and_wear(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True)
         level = client.until(wire.new_map(1), 6)
         items = [list(entry) for entry in server.INVENTORY]
@@ -478,9 +478,9 @@ class WorldScenarioTest(unittest.TestCase):
             return wire.item_records(group, number, [
                 wire.item_record(u, item_id, name, summary, kind, size, stack, mask)
                 for u, (name, summary, kind, item_id, stack, size, mask) in zip(usci, items)])
-        self.assertIn(wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, (1560, 39, 62400, 63999)) + listed(3, 11) +
-                      wire.keyword(2, 1), level)
-        self.assertIn(wire.item_record(700, 4, "POTION", "RESTORES\n20 HP", 2, 9, 3, 0x10), level)
+        self.assertNotIn(wire.keyword(3, 11), level)
+        self.assertEqual(client.packet(), listed(3, 11))  # the exchange after the first entry
+        self.assertIn(wire.item_record(700, 4, "POTION", "RESTORES\n20 HP", 2, 9, 3, 0x10), listed(3, 11))
 
         def use(index):
             items[index][4] -= 1
