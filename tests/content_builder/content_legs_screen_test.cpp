@@ -1,6 +1,6 @@
-// The trousers screen as the builder paints it: the item and crafting screens cut their background,
-// trousers, cursor, hint and pocket names from it, so each cell must hold its own picture, in the
-// colour slots the screens tint.
+// The trousers screen and the item dot as the builder paints them: the item and crafting screens cut
+// their background, trousers, cursor, hint and pocket names from it, so each cell must hold its own
+// picture, in the colour slots the screens tint.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -53,6 +53,16 @@ TEST(ContentLegsScreen, EachCellHoldsItsOwnPictureInTheSlotsItsScreenTints) {
     for (unsigned char v : values) EXPECT_TRUE(c.slots.count(v)) << c.what << " holds " << int(v);
     EXPECT_TRUE(pictures.insert(px).second) << c.what << " repeats another cell";
   }
+}
+
+// The item screen draws the dot over the end of a row's count: four pixels in the corner, the rest clear.
+TEST(ContentLegsScreen, TheItemDotIsFourPixelsInItsCorner) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const built_content::image dot = built_content::read_image("dialog/dots/dot.bmp");
+  ASSERT_EQ(dot.px.size(), 64u);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(static_cast<unsigned char>(dot.px[static_cast<size_t>(y * 8 + x)]), x >= 6 && y >= 6 ? slot_0 : clear) << x << "," << y;
 }
 
 }  // namespace

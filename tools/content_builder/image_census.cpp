@@ -47,7 +47,7 @@ constexpr image_group groups[] = {
     {"dialog/", 160, 152, 0, 0, ps::screen, "player_screen trivia_screen"},
     {"dialog/", 160, 176, 0, 0, ps::screen, "wallet_screen"},
     {"dialog/", 64, 32, 0, 0, ps::word, "tickets"},
-    {"dialog/dots/", 8, 8, 0, 0, ps::cells, "dot"},
+    {"dialog/dots/", 8, 8, 0, 0, ps::dot, "dot"},
     {"dialog/map/", 40, 8, 8, 8, ps::cells, "graphics"},
     {"dialog/meta/", 6, 6, 0, 0, ps::cursor, "meta_selector"},
     {"dialog/picture/", 56, 48, 0, 0, ps::cells, "black_bars"},

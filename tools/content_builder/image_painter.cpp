@@ -575,6 +575,10 @@ void paint_legs(canvas& c) {
   for (int y : {96, 112, 128}) c.set(128, y, mid_dark);
 }
 
+// The item screen's dot stands where a row's count ends: drawn small and low, it leaves the count's
+// last digit readable.
+void paint_dot(canvas& c) { c.fill_rect(6, 6, 2, 2, light); }
+
 }  // namespace
 
 canvas image_painter::paint(const image_entry& e) {
@@ -624,6 +628,9 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::legs:
       paint_legs(c);
+      break;
+    case paint_style::dot:
+      paint_dot(c);
       break;
     case paint_style::cells:
       paint_cells(c, e);
