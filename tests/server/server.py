@@ -465,7 +465,8 @@ INVENTORY = (("POTION", "RESTORES\n20 HP", 2, 4, 3, 9, 0x10), ("CAP", "", 6, 30,
              ("BOOTS", "", 6, 34, 1, 1, 0x02), ("ROPE", "", 1, 35, 1, 1, 0))
 ITEM_IDS = 700  # the items' own ids, by their first place in the list
 WORN = 0x08
-USE_ITEM, TOSS_ITEM, WEAR_ITEM = (12, 2), (12, 1), (12, 3)
+STACK, MASK = 5, 7  # places in a kept item: its id, then the fields of INVENTORY
+ITEM_ACTIONS = {(12, 2): "use", (12, 1): "toss", (12, 3): "wear"}
 
 
 class Inventory:
@@ -484,18 +485,18 @@ class Inventory:
     def answer(self, group, number, values):
         if (group, number) == (4, 2):
             return self.listed(4, 2) + self.listed(3, 11)
-        if (group, number) not in (USE_ITEM, TOSS_ITEM, WEAR_ITEM) or not values or not values[0]:
+        action = ITEM_ACTIONS.get((group, number))
+        if not action or not values or not values[0]:
             return b""
         index = values[0][0]
-        print(f"item {'use' if (group, number) == USE_ITEM else 'toss' if (group, number) == TOSS_ITEM else 'wear'} "
-              f"{index}", flush=True)
+        print(f"item {action} {index}", flush=True)
         if index < len(self.items):
             item = self.items[index]
-            if (group, number) == USE_ITEM:
-                item[5] -= 1
-            if (group, number) == WEAR_ITEM:
-                item[7] ^= WORN
-            if (group, number) == TOSS_ITEM or item[5] <= 0:
+            if action == "use":
+                item[STACK] -= 1
+            elif action == "wear":
+                item[MASK] ^= WORN
+            if action == "toss" or item[STACK] <= 0:
                 del self.items[index]
         return self.listed(3, 11)
 
@@ -638,7 +639,6 @@ class World:
             return None
         self.inventory_sent = True
         return self.inventory.listed(3, 11)
-
 
 
 # --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
