@@ -15,7 +15,7 @@ from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, save_png
 from shop_talk_test import tap
-from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
+from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, entered_world, picture
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 
@@ -52,12 +52,7 @@ def test_the_item_screen_from_the_game_menu(binary):
     server_run = Server("world", tcp, udp, seconds=100, extra=("--content", content, "--hash", HASH))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
-        found, origin, log, walk = world_window(x, client, server_run)
-        assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-        assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
-            server_run.output() + client.output()[-2000:]
-        assert walk.settled_at(spawn, 30), f"{walk.at()} {server_run.output()}"
-        time.sleep(1.0)  # the fade-in
+        found, origin, log, _ = entered_world(x, client, server_run, spawn)
 
         # 1. Escape, Down, X on ITEM asks for the items.
         for key in ("Escape", "Down", "x"):

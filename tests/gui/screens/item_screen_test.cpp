@@ -16,19 +16,12 @@
 #include "norvane/include/packet.h"
 #include "norvane/include/packet_explorer.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {
 
-// Server bytes: every field is a length byte and its bytes.
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
-std::string keyword(int group, int number) { return field({static_cast<char>(group), static_cast<char>(number), 0}); }
-std::string i32(int v) {
-  std::string b;
-  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-  return field(b);
-}
-std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
+using namespace server_bytes;
 
 struct entry {
   std::string name, summary;
@@ -37,7 +30,7 @@ struct entry {
 
 // An item list, (3,11) or (4,2): the count, then seven fields an item.
 std::string item_list(int group, int number, const std::vector<entry>& items) {
-  std::string bytes = keyword(group, number) + field(std::string(1, static_cast<char>(items.size())));
+  std::string bytes = keyword(group, number) + byte(static_cast<int>(items.size()));
   for (const entry& e : items)
     bytes += i32(e.usci) + i32(e.id) + text(e.name) + text(e.summary) + i32(10) + i32(0) +
              field({static_cast<char>(e.type), static_cast<char>(e.stack_max), static_cast<char>(e.stack),
@@ -54,19 +47,6 @@ const std::vector<entry> world_items = {
     {"ROPE", "A ROPE", 1, 35, 1, 1, 0, 106}};
 
 entry plain(const std::string& name, int type, int usci) { return {name, name, type, 40 + usci, 1, 1, 0, usci}; }
-
-std::string hex(const std::string& pairs) {
-  std::string out;
-  for (size_t i = 0; i + 1 < pairs.size();) {
-    if (pairs[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out += static_cast<char>(std::stoi(pairs.substr(i, 2), nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
 
 constexpr unsigned char slot0 = 1, slot1 = 2, slot2 = 3, slot3 = 4;  // an image's pixel values, by colour slot
 
@@ -130,7 +110,7 @@ class ItemScreen : public toolkit::screen_scene {
   }
   static void feedback(int code) {
     static char* fields[4];
-    const std::string bytes = field(std::string(1, static_cast<char>(code)));
+    const std::string bytes = byte(code);
     const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
     packet_explorer pe(fields, count);
     unpack_item_feedback(&pe);
