@@ -54,8 +54,10 @@ def test_the_item_screen_from_the_game_menu(binary):
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
         found, origin, log, _ = entered_world(x, client, server_run, spawn)
 
-        # 1. Escape, Down, X on ITEM asks for the items.
-        for key in ("Escape", "Down", "x"):
+        # 1. Escape opens the game menu; Down, X on ITEM asks for the items.
+        tap(x, found, "Escape")
+        assert wait_for(lambda: lit_in(picture(x.fbdir, origin)[0], GAME_MENU) > 400, 10), client.output()[-2000:]
+        for key in ("Down", "x"):
             tap(x, found, key)
             time.sleep(0.4)
         assert wait_for(lambda: sent(log, GET_INVENTORY), 10), client.output()[-2000:]
