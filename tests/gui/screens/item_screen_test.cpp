@@ -523,7 +523,11 @@ TEST_F(ItemScreen, LeavingStartsTheLoadingScreenAndTheHubsStarterOpensItAgain) {
 // Whatever the server sends, the screen reads and draws inside its records and lists.
 TEST_F(ItemScreen, HostileInventoriesAreSortedAndDrawnWithinBounds) {
   std::vector<entry> full;
-  for (int i = 0; i < 127; ++i) full.push_back(plain("I" + std::to_string(i), 2, i % 3 ? i : 7));
+  for (int i = 0; i < 127; ++i) {
+    std::string name = "I";
+    name += std::to_string(i);
+    full.push_back(plain(name, 2, i % 3 ? i : 7));
+  }
   std::vector<entry> odd = {{"NEGATIVE", std::string(36, '\n'), -1, 113, -5, 9, 0x1A, 1},
                             {"TYPE", "X", -128, 4, -128, -1, -1, 1},
                             {"LONGERNAMEPASTITSSIZE", std::string(60, 'S'), 9, 52, 127, 127, 0x18, 2}};
@@ -542,7 +546,9 @@ TEST_F(ItemScreen, HostileInventoriesAreSortedAndDrawnWithinBounds) {
     frame({k});
   // Records that no handler terminated.
   item raw;
-  std::memset(&raw, 'A', sizeof raw);
+  std::memset(raw._name, 'A', sizeof raw._name);
+  std::memset(raw._summary, 'A', sizeof raw._summary);
+  raw._type = raw._stack_max = raw._stack = raw._mask = 'A';
   raw._usci = 3;
   _gui_::start_item_screen(false, cache._scratch_pad);
   item_screen::filter_items_into_pockets(std::vector<item>(200, raw));
