@@ -195,11 +195,12 @@ void trap_entity_menu::exit() {
   _gui_::game_dialog::close_gui();
 }
 
+// The answer list exists only once its question has been typed; the item box shows once its
+// question has.
 void trap_entity_menu::draw() {
   if (_pspeech->running()) _pspeech->draw(0, 0);
-  if (_pspeech->printing()) return;
   if (_matrix.running()) _matrix.draw(0, 0);
-  if (_cfm_box) _cfm_box->draw();
+  if (_cfm_box && !_pspeech->printing()) _cfm_box->draw();
 }
 
 void trap_entity_menu::update(int frames) {

@@ -154,6 +154,12 @@ def currencies(money, gold, blue):
     return keyword(3, 10) + i32(money) + i32(gold) + i32(blue)
 
 
+def wallet(friend_code, nickname, mask, money, product, chip_colour, skin_colour, worn_item, chip_item, *tickets):
+    """(4,15): the wallet card of another player; eight tickets."""
+    return (keyword(4, 15) + i64(friend_code) + text(nickname) + byte(mask) + b"".join(
+        i32(v) for v in (money, product, chip_colour, skin_colour, worn_item, chip_item) + tuple(tickets)))
+
+
 def item_list(group, number, items):
     """(4,2) goods or (3,11) the player's items: a one-byte count, then per item its id, kind, name, summary, price,
     coin and one field of type, stack size, stack, mask and coin type. items: (name, price) pairs."""
@@ -236,7 +242,7 @@ CLIENT_VALUE_COUNTS = {
     (1, 1): 2, (1, 2): 1, (1, 3): 0, (1, 4): 1, (1, 5): 1, (1, 6): 0,
     (2, 14): 1, (2, 19): 1, (2, 24): 3,
     (3, 4): 2, (3, 8): 1, (3, 9): 1,
-    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 0, (4, 7): 0, (4, 8): 0, (4, 11): 0, (4, 17): 0,
+    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 0, (4, 7): 0, (4, 8): 1, (4, 11): 0, (4, 17): 0,
     (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
     (14, 4): 2,
 }
