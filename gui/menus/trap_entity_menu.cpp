@@ -62,16 +62,16 @@ void trap_entity_menu::ask(const entity& e) {
   switch (e._prod) {
     case 40: case 41: return fruit_spawn_setup(e);
     case 51: case 59: return item_setup(e);
-    case 60: return queue_question("Break rock?\033", obstruction_id);
+    case 60: return queue_question("Break rock?", obstruction_id);
     case 61:
       _gui_::game_dialog::start_gui(item_box_id, 0);
       open_speech(2, "Path obstructed by\nweed.", plain_text);
       _close_after_speech = true;
       return;
-    case 63: return queue_question("Use SLIDE?\033", obstruction_id);
-    case 64: return queue_question("Use FORCE?\033", fruitspawn_id);
-    case 65: return queue_question("Use KEY?\033", fruitspawn_id);
-    case cart: return queue_question("Use CART?\033", obstruction_id);
+    case 63: return queue_question("Use SLIDE?", obstruction_id);
+    case 64: return queue_question("Use FORCE?", fruitspawn_id);
+    case 65: return queue_question("Use KEY?", fruitspawn_id);
+    case cart: return queue_question("Use CART?", obstruction_id);
     default: return;
   }
 }
@@ -86,9 +86,9 @@ void trap_entity_menu::queue_question(const char* question, int id) {
 
 void trap_entity_menu::fruit_spawn_setup(const entity& tree) {
   switch (tree._opr) {
-    case tree_bare: return queue_question("Plant seed?\033", fruitspawn_id);
-    case tree_seed: case tree_grown: return epq::dialog_speech("Seed?\033");
-    case tree_fruit: return queue_question("Pluck fruit?\033", fruitspawn_id);
+    case tree_bare: return queue_question("Plant seed?", fruitspawn_id);
+    case tree_seed: case tree_grown: return epq::dialog_speech("Seed?");
+    case tree_fruit: return queue_question("Pluck fruit?", fruitspawn_id);
     default: return;
   }
 }
@@ -98,7 +98,7 @@ void trap_entity_menu::item_setup(const entity& item) {
   int n = 8;
   for (int i = 0; i < entity::name_size && item._name[i]; ++i)
     question[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(item._name[i])));
-  std::snprintf(question + n, sizeof question - n, "?\033");
+  std::snprintf(question + n, sizeof question - n, "?");
   _gui_::game_dialog::start_gui(item_box_id, 0);
   _cfm_box.reset(make_cfm_dialog(text(yes_label), ITEM_YES, text(no_label), ITEM_NO, answer_rect));
   open_speech(2, question, question_text);

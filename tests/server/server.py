@@ -622,6 +622,7 @@ class Shop:
         self.berthold = None  # (column, row)
         self.bought = []
         self.invitation_due = None
+        self.arrival_due = False
 
     def place_beside(self, map_id, col, row):
         """The first order places them; later levels have no neighbours."""
@@ -641,30 +642,38 @@ class Shop:
         self.place = (map_id, right, row)
         self.bag = (left, row)
         self.berthold = (col, row + 1)
+        self.arrival_due = True
         print(f"shopkeeper at {right},{row}", flush=True)
         print(f"bag at {left},{row}", flush=True)
         print(f"{BERTHOLD_NAME} at {col},{row + 1}", flush=True)
 
     def records(self, level):
+        """The shopkeeper, in the level's snapshot; the others follow in a snapshot of their own, as the level's
+        packet would otherwise outgrow a small one."""
         if not self.place or self.place[0] != level.id:
             return []
         _, col, row = self.place
-        records = [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
-                                      direction=DOWN, name="SHOP")]
-        if self.bag:
-            records.append(wire.entity_record(BAG_ID, product=BAG_PRODUCT, x=self.bag[0] * CELL,
-                                              y=self.bag[1] * CELL, name="BAG"))
-        records.append(wire.entity_record(BERTHOLD_ID, product=BERTHOLD_PRODUCT, x=self.berthold[0] * CELL,
-                                          y=self.berthold[1] * CELL, direction=DOWN, name=BERTHOLD_NAME,
-                                          colours4=OWN_COLOURS))
-        return records
+        return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
+                                   direction=DOWN, name="SHOP")]
+
+    def kept(self, changed):
+        """Snapshot records of the level's ids other than the changed ones, each of its id alone: kept as it is."""
+        return [wire.entity_record(temp_id) for temp_id in self.world.level_ids(self.world.level)
+                if temp_id not in changed]
+
+    def arrivals(self):
+        """The snapshot that brings the bag and BERTHOLD1."""
+        self.arrival_due = False
+        bag = wire.entity_record(BAG_ID, product=BAG_PRODUCT, x=self.bag[0] * CELL, y=self.bag[1] * CELL, name="BAG")
+        berthold = wire.entity_record(BERTHOLD_ID, product=BERTHOLD_PRODUCT, x=self.berthold[0] * CELL,
+                                      y=self.berthold[1] * CELL, direction=DOWN, name=BERTHOLD_NAME,
+                                      colours4=OWN_COLOURS)
+        return wire.snapshot(self.kept((BAG_ID, BERTHOLD_ID)) + [bag, berthold])
 
     def bag_taken(self):
-        """A snapshot that keeps every other record of the level as it is (a record of only its id) and removes the
-        bag."""
+        """The snapshot that removes the bag."""
         self.bag = None
-        kept = [wire.entity_record(temp_id) for temp_id in self.world.level_ids(self.world.level) if temp_id != BAG_ID]
-        return wire.snapshot(kept + [wire.entity_record(BAG_ID, remove=True)])
+        return wire.snapshot(self.kept((BAG_ID,)) + [wire.entity_record(BAG_ID, remove=True)])
 
     def ids(self, level):
         """The temporary ids of the neighbours on the level."""
@@ -672,8 +681,10 @@ class Shop:
             return []
         return [SHOPKEEPER_ID] + ([BAG_ID] if self.bag else []) + [BERTHOLD_ID]
 
-    def due_invitation(self):
-        """BERTHOLD1's trade invitation once it is due, else None."""
+    def due(self):
+        """The bag's and BERTHOLD1's arrival after the level, or his trade invitation once it is due, else None."""
+        if self.arrival_due and self.world.level and self.world.level.id == self.place[0]:
+            return self.arrivals()
         if self.invitation_due is None or time.monotonic() < self.invitation_due:
             return None
         self.invitation_due = None
@@ -942,8 +953,8 @@ def play_world(session, world, start):
             chat_due = None
             print("chat sending", flush=True)
             pending = session.exchange(wire.chat_message(*CHAT_LINE))
-        elif world.shop and (invitation := world.shop.due_invitation()):
-            pending = session.exchange(invitation)
+        elif world.shop and (due := world.shop.due()):
+            pending = session.exchange(due)
         elif flood and flood.ready():
             pending = flood.send(session)
         else:

@@ -81,7 +81,7 @@ TEST_F(TrapMenu, RockAsksThenShowsTheYesNoListUnderItsId) {
   EXPECT_EQ(queued_texts(), (std::vector<std::string>{"54", "10"}));
   settle();
   frame();
-  EXPECT_EQ(shown_page().rfind("Break rock?", 0), 0u);
+  EXPECT_EQ(shown_page(), "Break rock?/");
   EXPECT_EQ(_gui_::game_dialog::_id, 44);
   EXPECT_EQ(_gui_::game_dialog::_z, 0);
   EXPECT_EQ(menu()->_matrix.get_rect(), (__nvn_rect<int>{112, 64, 48, 32}));
@@ -136,11 +136,11 @@ TEST_F(TrapMenu, FruitTreeQuestionsFollowItsState) {
     int after_yes;  // the tree's state after YES; -1: nothing is asked
   };
   const tree_case cases[] = {
-      {55, "Plant seed?", 56},
-      {58, "Pluck fruit?", 57},
-      {56, "Seed?", -1},
-      {57, "Seed?", -1},
-      {20, "", -1},
+      {55, "Plant seed?/", 56},
+      {58, "Pluck fruit?/", 57},
+      {56, "Seed?/", -1},
+      {57, "Seed?/", -1},
+      {20, "/", -1},
   };
   for (const tree_case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -152,10 +152,10 @@ TEST_F(TrapMenu, FruitTreeQuestionsFollowItsState) {
     object = tree;
     gui->start_flexible_entity_dialog(tree.get());
     own->interact(tree.get());
-    EXPECT_EQ(queued_texts().size(), c.after_yes >= 0 ? 3u : c.question.empty() ? 0u : 1u);
+    EXPECT_EQ(queued_texts().size(), c.after_yes >= 0 ? 3u : c.question == "/" ? 0u : 1u);
     settle();
     frame();
-    EXPECT_EQ(shown_page().rfind(c.question, 0), 0u) << shown_page();
+    EXPECT_EQ(shown_page(), c.question);
     if (c.after_yes < 0) {
       EXPECT_EQ(_gui_::game_dialog::_id, 0);
       continue;
@@ -180,7 +180,7 @@ TEST_F(TrapMenu, BagAsksOverTheBoxAndYesPicksItUp) {
   EXPECT_EQ(_gui_::game_dialog::_id, 70);
   settle();
   frame();
-  EXPECT_EQ(shown_page().rfind("Pick up/BAG?", 0), 0u) << shown_page();
+  EXPECT_EQ(shown_page(), "Pick up/BAG?");
   EXPECT_EQ(line_at(128, 72), "YES");
   outgoing_packet().clear();
   frame({SDL_SCANCODE_X});
