@@ -16,13 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
-#include "fuzz/fuzz_world.h"
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
@@ -32,11 +31,8 @@
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
-#include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/include/packet.h"
-#include "resource_manager.h"
-#include "tests/kit/box_images.h"
 
 namespace {
 
@@ -175,14 +171,7 @@ void close_menu() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("glimmerkin_fuzz_inworld_menus")) return 1;
-  resource_manager::init_fonts();
-  pixel_kit::write_box_images();
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
+  if (!start_fuzz_hub("glimmerkin_fuzz_inworld_menus")) return 1;
   core = std::make_unique<_core_controller_>();
   core_controller = core.get();
   cache._text_speed = 2;

@@ -98,8 +98,10 @@ class menu_scene : public screen_scene {
     core->update(1);
     gui->update(1);
     fill_picture({0, 0, 0});
-    core->draw(0, 0);
+    draw();
   }
+  // The event player's layers, the game dialogue on its own.
+  virtual void draw() { core->draw(0, 0); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
