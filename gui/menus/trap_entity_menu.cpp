@@ -123,12 +123,17 @@ int trap_entity_menu::list_answer() {
   return 0;
 }
 
-void trap_entity_menu::input_obstruction(entity* player, entity* other) {
+bool trap_entity_menu::yes_taken(entity* player, entity* other) {
   const int answer = list_answer();
-  if (!answer) return;
+  if (!answer) return false;
   exit();
-  if (!player || !other) return;
-  if (answer != YES) return other->special(0);
+  if (!player || !other) return false;
+  if (answer != YES) other->special(0);
+  return answer == YES;
+}
+
+void trap_entity_menu::input_obstruction(entity* player, entity* other) {
+  if (!yes_taken(player, other)) return;
   if (other->_prod == cart) {
     other->update_dir(nvn_dir::LEFT);
     player->_master = other->weak_from_this();
@@ -141,11 +146,7 @@ void trap_entity_menu::input_obstruction(entity* player, entity* other) {
 }
 
 void trap_entity_menu::input_fruitspawn(entity* player, entity* other) {
-  const int answer = list_answer();
-  if (!answer) return;
-  exit();
-  if (!player || !other) return;
-  if (answer != YES) return other->special(0);
+  if (!yes_taken(player, other)) return;
   if (other->_prod == cart) player->_master = other->weak_from_this();
   if (is_bush(other->_prod))
     answer_tree(*other);

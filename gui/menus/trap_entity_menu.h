@@ -54,6 +54,8 @@ class trap_entity_menu {
   void queue_question(const char* question, int id);
   // Which answer the list took this frame: YES, NO (Z included), or 0 while it only moved.
   int list_answer();
+  // The list's answer ends the menu; NO acts with special(0). True for YES on an object still there.
+  bool yes_taken(entity* player, entity* other);
   void pick_up_item();
   void box_answer(int code);
 };

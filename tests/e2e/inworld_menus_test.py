@@ -14,12 +14,10 @@ import re
 import sys
 import time
 
-from client import Server, free_ports, on_display, run_cases, wait_for
-from liveness import ends_cleanly
-from remembered_login_test import HASH
+from client import run_cases, wait_for
 from screenshot import lit, save_png
-from shop_talk_test import TYPED, received, sent, tap, walks_again
-from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, changed, picture, world_window
+from shop_talk_test import TYPED, in_the_world, received, sent, tap, walks_again
+from world_walk_test import changed, picture
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -36,30 +34,9 @@ def lit_in(shown, box):
     return sum(lit(shown[y][x]) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
 
 
-def in_the_world(binary, extra, check):
-    """The client in the world scenario with these options, logged in, at its start; then check(x, found, origin,
-    log, walk, server_run, levels) and a clean SIGTERM."""
-    content = os.path.dirname(os.path.abspath(binary))
-    levels = test_server.read_manifest(test_server.manifest_path(content))
-    tcp, udp = free_ports()
-    server_run = Server("world", tcp, udp, seconds=100, extra=("--content", content, "--hash", HASH) + extra)
-    settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
-    with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
-        found, origin, log, walk = world_window(x, client, server_run)
-        assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-        assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
-            server_run.output() + client.output()[-2000:]
-        assert wait_for(lambda: "world level" in server_run.output(), 30), server_run.output()
-        start = re.search(r"world level \d+ at (\d+),(\d+)", server_run.output()).groups()
-        assert walk.settled_at(cell_xy(*(int(v) for v in start)), 30), f"{walk.at()} {server_run.output()}"
-        time.sleep(1.0)  # the fade-in
-        check(x, found, origin, log, walk, server_run, levels)
-        ends_cleanly(client, server_run)
-
-
-def bag_and_berthold(x, found, origin, log, walk, server_run, levels):
-    spawn = levels[1].spawn
-    assert f"bag at {spawn[0] - 1},{spawn[1]}" in server_run.output(), server_run.output()
+def bag_and_berthold(x, found, origin, log, walk, server_run, client):
+    col, row = re.search(r"world level \d+ at (\d+),(\d+)", server_run.output()).groups()
+    assert f"bag at {int(col) - 1},{row}" in server_run.output(), server_run.output()
 
     # Left turns the player to the bag; X asks, and X once the question shows picks it up.
     tap(x, found, "Left")
@@ -67,7 +44,7 @@ def bag_and_berthold(x, found, origin, log, walk, server_run, levels):
     time.sleep(TYPED)
     assert not sent(log, 2, 19), "picked up before the question showed"
     assert x.press_until(found, "x", lambda: sent(log, 2, 19)), \
-        f"no pick-up at {walk.at()}: {server_run.output()} {x and ''}"
+        f"no pick-up at {walk.at()}: {server_run.output()} {client.output()[-2000:]}"
     assert sent(log, 2, 19)[0] == [wire.i32(test_server.BAG_ID)[1:]], sent(log, 2, 19)
     assert wait_for(lambda: received(log, wire.entity_record(test_server.BAG_ID, remove=True)), 10), \
         server_run.output()
@@ -103,15 +80,14 @@ def test_the_bag_and_another_player(binary):
 
 def rock_start(binary):
     """The free cell left of map 1's first rock, facing it, as --start takes it."""
-    content = os.path.dirname(os.path.abspath(binary))
-    level = test_server.read_manifest(test_server.manifest_path(content))[1]
+    level = test_server.read_manifest(test_server.manifest_path(os.path.dirname(os.path.abspath(binary))))[1]
     rock = next(t for t in level.traps if t.product == ROCK)
     taken = {(d.col, d.row) for d in level.doors} | {(t.col, t.row) for t in level.traps}
     assert (rock.col - 1, rock.row) not in taken, f"the cell left of the rock at {rock.col},{rock.row} is taken"
     return f"1,{rock.col - 1},{rock.row},4"
 
 
-def break_the_rock(x, found, origin, log, walk, server_run, levels):
+def break_the_rock(x, found, origin, log, walk, server_run, client):
     before, _ = picture(x.fbdir, origin)
     tap(x, found, "x")
     time.sleep(TYPED)
