@@ -18,6 +18,9 @@ inline constexpr dialog_labels use_label = {"USE", "BRUKA"};
 inline constexpr dialog_labels sport_label = {"SPORT", "HA PÅ"};
 inline constexpr dialog_labels toss_label = {"TOSS", "HIVA"};
 inline constexpr dialog_labels cancel_label = {"CANCEL", "AVBRYT"};
+inline constexpr dialog_labels go_up_label = {"GO UP", "GÅ UP"};
+inline constexpr dialog_labels trade_label = {"TRADE", "BYTA"};
+inline constexpr dialog_labels spar_label = {"SPAR", "SPARR"};
 
 // The label in the chosen language; any other setting reads English.
 inline const char* label(const dialog_labels& l, int language) { return l[language == 1 ? 1 : 0]; }

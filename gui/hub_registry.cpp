@@ -8,6 +8,9 @@
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/static_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/inspect_zav_chip_screen.h"
 #include "gui/screens/item_screen.h"
@@ -184,6 +187,9 @@ void connect_message_routes() {
   msg_hooks.start_learn_move = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.start_learn_move_menu = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.game_dialog = _gui_::game_dialog::take_queued_id;
+  gui_hooks.invitation_answer = [](bool yes) {
+    reach(_gui_::d, _gui_::interaction_menu_ops, &interaction_menu_entry::invitation_answered, yes);
+  };
 }
 
 std::unique_ptr<_gui_> the_hub;
@@ -199,6 +205,9 @@ void create_gui() {
   msg_hooks_before = msg_hooks;
   register_screens();
   register_cpu_entity_menu();
+  register_static_entity_menu();
+  register_trap_entity_menu();
+  register_interaction_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();

@@ -8,8 +8,8 @@ namespace server_bytes {
 inline std::string field(const std::string& payload) {
   return std::string(1, static_cast<char>(payload.size())) + payload;
 }
-inline std::string keyword(int group, int number) {
-  return field({static_cast<char>(group), static_cast<char>(number), 0});
+inline std::string keyword(int group, int number, int sub = 0) {
+  return field({static_cast<char>(group), static_cast<char>(number), static_cast<char>(sub)});
 }
 inline std::string i32(int v) {  // four bytes, little-endian
   std::string b;

@@ -516,7 +516,7 @@ class World:
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
-        self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        self.shop = Shop(self) if getattr(getattr(session, "options", None), "neighbours", False) else None
         self.inventory = Inventory()
         self.inventory_sent = not self.SENDS_INVENTORY
 
@@ -528,10 +528,9 @@ class World:
         """Snapshot records of the characters placed on the level besides the walkers and doors."""
         return self.shop.records(level) if self.shop else []
 
-    def level_packet(self, map_id, col, row, direction):
-        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
-        per door and the level's traps."""
-        level = self.levels[map_id]
+    def level_records(self, level):
+        """The level's snapshot records: the walkers on the lane, an entryway per door, the level's traps and its
+        characters."""
         records = []
         if self.lane(level):
             lane_col, lane_row, length = level.lane
@@ -545,7 +544,18 @@ class World:
         for k, trap in enumerate(level.traps):
             records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
                                               y=trap.row * CELL, name=trap.name))
-        records += self.characters(level)
+        return records + self.characters(level)
+
+    def level_ids(self, level):
+        """The temporary ids of the level's records, in their order."""
+        walkers = [temp_id for temp_id, _, _ in WALKERS] if self.lane(level) else []
+        return (walkers + [DOOR_IDS + door.number for door in level.doors] +
+                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []))
+
+    def level_packet(self, map_id, col, row, direction):
+        """(11,1), the player's own entity (3,1) and the snapshot (2,1) of the level's records last."""
+        level = self.levels[map_id]
+        records = self.level_records(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
                                    self.own_colours) +
@@ -641,23 +651,37 @@ class World:
         return self.inventory.listed(3, 11)
 
 
-# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
+# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers; a bag on the first
+# free cell left of the start and another player, BERTHOLD1, on the cell below it.
 SHOPKEEPER_ID, SHOPKEEPER_PRODUCT = 222, 222
+BAG_ID, BAG_PRODUCT = 223, 51
+BERTHOLD_ID, BERTHOLD_PRODUCT, BERTHOLD_NAME = 224, 190, "BERTHOLD1"
+INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade invitation
+# BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
+# eight tickets.
+BERTHOLD_WALLET = (123456789, BERTHOLD_NAME, 0, 300, BERTHOLD_PRODUCT, 9, 2, 0, 0) + (0,) * 8
 SHOP_MONEY = (500, 5, 120)  # money, gold, blue
 SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
 
 
 class Shop:
-    """The shopkeeper's place and answers: (2,14) on him opens the shop (8,3), (9,15) the currencies, (4,11) the
-    goods, and a purchase (9,17) the currencies and the player's items with the good bought."""
+    """The neighbours' places and answers: (2,14) on the shopkeeper opens the shop (8,3), (9,15) the currencies,
+    (4,11) the goods, and a purchase (9,17) the currencies and the player's items with the good bought; (2,19) on the
+    bag takes it away (a snapshot whose bag record carries (2,13)); (4,8) on BERTHOLD1 his wallet card (4,15), and a
+    second later his trade invitation (quick 10)."""
 
-    def __init__(self, levels):
-        self.levels = levels
+    def __init__(self, world):
+        self.world = world
+        self.levels = world.levels
         self.place = None  # (map id, column, row)
+        self.bag = None  # (column, row) while the bag lies there
+        self.berthold = None  # (column, row)
         self.bought = []
+        self.invitation_due = None
+        self.arrival_due = False
 
     def place_beside(self, map_id, col, row):
-        """The first order places him; later levels have no shopkeeper."""
+        """The first order places them; later levels have no neighbours."""
         if self.place:
             return
         level = self.levels[map_id]
@@ -665,21 +689,80 @@ class Shop:
         if level.lane:
             lane_col, lane_row, length = level.lane
             taken |= {(lane_col + k, lane_row) for k in range(length)}
-        col += 1
-        while (col, row) in taken:
-            col += 1
-        self.place = (map_id, col, row)
-        print(f"shopkeeper at {col},{row}", flush=True)
+        right = col + 1
+        while (right, row) in taken:
+            right += 1
+        left = col - 1
+        while (left, row) in taken:
+            left -= 1
+        self.place = (map_id, right, row)
+        self.bag = (left, row)
+        self.berthold = (col, row + 1)
+        self.arrival_due = True
+        print(f"shopkeeper at {right},{row}", flush=True)
+        print(f"bag at {left},{row}", flush=True)
+        print(f"{BERTHOLD_NAME} at {col},{row + 1}", flush=True)
 
     def records(self, level):
+        """The shopkeeper, in the level's snapshot; the others follow in a snapshot of their own, as the level's
+        packet would otherwise outgrow a small one."""
         if not self.place or self.place[0] != level.id:
             return []
         _, col, row = self.place
         return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
                                    direction=DOWN, name="SHOP")]
 
+    def kept(self, changed):
+        """Snapshot records of the level's ids other than the changed ones, each of its id alone: kept as it is."""
+        return [wire.entity_record(temp_id) for temp_id in self.world.level_ids(self.world.level)
+                if temp_id not in changed]
+
+    def arrivals(self):
+        """The snapshot that brings the bag and BERTHOLD1."""
+        self.arrival_due = False
+        bag = wire.entity_record(BAG_ID, product=BAG_PRODUCT, x=self.bag[0] * CELL, y=self.bag[1] * CELL, name="BAG")
+        berthold = wire.entity_record(BERTHOLD_ID, product=BERTHOLD_PRODUCT, x=self.berthold[0] * CELL,
+                                      y=self.berthold[1] * CELL, direction=DOWN, name=BERTHOLD_NAME,
+                                      colours4=OWN_COLOURS)
+        return wire.snapshot(self.kept((BAG_ID, BERTHOLD_ID)) + [bag, berthold])
+
+    def bag_taken(self):
+        """The snapshot that removes the bag."""
+        self.bag = None
+        return wire.snapshot(self.kept((BAG_ID,)) + [wire.entity_record(BAG_ID, remove=True)])
+
+    def ids(self, level):
+        """The temporary ids of the neighbours on the level."""
+        if not self.place or self.place[0] != level.id:
+            return []
+        return [SHOPKEEPER_ID] + ([BAG_ID] if self.bag else []) + [BERTHOLD_ID]
+
+    def due(self):
+        """The bag's and BERTHOLD1's arrival after the level, or his trade invitation once it is due, else None."""
+        if self.arrival_due and self.world.level and self.world.level.id == self.place[0]:
+            return self.arrivals()
+        if self.invitation_due is None or time.monotonic() < self.invitation_due:
+            return None
+        self.invitation_due = None
+        print(f"invitation from {BERTHOLD_NAME}", flush=True)
+        return wire.quick(10, wire.text(str(BERTHOLD_ID)))
+
     def answer(self, group, number, values):
-        if (group, number) == (2, 14) and values and wire.field_int(values[0]) == SHOPKEEPER_ID:
+        asked = wire.field_int(values[0]) if values else None
+        if (group, number) == (2, 19) and asked == BAG_ID and self.bag and self.world.level:
+            print(f"bag picked up {asked}", flush=True)
+            return self.bag_taken()
+        if (group, number) == (4, 3):
+            print("contacts asked", flush=True)
+            return b""
+        if (group, number) == (4, 8) and asked == BERTHOLD_ID:
+            print(f"wallet asked {asked}", flush=True)
+            self.invitation_due = time.monotonic() + INVITATION_WAIT
+            return wire.wallet(*BERTHOLD_WALLET)
+        if (group, number) in ((7, 1), (7, 5)):
+            print(f"invitation {group},{number} from {asked}", flush=True)
+            return b""
+        if (group, number) == (2, 14) and asked == SHOPKEEPER_ID:
             return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
         if (group, number) == (9, 15):
             return wire.currencies(*SHOP_MONEY)
@@ -930,6 +1013,8 @@ def play_world(session, world, start):
             chat_due = None
             print("chat sending", flush=True)
             pending = session.exchange(wire.chat_message(*CHAT_LINE))
+        elif world.shop and (due := world.shop.due()):
+            pending = session.exchange(due)
         elif flood and flood.ready():
             pending = flood.send(session)
         else:
@@ -1283,7 +1368,9 @@ def main(argv=None):
     parser.add_argument("--world-delay", type=float, default=0.0,
                         help="world, story: hold the start level back this many seconds after (1,5)")
     parser.add_argument("--neighbours", action="store_true",
-                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them")
+                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them; "
+                             "a bag left of the start, picked up when asked; BERTHOLD1 below the start, whose "
+                             "wallet card is followed by his trade invitation")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--flood", choices=FLOOD_KINDS,

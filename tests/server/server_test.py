@@ -507,6 +507,30 @@ class WorldScenarioTest(unittest.TestCase):
             expected = (listed(4, 2) if sent == wire.keyword(4, 2) else b"") + listed(3, 11)
             client.until(expected, 3)
         self.assertEqual([entry[0] for entry in items], ["CAP", "SCARF", "BOOK", "KEY", "BOOTS"])
+    def test_neighbours_place_a_bag_and_berthold1_who_answer_pick_up_and_wallet(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
+        client.until(wire.new_map(1), 6)
+        # After the level, a snapshot of their own: left of the start stands a door, so the bag lies on the cell
+        # beyond it; every record of the level is kept as it stands (its id alone).
+        bag = wire.entity_record(223, product=51, x=4 * 16, y=5 * 16, name="BAG")
+        arrivals = client.until(bag, 3)
+        self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), arrivals)
+        self.assertIn(wire.entity_record(224, product=190, x=6 * 16, y=6 * 16, direction=2, name="BERTHOLD1",
+                                         colours4=server.OWN_COLOURS), arrivals)
+        client.answer_next = wire.i32(7) + wire.keyword(2, 19) + wire.i32(223)
+        client.packet()
+        taken = client.until(wire.entity_record(223, remove=True), 3)
+        # Every other record of the level is kept as it stands: its id alone.
+        self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), taken)
+        client.answer_next = wire.i32(7) + wire.keyword(2, 19) + wire.i32(223)  # gone: nothing more
+        client.packet()
+        client.none_within(wire.keyword(2, 1), 0.5)
+        client.answer_next = wire.i32(7) + wire.keyword(4, 8) + wire.i32(224)
+        client.packet()
+        client.until(wire.keyword(4, 15) + wire.i64(123456789) + wire.text("BERTHOLD1"), 3)
+        asked = time.monotonic()
+        client.until(wire.quick(10, wire.text("224")), 3)
+        self.assertGreaterEqual(time.monotonic() - asked, 0.8)
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)

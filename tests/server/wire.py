@@ -154,6 +154,12 @@ def currencies(money, gold, blue):
     return keyword(3, 10) + i32(money) + i32(gold) + i32(blue)
 
 
+def wallet(friend_code, nickname, mask, money, product, chip_colour, skin_colour, worn_item, chip_item, *tickets):
+    """(4,15): the wallet card of another player; eight tickets."""
+    return (keyword(4, 15) + i64(friend_code) + text(nickname) + byte(mask) + b"".join(
+        i32(v) for v in (money, product, chip_colour, skin_colour, worn_item, chip_item) + tuple(tickets)))
+
+
 def item_list(group, number, items):
     """(4,2) goods or (3,11) the player's items: a one-byte count, then per item its id, kind, name, summary, price,
     coin and one field of type, stack size, stack, mask and coin type. items: (name, price) pairs."""
