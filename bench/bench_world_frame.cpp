@@ -8,8 +8,9 @@
 // car with its dust, another swinging a bug net over and over, and 30 particles in the air; the
 // walkers among busy traps: a crumbling rock, a driving cart, three cannon balls and a fish school;
 // and the busiest frame again with the whole interface in place: the hub, a chat line raising its
-// notifier, the dialogue box and the top prompt open; and the world with the computer-entity menu
-// open on a shopkeeper: a buy list of 19 goods, its amounts box and an action box over it.
+// notifier, the dialogue box and the top prompt open; the world with the computer-entity menu
+// open on a shopkeeper: a buy list of 19 goods, its amounts box and an action box over it; and the
+// busy traps with the rock's question typing in the dialogue box over its YES/NO list under id 44.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
 #include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
@@ -158,6 +160,13 @@ void open_shop_menu() {
   events.clear();
 }
 
+// The trap menu on the rock as dialogue event 10 leaves it: its YES/NO list shown under id 44.
+void open_rock_menu(entity* rock) {
+  gui->start_flexible_entity_dialog(rock);
+  events.clear();
+  _gui_::game_dialog::take_queued_id(trap_entity_menu::obstruction_id);
+}
+
 // Walkers go back and forth along their rows between two columns.
 struct walker {
   std::shared_ptr<entity> e;
@@ -265,7 +274,8 @@ struct trap_scene {
 // position datagrams every third frame; 4 the walkers with shadows, a car, a net swing and particles;
 // 5 the walkers among busy traps; 6 the busiest frame of 2 with the interface hub in place, a chat
 // line in its log and the top prompt open over the typing dialogue box; 7 the walkers with the
-// computer-entity menu open on its buy list of 19 goods, its amounts box and an action box.
+// computer-entity menu open on its buy list of 19 goods, its amounts box and an action box; 8 the
+// busy traps of 5 with the rock's YES/NO list under id 44 and its question typing again and again.
 void BM_world_frame(benchmark::State& state) {
   const bool with_interface = state.range(0) == 6;
   const bool with_shop = state.range(0) == 7;
@@ -273,7 +283,8 @@ void BM_world_frame(benchmark::State& state) {
   const bool busiest = state.range(0) == 2 || with_interface;
   const bool by_datagram = state.range(0) == 3;
   const bool carrying = state.range(0) == 4;
-  const bool with_traps = state.range(0) == 5;
+  const bool with_rock_menu = state.range(0) == 8;
+  const bool with_traps = state.range(0) == 5 || with_rock_menu;
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
@@ -301,7 +312,7 @@ void BM_world_frame(benchmark::State& state) {
   std::unique_ptr<carried_objects> carried;
   if (carrying) carried = std::make_unique<carried_objects>(walkers);
   constexpr int scripted_id = 21, scripted_row = 64;
-  if (scripted || with_shop) {
+  if (scripted || with_shop || with_rock_menu) {
     __FONT_NORMAL();
     pixel_kit::write_box_images();
     hub_speech_dialog() = speech_dialog();  // the box outlives a run's pictures: its lines take this run's font
@@ -317,7 +328,7 @@ void BM_world_frame(benchmark::State& state) {
     world->add_entity(scripted_id, walker_product, "scripted", 32, scripted_row);
     world->add_entity(scripted_id + 1, walker_product, "scripted", 32, scripted_row + 32);
   }
-  if (with_shop) {
+  if (with_shop || with_rock_menu) {
     create_gui();
     connect_toolkit_hooks();
   }
@@ -332,6 +343,7 @@ void BM_world_frame(benchmark::State& state) {
 
   std::unique_ptr<trap_scene> traps;
   if (with_traps) traps = std::make_unique<trap_scene>();
+  if (with_rock_menu) open_rock_menu(traps->rock.get());
 
   hd_timer timer;
   int frame = 0, legs = 0, crumbles = 0;
@@ -354,7 +366,8 @@ void BM_world_frame(benchmark::State& state) {
       traps->keep_busy();
     }
     if (with_interface) gui->_chat_dialog.update(1);  // the frame loop's own step of the chat log
-    if (with_shop) gui->update(1);
+    if (with_rock_menu && !hub_speech_dialog().printing()) open_speech(2, "Break rock?\nIt looks brittle.", 0);
+    if (with_shop || with_rock_menu) gui->update(1);
     update_world(1);
     if (core.running()) core.update(1);
     draw();
@@ -368,6 +381,11 @@ void BM_world_frame(benchmark::State& state) {
   }
   if (traps) state.counters["crumbles"] = crumbles;
   if (with_shop) state.counters["menu_open"] = _gui_::game_dialog::_id == cpu_entity_menu::buy_id;
+  if (with_rock_menu) {
+    const trap_entity_menu* menu = _gui_::d.as<trap_entity_menu>();
+    state.counters["list_open"] = _gui_::game_dialog::_id == trap_entity_menu::obstruction_id && menu &&
+                                  menu->_matrix.running();
+  }
   if (with_interface) {
     state.counters["prompt_open"] = prompt_dialog._running;
     state.counters["chat_log_running"] = gui->chat_dialog_running();
@@ -383,7 +401,7 @@ void BM_world_frame(benchmark::State& state) {
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

@@ -8,8 +8,12 @@
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/static_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/inspect_zav_chip_screen.h"
+#include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/map_screen.h"
 #include "gui/screens/name_screen.h"
@@ -92,6 +96,7 @@ void register_screens() {
                                                              trivia_screen::update, trivia_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::map)] = {open_map_screen, map_screen::input, map_screen::update,
                                                           map_screen::draw};
+  register_item_screen();
 }
 
 void connect_login_hooks() {
@@ -190,6 +195,9 @@ void connect_message_routes() {
   msg_hooks.start_learn_move = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.start_learn_move_menu = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.game_dialog = _gui_::game_dialog::take_queued_id;
+  gui_hooks.invitation_answer = [](bool yes) {
+    reach(_gui_::d, _gui_::interaction_menu_ops, &interaction_menu_entry::invitation_answered, yes);
+  };
 }
 
 std::unique_ptr<_gui_> the_hub;
@@ -205,6 +213,9 @@ void create_gui() {
   msg_hooks_before = msg_hooks;
   register_screens();
   register_cpu_entity_menu();
+  register_static_entity_menu();
+  register_trap_entity_menu();
+  register_interaction_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();

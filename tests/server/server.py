@@ -459,9 +459,53 @@ def lane_cells(lane):
     return list(range(n)) + list(range(n - 2, 0, -1))
 
 
+# The player's items the world keeps, in inventory order: name, summary, type, id, stack, stack size, mask.
+INVENTORY = (("POTION", "RESTORES\n20 HP", 2, 4, 3, 9, 0x10), ("CAP", "", 6, 30, 1, 1, 0x08),
+             ("SCARF", "", 7, 31, 1, 1, 0), ("BOOK", "", 4, 32, 1, 1, 0), ("KEY", "", 1, 33, 1, 1, 0x02),
+             ("BOOTS", "", 6, 34, 1, 1, 0x02), ("ROPE", "", 1, 35, 1, 1, 0))
+ITEM_IDS = 700  # the items' own ids, by their first place in the list
+WORN = 0x08
+STACK, MASK = 5, 7  # places in a kept item: its id, then the fields of INVENTORY
+ITEM_ACTIONS = {(12, 2): "use", (12, 1): "toss", (12, 3): "wear"}
+
+
+class Inventory:
+    """The player's one inventory: (4,2) is answered with it as (4,2) and (3,11); a use (12,2) lowers the item's stack
+    (removing it at 0), a toss (12,1) removes it and a wear (12,3) flips its mask 0x08, each answered with the new
+    (3,11). An index past the list changes nothing and is still answered."""
+
+    def __init__(self):
+        self.items = [[ITEM_IDS + k, *entry] for k, entry in enumerate(INVENTORY)]
+
+    def listed(self, group, number):
+        records = [wire.item_record(usci, item_id, name, summary, kind, stack_max, stack, mask)
+                   for usci, name, summary, kind, item_id, stack, stack_max, mask in self.items]
+        return wire.item_records(group, number, records)
+
+    def answer(self, group, number, values):
+        if (group, number) == (4, 2):
+            return self.listed(4, 2) + self.listed(3, 11)
+        action = ITEM_ACTIONS.get((group, number))
+        if not action or not values or not values[0]:
+            return b""
+        index = values[0][0]
+        print(f"item {action} {index}", flush=True)
+        if index < len(self.items):
+            item = self.items[index]
+            if action == "use":
+                item[STACK] -= 1
+            elif action == "wear":
+                item[MASK] ^= WORN
+            if action == "toss" or item[STACK] <= 0:
+                del self.items[index]
+        return self.listed(3, 11)
+
+
 class World:
     """The client's place as this server orders it: the current level, and whether a passage report since the last
-    order lets a door take the player."""
+    order lets a door take the player. The exchange after the first level sends the inventory."""
+
+    SENDS_INVENTORY = True
 
     def __init__(self, session, levels):
         self.session = session
@@ -472,7 +516,9 @@ class World:
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
-        self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        self.shop = Shop(self) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        self.inventory = Inventory()
+        self.inventory_sent = not self.SENDS_INVENTORY
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -482,10 +528,9 @@ class World:
         """Snapshot records of the characters placed on the level besides the walkers and doors."""
         return self.shop.records(level) if self.shop else []
 
-    def level_packet(self, map_id, col, row, direction):
-        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
-        per door and the level's traps."""
-        level = self.levels[map_id]
+    def level_records(self, level):
+        """The level's snapshot records: the walkers on the lane, an entryway per door, the level's traps and its
+        characters."""
         records = []
         if self.lane(level):
             lane_col, lane_row, length = level.lane
@@ -499,7 +544,18 @@ class World:
         for k, trap in enumerate(level.traps):
             records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
                                               y=trap.row * CELL, name=trap.name))
-        records += self.characters(level)
+        return records + self.characters(level)
+
+    def level_ids(self, level):
+        """The temporary ids of the level's records, in their order."""
+        walkers = [temp_id for temp_id, _, _ in WALKERS] if self.lane(level) else []
+        return (walkers + [DOOR_IDS + door.number for door in level.doors] +
+                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []))
+
+    def level_packet(self, map_id, col, row, direction):
+        """(11,1), the player's own entity (3,1) and the snapshot (2,1) of the level's records last."""
+        level = self.levels[map_id]
+        records = self.level_records(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
                                    self.own_colours) +
@@ -576,6 +632,8 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
+            elif (group, number) == (4, 2) or group == 12:
+                reply += self.inventory.answer(group, number, values)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply
@@ -584,24 +642,46 @@ class World:
         """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
         return False
 
+    def inventory_due(self):
+        """The inventory (3,11) once, after the first world entry; None before and after. A packet of its own: with
+        the level's it would pass what one receive takes."""
+        if self.level is None or self.inventory_sent:
+            return None
+        self.inventory_sent = True
+        return self.inventory.listed(3, 11)
 
-# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
+
+# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers; a bag on the first
+# free cell left of the start and another player, BERTHOLD1, on the cell below it.
 SHOPKEEPER_ID, SHOPKEEPER_PRODUCT = 222, 222
+BAG_ID, BAG_PRODUCT = 223, 51
+BERTHOLD_ID, BERTHOLD_PRODUCT, BERTHOLD_NAME = 224, 190, "BERTHOLD1"
+INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade invitation
+# BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
+# eight tickets.
+BERTHOLD_WALLET = (123456789, BERTHOLD_NAME, 0, 300, BERTHOLD_PRODUCT, 9, 2, 0, 0) + (0,) * 8
 SHOP_MONEY = (500, 5, 120)  # money, gold, blue
 SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
 
 
 class Shop:
-    """The shopkeeper's place and answers: (2,14) on him opens the shop (8,3), (9,15) the currencies, (4,11) the
-    goods, and a purchase (9,17) the currencies and the player's items with the good bought."""
+    """The neighbours' places and answers: (2,14) on the shopkeeper opens the shop (8,3), (9,15) the currencies,
+    (4,11) the goods, and a purchase (9,17) the currencies and the player's items with the good bought; (2,19) on the
+    bag takes it away (a snapshot whose bag record carries (2,13)); (4,8) on BERTHOLD1 his wallet card (4,15), and a
+    second later his trade invitation (quick 10)."""
 
-    def __init__(self, levels):
-        self.levels = levels
+    def __init__(self, world):
+        self.world = world
+        self.levels = world.levels
         self.place = None  # (map id, column, row)
+        self.bag = None  # (column, row) while the bag lies there
+        self.berthold = None  # (column, row)
         self.bought = []
+        self.invitation_due = None
+        self.arrival_due = False
 
     def place_beside(self, map_id, col, row):
-        """The first order places him; later levels have no shopkeeper."""
+        """The first order places them; later levels have no neighbours."""
         if self.place:
             return
         level = self.levels[map_id]
@@ -609,21 +689,80 @@ class Shop:
         if level.lane:
             lane_col, lane_row, length = level.lane
             taken |= {(lane_col + k, lane_row) for k in range(length)}
-        col += 1
-        while (col, row) in taken:
-            col += 1
-        self.place = (map_id, col, row)
-        print(f"shopkeeper at {col},{row}", flush=True)
+        right = col + 1
+        while (right, row) in taken:
+            right += 1
+        left = col - 1
+        while (left, row) in taken:
+            left -= 1
+        self.place = (map_id, right, row)
+        self.bag = (left, row)
+        self.berthold = (col, row + 1)
+        self.arrival_due = True
+        print(f"shopkeeper at {right},{row}", flush=True)
+        print(f"bag at {left},{row}", flush=True)
+        print(f"{BERTHOLD_NAME} at {col},{row + 1}", flush=True)
 
     def records(self, level):
+        """The shopkeeper, in the level's snapshot; the others follow in a snapshot of their own, as the level's
+        packet would otherwise outgrow a small one."""
         if not self.place or self.place[0] != level.id:
             return []
         _, col, row = self.place
         return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
                                    direction=DOWN, name="SHOP")]
 
+    def kept(self, changed):
+        """Snapshot records of the level's ids other than the changed ones, each of its id alone: kept as it is."""
+        return [wire.entity_record(temp_id) for temp_id in self.world.level_ids(self.world.level)
+                if temp_id not in changed]
+
+    def arrivals(self):
+        """The snapshot that brings the bag and BERTHOLD1."""
+        self.arrival_due = False
+        bag = wire.entity_record(BAG_ID, product=BAG_PRODUCT, x=self.bag[0] * CELL, y=self.bag[1] * CELL, name="BAG")
+        berthold = wire.entity_record(BERTHOLD_ID, product=BERTHOLD_PRODUCT, x=self.berthold[0] * CELL,
+                                      y=self.berthold[1] * CELL, direction=DOWN, name=BERTHOLD_NAME,
+                                      colours4=OWN_COLOURS)
+        return wire.snapshot(self.kept((BAG_ID, BERTHOLD_ID)) + [bag, berthold])
+
+    def bag_taken(self):
+        """The snapshot that removes the bag."""
+        self.bag = None
+        return wire.snapshot(self.kept((BAG_ID,)) + [wire.entity_record(BAG_ID, remove=True)])
+
+    def ids(self, level):
+        """The temporary ids of the neighbours on the level."""
+        if not self.place or self.place[0] != level.id:
+            return []
+        return [SHOPKEEPER_ID] + ([BAG_ID] if self.bag else []) + [BERTHOLD_ID]
+
+    def due(self):
+        """The bag's and BERTHOLD1's arrival after the level, or his trade invitation once it is due, else None."""
+        if self.arrival_due and self.world.level and self.world.level.id == self.place[0]:
+            return self.arrivals()
+        if self.invitation_due is None or time.monotonic() < self.invitation_due:
+            return None
+        self.invitation_due = None
+        print(f"invitation from {BERTHOLD_NAME}", flush=True)
+        return wire.quick(10, wire.text(str(BERTHOLD_ID)))
+
     def answer(self, group, number, values):
-        if (group, number) == (2, 14) and values and wire.field_int(values[0]) == SHOPKEEPER_ID:
+        asked = wire.field_int(values[0]) if values else None
+        if (group, number) == (2, 19) and asked == BAG_ID and self.bag and self.world.level:
+            print(f"bag picked up {asked}", flush=True)
+            return self.bag_taken()
+        if (group, number) == (4, 3):
+            print("contacts asked", flush=True)
+            return b""
+        if (group, number) == (4, 8) and asked == BERTHOLD_ID:
+            print(f"wallet asked {asked}", flush=True)
+            self.invitation_due = time.monotonic() + INVITATION_WAIT
+            return wire.wallet(*BERTHOLD_WALLET)
+        if (group, number) in ((7, 1), (7, 5)):
+            print(f"invitation {group},{number} from {asked}", flush=True)
+            return b""
+        if (group, number) == (2, 14) and asked == SHOPKEEPER_ID:
             return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
         if (group, number) == (9, 15):
             return wire.currencies(*SHOP_MONEY)
@@ -794,7 +933,9 @@ def scenario_world(session, start_place=None):
     same way. A token completion (3,9) is answered with the token list, that token at 1. With --flood, the first
     world entry starts the flood of that kind. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
-    level. Without a manifest it only logs in and keeps the connection."""
+    level. The exchange after the first world entry sends the player's inventory (3,11), unless a flood runs; (4,2)
+    is answered with it as (4,2) and (3,11), and an item's use (12,2), toss (12,1) or wear (12,3) changes it and is
+    answered with the new (3,11). Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
     world = (NewPlayer if getattr(session.options, "new_player", False) else World)(session, levels)
     play_world(session, world, start_of(session.options, levels, 1, start_place))
@@ -866,10 +1007,14 @@ def play_world(session, world, start):
             chat_due = time.monotonic() + CHAT_WAIT
             if flood:
                 flood.arm()
+        elif not flood and (inventory := world.inventory_due()):
+            pending = session.exchange(inventory)
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
             pending = session.exchange(wire.chat_message(*CHAT_LINE))
+        elif world.shop and (due := world.shop.due()):
+            pending = session.exchange(due)
         elif flood and flood.ready():
             pending = flood.send(session)
         else:
@@ -900,7 +1045,9 @@ STORY_DOOR_REST = 1.0
 class Story(World):
     """The world as the story's opening wants it: no walkers, each level's characters from the manifest, and the
     token list ahead of every level. Token 1's completion orders map 1 at its spawn; map 3 is ordered with token 2
-    completed, since the walk to the rest home ends at its door."""
+    completed, since the walk to the rest home ends at its door; it keeps no inventory."""
+
+    SENDS_INVENTORY = False
 
     def __init__(self, session, levels):
         super().__init__(session, levels)
@@ -1221,7 +1368,9 @@ def main(argv=None):
     parser.add_argument("--world-delay", type=float, default=0.0,
                         help="world, story: hold the start level back this many seconds after (1,5)")
     parser.add_argument("--neighbours", action="store_true",
-                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them")
+                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them; "
+                             "a bag left of the start, picked up when asked; BERTHOLD1 below the start, whose "
+                             "wallet card is followed by his trade invitation")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--flood", choices=FLOOD_KINDS,

@@ -468,6 +468,73 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_world_keeps_one_inventory_sent_after_the_first_entry_and_changed_by_use_toss_and_wear(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
+        level = client.until(wire.new_map(1), 6)
+        items = [list(entry) for entry in server.INVENTORY]
+        usci = list(range(700, 707))
+
+        def listed(group, number):
+            return wire.item_records(group, number, [
+                wire.item_record(u, item_id, name, summary, kind, size, stack, mask)
+                for u, (name, summary, kind, item_id, stack, size, mask) in zip(usci, items)])
+        self.assertNotIn(wire.keyword(3, 11), level)
+        self.assertEqual(client.packet(), listed(3, 11))  # the exchange after the first entry
+        self.assertIn(wire.item_record(700, 4, "POTION", "RESTORES\n20 HP", 2, 9, 3, 0x10), listed(3, 11))
+
+        def use(index):
+            items[index][4] -= 1
+            if items[index][4] <= 0:
+                del items[index], usci[index]
+
+        def toss(index):
+            del items[index], usci[index]
+
+        def wear(index):
+            items[index][6] ^= 0x08
+        cases = [(wire.keyword(4, 2), None), (wire.keyword(12, 2) + wire.byte(0), lambda: use(0)),
+                 (wire.keyword(12, 3) + wire.byte(1), lambda: wear(1)),
+                 (wire.keyword(12, 3) + wire.byte(1), lambda: wear(1)),
+                 (wire.keyword(12, 1) + wire.byte(6), lambda: toss(6)),
+                 (wire.keyword(12, 2) + wire.byte(0), lambda: use(0)),
+                 (wire.keyword(12, 2) + wire.byte(0), lambda: use(0)),  # the last potion: gone
+                 (wire.keyword(12, 1) + wire.byte(40), None)]  # past the list: the list again
+        for sent, change in cases:
+            if change:
+                change()
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            expected = (listed(4, 2) if sent == wire.keyword(4, 2) else b"") + listed(3, 11)
+            client.until(expected, 3)
+        self.assertEqual([entry[0] for entry in items], ["CAP", "SCARF", "BOOK", "KEY", "BOOTS"])
+    def test_neighbours_place_a_bag_and_berthold1_who_answer_pick_up_and_wallet(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
+        client.until(wire.new_map(1), 6)
+        # After the level, a snapshot of their own: left of the start stands a door, so the bag lies on the cell
+        # beyond it; every record of the level is kept as it stands (its id alone).
+        bag = wire.entity_record(223, product=51, x=4 * 16, y=5 * 16, name="BAG")
+        arrivals = client.until(bag, 3)
+        self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), arrivals)
+        self.assertIn(wire.entity_record(224, product=190, x=6 * 16, y=6 * 16, direction=2, name="BERTHOLD1",
+                                         colours4=server.OWN_COLOURS), arrivals)
+        client.answer_next = wire.i32(7) + wire.keyword(2, 19) + wire.i32(223)
+        client.packet()
+        taken = client.until(wire.entity_record(223, remove=True), 3)
+        # Every other record of the level is kept as it stands: its id alone.
+        self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), taken)
+        client.answer_next = wire.i32(7) + wire.keyword(2, 19) + wire.i32(223)  # gone: nothing more
+        client.packet()
+        client.none_within(wire.keyword(2, 1), 0.5)
+        client.answer_next = wire.i32(7) + wire.keyword(4, 8) + wire.i32(224)
+        client.packet()
+        client.until(wire.keyword(4, 15) + wire.i64(123456789) + wire.text("BERTHOLD1"), 3)
+        asked = time.monotonic()
+        client.until(wire.quick(10, wire.text("224")), 3)
+        self.assertGreaterEqual(time.monotonic() - asked, 0.8)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting
