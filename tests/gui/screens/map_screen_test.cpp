@@ -249,6 +249,54 @@ TEST_F(WorldMap, AMissingMapFilePrintsTheLineAndTheScreenRunsOnBlack) {
   EXPECT_TRUE(cursor_at(28, 60));
 }
 
+// A map of two layers: layer 0 two water tiles in turn with a dot each, layer 1 land on a band of
+// rows with the sea left empty.
+void write_world_map() {
+  world_kit::test_map t(40, 40, true);
+  world_kit::sheet s("kit_world_map.bmp", 3, 1);
+  s.paint(0, 0, [](int x, int y) { return x == 1 && y == 2 ? 4 : 3; });
+  s.paint(1, 0, [](int x, int y) { return x == 5 && y == 6 ? 2 : 3; });
+  s.paint(2, 0, [](int x, int y) { return (x + y) % 3 ? 2 : 1; });
+  const int sheet = t.add(s);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      t.put(0, x, y, t.gid(sheet, (x + y) % 2));
+      if (y >= 4 && y < 12 && x >= 3 && x < 15) t.put(1, x, y, t.gid(sheet, 2));
+    }
+  ASSERT_TRUE(t.write("tilemap/map.nvq"));
+}
+
+TEST_F(WorldMap, AFrameIsTheMapDrawnPassByPass) {
+  write_world_map();
+  open_ready("3");
+  ASSERT_FALSE(map_screen::_tilemap->_source_tiles._all.empty());
+  for (int offset : {0, 5, 15}) {
+    SCOPED_TRACE(offset);
+    water_timer = offset;
+    frame();
+    std::vector<pixel_kit::rgb> shown;
+    for (int y = 0; y < 144; ++y)
+      for (int x = 0; x < 160; ++x) shown.push_back(at(x, y));
+    fill_picture({0, 0, 0});
+    palette_library::map_palette_day(&palettes[1]);
+    const tilemap_graphic& g = *map_screen::_tilemap;
+    g.draw(0, 0);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) g.draw_1(32 * j - offset - 32, 32 * i + offset - 32);
+    g.draw_2(0, 0);
+    map_screen::_dialog_bar->draw(video::_color_surface);
+    map_screen::_location_title->draw();
+    map_screen::_dialog_up_down_arrows->draw(video::_color_surface);
+    map_screen::_player_sprite->animatron::draw(28, 60);
+    map_screen::_cursor->draw();
+    int differing = 0;
+    for (int y = 0; y < 144; ++y)
+      for (int x = 0; x < 160; ++x) differing += shown[static_cast<size_t>(y * 160 + x)] != at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(at(17 - offset, 18 + offset), at(18 - offset, 18 + offset)) << "layer 0's dot, drifted left and down";
+  }
+}
+
 TEST_F(WorldMap, WithoutAPlayerEntityThereIsNoFigure) {
   fixture->own._entity.reset();
   open_ready("3");
