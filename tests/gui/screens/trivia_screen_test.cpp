@@ -12,6 +12,7 @@
 #include "game/net/receive_table.h"
 #include "norvane/include/packet.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
@@ -21,16 +22,11 @@ constexpr int id = trivia_screen::id;
 constexpr unsigned short knob_orange = 63202, label_blue = 226, pad_green = 15329, key_silver = 31145;
 constexpr unsigned short blank_colors[4] = {26132, 32656, 32700, 37545};
 
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
-std::string i32(int v) {
-  std::string b;
-  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-  return field(b);
-}
 // (4,8): the count, then each token's id and status.
 std::string token_list(const std::vector<int>& ids) {
-  std::string bytes = field({4, 8, 0}) + i32(static_cast<int>(ids.size()));
-  for (int t : ids) bytes += i32(t) + field({1});
+  using namespace server_bytes;
+  std::string bytes = keyword(4, 8) + i32(static_cast<int>(ids.size()));
+  for (int t : ids) bytes += i32(t) + byte(1);
   return bytes;
 }
 void receive(const std::string& bytes) {
