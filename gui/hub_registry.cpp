@@ -13,6 +13,7 @@
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
@@ -32,6 +33,7 @@ void open_new_character_screen(char**) { new_character_screen screen; }
 void open_name_screen(char**) { name_screen screen; }
 void open_options_screen(char** args) { options_screen screen(args); }
 void open_chat_screen(char** args) { chat_screen screen(args); }
+void open_recycle_screen(char**) { recycle_screen screen; }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -49,6 +51,18 @@ void register_screens() {
                                                              options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
                                                           chat_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::recycle)] = {open_recycle_screen, recycle_screen::input,
+                                                              recycle_screen::update, recycle_screen::draw};
+}
+
+// The handlers call these only while the recycle screen is open; the reward plays whatever is open.
+void connect_recycle_hooks() {
+  msg_hooks.recycle_load_items = recycle_screen::load_item_vector;
+  msg_hooks.recycle_show_coins = [](int gold, int blue) {
+    recycle_screen::set_gold_charseq(gold);
+    recycle_screen::set_blue_charseq(blue);
+  };
+  msg_hooks.recycle_receive_coins = recycle_screen::receive_coins;
 }
 
 void connect_login_hooks() {
@@ -165,6 +179,7 @@ void create_gui() {
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();
+  connect_recycle_hooks();
 }
 
 void destroy_gui() {
