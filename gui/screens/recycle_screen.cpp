@@ -111,8 +111,9 @@ void recycle_screen::load_item_vector(const std::vector<item>& items) {
 // The positions go into the copies only: the quick-access key, the shop and the match read
 // _buffer_items as the server sent it.
 std::vector<item> recycle_screen::get_recycleable_items() {
-  std::vector<item> list;
   const std::vector<item>& all = cache._data._buffer_items;
+  std::vector<item> list;
+  list.reserve(all.size() + 1);  // room for CANCEL: an item is large, a second copy of the list costly
   for (size_t i = 0; i < all.size(); ++i) {
     if (!recyclable(all[i])) continue;
     list.push_back(all[i]);
