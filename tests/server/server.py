@@ -405,10 +405,11 @@ class Level:
         self.traps = []
         self.ice = None  # (column, row, length): ice from the column rightwards, a wall after it
         self.cast = []  # (column, row, product, second colour or 0, name): the characters the story looks up
+        self.props = []  # the static objects --props places: radio, message board, map, recycler
 
 
 def read_manifest(path):
-    """The level, door, lane, trap, ice and character lines of the content builder's manifest, by map id."""
+    """The level, door, lane, trap, ice, character and prop lines of the content builder's manifest, by map id."""
     levels = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -426,6 +427,8 @@ def read_manifest(path):
                 levels[int(cols[1])].ice = (int(cols[2]), int(cols[3]), int(cols[4]))
             elif cols[0] == "character" and len(cols) >= 7 and int(cols[1]) in levels:
                 levels[int(cols[1])].cast.append((*(int(v) for v in cols[2:6]), cols[6]))
+            elif cols[0] == "prop" and len(cols) >= 6 and int(cols[1]) in levels:
+                levels[int(cols[1])].props.append(Trap(int(cols[2]), int(cols[3]), int(cols[4]), cols[5]))
     return levels
 
 
@@ -438,6 +441,7 @@ OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
 TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's trap lines
+PROP_IDS = 450  # a prop's temporary id is this plus its place among the level's prop lines
 SECRET_DOOR, HOLE, SECRET_DOOR_TARGET = 65, 62, 3
 SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door or a hole before the order: as long as he fades
 DOWN, LEFT, RIGHT = 2, 3, 4
@@ -472,7 +476,10 @@ class World:
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
-        self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        options = getattr(session, "options", None)
+        self.shop = Shop(levels) if getattr(options, "neighbours", False) else None
+        self.with_props = getattr(options, "props", False)
+        self.recycler = Recycler()
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -484,7 +491,7 @@ class World:
 
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
-        per door and the level's traps."""
+        per door, the level's traps and, with --props, its props."""
         level = self.levels[map_id]
         records = []
         if self.lane(level):
@@ -499,6 +506,9 @@ class World:
         for k, trap in enumerate(level.traps):
             records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
                                               y=trap.row * CELL, name=trap.name))
+        for k, prop in enumerate(level.props if self.with_props else []):
+            records.append(wire.entity_record(PROP_IDS + k, product=prop.product, x=prop.col * CELL,
+                                              y=prop.row * CELL, direction=DOWN, name=prop.name))
         records += self.characters(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
@@ -561,9 +571,9 @@ class World:
         return bool(self.fall) and time.monotonic() - self.fall[2] >= SECRET_DOOR_REST
 
     def answer(self, messages):
-        """The reply a client answer calls for: the token list after a token completion; a passage report arms the
-        doors."""
-        reply = b""
+        """The reply a client answer calls for: the token list after a token completion, the inventory, currencies
+        and recycling; a passage report arms the doors."""
+        reply = self.recycler.answer(messages)
         for group, number, values in messages:
             if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
                     wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
@@ -576,13 +586,51 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
-            elif self.shop:
+            elif self.shop and (group, number) not in Recycler.ANSWERED:
                 reply += self.shop.answer(group, number, values)
         return reply
 
     def entry_asked(self):
         """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
         return False
+
+
+# The world's inventory: (id, kind, name, summary, type, stack size, stack, mask). CAP and SCARF are the wearables;
+# BOOTS is a key item.
+WORLD_INVENTORY = (
+    (100, 4, "POTION", "RESTORES\n20 HP", 2, 9, 3, 0x10), (101, 30, "CAP", "", 6, 1, 1, 0x08),
+    (102, 31, "SCARF", "", 7, 1, 1, 0), (103, 32, "BOOK", "", 4, 1, 1, 0), (104, 33, "KEY", "", 1, 1, 1, 0x02),
+    (105, 34, "BOOTS", "", 6, 1, 1, 0x02), (106, 35, "ROPE", "", 1, 1, 1, 0))
+WORLD_MONEY = (500, 5, 120)  # money, gold, blue
+RECYCLE_PAY = (2, 1)  # gold and blue for an item recycled
+
+
+class Recycler:
+    """The player's inventory and coins: (4,2) is answered with the inventory as (4,2) and (3,11), (9,15) with the
+    currencies (3,10), and a recycle (9,14) [index] removes the item at that place and pays 2 gold and 1 blue, its
+    reward (8,7) following the packet's other answers."""
+    ANSWERED = ((4, 2), (9, 14), (9, 15))
+
+    def __init__(self):
+        self.items = list(WORLD_INVENTORY)
+        self.money, self.gold, self.blue = WORLD_MONEY
+
+    def answer(self, messages):
+        reply, reward = b"", b""
+        for group, number, values in messages:
+            if (group, number) == (9, 14) and len(values) == 1 and len(values[0]) == 1:
+                index = values[0][0]
+                print(f"recycle {index}", flush=True)
+                if index < len(self.items):
+                    del self.items[index]
+                    self.gold += RECYCLE_PAY[0]
+                    self.blue += RECYCLE_PAY[1]
+                    reward = wire.recycle_reward(*RECYCLE_PAY)
+            elif (group, number) == (4, 2):
+                reply += wire.inventory(4, 2, self.items) + wire.inventory(3, 11, self.items)
+            elif (group, number) == (9, 15):
+                reply += wire.currencies(self.money, self.gold, self.blue)
+        return reply + reward
 
 
 # --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
@@ -592,8 +640,8 @@ SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
 
 
 class Shop:
-    """The shopkeeper's place and answers: (2,14) on him opens the shop (8,3), (9,15) the currencies, (4,11) the
-    goods, and a purchase (9,17) the currencies and the player's items with the good bought."""
+    """The shopkeeper's place and answers: (2,14) on him opens the shop (8,3), (4,11) the goods, and a purchase (9,17)
+    the currencies and the player's items with the good bought; the world answers the currencies (9,15)."""
 
     def __init__(self, levels):
         self.levels = levels
@@ -625,8 +673,6 @@ class Shop:
     def answer(self, group, number, values):
         if (group, number) == (2, 14) and values and wire.field_int(values[0]) == SHOPKEEPER_ID:
             return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
-        if (group, number) == (9, 15):
-            return wire.currencies(*SHOP_MONEY)
         if (group, number) == (4, 11):
             return wire.item_list(4, 2, SHOP_GOODS)
         if (group, number) == (9, 17) and len(values) == 2 and values[1]:
@@ -791,8 +837,11 @@ def scenario_world(session, start_place=None):
     one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
     its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
     player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
-    same way. A token completion (3,9) is answered with the token list, that token at 1. With --flood, the first
-    world entry starts the flood of that kind. With --new-player the player mask lacks a character, and the new
+    same way. A token completion (3,9) is answered with the token list, that token at 1. The player's inventory
+    answers (4,2), the currencies (9,15), and a recycle (9,14) removes the item and pays 2 gold and 1 blue with its
+    reward (8,7); with --props the manifest's props come in their level's snapshot. With --flood, the first
+    world entry starts the flood of that kind; with --hostile-after, that many seconds after it the server turns to
+    hostile packets, most led by the open screens' messages. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
     level. Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
@@ -829,8 +878,14 @@ def play_world(session, world, start):
     logged_in, world_due, chat_due = False, None, None
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
+    hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
+        if hostile_due is not None and time.monotonic() >= hostile_due:
+            print("hostile sending", flush=True)
+            while session.time_left() > 0:
+                send_hostile(session, screen_hostile_packet(rng))
+            return
         reply, login_sent = b"", False
         for group, number, values in pending:
             answer = answers.answer(group, number, values, session.cid)
@@ -866,6 +921,8 @@ def play_world(session, world, start):
             chat_due = time.monotonic() + CHAT_WAIT
             if flood:
                 flood.arm()
+            if hostile_after is not None:
+                hostile_due = time.monotonic() + hostile_after
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
@@ -990,22 +1047,44 @@ def hostile_packet(rng):
     return packet[:1400] or b"\0"
 
 
+# The messages the open screens take, which --hostile-after leads most of its packets with: totals, inventories,
+# goods, a wallet and a reward, and quick messages 10 to 12.
+SCREEN_KEYWORDS = ((3, 10), (3, 11), (4, 2), (4, 10), (8, 7))
+SCREEN_QUICK = (10, 11, 12)
+
+
+def screen_hostile_packet(rng):
+    """A hostile packet, as a rule led by a keyword an open screen takes and followed by random pieces."""
+    pick = rng.random()
+    if pick < 0.6:
+        lead = wire.keyword(*rng.choice(SCREEN_KEYWORDS))
+    elif pick < 0.8:
+        lead = wire.keyword(14, 2, rng.choice(SCREEN_QUICK))
+    else:
+        return hostile_packet(rng)
+    return (lead + hostile_packet(rng))[:1400]
+
+
+def send_hostile(session, packet):
+    """Sends a packet unless it would terminate the client, and takes whatever answer comes within half a second."""
+    if wire.keyword(14, 2, 5) in packet:
+        return
+    session.conn.sendall(packet)
+    session.transcript.add("S>C", packet)
+    ready, _, _ = select.select([session.conn], [], [], 0.5)
+    if ready:
+        data = session.conn.recv(65536)
+        if not data:
+            raise ClientClosed()
+        session.transcript.add("C>S", data)
+
+
 def scenario_hostile(session):
     """Greets, then sends random and malformed packets until the time is up (never a terminate message)."""
     greet(session)
     rng = random.Random(2411)
     while session.time_left() > 0:
-        packet = hostile_packet(rng)
-        if wire.keyword(14, 2, 5) in packet:
-            continue
-        session.conn.sendall(packet)
-        session.transcript.add("S>C", packet)
-        ready, _, _ = select.select([session.conn], [], [], 0.5)
-        if ready:
-            data = session.conn.recv(65536)
-            if not data:
-                raise ClientClosed()
-            session.transcript.add("C>S", data)
+        send_hostile(session, hostile_packet(rng))
 
 
 # A flood of sides updates (10,4), each naming the most fighters a count byte can, every fighter eleven empty
@@ -1224,6 +1303,11 @@ def main(argv=None):
                         help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
+    parser.add_argument("--props", action="store_true",
+                        help="world: the manifest's props (radio, message board, map, recycler) in their level")
+    parser.add_argument("--hostile-after", type=float, metavar="SECONDS",
+                        help="world, traps, story: this long after the first world entry, turn to hostile packets, "
+                             "most led by the open screens' messages")
     parser.add_argument("--flood", choices=FLOOD_KINDS,
                         help=f"world, traps, story: from {FLOOD_SETTLE:g} s after the first world entry, every "
                              f"{FLOOD_PERIOD:g} s a packet of {FLOOD_ITEMS} received items, {FLOOD_MAPS} map changes "

@@ -468,6 +468,58 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_props_come_in_their_levels_snapshot_only_with_props(self):
+        manifest = MANIFEST + "prop\t1\t9\t3\t19\tRADIO\nprop\t1\t10\t3\t30\tRECYCLER\n"
+        radio = wire.entity_record(450, product=19, x=9 * 16, y=3 * 16, direction=2, name="RADIO")
+        recycler = wire.entity_record(451, product=30, x=10 * 16, y=3 * 16, direction=2, name="RECYCLER")
+        for props in (True, False):
+            with self.subTest(props=props):
+                client, thread, result = self.world(manifest=manifest, unasked_login=True, unasked_world=True,
+                                                    props=props)
+                level = client.until(wire.new_map(1), 6)
+                self.assertEqual(radio in level and recycler in level, props)
+                client.close()
+                thread.join(timeout=12)
+                self.assertEqual(result.get("code"), 0)
+
+    def test_the_world_answers_its_inventory_and_coins_and_pays_for_a_recycled_item(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
+        client.until(wire.new_map(1), 6)
+        items = list(server.WORLD_INVENTORY)
+        self.assertEqual([i[2] for i in items], ["POTION", "CAP", "SCARF", "BOOK", "KEY", "BOOTS", "ROPE"])
+        without_scarf = items[:2] + items[3:]
+        asked = wire.keyword(4, 2) + wire.keyword(9, 15)
+        cases = [
+            (wire.keyword(4, 2), wire.inventory(4, 2, items) + wire.inventory(3, 11, items)),
+            (wire.keyword(9, 15), wire.currencies(500, 5, 120)),
+            (wire.keyword(9, 14) + wire.byte(2) + asked,
+             wire.inventory(4, 2, without_scarf) + wire.inventory(3, 11, without_scarf) +
+             wire.currencies(500, 7, 121) + wire.keyword(8, 7) + wire.byte(2) + wire.field([0, 1])),
+            (wire.keyword(9, 14) + wire.byte(99) + wire.keyword(9, 15), wire.currencies(500, 7, 121)),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            self.assertEqual(client.until(answered, 3), answered)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_hostile_after_turns_to_packets_led_by_the_screens_messages(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, hostile_after=0.5)
+        client.until(wire.new_map(1), 6)
+        leads = [wire.keyword(*k) for k in server.SCREEN_KEYWORDS] + \
+                [wire.keyword(14, 2, sub) for sub in server.SCREEN_QUICK]
+        led, end = 0, time.monotonic() + 3.0
+        while time.monotonic() < end:
+            packet = client.packet()
+            led += any(packet.startswith(lead) for lead in leads)
+            self.assertNotIn(wire.keyword(14, 2, 5), packet)
+        self.assertGreater(led, 10)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting

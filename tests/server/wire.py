@@ -163,6 +163,22 @@ def item_list(group, number, items):
     return out
 
 
+def inventory(group, number, items):
+    """(4,2) or (3,11) of whole items: a one-byte count, then per item its id, kind, name, summary, price, coin and
+    one field of type, stack size, stack, mask and coin type. items: (id, kind, name, summary, type, stack size,
+    stack, mask)."""
+    out = keyword(group, number) + byte(len(items))
+    for usci, kind, name, summary, kind_type, stack_max, stack, mask in items:
+        out += (i32(usci) + i32(kind) + text(name) + text(summary) + i32(0) + i32(0) +
+                field([kind_type & 0xFF, stack_max & 0xFF, stack & 0xFF, mask & 0xFF, 0]))
+    return out
+
+
+def recycle_reward(gold, blue):
+    """(8,7): the gold count as a byte, then a field whose second byte is the blue count."""
+    return keyword(8, 7) + byte(gold) + field([0, blue & 0xFF])
+
+
 def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
     """The player's own entity: id, facing, position, nickname, product (0: none yet), worn item, colours."""
     return (keyword(3, 1) + i32(temp_id) + byte(direction) + i32(x) + i32(y) + text(nickname) + i32(product) +
@@ -237,7 +253,7 @@ CLIENT_VALUE_COUNTS = {
     (2, 14): 1, (2, 19): 1, (2, 24): 3,
     (3, 4): 2, (3, 8): 1, (3, 9): 1,
     (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 0, (4, 7): 0, (4, 8): 0, (4, 11): 0, (4, 17): 0,
-    (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
+    (9, 14): 1, (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
     (14, 4): 2,
 }
 ACTION_TOKEN = (14, 3)
