@@ -491,7 +491,7 @@ class World:
 
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
-        per door, the level's traps and, with --props, its props."""
+        per door and the level's traps."""
         level = self.levels[map_id]
         records = []
         if self.lane(level):
@@ -506,9 +506,6 @@ class World:
         for k, trap in enumerate(level.traps):
             records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
                                               y=trap.row * CELL, name=trap.name))
-        for k, prop in enumerate(level.props if self.with_props else []):
-            records.append(wire.entity_record(PROP_IDS + k, product=prop.product, x=prop.col * CELL,
-                                              y=prop.row * CELL, direction=DOWN, name=prop.name))
         records += self.characters(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
@@ -526,9 +523,18 @@ class World:
         print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
         return self.level_packet(map_id, col, row, direction)
 
+    def props_packet(self, level):
+        """With --props, a second snapshot of the level's props: the level's own packet has no room left for them, and
+        only a map change empties the entities."""
+        records = [wire.entity_record(PROP_IDS + k, product=p.product, x=p.col * CELL, y=p.row * CELL, direction=DOWN,
+                                      name=p.name) for k, p in enumerate(level.props)]
+        return wire.snapshot(records) if self.with_props and records else b""
+
     def order(self, map_id, col, row, direction):
-        """Sends the level and returns the client's answer."""
-        return self.session.exchange(self.order_packet(map_id, col, row, direction))
+        """Sends the level, then its props, and returns the client's answers."""
+        messages = self.session.exchange(self.order_packet(map_id, col, row, direction))
+        props = self.props_packet(self.level)
+        return messages + self.session.exchange(props) if props else messages
 
     def arrival(self, target, source):
         """The door of the target level that leads back to the source, else the target's spawn."""

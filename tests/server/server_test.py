@@ -468,7 +468,7 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
-    def test_props_come_in_their_levels_snapshot_only_with_props(self):
+    def test_props_follow_their_level_in_a_snapshot_of_their_own_only_with_props(self):
         manifest = MANIFEST + "prop\t1\t9\t3\t19\tRADIO\nprop\t1\t10\t3\t30\tRECYCLER\n"
         radio = wire.entity_record(450, product=19, x=9 * 16, y=3 * 16, direction=2, name="RADIO")
         recycler = wire.entity_record(451, product=30, x=10 * 16, y=3 * 16, direction=2, name="RECYCLER")
@@ -476,8 +476,11 @@ class WorldScenarioTest(unittest.TestCase):
             with self.subTest(props=props):
                 client, thread, result = self.world(manifest=manifest, unasked_login=True, unasked_world=True,
                                                     props=props)
-                level = client.until(wire.new_map(1), 6)
-                self.assertEqual(radio in level and recycler in level, props)
+                client.until(wire.new_map(1), 6)
+                if props:
+                    self.assertEqual(client.packet(), wire.snapshot([radio, recycler]))
+                else:
+                    client.none_within(wire.keyword(2, 1), 1.0)
                 client.close()
                 thread.join(timeout=12)
                 self.assertEqual(result.get("code"), 0)
