@@ -108,13 +108,15 @@ void BM_name_screen_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
 
-// The new character screen's pictures at their sizes, every pixel in a colour slot.
+// A picture of the size given, every pixel in a colour slot.
+void plain(const char* path, int w, int h) {
+  std::vector<unsigned char> px(static_cast<size_t>(w * h));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
+  pixel_kit::write_image(path, w, h, px);
+}
+
+// The new character screen's pictures at their sizes.
 void write_new_character_images() {
-  auto plain = [](const char* path, int w, int h) {
-    std::vector<unsigned char> px(static_cast<size_t>(w * h));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
-    pixel_kit::write_image(path, w, h, px);
-  };
   plain("dialog/new_player_screen.bmp", 160, 144);
   for (const char* path : {"dialog/symbols/male.bmp", "dialog/symbols/female.bmp", "dialog/arrow_right.bmp",
                            "dialog/symbols/arrow_u.bmp", "dialog/symbols/arrow_d.bmp", "dialog/symbols/arrow_l.bmp",
@@ -161,13 +163,8 @@ void BM_chat_entry_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_chat_entry_frame)->Unit(benchmark::kMicrosecond);
 
-// The recycle screen's pictures at their sizes, every pixel in a colour slot.
+// The recycle screen's pictures at their sizes.
 void write_recycle_images() {
-  auto plain = [](const char* path, int w, int h) {
-    std::vector<unsigned char> px(static_cast<size_t>(w * h));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
-    pixel_kit::write_image(path, w, h, px);
-  };
   plain("dialog/coin_mask.bmp", 24, 128);
   plain("dialog/coin_symbol.bmp", 8, 8);
   plain("dialog/arrow_right.bmp", 8, 8);

@@ -7,10 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"
@@ -22,10 +22,7 @@
 #include "gui/gui.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
-#include "gui/toolkit.h"
 #include "norvane/include/packet.h"
-#include "resource_manager.h"
-#include "tests/kit/box_images.h"
 
 namespace {
 
@@ -91,16 +88,7 @@ void close_talk() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("glimmerkin_fuzz_cpu_entity_menu")) return 1;
-  resource_manager::init_fonts();
-  pixel_kit::write_box_images();
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
-  core = std::make_unique<_core_controller_>();
-  core_controller = core.get();
+  if (!start_fuzz_hub("glimmerkin_fuzz_cpu_entity_menu", core)) return 1;
   return 0;
 }
 

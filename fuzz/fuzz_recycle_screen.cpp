@@ -7,13 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
-#include "fuzz/fuzz_world.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
@@ -21,10 +20,7 @@
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/recycle_screen.h"
-#include "gui/toolkit.h"
 #include "norvane/include/packet.h"
-#include "resource_manager.h"
-#include "tests/kit/box_images.h"
 
 namespace {
 
@@ -78,16 +74,7 @@ void open_screen() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("glimmerkin_fuzz_recycle_screen")) return 1;
-  resource_manager::init_fonts();
-  pixel_kit::write_box_images();
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
-  core = std::make_unique<_core_controller_>();
-  core_controller = core.get();
+  if (!start_fuzz_hub("glimmerkin_fuzz_recycle_screen", core)) return 1;
   _gui_::screen::_z = 2;
   open_screen();
   return 0;

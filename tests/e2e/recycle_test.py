@@ -13,8 +13,8 @@ import sys
 import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
-from hostile_server_test import LAST, RSS_GROWTH_MB, timed_packets
-from liveness import ends_at_once, resident_mb
+from hostile_server_test import keeps_answering, memory_bounded
+from liveness import ends_at_once
 from remembered_login_test import HASH
 from screenshot import lit
 from shop_talk_test import sent, tap
@@ -120,7 +120,7 @@ def test_recycling_an_item_under_a_hostile_end(binary):
         assert now_gold[:2] == gold[:2] and now_gold[2] not in (gold[2], gold[0]), "the gold total is not 007"
         assert now_blue[:2] == blue[:2] and now_blue[2] == now_blue[0], "the blue total is not 121"
 
-        # Z returns to the world, where the left edge shows the map again.
+        # Z returns to the world, whose map fills the list box's place again.
         tap(x, found, "z")
         time.sleep(1.5)
         shown, _ = picture(x.fbdir, origin)
@@ -130,19 +130,8 @@ def test_recycling_an_item_under_a_hostile_end(binary):
         assert x.press_until(found, "x", lambda: len(sent(log, 9, 15)) >= 3), client.output()[-2000:]
         assert "hostile sending" not in server_run.output(), "the recycling took past the hostile turn"
         assert wait_for(lambda: "hostile sending" in server_run.output(), HOSTILE_AFTER + 5 - (time.monotonic() - entered))
-        baseline = peak = resident_mb(client.process.pid)
-        started = time.monotonic()
-        while time.monotonic() - started < HOSTILE_SECONDS and client.process.poll() is None:
-            peak = max(peak, resident_mb(client.process.pid))
-            time.sleep(0.25)
-        assert client.process.poll() is None, client.output()[-4000:]
-        assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
-        packets = timed_packets(server_run)
-        end = max(t for t, d in packets if d == "S>C")
-        hostile = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
-        answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
-        assert hostile > 2 * LAST, f"only {hostile} packets in the last {LAST:.0f} s: the exchange slowed down"
-        assert answered >= 0.8 * hostile, f"{answered} answers to {hostile} packets in the last {LAST:.0f} s"
+        memory_bounded(client, HOSTILE_SECONDS)
+        keeps_answering(server_run)
         assert "failed" not in server_run.output(), server_run.output()
         ends_at_once(client, 5.0)  # through a hostile stream under the sanitizers, slower than the quiet world's 2 s
 

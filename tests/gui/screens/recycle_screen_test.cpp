@@ -13,19 +13,16 @@
 #include "gui/screens/recycle_screen.h"
 #include "norvane/include/packet.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
-// Server bytes: every field is a length byte and its bytes.
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
-std::string keyword(int group, int number) { return field({static_cast<char>(group), static_cast<char>(number), 0}); }
-std::string i32(int v) {
-  std::string b;
-  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-  return field(b);
-}
-std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
-std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
+using server_bytes::byte;
+using server_bytes::field;
+using server_bytes::hex;
+using server_bytes::i32;
+using server_bytes::keyword;
+using server_bytes::text;
 
 struct thing {
   int usci;
@@ -58,18 +55,6 @@ std::vector<thing> wearables(int n) {
   return v;
 }
 
-std::string hex(const std::string& pairs) {
-  std::string out;
-  for (size_t i = 0; i + 1 < pairs.size();) {
-    if (pairs[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out += static_cast<char>(std::stoi(pairs.substr(i, 2), nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
 
 constexpr unsigned short gold_coin_second = 34400, blue_coin_second = 13098, bowtie = 15;
 
@@ -103,12 +88,7 @@ class RecycleScreen : public toolkit::screen_scene {
 
   static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
   static bool open() { return _gui_::screen::_id == recycle_screen::id; }
-  static void receive(const std::string& bytes) {
-    static char* fields[NVN_MAX_FRAGMENTS];
-    const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-    if (count > 0) tcp_dispatch::handle_packets(fields, count);
-    free_packet(fields, count);
-  }
+  static void receive(const std::string& bytes) { server_bytes::receive(bytes); }
 
   // Opens the screen with the server's answer to its requests, the packet emptied.
   void open_with(const std::vector<thing>& items) {
