@@ -4,12 +4,14 @@
 // hub and the event player, made once for the run.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "fuzz/fuzz_world.h"
 #include "game/events/core_controller.h"
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
+#include "norvane/include/packet.h"
 #include "resource_manager.h"
 #include "tests/kit/box_images.h"
 
@@ -25,4 +27,12 @@ inline bool start_fuzz_hub(const char* folder_name, std::unique_ptr<_core_contro
   core = std::make_unique<_core_controller_>();
   core_controller = core.get();
   return true;
+}
+
+// A received packet, split into its fields and walked by the receive table.
+inline void fuzz_receive(const std::string& bytes) {
+  static char* fields[NVN_MAX_FRAGMENTS];
+  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+  if (count > 0) tcp_dispatch::handle_packets(fields, count);
+  free_packet(fields, count);
 }

@@ -16,11 +16,9 @@
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/recycle_screen.h"
-#include "norvane/include/packet.h"
 
 namespace {
 
@@ -33,7 +31,6 @@ constexpr int max_payload = 64;
 const char favoured[][2] = {{3, 10}, {3, 11}, {4, 2}, {8, 7}};
 const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
 
-char* fields[NVN_MAX_FRAGMENTS];
 std::unique_ptr<_core_controller_> core;
 
 // A keyword followed by up to 63 fuzzed bytes, which the packet reader splits into fields.
@@ -47,9 +44,7 @@ void deliver(reader& in) {
     bytes = {3, k[0], k[1], 0};
   }
   for (int n = in.byte() % max_payload; n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
+  fuzz_receive(bytes);
 }
 
 void press(reader& in) {

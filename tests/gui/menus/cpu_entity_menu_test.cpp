@@ -27,12 +27,7 @@ namespace {
 constexpr int shopkeeper = 222;
 constexpr int usci = 1001;
 
-using server_bytes::byte;
-using server_bytes::field;
-using server_bytes::hex;
-using server_bytes::i32;
-using server_bytes::keyword;
-using server_bytes::text;
+using namespace server_bytes;
 // An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
 std::string item_list(int group, int number, const std::vector<int>& prices) {
   std::string bytes = keyword(group, number) + byte(static_cast<int>(prices.size()));

@@ -17,12 +17,7 @@
 
 namespace {
 
-using server_bytes::byte;
-using server_bytes::field;
-using server_bytes::hex;
-using server_bytes::i32;
-using server_bytes::keyword;
-using server_bytes::text;
+using namespace server_bytes;
 
 struct thing {
   int usci;
