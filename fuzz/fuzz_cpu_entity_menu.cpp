@@ -41,7 +41,7 @@ void deliver(reader& in) {
   const char* k = messages[in.byte() % std::size(messages)];
   std::string bytes = {3, k[0], k[1], 0};
   for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  fuzz_receive(bytes);
+  server_bytes::receive(bytes);
 }
 
 void frame(reader& in) {

@@ -1,18 +1,18 @@
 #pragma once
 // The interface hub as the menu and screen targets run it: the fuzz world with stdout silenced, the
 // fonts and box images, the receive table, the loading screen and fader, the toolkit's hooks, the
-// hub and the event player, made once for the run.
+// hub and the event player, made once for the run; packets go to the dispatcher as the tests hand
+// them (server_bytes::receive).
 #include <cstdio>
 #include <memory>
-#include <string>
 
 #include "fuzz/fuzz_world.h"
 #include "game/events/core_controller.h"
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "norvane/include/packet.h"
 #include "resource_manager.h"
+#include "tests/gui/server_bytes.h"
 #include "tests/kit/box_images.h"
 
 inline bool start_fuzz_hub(const char* folder_name, std::unique_ptr<_core_controller_>& core) {
@@ -29,10 +29,3 @@ inline bool start_fuzz_hub(const char* folder_name, std::unique_ptr<_core_contro
   return true;
 }
 
-// A received packet, split into its fields and walked by the receive table.
-inline void fuzz_receive(const std::string& bytes) {
-  static char* fields[NVN_MAX_FRAGMENTS];
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
-}

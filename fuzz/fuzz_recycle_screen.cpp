@@ -44,7 +44,7 @@ void deliver(reader& in) {
     bytes = {3, k[0], k[1], 0};
   }
   for (int n = in.byte() % max_payload; n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  fuzz_receive(bytes);
+  server_bytes::receive(bytes);
 }
 
 void press(reader& in) {
