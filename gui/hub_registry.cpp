@@ -20,6 +20,7 @@
 #include "gui/screens/options_screen.h"
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/slots_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
@@ -62,6 +63,7 @@ void draw_slots_screen() {
 void draw_puzzle_screen() {
   if (puzzle_screen* puzzle = _gui_::s.as<puzzle_screen>()) puzzle->draw();
 }
+void open_recycle_screen(char**) { recycle_screen screen; }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -89,6 +91,18 @@ void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::puzzle)] = puzzle;
   _gui_::screens[static_cast<int>(screen_start::tournament)] = puzzle;
   register_item_screen();
+  _gui_::screens[static_cast<int>(screen_start::recycle)] = {open_recycle_screen, recycle_screen::input,
+                                                              recycle_screen::update, recycle_screen::draw};
+}
+
+// The handlers call these only while the recycle screen is open; the reward plays whatever is open.
+void connect_recycle_hooks() {
+  msg_hooks.recycle_load_items = recycle_screen::load_item_vector;
+  msg_hooks.recycle_show_coins = [](int gold, int blue) {
+    recycle_screen::set_gold_charseq(gold);
+    recycle_screen::set_blue_charseq(blue);
+  };
+  msg_hooks.recycle_receive_coins = recycle_screen::receive_coins;
 }
 
 void connect_login_hooks() {
@@ -211,6 +225,7 @@ void create_gui() {
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();
+  connect_recycle_hooks();
 }
 
 void destroy_gui() {
