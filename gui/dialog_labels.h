@@ -14,6 +14,10 @@ inline constexpr dialog_labels buy_label = {"BUY", "KÖP"};
 inline constexpr dialog_labels sell_label = {"SELL", "SÄLJ"};
 inline constexpr dialog_labels recycle_label = {"RECYCLE", "ÅTERVINN"};
 inline constexpr dialog_labels back_label = {"BACK", "ÅTER"};
+inline constexpr dialog_labels back_label2 = {"BACK", "AVBRYT"};
+inline constexpr dialog_labels trivia_label = {"TRIVIA", "KURIOSA"};
+inline constexpr dialog_labels contact_label = {"CONTACT", "KONTAKT"};
+inline constexpr dialog_labels item_label = {"ITEM", "GREJ"};
 
 // The label in the chosen language; any other setting reads English.
 inline const char* label(const dialog_labels& l, int language) { return l[language == 1 ? 1 : 0]; }

@@ -8,6 +8,10 @@
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/game_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/menus/pet_dialog.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/name_screen.h"
@@ -162,6 +166,10 @@ void create_gui() {
   msg_hooks_before = msg_hooks;
   register_screens();
   register_cpu_entity_menu();
+  register_game_menu();
+  register_pet_dialog();
+  register_reward_menu();
+  register_zav_chip_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();
