@@ -472,7 +472,9 @@ class World:
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
-        self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        options = getattr(session, "options", None)
+        self.shop = Shop(levels) if getattr(options, "neighbours", False) else None
+        self.offers_move = bool(getattr(options, "offer_move", None))
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -576,6 +578,9 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
+            elif (group, number) == (4, 4) and self.offers_move:
+                print("moves asked", flush=True)
+                reply += wire.moves(KNOWN_MOVES)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply
@@ -585,8 +590,14 @@ class World:
         return False
 
 
-# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
+# --offer-move NAME: the move offered (quick 18) a while after the first world entry, and the moves known then.
+OFFER_WAIT = 3.0
+KNOWN_MOVES = ("TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE")
+
+# --neighbours: a shopkeeper on the first free cell right of the start, a cat on the first free cell above it, and
+# the shop's answers.
 SHOPKEEPER_ID, SHOPKEEPER_PRODUCT = 222, 222
+CAT_ID, CAT_PRODUCT = 223, 196
 SHOP_MONEY = (500, 5, 120)  # money, gold, blue
 SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
 
@@ -598,10 +609,11 @@ class Shop:
     def __init__(self, levels):
         self.levels = levels
         self.place = None  # (map id, column, row)
+        self.cat = None  # (column, row) on the same map
         self.bought = []
 
     def place_beside(self, map_id, col, row):
-        """The first order places him; later levels have no shopkeeper."""
+        """The first order places him and the cat; later levels have neither."""
         if self.place:
             return
         level = self.levels[map_id]
@@ -609,18 +621,26 @@ class Shop:
         if level.lane:
             lane_col, lane_row, length = level.lane
             taken |= {(lane_col + k, lane_row) for k in range(length)}
-        col += 1
-        while (col, row) in taken:
-            col += 1
-        self.place = (map_id, col, row)
-        print(f"shopkeeper at {col},{row}", flush=True)
+        keeper = col + 1
+        while (keeper, row) in taken:
+            keeper += 1
+        self.place = (map_id, keeper, row)
+        print(f"shopkeeper at {keeper},{row}", flush=True)
+        cat = row - 1
+        while cat >= 0 and (col, cat) in taken:
+            cat -= 1
+        self.cat = (col, cat)
+        print(f"cat at {col},{cat}", flush=True)
 
     def records(self, level):
         if not self.place or self.place[0] != level.id:
             return []
         _, col, row = self.place
+        cat_col, cat_row = self.cat
         return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
-                                   direction=DOWN, name="SHOP")]
+                                   direction=DOWN, name="SHOP"),
+                wire.entity_record(CAT_ID, product=CAT_PRODUCT, x=cat_col * CELL, y=cat_row * CELL, direction=DOWN,
+                                   name="CAT")]
 
     def answer(self, group, number, values):
         if (group, number) == (2, 14) and values and wire.field_int(values[0]) == SHOPKEEPER_ID:
@@ -826,7 +846,8 @@ def play_world(session, world, start):
     unasked_world = getattr(options, "unasked_world", False)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
-    logged_in, world_due, chat_due = False, None, None
+    logged_in, world_due, chat_due, offer_due = False, None, None, None
+    offered_move = getattr(options, "offer_move", None)
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
     pending = greet(session, mask=answers.mask)
@@ -864,12 +885,18 @@ def play_world(session, world, start):
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
             chat_due = time.monotonic() + CHAT_WAIT
+            if offered_move:
+                offer_due = time.monotonic() + OFFER_WAIT
             if flood:
                 flood.arm()
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
             pending = session.exchange(wire.chat_message(*CHAT_LINE))
+        elif offer_due is not None and time.monotonic() >= offer_due:
+            offer_due = None
+            print(f"move offered {offered_move}", flush=True)
+            pending = session.exchange(wire.quick(18, wire.text(offered_move)))
         elif flood and flood.ready():
             pending = flood.send(session)
         else:
@@ -1221,7 +1248,11 @@ def main(argv=None):
     parser.add_argument("--world-delay", type=float, default=0.0,
                         help="world, story: hold the start level back this many seconds after (1,5)")
     parser.add_argument("--neighbours", action="store_true",
-                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them")
+                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them, "
+                             "and a cat above the start")
+    parser.add_argument("--offer-move", metavar="NAME",
+                        help="world: quick 18 offers the move three seconds after the world entry; (4,4) is answered "
+                             "with six known moves in (4,3)")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--flood", choices=FLOOD_KINDS,

@@ -449,6 +449,7 @@ class WorldScenarioTest(unittest.TestCase):
         level = client.until(wire.new_map(1), 6)
         # Right of the start stands a door: he takes the next cell.
         self.assertIn(wire.entity_record(222, product=222, x=8 * 16, y=5 * 16, direction=2, name="SHOP"), level)
+        self.assertIn(wire.entity_record(223, product=196, x=6 * 16, y=4 * 16, direction=2, name="CAT"), level)
         goods = wire.item_list(4, 2, [("POTION", 50), ("ROPE", 120), ("LANTERN", 500)])
         cases = [
             (wire.keyword(2, 14) + wire.i32(222), wire.keyword(8, 3)),
@@ -464,6 +465,23 @@ class WorldScenarioTest(unittest.TestCase):
         client.answer_next = wire.i32(7) + wire.keyword(2, 14) + wire.i32(201)  # a walker: no shop
         client.packet()
         client.none_within(wire.keyword(8, 3), 0.5)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_offer_move_sends_quick_18_after_the_entry_and_answers_the_moves_asked(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, offer_move="TACKLE")
+        client.until(wire.new_map(1), 6)
+        entered = time.monotonic()
+        offer = wire.quick(18, wire.text("TACKLE"))
+        client.until(offer, 6)
+        self.assertGreaterEqual(time.monotonic() - entered, server.OFFER_WAIT - 0.1, "the offer came too soon")
+        client.answer_next = wire.i32(7) + wire.keyword(4, 4)
+        client.packet()
+        known = wire.moves(["TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE"])
+        client.until(known, 3)
+        self.assertTrue(known.startswith(wire.keyword(4, 3) + wire.byte(6) + wire.byte(1) + wire.text("TACKLE")))
+        client.none_within(offer, 1.0)  # one offer
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
