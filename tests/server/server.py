@@ -519,8 +519,9 @@ class World:
         return self.level_packet(map_id, col, row, direction)
 
     def order(self, map_id, col, row, direction):
-        """Sends the level and returns the client's answer."""
-        return self.session.exchange(self.order_packet(map_id, col, row, direction))
+        """Sends the level and returns the client's answer. With its neighbours map 1's packet passes 1,400 bytes;
+        on loopback one receive still takes it whole, as it takes a flood's."""
+        return self.session.exchange(self.order_packet(map_id, col, row, direction), limit=wire.MAX_PACKET)
 
     def arrival(self, target, source):
         """The door of the target level that leads back to the source, else the target's spawn."""
