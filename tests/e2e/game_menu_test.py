@@ -15,7 +15,7 @@ import time
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from remembered_login_test import HASH
-from screenshot import save_png, white
+from screenshot import sampled, save_png, white
 from shop_talk_test import sent, tap
 from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
 
@@ -56,8 +56,11 @@ def test_learning_a_move_the_game_menu_and_the_pet_box(binary):
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
         found, origin, log, walk = world_window(x, client, server_run)
 
+        def now():
+            return sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+
         def shows(box, least):
-            return whites(picture(x.fbdir, origin)[0], box) >= least
+            return whites(now(), box) >= least
 
         def key(name, settle=0.3):
             tap(x, found, name)
@@ -71,11 +74,12 @@ def test_learning_a_move_the_game_menu_and_the_pet_box(binary):
         # The offer: the menu asks for the moves and types its pages, X through them; X on YES lists the moves.
         assert wait_for(lambda: sent(log, 4, 4), 15), server_run.output()
         assert wait_for(lambda: shows(SPEECH, 100), 5), "no page typed"
-        for _ in range(30):
-            if shows(YES_NO, 20) or shows(MOVE_LIST, 40):
+        for _ in range(40):
+            shown = now()
+            if whites(shown, YES_NO) >= 20 or whites(shown, MOVE_LIST) >= 40:
                 break
             key("x", 1.0)
-        if not shows(MOVE_LIST, 40):
+        if whites(shown, MOVE_LIST) < 40:
             key("x")
         assert wait_for(lambda: shows(MOVE_LIST, 40), 5), "no list of moves"
         # Down, X: the delete question types, then its box shows; X on YES sends the answer.
@@ -102,18 +106,19 @@ def test_learning_a_move_the_game_menu_and_the_pet_box(binary):
         key("z")
         assert wait_for(lambda: shows(GAME_MENU, 400) and not shows(OPTIONS_TITLE, 60), 10), "no game menu again"
         time.sleep(1.0)  # the fade-in
-        assert shows(OPTION_ARROW, 4) and not shows(FIRST_ARROW, 4), "the arrow is not on OPTION"
+        shown = now()
+        assert whites(shown, OPTION_ARROW) >= 4 and whites(shown, FIRST_ARROW) < 4, "the arrow is not on OPTION"
         key("z", 1.0)
         assert not shows(GAME_MENU, 400), "the game menu stays"
 
         # Up faces the cat; X shows its box and Z closes it.
         key("Up")
-        world_alone = whites(picture(x.fbdir, origin)[0], PET_BOX)
+        world_alone = whites(now(), PET_BOX)
         key("x", 1.0)
-        with_box = whites(picture(x.fbdir, origin)[0], PET_BOX)
+        with_box = whites(now(), PET_BOX)
         assert with_box >= world_alone + 60, f"no pet box: {world_alone} then {with_box} white pixels"
         key("z", 1.0)
-        assert whites(picture(x.fbdir, origin)[0], PET_BOX) < world_alone + 30, "the pet box stays"
+        assert whites(now(), PET_BOX) < world_alone + 30, "the pet box stays"
         ends_cleanly(client, server_run)
 
 
