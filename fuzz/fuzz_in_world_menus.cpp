@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_deliver.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_short_quarantine.h"
@@ -40,26 +41,16 @@ namespace {
 constexpr int max_steps = 8;
 constexpr int other_usci = 1001;
 
+// The offer, the known moves, a removal and the snapshot that can take the other entity away.
 const char messages[][3] = {{14, 2, 18}, {4, 3, 0}, {2, 13, 0}, {2, 1, 0}};
-const SDL_Scancode keys[] = {SDL_SCANCODE_X,         SDL_SCANCODE_Z,    SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
-                             SDL_SCANCODE_ESCAPE,    SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_LEFT};
+const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,         SDL_SCANCODE_UP,  SDL_SCANCODE_DOWN,
+                             SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_LEFT};
 const int products[] = {196, 197, 198, 199, 200, 201, 207, 53, 0, -1};
 
-char* fields[NVN_MAX_FRAGMENTS];
 // The settings' scratch pad, which the chat entry (Backspace in the world) writes.
 char slots[scratch_slot_count][scratch_slot_size];
 char* slot_table[scratch_slot_count];
 std::unique_ptr<_core_controller_> core;
-
-// A keyword followed by up to 255 fuzzed bytes, which the packet reader splits into fields.
-void deliver(reader& in) {
-  const char* k = messages[in.byte() % std::size(messages)];
-  std::string bytes = {3, k[0], k[1], k[2]};
-  for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
-}
 
 // One frame as the loop runs it: the keys, the event player, the hub and the pet box.
 void frame(reader& in) {
@@ -153,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   open(in);
   for (int step = 0; step < max_steps && in.size; ++step) {
     if (in.byte() & 1)
-      deliver(in);
+      deliver_fuzzed(in, messages);
     else
       frame(in);
   }

@@ -17,7 +17,7 @@
 #include "gui/menus/cpu_entity_menu.h"
 #include "game/world/world.h"
 #include "norvane/include/packet.h"
-#include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/menus/menu_scene.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/sequences/queue_record.h"
 
@@ -26,16 +26,8 @@ namespace {
 constexpr int shopkeeper = 222;
 constexpr int usci = 1001;
 
-// Server bytes: every field is a length byte and its bytes.
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
-std::string keyword(int group, int number) { return field({static_cast<char>(group), static_cast<char>(number), 0}); }
-std::string i32(int v) {
-  std::string b;
-  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-  return field(b);
-}
-std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
-std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
+using namespace server_bytes;
+
 // An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
 std::string item_list(int group, int number, const std::vector<int>& prices) {
   std::string bytes = keyword(group, number) + byte(static_cast<int>(prices.size()));
@@ -46,19 +38,6 @@ std::string item_list(int group, int number, const std::vector<int>& prices) {
 }
 std::string goods(const std::vector<int>& prices) { return item_list(4, 2, prices); }
 std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(5) + i32(120); }
-
-std::string hex(const std::string& pairs) {
-  std::string out;
-  for (size_t i = 0; i + 1 < pairs.size();) {
-    if (pairs[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out += static_cast<char>(std::stoi(pairs.substr(i, 2), nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
 
 class CpuEntityMenu : public toolkit::screen_scene {
  public:
@@ -96,7 +75,6 @@ class CpuEntityMenu : public toolkit::screen_scene {
   }
 
   static cpu_entity_menu* menu() { return _gui_::d.as<cpu_entity_menu>(); }
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
 
   // One frame as the loop runs it: the hub's input with the keys down, the event player, the hub's
   // update, and the picture drawn on black.
@@ -116,12 +94,6 @@ class CpuEntityMenu : public toolkit::screen_scene {
   // Frames until the queue has played and the box has typed its text.
   void settle() {
     for (int i = 0; i < 600 && (!events.empty() || gui->_speech_dialog.printing()); ++i) frame();
-  }
-  static void receive(const std::string& bytes) {
-    static char* fields[NVN_MAX_FRAGMENTS];
-    const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-    if (count > 0) tcp_dispatch::handle_packets(fields, count);
-    free_packet(fields, count);
   }
   // Starts the talk and lets its opening play out, the packet emptied.
   void talk() {

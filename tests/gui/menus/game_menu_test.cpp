@@ -149,15 +149,16 @@ TEST_F(GameMenu, EachChoiceSendsItsRequest) {
     bool album, with_entity;
     int downs;
     std::string sent;
+    int sound;  // the last on channel 0: the choice's, or BACK's closing one
   };
   const bytes_case cases[] = {
-      {true, true, 0, hex("03 04 07 00")},
-      {false, true, 1, hex("03 04 02 00")},
-      {false, true, 0, hex("03 04 03 00")},
-      {false, true, 2, hex("03 04 06 00 08 07 00 00 00 00 00 00 00")},
-      {false, false, 2, hex("03 04 06 00 08 00 00 00 00 00 00 00 00")},
-      {false, true, 3, ""},
-      {false, true, 4, ""},
+      {true, true, 0, hex("03 04 07 00"), 10},
+      {false, true, 1, hex("03 04 02 00"), 10},
+      {false, true, 0, hex("03 04 03 00"), 10},
+      {false, true, 2, hex("03 04 06 00 08 07 00 00 00 00 00 00 00"), 10},
+      {false, false, 2, hex("03 04 06 00 08 00 00 00 00 00 00 00 00"), 10},
+      {false, true, 3, "", 10},
+      {false, true, 4, "", 16},
   };
   for (const bytes_case& c : cases) {
     SCOPED_TRACE(c.downs);
@@ -169,7 +170,7 @@ TEST_F(GameMenu, EachChoiceSendsItsRequest) {
     if (!c.with_entity) fixture->own._entity.reset();
     choose(c.downs);
     EXPECT_EQ(sent(), c.sent);
-    if (c.downs < 4) EXPECT_EQ(sounds, (std::vector<toolkit::sound>{{0, 10, 8}}));
+    EXPECT_EQ(sounds, (std::vector<toolkit::sound>{{0, c.sound, 8}}));
   }
 }
 
