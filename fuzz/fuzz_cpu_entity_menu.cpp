@@ -28,8 +28,8 @@ constexpr int usci = 1001;
 
 // The messages that reach the menu or change what it shows: group 8, the goods and the player's
 // items, the currencies, and the snapshot that can take the character away.
-const char messages[][2] = {{8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6},
-                            {8, 8}, {4, 2}, {3, 10}, {3, 11}, {2, 1}};
+const char messages[][3] = {{8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {8, 4, 0}, {8, 5, 0}, {8, 6, 0},
+                            {8, 8, 0}, {4, 2, 0}, {3, 10, 0}, {3, 11, 0}, {2, 1, 0}};
 const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
 const int products[] = {222, 0, 1, 284, 285, -1};
 
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   open_talk(in);
   for (int op = 0; op < max_ops && in.size; ++op) {
     if (in.byte() & 1)
-      deliver(in);
+      deliver_fuzzed(in, messages);
     else
       frame(in);
     outgoing_packet().clear();

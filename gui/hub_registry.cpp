@@ -11,6 +11,10 @@
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
+#include "gui/menus/game_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/menus/pet_dialog.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/inspect_zav_chip_screen.h"
 #include "gui/screens/item_screen.h"
@@ -222,6 +226,10 @@ void create_gui() {
   register_static_entity_menu();
   register_trap_entity_menu();
   register_interaction_menu();
+  register_game_menu();
+  register_pet_dialog();
+  register_reward_menu();
+  register_zav_chip_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();

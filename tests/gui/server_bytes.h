@@ -3,6 +3,7 @@
 // its bytes, and a packet handed to the real dispatcher.
 #include <string>
 
+#include "game/net/exchange.h"
 #include "game/net/receive_table.h"
 #include "norvane/include/packet.h"
 
@@ -43,5 +44,8 @@ inline void receive(const std::string& bytes) {
   if (count > 0) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
 }
+
+// What the client has queued to send.
+inline std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
 
 }  // namespace server_bytes

@@ -526,6 +526,7 @@ class World:
         self.inventory_sent = not self.SENDS_INVENTORY
         self.with_props = getattr(options, "props", False)
         self.recycler = Recycler(self.inventory)
+        self.offers_move = bool(getattr(options, "offer_move", None))
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -587,8 +588,9 @@ class World:
         return wire.snapshot(records) if self.with_props and records else b""
 
     def order(self, map_id, col, row, direction):
-        """Sends the level, then its props, and returns the client's answers."""
-        messages = self.session.exchange(self.order_packet(map_id, col, row, direction))
+        """Sends the level, then its props, and returns the client's answers. With its neighbours map 1's packet
+        passes 1,400 bytes; on loopback one receive still takes it whole, as it takes a flood's."""
+        messages = self.session.exchange(self.order_packet(map_id, col, row, direction), limit=wire.MAX_PACKET)
         props = self.props_packet(self.level)
         return messages + self.session.exchange(props) if props else messages
 
@@ -654,6 +656,9 @@ class World:
                 answered, paid = self.recycler.answer(group, number, values)
                 reply += answered
                 reward = paid or reward
+            elif (group, number) == (4, 4) and self.offers_move:
+                print("moves asked", flush=True)
+                reply += wire.moves(KNOWN_MOVES)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply + reward
@@ -701,11 +706,17 @@ class Recycler:
         return b"", wire.recycle_reward(*RECYCLE_PAY)
 
 
+# --offer-move NAME: the move offered (quick 18) a while after the first world entry, and the moves known then.
+OFFER_WAIT = 3.0
+KNOWN_MOVES = ("TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE")
+
 # --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers; a bag on the first
-# free cell left of the start and another player, BERTHOLD1, on the cell below it.
+# free cell left of the start, another player, BERTHOLD1, on the cell below it, and a cat on the first free cell
+# above it.
 SHOPKEEPER_ID, SHOPKEEPER_PRODUCT = 222, 222
 BAG_ID, BAG_PRODUCT = 223, 51
 BERTHOLD_ID, BERTHOLD_PRODUCT, BERTHOLD_NAME = 224, 190, "BERTHOLD1"
+CAT_ID, CAT_PRODUCT = 225, 196
 INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade invitation
 # BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
 # eight tickets.
@@ -726,12 +737,13 @@ class Shop:
         self.place = None  # (map id, column, row)
         self.bag = None  # (column, row) while the bag lies there
         self.berthold = None  # (column, row)
+        self.cat = None  # (column, row) on the same map
         self.bought = []
         self.invitation_due = None
         self.arrival_due = False
 
     def place_beside(self, map_id, col, row):
-        """The first order places them; later levels have no neighbours."""
+        """The first order places them and the cat; later levels have none."""
         if self.place:
             return
         level = self.levels[map_id]
@@ -752,15 +764,23 @@ class Shop:
         print(f"shopkeeper at {right},{row}", flush=True)
         print(f"bag at {left},{row}", flush=True)
         print(f"{BERTHOLD_NAME} at {col},{row + 1}", flush=True)
+        cat = row - 1
+        while cat >= 0 and (col, cat) in taken:
+            cat -= 1
+        self.cat = (col, cat)
+        print(f"cat at {col},{cat}", flush=True)
 
     def records(self, level):
-        """The shopkeeper, in the level's snapshot; the others follow in a snapshot of their own, as the level's
+        """The shopkeeper and the cat, in the level's snapshot; the others follow in a snapshot of their own, as the level's
         packet would otherwise outgrow a small one."""
         if not self.place or self.place[0] != level.id:
             return []
         _, col, row = self.place
+        cat_col, cat_row = self.cat
         return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
-                                   direction=DOWN, name="SHOP")]
+                                   direction=DOWN, name="SHOP"),
+                wire.entity_record(CAT_ID, product=CAT_PRODUCT, x=cat_col * CELL, y=cat_row * CELL, direction=DOWN,
+                                   name="CAT")]
 
     def kept(self, changed):
         """Snapshot records of the level's ids other than the changed ones, each of its id alone: kept as it is."""
@@ -1018,7 +1038,8 @@ def play_world(session, world, start):
     unasked_world = getattr(options, "unasked_world", False)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
-    logged_in, world_due, chat_due = False, None, None
+    logged_in, world_due, chat_due, offer_due = False, None, None, None
+    offered_move = getattr(options, "offer_move", None)
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
     hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
@@ -1062,6 +1083,8 @@ def play_world(session, world, start):
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
             chat_due = time.monotonic() + CHAT_WAIT
+            if offered_move:
+                offer_due = time.monotonic() + OFFER_WAIT
             if flood:
                 flood.arm()
             if hostile_after is not None:
@@ -1074,6 +1097,10 @@ def play_world(session, world, start):
             pending = session.exchange(wire.chat_message(*CHAT_LINE))
         elif world.shop and (due := world.shop.due()):
             pending = session.exchange(due)
+        elif offer_due is not None and time.monotonic() >= offer_due:
+            offer_due = None
+            print(f"move offered {offered_move}", flush=True)
+            pending = session.exchange(wire.quick(18, wire.text(offered_move)))
         elif flood and flood.ready():
             pending = flood.send(session)
         else:
@@ -1451,7 +1478,10 @@ def main(argv=None):
     parser.add_argument("--neighbours", action="store_true",
                         help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them; "
                              "a bag left of the start, picked up when asked; BERTHOLD1 below the start, whose "
-                             "wallet card is followed by his trade invitation")
+                             "wallet card is followed by his trade invitation; and a cat above the start")
+    parser.add_argument("--offer-move", metavar="NAME",
+                        help="world: quick 18 offers the move three seconds after the world entry; (4,4) is answered "
+                             "with six known moves in (4,3)")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--props", action="store_true",

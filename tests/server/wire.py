@@ -186,6 +186,15 @@ def recycle_reward(gold, blue):
     return keyword(8, 7) + byte(gold) + field([0, blue & 0xFF])
 
 
+def moves(names):
+    """(4,3) the player's moves: a one-byte count, then per move its id, name, summary, type letter, most and left
+    points, range and priority."""
+    out = keyword(4, 3) + byte(len(names))
+    for k, name in enumerate(names):
+        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(10) + byte(8) + byte(0)
+    return out
+
+
 def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
     """The player's own entity: id, facing, position, nickname, product (0: none yet), worn item, colours."""
     return (keyword(3, 1) + i32(temp_id) + byte(direction) + i32(x) + i32(y) + text(nickname) + i32(product) +
