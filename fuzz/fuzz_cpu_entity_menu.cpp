@@ -17,11 +17,9 @@
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
-#include "norvane/include/packet.h"
 
 namespace {
 
@@ -30,12 +28,11 @@ constexpr int usci = 1001;
 
 // The messages that reach the menu or change what it shows: group 8, the goods and the player's
 // items, the currencies, and the snapshot that can take the character away.
-const char messages[][2] = {{8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6},
-                            {8, 8}, {4, 2}, {3, 10}, {3, 11}, {2, 1}};
+const char messages[][3] = {{8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {8, 4, 0}, {8, 5, 0}, {8, 6, 0},
+                            {8, 8, 0}, {4, 2, 0}, {3, 10, 0}, {3, 11, 0}, {2, 1, 0}};
 const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
 const int products[] = {222, 0, 1, 284, 285, -1};
 
-char* fields[NVN_MAX_FRAGMENTS];
 std::unique_ptr<_core_controller_> core;
 
 // A keyword followed by up to 255 fuzzed bytes, which the packet reader splits into fields.
@@ -43,9 +40,7 @@ void deliver(reader& in) {
   const char* k = messages[in.byte() % std::size(messages)];
   std::string bytes = {3, k[0], k[1], 0};
   for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
+  server_bytes::receive(bytes);
 }
 
 void frame(reader& in) {
@@ -87,9 +82,7 @@ void close_talk() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!start_fuzz_hub("glimmerkin_fuzz_cpu_entity_menu")) return 1;
-  core = std::make_unique<_core_controller_>();
-  core_controller = core.get();
+  if (!start_fuzz_hub("glimmerkin_fuzz_cpu_entity_menu", core)) return 1;
   return 0;
 }
 
@@ -98,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   open_talk(in);
   for (int op = 0; op < max_ops && in.size; ++op) {
     if (in.byte() & 1)
-      deliver(in);
+      deliver_fuzzed(in, messages);
     else
       frame(in);
     outgoing_packet().clear();

@@ -171,9 +171,7 @@ void close_menu() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!start_fuzz_hub("glimmerkin_fuzz_inworld_menus")) return 1;
-  core = std::make_unique<_core_controller_>();
-  core_controller = core.get();
+  if (!start_fuzz_hub("glimmerkin_fuzz_inworld_menus", core)) return 1;
   cache._text_speed = 2;
   return 0;
 }

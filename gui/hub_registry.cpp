@@ -11,6 +11,10 @@
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
+#include "gui/menus/game_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/menus/pet_dialog.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/inspect_zav_chip_screen.h"
 #include "gui/screens/item_screen.h"
@@ -21,6 +25,7 @@
 #include "gui/screens/options_screen.h"
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/slots_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "gui/screens/title_screen.h"
 #include "gui/screens/trivia_screen.h"
 
@@ -66,6 +71,7 @@ void draw_slots_screen() {
 void draw_puzzle_screen() {
   if (puzzle_screen* puzzle = _gui_::s.as<puzzle_screen>()) puzzle->draw();
 }
+void open_recycle_screen(char**) { recycle_screen screen; }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -97,6 +103,18 @@ void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::map)] = {open_map_screen, map_screen::input, map_screen::update,
                                                           map_screen::draw};
   register_item_screen();
+  _gui_::screens[static_cast<int>(screen_start::recycle)] = {open_recycle_screen, recycle_screen::input,
+                                                              recycle_screen::update, recycle_screen::draw};
+}
+
+// The handlers call these only while the recycle screen is open; the reward plays whatever is open.
+void connect_recycle_hooks() {
+  msg_hooks.recycle_load_items = recycle_screen::load_item_vector;
+  msg_hooks.recycle_show_coins = [](int gold, int blue) {
+    recycle_screen::set_gold_charseq(gold);
+    recycle_screen::set_blue_charseq(blue);
+  };
+  msg_hooks.recycle_receive_coins = recycle_screen::receive_coins;
 }
 
 void connect_login_hooks() {
@@ -216,9 +234,14 @@ void create_gui() {
   register_static_entity_menu();
   register_trap_entity_menu();
   register_interaction_menu();
+  register_game_menu();
+  register_pet_dialog();
+  register_reward_menu();
+  register_zav_chip_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();
+  connect_recycle_hooks();
 }
 
 void destroy_gui() {

@@ -181,6 +181,20 @@ def item_records(group, number, records):
     return keyword(group, number) + byte(len(records)) + b"".join(records)
 
 
+def recycle_reward(gold, blue):
+    """(8,7): the gold count as a byte, then a field whose second byte is the blue count."""
+    return keyword(8, 7) + byte(gold) + field([0, blue & 0xFF])
+
+
+def moves(names):
+    """(4,3) the player's moves: a one-byte count, then per move its id, name, summary, type letter, most and left
+    points, range and priority."""
+    out = keyword(4, 3) + byte(len(names))
+    for k, name in enumerate(names):
+        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(10) + byte(8) + byte(0)
+    return out
+
+
 def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
     """The player's own entity: id, facing, position, nickname, product (0: none yet), worn item, colours."""
     return (keyword(3, 1) + i32(temp_id) + byte(direction) + i32(x) + i32(y) + text(nickname) + i32(product) +
@@ -255,7 +269,7 @@ CLIENT_VALUE_COUNTS = {
     (2, 14): 1, (2, 19): 1, (2, 24): 3,
     (3, 4): 2, (3, 8): 1, (3, 9): 1,
     (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 1, (4, 7): 0, (4, 8): 1, (4, 11): 1, (4, 17): 0,
-    (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
+    (9, 14): 1, (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
     (12, 1): 1, (12, 2): 1, (12, 3): 1,
     (14, 4): 2,
 }
