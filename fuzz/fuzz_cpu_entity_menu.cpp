@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "fuzz/fuzz_deliver.h"
 #include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
@@ -34,14 +34,6 @@ const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SD
 const int products[] = {222, 0, 1, 284, 285, -1};
 
 std::unique_ptr<_core_controller_> core;
-
-// A keyword followed by up to 255 fuzzed bytes, which the packet reader splits into fields.
-void deliver(reader& in) {
-  const char* k = messages[in.byte() % std::size(messages)];
-  std::string bytes = {3, k[0], k[1], 0};
-  for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  server_bytes::receive(bytes);
-}
 
 void frame(reader& in) {
   const SDL_Scancode k = keys[in.byte() % std::size(keys)];

@@ -815,7 +815,7 @@ class Shop:
         """The temporary ids of the neighbours on the level."""
         if not self.place or self.place[0] != level.id:
             return []
-        return [SHOPKEEPER_ID] + ([BAG_ID] if self.bag else []) + [BERTHOLD_ID]
+        return [SHOPKEEPER_ID, CAT_ID] + ([BAG_ID] if self.bag else []) + [BERTHOLD_ID]
 
     def due(self):
         """The bag's and BERTHOLD1's arrival after the level, or his trade invitation once it is due, else None."""

@@ -216,6 +216,7 @@ TEST_F(GameMenu, WalletOpensWithThePlayersIdAndAnUnregisteredViewOnlyReports) {
 
   TearDown();
   SetUp();
+  _gui_::screens[static_cast<int>(screen_start::item)] = {};  // as if the item screen were not built
   open_menu();
   testing::internal::CaptureStdout();
   choose(1);

@@ -122,7 +122,9 @@ TEST_F(TrapMenu, AnswersActOnTheFacedObjectAndEndTheMenu) {
     EXPECT_EQ(r->specials, c.specials);
     EXPECT_EQ(own->get_master() == r.get(), c.rides);
     EXPECT_EQ(own->_opr == entity::OPR_CART_SEAT, c.rides);
-    if (c.rides) EXPECT_EQ(r->_dir, nvn_dir::LEFT);
+    if (c.rides) {
+      EXPECT_EQ(r->_dir, nvn_dir::LEFT);
+    }
     if (c.rides) own->_master.reset();
     if (c.rides) own->_opr = entity::OPR_RUN;
     expect_walks_again();
@@ -273,8 +275,7 @@ TEST_F(TrapMenu, DialogueEventTenReachesOnlyTheTrapMenuWithItsListIds) {
     frame();
     EXPECT_EQ(_gui_::game_dialog::_id, id);
     frame({SDL_SCANCODE_X});
-    if (id == 45) EXPECT_EQ(r->specials, std::vector<int>{nvn_dir::DOWN}) << id;
-    if (id != 45) EXPECT_TRUE(r->specials.empty()) << id;
+    EXPECT_EQ(r->specials, id == 45 ? std::vector<int>{nvn_dir::DOWN} : std::vector<int>{}) << id;
     expect_walks_again();
   }
 }
