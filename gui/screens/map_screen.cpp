@@ -156,7 +156,9 @@ void map_screen::draw() {
   constant_water();
   _tilemap->draw_2(0, 0);
   _dialog_bar->draw(video::_color_surface);
-  _location_title->draw();
+  // In the dialogue colours of this frame: the screen opens behind a fade-out, which had darkened
+  // them, and the fader's clearing above has just given them back.
+  _location_title->draw(0, 0, cache._dialog_color);
   _dialog_up_down_arrows->draw(video::_color_surface);
   if (_loading_timer > 0) return;
   if (_player_sprite) {

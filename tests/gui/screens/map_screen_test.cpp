@@ -125,6 +125,17 @@ TEST_F(WorldMap, StartsOnThePassedLocationOrOnStreet12) {
   }
 }
 
+// Opened as the world's map object opens it: deferred, behind a fade-out that has darkened the
+// dialogue colours by then.
+TEST_F(WorldMap, TheBarNamesTheLocationInTheDialogueColoursAfterTheFadeOut) {
+  set_fade_out(0);
+  for (int i = 0; i < _screen_fader_::dark / _screen_fader_::step; ++i) screen_fader->update(1);
+  ASSERT_NE(cache._dialog_color[3], settings_before._dialog_color[3]) << "the fade-out darkened the text";
+  open_ready("3");
+  frame();
+  EXPECT_EQ(bar(), "BROOMLOG CITY");
+}
+
 TEST_F(WorldMap, UpAndDownStepTheCursorRoundTheTableAndTheFigureStays) {
   open_ready("9");
   const int figure_at = map_screen::_loc;
