@@ -96,6 +96,9 @@ TEST(ContentViews, TheAlbumsSheetHoldsItsPiecesAndTheFrameIsOpen) {
                          piece{"view label", 111, 136, 21, 8}, piece{"borders", 8, 144, 136, 8},
                          piece{"knob", 0, 144, 8, 8}})
     EXPECT_GT(lit(sheet, p.x, p.y, p.w, p.h), 0) << p.what;
+  // The album's black titles and arrow stand on white: slot 4 behind the whole list.
+  for (int y = 16; y < 120; ++y)
+    for (int x = 64; x < 144; ++x) ASSERT_EQ(sheet.px[static_cast<size_t>(y * sheet.w + x)], 4) << x << "," << y;
   const image frame = read_image("dialog/picture/black_bars.bmp");
   ASSERT_EQ(frame.w, 56);
   EXPECT_EQ(lit(frame, 1, 1, 54, 46), 0) << "the picture shows through";

@@ -254,6 +254,9 @@ void flower(canvas& c, int x, int y) {
 // labels in the picture's own row and, in the strip below it, the button borders with the Swedish
 // labels inside; the scroll knob at (0, 144).
 void paint_trivia_sheet(canvas& c) {
+  // The album draws its titles and arrow in black: the list stands on white (slot 3) from the arrow's
+  // column to the knob's.
+  c.fill_rect(64, 12, 80, 112, ink);
   flower(c, 8, 64);
   flower(c, 16, 88);
   for (int x = 8; x < 56; ++x) {
