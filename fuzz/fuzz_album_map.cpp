@@ -7,28 +7,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "content/trivia_content.h"
 #include "content/world_tokens_content.h"
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"
 #include "game/entities/entity.h"
+#include "game/events/core_controller.h"
 #include "game/gui_hooks.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/map_screen.h"
 #include "gui/screens/trivia_screen.h"
-#include "gui/toolkit.h"
 #include "hd_timer.h"
-#include "norvane/include/packet.h"
-#include "resource_manager.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
@@ -38,26 +36,18 @@ constexpr int max_tokens = 12;
 const SDL_Scancode keys[] = {SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_Z,
                              SDL_SCANCODE_X,      SDL_SCANCODE_ESCAPE, SDL_SCANCODE_LEFT,    SDL_SCANCODE_RIGHT};
 
-char* fields[NVN_MAX_FRAGMENTS];
+std::unique_ptr<_core_controller_> core;
 std::shared_ptr<entity> own;
 
 // A (4,8) list: a count that may not match, then ids (mostly the trivia tokens) and statuses.
 void deliver_tokens(reader& in) {
-  const int claimed = in.byte() % (max_tokens + 2);
-  auto field = [](const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; };
-  auto i32 = [&](int32_t v) {
-    std::string b;
-    for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-    return field(b);
-  };
-  std::string bytes = field({4, 8, 0}) + i32(claimed);
+  using namespace server_bytes;
+  std::string bytes = keyword(4, 8) + i32(in.byte() % (max_tokens + 2));
   for (int n = in.byte() % (max_tokens + 1); n > 0 && in.size; --n) {
     const uint8_t pick = in.byte();
-    bytes += i32(pick & 0x80 ? in.word() : pick % 24) + field(std::string(1, static_cast<char>(in.byte() % 3)));
+    bytes += i32(pick & 0x80 ? in.word() : pick % 24) + byte(in.byte() % 3);
   }
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
+  receive(bytes);
 }
 
 void open_album(reader& in) {
@@ -103,15 +93,9 @@ void frame(reader& in, bool draw) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("glimmerkin_fuzz_album_map")) return 1;
-  resource_manager::init_fonts();
+  if (!start_fuzz_hub("glimmerkin_fuzz_album_map", core)) return 1;
   trivia_content::init_trivia();
   world_tokens_content::init_tokens();
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
   own = world->add_entity(1, 190, "player", 32, 32);
   own->_mask[2] |= entity::M2_LOCAL;
   player->_entity = own;
