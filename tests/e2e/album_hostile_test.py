@@ -1,5 +1,5 @@
 """Under a virtual X display, against the test server's world scenario with the trivia album (--album): Escape and X
-on TRIVIA open the album, and a few seconds after the first world entry the server turns hostile (--hostile-after),
+on TRIVIA open the album, and twenty seconds after the first world entry the server turns hostile (--hostile-after),
 led by the screens' messages, the album's world tokens among them: the program keeps answering to the end with its
 memory bounded, and SIGTERM then ends it at once with 0, clean under the sanitizers.
 
@@ -9,10 +9,8 @@ import os
 import sys
 import time
 
-from album_map_test import LOADED, collected_rows, menu_height, now
+from album_map_test import LOADED, collected_rows, menu_height, now, through_a_hostile_end
 from client import Server, free_ports, on_display, run_cases, wait_for
-from hostile_server_test import keeps_answering, memory_bounded
-from liveness import ends_at_once
 from remembered_login_test import HASH
 from shop_talk_test import sent, tap
 from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, entered_world
@@ -20,7 +18,6 @@ from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, entered_world
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 
 HOSTILE_AFTER = 20.0  # seconds from the first world entry: past the album's opening
-HOSTILE_SECONDS = 12.0
 
 
 def test_the_album_open_under_a_hostile_end(binary):
@@ -39,16 +36,8 @@ def test_the_album_open_under_a_hostile_end(binary):
         assert wait_for(lambda: menu_height(now(x, origin)) == 112, 10), "no game menu with TRIVIA"
         tap(x, found, "x")
         assert wait_for(lambda: len(sent(log, 4, 7)) >= 2, 10), client.output()[-2000:]
-        time.sleep(LOADED)
-        assert "hostile sending" not in server_run.output(), \
-            f"the album took past the hostile turn: {time.monotonic() - entered:.1f} s"
-        assert collected_rows(now(x, origin)), "the album did not open"
-        assert wait_for(lambda: "hostile sending" in server_run.output(),
-                        HOSTILE_AFTER + 5 - (time.monotonic() - entered))
-        memory_bounded(client, HOSTILE_SECONDS)
-        keeps_answering(server_run)
-        assert "failed" not in server_run.output(), server_run.output()
-        ends_at_once(client, 5.0)  # through a hostile stream under the sanitizers, slower than the quiet world's 2 s
+        assert wait_for(lambda: collected_rows(now(x, origin)), LOADED + 3), "the album did not open"
+        through_a_hostile_end(client, server_run, entered, HOSTILE_AFTER)
 
 
 if __name__ == "__main__":

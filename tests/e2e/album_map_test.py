@@ -138,6 +138,18 @@ def world_map(x, found, origin, walk, below):
         "the world's tiles differ after the map"
 
 
+def through_a_hostile_end(client, server_run, entered, hostile_after):
+    """The screen opened before the server's hostile turn, hostile_after seconds from the first world entry; the
+    program keeps answering through it with its memory bounded, and SIGTERM then ends it at once and clean."""
+    assert "hostile sending" not in server_run.output(), \
+        f"the screen opened past the hostile turn: {time.monotonic() - entered:.1f} s"
+    assert wait_for(lambda: "hostile sending" in server_run.output(), hostile_after + 5 - (time.monotonic() - entered))
+    memory_bounded(client, HOSTILE_SECONDS)
+    keeps_answering(server_run)
+    assert "failed" not in server_run.output(), server_run.output()
+    ends_at_once(client, 5.0)  # through a hostile stream under the sanitizers, slower than the quiet world's 2 s
+
+
 def test_the_album_and_the_world_map_under_a_hostile_end(binary):
     content = os.path.dirname(os.path.abspath(binary))
     levels = test_server.read_manifest(test_server.manifest_path(content))
@@ -160,14 +172,7 @@ def test_the_album_and_the_world_map_under_a_hostile_end(binary):
         tap(x, found, "x")
         assert wait_for(lambda: foreign(now(x, origin), figure_box(BROOMLOG)) > 10, LOADED + 5), \
             "the map did not open again"
-        assert "hostile sending" not in server_run.output(), \
-            f"the screens took past the hostile turn: {time.monotonic() - entered:.1f} s"
-        assert wait_for(lambda: "hostile sending" in server_run.output(),
-                        HOSTILE_AFTER + 5 - (time.monotonic() - entered))
-        memory_bounded(client, HOSTILE_SECONDS)
-        keeps_answering(server_run)
-        assert "failed" not in server_run.output(), server_run.output()
-        ends_at_once(client, 5.0)  # through a hostile stream under the sanitizers, slower than the quiet world's 2 s
+        through_a_hostile_end(client, server_run, entered, HOSTILE_AFTER)
 
 
 if __name__ == "__main__":
