@@ -51,10 +51,8 @@ void install_states(std::vector<boxer_profile>& shown, const std::vector<team_st
   if (found) msg_hooks.team_roster(side, static_cast<int>(shown.size()));
 }
 
-bool local_player_is_current() {
-  return player && player->get_usci() != 0 &&
-         static_cast<long long>(match->get_current_boxer_usci()) == player->get_usci();
-}
+// The player without an entity (id 0) is never the current boxer, even when every boxer has played.
+bool is_local_player_usci(int usci) { return player && player->get_usci() != 0 && usci == player->get_usci(); }
 
 }  // namespace
 
@@ -100,7 +98,8 @@ void _match_::update(int delta) {
     advance_timeline();
   if (core_controller) core_controller->update(delta);
   gui_hooks.speech_update(delta);
-  if (timeout_timer(delta) == 0 && local_player_is_current() && !cache._data._option.empty()) open_dialog_menu();
+  if (timeout_timer(delta) == 0 && is_local_player_usci(get_current_boxer_usci()) && !cache._data._option.empty())
+    open_dialog_menu();
 }
 
 void _match_::draw(int x, int y) {

@@ -152,3 +152,36 @@ TEST_F(MatchController, TheCurrentBoxerAndThePlayedMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// The local player's turn clears the pending frame for the choice only once the lock has run out and
+// the server's options have come; until the choice menu exists, nothing else opens.
+TEST_F(MatchController, ThePendingFrameWaitsForTheLockTheOptionsAndThePlayersTurn) {
+  give_entity();
+  struct turn_case {
+    const char* name;
+    int timer;
+    bool options;
+    long long first_unplayed;
+    bool cleared;
+  };
+  const turn_case cases[] = {
+      {"all there", 0, true, own_usci, true},
+      {"the lock still runs", 5, true, own_usci, false},
+      {"no options yet", 0, false, own_usci, false},
+      {"another player's turn", 0, true, 42, false},
+  };
+  for (const turn_case& c : cases) {
+    cache._match = match_data();
+    running_match({{c.first_unplayed, hero, "First", 0, 0}, {own_usci == c.first_unplayed ? 42 : own_usci, hero, "B", 0, 1}},
+                  {{5001, hedgehog, "H", 0, 1}});
+    cache._data._option.assign(c.options ? 1 : 0, dialog_item());
+    match->_timeout_timer = c.timer;
+    match->set_dialog_to_pending();
+    frame();
+    EXPECT_EQ(!(match->_mask & _match_::pending_dialog), c.cleared) << c.name;
+  }
+}
+
+}  // namespace
