@@ -17,7 +17,11 @@ using MatchController = match_kit::scene;
 
 std::vector<fighter> others(int n, int hidden_at = -1, int hidden_bits = 0) {
   std::vector<fighter> list;
-  for (int i = 0; i < n; ++i) list.push_back({5001 + i, hedgehog, "H" + std::to_string(i), i == hidden_at ? hidden_bits : 0});
+  for (int i = 0; i < n; ++i) {
+    std::string name = "H";
+    name += std::to_string(i);
+    list.push_back({5001 + i, hedgehog, name, i == hidden_at ? hidden_bits : 0});
+  }
   return list;
 }
 
@@ -77,7 +81,7 @@ TEST_F(MatchController, TheIntermissionEndsOnlyWhenTheLoadingScreenHolds) {
     ++f;
     if (!battle_controller._intermission) break;
     EXPECT_FALSE(match->_running);
-    if (battle_controller._intermission) EXPECT_FALSE(loading_screen->_running && loading_screen->holding()) << f;
+    EXPECT_FALSE(loading_screen->_running && loading_screen->holding()) << f;
   }
   ASSERT_FALSE(battle_controller._intermission);
   EXPECT_EQ(f, 61) << "the frame that starts the loading screen, then its 60 frames up to the hold";
