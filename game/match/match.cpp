@@ -40,15 +40,15 @@ bool front_event_is(int group, int id) {
   return !events.empty() && events._q.front()._group == group && events._q.front()._id == id;
 }
 
-// Every snapshot of the event's id, in the order received, so the last one wins.
+// The last snapshot of the event's id received wins; only it is copied, so a side full of snapshots
+// of one id costs a frame of a thousand events one copy an event, not a hundred.
 void install_states(std::vector<boxer_profile>& shown, const std::vector<team_stats>& states, int id, int side) {
-  bool found = false;
-  for (const team_stats& state : states) {
-    if (state._id != id) continue;
-    shown = state._vec;
-    found = true;
+  for (auto state = states.rbegin(); state != states.rend(); ++state) {
+    if (state->_id != id) continue;
+    shown = state->_vec;
+    msg_hooks.team_roster(side, static_cast<int>(shown.size()));
+    return;
   }
-  if (found) msg_hooks.team_roster(side, static_cast<int>(shown.size()));
 }
 
 // The player without an entity (id 0) is never the current boxer, even when every boxer has played.
