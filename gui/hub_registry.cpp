@@ -13,6 +13,9 @@
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/player_screen.h"
+#include "gui/screens/radio_screen.h"
+#include "gui/screens/wallet_screen.h"
 #include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
@@ -32,6 +35,9 @@ void open_new_character_screen(char**) { new_character_screen screen; }
 void open_name_screen(char**) { name_screen screen; }
 void open_options_screen(char** args) { options_screen screen(args); }
 void open_chat_screen(char** args) { chat_screen screen(args); }
+void open_player_screen(char** args) { player_screen screen(args); }
+void open_wallet_screen(char**) { wallet_screen screen; }
+void open_radio_screen(char**) { radio_screen screen; }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -49,6 +55,14 @@ void register_screens() {
                                                              options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
                                                           chat_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::player)] = {open_player_screen, player_screen::input,
+                                                             player_screen::update, player_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::wallet)] = {open_wallet_screen, wallet_screen::input,
+                                                             wallet_screen::update, wallet_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::radio)] = {open_radio_screen, radio_screen::input,
+                                                            radio_screen::update, radio_screen::draw};
+  msg_hooks.player_screen_refresh = player_screen::refresh_content;
+  msg_hooks.wallet_screen_update = wallet_screen::update_wd;
 }
 
 void connect_login_hooks() {
