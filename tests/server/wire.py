@@ -230,13 +230,44 @@ def positions(records):
     return b"".join(position_record(*r) for r in records)
 
 
+# The player's records: the sheet's profile and moves, a wallet card and the radio's stations.
+def profile(name, level, types, sp, max_sp, xp=0, mask=0):
+    """(4,1): friend code, name, mask, chip and bow ids with their names, product, two colours, effects, level,
+    experience, then SP and MP (maximum before current), the seven statistics and the two zav types, one byte each."""
+    return (keyword(4, 1) + i64(0) + text(name) + byte(mask) + byte(0) + text("") + byte(0) + text("") + i32(190) +
+            i32(31118) + i32(45825) + i32(0) + i32(level) + i32(xp) + byte(max_sp) + byte(sp) + byte(30) + byte(30) +
+            b"".join(byte(v) for v in (11, 12, 13, 14, 15, 16, 17)) + byte(types[0]) + byte(types[1]))
+
+
+def moves(entries):
+    """(4,3): a one-byte count, then per move its id, name, summary, type, maximum MP, MP, range and priority.
+    entries: (name, mp) pairs."""
+    out = keyword(4, 3) + byte(len(entries))
+    for k, (name, mp) in enumerate(entries):
+        out += byte(k + 1) + text(name) + text("") + text("NORMAL") + byte(20) + byte(mp) + byte(8) + byte(0)
+    return out
+
+
+def wallet(nickname, code, money, mask=0):
+    """(4,15): the friend code, nickname, mask, money, product, two colours, bow and chip ids, then eight tickets."""
+    return (keyword(4, 15) + i64(code) + text(nickname) + byte(mask) + i32(money) + i32(190) + i32(31118) +
+            i32(45825) + i32(203) + i32(4) + b"".join(i32(0) for _ in range(8)))
+
+
+def channels(stations):
+    """(4,16): a one-byte count, then one field of id, frequency byte and population byte per station. stations:
+    (hz, population) pairs, the frequency in tenths above 70.0 MHz."""
+    return keyword(4, 16) + byte(len(stations)) + b"".join(
+        field([k + 1, hz, population & 0xFF]) for k, (hz, population) in enumerate(stations))
+
+
 # The client's answers, read by what each keyword carries rather than by the keyword test: value fields such as the
 # passage report's token text (02 00) or a y of 1536 (00 06 00 00) pass that test.
 CLIENT_VALUE_COUNTS = {
     (1, 1): 2, (1, 2): 1, (1, 3): 0, (1, 4): 1, (1, 5): 1, (1, 6): 0,
     (2, 14): 1, (2, 19): 1, (2, 24): 3,
     (3, 4): 2, (3, 8): 1, (3, 9): 1,
-    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 0, (4, 7): 0, (4, 8): 0, (4, 11): 0, (4, 17): 0,
+    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 1, (4, 7): 0, (4, 8): 1, (4, 11): 0, (4, 17): 0,
     (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
     (14, 4): 2,
 }

@@ -77,6 +77,21 @@ class WireTest(unittest.TestCase):
                          "03 0e 05 00 04 c0 f3 00 00 03 41 4c 00 03 48 49 00")
         self.assertEqual(wire.received_item("CAP", 4, 2).hex(" "), "03 0c 01 00 04 43 41 50 00 02 04 02")
 
+    def test_record_builders(self):
+        profile = wire.split(wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345))
+        self.assertEqual(len(profile), 27)  # the keyword and 26 fields
+        self.assertEqual((profile[2], wire.field_int(profile[12]), profile[14:16], profile[25:]),
+                         (b"KIM\0", 9, [bytes([120]), bytes([7])], [bytes([5]), bytes([6])]))
+        self.assertEqual(wire.moves([("EMBER", 0)]).hex(" "),
+                         "03 04 03 00 01 01 01 01 06 45 4d 42 45 52 00 01 00 07 4e 4f 52 4d 41 4c 00 01 14 01 00 "
+                         "01 08 01 00")
+        wallet = wire.split(wire.wallet("BERTHOLD1", 123456789012, 5))
+        self.assertEqual(len(wallet), 18)  # the keyword and 17 fields
+        self.assertEqual((wallet[1].hex(" "), wallet[2], wire.field_int(wallet[4])),
+                         ("14 1a 99 be 1c 00 00 00", b"BERTHOLD1\0", 5))
+        self.assertEqual(wire.channels([(180, 10), (190, -1)]).hex(" "),
+                         "03 04 10 00 01 02 03 01 b4 0a 03 02 be ff")
+
     def test_client_answers_read_by_count_not_by_the_keyword_test(self):
         passage = wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(2512) + wire.i32(1536)
         self.assertTrue(wire.is_keyword(wire.text(b"\x02")[1:]) and wire.is_keyword(wire.i32(1536)[1:]))
