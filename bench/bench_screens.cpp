@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "bench/bare_present.h"
@@ -15,7 +16,11 @@
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/radio_screen.h"
+#include "gui/screens/wallet_screen.h"
+#include "globals.h"
 #include "input.h"
+#include "preferences.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/kit/box_images.h"
@@ -103,13 +108,15 @@ void BM_name_screen_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
 
+// A picture at its size, every pixel in a colour slot.
+void plain(const char* path, int w, int h) {
+  std::vector<unsigned char> px(static_cast<size_t>(w * h));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
+  pixel_kit::write_image(path, w, h, px);
+}
+
 // The new character screen's pictures at their sizes, every pixel in a colour slot.
 void write_new_character_images() {
-  auto plain = [](const char* path, int w, int h) {
-    std::vector<unsigned char> px(static_cast<size_t>(w * h));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
-    pixel_kit::write_image(path, w, h, px);
-  };
   plain("dialog/new_player_screen.bmp", 160, 144);
   for (const char* path : {"dialog/symbols/male.bmp", "dialog/symbols/female.bmp", "dialog/arrow_right.bmp",
                            "dialog/symbols/arrow_u.bmp", "dialog/symbols/arrow_d.bmp", "dialog/symbols/arrow_l.bmp",
@@ -155,6 +162,66 @@ void BM_chat_entry_frame(benchmark::State& state) {
   destroy_gui();
 }
 BENCHMARK(BM_chat_entry_frame)->Unit(benchmark::kMicrosecond);
+
+// The wallet card on its items page after its opening, both items glittering: the card, the texts,
+// the portrait, the two item pictures and both glitters every frame.
+void BM_wallet_card_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  __FONT_CHAT();
+  plain("dialog/wallet_screen.bmp", 160, 176);
+  plain("dialog/tickets.bmp", 64, 32);
+  plain("dialog/symbols/divine_spark.bmp", 8, 8);
+  plain(get_player_portrait_path(190, 0), 56, 56);
+  plain("portrait/item/yoyo.bmp", 16, 16);
+  plain("portrait/item/chip_01.bmp", 16, 16);
+  plain("effects/item_glitter.bmp", 40, 40);
+  wallet_screen screen;
+  wallet_data wd;
+  std::snprintf(wd._nickname, sizeof wd._nickname, "BERTHOLD1");
+  wd._product_key = 123456789012;
+  wd._money = 5;
+  wd._mask = 0x02;
+  wd._product = 190;
+  wd._bow_item = {._id = 203, ._name = "YOYO", ._mask = 0x40};
+  wd._chip_item = {._id = 4, ._name = "CHIP", ._mask = 0x40};
+  wallet_screen::update_wd(wd);
+  for (int i = 0; i < wallet_screen::open_frames; ++i) wallet_screen::update(1);
+  if (!wallet_screen::_chip_item_shiny_graphics.running() || !wallet_screen::_bow_item_shiny_graphics.running())
+    return state.SkipWithError("no glitter");
+  standing_frames<wallet_screen>(state);
+}
+BENCHMARK(BM_wallet_card_frame)->Unit(benchmark::kMicrosecond);
+
+// The radio sweeping between two stations 25.5 MHz apart, the digits, station number, knob and bar
+// refreshed every frame; each time the display arrives the other station is chosen.
+void BM_radio_sweep_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  plain("dialog/radio/radio.bmp", 160, 144);
+  plain("dialog/radio/digits.bmp", 80, 48);
+  plain("dialog/radio/population.bmp", 24, 8);
+  plain("dialog/radio/knob.bmp", 8, 8);
+  plain("dialog/symbols/arrow_u.bmp", 8, 8);
+  plain("dialog/symbols/arrow_d.bmp", 8, 8);
+  plain("font/inst.bmp", 130, 16);
+  create_gui();
+  cache._data._channels = {{1, 0, 5}, {2, 255, 30}};
+  cache._ch = 1;
+  radio_screen screen;
+  for (int i = 0; i < radio_screen::open_frames; ++i) radio_screen::update(1);
+  for (auto _ : state) {
+    if (radio_screen::_mhz_value == get_mhz()) cache._ch = static_cast<char>(1 - cache._ch);
+    radio_screen::input();
+    radio_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    radio_screen::draw();
+  }
+  cache._data._channels.clear();
+  cache._ch = 0;
+  destroy_gui();
+}
+BENCHMARK(BM_radio_sweep_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

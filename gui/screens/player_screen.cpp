@@ -60,9 +60,9 @@ const boxer_profile& profile() { return cache._data._client_prof; }
 // Upper case of a fixed field that the server may have filled to its last byte.
 template <size_t N>
 void upper_field(char (&dst)[N + 1], const char (&src)[N]) {
-  const size_t n = strnlen(src, N);
-  for (size_t i = 0; i < n; ++i) dst[i] = nvl::str::to_upper(src[i]);
-  dst[n] = 0;
+  size_t i = 0;
+  for (; i < N && src[i] != 0; ++i) dst[i] = nvl::str::to_upper(src[i]);
+  dst[i] = 0;
 }
 
 // "current/maximum", each number with one blank in front while it has at most two digits.
