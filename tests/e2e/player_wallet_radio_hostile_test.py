@@ -5,6 +5,7 @@ import sys
 import time
 
 from client import on_display, run_cases, sanitizer_report
+from hostile_server_test import timed_packets
 from player_wallet_radio_test import REMEMBERED, SETTINGS, enter_world, open_radio, open_sheet, open_wallet, \
     world_server
 
@@ -14,12 +15,7 @@ LAST = 3  # seconds at the end in which every packet must be answered
 
 def answers_in_the_end(server_run):
     """Packets sent and answered in the last seconds of the transcript."""
-    records = []
-    with open(server_run.transcript_path) as f:
-        for line in f:
-            parts = line.split(maxsplit=3)
-            if len(parts) >= 3 and parts[1] in ("S>C", "C>S"):
-                records.append((float(parts[0]), parts[1]))
+    records = timed_packets(server_run)
     end = max(t for t, d in records if d == "S>C")
     sent = sum(1 for t, d in records if d == "S>C" and t > end - LAST)
     answered = sum(1 for t, d in records if d == "C>S" and t > end - LAST)

@@ -221,3 +221,13 @@ TEST_F(PlayerScreen, ProfileForAnIdSetByHandBuildsFromTheRecord) {
   EXPECT_EQ(shown(player_screen::_base_content_chrsq[3]), "ZZZZZZZZZZ");
   EXPECT_EQ(player_screen::_page, 0);
 }
+
+TEST_F(PlayerScreen, GlitterFollowsTheProfileThatReplacesTheItems) {
+  cache._data._client_prof._chip_item->_mask = 0x40;
+  open();
+  EXPECT_TRUE(player_screen::_chip_item_shiny_graphics.running());
+  receive(profile({}));  // its items carry no glitter bit
+  EXPECT_FALSE(player_screen::_chip_item_shiny_graphics.running());
+  EXPECT_FALSE(player_screen::_bow_item_shiny_graphics.running());
+  frames(30);
+}

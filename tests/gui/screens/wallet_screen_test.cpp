@@ -206,3 +206,15 @@ TEST_F(WalletScreen, CardForAnIdSetByHandAndOverlongNickname) {
   EXPECT_EQ(shown(wallet_screen::_upper_box_text[2]), "NAME/" + std::string(35, 'W'));
   EXPECT_EQ(shown(wallet_screen::_item_page_text[0]), std::string(11, 'C'));
 }
+
+TEST_F(WalletScreen, GlitterFollowsTheCardThatReplacesTheItems) {
+  open();
+  wallet_data wd;
+  wd._bow_item._mask = 0x40;
+  wallet_screen::update_wd(wd);
+  EXPECT_TRUE(wallet_screen::_bow_item_shiny_graphics.running());
+  frames(30);
+  receive(wallet({}));
+  EXPECT_FALSE(wallet_screen::_bow_item_shiny_graphics.running());
+  EXPECT_FALSE(wallet_screen::_chip_item_shiny_graphics.running());
+}
