@@ -101,7 +101,9 @@ TEST_F(PlayerScreen, StatusPageShowsPointsAndOneLabelATypeOnce) {
     EXPECT_EQ(one._sprite._dst_rect, (__nvn_rect<int>{102, 80, 32, 8}));
     EXPECT_EQ(one._sprite._src_rect._y, c.first_cell_y) << c.first;
     EXPECT_EQ(two._draw, c.two) << c.first << " " << c.second;
-    if (c.two) EXPECT_EQ(two._sprite._dst_rect, (__nvn_rect<int>{102, 88, 32, 8}));
+    if (c.two) {
+      EXPECT_EQ(two._sprite._dst_rect, (__nvn_rect<int>{102, 88, 32, 8}));
+    }
   }
 }
 
