@@ -460,21 +460,18 @@ def lane_cells(lane):
 
 
 # The player's records: the sheet's profile (4,1) on (4,6), the moves (4,3) and stations (4,16) in answer to the
-# first world entry and the stations again on (4,17); with --neighbours, BERTHOLD1's wallet card (4,15) on (4,8).
+# first world entry and the stations again on (4,17).
 OWN_PROFILE = dict(name="KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)
 OWN_MOVES = (("TACKLE", 15), ("GROWL", 0), ("EMBER", 25), ("SPARK", 10))
 STATIONS = ((180, 10), (190, 21), (200, 15))  # frequency in tenths above 70.0 MHz, population
-NEIGHBOUR_CARD = ("BERTHOLD1", 123456789012, 5)  # nickname, friend code, money
 
 
-def records_answer(group, number, neighbours):
-    """The record a request for the sheet, the radio or (with neighbours) a wallet card asks for, else b""."""
+def records_answer(group, number):
+    """The record a request for the sheet or the radio asks for, else b""."""
     if (group, number) == (4, 6):
         return wire.profile(**OWN_PROFILE)
     if (group, number) == (4, 17):
         return wire.channels(STATIONS)
-    if (group, number) == (4, 8) and neighbours:
-        return wire.wallet(*NEIGHBOUR_CARD)
     return b""
 
 
@@ -586,7 +583,7 @@ class World:
         reply = b""
         if self.level and not self.entered:
             self.entered = True
-            reply += wire.moves(OWN_MOVES) + wire.channels(STATIONS)
+            reply += wire.moves_with_points(OWN_MOVES) + wire.channels(STATIONS)
         for group, number, values in messages:
             if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
                     wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
@@ -599,8 +596,8 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
-            elif records_answer(group, number, self.shop is not None):
-                reply += records_answer(group, number, self.shop is not None)
+            elif records_answer(group, number):
+                reply += records_answer(group, number)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply

@@ -469,31 +469,23 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertEqual(result.get("code"), 0)
 
     def test_world_sends_the_moves_and_stations_after_the_entry_and_answers_the_records_asked(self):
-        for neighbours in (False, True):
-            with self.subTest(neighbours=neighbours):
-                client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=neighbours)
-                client.until(wire.new_map(1), 6)
-                records = client.until(wire.keyword(4, 3), 2)
-                self.assertEqual(records, wire.moves([("TACKLE", 15), ("GROWL", 0), ("EMBER", 25), ("SPARK", 10)]) +
-                                 wire.channels([(180, 10), (190, 21), (200, 15)]))
-                cases = [
-                    (wire.keyword(4, 6) + wire.i64(41),
-                     wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)),
-                    (wire.keyword(4, 17), wire.channels([(180, 10), (190, 21), (200, 15)])),
-                ]
-                for sent, answered in cases:
-                    client.answer_next = wire.i32(7) + sent
-                    client.packet()
-                    client.until(answered, 3)
-                client.answer_next = wire.i32(7) + wire.keyword(4, 8) + wire.i32(222)
-                client.packet()
-                if neighbours:
-                    client.until(wire.wallet("BERTHOLD1", 123456789012, 5), 3)
-                else:
-                    client.none_within(wire.keyword(4, 15), 0.5)
-                client.close()
-                thread.join(timeout=12)
-                self.assertEqual(result.get("code"), 0)
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
+        client.until(wire.new_map(1), 6)
+        records = client.until(wire.keyword(4, 3), 2)
+        stations = wire.channels([(180, 10), (190, 21), (200, 15)])
+        self.assertEqual(records, wire.moves_with_points([("TACKLE", 15), ("GROWL", 0), ("EMBER", 25), ("SPARK", 10)]) +
+                         stations)
+        cases = [
+            (wire.keyword(4, 6) + wire.i64(41), wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)),
+            (wire.keyword(4, 17), stations),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            client.until(answered, 3)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
 
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
@@ -524,7 +516,8 @@ class WorldScenarioTest(unittest.TestCase):
                 client, thread, result = self.world(unasked_login=True, unasked_world=True, flood=kind)
                 entered = client.until(first_level, 4)
                 self.assertNotIn(wire.keyword(12, 1), entered)
-                self.assertEqual(client.whole_packet(), wire.moves(server.OWN_MOVES) + wire.channels(server.STATIONS))
+                self.assertEqual(client.whole_packet(),
+                                 wire.moves_with_points(server.OWN_MOVES) + wire.channels(server.STATIONS))
                 floods = []
                 while len(floods) < 2:
                     data = client.whole_packet()

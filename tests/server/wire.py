@@ -230,7 +230,7 @@ def positions(records):
     return b"".join(position_record(*r) for r in records)
 
 
-# The player's records: the sheet's profile and moves, a wallet card and the radio's stations.
+# The player's records: the sheet's profile and moves and the radio's stations.
 def profile(name, level, types, sp, max_sp, xp=0, mask=0):
     """(4,1): friend code, name, mask, chip and bow ids with their names, product, two colours, effects, level,
     experience, then SP and MP (maximum before current), the seven statistics and the two zav types, one byte each."""
@@ -239,19 +239,13 @@ def profile(name, level, types, sp, max_sp, xp=0, mask=0):
             b"".join(byte(v) for v in (11, 12, 13, 14, 15, 16, 17)) + byte(types[0]) + byte(types[1]))
 
 
-def moves(entries):
+def moves_with_points(entries):
     """(4,3): a one-byte count, then per move its id, name, summary, type, maximum MP, MP, range and priority.
     entries: (name, mp) pairs."""
     out = keyword(4, 3) + byte(len(entries))
     for k, (name, mp) in enumerate(entries):
         out += byte(k + 1) + text(name) + text("") + text("NORMAL") + byte(20) + byte(mp) + byte(8) + byte(0)
     return out
-
-
-def wallet(nickname, code, money, mask=0):
-    """(4,15): the friend code, nickname, mask, money, product, two colours, bow and chip ids, then eight tickets."""
-    return (keyword(4, 15) + i64(code) + text(nickname) + byte(mask) + i32(money) + i32(190) + i32(31118) +
-            i32(45825) + i32(203) + i32(4) + b"".join(i32(0) for _ in range(8)))
 
 
 def channels(stations):

@@ -82,13 +82,9 @@ class WireTest(unittest.TestCase):
         self.assertEqual(len(profile), 27)  # the keyword and 26 fields
         self.assertEqual((profile[2], wire.field_int(profile[12]), profile[14:16], profile[25:]),
                          (b"KIM\0", 9, [bytes([120]), bytes([7])], [bytes([5]), bytes([6])]))
-        self.assertEqual(wire.moves([("EMBER", 0)]).hex(" "),
+        self.assertEqual(wire.moves_with_points([("EMBER", 0)]).hex(" "),
                          "03 04 03 00 01 01 01 01 06 45 4d 42 45 52 00 01 00 07 4e 4f 52 4d 41 4c 00 01 14 01 00 "
                          "01 08 01 00")
-        wallet = wire.split(wire.wallet("BERTHOLD1", 123456789012, 5))
-        self.assertEqual(len(wallet), 18)  # the keyword and 17 fields
-        self.assertEqual((wallet[1].hex(" "), wallet[2], wire.field_int(wallet[4])),
-                         ("14 1a 99 be 1c 00 00 00", b"BERTHOLD1\0", 5))
         self.assertEqual(wire.channels([(180, 10), (190, -1)]).hex(" "),
                          "03 04 10 00 01 02 03 01 b4 0a 03 02 be ff")
 
