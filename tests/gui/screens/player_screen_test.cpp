@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "game/gui_hooks.h"
-#include "preferences.h"
-#include "tests/gui/screens/profile_bytes.h"
-#include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/screens/record_screen_scene.h"
 
 namespace {
 
@@ -30,32 +28,16 @@ void write_sheet() {
   pixel_kit::write_image("effects/item_glitter.bmp", 40, 40, std::vector<unsigned char>(40 * 40, 4));
 }
 
-class PlayerScreen : public toolkit::screen_scene {
+class PlayerScreen : public record_screen_scene<player_screen, _gui_::start_player_screen> {
  protected:
   void SetUp() override {
-    screen_scene::SetUp();
-    write_sheet();
-    tcp_dispatch::init_dataset_ptrs();
-    start_hub();
+    record_screen_scene::SetUp();
     player_screen::_page = 0;
     receive(profile({}));
     receive(moves({5, 0, -3, 40}));
   }
-  void TearDown() override {
-    screen_scene::TearDown();
-    cache = _cache_();
-  }
+  void write_images() override { write_sheet(); }
 
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
-  void frame(const std::vector<SDL_Scancode>& keys = {}) { screen_frame(player_screen::id, keys); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  void open() {
-    _gui_::start_player_screen(false, nullptr);
-    frames(player_screen::open_frames);
-  }
-  static std::string shown(const text_graphic& t) { return std::string(t._symbols, static_cast<size_t>(t._len)); }
   static __nvn_rect<int> tab(int i) { return player_screen::_page_icons[i]._dst_rect; }
 };
 

@@ -10,9 +10,7 @@
 
 #include "game/draw/patterns.h"
 #include "gui/components/speech_dialog.h"
-#include "preferences.h"
-#include "tests/gui/screens/profile_bytes.h"
-#include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/screens/record_screen_scene.h"
 
 namespace {
 
@@ -43,32 +41,13 @@ void write_radio_images() {
   pixel_kit::write_image("dialog/radio/knob.bmp", 8, 8, std::vector<unsigned char>(64, 1));
 }
 
-class RadioScreen : public toolkit::screen_scene {
+class RadioScreen : public record_screen_scene<radio_screen, _gui_::start_radio_screen> {
  protected:
-  void SetUp() override {
-    screen_scene::SetUp();
+  void write_images() override {
     write_radio_images();
     write_file(audio_file_paths[25], wav_file(20));
-    tcp_dispatch::init_dataset_ptrs();
-    start_hub();
-    cache._data._channels.clear();
-    cache._ch = 0;
-  }
-  void TearDown() override {
-    screen_scene::TearDown();
-    cache = _cache_();
   }
 
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
-  void frame(const std::vector<SDL_Scancode>& keys = {}) { screen_frame(radio_screen::id, keys); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  // Opens the radio and lets its countdown run out.
-  void open() {
-    _gui_::start_radio_screen(false, nullptr);
-    frames(radio_screen::open_frames);
-  }
   static bool ink(int x, int y) { return at(x, y) == drawing::colour_of(ink_id); }
   // The digit of the glyph drawn at (x, y), or -1 when none is.
   static int digit_at(int x, int y) {

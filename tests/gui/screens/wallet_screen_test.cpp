@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "game/gui_hooks.h"
-#include "preferences.h"
-#include "tests/gui/screens/profile_bytes.h"
-#include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/screens/record_screen_scene.h"
 
 namespace {
 
@@ -33,29 +31,10 @@ void write_card() {
   pixel_kit::write_image("effects/item_glitter.bmp", 40, 40, std::vector<unsigned char>(40 * 40, 4));
 }
 
-class WalletScreen : public toolkit::screen_scene {
+class WalletScreen : public record_screen_scene<wallet_screen, _gui_::start_wallet_screen> {
  protected:
-  void SetUp() override {
-    screen_scene::SetUp();
-    write_card();
-    tcp_dispatch::init_dataset_ptrs();
-    start_hub();
-  }
-  void TearDown() override {
-    screen_scene::TearDown();
-    cache = _cache_();
-  }
+  void write_images() override { write_card(); }
 
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
-  void frame(const std::vector<SDL_Scancode>& keys = {}) { screen_frame(wallet_screen::id, keys); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  void open() {
-    _gui_::start_wallet_screen(false, nullptr);
-    frames(wallet_screen::open_frames);
-  }
-  static std::string shown(const text_graphic& t) { return std::string(t._symbols, static_cast<size_t>(t._len)); }
   static std::string code() { return shown(wallet_screen::_friend_code_text); }
   static std::vector<unsigned short> ticket_colors(int k) {
     const unsigned short* c = wallet_screen::_ticket_figs[k]._swapped_colors;
