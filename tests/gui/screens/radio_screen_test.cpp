@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/draw/patterns.h"
+#include "game/gui_hooks.h"
 #include "gui/components/speech_dialog.h"
 #include "tests/gui/screens/record_screen_scene.h"
 
@@ -215,4 +216,15 @@ TEST_F(RadioScreen, HostileStationsAndIndexesNeverLeaveTheList) {
     TearDown();
     SetUp();
   }
+}
+
+// General events 66 and 69 reach the hub through its screen starter hook, undeferred.
+TEST_F(RadioScreen, EventPlayerOpensTheRadioAndTheCard) {
+  three_stations();
+  gui_hooks.start_screen(hub_screen::RADIO, nullptr);
+  EXPECT_EQ(_gui_::screen::_id, radio_screen::id);
+  EXPECT_EQ(radio_screen::_mhz_value, 880);
+  gui_hooks.start_screen(hub_screen::WALLET, nullptr);
+  EXPECT_EQ(_gui_::screen::_id, 12);
+  EXPECT_EQ(sent(), "");
 }
