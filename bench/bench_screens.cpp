@@ -5,25 +5,39 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <string>
 #include <cstdio>
 #include <vector>
 
 #include "bench/bare_present.h"
+#include "animation/screen_transitions.h"
 #include "content/anim_content.h"
 #include "fonts.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
 #include "gui/gui.h"
+#include "game/net/account_messages.h"
+#include "game/net/receive_table.h"
 #include "gui/screens/chat_screen.h"
+#include "gui/screens/item_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/puzzle_screen.h"
 #include "gui/screens/radio_screen.h"
+#include "gui/screens/recycle_screen.h"
+#include "gui/screens/slots_screen.h"
 #include "gui/screens/wallet_screen.h"
 #include "globals.h"
 #include "input.h"
+#include "norvane/include/packet.h"
+#include "norvane/include/packet_explorer.h"
 #include "preferences.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/kit/box_images.h"
+#include "tests/kit/item_screen_images.h"
 #include "tests/shell/program_folder.h"
 
 namespace {
@@ -108,14 +122,14 @@ void BM_name_screen_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
 
-// A picture at its size, every pixel in a colour slot.
+// A picture of its size with every pixel in a colour slot.
 void plain(const char* path, int w, int h) {
   std::vector<unsigned char> px(static_cast<size_t>(w * h));
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
   pixel_kit::write_image(path, w, h, px);
 }
 
-// The new character screen's pictures at their sizes, every pixel in a colour slot.
+// The new character screen's pictures at their sizes.
 void write_new_character_images() {
   plain("dialog/new_player_screen.bmp", 160, 144);
   for (const char* path : {"dialog/symbols/male.bmp", "dialog/symbols/female.bmp", "dialog/arrow_right.bmp",
@@ -222,6 +236,184 @@ void BM_radio_sweep_frame(benchmark::State& state) {
   destroy_gui();
 }
 BENCHMARK(BM_radio_sweep_frame)->Unit(benchmark::kMicrosecond);
+
+// The slot machine spinning with its list closed while every part flashes (again as soon as a flash
+// ends), and the puzzle flashing with a piece held: their pictures at the sizes the content gives them.
+void write_game_images() {
+  plain("dialog/slot_machine/background.bmp", 160, 96);
+  plain("dialog/slot_machine/banner.bmp", 96, 8);
+  plain("dialog/slot_machine/signs.bmp", 48, 16);
+  plain("dialog/slot_machine/border.bmp", 32, 64);
+  plain("dialog/slot_machine/symbols.bmp", 48, 32);
+  plain("dialog/slot_machine/num.bmp", 80, 8);
+  plain("dialog/slot_machine/num_box.bmp", 24, 16);
+  plain("dialog/slot_machine/button.bmp", 16, 16);
+  plain("dialog/slot_machine/bulb.bmp", 8, 8);
+  plain("font/arcade.bmp", 78, 24);
+  plain("dialog/puzzle/background.bmp", 160, 144);
+  plain("dialog/puzzle/interface.bmp", 96, 24);
+  plain("dialog/puzzle/invasion_puzzle.bmp", 96, 96);
+  plain("menu/puzzle/piece_mask.bmp", 24, 24);
+}
+
+void BM_slots_spinning_flash_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  write_game_images();
+  __FONT_ARCADE();
+  slots_screen machine;
+  machine.play(1);
+  nvl::input::clear();
+  for (auto _ : state) {
+    if (!machine._graphics_blink) machine.start_graphics_blink();
+    machine.input();
+    machine.update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    machine.draw();
+    machine.draw_dialog(0, 0);
+  }
+}
+BENCHMARK(BM_slots_spinning_flash_frame)->Unit(benchmark::kMicrosecond);
+
+void BM_puzzle_flash_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  write_game_images();
+  auto puzzle = std::make_unique<puzzle_screen>(nullptr);
+  puzzle->pick_up_piece(0);
+  puzzle->start_flash_to_white();
+  nvl::input::clear();
+  for (auto _ : state) {
+    puzzle->input();
+    puzzle->update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    puzzle->draw();
+  }
+}
+BENCHMARK(BM_puzzle_flash_frame)->Unit(benchmark::kMicrosecond);
+// A (3,11) inventory after its keyword: count items of type 2, each stackable and marked, the first
+// their ids, so that the potion's use in the busiest frame finds it.
+std::string item_fields(int count) {
+  auto field = [](const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; };
+  auto i32 = [&](int v) { return field({static_cast<char>(v), static_cast<char>(v >> 8), 0, 0}); };
+  std::string wire = field(std::string(1, static_cast<char>(count)));
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "POTION" + std::to_string(i % 10) + '\0';
+    wire += i32(100 + i) + i32(4) + field(name) + field(std::string("RESTORES\n20 HP", 15)) + i32(50) + i32(0) +
+            field({2, 9, 3, 0x18, 0});
+  }
+  return wire;
+}
+
+// The item screen opened through the hub on the player's items (the test server's seven) and revealed.
+struct item_stage {
+  screen_stage stage;
+  bool ok = false;
+
+  item_stage() {
+    if (!stage.session.ok) return;
+    pixel_kit::write_item_screen_images();
+    tcp_dispatch::init_dataset_ptrs();
+    create_gui();
+    const std::string wire = item_fields(7);
+    char* fields[NVN_MAX_FRAGMENTS];
+    const int count = break_packet(fields, wire.data(), static_cast<int>(wire.size()));
+    packet_explorer pe(fields, count);
+    unpack_client_inventory(&pe);
+    free_packet(fields, count);
+    _gui_::start_item_screen(false, nullptr);
+    for (int i = 0; i < item_screen::opening_updates; ++i) item_screen::update(1);
+    ok = _gui_::screen::_id == item_screen::id;
+  }
+  ~item_stage() {
+    item_screen::close_cfm_dialog();
+    item_screen::close_menu_dialog();
+    destroy_gui();
+  }
+};
+
+// The item screen standing revealed on pocket 0: five rows with their counts and marks, the
+// description and the cursor.
+void BM_item_screen_frame(benchmark::State& state) {
+  item_stage stage;
+  if (!stage.ok) return state.SkipWithError("no item screen");
+  nvl::input::clear();
+  standing_frames<item_screen>(state);
+}
+BENCHMARK(BM_item_screen_frame)->Unit(benchmark::kMicrosecond);
+
+// Its busiest frame: a 127-item inventory arriving through the (3,11) handler, sorted into the
+// pockets and drawn with the action menu and the yes/no box open over the rows.
+void BM_item_screen_busiest_frame(benchmark::State& state) {
+  item_stage stage;
+  if (!stage.ok) return state.SkipWithError("no item screen");
+  key_to<item_screen>(SDL_SCANCODE_X);
+  key_to<item_screen>(SDL_SCANCODE_X);
+  if (!item_screen::_cfm_dialog) return state.SkipWithError("no question");
+  nvl::input::clear();
+  const std::string wire = item_fields(item_screen::pocket_capacity);
+  char* fields[NVN_MAX_FRAGMENTS];
+  const int count = break_packet(fields, wire.data(), static_cast<int>(wire.size()));
+  for (auto _ : state) {
+    packet_explorer pe(fields, count);
+    unpack_client_inventory(&pe);
+    item_screen::input();
+    item_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    item_screen::draw();
+  }
+  free_packet(fields, count);
+  if (!item_screen::_cfm_dialog) state.SkipWithError("the box closed");
+}
+BENCHMARK(BM_item_screen_busiest_frame)->Unit(benchmark::kMicrosecond);
+// The recycle screen's pictures at their sizes.
+void write_recycle_images() {
+  plain("dialog/coin_mask.bmp", 24, 128);
+  plain("dialog/coin_symbol.bmp", 8, 8);
+  plain("dialog/arrow_right.bmp", 8, 8);
+  plain("dialog/symbols/bowtie.bmp", 8, 8);
+}
+
+// The recycle screen with a full list of wearables (the five rows, counts and equipped marks) and
+// two coins falling, as the loop runs it while the screen is open: its input, its update (which
+// steps the event player), the loop's own step of the event player, and the layers drawn.
+void BM_recycle_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  write_recycle_images();
+  _core_controller_ core;
+  core_controller = &core;
+  create_gui();
+  _gui_::screen::_z = 2;
+  _gui_::start_recycle_screen(false, nullptr);
+  std::vector<item> items(40);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i]._usci = static_cast<long long>(i + 1);
+    std::snprintf(items[i]._name, sizeof items[i]._name, "WEAR%02u", static_cast<unsigned>(i % 100));
+    items[i]._type = static_cast<char>(6 + i % 2);
+    items[i]._stack = static_cast<char>(1 + i % 3);
+    items[i]._mask = static_cast<char>(i % 2 ? 0x08 : 0);
+  }
+  recycle_screen::load_item_vector(items);
+  const unsigned short gold[4] = {0, 34400, 53840, 63640};
+  for (auto _ : state) {
+    if (core._effect_controller._video_effects.size() < 2) {
+      state.PauseTiming();
+      for (size_t n = core._effect_controller._video_effects.size(); n < 2; ++n) VFX_COIN_DROP(gold);
+      core.update(1);
+      state.ResumeTiming();
+    }
+    recycle_screen::input();
+    recycle_screen::update(1);
+    core.update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    core.draw(0, 0);
+  }
+  events.clear();
+  core_controller = nullptr;
+  destroy_gui();
+}
+BENCHMARK(BM_recycle_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

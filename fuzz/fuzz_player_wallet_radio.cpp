@@ -8,26 +8,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_deliver.h"
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
-#include "fuzz/fuzz_reader.h"
-#include "fuzz/fuzz_world.h"
 #include "game/gui_hooks.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
 #include "gui/components/screen_fader.h"
-#include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/player_screen.h"
 #include "gui/screens/radio_screen.h"
 #include "gui/screens/wallet_screen.h"
-#include "gui/toolkit.h"
-#include "norvane/include/packet.h"
-#include "resource_manager.h"
-#include "tests/kit/box_images.h"
+#include "tests/kit/pixel_kit.h"
 
 namespace {
 
@@ -46,8 +41,6 @@ struct screen_choice {
 const screen_choice screens[] = {{_gui_::start_player_screen, player_screen::id, &player_screen::_timer},
                                  {_gui_::start_wallet_screen, wallet_screen::id, &wallet_screen::_timer},
                                  {_gui_::start_radio_screen, radio_screen::id, &radio_screen::_timer}};
-
-char* fields[NVN_MAX_FRAGMENTS];
 
 // Every picture the three screens cut, written once: a picture that cannot be read would be looked
 // for on disk again at every opening. "portrait/player/" is the portrait of a product without one.
@@ -79,16 +72,6 @@ void write_screen_images() {
                            std::vector<unsigned char>(16 * 16, 2));
 }
 
-// A keyword followed by up to 255 fuzzed bytes, which the packet reader splits into fields.
-void deliver(reader& in) {
-  const char* k = messages[in.byte() % std::size(messages)];
-  std::string bytes = {3, k[0], k[1], k[2]};
-  for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
-}
-
 // The screen's own operations, as the hub runs them while it is open.
 void step(reader& in, int id, bool draw) {
   const SDL_Scancode k = keys[in.byte() % std::size(keys)];
@@ -114,15 +97,9 @@ void close_screen() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("glimmerkin_fuzz_player_wallet_radio")) return 1;
-  pixel_kit::write_box_images();
+  static std::unique_ptr<_core_controller_> core;
+  if (!start_fuzz_hub("glimmerkin_fuzz_player_wallet_radio", core)) return 1;
   write_screen_images();
-  resource_manager::init_fonts();
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
   return 0;
 }
 
@@ -139,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int steps = 1 + in.byte() % max_steps;
   for (int i = 0; i < steps; ++i) {
     if (in.byte() & 1)
-      deliver(in);
+      deliver_fuzzed(in, messages);
     else
       step(in, s.id, false);
     outgoing_packet().clear();

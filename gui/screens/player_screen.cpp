@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/components/item_portraits.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/loading_screen.h"
 #include "input.h"
 #include "norvane/include/nvl_math.h"

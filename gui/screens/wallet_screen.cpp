@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/components/item_portraits.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "input.h"
 #include "norvane/include/nvl_math.h"
 #include "norvane/include/nvl_str.h"

@@ -154,12 +154,44 @@ def currencies(money, gold, blue):
     return keyword(3, 10) + i32(money) + i32(gold) + i32(blue)
 
 
+def wallet(friend_code, nickname, mask, money, product, chip_colour, skin_colour, worn_item, chip_item, *tickets):
+    """(4,15): the wallet card of another player; eight tickets."""
+    return (keyword(4, 15) + i64(friend_code) + text(nickname) + byte(mask) + b"".join(
+        i32(v) for v in (money, product, chip_colour, skin_colour, worn_item, chip_item) + tuple(tickets)))
+
+
 def item_list(group, number, items):
     """(4,2) goods or (3,11) the player's items: a one-byte count, then per item its id, kind, name, summary, price,
     coin and one field of type, stack size, stack, mask and coin type. items: (name, price) pairs."""
     out = keyword(group, number) + byte(len(items))
     for k, (name, price) in enumerate(items):
         out += i32(k + 1) + i32(k + 1) + text(name) + text("") + i32(price) + i32(0) + field([0, 1, 1, 0, 0])
+    return out
+
+
+def item_record(usci, item_id, name, summary, kind, stack_max, stack, mask):
+    """One item of a (4,2) or (3,11) list in full: id, kind, name, summary, price and coin 0, and the field of type,
+    stack size, stack, mask and coin type."""
+    return (i32(usci) + i32(item_id) + text(name) + text(summary) + i32(0) + i32(0) +
+            field([kind & 0xFF, stack_max & 0xFF, stack & 0xFF, mask & 0xFF, 0]))
+
+
+def item_records(group, number, records):
+    """A (4,2) or (3,11) list of item_record records."""
+    return keyword(group, number) + byte(len(records)) + b"".join(records)
+
+
+def recycle_reward(gold, blue):
+    """(8,7): the gold count as a byte, then a field whose second byte is the blue count."""
+    return keyword(8, 7) + byte(gold) + field([0, blue & 0xFF])
+
+
+def moves(names, points=None):
+    """(4,3) the player's moves: a one-byte count, then per move its id, name, summary, type letter, most and left
+    points, range and priority. points: each move's left points out of 10 (all 10 without it)."""
+    out = keyword(4, 3) + byte(len(names))
+    for k, (name, left) in enumerate(zip(names, points or [10] * len(names))):
+        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(left) + byte(8) + byte(0)
     return out
 
 
@@ -230,22 +262,13 @@ def positions(records):
     return b"".join(position_record(*r) for r in records)
 
 
-# The player's records: the sheet's profile and moves and the radio's stations.
+# The player's records: the sheet's profile and the radio's stations.
 def profile(name, level, types, sp, max_sp, xp=0, mask=0):
     """(4,1): friend code, name, mask, chip and bow ids with their names, product, two colours, effects, level,
     experience, then SP and MP (maximum before current), the seven statistics and the two zav types, one byte each."""
     return (keyword(4, 1) + i64(0) + text(name) + byte(mask) + byte(0) + text("") + byte(0) + text("") + i32(190) +
             i32(31118) + i32(45825) + i32(0) + i32(level) + i32(xp) + byte(max_sp) + byte(sp) + byte(30) + byte(30) +
             b"".join(byte(v) for v in (11, 12, 13, 14, 15, 16, 17)) + byte(types[0]) + byte(types[1]))
-
-
-def moves_with_points(entries):
-    """(4,3): a one-byte count, then per move its id, name, summary, type, maximum MP, MP, range and priority.
-    entries: (name, mp) pairs."""
-    out = keyword(4, 3) + byte(len(entries))
-    for k, (name, mp) in enumerate(entries):
-        out += byte(k + 1) + text(name) + text("") + text("NORMAL") + byte(20) + byte(mp) + byte(8) + byte(0)
-    return out
 
 
 def channels(stations):
@@ -261,8 +284,9 @@ CLIENT_VALUE_COUNTS = {
     (1, 1): 2, (1, 2): 1, (1, 3): 0, (1, 4): 1, (1, 5): 1, (1, 6): 0,
     (2, 14): 1, (2, 19): 1, (2, 24): 3,
     (3, 4): 2, (3, 8): 1, (3, 9): 1,
-    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 1, (4, 7): 0, (4, 8): 1, (4, 11): 0, (4, 17): 0,
-    (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
+    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 1, (4, 7): 0, (4, 8): 1, (4, 11): 1, (4, 17): 0,
+    (9, 14): 1, (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
+    (12, 1): 1, (12, 2): 1, (12, 3): 1,
     (14, 4): 2,
 }
 ACTION_TOKEN = (14, 3)

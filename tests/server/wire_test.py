@@ -76,15 +76,19 @@ class WireTest(unittest.TestCase):
         self.assertEqual(wire.chat_message(62400, "AL", "HI").hex(" "),
                          "03 0e 05 00 04 c0 f3 00 00 03 41 4c 00 03 48 49 00")
         self.assertEqual(wire.received_item("CAP", 4, 2).hex(" "), "03 0c 01 00 04 43 41 50 00 02 04 02")
+        self.assertEqual(wire.item_records(3, 11, [wire.item_record(700, 4, "P", "S\nT", 2, 9, 3, 0x10)]).hex(" "),
+                         "03 03 0b 00 01 01 04 bc 02 00 00 04 04 00 00 00 02 50 00 04 53 0a 54 00 04 00 00 00 00 "
+                         "04 00 00 00 00 05 02 09 03 10 00")
 
     def test_record_builders(self):
         profile = wire.split(wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345))
         self.assertEqual(len(profile), 27)  # the keyword and 26 fields
         self.assertEqual((profile[2], wire.field_int(profile[12]), profile[14:16], profile[25:]),
                          (b"KIM\0", 9, [bytes([120]), bytes([7])], [bytes([5]), bytes([6])]))
-        self.assertEqual(wire.moves_with_points([("EMBER", 0)]).hex(" "),
-                         "03 04 03 00 01 01 01 01 06 45 4d 42 45 52 00 01 00 07 4e 4f 52 4d 41 4c 00 01 14 01 00 "
-                         "01 08 01 00")
+        for points, left in ((None, "0a"), ([0], "00")):
+            self.assertEqual(wire.moves(["EMBER"], points).hex(" "),
+                             "03 04 03 00 01 01 01 01 06 45 4d 42 45 52 00 01 00 01 4e 01 0a 01 " + left +
+                             " 01 08 01 00")
         self.assertEqual(wire.channels([(180, 10), (190, -1)]).hex(" "),
                          "03 04 10 00 01 02 03 01 b4 0a 03 02 be ff")
 
@@ -105,8 +109,16 @@ class WireTest(unittest.TestCase):
             ("an unknown keyword takes fields up to the next keyword", wire.keyword(7, 1) + wire.i32(300) +
              wire.byte(9) + wire.keyword(1, 3), [(7, 1, [wire.i32(300)[1:], b"\x09"]), (1, 3, [])]),
             ("a field before any keyword", wire.byte(200) + wire.keyword(1, 3), [(None, None, [b"\xc8"]), (1, 3, [])]),
+            ("a recycle's index", wire.keyword(9, 14) + wire.byte(3) + wire.keyword(4, 2) + wire.keyword(9, 15),
+             [(9, 14, [b"\x03"]), (4, 2, []), (9, 15, [])]),
             ("a cut passage report", wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(80),
              [(14, 3, [b"\x02\0", wire.i32(80)[1:]])]),
+            ("item use, toss and wear take their index byte, which may pass the keyword test",
+             wire.keyword(12, 2) + wire.byte(3) + wire.keyword(12, 1) + wire.byte(6) + wire.keyword(12, 3) +
+             wire.byte(1), [(12, 2, [b"\x03"]), (12, 1, [b"\x06"]), (12, 3, [b"\x01"])]),
+            ("the wallet, (4,6) and the goods take their value", wire.keyword(4, 8) + wire.i32(7) + wire.keyword(4, 6) +
+             wire.i64(5) + wire.keyword(4, 11) + wire.i32(222) + wire.keyword(4, 2),
+             [(4, 8, [wire.i32(7)[1:]]), (4, 6, [wire.i64(5)[1:]]), (4, 11, [wire.i32(222)[1:]]), (4, 2, [])]),
         ]
         for name, data, expected in cases:
             with self.subTest(name):

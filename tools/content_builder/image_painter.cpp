@@ -236,6 +236,8 @@ void paint_screen(canvas& c, const image_entry& e) {
     plate(c, 8, y, e.w / 2 - 12, 24, mid_light, mid_dark);
     plate(c, e.w / 2 + 4, y, e.w / 2 - 12, 24, mid_light, mid_dark);
   }
+  // The slot machine's front shows the reels, drawn behind it, through one window.
+  if (has(e.path, "slot_machine/")) c.fill_rect(32, 24, 96, 64, canvas::clear);
   // Pieces cut from below the screen: numbered 16 x 8 cells.
   for (int y = 144, n = 0; y + 8 <= e.h; y += 8)
     for (int x = 0; x + 16 <= e.w; x += 16, ++n) {
@@ -350,6 +352,11 @@ void paint_word(canvas& c, const image_entry& e, const std::string& name) {
     for (int k = 0; k < 6; ++k) c.disc(32 + (k % 3 - 1) * 8, 16 + (k / 3 * 2 - 1) * 6, 5, mid_dark);
     c.disc(32, 16, 4, ink);
     c.centred_text(misc_fixed_4x6, "NORVANE", 0, 32, 64, 8, ink);
+    return;
+  }
+  if (name == "gcm3_mask" || name == "gmol_mask") {  // the chip card cuts the unit at (28, 8)
+    plate(c, 28, 8, 32, 8, light, ink);
+    c.centred_text(misc_fixed_4x6, name == "gcm3_mask" ? "g/cm3" : "g/mol", 28, 9, 32, 7, ink);
     return;
   }
   if (name == "main_title_logo") {
@@ -547,6 +554,37 @@ void paint_mark(canvas& c, const std::string& name) {
   }
 }
 
+// An ellipse filling w x h at (x, y): its edge in slot 0, the face in slot 2 with a slot-3 shine on
+// its upper left and a slot-1 shade on its lower right.
+void coin_face(canvas& c, int x, int y, int w, int h) {
+  const double rx = w / 2.0, ry = h / 2.0;
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      const double dx = (px + 0.5 - rx) / rx, dy = (py + 0.5 - ry) / ry, d = dx * dx + dy * dy;
+      if (d > 1.0) continue;
+      unsigned char v = mid_dark;
+      if (d > 0.6) v = light;
+      else if (dx + dy < -0.5) v = ink;
+      else if (dx + dy > 0.6) v = mid_light;
+      c.set(x + px, y + py, v);
+    }
+}
+
+// The falling coin's turn: eight pictures 24 wide one above the other, each as high as the coin
+// looks at that angle. The symbol is one coin wholly in slot 0, which its owner tints.
+void paint_coin(canvas& c, const std::string& name) {
+  if (name == "coin_symbol") {
+    c.disc(4, 4, 3, light);
+    return;
+  }
+  constexpr int heights[8] = {24, 16, 8, 16, 24, 16, 8, 16};
+  int y = 0;
+  for (int h : heights) {
+    coin_face(c, 1, y, 22, h);
+    y += h;
+  }
+}
+
 // The trivia card's frame is drawn in silver (slot 0), cool silver (1), bright silver (2) and white
 // (3) on white paper; the ornaments' slot 0 is orange. Border pieces are symmetric across the
 // band, since the right and bottom edges reuse the left and top pieces.
@@ -613,6 +651,47 @@ void paint_diploma(canvas& c) {
   arrow(c, 48, 40, false);
 }
 
+// The trousers screen: the background (0, 0, 160, 96) in its four slots, and below it the pieces cut
+// from it: three pairs of trousers in slots 1 and 2 (long, short, and long with a key on a pocket),
+// the trade and crafting cursor, the left/right hint in slot 3 alone, and the pocket names in slot
+// 0 on slot 3, the item screen's at (72, 104), (112, 104) and (96, 104), crafting's down x 128.
+void paint_legs(canvas& c) {
+  c.fill_rect(0, 0, 160, 96, light);
+  plate(c, 0, 0, 160, 96, light, ink);
+  plate(c, 44, 4, 112, 84, mid_light, mid_dark);
+  plate(c, 4, 12, 32, 42, mid_light, mid_dark);
+  auto trousers = [&c](int x, int leg_h, bool key) {
+    c.fill_rect(x + 5, 99, 14, 5, mid_dark);  // the waist
+    c.fill_rect(x + 5, 104, 6, leg_h, mid_light);
+    c.fill_rect(x + 13, 104, 6, leg_h, mid_light);
+    c.fill_rect(x + 11, 104, 2, 3, mid_light);
+    if (key) {
+      c.ring(x + 8, 108, 1, mid_dark);
+      c.fill_rect(x + 8, 110, 1, 3, mid_dark);
+    }
+  };
+  trousers(0, 17, false);
+  trousers(24, 8, false);
+  trousers(48, 17, true);
+  for (int i = 0; i < 4; ++i) c.fill_rect(73 + i, 97 + i, 1, 6 - 2 * i, ink);  // the cursor
+  c.text(misc_fixed_4x6, "<     >", 82, 97, ink);
+  const struct {
+    int x, y, w;
+    const char* name;
+  } names[] = {{72, 104, 24, "ITEMS"}, {112, 104, 24, "TUTOR"}, {96, 104, 16, "KEY"},
+               {128, 96, 24, "ITEMS"}, {128, 128, 24, "TOKENS"}, {128, 112, 24, "HANDY"}};
+  for (const auto& n : names) {
+    c.fill_rect(n.x, n.y, n.w, 8, ink);
+    c.centred_text(misc_fixed_4x6, n.name, n.x, n.y + 1, n.w, 7, light);
+  }
+  // The crafting pocket names differ from the item screen's by a mark in their corner.
+  for (int y : {96, 112, 128}) c.set(128, y, mid_dark);
+}
+
+// The item screen's dot stands where a row's count ends: drawn small and low, it leaves the count's
+// last digit readable.
+void paint_dot(canvas& c) { c.fill_rect(6, 6, 2, 2, light); }
+
 }  // namespace
 
 canvas image_painter::paint(const image_entry& e) {
@@ -665,6 +744,18 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::mark:
       paint_mark(c, name);
+      break;
+    case paint_style::outline:
+      c.frame(0, 0, e.w, e.h, light);
+      break;
+    case paint_style::legs:
+      paint_legs(c);
+      break;
+    case paint_style::dot:
+      paint_dot(c);
+      break;
+    case paint_style::coin:
+      paint_coin(c, name);
       break;
     case paint_style::cells:
       if (name == "digits" && has(e.path, "radio/"))
