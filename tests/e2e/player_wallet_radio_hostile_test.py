@@ -23,11 +23,11 @@ def answers_in_the_end(server_run):
 
 
 def hostile_while_open(binary, opener, after):
-    server_run, _, spawn = world_server(binary, after + HOSTILE + 30, "--hostile-after", str(after))
+    server_run, _, level = world_server(binary, after + HOSTILE + 30, "--hostile-after", str(after))
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=SETTINGS) as (x, client):
-        found, _, log, walk = enter_world(x, client, server_run, spawn)
+        found, _, log, walk = enter_world(x, client, server_run, level.spawn)
         entered = time.monotonic()
-        opener(x, found, log, walk, server_run)
+        opener(x, found, log, walk, server_run, level)
         time.sleep(max(0.0, after - (time.monotonic() - entered)) + HOSTILE)
         assert client.process.poll() is None, client.output()[-4000:]
         sent, answered = answers_in_the_end(server_run)
@@ -46,7 +46,7 @@ def test_wallet_card_under_a_hostile_server(binary):
 
 
 def test_radio_under_a_hostile_server(binary):
-    hostile_while_open(binary, open_radio, 20)
+    hostile_while_open(binary, open_radio, 35)  # past the walk by the road to the radio
 
 
 if __name__ == "__main__":

@@ -4,11 +4,12 @@
 - the sheet: Escape, Down, Down and X on the player's name ask for the profile (4,6) with the player's id and open the
   sheet, which shows the server's KIM; Left turns to the moves page, its tab in the page's colour; Z returns to the
   game menu and Z closes it;
-- the radio: below the radio, Up and X open its menu, X on RADIO asks for the stations (03 04 11 00); the display
-  reads 88.0 and station 01, Up sweeps it to 89.0 and 02, and Z sends the station (03 03 08 00 01 01);
-- the wallet card, last, since the scenario follows the card with an invitation: back at the start, Down faces
-  BERTHOLD1, X opens his menu and X on his name asks for his card (03 04 08 00 04 and his id); the card shows his
-  friend code's stripe and texts, and Left the ticket frames.
+- the radio: by the village road to the cell below the radio, Up and X open its menu, X on RADIO asks for the
+  stations (03 04 11 00); the display reads 88.0 and station 01, Up sweeps it to 89.0 and 02, and Z sends the
+  station (03 03 08 00 01 01) and gives the menu back, which Z closes;
+- the wallet card, last, since the scenario follows the card with an invitation: back at the start, Down turns the
+  player to BERTHOLD1 without a step, X opens his menu and X on his name asks for his card (03 04 08 00 04 and his
+  id); the card shows his friend code's stripe and texts, and Left the ticket frames.
 
 SIGTERM then ends the program at once with 0, clean under the sanitizers. A screenshot of the sheet goes to docs/.
 The client starts with a remembered hash, as world_walk_test.py does; X, X on the title screen asks for the world."""
@@ -28,29 +29,10 @@ import server as test_server  # noqa: E402  (the test server's modules, on the p
 import wire  # noqa: E402
 
 SHOT = "player_sheet.png"
-RADIOS = (16, 22)  # the radio sets' products
+RADIO = 19  # the radio set's product among the props
+ROAD_BELOW_START = 2  # rows from the start down to the village road
+UP = 1  # the start's facing: anything but down, so a tap of Down at the start turns the player to BERTHOLD1
 OPENED = 1.0  # seconds for a screen's loading screen and opening countdown
-RECORD_KEY, PRODUCT_TAG, X_TAG, Y_TAG = (2, 2, 0), (2, 5, 0), (2, 8, 0), (2, 9, 0)
-
-
-def snapshot_cells(log, products):
-    """The cells of the snapshot records whose product is one of these, as (column, row)."""
-    cells = []
-    for udp, d, data in log.read():
-        if udp or d != "S>C":
-            continue
-        fields, record = wire.split(data), None
-        for k, f in enumerate(fields[:-1]):
-            if tuple(f) == RECORD_KEY:
-                record = {}
-            elif record is not None and tuple(f) == PRODUCT_TAG:
-                record["product"] = wire.c2val_value(fields[k + 1])
-            elif record is not None and tuple(f) in (X_TAG, Y_TAG):
-                record[tuple(f)] = wire.field_int(fields[k + 1])
-            if record and record.get("product") in products and X_TAG in record and Y_TAG in record:
-                cells.append((record[X_TAG] // CELL, record[Y_TAG] // CELL))
-                record = None
-    return cells
 
 
 def lit_count(shown, box):
@@ -99,7 +81,26 @@ def walk_to(walk, start, target):
         walk.hold("Down" if target[1] > start[1] else "Up", cell_xy(col, row))
 
 
-def open_sheet(x, found, log, walk, server_run):
+def walk_by_road(walk, start, target, level):
+    """Walks from start down to the village road, along it, and up to target. The houses, the shopkeeper and the cat
+    close the start in but for the cell below, BERTHOLD1's, whom the player walks through; the road runs below the
+    houses' doors, so no step lands on one."""
+    road = level.spawn[1] + ROAD_BELOW_START
+    walk_to(walk, start, (start[0], road))
+    walk_to(walk, (start[0], road), (target[0], road))
+    walk_to(walk, (target[0], road), target)
+
+
+def rested_cell(walk, seconds=5):
+    """The cell the player comes to rest on: his last positions agree, on a cell's corner."""
+    def resting():
+        found = walk.log.positions()[-5:]
+        return len(found) == 5 and len(set(found)) == 1 and found[0][0] % CELL == found[0][1] % CELL == 0
+    assert wait_for(resting, seconds), f"the player does not come to rest: {walk.at()}"
+    return walk.at()[0] // CELL, walk.at()[1] // CELL
+
+
+def open_sheet(x, found, log, walk, server_run, level):
     """Escape, Down, Down and X on the player's name: the profile is asked for and the sheet opens."""
     tap(x, found, "Escape")
     time.sleep(TYPED)
@@ -109,27 +110,27 @@ def open_sheet(x, found, log, walk, server_run):
     assert x.press_until(found, "x", lambda: sent(log, 4, 6), seconds=10), f"no profile asked: {server_run.output()}"
 
 
-def open_radio(x, found, log, walk, server_run):
-    """Walks below the radio, faces it and chooses RADIO: the stations are asked for and the radio opens. Returns
-    the cell below the radio."""
-    radios = snapshot_cells(log, RADIOS)
-    assert radios, "no radio in the snapshot"
-    below = (radios[0][0], radios[0][1] + 1)
-    walk_to(walk, (walk.at()[0] // CELL, walk.at()[1] // CELL), below)
+def open_radio(x, found, log, walk, server_run, level):
+    """Walks below the level's radio, faces it and chooses RADIO: the stations are asked for and the radio opens.
+    Returns the cell below the radio."""
+    radio_set = next(p for p in level.props if p.product == RADIO)
+    below = (radio_set.col, radio_set.row + 1)
+    walk_by_road(walk, rested_cell(walk), below, level)
     tap(x, found, "Up")
     assert x.press_until(found, "x", lambda: sent(log, 4, 17), seconds=15), walk.at()
     return below
 
 
-def open_wallet(x, found, log, walk, server_run):
-    """From the start, Down faces BERTHOLD1, X opens his menu and X on his name asks for his card."""
+def open_wallet(x, found, log, walk, server_run, level):
+    """At the start, facing away from BERTHOLD1 below, Down turns the player to him without a step (facing him, it
+    would take the player onto his cell); X opens his menu and X on his name asks for his card."""
     tap(x, found, "Down")
     assert x.press_until(found, "x", lambda: any(bytes.fromhex("03 04 08 00 04") in p
                                                  for p in server_run.client_packets()), seconds=15), walk.at()
 
 
-def sheet(x, found, origin, log, walk, server_run):
-    open_sheet(x, found, log, walk, server_run)
+def sheet(x, found, origin, log, walk, server_run, level):
+    open_sheet(x, found, log, walk, server_run, level)
     assert sent(log, 4, 6)[0] == [wire.i64(test_server.OWN_ID)[1:]], sent(log, 4, 6)
     assert wait_for(lambda: received(log, wire.keyword(4, 1)), 5), server_run.output()
     time.sleep(OPENED)
@@ -152,8 +153,8 @@ def sheet(x, found, origin, log, walk, server_run):
     assert walks_again(walk, x, found), f"the player stays at {walk.at()}"
 
 
-def radio(x, found, origin, log, walk, server_run, content, spawn):
-    below = open_radio(x, found, log, walk, server_run)
+def radio(x, found, origin, log, walk, server_run, content, level):
+    below = open_radio(x, found, log, walk, server_run, level)
     packets = server_run.client_packets()
     assert any(bytes.fromhex("03 04 11 00") in p for p in packets), packets[-3:]
     assert wait_for(lambda: received(log, wire.keyword(4, 16)), 5), server_run.output()
@@ -168,11 +169,13 @@ def radio(x, found, origin, log, walk, server_run, content, spawn):
     tap(x, found, "z")
     assert wait_for(lambda: any(bytes.fromhex("03 03 08 00 01 01") in p for p in server_run.client_packets()), 5)
     time.sleep(OPENED)
-    walk_to(walk, below, spawn)
+    tap(x, found, "z")  # the radio's menu, back once the radio closes, closes too
+    time.sleep(0.5)
+    walk_by_road(walk, below, level.spawn, level)  # the last step up: he faces away from BERTHOLD1
 
 
-def wallet(x, found, origin, log, walk, server_run):
-    open_wallet(x, found, log, walk, server_run)
+def wallet(x, found, origin, log, walk, server_run, level):
+    open_wallet(x, found, log, walk, server_run, level)
     assert wait_for(lambda: received(log, wire.keyword(4, 15)), 5), server_run.output()
     asked = [values for values in sent(log, 4, 8) if values]
     assert asked and wire.field_int(asked[0][0]) > 0, asked
@@ -192,12 +195,14 @@ def wallet(x, found, origin, log, walk, server_run):
 
 
 def world_server(binary, seconds, *extra):
-    """The world scenario with the neighbours and props, and the start cell of map 1."""
+    """The world scenario with the neighbours and props, the player at map 1's spawn facing up; the content folder and
+    map 1's level."""
     content = os.path.dirname(os.path.abspath(binary))
     levels = test_server.read_manifest(test_server.manifest_path(content))
+    spawn = levels[1].spawn
     tcp, udp = free_ports()
     return Server("world", tcp, udp, seconds=seconds, extra=("--content", content, "--hash", HASH, "--neighbours",
-                                                              "--props", *extra)), content, levels[1].spawn
+                                                              "--props", "--start", f"1,{spawn[0]},{spawn[1]},{UP}", *extra)), content, levels[1]
 
 
 def enter_world(x, client, server_run, spawn):
@@ -215,14 +220,13 @@ SETTINGS = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
 
 
 def test_sheet_radio_and_wallet_card(binary):
-    server_run, content, spawn = world_server(binary, 110)
+    server_run, content, level = world_server(binary, 110)
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=SETTINGS) as (x, client):
-        found, origin, log, walk = enter_world(x, client, server_run, spawn)
-        sheet(x, found, origin, log, walk, server_run)
-        assert walk.settled_at(walk.at(), 5)
-        walk_to(walk, (walk.at()[0] // CELL, walk.at()[1] // CELL), spawn)
-        radio(x, found, origin, log, walk, server_run, content, spawn)
-        wallet(x, found, origin, log, walk, server_run)
+        found, origin, log, walk = enter_world(x, client, server_run, level.spawn)
+        sheet(x, found, origin, log, walk, server_run, level)
+        walk_to(walk, rested_cell(walk), level.spawn)
+        radio(x, found, origin, log, walk, server_run, content, level)
+        wallet(x, found, origin, log, walk, server_run, level)
         ends_cleanly(client, server_run)
 
 

@@ -572,10 +572,15 @@ class World:
         return records + self.characters(level)
 
     def level_ids(self, level):
-        """The temporary ids of the level's records, in their order."""
+        """The temporary ids of the level's records, in their order, its props last."""
         walkers = [temp_id for temp_id, _, _ in WALKERS] if self.lane(level) else []
         return (walkers + [DOOR_IDS + door.number for door in level.doors] +
-                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []))
+                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []) +
+                self.prop_ids(level))
+
+    def prop_ids(self, level):
+        """The temporary ids of the level's props, with --props."""
+        return [PROP_IDS + k for k in range(len(level.props))] if self.with_props else []
 
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) of the level's records last."""
@@ -598,11 +603,15 @@ class World:
         return self.level_packet(map_id, col, row, direction)
 
     def props_packet(self, level):
-        """With --props, a second snapshot of the level's props: the level's own packet has no room left for them, and
-        only a map change empties the entities."""
-        records = [wire.entity_record(PROP_IDS + k, product=p.product, x=p.col * CELL, y=p.row * CELL, direction=DOWN,
-                                      name=p.name) for k, p in enumerate(level.props)]
-        return wire.snapshot(records) if self.with_props and records else b""
+        """With --props, a second snapshot that brings the level's props: the level's own packet has no room left for
+        them. A snapshot removes the entities it leaves out, so every other record of the level is kept as it stands
+        (its id alone)."""
+        props = self.prop_ids(level)
+        if not props:
+            return b""
+        kept = [wire.entity_record(temp_id) for temp_id in self.level_ids(level) if temp_id not in props]
+        return wire.snapshot(kept + [wire.entity_record(PROP_IDS + k, product=p.product, x=p.col * CELL, y=p.row * CELL,
+                                                        direction=DOWN, name=p.name) for k, p in enumerate(level.props)])
 
     def order(self, map_id, col, row, direction):
         """Sends the level, then its props, and returns the client's answers. With its neighbours map 1's packet
