@@ -1,9 +1,10 @@
 // The player sheet, the wallet card and the radio, one of them open (or only its id set by hand, as
 // general event 12 can) at a fuzzed point of its opening countdown, while fuzzed profiles, moves,
 // wallet cards, station lists and selected stations arrive through the real dispatcher and fuzzed
-// keys press; drawn on the last of at most eight steps. The station list and the selected index stay
-// from input to input, as they stay between openings. Whatever arrives, the screens read and draw
-// inside their records, tickets and glyph tables.
+// keys press; drawn on the last of at most eight steps. A screen the input picks again stays open
+// from the last input, and the station list and the selected index stay as they stay between
+// openings. Whatever arrives, the screens read and draw inside their records, tickets and glyph
+// tables.
 #include <SDL.h>
 
 #include <cstddef>
@@ -108,9 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t pick = in.byte();
   const screen_choice& s = screens[pick % std::size(screens)];
   if (pick & 0x80) {
+    close_screen();
     gui_hooks.set_screen_id(s.id);  // never opened
   } else {
-    s.start(false, nullptr);
+    // A screen still open from the last input stays: an opening per input would cost most of the run.
+    if (_gui_::screen::_id != s.id || !_gui_::screen::draw) {
+      close_screen();
+      s.start(false, nullptr);
+    }
     *s.timer = in.byte() % 16;
   }
   const int steps = 1 + in.byte() % max_steps;
@@ -122,6 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     outgoing_packet().clear();
   }
   step(in, s.id, true);
-  close_screen();
+  outgoing_packet().clear();
   return 0;
 }
