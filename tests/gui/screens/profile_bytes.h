@@ -1,36 +1,14 @@
 #pragma once
 // Server bytes of the player's records as the sheet, the wallet card and the radio receive them,
-// written from the wire tables apart from the client's packet code, and their walk through the real
-// receive table.
+// written from the wire tables apart from the client's packet code.
 #include <string>
 #include <vector>
 
-#include "game/net/receive_table.h"
-#include "norvane/include/packet.h"
+#include "tests/gui/server_bytes.h"
 
 namespace profile_bytes {
 
-inline std::string field(const std::string& payload) {
-  return std::string(1, static_cast<char>(payload.size())) + payload;
-}
-inline std::string keyword(int group, int number, int sub = 0) {
-  return field({static_cast<char>(group), static_cast<char>(number), static_cast<char>(sub)});
-}
-inline std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
-inline std::string little_endian(unsigned long long v, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return out;
-}
-inline std::string i32(long long v) { return field(little_endian(static_cast<unsigned long long>(v), 4)); }
-inline std::string i64(long long v) { return field(little_endian(static_cast<unsigned long long>(v), 8)); }
-inline std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
-// Bytes from hex pairs separated by blanks: "03 03 08 00".
-inline std::string hex(const std::string& pairs) {
-  std::string out;
-  for (size_t i = 0; i + 1 < pairs.size(); i += 3) out += static_cast<char>(std::stoi(pairs.substr(i, 2), nullptr, 16));
-  return out;
-}
+using namespace server_bytes;
 
 struct profile_fields {
   std::string name = "kim";
@@ -87,13 +65,5 @@ inline std::string channels(const std::vector<station>& list) {
 
 // Quick message 0: the selected station.
 inline std::string quick_channel(int index) { return keyword(14, 2, 0) + byte(index); }
-
-// Walks the bytes through the receive table as an exchange does.
-inline void receive(const std::string& bytes) {
-  static char* fields[NVN_MAX_FRAGMENTS];
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
-}
 
 }  // namespace profile_bytes
