@@ -46,7 +46,7 @@ def test_wallet_card_under_a_hostile_server(binary):
 
 
 def test_radio_under_a_hostile_server(binary):
-    hostile_while_open(binary, open_radio, 35)  # past the walk by the road to the radio
+    hostile_while_open(binary, open_radio, 25)  # past the walk by the road to the radio
 
 
 if __name__ == "__main__":

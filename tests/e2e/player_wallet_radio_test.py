@@ -71,14 +71,16 @@ def radio_reads(digits, shown, frequency, station):
 
 
 def walk_to(walk, start, target):
-    """Walks cell by cell, across then down or up, from start to target (columns and rows)."""
-    col, row = start
-    while col != target[0]:
-        col += 1 if target[0] > col else -1
-        walk.hold("Right" if target[0] > start[0] else "Left", cell_xy(col, row))
-    while row != target[1]:
-        row += 1 if target[1] > row else -1
-        walk.hold("Down" if target[1] > start[1] else "Up", cell_xy(col, row))
+    """Walks from start to target (columns and rows), across then down or up, each leg one hold of its arrow released
+    as the player enters the leg's last cell."""
+    legs = ((("Right" if target[0] > start[0] else "Left"), (target[0], start[1])),
+            (("Down" if target[1] > start[1] else "Up"), target))
+    at = start
+    for key, end in legs:
+        if end != at:
+            walk.onto(key, end)
+            assert walk.settled_at(cell_xy(*end)), f"{key} from {at} did not end on {end}: {walk.at()}"
+            at = end
 
 
 def walk_by_road(walk, start, target, level):
