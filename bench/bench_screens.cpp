@@ -26,19 +26,23 @@
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/puzzle_screen.h"
-#include "gui/screens/slots_screen.h"
+#include "gui/screens/radio_screen.h"
 #include "gui/screens/recycle_screen.h"
+#include "gui/screens/slots_screen.h"
 #include "gui/screens/trivia_screen.h"
+#include "gui/screens/wallet_screen.h"
 #include "bench/tile_screen.h"
 #include "content/trivia_content.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
+#include "globals.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/palette.h"
 #include "input.h"
 #include "norvane/include/packet.h"
 #include "norvane/include/packet_explorer.h"
+#include "preferences.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/kit/box_images.h"
@@ -181,6 +185,66 @@ void BM_chat_entry_frame(benchmark::State& state) {
   destroy_gui();
 }
 BENCHMARK(BM_chat_entry_frame)->Unit(benchmark::kMicrosecond);
+
+// The wallet card on its items page after its opening, both items glittering: the card, the texts,
+// the portrait, the two item pictures and both glitters every frame.
+void BM_wallet_card_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  __FONT_CHAT();
+  plain("dialog/wallet_screen.bmp", 160, 176);
+  plain("dialog/tickets.bmp", 64, 32);
+  plain("dialog/symbols/divine_spark.bmp", 8, 8);
+  plain(get_player_portrait_path(190, 0), 56, 56);
+  plain("portrait/item/yoyo.bmp", 16, 16);
+  plain("portrait/item/chip_01.bmp", 16, 16);
+  plain("effects/item_glitter.bmp", 40, 40);
+  wallet_screen screen;
+  wallet_data wd;
+  std::snprintf(wd._nickname, sizeof wd._nickname, "BERTHOLD1");
+  wd._product_key = 123456789012;
+  wd._money = 5;
+  wd._mask = 0x02;
+  wd._product = 190;
+  wd._bow_item = {._id = 203, ._name = "YOYO", ._mask = 0x40};
+  wd._chip_item = {._id = 4, ._name = "CHIP", ._mask = 0x40};
+  wallet_screen::update_wd(wd);
+  for (int i = 0; i < wallet_screen::open_frames; ++i) wallet_screen::update(1);
+  if (!wallet_screen::_chip_item_shiny_graphics.running() || !wallet_screen::_bow_item_shiny_graphics.running())
+    return state.SkipWithError("no glitter");
+  standing_frames<wallet_screen>(state);
+}
+BENCHMARK(BM_wallet_card_frame)->Unit(benchmark::kMicrosecond);
+
+// The radio sweeping between two stations 25.5 MHz apart, the digits, station number, knob and bar
+// refreshed every frame; each time the display arrives the other station is chosen.
+void BM_radio_sweep_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  plain("dialog/radio/radio.bmp", 160, 144);
+  plain("dialog/radio/digits.bmp", 80, 48);
+  plain("dialog/radio/population.bmp", 24, 8);
+  plain("dialog/radio/knob.bmp", 8, 8);
+  plain("dialog/symbols/arrow_u.bmp", 8, 8);
+  plain("dialog/symbols/arrow_d.bmp", 8, 8);
+  plain("font/inst.bmp", 130, 16);
+  create_gui();
+  cache._data._channels = {{1, 0, 5}, {2, 255, 30}};
+  cache._ch = 1;
+  radio_screen screen;
+  for (int i = 0; i < radio_screen::open_frames; ++i) radio_screen::update(1);
+  for (auto _ : state) {
+    if (radio_screen::_mhz_value == get_mhz()) cache._ch = static_cast<char>(1 - cache._ch);
+    radio_screen::input();
+    radio_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    radio_screen::draw();
+  }
+  cache._data._channels.clear();
+  cache._ch = 0;
+  destroy_gui();
+}
+BENCHMARK(BM_radio_sweep_frame)->Unit(benchmark::kMicrosecond);
 
 // The slot machine spinning with its list closed while every part flashes (again as soon as a flash
 // ends), and the puzzle flashing with a piece held: their pictures at the sizes the content gives them.

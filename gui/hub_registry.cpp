@@ -24,9 +24,12 @@
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/player_screen.h"
 #include "gui/screens/puzzle_screen.h"
+#include "gui/screens/radio_screen.h"
 #include "gui/screens/slots_screen.h"
 #include "gui/screens/recycle_screen.h"
+#include "gui/screens/wallet_screen.h"
 #include "gui/screens/title_screen.h"
 #include "gui/screens/trivia_screen.h"
 
@@ -47,6 +50,9 @@ void open_new_character_screen(char**) { new_character_screen screen; }
 void open_name_screen(char**) { name_screen screen; }
 void open_options_screen(char** args) { options_screen screen(args); }
 void open_chat_screen(char** args) { chat_screen screen(args); }
+void open_player_screen(char** args) { player_screen screen(args); }
+void open_wallet_screen(char**) { wallet_screen screen; }
+void open_radio_screen(char**) { radio_screen screen; }
 void open_inspect_zav_chip_screen(char** args) { inspect_zav_chip_screen screen(args); }
 void open_trivia_screen(char**) { trivia_screen screen; }
 void open_map_screen(char** args) { map_screen screen(args); }
@@ -90,6 +96,14 @@ void register_screens() {
                                                              options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
                                                           chat_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::player)] = {open_player_screen, player_screen::input,
+                                                             player_screen::update, player_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::wallet)] = {open_wallet_screen, wallet_screen::input,
+                                                             wallet_screen::update, wallet_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::radio)] = {open_radio_screen, radio_screen::input,
+                                                            radio_screen::update, radio_screen::draw};
+  msg_hooks.player_screen_refresh = player_screen::refresh_content;
+  msg_hooks.wallet_screen_update = wallet_screen::update_wd;
   _gui_::screens[static_cast<int>(screen_start::inspect_zav_chip)] = {
       open_inspect_zav_chip_screen, inspect_zav_chip_screen::input, inspect_zav_chip_screen::update,
       inspect_zav_chip_screen::draw};

@@ -256,6 +256,7 @@ TEST_F(Hub, StartChatInput) {
 }
 
 TEST_F(Hub, AnUnregisteredStarterOpensNothing) {
+  reg(screen_start::wallet, {});
   testing::internal::CaptureStdout();
   _gui_::start_wallet_screen(false, nullptr);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);

@@ -20,6 +20,11 @@ inline std::string i32(int v) {  // four bytes, little-endian
   for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
   return field(b);
 }
+inline std::string i64(long long v) {  // eight bytes, little-endian
+  std::string b;
+  for (int i = 0; i < 8; ++i) b += static_cast<char>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
+  return field(b);
+}
 inline std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
 inline std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
 

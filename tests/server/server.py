@@ -463,6 +463,22 @@ def lane_cells(lane):
     return list(range(n)) + list(range(n - 2, 0, -1))
 
 
+# The player's records: the sheet's profile (4,1) on (4,6), the moves (4,3) and stations (4,16) after the inventory
+# that follows the first world entry, and the stations again on (4,17).
+OWN_PROFILE = dict(name="KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)
+OWN_MOVES, OWN_MOVE_POINTS = ("TACKLE", "GROWL", "EMBER", "SPARK"), (10, 0, 6, 8)
+STATIONS = ((180, 10), (190, 21), (200, 15))  # frequency in tenths above 70.0 MHz, population
+
+
+def records_answer(group, number):
+    """The record a request for the sheet or the radio asks for, else b""."""
+    if (group, number) == (4, 6):
+        return wire.profile(**OWN_PROFILE)
+    if (group, number) == (4, 17):
+        return wire.channels(STATIONS)
+    return b""
+
+
 # The player's items the world keeps, in inventory order: name, summary, type, id, stack, stack size, mask.
 INVENTORY = (("POTION", "RESTORES\n20 HP", 2, 4, 3, 9, 0x10), ("CAP", "", 6, 30, 1, 1, 0x08),
              ("SCARF", "", 7, 31, 1, 1, 0), ("BOOK", "", 4, 32, 1, 1, 0), ("KEY", "", 1, 33, 1, 1, 0x02),
@@ -535,6 +551,7 @@ class World:
         self.recycler = Recycler(self.inventory)
         self.offers_move = bool(getattr(options, "offer_move", None))
         self.passages = 0
+        self.records_sent = False  # whether the moves and the stations have followed the inventory
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -563,10 +580,15 @@ class World:
         return records + self.characters(level)
 
     def level_ids(self, level):
-        """The temporary ids of the level's records, in their order."""
+        """The temporary ids of the level's records, in their order, its props last."""
         walkers = [temp_id for temp_id, _, _ in WALKERS] if self.lane(level) else []
         return (walkers + [DOOR_IDS + door.number for door in level.doors] +
-                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []))
+                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []) +
+                self.prop_ids(level))
+
+    def prop_ids(self, level):
+        """The temporary ids of the level's props, with --props."""
+        return [PROP_IDS + k for k in range(len(level.props))] if self.with_props else []
 
     def level_packet(self, map_id, col, row, direction):
         """(11,1), the player's own entity (3,1) and the snapshot (2,1) of the level's records last."""
@@ -589,11 +611,15 @@ class World:
         return self.level_packet(map_id, col, row, direction)
 
     def props_packet(self, level):
-        """With --props, a second snapshot of the level's props: the level's own packet has no room left for them, and
-        only a map change empties the entities."""
-        records = [wire.entity_record(PROP_IDS + k, product=p.product, x=p.col * CELL, y=p.row * CELL, direction=DOWN,
-                                      name=p.name) for k, p in enumerate(level.props)]
-        return wire.snapshot(records) if self.with_props and records else b""
+        """With --props, a second snapshot that brings the level's props: the level's own packet has no room left for
+        them. A snapshot removes the entities it leaves out, so every other record of the level is kept as it stands
+        (its id alone)."""
+        props = self.prop_ids(level)
+        if not props:
+            return b""
+        kept = [wire.entity_record(temp_id) for temp_id in self.level_ids(level) if temp_id not in props]
+        return wire.snapshot(kept + [wire.entity_record(PROP_IDS + k, product=p.product, x=p.col * CELL, y=p.row * CELL,
+                                                        direction=DOWN, name=p.name) for k, p in enumerate(level.props)])
 
     def order(self, map_id, col, row, direction):
         """Sends the level, then its props, and returns the client's answers. With its neighbours map 1's packet
@@ -659,6 +685,8 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
+            elif records_answer(group, number):
+                reply += records_answer(group, number)
             elif (group, number) == (4, 7) and self.album:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (4, 2) or group == 12:
@@ -686,6 +714,13 @@ class World:
         self.inventory_sent = True
         tokens = wire.world_tokens(sorted(self.tokens.items())) if self.album else b""
         return self.inventory.listed(3, 11) + tokens
+
+    def records_due(self):
+        """The moves (4,3) and the stations (4,16) once, after the inventory; None before and after."""
+        if self.level is None or not self.inventory_sent or self.records_sent:
+            return None
+        self.records_sent = True
+        return wire.moves(OWN_MOVES, OWN_MOVE_POINTS) + wire.channels(STATIONS)
 
 
 # --match SECONDS: that long after the first passage report, a match of two rounds against a hedgehog, its start
@@ -787,7 +822,7 @@ CAT_ID, CAT_PRODUCT = 225, 196
 INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade invitation
 # BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
 # eight tickets.
-BERTHOLD_WALLET = (123456789, BERTHOLD_NAME, 0, 300, BERTHOLD_PRODUCT, 9, 2, 0, 0) + (0,) * 8
+BERTHOLD_WALLET = (123456789012, BERTHOLD_NAME, 0, 5, BERTHOLD_PRODUCT, 9, 2, 0, 0) + (0,) * 8
 SHOP_MONEY = (500, 5, 120)  # money, gold, blue
 SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
 
@@ -1071,9 +1106,10 @@ def scenario_world(session, start_place=None):
     world entry starts the flood of that kind; with --hostile-after, that many seconds after it the server turns to
     hostile packets, most led by the open screens' messages. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
-    level. The exchange after the first world entry sends the player's inventory (3,11), unless a flood runs; (4,2)
-    is answered with it as (4,2) and (3,11), and an item's use (12,2), toss (12,1) or wear (12,3) changes it and is
-    answered with the new (3,11). Without a manifest it only logs in and keeps the connection."""
+    level. The exchange after the first world entry sends the player's inventory (3,11), then the player's four moves
+    (4,3) (one of MP 0) and three radio stations (4,16), unless a flood runs; (4,2) is answered with the inventory as
+    (4,2) and (3,11), and an item's use (12,2), toss (12,1) or wear (12,3) changes it and is answered with the new
+    (3,11). The sheet's request (4,6) is answered with KIM's profile (4,1), the radio's (4,17) with the stations. Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
     world = (NewPlayer if getattr(session.options, "new_player", False) else World)(session, levels)
     play_world(session, world, start_of(session.options, levels, 1, start_place))
@@ -1166,6 +1202,8 @@ def play_world(session, world, start):
             pending = match.level_again()
         elif not flood and (inventory := world.inventory_due()):
             pending = session.exchange(inventory)
+        elif not flood and (records := world.records_due()):
+            pending = session.exchange(records)
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
@@ -1299,9 +1337,10 @@ def hostile_packet(rng):
 
 
 # The messages the open screens take, which --hostile-after leads most of its packets with: totals, inventories,
-# goods, a wallet, a reward and the world tokens the trivia album lists, and quick messages 10 to 12.
-SCREEN_KEYWORDS = ((3, 10), (3, 11), (4, 2), (4, 10), (8, 7), (4, 8))
-SCREEN_QUICK = (10, 11, 12)
+# goods, a wallet, a reward, the world tokens the trivia album lists, the profile, moves, wallet card and stations,
+# and quick messages 0 (the station chosen) and 10 to 12.
+SCREEN_KEYWORDS = ((3, 10), (3, 11), (4, 2), (4, 10), (8, 7), (4, 8), (4, 1), (4, 3), (4, 15), (4, 16))
+SCREEN_QUICK = (0, 10, 11, 12)
 
 
 def screen_hostile_packet(rng):

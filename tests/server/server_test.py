@@ -469,6 +469,24 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_world_sends_the_moves_and_stations_after_the_inventory_and_answers_the_records_asked(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
+        client.until(wire.new_map(1), 6)
+        self.assertTrue(client.packet().startswith(wire.keyword(3, 11)))
+        stations = wire.channels([(180, 10), (190, 21), (200, 15)])
+        self.assertEqual(client.packet(), wire.moves(["TACKLE", "GROWL", "EMBER", "SPARK"], [10, 0, 6, 8]) + stations)
+        cases = [
+            (wire.keyword(4, 6) + wire.i64(41), wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)),
+            (wire.keyword(4, 17), stations),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            client.until(answered, 3)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_keeps_one_inventory_sent_after_the_first_entry_and_changed_by_use_toss_and_wear(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True)
         level = client.until(wire.new_map(1), 6)
@@ -558,24 +576,33 @@ class WorldScenarioTest(unittest.TestCase):
         client.none_within(wire.keyword(2, 1), 0.5)
         client.answer_next = wire.i32(7) + wire.keyword(4, 8) + wire.i32(224)
         client.packet()
-        client.until(wire.keyword(4, 15) + wire.i64(123456789) + wire.text("BERTHOLD1"), 3)
+        card = wire.keyword(4, 15) + wire.i64(123456789012) + wire.text("BERTHOLD1") + wire.byte(0) + wire.i32(5)
+        client.until(card, 3)  # code 123456789012, money 5
         asked = time.monotonic()
         client.until(wire.quick(10, wire.text("224")), 3)
         self.assertGreaterEqual(time.monotonic() - asked, 0.8)
 
-    def test_props_follow_their_level_in_a_snapshot_of_their_own_only_with_props(self):
+    def test_props_follow_their_level_in_a_snapshot_of_their_own_that_keeps_the_other_records(self):
         manifest = MANIFEST + "prop\t1\t9\t3\t19\tRADIO\nprop\t1\t10\t3\t30\tRECYCLER\n"
         radio = wire.entity_record(450, product=19, x=9 * 16, y=3 * 16, direction=2, name="RADIO")
         recycler = wire.entity_record(451, product=30, x=10 * 16, y=3 * 16, direction=2, name="RECYCLER")
-        for props in (True, False):
-            with self.subTest(props=props):
+        # A snapshot removes what it leaves out: the walkers, doors and traps (and the neighbours) stay by their ids.
+        level = [wire.entity_record(i) for i in (201, 202, 301, 302, 400, 401, 402)]
+        neighbours = [wire.entity_record(i) for i in (222, 225, 223, 224)]
+        for props, with_neighbours in ((True, False), (False, False), (True, True)):
+            with self.subTest(props=props, neighbours=with_neighbours):
                 client, thread, result = self.world(manifest=manifest, unasked_login=True, unasked_world=True,
-                                                    props=props)
+                                                    props=props, neighbours=with_neighbours)
                 client.until(wire.new_map(1), 6)
-                if props:
-                    self.assertEqual(client.packet(), wire.snapshot([radio, recycler]))
-                else:
+                if not props:
                     client.none_within(wire.keyword(2, 1), 1.0)
+                elif not with_neighbours:
+                    self.assertEqual(client.packet(), wire.snapshot(level + [radio, recycler]))
+                else:
+                    self.assertEqual(client.packet(), wire.snapshot(level + neighbours + [radio, recycler]))
+                    # The snapshot that brings the bag and BERTHOLD1 keeps the props.
+                    arrivals = client.until(wire.entity_record(223, product=51), 3)
+                    self.assertIn(wire.entity_record(450) + wire.entity_record(451) + wire.keyword(2, 2), arrivals)
                 client.close()
                 thread.join(timeout=12)
                 self.assertEqual(result.get("code"), 0)

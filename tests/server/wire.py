@@ -186,12 +186,12 @@ def recycle_reward(gold, blue):
     return keyword(8, 7) + byte(gold) + field([0, blue & 0xFF])
 
 
-def moves(names):
+def moves(names, points=None):
     """(4,3) the player's moves: a one-byte count, then per move its id, name, summary, type letter, most and left
-    points, range and priority."""
+    points, range and priority. points: each move's left points out of 10 (all 10 without it)."""
     out = keyword(4, 3) + byte(len(names))
-    for k, name in enumerate(names):
-        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(10) + byte(8) + byte(0)
+    for k, (name, left) in enumerate(zip(names, points or [10] * len(names))):
+        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(left) + byte(8) + byte(0)
     return out
 
 
@@ -285,6 +285,22 @@ def world_tokens(tokens):
 def positions(records):
     """A server-to-client UDP datagram: position records back to back."""
     return b"".join(position_record(*r) for r in records)
+
+
+# The player's records: the sheet's profile and the radio's stations.
+def profile(name, level, types, sp, max_sp, xp=0, mask=0):
+    """(4,1): friend code, name, mask, chip and bow ids with their names, product, two colours, effects, level,
+    experience, then SP and MP (maximum before current), the seven statistics and the two zav types, one byte each."""
+    return (keyword(4, 1) + i64(0) + text(name) + byte(mask) + byte(0) + text("") + byte(0) + text("") + i32(190) +
+            i32(31118) + i32(45825) + i32(0) + i32(level) + i32(xp) + byte(max_sp) + byte(sp) + byte(30) + byte(30) +
+            b"".join(byte(v) for v in (11, 12, 13, 14, 15, 16, 17)) + byte(types[0]) + byte(types[1]))
+
+
+def channels(stations):
+    """(4,16): a one-byte count, then one field of id, frequency byte and population byte per station. stations:
+    (hz, population) pairs, the frequency in tenths above 70.0 MHz."""
+    return keyword(4, 16) + byte(len(stations)) + b"".join(
+        field([k + 1, hz, population & 0xFF]) for k, (hz, population) in enumerate(stations))
 
 
 # The client's answers, read by what each keyword carries rather than by the keyword test: value fields such as the

@@ -80,6 +80,17 @@ class WireTest(unittest.TestCase):
                          "03 03 0b 00 01 01 04 bc 02 00 00 04 04 00 00 00 02 50 00 04 53 0a 54 00 04 00 00 00 00 "
                          "04 00 00 00 00 05 02 09 03 10 00")
 
+    def test_record_builders(self):
+        profile = wire.split(wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345))
+        self.assertEqual(len(profile), 27)  # the keyword and 26 fields
+        self.assertEqual((profile[2], wire.field_int(profile[12]), profile[14:16], profile[25:]),
+                         (b"KIM\0", 9, [bytes([120]), bytes([7])], [bytes([5]), bytes([6])]))
+        for points, left in ((None, "0a"), ([0], "00")):
+            self.assertEqual(wire.moves(["EMBER"], points).hex(" "),
+                             "03 04 03 00 01 01 01 01 06 45 4d 42 45 52 00 01 00 01 4e 01 0a 01 " + left +
+                             " 01 08 01 00")
+        self.assertEqual(wire.channels([(180, 10), (190, -1)]).hex(" "),
+                         "03 04 10 00 01 02 03 01 b4 0a 03 02 be ff")
     def test_match_builders(self):
         self.assertEqual(wire.start_match(1), bytes.fromhex("03 0a 01 00 01 01"))
         self.assertEqual(wire.match_event(2, 23, (2, 0), "HI"),

@@ -297,6 +297,81 @@ void paint_screen(canvas& c, const image_entry& e) {
   if (stem(e.path) == "trivia_screen") paint_trivia_sheet(c);
 }
 
+// The character sheet's pieces below the picture: the chip and bow squares, the type caption, the page
+// tab, the page cursor and the EXP and LV captions, each in the slots its sprite colours.
+void paint_player_sheet_pieces(canvas& c) {
+  c.fill_rect(0, 144, 160, 8, canvas::clear);
+  for (int x : {0, 8}) {
+    c.fill_rect(x, 144, 8, 8, mid_dark);
+    c.frame(x, 144, 8, 8, mid_light);
+  }
+  c.fill_rect(16, 144, 24, 8, light);
+  c.centred_text(misc_fixed_4x6, "TYPE", 16, 145, 24, 7, mid_light);
+  plate(c, 40, 144, 8, 8, mid_dark, ink);
+  for (int j = 0; j < 4; ++j) c.fill_rect(49 + j, 145 + j, 6 - 2 * j, 1, light);  // an arrow pointing down
+  c.text(misc_fixed_4x6, "EXP", 57, 145, ink);
+  c.text(misc_fixed_4x6, "LV", 90, 145, ink);
+}
+
+// The wallet card's pieces below the picture: the caption plate and the page captions in English
+// and Swedish, the friend code's hashtag, the page-turn mark, the eight ticket frames and the two
+// item marks.
+void paint_wallet_pieces(canvas& c) {
+  c.fill_rect(0, 144, 160, 32, canvas::clear);
+  plate(c, 0, 144, 40, 8, light, ink);
+  const struct {
+    int x, y, w;
+    const char* word;
+  } captions[] = {{40, 144, 40, "TICKETS"}, {80, 144, 24, "ITEMS"}, {112, 144, 40, "BILJETT"}, {128, 160, 24, "SAKER"}};
+  for (const auto& w : captions) c.centred_text(misc_fixed_4x6, w.word, w.x, w.y + 1, w.w, 7, ink);
+  c.glyph(misc_fixed_4x6, '#', 106, 145, ink);
+  for (int j = 0; j < 4; ++j) c.fill_rect(153 + j, 145 + j, 1, 7 - 2 * j, ink);  // pointing right
+  for (int k = 0; k < 8; ++k) {
+    c.frame(16 * k, 152, 16, 16, mid_light);
+    c.frame(16 * k + 1, 153, 14, 14, ink);
+  }
+  c.disc(131, 155, 3, mid_dark);
+  c.fill_rect(137, 153, 6, 6, mid_dark);
+}
+
+// Eight tickets, four to a row: a stub in the first colour, its number in the second.
+void paint_tickets(canvas& c) {
+  for (int k = 0; k < 8; ++k) {
+    const int x = k % 4 * 16, y = k / 4 * 16;
+    plate(c, x + 1, y + 3, 14, 10, mid_light, light);
+    c.centred_text(misc_fixed_4x6, std::to_string(k + 1), x + 1, y + 5, 14, 7, mid_dark);
+  }
+}
+
+// The radio's display glyphs: frequency digits 8 x 15 (1 to 5 on the first row, 6 to 9 and 0 on the
+// second), the dot, station digits 8 x 8 on row 32, and the ST, FM and MHz labels on row 40.
+void paint_radio_digits(canvas& c) {
+  for (int d = 0; d <= 9; ++d) {
+    const int cell = d == 0 ? 9 : d - 1;
+    scaled_text(c, misc_fixed_4x6, std::to_string(d), cell % 5 * 16, cell / 5 * 16 + 1, 2, ink);
+    c.glyph(misc_fixed_5x7, static_cast<unsigned char>('0' + d), 8 * d + 1, 32, ink);
+  }
+  c.fill_rect(72, 0, 2, 2, ink);
+  c.text(misc_fixed_4x6, "ST", 2, 41, ink);
+  c.text(misc_fixed_4x6, "FM", 18, 41, ink);
+  c.text(misc_fixed_4x6, "MHZ", 33, 41, ink);
+}
+
+// The radio set: grate, body, the display window, the knob, screws, buttons and vent, each where its
+// sprite cuts it.
+void paint_radio(canvas& c) {
+  c.fill_rect(0, 0, 160, 144, light);
+  for (int y = 10; y < 144; y += 4) c.fill_rect(4, y, 56, 2, mid_dark);
+  plate(c, 64, 8, 96, 136, mid_light, ink);
+  c.fill_rect(64, 8, 88, 56, mid_light);
+  c.frame(64, 8, 88, 56, ink);
+  c.disc(132, 100, 11, mid_dark);
+  c.ring(132, 100, 11, ink);
+  c.disc(76, 76, 3, mid_dark);
+  for (int x : {80, 112, 128}) plate(c, x, 72, 8, 8, mid_dark, ink);
+  for (int y = 129; y < 136; y += 2) c.fill_rect(88, y, 48, 1, mid_dark);
+}
+
 // The words some pictures show; otherwise the name itself.
 std::vector<std::string> words_of(const std::string& name) {
   if (name == "type_labels") return {"HEAT", "SOUND", "DAMP", "TYPE", "", ""};
@@ -695,10 +770,16 @@ canvas image_painter::paint(const image_entry& e) {
         name == "map_cursor" ? paint_map_cursor(c) : paint_cursor(c);
       break;
     case paint_style::screen:
+      if (name == "radio") {
+        paint_radio(c);
+        break;
+      }
       paint_screen(c, e);
+      if (name == "player_screen") paint_player_sheet_pieces(c);
+      if (name == "wallet_screen") paint_wallet_pieces(c);
       break;
     case paint_style::word:
-      paint_word(c, e, name);
+      name == "tickets" ? paint_tickets(c) : paint_word(c, e, name);
       break;
     case paint_style::walk:
       paint_walk(c, e);
@@ -731,7 +812,12 @@ canvas image_painter::paint(const image_entry& e) {
       paint_coin(c, name);
       break;
     case paint_style::cells:
-      paint_cells(c, e);
+      if (name == "digits" && has(e.path, "radio/"))
+        paint_radio_digits(c);
+      else if (name == "knob")
+        c.disc(3, 3, 3, light);  // the marker's dot
+      else
+        paint_cells(c, e);
       // The map view's up/down hint: two arrows in its silver slots in the fifth cell.
       if (has(e.path, "dialog/map/graphics")) {
         c.fill_rect(32, 0, 8, 8, canvas::clear);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/menus/interaction_menu.h"
+#include "gui/screens/wallet_screen.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/gui/menus/menu_scene.h"
 
@@ -81,7 +82,8 @@ TEST_F(PlayerMenu, UpAndDownReachOnlyTheNameAndBack) {
 
 TEST_F(PlayerMenu, TheNameAsksForTheWalletAndStartsItsScreenWithTheMenuKept) {
   open();
-  EXPECT_EQ(printed({SDL_SCANCODE_X}), not_built("start_wallet_screen"));
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(_gui_::screen::_id, wallet_screen::id);
   EXPECT_EQ(sent(), hex("03 04 08 00 04 37 00 00 00"));
   EXPECT_EQ(_gui_::game_dialog::_id, 99);
   EXPECT_TRUE(menu()->_matrix.running());

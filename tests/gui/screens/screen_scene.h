@@ -5,6 +5,7 @@
 // with its keys.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/events/event_packer.h"
@@ -41,6 +42,13 @@ class screen_scene : public scene {
     events.clear();
     outgoing_packet().clear();
     scene::TearDown();
+  }
+
+  // The n glyphs of a text at (x, y), where a line runs on into its neighbours or a picture.
+  static std::string text_at(int x, int y, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>(glyph_at(x + 8 * i, y));
+    return text;
   }
 
   // One frame of the screen with this id, while it is open: the keys go down, its input, the keys

@@ -1,0 +1,54 @@
+"""The player sheet, the radio and the wallet card each open when the test server turns hostile (--hostile-after):
+profiles, moves, cards, station lists and selected stations of any bytes arrive while the screen shows, and the
+client keeps answering to the end of the run, clean under the sanitizers."""
+import sys
+import time
+
+from client import on_display, run_cases, sanitizer_report
+from hostile_server_test import timed_packets
+from player_wallet_radio_test import REMEMBERED, SETTINGS, enter_world, open_radio, open_sheet, open_wallet, \
+    world_server
+
+HOSTILE = 8  # seconds of hostile packets watched
+LAST = 3  # seconds at the end in which every packet must be answered
+
+
+def answers_in_the_end(server_run):
+    """Packets sent and answered in the last seconds of the transcript."""
+    records = timed_packets(server_run)
+    end = max(t for t, d in records if d == "S>C")
+    sent = sum(1 for t, d in records if d == "S>C" and t > end - LAST)
+    answered = sum(1 for t, d in records if d == "C>S" and t > end - LAST)
+    return sent, answered
+
+
+def hostile_while_open(binary, opener, after):
+    server_run, _, level = world_server(binary, after + HOSTILE + 30, "--hostile-after", str(after))
+    with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=SETTINGS) as (x, client):
+        found, _, log, walk = enter_world(x, client, server_run, level.spawn)
+        entered = time.monotonic()
+        opener(x, found, log, walk, server_run, level)
+        time.sleep(max(0.0, after - (time.monotonic() - entered)) + HOSTILE)
+        assert client.process.poll() is None, client.output()[-4000:]
+        sent, answered = answers_in_the_end(server_run)
+        assert sent > LAST and answered >= 0.8 * sent, f"{answered} answers to {sent} packets"
+        assert not sanitizer_report(client.output()), client.output()[-4000:]
+        code = client.terminate()
+        assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
+
+
+def test_sheet_under_a_hostile_server(binary):
+    hostile_while_open(binary, open_sheet, 6)
+
+
+def test_wallet_card_under_a_hostile_server(binary):
+    hostile_while_open(binary, open_wallet, 6)
+
+
+def test_radio_under_a_hostile_server(binary):
+    hostile_while_open(binary, open_radio, 25)  # past the walk by the road to the radio
+
+
+if __name__ == "__main__":
+    run_cases([test_sheet_under_a_hostile_server, test_wallet_card_under_a_hostile_server,
+               test_radio_under_a_hostile_server], sys.argv[1])
