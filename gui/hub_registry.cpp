@@ -14,6 +14,7 @@
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/title_screen.h"
+#include "gui/screens/trade_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
 // operations. The hooks of the world, the event player and the message handlers then reach the hub.
@@ -162,6 +163,7 @@ void create_gui() {
   msg_hooks_before = msg_hooks;
   register_screens();
   register_cpu_entity_menu();
+  register_trade_screen();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();

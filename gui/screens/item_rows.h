@@ -1,0 +1,20 @@
+#pragma once
+#include "game/draw/text_graphic.h"
+#include "shared/item.h"
+
+// What the item lists of the trade and crafting screens share: a row's name and count, and how
+// the cursor and the first shown entry follow a move.
+
+// The cursor's cell on the trousers sheet, "dialog/legs_screen.bmp".
+inline constexpr int legs_cursor_x = 72, legs_cursor_y = 96, legs_cursor_size = 8;
+
+// The item's name in upper case; a name that fills its array unterminated is cut there.
+using item_name = char[sizeof item::_name + 1];
+void upper_item_name(item_name& dst, const item& it);
+void show_item_name(text_graphic& name, const item& it);
+// "x" and the stack for stacks of 1 to 99; otherwise nothing.
+void show_item_count(text_graphic& count, const item& it);
+
+// Moves the cursor row back inside rows rows, scrolling by what it overshot, and keeps the cursor on
+// an entry of a list of size entries: past the end, the last rows show with the cursor on the last.
+void fit_rows(int& target, int& scroll, int rows, int size);
