@@ -473,6 +473,7 @@ class World:
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
         self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        self.trade = Trade() if getattr(getattr(session, "options", None), "invite", None) == "trade" else None
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -576,6 +577,8 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
+            elif self.trade and self.trade.takes(group, number):
+                reply += self.trade.answer(group, number, values)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply
@@ -635,6 +638,57 @@ class Shop:
             if index < len(SHOP_GOODS):
                 self.bought.append((SHOP_GOODS[index][0], 0))
             return wire.currencies(*SHOP_MONEY) + wire.item_list(3, 11, self.bought)
+        return b""
+
+
+# --invite trade: the first lane walker invites the player to trade, and the trade's answers.
+INVITE_WAIT = 2.0
+TRADE_GOODS = ("CAP", "BELL", "KITE")
+TRADE_GAIN = "YOYO"
+
+
+class Trade:
+    """The walker's trade: quick 10 invites with his id; once the player's (7,1) accepts, (4,2) is answered with the
+    player's items, a selection (7,4) with the walker waiting (quick 12 01 00), and the acceptance (7,2) with both
+    ready (quick 12 01 01) and the items after the trade: the selected one gone, YOYO added, as (3,11) and (4,2)."""
+
+    def __init__(self):
+        self.items = list(TRADE_GOODS)
+        self.accepted = False
+        self.selected = None
+
+    @staticmethod
+    def invitation():
+        return wire.quick(10, wire.text(str(WALKERS[0][0])))
+
+    def takes(self, group, number):
+        return group == 7 or (self.accepted and (group, number) == (4, 2))
+
+    def listed(self, group, number):
+        return wire.item_list(group, number, [(name, 0) for name in self.items])
+
+    def answer(self, group, number, values):
+        if (group, number) == (7, 1):
+            self.accepted = True
+            print(f"trade accepted by {wire.field_int(values[0]) if values else 0}", flush=True)
+            return b""
+        if not self.accepted:
+            return b""
+        if (group, number) == (4, 2):
+            return self.listed(4, 2)
+        if (group, number) == (7, 4) and values:
+            self.selected = wire.field_int(values[0])
+            print(f"trade selected {self.selected}", flush=True)
+            return wire.quick(12, wire.field([1, 0]))
+        if (group, number) == (7, 2):
+            print("trade done", flush=True)
+            if self.selected is not None and 0 <= self.selected < len(self.items):
+                del self.items[self.selected]
+            self.items.append(TRADE_GAIN)
+            self.selected = None
+            return wire.quick(12, wire.field([1, 1])) + self.listed(3, 11) + self.listed(4, 2)
+        if (group, number) == (7, 3):
+            print("trade cancelled", flush=True)
         return b""
 
 
@@ -826,7 +880,7 @@ def play_world(session, world, start):
     unasked_world = getattr(options, "unasked_world", False)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
-    logged_in, world_due, chat_due = False, None, None
+    logged_in, world_due, chat_due, invite_due = False, None, None, None
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
     pending = greet(session, mask=answers.mask)
@@ -864,8 +918,14 @@ def play_world(session, world, start):
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
             chat_due = time.monotonic() + CHAT_WAIT
+            if world.trade:
+                invite_due = time.monotonic() + INVITE_WAIT
             if flood:
                 flood.arm()
+        elif invite_due is not None and time.monotonic() >= invite_due:
+            invite_due = None
+            print("trade inviting", flush=True)
+            pending = session.exchange(world.trade.invitation())
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
@@ -1222,6 +1282,9 @@ def main(argv=None):
                         help="world, story: hold the start level back this many seconds after (1,5)")
     parser.add_argument("--neighbours", action="store_true",
                         help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them")
+    parser.add_argument("--invite", choices=("trade",),
+                        help="world: two seconds after the first world entry the lane's first walker invites the "
+                             "player to trade (quick 10), and the trade is answered")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--flood", choices=FLOOD_KINDS,

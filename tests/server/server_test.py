@@ -468,6 +468,39 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_invite_trade_sends_the_walkers_invitation_and_answers_the_trade(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, invite="trade")
+        client.until(wire.new_map(1), 6)
+        entered = time.monotonic()
+        invitation = wire.quick(10, wire.text("201"))
+        client.until(invitation, 4)
+        self.assertGreaterEqual(time.monotonic() - entered, server.INVITE_WAIT - 0.1, "the invitation came too soon")
+        client.answer_next = wire.i32(7) + wire.keyword(4, 2)  # before the player accepts: no inventory
+        client.packet()
+        client.none_within(wire.keyword(4, 2), 0.5)
+        goods = [("CAP", 0), ("BELL", 0), ("KITE", 0)]
+        after = [("CAP", 0), ("KITE", 0), ("YOYO", 0)]
+        cases = [
+            (wire.keyword(7, 1) + wire.i32(41) + wire.keyword(4, 2), wire.item_list(4, 2, goods)),
+            (wire.keyword(7, 4) + wire.i32(1), wire.quick(12, wire.field([1, 0]))),
+            (wire.keyword(7, 2),
+             wire.quick(12, wire.field([1, 1])) + wire.item_list(3, 11, after) + wire.item_list(4, 2, after)),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            client.until(answered, 3)
+        # The value fields of each trade message, whatever follows it.
+        stray = wire.byte(9)
+        self.assertEqual(
+            wire.client_messages(wire.split(wire.keyword(7, 1) + wire.i32(41) + stray + wire.keyword(7, 4) + wire.i32(1) +
+                                            stray + wire.keyword(7, 2) + stray + wire.keyword(7, 3) + stray)),
+            [(7, 1, [wire.i32(41)[1:]]), (None, None, [b"\x09"]), (7, 4, [wire.i32(1)[1:]]),
+             (None, None, [b"\x09"]), (7, 2, []), (None, None, [b"\x09"]), (7, 3, []), (None, None, [b"\x09"])])
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting
