@@ -5,16 +5,19 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "bench/bare_present.h"
 #include "content/anim_content.h"
 #include "fonts.h"
+#include "game/net/exchange.h"
 #include "gui/gui.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/trade_screen.h"
 #include "input.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
@@ -155,6 +158,39 @@ void BM_chat_entry_frame(benchmark::State& state) {
   destroy_gui();
 }
 BENCHMARK(BM_chat_entry_frame)->Unit(benchmark::kMicrosecond);
+
+// The trade screen revealed with the player's four items and ACCEPTED on its five lines, a stack
+// count and both marks shown, its cursor moving down a line a frame to ACCEPTED and up again.
+void BM_trade_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  std::vector<unsigned char> sheet(160 * 136);
+  for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<unsigned char>(i % 4 + 1);
+  pixel_kit::write_image("dialog/legs_screen.bmp", 160, 136, sheet);
+  for (const char* mark : {"dialog/symbols/bowtie.bmp", "dialog/symbols/dot.bmp"})
+    pixel_kit::write_image(mark, 8, 8, std::vector<unsigned char>(64, 2));
+  trade_screen screen;
+  std::vector<item> items(4);
+  for (size_t i = 0; i < items.size(); ++i) std::snprintf(items[i]._name, sizeof items[i]._name, "ITEM%zu", i);
+  items[1]._stack = 3;
+  items[2]._mask = 0x08 | 0x01;
+  screen.update_my_items(items, true);
+  screen.set_status_strings("name1", 1, "name2", 0);
+  for (int i = 0; i <= trade_screen::opening_updates; ++i) screen.update(1);
+  int frame = 0;
+  for (auto _ : state) {
+    nvl::input::clear();
+    press(frame++ % 8 < 4 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP);
+    screen.input();
+    screen.update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    screen.draw();
+  }
+  nvl::input::clear();
+  outgoing_packet().clear();
+  my_items.clear();
+}
+BENCHMARK(BM_trade_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);
