@@ -16,6 +16,7 @@
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
+#include "gui/screens/item_rows.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/trade_screen.h"
 #include "input.h"
@@ -176,7 +177,7 @@ void BM_trade_frame(benchmark::State& state) {
   items[2]._mask = 0x08 | 0x01;
   screen.update_my_items(items, true);
   screen.set_status_strings("name1", 1, "name2", 0);
-  for (int i = 0; i <= trade_screen::opening_updates; ++i) screen.update(1);
+  for (int i = 0; i <= opening_updates; ++i) screen.update(1);
   int frame = 0;
   for (auto _ : state) {
     nvl::input::clear();

@@ -11,7 +11,6 @@
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/item_rows.h"
-#include "input.h"
 #include "norvane/include/nvn_color_id.h"
 #include "preferences.h"
 
@@ -162,15 +161,7 @@ void crafting_screen::potion_feedback_string() {
   _feedback_strings[1].clear();
 }
 
-void crafting_screen::input() {
-  using nvl::input;
-  if (input::scan_down_events(SDL_SCANCODE_X) && !check_empty(_pocket)) button_a();
-  if (input::scan_down_events(SDL_SCANCODE_Z)) button_b();
-  if (input::scan_down_events(SDL_SCANCODE_RIGHT)) input_set_pocket(_pocket + 1, true);
-  if (input::scan_down_events(SDL_SCANCODE_LEFT)) input_set_pocket(_pocket - 1, true);
-  if (input::scan_down_events(SDL_SCANCODE_DOWN)) navigate_down();
-  if (input::scan_down_events(SDL_SCANCODE_UP)) navigate_up();
-}
+void crafting_screen::input() { pocket_list_keys(*this); }
 
 void crafting_screen::button_a() { potion_feedback_string(); }
 void crafting_screen::button_b() { exit(); }
@@ -190,12 +181,7 @@ void crafting_screen::exit() {
 
 // Each call is one update of the opening, whatever elapsed.
 void crafting_screen::update(int) {
-  if (!_running) {
-    if (_timer < opening_updates)
-      ++_timer;
-    else
-      _running = true;
-  }
+  step_opening(_timer, _running);
   activate_arrow();
 }
 

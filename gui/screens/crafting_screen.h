@@ -17,7 +17,6 @@ extern std::vector<item> craft_legs_handy_pocket;
 class crafting_screen {
  public:
   static constexpr int row_count = 6;
-  static constexpr int opening_updates = 11;
 
   animatron _background;
   animatron _pocket_controls_label;  // the left/right hint

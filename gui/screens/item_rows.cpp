@@ -25,6 +25,14 @@ void show_item_count(text_graphic& count, const item& it) {
   count.set_str(text);
 }
 
+void step_opening(int& timer, bool& running) {
+  if (running) return;
+  if (timer < opening_updates)
+    ++timer;
+  else
+    running = true;
+}
+
 void fit_rows(int& target, int& scroll, int rows, int size) {
   if (target > rows - 1) scroll += target - (rows - 1), target = rows - 1;
   if (target < 0) scroll += target, target = 0;

@@ -10,7 +10,6 @@
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/item_rows.h"
-#include "input.h"
 #include "norvane/include/nvn_color_id.h"
 #include "preferences.h"
 #include "video.h"
@@ -158,15 +157,7 @@ void trade_screen::set_status_strings(const char* name1, int state1, const char*
 
 void trade_screen::other_cancelled() { _feedback_strings.set_str("Other sayed no."); }
 
-void trade_screen::input() {
-  using nvl::input;
-  if (input::scan_down_events(SDL_SCANCODE_X) && !check_empty(_pocket)) button_a();
-  if (input::scan_down_events(SDL_SCANCODE_Z)) button_b();
-  if (input::scan_down_events(SDL_SCANCODE_RIGHT)) input_set_pocket(_pocket + 1, true);
-  if (input::scan_down_events(SDL_SCANCODE_LEFT)) input_set_pocket(_pocket - 1, true);
-  if (input::scan_down_events(SDL_SCANCODE_DOWN)) navigate_down();
-  if (input::scan_down_events(SDL_SCANCODE_UP)) navigate_up();
-}
+void trade_screen::input() { pocket_list_keys(*this); }
 
 void trade_screen::navigate_up() {
   --_target;
@@ -227,12 +218,7 @@ item trade_screen::get_item() const {
 
 // Each call is one update of the opening, whatever elapsed: the lists show on the twelfth.
 void trade_screen::update(int) {
-  if (!_running) {
-    if (_timer < opening_updates)
-      ++_timer;
-    else
-      _running = true;
-  }
+  step_opening(_timer, _running);
   activate_arrow();
 }
 

@@ -20,7 +20,6 @@ class trade_screen {
   static constexpr int id = 20;
   static constexpr int line_count = 6;
   static constexpr int name_capacity = 30;
-  static constexpr int opening_updates = 11;
 
   animatron _str_background1;  // the white bars behind the two names
   animatron _str_background2;

@@ -24,6 +24,27 @@ def timed_packets(server):
     return packets
 
 
+def holds_up(client, server, seconds):
+    """Over the seconds under the hostile packets the client lives and its resident memory grows less than
+    RSS_GROWTH_MB; at their end it still answers the packets of the last seconds, and no sanitizer has spoken."""
+    started = time.monotonic()
+    baseline = peak = resident_mb(client.process.pid)
+    while time.monotonic() - started < seconds and client.process.poll() is None:
+        peak = max(peak, resident_mb(client.process.pid))
+        time.sleep(0.25)
+    assert client.process.poll() is None, client.output()[-4000:]
+    assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
+
+    packets = timed_packets(server)
+    end = max(t for t, d in packets if d == "S>C")
+    sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
+    answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
+    # A client that stops answering gets a packet only every half second.
+    assert sent > 2 * LAST, f"only {sent} packets in the last {LAST:.0f} s: the exchange slowed down"
+    assert answered >= 0.8 * sent, f"{answered} answers to {sent} packets in the last {LAST:.0f} s"
+    assert not sanitizer_report(client.output()), client.output()[-4000:]
+
+
 def hostile_run(binary, credentials):
     tcp, udp = free_ports()
     server = Server("hostile", tcp, udp, seconds=SECONDS)
@@ -34,23 +55,9 @@ def hostile_run(binary, credentials):
     client = Client(binary, tcp, udp, env=env, credentials=credentials, settings=settings)
     try:
         assert wait_for(lambda: len(server.client_packets()) >= 1, 20), server.output()
-        started = time.monotonic()
-        time.sleep(min(3.0, SECONDS / 4))
-        baseline = peak = resident_mb(client.process.pid)
-        while time.monotonic() - started < SECONDS - 1 and client.process.poll() is None:
-            peak = max(peak, resident_mb(client.process.pid))
-            time.sleep(0.25)
-        assert client.process.poll() is None, client.output()[-4000:]
-        assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
-
-        packets = timed_packets(server)
-        end = max(t for t, d in packets if d == "S>C")
-        sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
-        answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
-        # A client that stops answering gets a packet only every half second.
-        assert sent > 2 * LAST, f"only {sent} packets in the last {LAST:.0f} s: the exchange slowed down"
-        assert answered >= 0.8 * sent, f"{answered} answers to {sent} packets in the last {LAST:.0f} s"
-        assert not sanitizer_report(client.output()), client.output()[-4000:]
+        settle = min(3.0, SECONDS / 4)
+        time.sleep(settle)
+        holds_up(client, server, SECONDS - 1 - settle)
         code = client.terminate()
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
     finally:

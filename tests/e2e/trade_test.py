@@ -12,10 +12,10 @@ import os
 import sys
 import time
 
-from client import Server, free_ports, on_display, run_cases, sanitizer_report, wait_for
+from client import Server, free_ports, on_display, run_cases, wait_for
 from content import standard_line
-from hostile_server_test import LAST, RSS_GROWTH_MB, timed_packets
-from liveness import ends_cleanly, resident_mb
+from hostile_server_test import holds_up
+from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import save_png, white
 from shop_talk_test import client_messages, received, sent, tap, walks_again
@@ -121,26 +121,13 @@ def test_a_hostile_server_under_the_open_trade_screen(binary):
     spawn, server_run = start_run(binary, ("--hostile-after", str(HOSTILE_AFTER)))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
-                    asan_options=":quarantine_size_mb=16") as (x, client):
+                    asan_options="quarantine_size_mb=16") as (x, client):
         found, origin, log, walk = enter_world(x, client, server_run, spawn)
         entered = time.monotonic()
         accept_invitation(x, client, server_run, found, origin, log)
         assert time.monotonic() - entered < HOSTILE_AFTER, "the trade opened after the server turned hostile"
         time.sleep(max(0.0, HOSTILE_AFTER - (time.monotonic() - entered)) + 2.0)
-        baseline = peak = resident_mb(client.process.pid)
-        started = time.monotonic()
-        while time.monotonic() - started < HOSTILE_SECONDS and client.process.poll() is None:
-            peak = max(peak, resident_mb(client.process.pid))
-            time.sleep(0.25)
-        assert client.process.poll() is None, client.output()[-4000:]
-        assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
-        packets = timed_packets(server_run)
-        end = max(t for t, d in packets if d == "S>C")
-        sent_late = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
-        answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
-        assert sent_late > 2 * LAST, f"only {sent_late} packets in the last {LAST:.0f} s: the exchange slowed down"
-        assert answered >= 0.8 * sent_late, f"{answered} answers to {sent_late} packets in the last {LAST:.0f} s"
-        assert not sanitizer_report(client.output()), client.output()[-4000:]
+        holds_up(client, server_run, HOSTILE_SECONDS)
         ends_cleanly(client, server_run)
 
 

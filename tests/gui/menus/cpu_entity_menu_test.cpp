@@ -19,6 +19,7 @@
 #include "norvane/include/packet.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"
+#include "tests/kit/wire_bytes.h"
 #include "tests/sequences/queue_record.h"
 
 namespace {
@@ -27,15 +28,13 @@ constexpr int shopkeeper = 222;
 constexpr int usci = 1001;
 
 // Server bytes: every field is a length byte and its bytes.
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
-std::string keyword(int group, int number) { return field({static_cast<char>(group), static_cast<char>(number), 0}); }
-std::string i32(int v) {
-  std::string b;
-  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-  return field(b);
-}
-std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
-std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
+using wire_bytes::byte;
+using wire_bytes::field;
+using wire_bytes::hex;
+using wire_bytes::i32;
+using wire_bytes::keyword;
+using wire_bytes::text;
+
 // An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
 std::string item_list(int group, int number, const std::vector<int>& prices) {
   std::string bytes = keyword(group, number) + byte(static_cast<int>(prices.size()));
@@ -46,19 +45,6 @@ std::string item_list(int group, int number, const std::vector<int>& prices) {
 }
 std::string goods(const std::vector<int>& prices) { return item_list(4, 2, prices); }
 std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(5) + i32(120); }
-
-std::string hex(const std::string& pairs) {
-  std::string out;
-  for (size_t i = 0; i + 1 < pairs.size();) {
-    if (pairs[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out += static_cast<char>(std::stoi(pairs.substr(i, 2), nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
 
 class CpuEntityMenu : public toolkit::screen_scene {
  public:
@@ -117,12 +103,7 @@ class CpuEntityMenu : public toolkit::screen_scene {
   void settle() {
     for (int i = 0; i < 600 && (!events.empty() || gui->_speech_dialog.printing()); ++i) frame();
   }
-  static void receive(const std::string& bytes) {
-    static char* fields[NVN_MAX_FRAGMENTS];
-    const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-    if (count > 0) tcp_dispatch::handle_packets(fields, count);
-    free_packet(fields, count);
-  }
+  static void receive(const std::string& bytes) { wire_bytes::receive(bytes); }
   // Starts the talk and lets its opening play out, the packet emptied.
   void talk() {
     gui->start_cpu_entity_dialog(keeper.get());
