@@ -53,7 +53,10 @@ void deliver(reader& in) {
   const uint8_t pick = in.byte();
   const char* k = messages[pick % std::size(messages)];
   std::string bytes = {3, k[0], k[1], k[2]};
-  if (pick >= 0xF0) bytes = {3, static_cast<char>(in.byte()), static_cast<char>(in.byte()), static_cast<char>(in.byte())};
+  if (pick >= 0xF0) {
+    const char group = static_cast<char>(in.byte()), number = static_cast<char>(in.byte());
+    bytes = {3, group, number, static_cast<char>(in.byte())};
+  }
   for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
   const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
   if (count > 0) tcp_dispatch::handle_packets(fields, count);

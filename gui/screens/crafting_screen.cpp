@@ -42,7 +42,7 @@ crafting_screen::crafting_screen()
     : _background(make_animatron(sheet, 0, background_colors, {0, 0, 160, 96}, {0, 0, 160, 96})),
       _pocket_controls_label(make_animatron(sheet, 0, hint_colors, {80, 96, 48, 8}, {0, 88, 48, 8})),
       _pants(make_animatron(sheet, 0, pants_colors, {0, 96, pants_size, pants_size}, {8, 16, pants_size, pants_size})),
-      _arrow(make_animatron(sheet, 0, no_colors, {legs_cursor_x, legs_cursor_y, legs_cursor_size, legs_cursor_size}, {cursor_x, 8, mark_size, mark_size})),
+      _arrow(make_animatron(sheet, 0, no_colors, legs_cursor_crop(), {cursor_x, 8, mark_size, mark_size})),
       _pocket_title_label(make_animatron(sheet, 0, title_colors, {title_crop_x, 96, 24, 8}, {8, 40, 24, 8})) {
   _dbox2 = dialog_rect({16, 0, 48, 24});
   _dbox = dialog_rect({0, 96, 160, 48});
@@ -57,6 +57,8 @@ crafting_screen::crafting_screen()
   }
   _feedback_strings[0] = text_graphic(1, 8, 108, 0, "");
   _feedback_strings[1] = text_graphic(1, 8, 124, 0, "");
+  // The description is light on the box's dark fill; the rows keep their dark letters.
+  for (text_graphic& line : _feedback_strings) line.set_color(static_cast<unsigned short>(NVN_COLOR_WHITE));
   open({}, true);
   display_items(0);
 }

@@ -8,6 +8,7 @@
 
 // The cursor's cell on the trousers sheet, "dialog/legs_screen.bmp".
 inline constexpr int legs_cursor_x = 72, legs_cursor_y = 96, legs_cursor_size = 8;
+inline __nvn_rect<int> legs_cursor_crop() { return {legs_cursor_x, legs_cursor_y, legs_cursor_size, legs_cursor_size}; }
 
 // The item's name in upper case; a name that fills its array unterminated is cut there.
 using item_name = char[sizeof item::_name + 1];

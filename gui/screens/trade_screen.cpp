@@ -27,7 +27,8 @@ constexpr int right_x = 72, mark_x = 152, cursor_x = 80;
 constexpr int bound_bit = 0x01, equipped_bit = 0x08, selected_bit = 0x20;
 constexpr unsigned short white_fill[4] = {NVN_COLOR_WHITE, 0, 0, 0};
 constexpr unsigned short mark_colors[4] = {0, NVN_COLOR_WHITE, NVN_COLOR_CHROMA_KEY, NVN_COLOR_CHROMA_KEY};
-constexpr unsigned short no_colors[4] = {};
+// The cursor shows light on the list's dark box.
+constexpr unsigned short cursor_colors[4] = {NVN_COLOR_WHITE, NVN_COLOR_WHITE, NVN_COLOR_WHITE, NVN_COLOR_WHITE};
 
 // The list's last entry, after the player's items: all zero but its name.
 const item& accepted_entry() {
@@ -62,7 +63,7 @@ trade_screen::trade_screen()
       _right_box({right_x, 0, 88, 96}),
       _left_box({0, 0, 72, 64}),
       _message_box({0, 112, 160, 32}),
-      _arrow(make_animatron("dialog/legs_screen.bmp", 0, no_colors, {legs_cursor_x, legs_cursor_y, legs_cursor_size, legs_cursor_size},
+      _arrow(make_animatron("dialog/legs_screen.bmp", 0, cursor_colors, legs_cursor_crop(),
                             {cursor_x, 8, mark_size, mark_size})) {
   set_fade_out(0);
   color_swap_dialog(0);
@@ -76,6 +77,7 @@ trade_screen::trade_screen()
     _my_item_count[i] = text_graphic(1, 128, 16 + line_step * i, 0, "");
   }
   _feedback_strings = text_graphic(1, 8, 128, 0, "WAITING.");
+  light_letters();
   _player_accepted_str_1 = text_graphic(1, 8, 64, 0, "");
   _player_accepted_str_2 = text_graphic(1, 8, 72, 0, "");
   _player_accepted_str_3 = text_graphic(1, 8, 80, 0, "");
@@ -87,6 +89,15 @@ trade_screen::trade_screen()
   update_my_items({}, false);
   update_my_items_list();
   set_status_strings("", 0, "", 0);
+}
+
+// The letters inside the boxes are light on their dark fill; the names and states, on the white
+// backdrop and bars, keep their dark ones.
+void trade_screen::light_letters() {
+  for (int i = 0; i < line_count; ++i)
+    for (text_graphic* t : {&_other_item_chrsq[i], &_other_item_count[i], &_my_item_chrsq[i], &_my_item_count[i]})
+      t->set_color(static_cast<unsigned short>(NVN_COLOR_WHITE));
+  _feedback_strings.set_color(static_cast<unsigned short>(NVN_COLOR_WHITE));
 }
 
 void trade_screen::update_my_items(std::vector<item> items, bool reset) {

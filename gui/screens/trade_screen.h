@@ -75,6 +75,7 @@ class trade_screen {
   void accept_trade();
   void exit();
   void activate_arrow();
+  void light_letters();
 
   int get_item_pos() const { return _target + _scroll; }
   int get_server_item_pos() const;

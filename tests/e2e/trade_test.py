@@ -40,7 +40,7 @@ def text_in(rows, pixels, lefts, tops, test):
 
 
 def row_text(folder, text):
-    """The screen's letters are drawn in colour 0 over the box: every glyph pixel black."""
+    """The pixels of a line of the screen's letters: light in the boxes, dark on the backdrop."""
     return standard_line(folder, text, 3)
 
 
@@ -86,7 +86,7 @@ def test_trading_an_item_for_the_yoyo(binary):
 
         def rows_show(names):
             rows = picture(x.fbdir, origin)[0]
-            return all(shown_at(rows, row_text(client.folder, name), 88, 8 + 16 * i, lambda c: c == BLACK)
+            return all(shown_at(rows, row_text(client.folder, name), 88, 8 + 16 * i, white)
                        for i, name in enumerate(names))
         assert wait_for(lambda: rows_show(["CAP", "BELL", "KITE", "ACCEPTED"]), 10), \
             f"the rows do not show the inventory: {client.output()[-2000:]}"

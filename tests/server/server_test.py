@@ -492,9 +492,10 @@ class WorldScenarioTest(unittest.TestCase):
             client.until(answered, 3)
         # The value fields of each trade message, whatever follows it.
         stray = wire.byte(9)
+        answer = (wire.keyword(7, 1) + wire.i32(41) + stray + wire.keyword(7, 4) + wire.i32(1) + stray +
+                  wire.keyword(7, 2) + stray + wire.keyword(7, 3) + stray)
         self.assertEqual(
-            wire.client_messages(wire.split(wire.keyword(7, 1) + wire.i32(41) + stray + wire.keyword(7, 4) + wire.i32(1) +
-                                            stray + wire.keyword(7, 2) + stray + wire.keyword(7, 3) + stray)),
+            wire.client_messages(wire.split(answer)),
             [(7, 1, [wire.i32(41)[1:]]), (None, None, [b"\x09"]), (7, 4, [wire.i32(1)[1:]]),
              (None, None, [b"\x09"]), (7, 2, []), (None, None, [b"\x09"]), (7, 3, []), (None, None, [b"\x09"])])
         client.close()

@@ -77,8 +77,8 @@ class CraftingScreen : public toolkit::screen_scene {
     outgoing_packet().clear();
   }
   static bool colour(int x, int y, unsigned short id) { return at(x, y) == drawing::colour_of(id); }
-  // The screen's texts are drawn in colour 0.
-  static std::string line_at(int x, int y) { return screen_scene::line_at(x, y, 0); }
+  // The rows are drawn in colour 0 on the trousers sheet; the description in white.
+  static std::string dark_line_at(int x, int y) { return line_at(x, y, 0); }
 };
 
 std::vector<item> eight_items() {
@@ -111,14 +111,14 @@ TEST_F(CraftingScreen, ItemsSortByTheHandyBitThenTheTokenType) {
   EXPECT_EQ(names(craft_legs_tokens_pocket), (std::vector<std::string>{"token@1", "card@6"}));
   EXPECT_EQ(names(craft_legs_handy_pocket), (std::vector<std::string>{"key@2", "coin@4"}));
   frame();
-  EXPECT_EQ(line_at(56, 8), "POTION");
-  EXPECT_EQ(line_at(56, 24), "HAT");
+  EXPECT_EQ(dark_line_at(56, 8), "POTION");
+  EXPECT_EQ(dark_line_at(56, 24), "HAT");
   EXPECT_EQ(glyph_at(128, 32, 0), 'x') << "the hat's count, its digit under the equipped mark";
   EXPECT_EQ(std::string(screen->_item_count[1]._symbols, screen->_item_count[1]._len), "x3");
   EXPECT_TRUE(colour(140, 36, 0)) << "the equipped mark of the hat's row";
   EXPECT_FALSE(colour(140, 20, 0));
-  EXPECT_EQ(line_at(128, 48), "x12");
-  EXPECT_EQ(line_at(56, 72), "");
+  EXPECT_EQ(dark_line_at(128, 48), "x12");
+  EXPECT_EQ(dark_line_at(56, 72), "");
 }
 
 TEST_F(CraftingScreen, SixRowsShowAndDownFromTheSixthScrollsByOne) {
@@ -126,17 +126,17 @@ TEST_F(CraftingScreen, SixRowsShowAndDownFromTheSixthScrollsByOne) {
   for (int i = 0; i < 8; ++i) eight.push_back(thing(("row" + std::to_string(i)).c_str(), 1, 0));
   opened(eight);
   for (int i = 0; i < 5; ++i) frame({SDL_SCANCODE_DOWN});
-  EXPECT_EQ(line_at(56, 8), "ROW0");
-  EXPECT_EQ(line_at(56, 88), "ROW5");
+  EXPECT_EQ(dark_line_at(56, 8), "ROW0");
+  EXPECT_EQ(dark_line_at(56, 88), "ROW5");
   EXPECT_TRUE(colour(48, 88, 0)) << "the cursor on the sixth row";
   frame({SDL_SCANCODE_DOWN});
-  EXPECT_EQ(line_at(56, 8), "ROW1");
-  EXPECT_EQ(line_at(56, 88), "ROW6");
+  EXPECT_EQ(dark_line_at(56, 8), "ROW1");
+  EXPECT_EQ(dark_line_at(56, 88), "ROW6");
   EXPECT_EQ(screen->get_item_pos(), 6);
   frame({SDL_SCANCODE_DOWN});
   frame({SDL_SCANCODE_DOWN});
   EXPECT_EQ(screen->get_item_pos(), 7) << "the last entry holds";
-  EXPECT_EQ(line_at(56, 88), "ROW7");
+  EXPECT_EQ(dark_line_at(56, 88), "ROW7");
 }
 
 TEST_F(CraftingScreen, XAsksToWearOrUseAndSendsNothing) {

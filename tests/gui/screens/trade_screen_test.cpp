@@ -22,8 +22,7 @@ class TradeScreen : public toolkit::screen_scene {
  public:
   void SetUp() override {
     screen_scene::SetUp();
-    // The cursor cell of the trousers sheet lit and the marks filled, all three drawn in colour 0
-    // as the texts are, over the white backdrop and the boxes.
+    // The cursor cell of the trousers sheet lit and the marks filled in their colour 0.
     std::vector<unsigned char> sheet(160 * 136, 0);
     for (int y = 96; y < 104; ++y)
       for (int x = 72; x < 80; ++x) sheet[y * 160 + x] = 4;
@@ -59,8 +58,8 @@ class TradeScreen : public toolkit::screen_scene {
   }
   static bool colour(int x, int y, unsigned short id) { return at(x, y) == drawing::colour_of(id); }
   static bool box_fill(int x, int y) { return colour(x, y, toolkit::dialog_colors[1]); }
-  // The screen's texts are drawn in colour 0.
-  static std::string line_at(int x, int y) { return screen_scene::line_at(x, y, 0); }
+  // The names and states are drawn in colour 0 on the white backdrop and bars; the rest in white.
+  static std::string dark_line_at(int x, int y) { return line_at(x, y, 0); }
 };
 
 std::vector<entry> three_items() {
@@ -87,12 +86,12 @@ TEST_F(TradeScreen, ListsAppearOnTheTwelfthUpdateBehindTheBoxesStatesAndNames) {
   receive(quick(12, "\x01"));
   for (int update = 1; update <= 11; ++update) {
     frame();
-    ASSERT_EQ(line_at(8, 64), "name1/") << update;
-    ASSERT_EQ(line_at(8, 72), "OK");
-    ASSERT_EQ(line_at(8, 80), "name2/");
-    ASSERT_EQ(line_at(8, 88), "WAIT");
-    ASSERT_EQ(line_at(0, 0), "name1");
-    ASSERT_EQ(line_at(72, 0), "name2");
+    ASSERT_EQ(dark_line_at(8, 64), "name1/") << update;
+    ASSERT_EQ(dark_line_at(8, 72), "OK");
+    ASSERT_EQ(dark_line_at(8, 80), "name2/");
+    ASSERT_EQ(dark_line_at(8, 88), "WAIT");
+    ASSERT_EQ(dark_line_at(0, 0), "name1");
+    ASSERT_EQ(dark_line_at(72, 0), "name2");
     ASSERT_TRUE(box_fill(84, 12)) << "the right box, empty on update " << update;
     ASSERT_TRUE(box_fill(20, 40)) << "the left box";
     ASSERT_TRUE(box_fill(100, 124)) << "the message box";
@@ -102,7 +101,7 @@ TEST_F(TradeScreen, ListsAppearOnTheTwelfthUpdateBehindTheBoxesStatesAndNames) {
   frame();
   EXPECT_EQ(line_at(88, 8), "ACCEPTED");
   EXPECT_EQ(line_at(8, 128), "WAITING.");
-  EXPECT_TRUE(colour(80, 8, 0)) << "the cursor on the first line";
+  EXPECT_TRUE(colour(80, 8, 63999)) << "the cursor on the first line";
 }
 
 TEST_F(TradeScreen, RowsShowNamesStacksAndMarks) {
@@ -194,7 +193,7 @@ TEST_F(TradeScreen, LongListsScrollByOneAndStopOnAccepted) {
   for (int i = 0; i < 10; ++i) frame({SDL_SCANCODE_DOWN});
   EXPECT_EQ(screen()->get_item_pos(), 8);
   EXPECT_EQ(line_at(88, 72), "ACCEPTED");
-  EXPECT_TRUE(colour(80, 72, 0)) << "the cursor on the last line";
+  EXPECT_TRUE(colour(80, 72, 63999)) << "the cursor on the last line";
   for (int i = 0; i < 12; ++i) frame({SDL_SCANCODE_UP});
   EXPECT_EQ(screen()->get_item_pos(), 0);
   EXPECT_EQ(line_at(88, 8), "ITEM0");
@@ -212,8 +211,8 @@ TEST_F(TradeScreen, TradeStatesFromQuickTwelveAndTheCancellation) {
     receive(quick(12, c.value));
     frame();
     SCOPED_TRACE(c.value.size());
-    EXPECT_EQ(line_at(8, 72), c.first);
-    EXPECT_EQ(line_at(8, 88), c.second);
+    EXPECT_EQ(dark_line_at(8, 72), c.first);
+    EXPECT_EQ(dark_line_at(8, 88), c.second);
     for (int bar : {0, 72}) {
       EXPECT_TRUE(colour(bar + 39, 7, 63999)) << "the name bar at " << bar;
       EXPECT_TRUE(box_fill(bar + 40, 7)) << "40 pixels wide at " << bar;
