@@ -75,11 +75,13 @@ class trade_screen {
   void accept_trade();
   void exit();
   void activate_arrow();
-  void light_letters();
 
   int get_item_pos() const { return _target + _scroll; }
   int get_server_item_pos() const;
   item get_item() const;
+
+ private:
+  void light_letters();
 };
 
 // Registers screen 20 with the hub, and what the server's trade messages reach.
