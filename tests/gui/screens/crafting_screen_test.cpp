@@ -119,6 +119,8 @@ TEST_F(CraftingScreen, ItemsSortByTheHandyBitThenTheTokenType) {
   EXPECT_FALSE(colour(140, 20, 0));
   EXPECT_EQ(dark_line_at(128, 48), "x12");
   EXPECT_EQ(dark_line_at(56, 72), "");
+  frame({SDL_SCANCODE_DOWN});
+  EXPECT_EQ(screen->get_server_item_pos(), 3) << "the hat's place in the inventory";
 }
 
 TEST_F(CraftingScreen, SixRowsShowAndDownFromTheSixthScrollsByOne) {

@@ -133,6 +133,8 @@ TEST_F(TradeScreen, BytesSentByXOnARowOnAcceptedAndByZ) {
   EXPECT_EQ(take_sent(), hex("03 07 04 00 04 01 00 00 00"));
   EXPECT_EQ(cache._data._buffer_items[1]._mask, 0x08 | 0x20) << "the selection bit, flipped in the sent list";
   EXPECT_EQ(screen()->get_item_pos(), 1) << "the cursor kept";
+  EXPECT_EQ(screen()->get_server_item_pos(), 1);
+  EXPECT_STREQ(screen()->get_item()._name, "yoyo");
   EXPECT_EQ(line_at(88, 24), "YOYO") << "the list rebuilt, the selection not shown";
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(take_sent(), hex("03 07 04 00 04 01 00 00 00"));
