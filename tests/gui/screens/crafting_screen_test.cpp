@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +22,8 @@ constexpr unsigned short pants_colour = 2458;
 
 item thing(const char* name, int type, int mask, int stack = 0, const char* summary = "") {
   item it;
-  std::snprintf(it._name, sizeof it._name, "%s", name);
-  std::snprintf(it._summary, sizeof it._summary, "%s", summary);
+  std::string(name).copy(it._name, sizeof it._name - 1);
+  std::string(summary).copy(it._summary, sizeof it._summary - 1);
   it._type = static_cast<char>(type);
   it._mask = static_cast<char>(mask);
   it._stack = static_cast<char>(stack);
