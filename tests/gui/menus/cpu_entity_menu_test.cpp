@@ -18,8 +18,8 @@
 #include "game/world/world.h"
 #include "norvane/include/packet.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 #include "tests/kit/entity_kit.h"
-#include "tests/kit/wire_bytes.h"
 #include "tests/sequences/queue_record.h"
 
 namespace {
@@ -27,13 +27,7 @@ namespace {
 constexpr int shopkeeper = 222;
 constexpr int usci = 1001;
 
-// Server bytes: every field is a length byte and its bytes.
-using wire_bytes::byte;
-using wire_bytes::field;
-using wire_bytes::hex;
-using wire_bytes::i32;
-using wire_bytes::keyword;
-using wire_bytes::text;
+using namespace server_bytes;
 
 // An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
 std::string item_list(int group, int number, const std::vector<int>& prices) {
@@ -45,6 +39,7 @@ std::string item_list(int group, int number, const std::vector<int>& prices) {
 }
 std::string goods(const std::vector<int>& prices) { return item_list(4, 2, prices); }
 std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(5) + i32(120); }
+
 
 class CpuEntityMenu : public toolkit::screen_scene {
  public:
@@ -103,7 +98,12 @@ class CpuEntityMenu : public toolkit::screen_scene {
   void settle() {
     for (int i = 0; i < 600 && (!events.empty() || gui->_speech_dialog.printing()); ++i) frame();
   }
-  static void receive(const std::string& bytes) { wire_bytes::receive(bytes); }
+  static void receive(const std::string& bytes) {
+    static char* fields[NVN_MAX_FRAGMENTS];
+    const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+    if (count > 0) tcp_dispatch::handle_packets(fields, count);
+    free_packet(fields, count);
+  }
   // Starts the talk and lets its opening play out, the packet emptied.
   void talk() {
     gui->start_cpu_entity_dialog(keeper.get());
