@@ -19,7 +19,7 @@ from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import save_png, white
 from shop_talk_test import client_messages, received, sent, tap, walks_again
-from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
+from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, entered_world, picture
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -53,15 +53,6 @@ def start_run(binary, extra):
     return cell_xy(*levels[1].spawn), server_run
 
 
-def enter_world(x, client, server_run, spawn):
-    found, origin, log, walk = world_window(x, client, server_run)
-    assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-    assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
-        server_run.output() + client.output()[-2000:]
-    assert walk.settled_at(spawn, 30), f"{walk.at()} {server_run.output()}"
-    return found, origin, log, walk
-
-
 def accept_invitation(x, client, server_run, found, origin, log):
     """Waits for the invitation's text, then X until the client sends (7,1)."""
     assert wait_for(lambda: "trade inviting" in server_run.output(), 20), server_run.output()
@@ -76,7 +67,7 @@ def test_trading_an_item_for_the_yoyo(binary):
     spawn, server_run = start_run(binary, ())
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
-        found, origin, log, walk = enter_world(x, client, server_run, spawn)
+        found, origin, log, walk = entered_world(x, client, server_run, spawn)
         accept_invitation(x, client, server_run, found, origin, log)
         own = wire.i32(test_server.OWN_ID)[1:]
         assert sent(log, 7, 1)[0] == [own], sent(log, 7, 1)
@@ -122,8 +113,8 @@ def test_a_hostile_server_under_the_open_trade_screen(binary):
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
                     asan_options="quarantine_size_mb=16") as (x, client):
-        found, origin, log, walk = enter_world(x, client, server_run, spawn)
-        entered = time.monotonic()
+        found, origin, log, walk = entered_world(x, client, server_run, spawn)
+        entered = time.monotonic() - 1.0  # entered_world waits out the fade-in
         accept_invitation(x, client, server_run, found, origin, log)
         assert time.monotonic() - entered < HOSTILE_AFTER, "the trade opened after the server turned hostile"
         time.sleep(max(0.0, HOSTILE_AFTER - (time.monotonic() - entered)) + 2.0)
