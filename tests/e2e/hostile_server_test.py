@@ -24,9 +24,8 @@ def timed_packets(server):
     return packets
 
 
-def holds_up(client, server, seconds):
-    """Over the seconds under the hostile packets the client lives and its resident memory grows less than
-    RSS_GROWTH_MB; at their end it still answers the packets of the last seconds, and no sanitizer has spoken."""
+def memory_bounded(client, seconds):
+    """Watches the program's resident memory for the time: it keeps running and grows less than RSS_GROWTH_MB."""
     started = time.monotonic()
     baseline = peak = resident_mb(client.process.pid)
     while time.monotonic() - started < seconds and client.process.poll() is None:
@@ -35,6 +34,9 @@ def holds_up(client, server, seconds):
     assert client.process.poll() is None, client.output()[-4000:]
     assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
 
+
+def keeps_answering(server):
+    """In the transcript's last seconds the packets came at their pace and the program answered about each."""
     packets = timed_packets(server)
     end = max(t for t, d in packets if d == "S>C")
     sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
@@ -42,7 +44,6 @@ def holds_up(client, server, seconds):
     # A client that stops answering gets a packet only every half second.
     assert sent > 2 * LAST, f"only {sent} packets in the last {LAST:.0f} s: the exchange slowed down"
     assert answered >= 0.8 * sent, f"{answered} answers to {sent} packets in the last {LAST:.0f} s"
-    assert not sanitizer_report(client.output()), client.output()[-4000:]
 
 
 def hostile_run(binary, credentials):
@@ -57,7 +58,9 @@ def hostile_run(binary, credentials):
         assert wait_for(lambda: len(server.client_packets()) >= 1, 20), server.output()
         settle = min(3.0, SECONDS / 4)
         time.sleep(settle)
-        holds_up(client, server, SECONDS - 1 - settle)
+        memory_bounded(client, SECONDS - 1 - settle)
+        keeps_answering(server)
+        assert not sanitizer_report(client.output()), client.output()[-4000:]
         code = client.terminate()
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
     finally:

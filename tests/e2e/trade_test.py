@@ -14,7 +14,7 @@ import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import standard_line
-from hostile_server_test import holds_up
+from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import save_png, white
@@ -118,7 +118,8 @@ def test_a_hostile_server_under_the_open_trade_screen(binary):
         accept_invitation(x, client, server_run, found, origin, log)
         assert time.monotonic() - entered < HOSTILE_AFTER, "the trade opened after the server turned hostile"
         time.sleep(max(0.0, HOSTILE_AFTER - (time.monotonic() - entered)) + 2.0)
-        holds_up(client, server_run, HOSTILE_SECONDS)
+        memory_bounded(client, HOSTILE_SECONDS)
+        keeps_answering(server_run)
         ends_cleanly(client, server_run)
 
 

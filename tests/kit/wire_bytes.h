@@ -1,11 +1,9 @@
 #pragma once
-// What the screens' tests add to the interface's server bytes: quick messages, inventories of
-// named entries, and the walk of the bytes through the real dispatcher.
+// What the screens' tests add to the interface's server bytes: quick messages and inventories of
+// named entries.
 #include <string>
 #include <vector>
 
-#include "game/net/receive_table.h"
-#include "norvane/include/packet.h"
 #include "tests/gui/server_bytes.h"
 
 namespace wire_bytes {
@@ -15,6 +13,8 @@ using server_bytes::field;
 using server_bytes::hex;
 using server_bytes::i32;
 using server_bytes::keyword;
+using server_bytes::receive;
+using server_bytes::sent;
 using server_bytes::text;
 
 // A quick message (14,2), its sub-code in the keyword's third byte, and its value field.
@@ -37,14 +37,6 @@ inline std::string item_list(int group, int number, const std::vector<entry>& it
              field(std::string(tail, 5));
   }
   return bytes;
-}
-
-// Splits the bytes into fields and walks them through the receive table, as an exchange does.
-inline void receive(const std::string& bytes) {
-  static char* fields[NVN_MAX_FRAGMENTS];
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
 }
 
 }  // namespace wire_bytes

@@ -97,6 +97,8 @@ class WireTest(unittest.TestCase):
             ("an unknown keyword takes fields up to the next keyword", wire.keyword(7, 9) + wire.i32(300) +
              wire.byte(9) + wire.keyword(1, 3), [(7, 9, [wire.i32(300)[1:], b"\x09"]), (1, 3, [])]),
             ("a field before any keyword", wire.byte(200) + wire.keyword(1, 3), [(None, None, [b"\xc8"]), (1, 3, [])]),
+            ("a recycle's index", wire.keyword(9, 14) + wire.byte(3) + wire.keyword(4, 2) + wire.keyword(9, 15),
+             [(9, 14, [b"\x03"]), (4, 2, []), (9, 15, [])]),
             ("a cut passage report", wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(80),
              [(14, 3, [b"\x02\0", wire.i32(80)[1:]])]),
             ("item use, toss and wear take their index byte, which may pass the keyword test",

@@ -38,7 +38,6 @@ class TradeScreen : public toolkit::screen_scene {
   }
 
   static trade_screen* screen() { return _gui_::s.as<trade_screen>(); }
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
   static std::string take_sent() {
     std::string s = sent();
     outgoing_packet().clear();
