@@ -4,6 +4,7 @@
 #include "game/draw/animatron.h"
 #include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
+#include "gui/menus/menu_reward.h"
 #include "shared/item.h"
 
 // The crafting screen's pockets: items, tokens (type 4) and handy things (mask 0x02).
@@ -12,12 +13,15 @@ extern std::vector<item> craft_legs_tokens_pocket;
 extern std::vector<item> craft_legs_handy_pocket;
 
 // A three-pocket item view on the trousers picture: six rows of the chosen pocket, the item under
-// the cursor described in the box below, and X asking whether to use or wear it. It answers
-// nothing to the server yet, and nothing in the game opens it.
+// the cursor described in the box below, and X asking whether to use or wear it. The answer is
+// not sent yet, and nothing in the game opens the screen.
+//
+// The screen moves and is not copied: its learn-move menu owns its dialogue box once.
 class crafting_screen {
  public:
   static constexpr int row_count = 6;
 
+  menu_reward _reward_menu;  // built empty: no player, no dialogue box
   animatron _background;
   animatron _pocket_controls_label;  // the left/right hint
   animatron _pants;

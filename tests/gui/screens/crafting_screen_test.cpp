@@ -1,15 +1,18 @@
 // The crafting screen, built directly (nothing opens it): its pockets sorted from an inventory, six
 // rows with scrolling, the question on X, the trousers and pocket name by pocket read from the
-// picture, the wallet request and copies of the screen.
+// picture, the wallet request, and the screen moved with its learn-move menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "game/entities/entity.h"
 #include "game/world/player.h"
+#include "gui/components/speech_dialog.h"
 #include "gui/screens/crafting_screen.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/wire_bytes.h"
@@ -17,6 +20,7 @@
 namespace {
 
 using wire_bytes::hex;
+using wire_bytes::sent;
 
 constexpr unsigned short pants_colour = 2458;
 
@@ -59,7 +63,6 @@ class CraftingScreen : public toolkit::screen_scene {
     screen_scene::TearDown();
   }
 
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
   // One frame of the screen: its input with the keys down, its update, and drawn on black.
   void frame(const std::vector<SDL_Scancode>& keys = {}) {
     tick();
@@ -205,16 +208,40 @@ TEST_F(CraftingScreen, WalletRequestSendsTheOwnUsciAndStartsTheWalletDeferred) {
   player = before;
 }
 
-TEST_F(CraftingScreen, CopiesAreIndependentAndZLeaves) {
+// The learn-move menu owns its dialogue box once, so the screen holding it moves and is not copied.
+static_assert(!std::is_copy_constructible_v<crafting_screen> && !std::is_copy_assignable_v<crafting_screen>);
+static_assert(std::is_nothrow_move_constructible_v<crafting_screen> &&
+              std::is_nothrow_move_assignable_v<crafting_screen>);
+
+TEST_F(CraftingScreen, ItsLearnMoveMenuIsBuiltEmptyAndMovesWithTheScreen) {
+  EXPECT_FALSE(screen->_reward_menu._speech) << "built without a player: no dialogue box";
+  EXPECT_FALSE(screen->_reward_menu._cfm_box);
+  EXPECT_TRUE(screen->_reward_menu._running);
+  auto assigned = std::make_unique<crafting_screen>();  // built first: an opening empties the shared pockets
   opened(eight_items());
+  // A box and a yes/no box to own: each must end up in exactly one screen, freed once.
+  _player_ own;
+  screen->_reward_menu = menu_reward(&own);
+  screen->_reward_menu.open_stop_learn_move_cfmbox();
+  ASSERT_TRUE(screen->_reward_menu._speech && screen->_reward_menu._cfm_box);
+  const speech_dialog* box = screen->_reward_menu._speech.get();
+  frame({SDL_SCANCODE_DOWN});
   {
-    crafting_screen copy(*screen);
-    crafting_screen assigned = copy;
-    assigned = *screen;
-    assigned.navigate_down();
-    EXPECT_EQ(copy.get_item_pos(), 0);
-    EXPECT_EQ(assigned.get_item_pos(), 1);
+    crafting_screen moved(std::move(*screen));
+    EXPECT_EQ(moved._reward_menu._speech.get(), box);
+    EXPECT_EQ(moved.get_item_pos(), 1);
+    *assigned = std::move(moved);
+    EXPECT_FALSE(moved._reward_menu._speech);
   }
+  EXPECT_EQ(assigned->_reward_menu._speech.get(), box);
+  EXPECT_FALSE(screen->_reward_menu._speech);
+  assigned->navigate_down();
+  EXPECT_EQ(assigned->get_item_pos(), 2);
+  assigned.reset();
+  frame();  // the moved-from screen still steps and draws
+}
+
+TEST_F(CraftingScreen, ZLeaves) {
   _gui_::screen::_id = 99;
   frame({SDL_SCANCODE_Z});
   EXPECT_EQ(_gui_::screen::_id, 0);
