@@ -8,34 +8,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "fuzz/fuzz_chat.h"
+#include "fuzz/fuzz_deliver.h"
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_short_quarantine.h"
-#include "fuzz/fuzz_video.h"
+#include "game/events/core_controller.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/crafting_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/trade_screen.h"
-#include "gui/toolkit.h"
-#include "norvane/include/packet.h"
 
 namespace {
 
 constexpr int max_steps = 8;
 
-// Keywords as group, number and the third byte, which carries a quick message's sub-code.
-const char messages[][3] = {{4, 2, 0}, {4, 2, 0}, {3, 11, 0}, {14, 2, 10}, {14, 2, 11}, {14, 2, 12}, {14, 2, 12}};
+// Keywords as group, number and the third byte, which carries a quick message's sub-code. An
+// invitation (quick 10) builds the player menu over the screen, the dearest step by far: it comes
+// once in twelve.
+const char messages[][3] = {{4, 2, 0},   {4, 2, 0},   {4, 2, 0},   {3, 11, 0},  {3, 11, 0},  {3, 11, 0},
+                            {14, 2, 10}, {14, 2, 11}, {14, 2, 11}, {14, 2, 12}, {14, 2, 12}, {14, 2, 12}};
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,    SDL_SCANCODE_Z,    SDL_SCANCODE_UP,
                              SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
 
-char* fields[NVN_MAX_FRAGMENTS];
+std::unique_ptr<_core_controller_> core;
 std::unique_ptr<crafting_screen> crafting;
 
 // The trousers sheet with every cell the screens cut lit, and the two marks.
@@ -47,20 +47,11 @@ void write_screen_images() {
     pixel_kit::write_image(mark, 8, 8, std::vector<unsigned char>(64, 2));
 }
 
-// A keyword (one of the favoured, or any) followed by up to 255 fuzzed bytes, which the packet
-// reader splits into fields.
+// One of the favoured keywords, or now and then any keyword, with its fuzzed bytes.
 void deliver(reader& in) {
-  const uint8_t pick = in.byte();
-  const char* k = messages[pick % std::size(messages)];
-  std::string bytes = {3, k[0], k[1], k[2]};
-  if (pick >= 0xF0) {
-    const char group = static_cast<char>(in.byte()), number = static_cast<char>(in.byte());
-    bytes = {3, group, number, static_cast<char>(in.byte())};
-  }
-  for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
+  if (in.byte() < 0xF0) return deliver_fuzzed(in, messages);
+  const char any[1][3] = {{static_cast<char>(in.byte()), static_cast<char>(in.byte()), static_cast<char>(in.byte())}};
+  deliver_fuzzed(in, any);
 }
 
 void press(uint8_t op, void (*input)()) {
@@ -105,13 +96,8 @@ void crafting_step(reader& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (silence_stdout() != 0 || !fuzz_video_ready()) return 1;
-  fuzz_box_images();
+  if (!start_fuzz_hub("glimmerkin_fuzz_trade_screen", core)) return 1;
   write_screen_images();
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
   crafting = std::make_unique<crafting_screen>();
   return 0;
 }
