@@ -1,9 +1,9 @@
 """Under a virtual X display, against the test server's world scenario with a trade invitation (--invite trade): two
 seconds after the world entry the lane's first walker invites the player, the invitation shows in the dialogue box,
 and X on YES sends (7,1) with the player's own usci, then asks for the inventory as the trade screen opens. Its rows
-show the server's items ending in ACCEPTED; X on the second row and X on ACCEPTED make both states OK, and the rows
-then show YOYO without the item given. Z cancels and the player walks again; SIGTERM ends the program with 0, clean
-under the sanitizers. A second run turns the server hostile while the trade screen is open: the client keeps
+show the server's inventory, five at a time, ending in ACCEPTED; X on the second row (CAP) and X on ACCEPTED make
+both states OK, and the rows then show YOYO and no CAP. Z cancels and the player walks again; SIGTERM ends the
+program with 0, clean under the sanitizers. A second run turns the server hostile while the trade screen is open: the client keeps
 answering to the end with its memory bounded.
 
 The client starts with a remembered hash, as world_walk_test.py does, so it logs in with its first answer; X, X on the
@@ -79,26 +79,36 @@ def test_trading_an_item_for_the_yoyo(binary):
             rows = picture(x.fbdir, origin)[0]
             return all(shown_at(rows, row_text(client.folder, name), 88, 8 + 16 * i, white)
                        for i, name in enumerate(names))
-        assert wait_for(lambda: rows_show(["CAP", "BELL", "KITE", "ACCEPTED"]), 10), \
-            f"the rows do not show the inventory: {client.output()[-2000:]}"
+        names = [entry[0] for entry in test_server.INVENTORY]
+        assert wait_for(lambda: rows_show(names[:5]), 10), f"the rows do not show the inventory: {client.output()[-2000:]}"
         save_png(SHOT, picture(x.fbdir, origin)[1])
 
-        # X on the second row offers BELL; X on ACCEPTED accepts: both ready, and the rows follow the trade.
+        # X on the second row offers CAP: the player ready, the walker waiting.
         tap(x, found, "Down")
         tap(x, found, "x")
         assert wait_for(lambda: sent(log, 7, 4), 10), client_messages(log)[-3:]
         assert sent(log, 7, 4)[0] == [wire.i32(1)[1:]], sent(log, 7, 4)
         assert wait_for(lambda: received(log, wire.quick(12, wire.field([1, 0]))), 10), server_run.output()
-        for key in ("Down", "Down", "x"):
-            tap(x, found, key)
-        assert wait_for(lambda: [] in sent(log, 7, 2), 10), client_messages(log)[-3:]
-        ok = row_text(client.folder, "OK")
+        ok, wait = row_text(client.folder, "OK"), row_text(client.folder, "WAIT")
 
-        def both_ready():
+        def states(first, second):
             rows = picture(x.fbdir, origin)[0]
-            return all(shown_at(rows, ok, 8, top, lambda c: c == BLACK) for top in (72, 88))
-        assert wait_for(both_ready, 10), f"the states do not read OK: {server_run.output()}"
-        assert wait_for(lambda: rows_show(["CAP", "KITE", "YOYO", "ACCEPTED"]), 10), "the rows did not follow"
+            return all(shown_at(rows, state, 8, top, lambda c: c == BLACK) for state, top in ((first, 72), (second, 88)))
+        assert wait_for(lambda: states(ok, wait), 10), "the states do not read OK and WAIT"
+
+        # Down to the last entry, ACCEPTED under the inventory's last four; X accepts: both ready, and the rows
+        # follow the trade with the cursor kept.
+        for _ in range(len(names) - 1):
+            tap(x, found, "Down")
+        assert wait_for(lambda: rows_show(names[3:] + ["ACCEPTED"]), 10), "the rows do not end in ACCEPTED"
+        tap(x, found, "x")
+        assert wait_for(lambda: [] in sent(log, 7, 2), 10), client_messages(log)[-3:]
+        assert wait_for(lambda: states(ok, ok), 10), f"the states do not read OK: {server_run.output()}"
+        traded = [name for name in names if name != "CAP"] + [test_server.TRADE_GAIN[0]]
+        assert wait_for(lambda: rows_show(traded[3:] + ["ACCEPTED"]), 10), "the rows did not follow the trade"
+        for _ in range(len(traded)):
+            tap(x, found, "Up")
+        assert wait_for(lambda: rows_show(traded[:5]), 10), "CAP is still listed"
 
         # Z cancels: the world returns and the player walks again.
         tap(x, found, "z")
