@@ -475,13 +475,17 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
-    def test_invite_trade_sends_the_walkers_invitation_and_answers_the_trade_from_the_inventory(self):
-        client, thread, result = self.world(unasked_login=True, unasked_world=True, invite="trade")
+    def entered_then(self, message, wait, **options):
+        """The world with these options, entered; the message comes no sooner than wait seconds after the entry."""
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, **options)
         client.until(wire.new_map(1), 6)
         entered = time.monotonic()
-        invitation = wire.quick(10, wire.text("201"))
-        client.until(invitation, 4)
-        self.assertGreaterEqual(time.monotonic() - entered, server.INVITE_WAIT - 0.1, "the invitation came too soon")
+        client.until(message, wait + 4)
+        self.assertGreaterEqual(time.monotonic() - entered, wait - 0.1, "it came too soon")
+        return client, thread, result
+
+    def test_invite_trade_sends_the_walkers_invitation_and_answers_the_trade_from_the_inventory(self):
+        client, thread, result = self.entered_then(wire.quick(10, wire.text("201")), server.INVITE_WAIT, invite="trade")
         client.answer_next = wire.i32(7) + wire.keyword(7, 4) + wire.i32(1)  # before the player accepts: nothing
         client.packet()
         client.none_within(wire.keyword(14, 2, 12), 0.5)
@@ -630,12 +634,8 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertGreater(led, 10)
 
     def test_offer_move_sends_quick_18_after_the_entry_and_answers_the_moves_asked(self):
-        client, thread, result = self.world(unasked_login=True, unasked_world=True, offer_move="TACKLE")
-        client.until(wire.new_map(1), 6)
-        entered = time.monotonic()
         offer = wire.quick(18, wire.text("TACKLE"))
-        client.until(offer, 6)
-        self.assertGreaterEqual(time.monotonic() - entered, server.OFFER_WAIT - 0.1, "the offer came too soon")
+        client, thread, result = self.entered_then(offer, server.OFFER_WAIT, offer_move="TACKLE")
         client.answer_next = wire.i32(7) + wire.keyword(4, 4)
         client.packet()
         known = wire.moves(["TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE"])
