@@ -25,8 +25,10 @@ import server as test_server  # noqa: E402  (the test server's modules, on the p
 import wire  # noqa: E402
 
 SHOT = "trade_screen.png"
-HOSTILE_AFTER = 9.0  # seconds after the world entry: the invitation comes at 2, the trade screen opens by 6
-HOSTILE_SECONDS = 20.0
+# Seconds after the world entry: the invitation comes at 2, and its text types for about 5 more under the
+# sanitizers before X answers it, so the trade screen opens by about 8.
+HOSTILE_AFTER = 14.0
+HOSTILE_SECONDS = 15.0
 BLACK = (0, 0, 0)
 
 
@@ -124,10 +126,10 @@ def test_a_hostile_server_under_the_open_trade_screen(binary):
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
                     asan_options="quarantine_size_mb=16") as (x, client):
         found, origin, log, walk = entered_world(x, client, server_run, spawn)
-        entered = time.monotonic() - 1.0  # entered_world waits out the fade-in
         accept_invitation(x, client, server_run, found, origin, log)
-        assert time.monotonic() - entered < HOSTILE_AFTER, "the trade opened after the server turned hostile"
-        time.sleep(max(0.0, HOSTILE_AFTER - (time.monotonic() - entered)) + 2.0)
+        assert "hostile sending" not in server_run.output(), "the trade opened after the server turned hostile"
+        assert wait_for(lambda: "hostile sending" in server_run.output(), HOSTILE_AFTER), server_run.output()[-2000:]
+        time.sleep(2.0)
         memory_bounded(client, HOSTILE_SECONDS)
         keeps_answering(server_run)
         ends_cleanly(client, server_run)
