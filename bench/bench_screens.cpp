@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
-#include <cstdio>
 #include <vector>
 
 #include "bench/bare_present.h"
@@ -16,10 +16,12 @@
 #include "fonts.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
+#include "game/net/exchange.h"
 #include "gui/gui.h"
 #include "game/net/account_messages.h"
 #include "game/net/receive_table.h"
 #include "gui/screens/chat_screen.h"
+#include "gui/screens/item_rows.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/map_screen.h"
 #include "gui/screens/name_screen.h"
@@ -29,6 +31,7 @@
 #include "gui/screens/radio_screen.h"
 #include "gui/screens/recycle_screen.h"
 #include "gui/screens/slots_screen.h"
+#include "gui/screens/trade_screen.h"
 #include "gui/screens/trivia_screen.h"
 #include "gui/screens/wallet_screen.h"
 #include "bench/tile_screen.h"
@@ -245,6 +248,35 @@ void BM_radio_sweep_frame(benchmark::State& state) {
   destroy_gui();
 }
 BENCHMARK(BM_radio_sweep_frame)->Unit(benchmark::kMicrosecond);
+// The trade screen revealed with the player's four items and ACCEPTED on its five lines, a stack
+// count and both marks shown, its cursor moving down a line a frame to ACCEPTED and up again.
+void BM_trade_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  plain("dialog/legs_screen.bmp", 160, 136);
+  for (const char* mark : {"dialog/symbols/bowtie.bmp", "dialog/symbols/dot.bmp"}) plain(mark, 8, 8);
+  trade_screen screen;
+  std::vector<item> items(4);
+  for (size_t i = 0; i < items.size(); ++i) std::snprintf(items[i]._name, sizeof items[i]._name, "ITEM%zu", i);
+  items[1]._stack = 3;
+  items[2]._mask = 0x08 | 0x01;
+  screen.update_my_items(items, true);
+  screen.set_status_strings("name1", 1, "name2", 0);
+  for (int i = 0; i <= opening_updates; ++i) screen.update(1);
+  int frame = 0;
+  for (auto _ : state) {
+    nvl::input::clear();
+    press(frame++ % 8 < 4 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP);
+    screen.input();
+    screen.update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    screen.draw();
+  }
+  nvl::input::clear();
+  outgoing_packet().clear();
+  my_items.clear();
+}
+BENCHMARK(BM_trade_frame)->Unit(benchmark::kMicrosecond);
 
 // The slot machine spinning with its list closed while every part flashes (again as soon as a flash
 // ends), and the puzzle flashing with a piece held: their pictures at the sizes the content gives them.

@@ -31,6 +31,7 @@
 #include "gui/screens/recycle_screen.h"
 #include "gui/screens/wallet_screen.h"
 #include "gui/screens/title_screen.h"
+#include "gui/screens/trade_screen.h"
 #include "gui/screens/trivia_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
@@ -272,6 +273,7 @@ void create_gui() {
   register_reward_menu();
   register_zav_chip_menu();
   register_match_learn_move_menu();
+  register_trade_screen();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();

@@ -16,7 +16,7 @@ import time
 
 from client import run_cases, wait_for
 from screenshot import lit, save_png
-from shop_talk_test import TYPED, in_the_world, received, sent, tap, walks_again
+from shop_talk_test import TYPED, client_messages, in_the_world, received, sent, tap, walks_again
 from world_walk_test import changed, picture
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
@@ -65,12 +65,21 @@ def bag_and_berthold(x, found, origin, log, walk, server_run, client):
     time.sleep(0.3)
     tap(x, found, "z")
 
-    # His invitation shows; X on YES invites him back to trade with the player's own id.
+    # His invitation shows; X on YES invites him back to trade with the player's own id and opens the trade
+    # screen, which asks for the inventory; Z cancels the trade.
     assert wait_for(lambda: "invitation from BERTHOLD1" in server_run.output(), 10), server_run.output()
     time.sleep(TYPED)
     assert x.press_until(found, "x", lambda: sent(log, 7, 1)), server_run.output()
     assert sent(log, 7, 1)[0] == [wire.i32(test_server.OWN_ID)[1:]], sent(log, 7, 1)
+
+    def asked_after_yes():
+        order = [(g, n) for g, n, _ in client_messages(log)]
+        return (4, 2) in order[order.index((7, 1)):]
+    assert wait_for(asked_after_yes, 5), "the trade screen did not ask for the inventory"
     time.sleep(0.5)
+    tap(x, found, "z")
+    assert wait_for(lambda: [] in sent(log, 7, 3), 5), "Z did not cancel the trade"
+    time.sleep(1.0)  # the fade-in
     assert walks_again(walk, x, found), f"the player stays at {walk.at()}"
 
 

@@ -546,6 +546,7 @@ class World:
         if self.album:
             self.tokens.update(ALBUM_TOKENS)
         self.inventory = Inventory(self.album)
+        self.trade = Trade(self.inventory) if getattr(options, "invite", None) == "trade" else None
         self.inventory_sent = not self.SENDS_INVENTORY
         self.with_props = getattr(options, "props", False)
         self.recycler = Recycler(self.inventory)
@@ -689,6 +690,8 @@ class World:
                 reply += records_answer(group, number)
             elif (group, number) == (4, 7) and self.album:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
+            elif self.trade and self.trade.takes(group, number):
+                reply += self.trade.answer(group, number, values)
             elif (group, number) == (4, 2) or group == 12:
                 reply += self.inventory.answer(group, number, values)
             elif (group, number) in Recycler.ANSWERED:
@@ -947,6 +950,55 @@ class Shop:
         return b""
 
 
+# --invite trade: the first lane walker invites the player to trade, and the trade's answers.
+INVITE_WAIT = 2.0
+# The item the trade gives the player, as INVENTORY lists one.
+TRADE_GAIN = ("YOYO", "", 1, 36, 1, 1, 0)
+
+
+class Trade:
+    """The walker's trade on the player's one inventory: quick 10 invites with his id; once the player's (7,1)
+    accepts, a selection (7,4) [place] is answered with the walker waiting (quick 12 01 00), and the acceptance (7,2)
+    with both ready (quick 12 01 01) and the inventory after the trade: the selected item gone, YOYO added, as (3,11)
+    and (4,2). The inventory answers (4,2) itself."""
+
+    def __init__(self, inventory):
+        self.inventory = inventory
+        self.accepted = False
+        self.selected = None
+
+    @staticmethod
+    def invitation():
+        return wire.quick(10, wire.text(str(WALKERS[0][0])))
+
+    @staticmethod
+    def takes(group, number):
+        return group == 7
+
+    def answer(self, group, number, values):
+        if (group, number) == (7, 1):
+            self.accepted = True
+            print(f"trade accepted by {wire.field_int(values[0]) if values else 0}", flush=True)
+            return b""
+        if not self.accepted:
+            return b""
+        if (group, number) == (7, 4) and values:
+            self.selected = wire.field_int(values[0])
+            print(f"trade selected {self.selected}", flush=True)
+            return wire.quick(12, wire.field([1, 0]))
+        if (group, number) == (7, 2):
+            print("trade done", flush=True)
+            items = self.inventory.items
+            if self.selected is not None and 0 <= self.selected < len(items):
+                del items[self.selected]
+            items.append([max((item[0] for item in items), default=ITEM_IDS - 1) + 1, *TRADE_GAIN])
+            self.selected = None
+            return wire.quick(12, wire.field([1, 1])) + self.inventory.listed(3, 11) + self.inventory.listed(4, 2)
+        if (group, number) == (7, 3):
+            print("trade cancelled", flush=True)
+        return b""
+
+
 # --new-player: the character made in the client's answers. Action token 1 carries the look and the name as one
 # text (persona, skin, the name's length, the name); token 4 ends the farewell and asks for the world.
 NEW_CHARACTER_TOKEN, FAREWELL_TOKEN = 1, 4
@@ -1141,7 +1193,7 @@ def play_world(session, world, start):
     unasked_world = getattr(options, "unasked_world", False)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
-    logged_in, world_due, chat_due, offer_due = False, None, None, None
+    logged_in, world_due, chat_due, offer_due, invite_due = False, None, None, None, None
     offered_move = getattr(options, "offer_move", None)
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
@@ -1192,6 +1244,8 @@ def play_world(session, world, start):
             chat_due = time.monotonic() + CHAT_WAIT
             if offered_move:
                 offer_due = time.monotonic() + OFFER_WAIT
+            if world.trade:
+                invite_due = time.monotonic() + INVITE_WAIT
             if flood:
                 flood.arm()
             if hostile_after is not None:
@@ -1200,6 +1254,10 @@ def play_world(session, world, start):
             pending = match.send(session)
         elif match and match.ended():
             pending = match.level_again()
+        elif invite_due is not None and time.monotonic() >= invite_due:
+            invite_due = None
+            print("trade inviting", flush=True)
+            pending = session.exchange(world.trade.invitation())
         elif not flood and (inventory := world.inventory_due()):
             pending = session.exchange(inventory)
         elif not flood and (records := world.records_due()):
@@ -1598,6 +1656,9 @@ def main(argv=None):
     parser.add_argument("--match", type=float, metavar="SECONDS",
                         help="world, traps: a match of two rounds that long after the first passage report")
     parser.add_argument("--match-special", type=int, default=0, metavar="N", help="the match start's special byte")
+    parser.add_argument("--invite", choices=("trade",),
+                        help="world: two seconds after the first world entry the lane's first walker invites the "
+                             "player to trade (quick 10), and the trade is answered from the player's inventory")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--props", action="store_true",

@@ -206,6 +206,12 @@ lane\t4\t1\t6\t4
 """
 
 
+def inventory_list(group, number, usci, items):
+    """A (4,2) or (3,11) list of the world's inventory entries (as server.INVENTORY lists them) with their ids."""
+    return wire.item_records(group, number, [wire.item_record(u, item_id, name, summary, kind, size, stack, mask)
+                                             for u, (name, summary, kind, item_id, stack, size, mask) in zip(usci, items)])
+
+
 class WorldClient:
     """A scripted client of the world scenario: it answers every packet with the bare id unless told otherwise and
     sends its position datagrams from its own UDP socket."""
@@ -478,11 +484,44 @@ class WorldScenarioTest(unittest.TestCase):
         cases = [
             (wire.keyword(4, 6) + wire.i64(41), wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)),
             (wire.keyword(4, 17), stations),
+    def entered_then(self, message, wait, **options):
+        """The world with these options, entered; the message comes no sooner than wait seconds after the entry."""
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, **options)
+        client.until(wire.new_map(1), 6)
+        entered = time.monotonic()
+        client.until(message, wait + 4)
+        self.assertGreaterEqual(time.monotonic() - entered, wait - 0.1, "it came too soon")
+        return client, thread, result
+
+    def test_invite_trade_sends_the_walkers_invitation_and_answers_the_trade_from_the_inventory(self):
+        client, thread, result = self.entered_then(wire.quick(10, wire.text("201")), server.INVITE_WAIT, invite="trade")
+        client.answer_next = wire.i32(7) + wire.keyword(7, 4) + wire.i32(1)  # before the player accepts: nothing
+        client.packet()
+        client.none_within(wire.keyword(14, 2, 12), 0.5)
+        usci, items = list(range(700, 707)), list(server.INVENTORY)
+        before = inventory_list(4, 2, usci, items)
+        # The selected CAP (place 1) goes and the YOYO comes, on the one inventory that (4,2) lists.
+        usci, items = usci[:1] + usci[2:] + [707], items[:1] + items[2:] + [server.TRADE_GAIN]
+        after = inventory_list(3, 11, usci, items)
+        after_asked = inventory_list(4, 2, usci, items)
+        cases = [
+            (wire.keyword(7, 1) + wire.i32(41) + wire.keyword(4, 2), before),
+            (wire.keyword(7, 4) + wire.i32(1), wire.quick(12, wire.field([1, 0]))),
+            (wire.keyword(7, 2), wire.quick(12, wire.field([1, 1])) + after + after_asked),
+            (wire.keyword(4, 2), after_asked + after),
         ]
         for sent, answered in cases:
             client.answer_next = wire.i32(7) + sent
             client.packet()
             client.until(answered, 3)
+        # The value fields of each trade message, whatever follows it.
+        stray = wire.byte(9)
+        answer = (wire.keyword(7, 1) + wire.i32(41) + stray + wire.keyword(7, 4) + wire.i32(1) + stray +
+                  wire.keyword(7, 2) + stray + wire.keyword(7, 3) + stray)
+        self.assertEqual(
+            wire.client_messages(wire.split(answer)),
+            [(7, 1, [wire.i32(41)[1:]]), (None, None, [b"\x09"]), (7, 4, [wire.i32(1)[1:]]),
+             (None, None, [b"\x09"]), (7, 2, []), (None, None, [b"\x09"]), (7, 3, []), (None, None, [b"\x09"])])
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
@@ -494,9 +533,7 @@ class WorldScenarioTest(unittest.TestCase):
         usci = list(range(700, 707))
 
         def listed(group, number):
-            return wire.item_records(group, number, [
-                wire.item_record(u, item_id, name, summary, kind, size, stack, mask)
-                for u, (name, summary, kind, item_id, stack, size, mask) in zip(usci, items)])
+            return inventory_list(group, number, usci, items)
         self.assertNotIn(wire.keyword(3, 11), level)
         self.assertEqual(client.packet(), listed(3, 11))  # the exchange after the first entry
         self.assertIn(wire.item_record(700, 4, "POTION", "RESTORES\n20 HP", 2, 9, 3, 0x10), listed(3, 11))
@@ -644,12 +681,8 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertGreater(led, 10)
 
     def test_offer_move_sends_quick_18_after_the_entry_and_answers_the_moves_asked(self):
-        client, thread, result = self.world(unasked_login=True, unasked_world=True, offer_move="TACKLE")
-        client.until(wire.new_map(1), 6)
-        entered = time.monotonic()
         offer = wire.quick(18, wire.text("TACKLE"))
-        client.until(offer, 6)
-        self.assertGreaterEqual(time.monotonic() - entered, server.OFFER_WAIT - 0.1, "the offer came too soon")
+        client, thread, result = self.entered_then(offer, server.OFFER_WAIT, offer_move="TACKLE")
         client.answer_next = wire.i32(7) + wire.keyword(4, 4)
         client.packet()
         known = wire.moves(["TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE"])

@@ -116,8 +116,8 @@ class WireTest(unittest.TestCase):
              [(14, 3, [b"\x05\0"]), (1, 5, [b"\x01"])]),
             ("halting at y 1536", wire.keyword(2, 24) + wire.byte(1) + wire.i32(2512) + wire.i32(1536),
              [(2, 24, [b"\x01", wire.i32(2512)[1:], wire.i32(1536)[1:]])]),
-            ("an unknown keyword takes fields up to the next keyword", wire.keyword(7, 1) + wire.i32(300) +
-             wire.byte(9) + wire.keyword(1, 3), [(7, 1, [wire.i32(300)[1:], b"\x09"]), (1, 3, [])]),
+            ("an unknown keyword takes fields up to the next keyword", wire.keyword(7, 9) + wire.i32(300) +
+             wire.byte(9) + wire.keyword(1, 3), [(7, 9, [wire.i32(300)[1:], b"\x09"]), (1, 3, [])]),
             ("a field before any keyword", wire.byte(200) + wire.keyword(1, 3), [(None, None, [b"\xc8"]), (1, 3, [])]),
             ("a recycle's index", wire.keyword(9, 14) + wire.byte(3) + wire.keyword(4, 2) + wire.keyword(9, 15),
              [(9, 14, [b"\x03"]), (4, 2, []), (9, 15, [])]),

@@ -118,20 +118,22 @@ class scene : public drawing::scene {
 
   static bool white(int x, int y) { return at(x, y) == drawing::colour_of(63999); }
 
-  // The code of the glyph whose top-left pixel is at (x, y), or 0 when none is there.
-  static int glyph_at(int x, int y) {
-    if (!white(x, y)) return 0;
+  // The code of the glyph whose top-left pixel is at (x, y), or 0 when none is there; the glyph
+  // drawn in the colour ink (white unless given).
+  static int glyph_at(int x, int y, unsigned short ink = 63999) {
+    const rgb c = drawing::colour_of(ink);
+    if (!(at(x, y) == c)) return 0;
     int code = 0;
     for (int bit = 0; bit < 8; ++bit)
-      if (white(x + bit, y + 1)) code |= 1 << bit;
+      if (at(x + bit, y + 1) == c) code |= 1 << bit;
     return code;
   }
 
   // The glyphs of a text line starting at (x, y), 8 pixels apart, up to the first gap.
-  static std::string line_at(int x, int y) {
+  static std::string line_at(int x, int y, unsigned short ink = 63999) {
     std::string text;
     for (; x + 8 <= 160; x += 8) {
-      const int code = glyph_at(x, y);
+      const int code = glyph_at(x, y, ink);
       if (!code) break;
       text += static_cast<char>(code);
     }

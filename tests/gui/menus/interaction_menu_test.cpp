@@ -25,6 +25,10 @@ class PlayerMenu : public toolkit::menu_scene {
   void SetUp() override {
     menu_scene::SetUp();
     other = world->add_entity(other_usci, 190, "BERTHOLD1", 48, 32);
+    // The trade screen's pictures, for the answers that open it.
+    pixel_kit::write_image("dialog/legs_screen.bmp", 160, 136, std::vector<unsigned char>(160 * 136, 1));
+    for (const char* mark : {"dialog/symbols/bowtie.bmp", "dialog/symbols/dot.bmp"})
+      pixel_kit::write_image(mark, 8, 8, std::vector<unsigned char>(64, 1));
   }
   void TearDown() override {
     other.reset();
@@ -107,12 +111,12 @@ TEST_F(PlayerMenu, TradeAndSparEnabledSendThePlayersOwnId) {
   struct entry_case {
     int row;
     std::string sent;
-    std::string printed;
-    int id_after;
+    int screen_after;
   };
+  // TRADE opens the trade screen, which asks for the inventory.
   const entry_case cases[] = {
-      {0, hex("03 07 01 00 04 01 00 00 00"), not_built("start_trade_screen"), 99},
-      {1, hex("03 07 05 00 04 01 00 00 00"), "", 99},
+      {0, hex("03 07 01 00 04 01 00 00 00 03 04 02 00"), 20},
+      {1, hex("03 07 05 00 04 01 00 00 00"), 0},
   };
   for (const entry_case& c : cases) {
     TearDown();
@@ -120,9 +124,10 @@ TEST_F(PlayerMenu, TradeAndSparEnabledSendThePlayersOwnId) {
     open();
     menu()->_matrix._items[c.row]._disabled = false;
     menu()->_matrix.set_cursor_pos(c.row);
-    EXPECT_EQ(printed({SDL_SCANCODE_X}), c.printed);
+    EXPECT_EQ(printed({SDL_SCANCODE_X}), "");
     EXPECT_EQ(sent(), c.sent);
-    EXPECT_EQ(_gui_::game_dialog::_id, c.id_after);
+    EXPECT_EQ(_gui_::game_dialog::_id, 99);
+    EXPECT_EQ(_gui_::screen::_id, c.screen_after);
   }
 }
 
@@ -133,18 +138,19 @@ TEST_F(PlayerMenu, InvitationsAskAndYesAnswersAsTheEntryWould) {
     std::string page;
     std::vector<SDL_Scancode> before_x;
     std::string sent;
-    std::string printed;
+    int screen_after;
   };
   const std::string trade = "name1 invited/you to trade!", spar = "name1 invited/you to spar!";
+  const std::string trade_opened = hex("03 07 01 00 04 01 00 00 00 03 04 02 00");
   const invitation_case cases[] = {
-      {10, "55", trade, {}, hex("03 07 01 00 04 01 00 00 00"), not_built("start_trade_screen")},
-      {10, "55", trade, {SDL_SCANCODE_DOWN}, "", ""},
-      {14, "55", spar, {}, hex("03 07 05 00 04 01 00 00 00"), ""},
-      {14, "55", spar, {SDL_SCANCODE_DOWN}, "", ""},
+      {10, "55", trade, {}, trade_opened, 20},
+      {10, "55", trade, {SDL_SCANCODE_DOWN}, "", 0},
+      {14, "55", spar, {}, hex("03 07 05 00 04 01 00 00 00"), 0},
+      {14, "55", spar, {SDL_SCANCODE_DOWN}, "", 0},
       // Ids of nobody in the world: the menu opens on nobody and the answer is the same.
-      {10, "9999", trade, {}, hex("03 07 01 00 04 01 00 00 00"), not_built("start_trade_screen")},
-      {14, "-1", spar, {}, hex("03 07 05 00 04 01 00 00 00"), ""},
-      {10, "", trade, {SDL_SCANCODE_DOWN}, "", ""},
+      {10, "9999", trade, {}, trade_opened, 20},
+      {14, "-1", spar, {}, hex("03 07 05 00 04 01 00 00 00"), 0},
+      {10, "", trade, {SDL_SCANCODE_DOWN}, "", 0},
   };
   for (const invitation_case& c : cases) {
     SCOPED_TRACE(testing::Message() << "quick " << c.sub << " naming \"" << c.id << "\"");
@@ -160,8 +166,9 @@ TEST_F(PlayerMenu, InvitationsAskAndYesAnswersAsTheEntryWould) {
     EXPECT_EQ(shown_page(), c.page);
     ASSERT_TRUE(core->_cfm_dialog);
     if (!c.before_x.empty()) frame(c.before_x);
-    EXPECT_EQ(printed({SDL_SCANCODE_X}), c.printed);
+    EXPECT_EQ(printed({SDL_SCANCODE_X}), "");
     EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(_gui_::screen::_id, c.screen_after);
     EXPECT_EQ(_gui_::game_dialog::_id, 0);
     EXPECT_FALSE(gui->_speech_dialog.running());
     EXPECT_FALSE(core->_cfm_dialog);
