@@ -9,9 +9,12 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/screens/chat_screen.h"
+#include "gui/screens/contact_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/mail_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
+#include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/title_screen.h"
 
@@ -32,6 +35,9 @@ void open_new_character_screen(char**) { new_character_screen screen; }
 void open_name_screen(char**) { name_screen screen; }
 void open_options_screen(char** args) { options_screen screen(args); }
 void open_chat_screen(char** args) { chat_screen screen(args); }
+void open_contact_screen(char** args) { contact_screen screen(args); }
+void open_mail_screen(char**) { mail_screen screen; }
+void open_note_screen(char**) { note_screen screen; }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -49,6 +55,13 @@ void register_screens() {
                                                              options_screen::update, options_screen::draw};
   _gui_::screens[static_cast<int>(screen_start::osk)] = {open_chat_screen, chat_screen::input, chat_screen::update,
                                                           chat_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::contact)] = {open_contact_screen, contact_screen::input,
+                                                              contact_screen::update, contact_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::mail)] = {open_mail_screen, mail_screen::input, mail_screen::update,
+                                                           mail_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::note)] = {open_note_screen, note_screen::input, note_screen::update,
+                                                           note_screen::draw};
+  msg_hooks.contact_screen_refresh = contact_screen::refresh_rows;
 }
 
 void connect_login_hooks() {
