@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int max_steps = 8;
+constexpr int max_steps = 4;
 
 char slots[scratch_slot_count][scratch_slot_size];
 char* slot_table[scratch_slot_count];
