@@ -576,6 +576,8 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
+            elif (group, number) in ((4, 3), (6, 1)):
+                reply += contacts_answer(number, values)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply
@@ -583,6 +585,22 @@ class World:
     def entry_asked(self):
         """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
         return False
+
+
+# The player's contacts: a code alone, a muted one, and five named, one with a 12-digit code. A friend code added
+# (6,1) comes first in the next list, as NEWPAL.
+CONTACTS = ((0, 42, "", 0), (0, 1234567890123, "", 2), (51, 123456789012, "bob", 0), (52, 7, "dee", 0),
+            (53, 8, "eve", 0), (54, 9, "fay", 0), (55, 10, "gus", 0))
+NEW_CONTACT = (56, 100000000001, "NEWPAL", 0)
+
+
+def contacts_answer(number, values):
+    """(4,3) is answered with the contacts; (6,1) with the new contact before them, saying "contact added CODE"."""
+    if number == 3:
+        print("contacts sent", flush=True)
+        return wire.contacts(CONTACTS)
+    print(f"contact added {wire.field_i64(values[0]) if values else None}", flush=True)
+    return wire.contacts((NEW_CONTACT,) + CONTACTS)
 
 
 # --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
@@ -791,7 +809,8 @@ def scenario_world(session, start_place=None):
     one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
     its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
     player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
-    same way. A token completion (3,9) is answered with the token list, that token at 1. With --flood, the first
+    same way. A token completion (3,9) is answered with the token list, that token at 1. The contacts asked (4,3) and a
+friend code added (6,1) are answered with the contacts (4,10). With --flood, the first
     world entry starts the flood of that kind. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
     level. Without a manifest it only logs in and keeps the connection."""

@@ -485,6 +485,24 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_world_answers_the_contacts_and_an_added_code_with_the_list(self):
+        client, thread, result = self.world(unasked_login=True)
+        client.packet()  # the greeting
+        client.until(wire.logged_in(), 4)
+        seven = [(0, 42, "", 0), (0, 1234567890123, "", 2), (51, 123456789012, "bob", 0), (52, 7, "dee", 0),
+                 (53, 8, "eve", 0), (54, 9, "fay", 0), (55, 10, "gus", 0)]
+        cases = [
+            (wire.keyword(4, 3), wire.contacts(seven)),
+            (wire.keyword(6, 1) + wire.i64(100000000001), wire.contacts([(56, 100000000001, "NEWPAL", 0)] + seven)),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            client.until(answered, 2)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_a_flood_follows_the_first_world_entry_a_packet_every_period(self):
         first_level = wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, (1560, 39, 62400, 63999))
         cases = [

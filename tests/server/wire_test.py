@@ -76,6 +76,8 @@ class WireTest(unittest.TestCase):
         self.assertEqual(wire.chat_message(62400, "AL", "HI").hex(" "),
                          "03 0e 05 00 04 c0 f3 00 00 03 41 4c 00 03 48 49 00")
         self.assertEqual(wire.received_item("CAP", 4, 2).hex(" "), "03 0c 01 00 04 43 41 50 00 02 04 02")
+        self.assertEqual(wire.contacts([(0, 123456789012, "al", 2)]).hex(" "),
+                         "03 04 0a 00 01 01 04 00 00 00 00 08 14 1a 99 be 1c 00 00 00 03 61 6c 00 01 02")
 
     def test_client_answers_read_by_count_not_by_the_keyword_test(self):
         passage = wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(2512) + wire.i32(1536)
@@ -94,6 +96,11 @@ class WireTest(unittest.TestCase):
             ("an unknown keyword takes fields up to the next keyword", wire.keyword(7, 1) + wire.i32(300) +
              wire.byte(9) + wire.keyword(1, 3), [(7, 1, [wire.i32(300)[1:], b"\x09"]), (1, 3, [])]),
             ("a field before any keyword", wire.byte(200) + wire.keyword(1, 3), [(None, None, [b"\xc8"]), (1, 3, [])]),
+            ("a note whose text passes the keyword test", wire.keyword(3, 5) + wire.text(b"\x06\x04") +
+             wire.keyword(1, 3), [(3, 5, [b"\x06\x04\0"]), (1, 3, [])]),
+            ("contact codes and an erased position", wire.keyword(6, 4) + wire.i64(123456789012) +
+             wire.keyword(6, 10) + wire.byte(2) + wire.keyword(6, 1) + wire.i64(100000000001),
+             [(6, 4, [wire.i64(123456789012)[1:]]), (6, 10, [b"\x02"]), (6, 1, [wire.i64(100000000001)[1:]])]),
             ("a cut passage report", wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(80),
              [(14, 3, [b"\x02\0", wire.i32(80)[1:]])]),
         ]
