@@ -24,6 +24,25 @@ def timed_packets(server):
     return packets
 
 
+def keeps_answering(client, server, until):
+    """From now to the time: the program runs on and its resident memory grows by less than RSS_GROWTH_MB; in the
+    transcript's last LAST seconds the server sent more than two packets a second and most were answered."""
+    baseline = peak = resident_mb(client.process.pid)
+    while time.monotonic() < until and client.process.poll() is None:
+        peak = max(peak, resident_mb(client.process.pid))
+        time.sleep(0.25)
+    assert client.process.poll() is None, client.output()[-4000:]
+    assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
+
+    packets = timed_packets(server)
+    end = max(t for t, d in packets if d == "S>C")
+    sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
+    answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
+    # A client that stops answering gets a packet only every half second.
+    assert sent > 2 * LAST, f"only {sent} packets in the last {LAST:.0f} s: the exchange slowed down"
+    assert answered >= 0.8 * sent, f"{answered} answers to {sent} packets in the last {LAST:.0f} s"
+
+
 def hostile_run(binary, credentials):
     tcp, udp = free_ports()
     server = Server("hostile", tcp, udp, seconds=SECONDS)
@@ -36,20 +55,7 @@ def hostile_run(binary, credentials):
         assert wait_for(lambda: len(server.client_packets()) >= 1, 20), server.output()
         started = time.monotonic()
         time.sleep(min(3.0, SECONDS / 4))
-        baseline = peak = resident_mb(client.process.pid)
-        while time.monotonic() - started < SECONDS - 1 and client.process.poll() is None:
-            peak = max(peak, resident_mb(client.process.pid))
-            time.sleep(0.25)
-        assert client.process.poll() is None, client.output()[-4000:]
-        assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
-
-        packets = timed_packets(server)
-        end = max(t for t, d in packets if d == "S>C")
-        sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
-        answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
-        # A client that stops answering gets a packet only every half second.
-        assert sent > 2 * LAST, f"only {sent} packets in the last {LAST:.0f} s: the exchange slowed down"
-        assert answered >= 0.8 * sent, f"{answered} answers to {sent} packets in the last {LAST:.0f} s"
+        keeps_answering(client, server, started + SECONDS - 1)
         assert not sanitizer_report(client.output()), client.output()[-4000:]
         code = client.terminate()
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"

@@ -250,6 +250,13 @@ class WorldClient:
                 return data
         self.test.fail(f"no packet with {found.hex(' ')} within {seconds}s")
 
+    def answered(self, cases, seconds):
+        """Each (sent, answer) case: the bytes sent as the next answer, then packets until one holds the answer."""
+        for sent, answer in cases:
+            self.answer_next = wire.i32(7) + sent
+            self.packet()
+            self.until(answer, seconds)
+
     def none_within(self, unwanted, seconds):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -457,10 +464,7 @@ class WorldScenarioTest(unittest.TestCase):
             (wire.keyword(9, 17) + wire.i32(222) + wire.byte(1),
              wire.currencies(500, 5, 120) + wire.item_list(3, 11, [("ROPE", 0)])),
         ]
-        for sent, answered in cases:
-            client.answer_next = wire.i32(7) + sent
-            client.packet()
-            client.until(answered, 3)
+        client.answered(cases, 3)
         client.answer_next = wire.i32(7) + wire.keyword(2, 14) + wire.i32(201)  # a walker: no shop
         client.packet()
         client.none_within(wire.keyword(8, 3), 0.5)
@@ -495,10 +499,7 @@ class WorldScenarioTest(unittest.TestCase):
             (wire.keyword(4, 3), wire.contacts(seven)),
             (wire.keyword(6, 1) + wire.i64(100000000001), wire.contacts([(56, 100000000001, "NEWPAL", 0)] + seven)),
         ]
-        for sent, answered in cases:
-            client.answer_next = wire.i32(7) + sent
-            client.packet()
-            client.until(answered, 2)
+        client.answered(cases, 2)
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
