@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench/bare_present.h"
@@ -19,6 +20,8 @@
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/puzzle_screen.h"
+#include "gui/screens/slots_screen.h"
 #include "input.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
@@ -107,13 +110,15 @@ void BM_name_screen_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_name_screen_frame)->Unit(benchmark::kMicrosecond);
 
-// The new character screen's pictures at their sizes, every pixel in a colour slot.
+// A picture of its size with every pixel in a colour slot.
+void plain(const char* path, int w, int h) {
+  std::vector<unsigned char> px(static_cast<size_t>(w * h));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
+  pixel_kit::write_image(path, w, h, px);
+}
+
+// The new character screen's pictures at their sizes.
 void write_new_character_images() {
-  auto plain = [](const char* path, int w, int h) {
-    std::vector<unsigned char> px(static_cast<size_t>(w * h));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i % 4 + 1);
-    pixel_kit::write_image(path, w, h, px);
-  };
   plain("dialog/new_player_screen.bmp", 160, 144);
   for (const char* path : {"dialog/symbols/male.bmp", "dialog/symbols/female.bmp", "dialog/arrow_right.bmp",
                            "dialog/symbols/arrow_u.bmp", "dialog/symbols/arrow_d.bmp", "dialog/symbols/arrow_l.bmp",
@@ -167,7 +172,7 @@ void BM_contact_screen_frame(benchmark::State& state) {
   screen_stage stage;
   if (!stage.session.ok) return state.SkipWithError("no video");
   write_new_character_images();
-  pixel_kit::write_image("dialog/symbols/speaker.bmp", 8, 8, std::vector<unsigned char>(64, 1));
+  plain("dialog/symbols/speaker.bmp", 8, 8);
   create_gui();
   const char* names[] = {"", "", "BOB", "DEE", "EVE", "FAY", "GUS"};
   for (int i = 0; i < 7; ++i) {
@@ -205,6 +210,60 @@ void BM_note_keyboard_frame(benchmark::State& state) {
   destroy_gui();
 }
 BENCHMARK(BM_note_keyboard_frame)->Unit(benchmark::kMicrosecond);
+// The slot machine spinning with its list closed while every part flashes (again as soon as a flash
+// ends), and the puzzle flashing with a piece held: their pictures at the sizes the content gives them.
+void write_game_images() {
+  plain("dialog/slot_machine/background.bmp", 160, 96);
+  plain("dialog/slot_machine/banner.bmp", 96, 8);
+  plain("dialog/slot_machine/signs.bmp", 48, 16);
+  plain("dialog/slot_machine/border.bmp", 32, 64);
+  plain("dialog/slot_machine/symbols.bmp", 48, 32);
+  plain("dialog/slot_machine/num.bmp", 80, 8);
+  plain("dialog/slot_machine/num_box.bmp", 24, 16);
+  plain("dialog/slot_machine/button.bmp", 16, 16);
+  plain("dialog/slot_machine/bulb.bmp", 8, 8);
+  plain("font/arcade.bmp", 78, 24);
+  plain("dialog/puzzle/background.bmp", 160, 144);
+  plain("dialog/puzzle/interface.bmp", 96, 24);
+  plain("dialog/puzzle/invasion_puzzle.bmp", 96, 96);
+  plain("menu/puzzle/piece_mask.bmp", 24, 24);
+}
+
+void BM_slots_spinning_flash_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  write_game_images();
+  __FONT_ARCADE();
+  slots_screen machine;
+  machine.play(1);
+  nvl::input::clear();
+  for (auto _ : state) {
+    if (!machine._graphics_blink) machine.start_graphics_blink();
+    machine.input();
+    machine.update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    machine.draw();
+    machine.draw_dialog(0, 0);
+  }
+}
+BENCHMARK(BM_slots_spinning_flash_frame)->Unit(benchmark::kMicrosecond);
+
+void BM_puzzle_flash_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  write_game_images();
+  auto puzzle = std::make_unique<puzzle_screen>(nullptr);
+  puzzle->pick_up_piece(0);
+  puzzle->start_flash_to_white();
+  nvl::input::clear();
+  for (auto _ : state) {
+    puzzle->input();
+    puzzle->update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    puzzle->draw();
+  }
+}
+BENCHMARK(BM_puzzle_flash_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

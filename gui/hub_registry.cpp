@@ -10,12 +10,15 @@
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/contact_screen.h"
+#include "gui/screens/inspect_zav_chip_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/mail_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/puzzle_screen.h"
+#include "gui/screens/slots_screen.h"
 #include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
@@ -38,6 +41,29 @@ void open_chat_screen(char** args) { chat_screen screen(args); }
 void open_contact_screen(char** args) { contact_screen screen(args); }
 void open_mail_screen(char**) { mail_screen screen; }
 void open_note_screen(char**) { note_screen screen; }
+void open_inspect_zav_chip_screen(char** args) { inspect_zav_chip_screen screen(args); }
+
+// The instance screens live in _gui_::s; their operations reach the object while the slot holds it.
+void open_slots_screen(char**) { _gui_::s.store(slots_screen()); }
+void open_puzzle_screen(char**) { _gui_::s.store(puzzle_screen(nullptr)); }
+
+template <class Screen>
+void held_input() {
+  if (Screen* screen = _gui_::s.as<Screen>()) screen->input();
+}
+template <class Screen>
+void held_update(int elapsed) {
+  if (Screen* screen = _gui_::s.as<Screen>()) screen->update(elapsed);
+}
+void draw_slots_screen() {
+  if (slots_screen* machine = _gui_::s.as<slots_screen>()) {
+    machine->draw();
+    machine->draw_dialog(0, 0);
+  }
+}
+void draw_puzzle_screen() {
+  if (puzzle_screen* puzzle = _gui_::s.as<puzzle_screen>()) puzzle->draw();
+}
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -62,6 +88,15 @@ void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::note)] = {open_note_screen, note_screen::input, note_screen::update,
                                                            note_screen::draw};
   msg_hooks.contact_screen_refresh = contact_screen::refresh_rows;
+  _gui_::screens[static_cast<int>(screen_start::inspect_zav_chip)] = {
+      open_inspect_zav_chip_screen, inspect_zav_chip_screen::input, inspect_zav_chip_screen::update,
+      inspect_zav_chip_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::slots)] = {open_slots_screen, held_input<slots_screen>,
+                                                            held_update<slots_screen>, draw_slots_screen};
+  const screen_entry puzzle = {open_puzzle_screen, held_input<puzzle_screen>, held_update<puzzle_screen>,
+                               draw_puzzle_screen};
+  _gui_::screens[static_cast<int>(screen_start::puzzle)] = puzzle;
+  _gui_::screens[static_cast<int>(screen_start::tournament)] = puzzle;
 }
 
 void connect_login_hooks() {

@@ -3,6 +3,7 @@
 #include "audio.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
+#include "gui/gui.h"
 #include "video.h"
 
 _loading_screen_* loading_screen = nullptr;
@@ -54,4 +55,9 @@ void set_loading_screen(int frames, char mask, int music) {
   if (!loading_screen) return;
   loading_screen->set_timer(frames, mask);
   if (music != -1) loading_screen->load_music(music);
+}
+
+void leave_to_world() {
+  _gui_::screen::_id = 0;
+  set_loading_screen(14, _loading_screen_::fade_in_bit, -1);
 }

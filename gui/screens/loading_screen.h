@@ -34,3 +34,6 @@ extern _loading_screen_* loading_screen;
 
 // The loading screen for the frames with the mask, and music to play on release unless it is -1.
 void set_loading_screen(int frames, char mask, int music);
+
+// Closes the open screen behind 14 frames of the loading screen, whose release fades the world in.
+void leave_to_world();

@@ -61,8 +61,8 @@ constexpr image_group groups[] = {
     {"dialog/slot_machine/", 160, 96, 0, 0, ps::screen, "background"},
     {"dialog/slot_machine/", 96, 8, 0, 0, ps::word, "banner"},
     {"dialog/slot_machine/", 48, 16, 16, 16, ps::cells, "signs"},
-    {"dialog/slot_machine/", 32, 64, 0, 0, ps::cells, "border"},
-    {"dialog/slot_machine/", 96, 16, 16, 16, ps::cells, "symbols"},
+    {"dialog/slot_machine/", 32, 64, 0, 0, ps::outline, "border"},
+    {"dialog/slot_machine/", 48, 32, 16, 16, ps::cells, "symbols"},
     {"dialog/slot_machine/", 80, 8, 8, 8, ps::cells, "num"},
     {"dialog/slot_machine/", 24, 16, 0, 0, ps::cells, "num_box"},
     {"dialog/slot_machine/", 16, 16, 0, 0, ps::cells, "button"},
@@ -74,7 +74,7 @@ constexpr image_group groups[] = {
     {"dialog/symbols/", 8, 8, 0, 0, ps::word, "kb_x kb_z gp_a gp_b"},
     {"dialog/trivia/", 56, 48, 0, 0, ps::portrait,
      "ion_water1 ion_water2 magazine1 magazine2 null1 null2 trivia_log1 trivia_log2 zav_chip1 zav_chip2"},
-    {"dialog/zav_chip_menu/", 64, 32, 0, 0, ps::cells, "gcm3_mask gmol_mask"},
+    {"dialog/zav_chip_menu/", 64, 32, 0, 0, ps::word, "gcm3_mask gmol_mask"},
     {"dialog/zav_chip_menu/", 160, 144, 0, 0, ps::screen, "special_background_mask"},
     {"dialog/zav_spheres/", 32, 32, 0, 0, ps::cells, "damp heat sound"},
     // Boot, intro and title.
@@ -155,7 +155,7 @@ constexpr image_group groups[] = {
     {"base/sprites/mapobjects/", 8, 8, 0, 0, ps::cells, "berrybush-s"},
     // Housing and matches.
     {"match/mask/", 8, 8, 0, 0, ps::cells, "diagonal_lines"},
-    {"menu/puzzle/", 24, 24, 0, 0, ps::cells, "piece_mask"},
+    {"menu/puzzle/", 24, 24, 0, 0, ps::outline, "piece_mask"},
     {"meta/tileset/", 16, 32, 8, 8, ps::cells, "tileset_0 tileset_1 tileset_2 tileset_3 tileset_4"},
     // World miniatures and portraits named outside the catalogue.
     {"miniature/balloon/", 16, 16, 0, 0, ps::cells, "balloon"},

@@ -19,6 +19,7 @@ enum class paint_style {
   scenery,   // sky, stars, clouds, buildings and full-screen overlays, by name
   diploma,   // the trivia card's 8 x 8 frame tiles, each cell in its role, and its hint arrows
   mark,      // a gender mark: the background in colour slot 0, the mark in slot 1
+  outline,   // a one-pixel frame in colour slot 0 around a clear inside
 };
 
 // One picture the program names, relative to the content folder, and how to make it.

@@ -236,6 +236,8 @@ void paint_screen(canvas& c, const image_entry& e) {
     plate(c, 8, y, e.w / 2 - 12, 24, mid_light, mid_dark);
     plate(c, e.w / 2 + 4, y, e.w / 2 - 12, 24, mid_light, mid_dark);
   }
+  // The slot machine's front shows the reels, drawn behind it, through one window.
+  if (has(e.path, "slot_machine/")) c.fill_rect(32, 24, 96, 64, canvas::clear);
   // Pieces cut from below the screen: numbered 16 x 8 cells.
   for (int y = 144, n = 0; y + 8 <= e.h; y += 8)
     for (int x = 0; x + 16 <= e.w; x += 16, ++n) {
@@ -275,6 +277,11 @@ void paint_word(canvas& c, const image_entry& e, const std::string& name) {
     for (int k = 0; k < 6; ++k) c.disc(32 + (k % 3 - 1) * 8, 16 + (k / 3 * 2 - 1) * 6, 5, mid_dark);
     c.disc(32, 16, 4, ink);
     c.centred_text(misc_fixed_4x6, "NORVANE", 0, 32, 64, 8, ink);
+    return;
+  }
+  if (name == "gcm3_mask" || name == "gmol_mask") {  // the chip card cuts the unit at (28, 8)
+    plate(c, 28, 8, 32, 8, light, ink);
+    c.centred_text(misc_fixed_4x6, name == "gcm3_mask" ? "g/cm3" : "g/mol", 28, 9, 32, 7, ink);
     return;
   }
   if (name == "main_title_logo") {
@@ -595,6 +602,9 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::mark:
       paint_mark(c, name);
+      break;
+    case paint_style::outline:
+      c.frame(0, 0, e.w, e.h, light);
       break;
     case paint_style::cells:
       paint_cells(c, e);
