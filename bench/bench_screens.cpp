@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bare_present.h"
@@ -14,8 +15,11 @@
 #include "fonts.h"
 #include "globals.h"
 #include "gui/gui.h"
+#include "game/net/account_messages.h"
+#include "game/net/receive_table.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/contact_screen.h"
+#include "gui/screens/item_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
@@ -23,9 +27,12 @@
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/slots_screen.h"
 #include "input.h"
+#include "norvane/include/packet.h"
+#include "norvane/include/packet_explorer.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/kit/box_images.h"
+#include "tests/kit/item_screen_images.h"
 #include "tests/shell/program_folder.h"
 
 namespace {
@@ -264,6 +271,81 @@ void BM_puzzle_flash_frame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_puzzle_flash_frame)->Unit(benchmark::kMicrosecond);
+// A (3,11) inventory after its keyword: count items of type 2, each stackable and marked, the first
+// their ids, so that the potion's use in the busiest frame finds it.
+std::string item_fields(int count) {
+  auto field = [](const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; };
+  auto i32 = [&](int v) { return field({static_cast<char>(v), static_cast<char>(v >> 8), 0, 0}); };
+  std::string wire = field(std::string(1, static_cast<char>(count)));
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "POTION" + std::to_string(i % 10) + '\0';
+    wire += i32(100 + i) + i32(4) + field(name) + field(std::string("RESTORES\n20 HP", 15)) + i32(50) + i32(0) +
+            field({2, 9, 3, 0x18, 0});
+  }
+  return wire;
+}
+
+// The item screen opened through the hub on the player's items (the test server's seven) and revealed.
+struct item_stage {
+  screen_stage stage;
+  bool ok = false;
+
+  item_stage() {
+    if (!stage.session.ok) return;
+    pixel_kit::write_item_screen_images();
+    tcp_dispatch::init_dataset_ptrs();
+    create_gui();
+    const std::string wire = item_fields(7);
+    char* fields[NVN_MAX_FRAGMENTS];
+    const int count = break_packet(fields, wire.data(), static_cast<int>(wire.size()));
+    packet_explorer pe(fields, count);
+    unpack_client_inventory(&pe);
+    free_packet(fields, count);
+    _gui_::start_item_screen(false, nullptr);
+    for (int i = 0; i < item_screen::opening_updates; ++i) item_screen::update(1);
+    ok = _gui_::screen::_id == item_screen::id;
+  }
+  ~item_stage() {
+    item_screen::close_cfm_dialog();
+    item_screen::close_menu_dialog();
+    destroy_gui();
+  }
+};
+
+// The item screen standing revealed on pocket 0: five rows with their counts and marks, the
+// description and the cursor.
+void BM_item_screen_frame(benchmark::State& state) {
+  item_stage stage;
+  if (!stage.ok) return state.SkipWithError("no item screen");
+  nvl::input::clear();
+  standing_frames<item_screen>(state);
+}
+BENCHMARK(BM_item_screen_frame)->Unit(benchmark::kMicrosecond);
+
+// Its busiest frame: a 127-item inventory arriving through the (3,11) handler, sorted into the
+// pockets and drawn with the action menu and the yes/no box open over the rows.
+void BM_item_screen_busiest_frame(benchmark::State& state) {
+  item_stage stage;
+  if (!stage.ok) return state.SkipWithError("no item screen");
+  key_to<item_screen>(SDL_SCANCODE_X);
+  key_to<item_screen>(SDL_SCANCODE_X);
+  if (!item_screen::_cfm_dialog) return state.SkipWithError("no question");
+  nvl::input::clear();
+  const std::string wire = item_fields(item_screen::pocket_capacity);
+  char* fields[NVN_MAX_FRAGMENTS];
+  const int count = break_packet(fields, wire.data(), static_cast<int>(wire.size()));
+  for (auto _ : state) {
+    packet_explorer pe(fields, count);
+    unpack_client_inventory(&pe);
+    item_screen::input();
+    item_screen::update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    item_screen::draw();
+  }
+  free_packet(fields, count);
+  if (!item_screen::_cfm_dialog) state.SkipWithError("the box closed");
+}
+BENCHMARK(BM_item_screen_busiest_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

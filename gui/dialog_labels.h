@@ -14,6 +14,10 @@ inline constexpr dialog_labels buy_label = {"BUY", "KÖP"};
 inline constexpr dialog_labels sell_label = {"SELL", "SÄLJ"};
 inline constexpr dialog_labels recycle_label = {"RECYCLE", "ÅTERVINN"};
 inline constexpr dialog_labels back_label = {"BACK", "ÅTER"};
+inline constexpr dialog_labels use_label = {"USE", "BRUKA"};
+inline constexpr dialog_labels sport_label = {"SPORT", "HA PÅ"};
+inline constexpr dialog_labels toss_label = {"TOSS", "HIVA"};
+inline constexpr dialog_labels cancel_label = {"CANCEL", "AVBRYT"};
 
 // The label in the chosen language; any other setting reads English.
 inline const char* label(const dialog_labels& l, int language) { return l[language == 1 ? 1 : 0]; }

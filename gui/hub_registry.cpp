@@ -11,6 +11,7 @@
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/inspect_zav_chip_screen.h"
+#include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/mail_screen.h"
 #include "gui/screens/name_screen.h"
@@ -97,6 +98,7 @@ void register_screens() {
                                draw_puzzle_screen};
   _gui_::screens[static_cast<int>(screen_start::puzzle)] = puzzle;
   _gui_::screens[static_cast<int>(screen_start::tournament)] = puzzle;
+  register_item_screen();
 }
 
 void connect_login_hooks() {

@@ -13,7 +13,7 @@ from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, save_png
-from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
+from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, entered_world, picture
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -63,13 +63,7 @@ def test_buying_from_the_shopkeeper_and_walking_on(binary):
                         extra=("--content", content, "--hash", HASH, "--neighbours"))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
-        found, origin, log, walk = world_window(x, client, server_run)
-
-        assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-        assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
-            server_run.output() + client.output()[-2000:]
-        assert walk.settled_at(spawn, 30), f"{walk.at()} {server_run.output()}"
-        time.sleep(1.0)  # the fade-in
+        found, origin, log, walk = entered_world(x, client, server_run, spawn)
 
         # Right turns the player to the shopkeeper; X starts the talk and the server opens the shop.
         tap(x, found, "Right")

@@ -134,6 +134,18 @@ def world_window(x, client, server_run):
     return found, origin, log, Walk(x, log, found)
 
 
+def entered_world(x, client, server_run, spawn):
+    """world_window once the remembered log-in is accepted, X, X on the title screen has asked for the world, the
+    player stands at the spawn and the fade-in is over."""
+    found, origin, log, walk = world_window(x, client, server_run)
+    assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+    assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
+        server_run.output() + client.output()[-2000:]
+    assert walk.settled_at(spawn, 30), f"{walk.at()} {server_run.output()}"
+    time.sleep(1.0)  # the fade-in
+    return found, origin, log, walk
+
+
 def door_to(level, target):
     return next(d for d in level.doors if d.target == target)
 

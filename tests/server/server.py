@@ -459,9 +459,53 @@ def lane_cells(lane):
     return list(range(n)) + list(range(n - 2, 0, -1))
 
 
+# The player's items the world keeps, in inventory order: name, summary, type, id, stack, stack size, mask.
+INVENTORY = (("POTION", "RESTORES\n20 HP", 2, 4, 3, 9, 0x10), ("CAP", "", 6, 30, 1, 1, 0x08),
+             ("SCARF", "", 7, 31, 1, 1, 0), ("BOOK", "", 4, 32, 1, 1, 0), ("KEY", "", 1, 33, 1, 1, 0x02),
+             ("BOOTS", "", 6, 34, 1, 1, 0x02), ("ROPE", "", 1, 35, 1, 1, 0))
+ITEM_IDS = 700  # the items' own ids, by their first place in the list
+WORN = 0x08
+STACK, MASK = 5, 7  # places in a kept item: its id, then the fields of INVENTORY
+ITEM_ACTIONS = {(12, 2): "use", (12, 1): "toss", (12, 3): "wear"}
+
+
+class Inventory:
+    """The player's one inventory: (4,2) is answered with it as (4,2) and (3,11); a use (12,2) lowers the item's stack
+    (removing it at 0), a toss (12,1) removes it and a wear (12,3) flips its mask 0x08, each answered with the new
+    (3,11). An index past the list changes nothing and is still answered."""
+
+    def __init__(self):
+        self.items = [[ITEM_IDS + k, *entry] for k, entry in enumerate(INVENTORY)]
+
+    def listed(self, group, number):
+        records = [wire.item_record(usci, item_id, name, summary, kind, stack_max, stack, mask)
+                   for usci, name, summary, kind, item_id, stack, stack_max, mask in self.items]
+        return wire.item_records(group, number, records)
+
+    def answer(self, group, number, values):
+        if (group, number) == (4, 2):
+            return self.listed(4, 2) + self.listed(3, 11)
+        action = ITEM_ACTIONS.get((group, number))
+        if not action or not values or not values[0]:
+            return b""
+        index = values[0][0]
+        print(f"item {action} {index}", flush=True)
+        if index < len(self.items):
+            item = self.items[index]
+            if action == "use":
+                item[STACK] -= 1
+            elif action == "wear":
+                item[MASK] ^= WORN
+            if action == "toss" or item[STACK] <= 0:
+                del self.items[index]
+        return self.listed(3, 11)
+
+
 class World:
     """The client's place as this server orders it: the current level, and whether a passage report since the last
-    order lets a door take the player."""
+    order lets a door take the player. The exchange after the first level sends the inventory."""
+
+    SENDS_INVENTORY = True
 
     def __init__(self, session, levels):
         self.session = session
@@ -473,6 +517,8 @@ class World:
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
         self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        self.inventory = Inventory()
+        self.inventory_sent = not self.SENDS_INVENTORY
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -578,6 +624,8 @@ class World:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
             elif (group, number) in ((4, 3), (6, 1)):
                 reply += contacts_answer(number, values)
+            elif (group, number) == (4, 2) or group == 12:
+                reply += self.inventory.answer(group, number, values)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply
@@ -585,6 +633,14 @@ class World:
     def entry_asked(self):
         """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
         return False
+
+    def inventory_due(self):
+        """The inventory (3,11) once, after the first world entry; None before and after. A packet of its own: with
+        the level's it would pass what one receive takes."""
+        if self.level is None or self.inventory_sent:
+            return None
+        self.inventory_sent = True
+        return self.inventory.listed(3, 11)
 
 
 # The player's contacts: a code alone, a muted one, and five named, one with a 12-digit code. A friend code added
@@ -813,7 +869,9 @@ def scenario_world(session, start_place=None):
 friend code added (6,1) are answered with the contacts (4,10). With --flood, the first
     world entry starts the flood of that kind. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
-    level. Without a manifest it only logs in and keeps the connection."""
+    level. The exchange after the first world entry sends the player's inventory (3,11), unless a flood runs; (4,2)
+    is answered with it as (4,2) and (3,11), and an item's use (12,2), toss (12,1) or wear (12,3) changes it and is
+    answered with the new (3,11). Without a manifest it only logs in and keeps the connection."""
     levels = manifest_levels(session.options)
     world = (NewPlayer if getattr(session.options, "new_player", False) else World)(session, levels)
     play_world(session, world, start_of(session.options, levels, 1, start_place))
@@ -885,6 +943,8 @@ def play_world(session, world, start):
             chat_due = time.monotonic() + CHAT_WAIT
             if flood:
                 flood.arm()
+        elif not flood and (inventory := world.inventory_due()):
+            pending = session.exchange(inventory)
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
@@ -919,7 +979,9 @@ STORY_DOOR_REST = 1.0
 class Story(World):
     """The world as the story's opening wants it: no walkers, each level's characters from the manifest, and the
     token list ahead of every level. Token 1's completion orders map 1 at its spawn; map 3 is ordered with token 2
-    completed, since the walk to the rest home ends at its door."""
+    completed, since the walk to the rest home ends at its door; it keeps no inventory."""
+
+    SENDS_INVENTORY = False
 
     def __init__(self, session, levels):
         super().__init__(session, levels)

@@ -472,6 +472,49 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_world_keeps_one_inventory_sent_after_the_first_entry_and_changed_by_use_toss_and_wear(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
+        level = client.until(wire.new_map(1), 6)
+        items = [list(entry) for entry in server.INVENTORY]
+        usci = list(range(700, 707))
+
+        def listed(group, number):
+            return wire.item_records(group, number, [
+                wire.item_record(u, item_id, name, summary, kind, size, stack, mask)
+                for u, (name, summary, kind, item_id, stack, size, mask) in zip(usci, items)])
+        self.assertNotIn(wire.keyword(3, 11), level)
+        self.assertEqual(client.packet(), listed(3, 11))  # the exchange after the first entry
+        self.assertIn(wire.item_record(700, 4, "POTION", "RESTORES\n20 HP", 2, 9, 3, 0x10), listed(3, 11))
+
+        def use(index):
+            items[index][4] -= 1
+            if items[index][4] <= 0:
+                del items[index], usci[index]
+
+        def toss(index):
+            del items[index], usci[index]
+
+        def wear(index):
+            items[index][6] ^= 0x08
+        cases = [(wire.keyword(4, 2), None), (wire.keyword(12, 2) + wire.byte(0), lambda: use(0)),
+                 (wire.keyword(12, 3) + wire.byte(1), lambda: wear(1)),
+                 (wire.keyword(12, 3) + wire.byte(1), lambda: wear(1)),
+                 (wire.keyword(12, 1) + wire.byte(6), lambda: toss(6)),
+                 (wire.keyword(12, 2) + wire.byte(0), lambda: use(0)),
+                 (wire.keyword(12, 2) + wire.byte(0), lambda: use(0)),  # the last potion: gone
+                 (wire.keyword(12, 1) + wire.byte(40), None)]  # past the list: the list again
+        for sent, change in cases:
+            if change:
+                change()
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            expected = (listed(4, 2) if sent == wire.keyword(4, 2) else b"") + listed(3, 11)
+            client.until(expected, 3)
+        self.assertEqual([entry[0] for entry in items], ["CAP", "SCARF", "BOOK", "KEY", "BOOTS"])
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting

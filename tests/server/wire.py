@@ -167,6 +167,18 @@ def item_list(group, number, items):
     return out
 
 
+def item_record(usci, item_id, name, summary, kind, stack_max, stack, mask):
+    """One item of a (4,2) or (3,11) list in full: id, kind, name, summary, price and coin 0, and the field of type,
+    stack size, stack, mask and coin type."""
+    return (i32(usci) + i32(item_id) + text(name) + text(summary) + i32(0) + i32(0) +
+            field([kind & 0xFF, stack_max & 0xFF, stack & 0xFF, mask & 0xFF, 0]))
+
+
+def item_records(group, number, records):
+    """A (4,2) or (3,11) list of item_record records."""
+    return keyword(group, number) + byte(len(records)) + b"".join(records)
+
+
 def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
     """The player's own entity: id, facing, position, nickname, product (0: none yet), worn item, colours."""
     return (keyword(3, 1) + i32(temp_id) + byte(direction) + i32(x) + i32(y) + text(nickname) + i32(product) +
@@ -246,8 +258,9 @@ CLIENT_VALUE_COUNTS = {
     (1, 1): 2, (1, 2): 1, (1, 3): 0, (1, 4): 1, (1, 5): 1, (1, 6): 0,
     (2, 14): 1, (2, 19): 1, (2, 24): 3,
     (3, 4): 2, (3, 8): 1, (3, 9): 1,
-    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 0, (4, 7): 0, (4, 8): 0, (4, 11): 0, (4, 17): 0,
+    (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 1, (4, 7): 0, (4, 8): 1, (4, 11): 1, (4, 17): 0,
     (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
+    (12, 1): 1, (12, 2): 1, (12, 3): 1,
     (14, 4): 2,
     (3, 5): 1, (6, 1): 1, (6, 4): 1, (6, 5): 1, (6, 10): 1,
 }

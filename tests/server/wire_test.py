@@ -78,6 +78,9 @@ class WireTest(unittest.TestCase):
         self.assertEqual(wire.received_item("CAP", 4, 2).hex(" "), "03 0c 01 00 04 43 41 50 00 02 04 02")
         self.assertEqual(wire.contacts([(0, 123456789012, "al", 2)]).hex(" "),
                          "03 04 0a 00 01 01 04 00 00 00 00 08 14 1a 99 be 1c 00 00 00 03 61 6c 00 01 02")
+        self.assertEqual(wire.item_records(3, 11, [wire.item_record(700, 4, "P", "S\nT", 2, 9, 3, 0x10)]).hex(" "),
+                         "03 03 0b 00 01 01 04 bc 02 00 00 04 04 00 00 00 02 50 00 04 53 0a 54 00 04 00 00 00 00 "
+                         "04 00 00 00 00 05 02 09 03 10 00")
 
     def test_client_answers_read_by_count_not_by_the_keyword_test(self):
         passage = wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(2512) + wire.i32(1536)
@@ -103,6 +106,12 @@ class WireTest(unittest.TestCase):
              [(6, 4, [wire.i64(123456789012)[1:]]), (6, 10, [b"\x02"]), (6, 1, [wire.i64(100000000001)[1:]])]),
             ("a cut passage report", wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(80),
              [(14, 3, [b"\x02\0", wire.i32(80)[1:]])]),
+            ("item use, toss and wear take their index byte, which may pass the keyword test",
+             wire.keyword(12, 2) + wire.byte(3) + wire.keyword(12, 1) + wire.byte(6) + wire.keyword(12, 3) +
+             wire.byte(1), [(12, 2, [b"\x03"]), (12, 1, [b"\x06"]), (12, 3, [b"\x01"])]),
+            ("the wallet, (4,6) and the goods take their value", wire.keyword(4, 8) + wire.i32(7) + wire.keyword(4, 6) +
+             wire.i64(5) + wire.keyword(4, 11) + wire.i32(222) + wire.keyword(4, 2),
+             [(4, 8, [wire.i32(7)[1:]]), (4, 6, [wire.i64(5)[1:]]), (4, 11, [wire.i32(222)[1:]]), (4, 2, [])]),
         ]
         for name, data, expected in cases:
             with self.subTest(name):

@@ -20,6 +20,8 @@ enum class paint_style {
   diploma,   // the trivia card's 8 x 8 frame tiles, each cell in its role, and its hint arrows
   mark,      // a gender mark: the background in colour slot 0, the mark in slot 1
   outline,   // a one-pixel frame in colour slot 0 around a clear inside
+  legs,      // the trousers screen: its background over the pieces the item and crafting screens cut
+  dot,       // a small dot in colour slot 0 in its cell's corner, the rest clear: a mark beside text
 };
 
 // One picture the program names, relative to the content folder, and how to make it.

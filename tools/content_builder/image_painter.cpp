@@ -556,6 +556,47 @@ void paint_diploma(canvas& c) {
   arrow(c, 48, 40, false);
 }
 
+// The trousers screen: the background (0, 0, 160, 96) in its four slots, and below it the pieces cut
+// from it: three pairs of trousers in slots 1 and 2 (long, short, and long with a key on a pocket),
+// the trade and crafting cursor, the left/right hint in slot 3 alone, and the pocket names in slot
+// 0 on slot 3, the item screen's at (72, 104), (112, 104) and (96, 104), crafting's down x 128.
+void paint_legs(canvas& c) {
+  c.fill_rect(0, 0, 160, 96, light);
+  plate(c, 0, 0, 160, 96, light, ink);
+  plate(c, 44, 4, 112, 84, mid_light, mid_dark);
+  plate(c, 4, 12, 32, 42, mid_light, mid_dark);
+  auto trousers = [&c](int x, int leg_h, bool key) {
+    c.fill_rect(x + 5, 99, 14, 5, mid_dark);  // the waist
+    c.fill_rect(x + 5, 104, 6, leg_h, mid_light);
+    c.fill_rect(x + 13, 104, 6, leg_h, mid_light);
+    c.fill_rect(x + 11, 104, 2, 3, mid_light);
+    if (key) {
+      c.ring(x + 8, 108, 1, mid_dark);
+      c.fill_rect(x + 8, 110, 1, 3, mid_dark);
+    }
+  };
+  trousers(0, 17, false);
+  trousers(24, 8, false);
+  trousers(48, 17, true);
+  for (int i = 0; i < 4; ++i) c.fill_rect(73 + i, 97 + i, 1, 6 - 2 * i, ink);  // the cursor
+  c.text(misc_fixed_4x6, "<     >", 82, 97, ink);
+  const struct {
+    int x, y, w;
+    const char* name;
+  } names[] = {{72, 104, 24, "ITEMS"}, {112, 104, 24, "TUTOR"}, {96, 104, 16, "KEY"},
+               {128, 96, 24, "ITEMS"}, {128, 128, 24, "TOKENS"}, {128, 112, 24, "HANDY"}};
+  for (const auto& n : names) {
+    c.fill_rect(n.x, n.y, n.w, 8, ink);
+    c.centred_text(misc_fixed_4x6, n.name, n.x, n.y + 1, n.w, 7, light);
+  }
+  // The crafting pocket names differ from the item screen's by a mark in their corner.
+  for (int y : {96, 112, 128}) c.set(128, y, mid_dark);
+}
+
+// The item screen's dot stands where a row's count ends: drawn small and low, it leaves the count's
+// last digit readable.
+void paint_dot(canvas& c) { c.fill_rect(6, 6, 2, 2, light); }
+
 }  // namespace
 
 canvas image_painter::paint(const image_entry& e) {
@@ -605,6 +646,12 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::outline:
       c.frame(0, 0, e.w, e.h, light);
+      break;
+    case paint_style::legs:
+      paint_legs(c);
+      break;
+    case paint_style::dot:
+      paint_dot(c);
       break;
     case paint_style::cells:
       paint_cells(c, e);

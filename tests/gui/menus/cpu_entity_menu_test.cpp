@@ -18,6 +18,7 @@
 #include "game/world/world.h"
 #include "norvane/include/packet.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/sequences/queue_record.h"
 
@@ -26,16 +27,8 @@ namespace {
 constexpr int shopkeeper = 222;
 constexpr int usci = 1001;
 
-// Server bytes: every field is a length byte and its bytes.
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
-std::string keyword(int group, int number) { return field({static_cast<char>(group), static_cast<char>(number), 0}); }
-std::string i32(int v) {
-  std::string b;
-  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-  return field(b);
-}
-std::string text(const std::string& s) { return field(s + std::string(1, '\0')); }
-std::string byte(int v) { return field(std::string(1, static_cast<char>(v))); }
+using namespace server_bytes;
+
 // An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
 std::string item_list(int group, int number, const std::vector<int>& prices) {
   std::string bytes = keyword(group, number) + byte(static_cast<int>(prices.size()));
@@ -47,18 +40,6 @@ std::string item_list(int group, int number, const std::vector<int>& prices) {
 std::string goods(const std::vector<int>& prices) { return item_list(4, 2, prices); }
 std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(5) + i32(120); }
 
-std::string hex(const std::string& pairs) {
-  std::string out;
-  for (size_t i = 0; i + 1 < pairs.size();) {
-    if (pairs[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out += static_cast<char>(std::stoi(pairs.substr(i, 2), nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
 
 class CpuEntityMenu : public toolkit::screen_scene {
  public:
