@@ -7,6 +7,7 @@
 #include "game/net/netmsg.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
+#include "gui/components/scrolled_rows.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
@@ -152,21 +153,14 @@ void contact_screen::show_row(int row) {
 }
 
 void contact_screen::nav_up() {
-  if (_cursor_pos == 0 && _scroll_pos == 0) return;
-  if (_cursor_pos > 0)
-    --_cursor_pos;
-  else
-    --_scroll_pos;
+  if (!scrolled_rows::step_up(_cursor_pos, _scroll_pos)) return;
   refresh_rows();
   set_dialog_text("", "");
 }
 
 void contact_screen::nav_down() {
   if (get_pos() >= last_index()) return;
-  if (_cursor_pos < row_count - 1)
-    ++_cursor_pos;
-  else
-    ++_scroll_pos;
+  scrolled_rows::step_down(_cursor_pos, _scroll_pos, row_count);
   refresh_rows();
   set_dialog_text("", "");
 }
