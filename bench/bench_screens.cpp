@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "bench/bare_present.h"
+#include "animation/screen_transitions.h"
 #include "content/anim_content.h"
 #include "fonts.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
 #include "globals.h"
 #include "gui/gui.h"
 #include "game/net/account_messages.h"
@@ -26,6 +29,7 @@
 #include "gui/screens/options_screen.h"
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/slots_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "input.h"
 #include "norvane/include/packet.h"
 #include "norvane/include/packet_explorer.h"
@@ -346,6 +350,54 @@ void BM_item_screen_busiest_frame(benchmark::State& state) {
   if (!item_screen::_cfm_dialog) state.SkipWithError("the box closed");
 }
 BENCHMARK(BM_item_screen_busiest_frame)->Unit(benchmark::kMicrosecond);
+// The recycle screen's pictures at their sizes.
+void write_recycle_images() {
+  plain("dialog/coin_mask.bmp", 24, 128);
+  plain("dialog/coin_symbol.bmp", 8, 8);
+  plain("dialog/arrow_right.bmp", 8, 8);
+  plain("dialog/symbols/bowtie.bmp", 8, 8);
+}
+
+// The recycle screen with a full list of wearables (the five rows, counts and equipped marks) and
+// two coins falling, as the loop runs it while the screen is open: its input, its update (which
+// steps the event player), the loop's own step of the event player, and the layers drawn.
+void BM_recycle_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  write_recycle_images();
+  _core_controller_ core;
+  core_controller = &core;
+  create_gui();
+  _gui_::screen::_z = 2;
+  _gui_::start_recycle_screen(false, nullptr);
+  std::vector<item> items(40);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i]._usci = static_cast<long long>(i + 1);
+    std::snprintf(items[i]._name, sizeof items[i]._name, "WEAR%02u", static_cast<unsigned>(i % 100));
+    items[i]._type = static_cast<char>(6 + i % 2);
+    items[i]._stack = static_cast<char>(1 + i % 3);
+    items[i]._mask = static_cast<char>(i % 2 ? 0x08 : 0);
+  }
+  recycle_screen::load_item_vector(items);
+  const unsigned short gold[4] = {0, 34400, 53840, 63640};
+  for (auto _ : state) {
+    if (core._effect_controller._video_effects.size() < 2) {
+      state.PauseTiming();
+      for (size_t n = core._effect_controller._video_effects.size(); n < 2; ++n) VFX_COIN_DROP(gold);
+      core.update(1);
+      state.ResumeTiming();
+    }
+    recycle_screen::input();
+    recycle_screen::update(1);
+    core.update(1);
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    core.draw(0, 0);
+  }
+  events.clear();
+  core_controller = nullptr;
+  destroy_gui();
+}
+BENCHMARK(BM_recycle_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

@@ -8,8 +8,10 @@
 // car with its dust, another swinging a bug net over and over, and 30 particles in the air; the
 // walkers among busy traps: a crumbling rock, a driving cart, three cannon balls and a fish school;
 // and the busiest frame again with the whole interface in place: the hub, a chat line raising its
-// notifier, the dialogue box and the top prompt open; and the world with the computer-entity menu
-// open on a shopkeeper: a buy list of 19 goods, its amounts box and an action box over it.
+// notifier, the dialogue box and the top prompt open; the world with the computer-entity menu
+// open on a shopkeeper: a buy list of 19 goods, its amounts box and an action box over it; the
+// busy traps with the rock's question typing in the dialogue box over its YES/NO list under id 44;
+// and the world with the game menu open and a cat's pet box animating beside it, the player standing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -42,6 +44,8 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
+#include "gui/menus/game_menu.h"
 #include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
@@ -158,6 +162,30 @@ void open_shop_menu() {
   events.clear();
 }
 
+// The trap menu on the rock as dialogue event 10 leaves it: its YES/NO list shown under id 44.
+void open_rock_menu(entity* rock) {
+  gui->start_flexible_entity_dialog(rock);
+  events.clear();
+  _gui_::game_dialog::take_queued_id(trap_entity_menu::obstruction_id);
+}
+
+// The game menu in the hub's slot and, beside it, the pet box of a cat standing above the player,
+// its two pictures taking turns on the pulse.
+void open_game_menu_and_pet(entity* own) {
+  write_sheet(196);
+  // The box starts from the dog's first picture before it loads the cat's.
+  pixel_kit::write_image("portrait/pet/dog_0.bmp", 40, 40, std::vector<unsigned char>(1600, 2));
+  pixel_kit::write_image("portrait/pet/cat_0.bmp", 40, 40, std::vector<unsigned char>(1600, 1));
+  pixel_kit::write_image("portrait/pet/cat_1.bmp", 40, 40, std::vector<unsigned char>(1600, 3));
+  const __nvn_rect<int> at = own->get_rect();
+  std::shared_ptr<entity> cat = world->add_entity(1002, 196, "cat", at._x, at._y - 16);
+  cache._data._client_items.assign(1, item());
+  cache._data._client_items[0]._id = 76;  // the trivia album: the longest menu
+  gui->open_game_menu_dialog();
+  gui->start_pet_dialog(cat.get(), 0);
+  events.clear();
+}
+
 // Walkers go back and forth along their rows between two columns.
 struct walker {
   std::shared_ptr<entity> e;
@@ -265,15 +293,20 @@ struct trap_scene {
 // position datagrams every third frame; 4 the walkers with shadows, a car, a net swing and particles;
 // 5 the walkers among busy traps; 6 the busiest frame of 2 with the interface hub in place, a chat
 // line in its log and the top prompt open over the typing dialogue box; 7 the walkers with the
-// computer-entity menu open on its buy list of 19 goods, its amounts box and an action box.
+// computer-entity menu open on its buy list of 19 goods, its amounts box and an action box; 8 the
+// busy traps of 5 with the rock's YES/NO list under id 44 and its question typing again and again;
+// 9 the walkers with the game menu open and the pet box animating, the player standing still.
 void BM_world_frame(benchmark::State& state) {
   const bool with_interface = state.range(0) == 6;
   const bool with_shop = state.range(0) == 7;
+  const bool with_game_menu = state.range(0) == 9;
   const bool scripted = state.range(0) == 1 || state.range(0) == 2 || with_interface;
   const bool busiest = state.range(0) == 2 || with_interface;
   const bool by_datagram = state.range(0) == 3;
   const bool carrying = state.range(0) == 4;
-  const bool with_traps = state.range(0) == 5;
+  const bool with_rock_menu = state.range(0) == 8;
+  const bool with_traps = state.range(0) == 5 || with_rock_menu;
+  const bool with_menu = with_shop || with_game_menu || with_rock_menu;
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
@@ -301,7 +334,7 @@ void BM_world_frame(benchmark::State& state) {
   std::unique_ptr<carried_objects> carried;
   if (carrying) carried = std::make_unique<carried_objects>(walkers);
   constexpr int scripted_id = 21, scripted_row = 64;
-  if (scripted || with_shop) {
+  if (scripted || with_menu) {
     __FONT_NORMAL();
     pixel_kit::write_box_images();
     hub_speech_dialog() = speech_dialog();  // the box outlives a run's pictures: its lines take this run's font
@@ -317,7 +350,7 @@ void BM_world_frame(benchmark::State& state) {
     world->add_entity(scripted_id, walker_product, "scripted", 32, scripted_row);
     world->add_entity(scripted_id + 1, walker_product, "scripted", 32, scripted_row + 32);
   }
-  if (with_shop) {
+  if (with_menu) {
     create_gui();
     connect_toolkit_hooks();
   }
@@ -325,6 +358,7 @@ void BM_world_frame(benchmark::State& state) {
   _core_controller_ core;
   core_controller = &core;
   if (with_shop) open_shop_menu();
+  if (with_game_menu) open_game_menu_and_pet(walkers[0].e.get());
   if (busiest) {
     start_scene_layers();
     core.update(1);
@@ -332,6 +366,7 @@ void BM_world_frame(benchmark::State& state) {
 
   std::unique_ptr<trap_scene> traps;
   if (with_traps) traps = std::make_unique<trap_scene>();
+  if (with_rock_menu) open_rock_menu(traps->rock.get());
 
   hd_timer timer;
   int frame = 0, legs = 0, crumbles = 0;
@@ -339,7 +374,8 @@ void BM_world_frame(benchmark::State& state) {
     hd_timer::_ms = frame++;
     timer.update_syncronizer(0);
     if (!by_datagram) {
-      for (const walker& w : walkers) w.keep_walking();
+      // A walking player would hide the pet box.
+      for (size_t i = with_game_menu ? 1 : 0; i < walkers.size(); ++i) walkers[i].keep_walking();
     } else if (frame % 3 == 0) {
       std::vector<char> datagram = positions(walkers);
       udp_event_loop(datagram.data(), static_cast<int>(datagram.size()));
@@ -354,7 +390,8 @@ void BM_world_frame(benchmark::State& state) {
       traps->keep_busy();
     }
     if (with_interface) gui->_chat_dialog.update(1);  // the frame loop's own step of the chat log
-    if (with_shop) gui->update(1);
+    if (with_rock_menu && !hub_speech_dialog().printing()) open_speech(2, "Break rock?\nIt looks brittle.", 0);
+    if (with_shop || with_rock_menu) gui->update(1);
     update_world(1);
     if (core.running()) core.update(1);
     draw();
@@ -368,6 +405,15 @@ void BM_world_frame(benchmark::State& state) {
   }
   if (traps) state.counters["crumbles"] = crumbles;
   if (with_shop) state.counters["menu_open"] = _gui_::game_dialog::_id == cpu_entity_menu::buy_id;
+  if (with_rock_menu) {
+    const trap_entity_menu* menu = _gui_::d.as<trap_entity_menu>();
+    state.counters["list_open"] = _gui_::game_dialog::_id == trap_entity_menu::obstruction_id && menu &&
+                                  menu->_matrix.running();
+  }
+  if (with_game_menu) {
+    state.counters["menu_open"] = _gui_::game_dialog::_id == game_menu::id;
+    state.counters["pet_box_open"] = gui->_pet_dialog.get() != nullptr;
+  }
   if (with_interface) {
     state.counters["prompt_open"] = prompt_dialog._running;
     state.counters["chat_log_running"] = gui->chat_dialog_running();
@@ -379,11 +425,12 @@ void BM_world_frame(benchmark::State& state) {
   prompt_dialog.exit();
   destroy_gui();
   gui_hooks = default_interface_hooks;
+  cache._data._client_items.clear();
   world->_map.reset();
   world = nullptr;
   player = nullptr;
 }
-BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

@@ -7,25 +7,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <string>
 
+#include "fuzz/fuzz_deliver.h"
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
-#include "fuzz/fuzz_world.h"
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
-#include "gui/toolkit.h"
-#include "norvane/include/packet.h"
-#include "resource_manager.h"
-#include "tests/kit/box_images.h"
 
 namespace {
 
@@ -34,23 +28,12 @@ constexpr int usci = 1001;
 
 // The messages that reach the menu or change what it shows: group 8, the goods and the player's
 // items, the currencies, and the snapshot that can take the character away.
-const char messages[][2] = {{8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6},
-                            {8, 8}, {4, 2}, {3, 10}, {3, 11}, {2, 1}};
+const char messages[][3] = {{8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {8, 4, 0}, {8, 5, 0}, {8, 6, 0},
+                            {8, 8, 0}, {4, 2, 0}, {3, 10, 0}, {3, 11, 0}, {2, 1, 0}};
 const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN};
 const int products[] = {222, 0, 1, 284, 285, -1};
 
-char* fields[NVN_MAX_FRAGMENTS];
 std::unique_ptr<_core_controller_> core;
-
-// A keyword followed by up to 255 fuzzed bytes, which the packet reader splits into fields.
-void deliver(reader& in) {
-  const char* k = messages[in.byte() % std::size(messages)];
-  std::string bytes = {3, k[0], k[1], 0};
-  for (int n = in.byte(); n > 0 && in.size; --n) bytes += static_cast<char>(in.byte());
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
-}
 
 void frame(reader& in) {
   const SDL_Scancode k = keys[in.byte() % std::size(keys)];
@@ -91,16 +74,7 @@ void close_talk() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  if (!start_fuzz_world("glimmerkin_fuzz_cpu_entity_menu")) return 1;
-  resource_manager::init_fonts();
-  pixel_kit::write_box_images();
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
-  core = std::make_unique<_core_controller_>();
-  core_controller = core.get();
+  if (!start_fuzz_hub("glimmerkin_fuzz_cpu_entity_menu", core)) return 1;
   return 0;
 }
 
@@ -109,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   open_talk(in);
   for (int op = 0; op < max_ops && in.size; ++op) {
     if (in.byte() & 1)
-      deliver(in);
+      deliver_fuzzed(in, messages);
     else
       frame(in);
     outgoing_packet().clear();

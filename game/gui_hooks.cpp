@@ -14,6 +14,7 @@ bool no() { return false; }
 int zero() { return 0; }
 void nothing() {}
 void no_int(int) {}
+void no_answer(bool) {}
 void no_text(const char*) {}
 void no_char(char) {}
 void no_speech(const char*, nvn_dir, char) {}
@@ -84,6 +85,7 @@ const interface_hooks default_interface_hooks = {
     .start_pet_dialog = no_pet,
     .start_learn_move_menu = no_text,
     .game_dialog = no_int,
+    .invitation_answer = no_answer,
     .fader_running = no,
     .fader_velocity = zero,
     .set_fade_in = no_char,

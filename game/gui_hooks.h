@@ -72,6 +72,7 @@ struct interface_hooks {
   void (*start_pet_dialog)(entity* companion, int pet);
   void (*start_learn_move_menu)(const char* move);  // the reward menu in the game-dialogue slot
   void (*game_dialog)(int answer);                  // dialog 10: the menu that asked takes the answer
+  void (*invitation_answer)(bool yes);              // the confirm box's answer to another player's invitation
   // The screen fader and the loading screen.
   bool (*fader_running)();
   int (*fader_velocity)();

@@ -184,7 +184,10 @@ void _gui_::game_dialog::start_gui(int id, int z) {
 
 // The layer stays: the menus that queue their id are drawn where the menu before them was.
 void _gui_::game_dialog::take_queued_id(int id) {
-  if (held_route(id)) _id = id;
+  const dialog_route* r = held_route(id);
+  if (!r) return;
+  _id = id;
+  if (r->queued) r->queued(d.get(), id);
 }
 
 void _gui_::game_dialog::close_gui() { _id = 0; }

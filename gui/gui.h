@@ -38,6 +38,8 @@ struct dialog_route {
   void (*input)(void* menu, _player_* player) = nullptr;
   void (*update)(void* menu, int elapsed) = nullptr;
   void (*draw)(void* menu) = nullptr;
+  // Dialogue event 10 has just handed the menu this id.
+  void (*queued)(void* menu, int id) = nullptr;
 };
 
 // The builders of the in-world menus, registered by each menu; each builds into _gui_::d.
@@ -71,6 +73,7 @@ struct interaction_menu_entry {  // the player-to-player menu in _gui_::d
   const std::type_info* kind = nullptr;
   void (*trade_invitation_received)(void* menu, entity* from) = nullptr;
   void (*spar_invitation_received)(void* menu, entity* from) = nullptr;
+  void (*invitation_answered)(void* menu, bool yes) = nullptr;
 };
 struct trade_screen_entry {  // the trade screen in _gui_::s
   const std::type_info* kind = nullptr;
@@ -111,7 +114,8 @@ class _gui_ {
     static int _z;
     static void start_gui(int id, int z);
     static void close_gui();
-    // Dialogue event 10: the menu that queued its own id takes it, while the slot holds that id's kind.
+    // Dialogue event 10: the menu that queued its own id takes it, while the slot holds that id's kind,
+    // and is told.
     static void take_queued_id(int id);
     static void input(_player_* player);
     static void update(int elapsed);

@@ -8,6 +8,13 @@
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/static_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
+#include "gui/menus/game_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/menus/pet_dialog.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/inspect_zav_chip_screen.h"
@@ -20,6 +27,7 @@
 #include "gui/screens/options_screen.h"
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/slots_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "gui/screens/title_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
@@ -65,6 +73,7 @@ void draw_slots_screen() {
 void draw_puzzle_screen() {
   if (puzzle_screen* puzzle = _gui_::s.as<puzzle_screen>()) puzzle->draw();
 }
+void open_recycle_screen(char**) { recycle_screen screen; }
 
 void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::k_for_kesto)] = {open_k_for_kesto_screen, k_for_kesto_screen::input,
@@ -99,6 +108,18 @@ void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::puzzle)] = puzzle;
   _gui_::screens[static_cast<int>(screen_start::tournament)] = puzzle;
   register_item_screen();
+  _gui_::screens[static_cast<int>(screen_start::recycle)] = {open_recycle_screen, recycle_screen::input,
+                                                              recycle_screen::update, recycle_screen::draw};
+}
+
+// The handlers call these only while the recycle screen is open; the reward plays whatever is open.
+void connect_recycle_hooks() {
+  msg_hooks.recycle_load_items = recycle_screen::load_item_vector;
+  msg_hooks.recycle_show_coins = [](int gold, int blue) {
+    recycle_screen::set_gold_charseq(gold);
+    recycle_screen::set_blue_charseq(blue);
+  };
+  msg_hooks.recycle_receive_coins = recycle_screen::receive_coins;
 }
 
 void connect_login_hooks() {
@@ -197,6 +218,9 @@ void connect_message_routes() {
   msg_hooks.start_learn_move = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.start_learn_move_menu = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.game_dialog = _gui_::game_dialog::take_queued_id;
+  gui_hooks.invitation_answer = [](bool yes) {
+    reach(_gui_::d, _gui_::interaction_menu_ops, &interaction_menu_entry::invitation_answered, yes);
+  };
 }
 
 std::unique_ptr<_gui_> the_hub;
@@ -212,9 +236,17 @@ void create_gui() {
   msg_hooks_before = msg_hooks;
   register_screens();
   register_cpu_entity_menu();
+  register_static_entity_menu();
+  register_trap_entity_menu();
+  register_interaction_menu();
+  register_game_menu();
+  register_pet_dialog();
+  register_reward_menu();
+  register_zav_chip_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();
+  connect_recycle_hooks();
 }
 
 void destroy_gui() {

@@ -6,6 +6,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
+#include "game/gui_hooks.h"
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
@@ -118,6 +119,8 @@ void run_menu_conditions(int id) {
     case 8: case 9: s.event_sequence_radio_guy_did_you_know_no(); break;
     case 32: s.talk_to_scientist1_back_yes(); break;
     case 33: s.talk_to_scientist1_back_no(); break;
+    case invitation_yes: gui_hooks.invitation_answer(true); break;
+    case invitation_no: gui_hooks.invitation_answer(false); break;
     default: break;
   }
 }

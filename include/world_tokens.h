@@ -22,7 +22,9 @@ int activate_entryway_world_token(int map, entity* entryway);
 // 1 when a trigger's story took the meeting with e over.
 int check_entity_world_token(entity* e);
 world_token_condition* get_player_world_token(int id);
-// The confirmation menu's answer: the code the asking story gave the chosen entry.
+// The confirmation menu's answer: the code the asking story gave the chosen entry. The player menu
+// asks its invitations with codes of their own, which hand the answer back to it.
+inline constexpr int invitation_yes = 120, invitation_no = 121;
 void run_menu_conditions(int id);
 int check_entity_triggers(entity* e);
 // Appends every condition of token id to the active triggers.

@@ -111,12 +111,16 @@ video_effect* video_effect::push_back(video_effect_event* e) { return insert(e, 
 
 video_effect* video_effect::insert(video_effect_event* e, int pos) {
   if (!e) return this;
-  void* grown = std::realloc(_events, sizeof(video_effect_event*) * (static_cast<size_t>(_events_size) + 1));
-  if (!grown) {
-    free_vfx_event(e);
-    return this;
+  if (_events_size >= _events_capacity) {
+    const int room = std::max(8, _events_size * 2);
+    void* grown = std::realloc(_events, sizeof(video_effect_event*) * static_cast<size_t>(room));
+    if (!grown) {
+      free_vfx_event(e);
+      return this;
+    }
+    _events = static_cast<video_effect_event**>(grown);
+    _events_capacity = room;
   }
-  _events = static_cast<video_effect_event**>(grown);
   pos = std::clamp(pos, 0, _events_size);
   std::memmove(_events + pos + 1, _events + pos, sizeof(video_effect_event*) * static_cast<size_t>(_events_size - pos));
   _events[pos] = e;
@@ -142,6 +146,7 @@ void video_effect::push_front_to_back() {
 void video_effect::clear_events() {
   _events = nullptr;
   _events_size = 0;
+  _events_capacity = 0;
 }
 
 void video_effect::free_events() {

@@ -67,6 +67,7 @@ struct video_effect {
   void* _pattern = nullptr;  // radial_pattern or trail_pattern, by _mask
   video_effect_event** _events = nullptr;
   int _events_size = 0;
+  int _events_capacity = 0;  // the slots _events has room for: a long script grows it by doubling
   overlay* _ol = nullptr;
 
   video_effect() = default;

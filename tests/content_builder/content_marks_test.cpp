@@ -52,4 +52,35 @@ TEST(ContentMarks, TheSpeakerLiesInTheFirstTwoSlotsOnAClearGround) {
   EXPECT_EQ(mail.h, 144);
 }
 
+// The falling coin's turn: eight pictures 24 wide stacked in the image at the heights the coin
+// drop cuts them, each reaching its own top and bottom rows; the symbol is one coin in slot 0 alone.
+TEST(ContentMarks, TheCoinPicturesFillTheirRectanglesAndTheSymbolItsFirstSlot) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const picture coins = read_picture("dialog/coin_mask.bmp");
+  ASSERT_EQ(coins.w, 24);
+  ASSERT_EQ(coins.h, 128);
+  ASSERT_EQ(coins.px.size(), 24u * 128u);
+  const auto row_drawn = [&](int y) {
+    for (int x = 0; x < 24; ++x) {
+      const unsigned char v = static_cast<unsigned char>(coins.px[static_cast<size_t>(y * 24 + x)]);
+      if (v >= slot_0 && v <= slot_3) return true;
+    }
+    return false;
+  };
+  const int heights[8] = {24, 16, 8, 16, 24, 16, 8, 16};
+  int top = 0;
+  for (int h : heights) {
+    EXPECT_TRUE(row_drawn(top)) << "picture at " << top;
+    EXPECT_TRUE(row_drawn(top + h - 1)) << "picture at " << top;
+    top += h;
+  }
+  EXPECT_EQ(coins.values().count(slot_0), 1u) << "the edge takes the first colour";
+  const picture symbol = read_picture("dialog/coin_symbol.bmp");
+  ASSERT_EQ(symbol.px.size(), 64u);
+  std::set<unsigned char> drawn;
+  for (unsigned char v : symbol.values())
+    if (v >= slot_0 && v <= slot_3) drawn.insert(v);
+  EXPECT_EQ(drawn, (std::set<unsigned char>{slot_0}));
+}
+
 }  // namespace

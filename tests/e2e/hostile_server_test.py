@@ -24,16 +24,19 @@ def timed_packets(server):
     return packets
 
 
-def keeps_answering(client, server, until):
-    """From now to the time: the program runs on and its resident memory grows by less than RSS_GROWTH_MB; in the
-    transcript's last LAST seconds the server sent more than two packets a second and most were answered."""
+def memory_bounded(client, seconds):
+    """Watches the program's resident memory for the time: it keeps running and grows less than RSS_GROWTH_MB."""
+    started = time.monotonic()
     baseline = peak = resident_mb(client.process.pid)
-    while time.monotonic() < until and client.process.poll() is None:
+    while time.monotonic() - started < seconds and client.process.poll() is None:
         peak = max(peak, resident_mb(client.process.pid))
         time.sleep(0.25)
     assert client.process.poll() is None, client.output()[-4000:]
     assert peak - baseline < RSS_GROWTH_MB, f"resident memory grew from {baseline:.0f} MB to {peak:.0f} MB"
 
+
+def keeps_answering(server):
+    """In the transcript's last seconds the packets came at their pace and the program answered about each."""
     packets = timed_packets(server)
     end = max(t for t, d in packets if d == "S>C")
     sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
@@ -53,9 +56,10 @@ def hostile_run(binary, credentials):
     client = Client(binary, tcp, udp, env=env, credentials=credentials, settings=settings)
     try:
         assert wait_for(lambda: len(server.client_packets()) >= 1, 20), server.output()
-        started = time.monotonic()
-        time.sleep(min(3.0, SECONDS / 4))
-        keeps_answering(client, server, started + SECONDS - 1)
+        settle = min(3.0, SECONDS / 4)
+        time.sleep(settle)
+        memory_bounded(client, SECONDS - 1 - settle)
+        keeps_answering(server)
         assert not sanitizer_report(client.output()), client.output()[-4000:]
         code = client.terminate()
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"

@@ -134,13 +134,17 @@ def world_window(x, client, server_run):
     return found, origin, log, Walk(x, log, found)
 
 
-def entered_world(x, client, server_run, spawn):
+def entered_world(x, client, server_run, spawn=None):
     """world_window once the remembered log-in is accepted, X, X on the title screen has asked for the world, the
-    player stands at the spawn and the fade-in is over."""
+    player stands at the spawn (by default the start the server reports) and the fade-in is over."""
     found, origin, log, walk = world_window(x, client, server_run)
     assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
     assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
         server_run.output() + client.output()[-2000:]
+    if spawn is None:
+        assert wait_for(lambda: "world level" in server_run.output(), 30), server_run.output()
+        start = re.search(r"world level \d+ at (\d+),(\d+)", server_run.output()).groups()
+        spawn = cell_xy(*(int(v) for v in start))
     assert walk.settled_at(spawn, 30), f"{walk.at()} {server_run.output()}"
     time.sleep(1.0)  # the fade-in
     return found, origin, log, walk

@@ -318,6 +318,7 @@ TEST_F(Hub, TheHousingMenuTakesId28OnLayer0) {
 }
 
 TEST_F(Hub, PetDialoguesAreReleased) {
+  _gui_::pet = pet_dialog_entry();  // the stub's own kind: the registered box's operations must not reach it
   _gui_::pet.make = [](held_object& into, entity*, int) { into.store(pet_stub{}); };
   _gui_::pet.update = [](void* p, int) { ++static_cast<pet_stub*>(p)->updates; };
   _gui_::pet.ended = [](const void* p) { return static_cast<const pet_stub*>(p)->updates >= 3; };

@@ -405,10 +405,11 @@ class Level:
         self.traps = []
         self.ice = None  # (column, row, length): ice from the column rightwards, a wall after it
         self.cast = []  # (column, row, product, second colour or 0, name): the characters the story looks up
+        self.props = []  # the static objects --props places: radio, message board, map, recycler
 
 
 def read_manifest(path):
-    """The level, door, lane, trap, ice and character lines of the content builder's manifest, by map id."""
+    """The level, door, lane, trap, ice, character and prop lines of the content builder's manifest, by map id."""
     levels = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -426,6 +427,8 @@ def read_manifest(path):
                 levels[int(cols[1])].ice = (int(cols[2]), int(cols[3]), int(cols[4]))
             elif cols[0] == "character" and len(cols) >= 7 and int(cols[1]) in levels:
                 levels[int(cols[1])].cast.append((*(int(v) for v in cols[2:6]), cols[6]))
+            elif cols[0] == "prop" and len(cols) >= 6 and int(cols[1]) in levels:
+                levels[int(cols[1])].props.append(Trap(int(cols[2]), int(cols[3]), int(cols[4]), cols[5]))
     return levels
 
 
@@ -438,6 +441,7 @@ OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
 TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's trap lines
+PROP_IDS = 450  # a prop's temporary id is this plus its place among the level's prop lines
 SECRET_DOOR, HOLE, SECRET_DOOR_TARGET = 65, 62, 3
 SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door or a hole before the order: as long as he fades
 DOWN, LEFT, RIGHT = 2, 3, 4
@@ -516,9 +520,13 @@ class World:
         self.tokens = {}
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
-        self.shop = Shop(levels) if getattr(getattr(session, "options", None), "neighbours", False) else None
+        options = getattr(session, "options", None)
+        self.shop = Shop(self) if getattr(options, "neighbours", False) else None
         self.inventory = Inventory()
         self.inventory_sent = not self.SENDS_INVENTORY
+        self.with_props = getattr(options, "props", False)
+        self.recycler = Recycler(self.inventory)
+        self.offers_move = bool(getattr(options, "offer_move", None))
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -528,10 +536,9 @@ class World:
         """Snapshot records of the characters placed on the level besides the walkers and doors."""
         return self.shop.records(level) if self.shop else []
 
-    def level_packet(self, map_id, col, row, direction):
-        """(11,1), the player's own entity (3,1) and the snapshot (2,1) last: the walkers on the lane, an entryway
-        per door and the level's traps."""
-        level = self.levels[map_id]
+    def level_records(self, level):
+        """The level's snapshot records: the walkers on the lane, an entryway per door, the level's traps and its
+        characters."""
         records = []
         if self.lane(level):
             lane_col, lane_row, length = level.lane
@@ -545,7 +552,18 @@ class World:
         for k, trap in enumerate(level.traps):
             records.append(wire.entity_record(TRAP_IDS + k, product=trap.product, x=trap.col * CELL,
                                               y=trap.row * CELL, name=trap.name))
-        records += self.characters(level)
+        return records + self.characters(level)
+
+    def level_ids(self, level):
+        """The temporary ids of the level's records, in their order."""
+        walkers = [temp_id for temp_id, _, _ in WALKERS] if self.lane(level) else []
+        return (walkers + [DOOR_IDS + door.number for door in level.doors] +
+                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []))
+
+    def level_packet(self, map_id, col, row, direction):
+        """(11,1), the player's own entity (3,1) and the snapshot (2,1) of the level's records last."""
+        level = self.levels[map_id]
+        records = self.level_records(level)
         return (wire.new_map(map_id) +
                 wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
                                    self.own_colours) +
@@ -562,9 +580,19 @@ class World:
         print(f"world level {map_id} at {col},{row} facing {direction}", flush=True)
         return self.level_packet(map_id, col, row, direction)
 
+    def props_packet(self, level):
+        """With --props, a second snapshot of the level's props: the level's own packet has no room left for them, and
+        only a map change empties the entities."""
+        records = [wire.entity_record(PROP_IDS + k, product=p.product, x=p.col * CELL, y=p.row * CELL, direction=DOWN,
+                                      name=p.name) for k, p in enumerate(level.props)]
+        return wire.snapshot(records) if self.with_props and records else b""
+
     def order(self, map_id, col, row, direction):
-        """Sends the level and returns the client's answer."""
-        return self.session.exchange(self.order_packet(map_id, col, row, direction))
+        """Sends the level, then its props, and returns the client's answers. With its neighbours map 1's packet
+        passes 1,400 bytes; on loopback one receive still takes it whole, as it takes a flood's."""
+        messages = self.session.exchange(self.order_packet(map_id, col, row, direction), limit=wire.MAX_PACKET)
+        props = self.props_packet(self.level)
+        return messages + self.session.exchange(props) if props else messages
 
     def arrival(self, target, source):
         """The door of the target level that leads back to the source, else the target's spawn."""
@@ -607,9 +635,9 @@ class World:
         return bool(self.fall) and time.monotonic() - self.fall[2] >= SECRET_DOOR_REST
 
     def answer(self, messages):
-        """The reply a client answer calls for: the token list after a token completion; a passage report arms the
-        doors."""
-        reply = b""
+        """The reply a client answer calls for: the token list after a token completion, the inventory, currencies
+        and recycling; a passage report arms the doors."""
+        reply, reward = b"", b""
         for group, number, values in messages:
             if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
                     wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
@@ -626,9 +654,16 @@ class World:
                 reply += contacts_answer(number, values)
             elif (group, number) == (4, 2) or group == 12:
                 reply += self.inventory.answer(group, number, values)
+            elif (group, number) in Recycler.ANSWERED:
+                answered, paid = self.recycler.answer(group, number, values)
+                reply += answered
+                reward = paid or reward
+            elif (group, number) == (4, 4) and self.offers_move:
+                print("moves asked", flush=True)
+                reply += wire.moves(KNOWN_MOVES)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
-        return reply
+        return reply + reward
 
     def entry_asked(self):
         """Whether the last answer asked for the world entry other than by the title screen's (1,5)."""
@@ -659,23 +694,74 @@ def contacts_answer(number, values):
     return wire.contacts((NEW_CONTACT,) + CONTACTS)
 
 
-# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers.
+WORLD_MONEY = (500, 5, 120)  # money, gold, blue
+RECYCLE_PAY = (2, 1)  # gold and blue for an item recycled
+
+
+class Recycler:
+    """The player's coins: (9,15) is answered with the currencies (3,10), and a recycle (9,14) [index] removes the
+    item at that place of the inventory and pays 2 gold and 1 blue, its reward (8,7) following the packet's other
+    answers."""
+    ANSWERED = ((9, 14), (9, 15))
+
+    def __init__(self, inventory):
+        self.inventory = inventory
+        self.money, self.gold, self.blue = WORLD_MONEY
+
+    def answer(self, group, number, values):
+        """(the reply, the reward to send after the packet's other answers)"""
+        if (group, number) == (9, 15):
+            return wire.currencies(self.money, self.gold, self.blue), b""
+        if len(values) != 1 or len(values[0]) != 1:
+            return b"", b""
+        index = values[0][0]
+        print(f"recycle {index}", flush=True)
+        if index >= len(self.inventory.items):
+            return b"", b""
+        del self.inventory.items[index]
+        self.gold += RECYCLE_PAY[0]
+        self.blue += RECYCLE_PAY[1]
+        return b"", wire.recycle_reward(*RECYCLE_PAY)
+
+
+# --offer-move NAME: the move offered (quick 18) a while after the first world entry, and the moves known then.
+OFFER_WAIT = 3.0
+KNOWN_MOVES = ("TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE")
+
+# --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers; a bag on the first
+# free cell left of the start, another player, BERTHOLD1, on the cell below it, and a cat on the first free cell
+# above it.
 SHOPKEEPER_ID, SHOPKEEPER_PRODUCT = 222, 222
+BAG_ID, BAG_PRODUCT = 223, 51
+BERTHOLD_ID, BERTHOLD_PRODUCT, BERTHOLD_NAME = 224, 190, "BERTHOLD1"
+CAT_ID, CAT_PRODUCT = 225, 196
+INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade invitation
+# BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
+# eight tickets.
+BERTHOLD_WALLET = (123456789, BERTHOLD_NAME, 0, 300, BERTHOLD_PRODUCT, 9, 2, 0, 0) + (0,) * 8
 SHOP_MONEY = (500, 5, 120)  # money, gold, blue
 SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
 
 
 class Shop:
-    """The shopkeeper's place and answers: (2,14) on him opens the shop (8,3), (9,15) the currencies, (4,11) the
-    goods, and a purchase (9,17) the currencies and the player's items with the good bought."""
+    """The neighbours' places and answers: (2,14) on the shopkeeper opens the shop (8,3), (9,15) the currencies,
+    (4,11) the goods, and a purchase (9,17) the currencies and the player's items with the good bought; (2,19) on the
+    bag takes it away (a snapshot whose bag record carries (2,13)); (4,8) on BERTHOLD1 his wallet card (4,15), and a
+    second later his trade invitation (quick 10)."""
 
-    def __init__(self, levels):
-        self.levels = levels
+    def __init__(self, world):
+        self.world = world
+        self.levels = world.levels
         self.place = None  # (map id, column, row)
+        self.bag = None  # (column, row) while the bag lies there
+        self.berthold = None  # (column, row)
+        self.cat = None  # (column, row) on the same map
         self.bought = []
+        self.invitation_due = None
+        self.arrival_due = False
 
     def place_beside(self, map_id, col, row):
-        """The first order places him; later levels have no shopkeeper."""
+        """The first order places them and the cat; later levels have none."""
         if self.place:
             return
         level = self.levels[map_id]
@@ -683,24 +769,89 @@ class Shop:
         if level.lane:
             lane_col, lane_row, length = level.lane
             taken |= {(lane_col + k, lane_row) for k in range(length)}
-        col += 1
-        while (col, row) in taken:
-            col += 1
-        self.place = (map_id, col, row)
-        print(f"shopkeeper at {col},{row}", flush=True)
+        right = col + 1
+        while (right, row) in taken:
+            right += 1
+        left = col - 1
+        while (left, row) in taken:
+            left -= 1
+        self.place = (map_id, right, row)
+        self.bag = (left, row)
+        self.berthold = (col, row + 1)
+        self.arrival_due = True
+        print(f"shopkeeper at {right},{row}", flush=True)
+        print(f"bag at {left},{row}", flush=True)
+        print(f"{BERTHOLD_NAME} at {col},{row + 1}", flush=True)
+        cat = row - 1
+        while cat >= 0 and (col, cat) in taken:
+            cat -= 1
+        self.cat = (col, cat)
+        print(f"cat at {col},{cat}", flush=True)
 
     def records(self, level):
+        """The shopkeeper and the cat, in the level's snapshot; the others follow in a snapshot of their own, as the level's
+        packet would otherwise outgrow a small one."""
         if not self.place or self.place[0] != level.id:
             return []
         _, col, row = self.place
+        cat_col, cat_row = self.cat
         return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
-                                   direction=DOWN, name="SHOP")]
+                                   direction=DOWN, name="SHOP"),
+                wire.entity_record(CAT_ID, product=CAT_PRODUCT, x=cat_col * CELL, y=cat_row * CELL, direction=DOWN,
+                                   name="CAT")]
+
+    def kept(self, changed):
+        """Snapshot records of the level's ids other than the changed ones, each of its id alone: kept as it is."""
+        return [wire.entity_record(temp_id) for temp_id in self.world.level_ids(self.world.level)
+                if temp_id not in changed]
+
+    def arrivals(self):
+        """The snapshot that brings the bag and BERTHOLD1."""
+        self.arrival_due = False
+        bag = wire.entity_record(BAG_ID, product=BAG_PRODUCT, x=self.bag[0] * CELL, y=self.bag[1] * CELL, name="BAG")
+        berthold = wire.entity_record(BERTHOLD_ID, product=BERTHOLD_PRODUCT, x=self.berthold[0] * CELL,
+                                      y=self.berthold[1] * CELL, direction=DOWN, name=BERTHOLD_NAME,
+                                      colours4=OWN_COLOURS)
+        return wire.snapshot(self.kept((BAG_ID, BERTHOLD_ID)) + [bag, berthold])
+
+    def bag_taken(self):
+        """The snapshot that removes the bag."""
+        self.bag = None
+        return wire.snapshot(self.kept((BAG_ID,)) + [wire.entity_record(BAG_ID, remove=True)])
+
+    def ids(self, level):
+        """The temporary ids of the neighbours on the level."""
+        if not self.place or self.place[0] != level.id:
+            return []
+        return [SHOPKEEPER_ID, CAT_ID] + ([BAG_ID] if self.bag else []) + [BERTHOLD_ID]
+
+    def due(self):
+        """The bag's and BERTHOLD1's arrival after the level, or his trade invitation once it is due, else None."""
+        if self.arrival_due and self.world.level and self.world.level.id == self.place[0]:
+            return self.arrivals()
+        if self.invitation_due is None or time.monotonic() < self.invitation_due:
+            return None
+        self.invitation_due = None
+        print(f"invitation from {BERTHOLD_NAME}", flush=True)
+        return wire.quick(10, wire.text(str(BERTHOLD_ID)))
 
     def answer(self, group, number, values):
-        if (group, number) == (2, 14) and values and wire.field_int(values[0]) == SHOPKEEPER_ID:
+        asked = wire.field_int(values[0]) if values else None
+        if (group, number) == (2, 19) and asked == BAG_ID and self.bag and self.world.level:
+            print(f"bag picked up {asked}", flush=True)
+            return self.bag_taken()
+        if (group, number) == (4, 3):
+            print("contacts asked", flush=True)
+            return b""
+        if (group, number) == (4, 8) and asked == BERTHOLD_ID:
+            print(f"wallet asked {asked}", flush=True)
+            self.invitation_due = time.monotonic() + INVITATION_WAIT
+            return wire.wallet(*BERTHOLD_WALLET)
+        if (group, number) in ((7, 1), (7, 5)):
+            print(f"invitation {group},{number} from {asked}", flush=True)
+            return b""
+        if (group, number) == (2, 14) and asked == SHOPKEEPER_ID:
             return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
-        if (group, number) == (9, 15):
-            return wire.currencies(*SHOP_MONEY)
         if (group, number) == (4, 11):
             return wire.item_list(4, 2, SHOP_GOODS)
         if (group, number) == (9, 17) and len(values) == 2 and values[1]:
@@ -865,9 +1016,12 @@ def scenario_world(session, start_place=None):
     one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
     its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
     player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
-    same way. A token completion (3,9) is answered with the token list, that token at 1. The contacts asked (4,3) and a
-friend code added (6,1) are answered with the contacts (4,10). With --flood, the first
-    world entry starts the flood of that kind. With --new-player the player mask lacks a character, and the new
+    same way. A token completion (3,9) is answered with the token list, that token at 1. The contacts asked (4,3)
+    and a friend code added (6,1) are answered with the contacts (4,10). The player's inventory answers (4,2), the
+    currencies (9,15), and a recycle (9,14) removes the item and pays 2 gold and 1 blue with its reward (8,7); with
+    --props the manifest's props come in their level's snapshot. With --flood, the first
+    world entry starts the flood of that kind; with --hostile-after, that many seconds after it the server turns to
+    hostile packets, most led by the open screens' messages. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
     level. The exchange after the first world entry sends the player's inventory (3,11), unless a flood runs; (4,2)
     is answered with it as (4,2) and (3,11), and an item's use (12,2), toss (12,1) or wear (12,3) changes it and is
@@ -903,11 +1057,18 @@ def play_world(session, world, start):
     unasked_world = getattr(options, "unasked_world", False)
     answers = LoginAnswers(options)
     login_due = time.monotonic() + LOGIN_WAIT
-    logged_in, world_due, chat_due = False, None, None
+    logged_in, world_due, chat_due, offer_due = False, None, None, None
+    offered_move = getattr(options, "offer_move", None)
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
+    hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
+        if hostile_due is not None and time.monotonic() >= hostile_due:
+            print("hostile sending", flush=True)
+            while session.time_left() > 0:
+                send_hostile(session, screen_hostile_packet(rng))
+            return
         reply, login_sent = b"", False
         for group, number, values in pending:
             answer = answers.answer(group, number, values, session.cid)
@@ -941,14 +1102,24 @@ def play_world(session, world, start):
         elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
             pending = world.order(*start)
             chat_due = time.monotonic() + CHAT_WAIT
+            if offered_move:
+                offer_due = time.monotonic() + OFFER_WAIT
             if flood:
                 flood.arm()
+            if hostile_after is not None:
+                hostile_due = time.monotonic() + hostile_after
         elif not flood and (inventory := world.inventory_due()):
             pending = session.exchange(inventory)
         elif chat_due is not None and time.monotonic() >= chat_due:
             chat_due = None
             print("chat sending", flush=True)
             pending = session.exchange(wire.chat_message(*CHAT_LINE))
+        elif world.shop and (due := world.shop.due()):
+            pending = session.exchange(due)
+        elif offer_due is not None and time.monotonic() >= offer_due:
+            offer_due = None
+            print(f"move offered {offered_move}", flush=True)
+            pending = session.exchange(wire.quick(18, wire.text(offered_move)))
         elif flood and flood.ready():
             pending = flood.send(session)
         else:
@@ -1071,22 +1242,44 @@ def hostile_packet(rng):
     return packet[:1400] or b"\0"
 
 
+# The messages the open screens take, which --hostile-after leads most of its packets with: totals, inventories,
+# goods, a wallet and a reward, and quick messages 10 to 12.
+SCREEN_KEYWORDS = ((3, 10), (3, 11), (4, 2), (4, 10), (8, 7))
+SCREEN_QUICK = (10, 11, 12)
+
+
+def screen_hostile_packet(rng):
+    """A hostile packet, as a rule led by a keyword an open screen takes and followed by random pieces."""
+    pick = rng.random()
+    if pick < 0.6:
+        lead = wire.keyword(*rng.choice(SCREEN_KEYWORDS))
+    elif pick < 0.8:
+        lead = wire.keyword(14, 2, rng.choice(SCREEN_QUICK))
+    else:
+        return hostile_packet(rng)
+    return (lead + hostile_packet(rng))[:1400]
+
+
+def send_hostile(session, packet):
+    """Sends a packet unless it would terminate the client, and takes whatever answer comes within half a second."""
+    if wire.keyword(14, 2, 5) in packet:
+        return
+    session.conn.sendall(packet)
+    session.transcript.add("S>C", packet)
+    ready, _, _ = select.select([session.conn], [], [], 0.5)
+    if ready:
+        data = session.conn.recv(65536)
+        if not data:
+            raise ClientClosed()
+        session.transcript.add("C>S", data)
+
+
 def scenario_hostile(session):
     """Greets, then sends random and malformed packets until the time is up (never a terminate message)."""
     greet(session)
     rng = random.Random(2411)
     while session.time_left() > 0:
-        packet = hostile_packet(rng)
-        if wire.keyword(14, 2, 5) in packet:
-            continue
-        session.conn.sendall(packet)
-        session.transcript.add("S>C", packet)
-        ready, _, _ = select.select([session.conn], [], [], 0.5)
-        if ready:
-            data = session.conn.recv(65536)
-            if not data:
-                raise ClientClosed()
-            session.transcript.add("C>S", data)
+        send_hostile(session, hostile_packet(rng))
 
 
 # A flood of sides updates (10,4), each naming the most fighters a count byte can, every fighter eleven empty
@@ -1302,9 +1495,19 @@ def main(argv=None):
     parser.add_argument("--world-delay", type=float, default=0.0,
                         help="world, story: hold the start level back this many seconds after (1,5)")
     parser.add_argument("--neighbours", action="store_true",
-                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them")
+                        help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them; "
+                             "a bag left of the start, picked up when asked; BERTHOLD1 below the start, whose "
+                             "wallet card is followed by his trade invitation; and a cat above the start")
+    parser.add_argument("--offer-move", metavar="NAME",
+                        help="world: quick 18 offers the move three seconds after the world entry; (4,4) is answered "
+                             "with six known moves in (4,3)")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
+    parser.add_argument("--props", action="store_true",
+                        help="world: the manifest's props (radio, message board, map, recycler) in their level")
+    parser.add_argument("--hostile-after", type=float, metavar="SECONDS",
+                        help="world, traps, story: this long after the first world entry, turn to hostile packets, "
+                             "most led by the open screens' messages")
     parser.add_argument("--flood", choices=FLOOD_KINDS,
                         help=f"world, traps, story: from {FLOOD_SETTLE:g} s after the first world entry, every "
                              f"{FLOOD_PERIOD:g} s a packet of {FLOOD_ITEMS} received items, {FLOOD_MAPS} map changes "

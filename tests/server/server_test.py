@@ -456,6 +456,7 @@ class WorldScenarioTest(unittest.TestCase):
         level = client.until(wire.new_map(1), 6)
         # Right of the start stands a door: he takes the next cell.
         self.assertIn(wire.entity_record(222, product=222, x=8 * 16, y=5 * 16, direction=2, name="SHOP"), level)
+        self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=4 * 16, direction=2, name="CAT"), level)
         goods = wire.item_list(4, 2, [("POTION", 50), ("ROPE", 120), ("LANTERN", 500)])
         cases = [
             (wire.keyword(2, 14) + wire.i32(222), wire.keyword(8, 3)),
@@ -511,6 +512,98 @@ class WorldScenarioTest(unittest.TestCase):
             expected = (listed(4, 2) if sent == wire.keyword(4, 2) else b"") + listed(3, 11)
             client.until(expected, 3)
         self.assertEqual([entry[0] for entry in items], ["CAP", "SCARF", "BOOK", "KEY", "BOOTS"])
+
+    def test_neighbours_place_a_bag_and_berthold1_who_answer_pick_up_and_wallet(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
+        client.until(wire.new_map(1), 6)
+        # After the level, a snapshot of their own: left of the start stands a door, so the bag lies on the cell
+        # beyond it; every record of the level is kept as it stands (its id alone).
+        bag = wire.entity_record(223, product=51, x=4 * 16, y=5 * 16, name="BAG")
+        arrivals = client.until(bag, 3)
+        self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), arrivals)
+        self.assertIn(wire.entity_record(224, product=190, x=6 * 16, y=6 * 16, direction=2, name="BERTHOLD1",
+                                         colours4=server.OWN_COLOURS), arrivals)
+        client.answer_next = wire.i32(7) + wire.keyword(2, 19) + wire.i32(223)
+        client.packet()
+        taken = client.until(wire.entity_record(223, remove=True), 3)
+        # Every other record of the level is kept as it stands: its id alone.
+        self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), taken)
+        client.answer_next = wire.i32(7) + wire.keyword(2, 19) + wire.i32(223)  # gone: nothing more
+        client.packet()
+        client.none_within(wire.keyword(2, 1), 0.5)
+        client.answer_next = wire.i32(7) + wire.keyword(4, 8) + wire.i32(224)
+        client.packet()
+        client.until(wire.keyword(4, 15) + wire.i64(123456789) + wire.text("BERTHOLD1"), 3)
+        asked = time.monotonic()
+        client.until(wire.quick(10, wire.text("224")), 3)
+        self.assertGreaterEqual(time.monotonic() - asked, 0.8)
+
+    def test_props_follow_their_level_in_a_snapshot_of_their_own_only_with_props(self):
+        manifest = MANIFEST + "prop\t1\t9\t3\t19\tRADIO\nprop\t1\t10\t3\t30\tRECYCLER\n"
+        radio = wire.entity_record(450, product=19, x=9 * 16, y=3 * 16, direction=2, name="RADIO")
+        recycler = wire.entity_record(451, product=30, x=10 * 16, y=3 * 16, direction=2, name="RECYCLER")
+        for props in (True, False):
+            with self.subTest(props=props):
+                client, thread, result = self.world(manifest=manifest, unasked_login=True, unasked_world=True,
+                                                    props=props)
+                client.until(wire.new_map(1), 6)
+                if props:
+                    self.assertEqual(client.packet(), wire.snapshot([radio, recycler]))
+                else:
+                    client.none_within(wire.keyword(2, 1), 1.0)
+                client.close()
+                thread.join(timeout=12)
+                self.assertEqual(result.get("code"), 0)
+
+    def test_the_world_answers_its_inventory_and_coins_and_pays_for_a_recycled_item(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
+        client.until(wire.new_map(1), 6)
+        inventory = server.Inventory()  # the list the world keeps, as it starts
+        self.assertEqual([i[1] for i in inventory.items], ["POTION", "CAP", "SCARF", "BOOK", "KEY", "BOOTS", "ROPE"])
+        whole = inventory.answer(4, 2, [])
+        del inventory.items[2]  # the scarf, recycled
+        asked = wire.keyword(4, 2) + wire.keyword(9, 15)
+        cases = [
+            (wire.keyword(4, 2), whole),
+            (wire.keyword(9, 15), wire.currencies(500, 5, 120)),
+            (wire.keyword(9, 14) + wire.byte(2) + asked,
+             inventory.answer(4, 2, []) + wire.currencies(500, 7, 121) + wire.keyword(8, 7) + wire.byte(2) +
+             wire.field([0, 1])),
+            (wire.keyword(9, 14) + wire.byte(99) + wire.keyword(9, 15), wire.currencies(500, 7, 121)),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            self.assertEqual(client.until(answered, 3), answered)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_hostile_after_turns_to_packets_led_by_the_screens_messages(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, hostile_after=0.5)
+        client.until(wire.new_map(1), 6)
+        leads = [wire.keyword(*k) for k in server.SCREEN_KEYWORDS] + \
+                [wire.keyword(14, 2, sub) for sub in server.SCREEN_QUICK]
+        led, end = 0, time.monotonic() + 3.0
+        while time.monotonic() < end:
+            packet = client.packet()
+            led += any(packet.startswith(lead) for lead in leads)
+            self.assertNotIn(wire.keyword(14, 2, 5), packet)
+        self.assertGreater(led, 10)
+
+    def test_offer_move_sends_quick_18_after_the_entry_and_answers_the_moves_asked(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, offer_move="TACKLE")
+        client.until(wire.new_map(1), 6)
+        entered = time.monotonic()
+        offer = wire.quick(18, wire.text("TACKLE"))
+        client.until(offer, 6)
+        self.assertGreaterEqual(time.monotonic() - entered, server.OFFER_WAIT - 0.1, "the offer came too soon")
+        client.answer_next = wire.i32(7) + wire.keyword(4, 4)
+        client.packet()
+        known = wire.moves(["TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE"])
+        client.until(known, 3)
+        self.assertTrue(known.startswith(wire.keyword(4, 3) + wire.byte(6) + wire.byte(1) + wire.text("TACKLE")))
+        client.none_within(offer, 1.0)  # one offer
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)

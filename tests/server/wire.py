@@ -158,6 +158,12 @@ def currencies(money, gold, blue):
     return keyword(3, 10) + i32(money) + i32(gold) + i32(blue)
 
 
+def wallet(friend_code, nickname, mask, money, product, chip_colour, skin_colour, worn_item, chip_item, *tickets):
+    """(4,15): the wallet card of another player; eight tickets."""
+    return (keyword(4, 15) + i64(friend_code) + text(nickname) + byte(mask) + b"".join(
+        i32(v) for v in (money, product, chip_colour, skin_colour, worn_item, chip_item) + tuple(tickets)))
+
+
 def item_list(group, number, items):
     """(4,2) goods or (3,11) the player's items: a one-byte count, then per item its id, kind, name, summary, price,
     coin and one field of type, stack size, stack, mask and coin type. items: (name, price) pairs."""
@@ -177,6 +183,20 @@ def item_record(usci, item_id, name, summary, kind, stack_max, stack, mask):
 def item_records(group, number, records):
     """A (4,2) or (3,11) list of item_record records."""
     return keyword(group, number) + byte(len(records)) + b"".join(records)
+
+
+def recycle_reward(gold, blue):
+    """(8,7): the gold count as a byte, then a field whose second byte is the blue count."""
+    return keyword(8, 7) + byte(gold) + field([0, blue & 0xFF])
+
+
+def moves(names):
+    """(4,3) the player's moves: a one-byte count, then per move its id, name, summary, type letter, most and left
+    points, range and priority."""
+    out = keyword(4, 3) + byte(len(names))
+    for k, name in enumerate(names):
+        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(10) + byte(8) + byte(0)
+    return out
 
 
 def client_entity(temp_id, direction, x, y, nickname, product, wear, colours4):
@@ -259,7 +279,7 @@ CLIENT_VALUE_COUNTS = {
     (2, 14): 1, (2, 19): 1, (2, 24): 3,
     (3, 4): 2, (3, 8): 1, (3, 9): 1,
     (4, 2): 0, (4, 3): 0, (4, 4): 0, (4, 6): 1, (4, 7): 0, (4, 8): 1, (4, 11): 1, (4, 17): 0,
-    (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
+    (9, 14): 1, (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
     (12, 1): 1, (12, 2): 1, (12, 3): 1,
     (14, 4): 2,
     (3, 5): 1, (6, 1): 1, (6, 4): 1, (6, 5): 1, (6, 10): 1,

@@ -104,6 +104,8 @@ class WireTest(unittest.TestCase):
             ("contact codes and an erased position", wire.keyword(6, 4) + wire.i64(123456789012) +
              wire.keyword(6, 10) + wire.byte(2) + wire.keyword(6, 1) + wire.i64(100000000001),
              [(6, 4, [wire.i64(123456789012)[1:]]), (6, 10, [b"\x02"]), (6, 1, [wire.i64(100000000001)[1:]])]),
+            ("a recycle's index", wire.keyword(9, 14) + wire.byte(3) + wire.keyword(4, 2) + wire.keyword(9, 15),
+             [(9, 14, [b"\x03"]), (4, 2, []), (9, 15, [])]),
             ("a cut passage report", wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(80),
              [(14, 3, [b"\x02\0", wire.i32(80)[1:]])]),
             ("item use, toss and wear take their index byte, which may pass the keyword test",

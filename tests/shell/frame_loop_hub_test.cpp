@@ -92,6 +92,8 @@ TEST_F(FrameLoopHub, APetDialogueGetsOneUpdateAFrame) {
   world_kit::world_session w;
   _player_ own;
   player = &own;
+  // A stand-in box of its own kind: none of the registered pet box's operations may reach it.
+  _gui_::pet = pet_dialog_entry();
   _gui_::pet.make = [](held_object& into, entity*, int) { into.store(0); };
   _gui_::pet.update = [](void*, int) { ++pet_updates; };
   gui->start_pet_dialog(nullptr, 1);

@@ -101,6 +101,7 @@ void content_set::write_manifest() {
   text += "# trap\tmap id\tcolumn\trow\tproduct\tname\n";
   text += "# ice\tmap id\tcolumn\trow\tlength (ice cells from the column rightwards, a wall after them)\n";
   text += "# character\tmap id\tcolumn\trow\tproduct\tsecond colour (0: the catalogue's)\tname\n";
+  text += "# prop\tmap id\tcolumn\trow\tproduct\tname\n";
   for (const level_record& l : _levels) {
     std::snprintf(line, sizeof line, "level\t%d\t%s\t%d\t%d\n", l.id, l.file.c_str(), l.spawn_x, l.spawn_y);
     text += line;
@@ -122,6 +123,10 @@ void content_set::write_manifest() {
     for (const level_record::character& c : l.cast) {
       std::snprintf(line, sizeof line, "character\t%d\t%d\t%d\t%d\t%d\t%s\n", l.id, c.x, c.y, c.prod, c.colour,
                     c.name.c_str());
+      text += line;
+    }
+    for (const level_record::prop& p : l.props) {
+      std::snprintf(line, sizeof line, "prop\t%d\t%d\t%d\t%d\t%s\n", l.id, p.x, p.y, p.prod, p.name.c_str());
       text += line;
     }
   }

@@ -44,6 +44,13 @@ struct level_record {
     std::string name;
   };
   std::vector<character> cast = {};
+  // The static objects the server places with --props (radio, board, map, recycler), at 16-pixel
+  // cells; hidden entities, so the map paints them.
+  struct prop {
+    int x, y, prod;
+    std::string name;
+  };
+  std::vector<prop> props = {};
 };
 
 // The content folder being written. Every file goes through add so the manifest lists it.

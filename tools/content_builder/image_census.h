@@ -22,6 +22,7 @@ enum class paint_style {
   outline,   // a one-pixel frame in colour slot 0 around a clear inside
   legs,      // the trousers screen: its background over the pieces the item and crafting screens cut
   dot,       // a small dot in colour slot 0 in its cell's corner, the rest clear: a mark beside text
+  coin,      // coins: the falling coin's eight pictures of a turn, or the coin symbol in colour slot 0
 };
 
 // One picture the program names, relative to the content folder, and how to make it.

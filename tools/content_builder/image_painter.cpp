@@ -490,6 +490,37 @@ void paint_mark(canvas& c, const std::string& name) {
   }
 }
 
+// An ellipse filling w x h at (x, y): its edge in slot 0, the face in slot 2 with a slot-3 shine on
+// its upper left and a slot-1 shade on its lower right.
+void coin_face(canvas& c, int x, int y, int w, int h) {
+  const double rx = w / 2.0, ry = h / 2.0;
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      const double dx = (px + 0.5 - rx) / rx, dy = (py + 0.5 - ry) / ry, d = dx * dx + dy * dy;
+      if (d > 1.0) continue;
+      unsigned char v = mid_dark;
+      if (d > 0.6) v = light;
+      else if (dx + dy < -0.5) v = ink;
+      else if (dx + dy > 0.6) v = mid_light;
+      c.set(x + px, y + py, v);
+    }
+}
+
+// The falling coin's turn: eight pictures 24 wide one above the other, each as high as the coin
+// looks at that angle. The symbol is one coin wholly in slot 0, which its owner tints.
+void paint_coin(canvas& c, const std::string& name) {
+  if (name == "coin_symbol") {
+    c.disc(4, 4, 3, light);
+    return;
+  }
+  constexpr int heights[8] = {24, 16, 8, 16, 24, 16, 8, 16};
+  int y = 0;
+  for (int h : heights) {
+    coin_face(c, 1, y, 22, h);
+    y += h;
+  }
+}
+
 // The trivia card's frame is drawn in silver (slot 0), cool silver (1), bright silver (2) and white
 // (3) on white paper; the ornaments' slot 0 is orange. Border pieces are symmetric across the
 // band, since the right and bottom edges reuse the left and top pieces.
@@ -652,6 +683,9 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::dot:
       paint_dot(c);
+      break;
+    case paint_style::coin:
+      paint_coin(c, name);
       break;
     case paint_style::cells:
       paint_cells(c, e);

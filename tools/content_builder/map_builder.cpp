@@ -91,7 +91,7 @@ unsigned char pick(int x, int y, int seed) {
 constexpr int zone = 1, collision = 2, water = 4, ice_rect = 6, ledge = 7, event = 9, entryway = 12, point = 11;
 
 // Outdoor tiles (world ramps: gray 0..3, greens 7..9, blues 10..12, browns 4..6, reds 13..15).
-enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand };
+enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand, machine };
 
 tile_sheet outdoor_ground(const std::string& folder) {
   tile_sheet s(folder + "/ground.bmp", 8, 2);
@@ -116,6 +116,11 @@ tile_sheet outdoor_ground(const std::string& folder) {
     return 1;
   });
   s.paint(sand, [](int x, int y) -> unsigned char { return (x * 5 + y * 3) % 9 == 0 ? 6 : 4; });
+  // A grey cabinet with a blue screen: the props' quarter tiles.
+  s.paint(machine, [](int x, int y) -> unsigned char {
+    if (x == 0 || x == 7 || y == 0 || y == 7) return 3;
+    return x >= 2 && x <= 5 && y >= 2 && y <= 4 ? 11 : 1;
+  });
   return s;
 }
 
@@ -274,6 +279,18 @@ void add_trap_yard(map_maker& mk, int ground, int sea, level_record& level) {
 
 constexpr int step_up = 1, step_down = 2;
 
+// North-west of the spawn, clear of the houses, the lane and the animated patches: a radio, a
+// message board, a map and a recycler side by side, each with a free cell below to stand on.
+void add_props(map_maker& mk, int ground, level_record& level) {
+  constexpr int x0 = 144, y0 = 90;
+  const level_record::prop props[] = {{x0, y0, 19, "RADIO"}, {x0 + 1, y0, 29, "BOARD"}, {x0 + 2, y0, 27, "3"},
+                                      {x0 + 3, y0, 30, "RECYCLER"}};
+  for (const level_record::prop& p : props) {
+    mk.fill(0, p.x * 2, p.y * 2, 2, 2, mk.gid(ground, machine));
+    level.props.push_back(p);
+  }
+}
+
 // The two places guards turn the player back, in cells. South-west of the pond a trail runs into a
 // forest; its first row is the event rectangle "forest restricted", and the forest guard stands
 // on the trail two rows further in. West of the village a road runs north to a barrier; three
@@ -356,6 +373,7 @@ void build_outdoor(content_set& out, const map_profile& p) {
   for (int k = 0; k < 5; ++k) level.doors.push_back(add_house(mk, ground, 2096 + 80 * k, 1608, row_b[k], k + 7));
   add_trap_yard(mk, ground, sea, level);
   add_guard_posts(mk, ground, level);
+  add_props(mk, ground, level);
   // Along the road between the two rows of houses.
   level.lane_x = 140;
   level.lane_y = 97;

@@ -17,17 +17,16 @@
 #include "gui/menus/cpu_entity_menu.h"
 #include "game/world/world.h"
 #include "norvane/include/packet.h"
-#include "tests/gui/screens/screen_scene.h"
-#include "tests/gui/server_bytes.h"
+#include "tests/gui/menus/menu_scene.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/sequences/queue_record.h"
 
 namespace {
 
+using namespace server_bytes;
+
 constexpr int shopkeeper = 222;
 constexpr int usci = 1001;
-
-using namespace server_bytes;
 
 // An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
 std::string item_list(int group, int number, const std::vector<int>& prices) {
@@ -40,70 +39,23 @@ std::string item_list(int group, int number, const std::vector<int>& prices) {
 std::string goods(const std::vector<int>& prices) { return item_list(4, 2, prices); }
 std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(5) + i32(120); }
 
-
-class CpuEntityMenu : public toolkit::screen_scene {
+class CpuEntityMenu : public toolkit::menu_scene {
  public:
-  std::unique_ptr<entity_kit::entity_world> fixture;
-  std::unique_ptr<world_kit::lent_map> lent;
-  std::unique_ptr<_core_controller_> core;
-  std::shared_ptr<entity> own, keeper;
+  std::shared_ptr<entity> keeper;
 
   void SetUp() override {
-    screen_scene::SetUp();
-    fixture = std::make_unique<entity_kit::entity_world>();
-    lent = std::make_unique<world_kit::lent_map>(fixture->layout);
-    core = std::make_unique<_core_controller_>();
-    core_controller = core.get();
-    own = fixture->place(1, 190, 32, 32);
-    own->_mask[2] |= entity::M2_LOCAL;
-    own->update_dir(nvn_dir::RIGHT);
-    fixture->own._entity = own;
+    menu_scene::SetUp();
     keeper = fixture->place(usci, shopkeeper, 48, 32);
     keeper->update_dir(nvn_dir::DOWN);
-    tcp_dispatch::init_dataset_ptrs();
-    start_hub();
-    // The hub's box lives for the run: it takes this test's font.
-    gui->_speech_dialog = speech_dialog();
   }
   void TearDown() override {
-    screen_scene::TearDown();
-    core_controller = nullptr;
-    core.reset();
-    own.reset();
     keeper.reset();
-    lent.reset();
-    fixture.reset();
-    cache = _cache_();
+    menu_scene::TearDown();
   }
 
   static cpu_entity_menu* menu() { return _gui_::d.as<cpu_entity_menu>(); }
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
-
-  // One frame as the loop runs it: the hub's input with the keys down, the event player, the hub's
-  // update, and the picture drawn on black.
-  void frame(const std::vector<SDL_Scancode>& keys = {}) {
-    tick();
-    for (SDL_Scancode k : keys) press(k);
-    gui->input(player);
-    for (SDL_Scancode k : keys) release(k);
-    core->update(1);
-    gui->update(1);
-    fill_picture({0, 0, 0});
-    _gui_::game_dialog::draw();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  // Frames until the queue has played and the box has typed its text.
-  void settle() {
-    for (int i = 0; i < 600 && (!events.empty() || gui->_speech_dialog.printing()); ++i) frame();
-  }
-  static void receive(const std::string& bytes) {
-    static char* fields[NVN_MAX_FRAGMENTS];
-    const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-    if (count > 0) tcp_dispatch::handle_packets(fields, count);
-    free_packet(fields, count);
-  }
+  // The talk sets no layer of its own: the menu is drawn alone.
+  void draw() override { _gui_::game_dialog::draw(); }
   // Starts the talk and lets its opening play out, the packet emptied.
   void talk() {
     gui->start_cpu_entity_dialog(keeper.get());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/components/speech_dialog.h"
+#include "tests/gui/screens/mail_images.h"
 #include "tests/gui/screens/screen_scene.h"
 
 namespace {
@@ -17,9 +18,7 @@ class MailScreen : public toolkit::screen_scene {
  protected:
   void SetUp() override {
     screen_scene::SetUp();
-    pixel_kit::write_image("dialog/mail_screen.bmp", 160, 144, std::vector<unsigned char>(160 * 144, 1));
-    pixel_kit::write_image("dialog/arrow_right.bmp", 8, 8, std::vector<unsigned char>(64, 3));
-    pixel_kit::write_image("dialog/symbols/kb_x.bmp", 8, 8, std::vector<unsigned char>(64, 1));
+    pixel_kit::write_mail_images();
     write_file(audio_file_paths[25], wav_file(20));
     start_hub();
     _gui_::start_mail_screen(false, slot_table);

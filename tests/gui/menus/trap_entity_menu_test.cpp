@@ -1,0 +1,283 @@
+// The trap menu in the hub's slot: the questions by product, the YES/NO list dialogue event 10
+// shows, the answers on the entity the player faces, the item box and the weed's line, keys one
+// frame each through the input layer, and a hostile server's removals and stray ids.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/entities/entity_static.h"
+#include "game/events/epq.h"
+#include "game/events/event_packer.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/static_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
+#include "tests/gui/menus/menu_scene.h"
+
+namespace {
+
+using namespace server_bytes;
+
+constexpr int item_usci = 600;
+
+// An object that keeps the special actions asked of it.
+struct recorder : entity {
+  std::vector<int> specials;
+  void special(char value) override { specials.push_back(value); }
+};
+
+class TrapMenu : public toolkit::menu_scene {
+ public:
+  std::shared_ptr<entity> object;
+
+  void TearDown() override {
+    object.reset();
+    menu_scene::TearDown();
+  }
+  static trap_entity_menu* menu() { return _gui_::d.as<trap_entity_menu>(); }
+
+  // X facing an object of this product one cell right of the player, through the player's keys.
+  void face(int prod, const char* name = "fixture") {
+    object = world->add_entity(item_usci, prod, name, 48, 32);
+    frame({SDL_SCANCODE_X});
+  }
+  // The menu opened on an object the player faces, as the player's keys open it.
+  std::shared_ptr<recorder> ask(int prod, int opr = 0, nvn_dir dir = nvn_dir::DOWN) {
+    auto r = std::make_shared<recorder>();
+    r->_prod = prod;
+    r->_opr = static_cast<signed char>(opr);
+    r->_dir = dir;
+    r->_target_rect = {48, 32, 16, 16};
+    object = r;
+    gui->start_flexible_entity_dialog(r.get());
+    own->interact(r.get());
+    return r;
+  }
+  // The menu has ended and the player walks again.
+  void expect_walks_again() {
+    settle();
+    EXPECT_EQ(_gui_::game_dialog::_id, 0);
+    EXPECT_FALSE(menu()->_matrix.running());
+    EXPECT_FALSE(menu()->_cfm_box);
+    EXPECT_FALSE(gui->running());
+    frame({SDL_SCANCODE_UP});
+    EXPECT_EQ(own->_dir, nvn_dir::UP);
+  }
+  static std::vector<std::string> queued_texts() {
+    std::vector<std::string> out;
+    for (int i = 0; i < events.size(); ++i)
+      if (events.at(i)._group == 2) out.push_back(std::to_string(events.at(i)._id));
+    return out;
+  }
+};
+
+TEST_F(TrapMenu, RockAsksThenShowsTheYesNoListUnderItsId) {
+  face(60);
+  ASSERT_TRUE(menu());
+  // The question has opened; the wait for its last letter and event 10 follow it.
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+  EXPECT_TRUE(gui->_speech_dialog.printing());
+  EXPECT_EQ(queued_texts(), (std::vector<std::string>{"54", "10"}));
+  settle();
+  frame();
+  EXPECT_EQ(shown_page(), "Break rock?/");
+  EXPECT_EQ(_gui_::game_dialog::_id, 44);
+  EXPECT_EQ(_gui_::game_dialog::_z, 0);
+  EXPECT_EQ(menu()->_matrix.get_rect(), (__nvn_rect<int>{112, 64, 48, 32}));
+  EXPECT_EQ(shown_rows(menu()->_matrix), (std::vector<std::string>{"YES", "NO"}));
+  EXPECT_EQ(menu()->_matrix.get_item_id(), 117);
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(object->_mask[0], 0);  // the rock has begun to crumble
+  expect_walks_again();
+}
+
+TEST_F(TrapMenu, AnswersActOnTheFacedObjectAndEndTheMenu) {
+  struct answer_case {
+    int prod;
+    int id;
+    std::vector<std::vector<SDL_Scancode>> keys;
+    std::vector<int> specials;
+    bool rides = false;
+  };
+  const int facing = nvn_dir::RIGHT, own_dir = nvn_dir::DOWN;
+  const answer_case cases[] = {
+      {60, 44, {{SDL_SCANCODE_X}}, {facing}},
+      {60, 44, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, {0}},
+      {60, 44, {{SDL_SCANCODE_Z}}, {0}},
+      {63, 44, {{SDL_SCANCODE_UP}, {SDL_SCANCODE_UP}, {SDL_SCANCODE_X}}, {facing}},
+      {64, 45, {{SDL_SCANCODE_X}}, {own_dir}},
+      {65, 45, {{SDL_SCANCODE_Z}}, {0}},
+      {69, 44, {{SDL_SCANCODE_X}}, {facing}, true},
+      {69, 44, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, {0}},
+  };
+  for (const answer_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "product " << c.prod << ", " << c.keys.size() << " keys");
+    TearDown();
+    SetUp();
+    const std::shared_ptr<recorder> r = ask(c.prod);
+    settle();
+    EXPECT_EQ(_gui_::game_dialog::_id, c.id);
+    for (const auto& keys : c.keys) frame(keys);
+    EXPECT_EQ(r->specials, c.specials);
+    EXPECT_EQ(own->get_master() == r.get(), c.rides);
+    EXPECT_EQ(own->_opr == entity::OPR_CART_SEAT, c.rides);
+    if (c.rides) {
+      EXPECT_EQ(r->_dir, nvn_dir::LEFT);
+    }
+    if (c.rides) own->_master.reset();
+    if (c.rides) own->_opr = entity::OPR_RUN;
+    expect_walks_again();
+  }
+}
+
+TEST_F(TrapMenu, FruitTreeQuestionsFollowItsState) {
+  struct tree_case {
+    int state;
+    std::string question;
+    int after_yes;  // the tree's state after YES; -1: nothing is asked
+  };
+  const tree_case cases[] = {
+      {55, "Plant seed?/", 56},
+      {58, "Pluck fruit?/", 57},
+      {56, "Seed?/", -1},
+      {57, "Seed?/", -1},
+      {20, "/", -1},
+  };
+  for (const tree_case& c : cases) {
+    SCOPED_TRACE(c.state);
+    TearDown();
+    SetUp();
+    auto tree = std::static_pointer_cast<entity_static>(world->add_entity(700, 40, "tree", 48, 32));
+    tree->set_opr(static_cast<char>(c.state));
+    tree->update(world->_map.get(), 1);
+    object = tree;
+    gui->start_flexible_entity_dialog(tree.get());
+    own->interact(tree.get());
+    EXPECT_EQ(queued_texts().size(), c.after_yes >= 0 ? 3u : c.question == "/" ? 0u : 1u);
+    settle();
+    frame();
+    EXPECT_EQ(shown_page(), c.question);
+    if (c.after_yes < 0) {
+      EXPECT_EQ(_gui_::game_dialog::_id, 0);
+      continue;
+    }
+    EXPECT_EQ(_gui_::game_dialog::_id, 45);
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(tree->fruit_spawn._state, c.after_yes);
+    expect_walks_again();
+  }
+}
+
+TEST_F(TrapMenu, BagAsksOverTheBoxAndYesPicksItUp) {
+  face(51, "bag");
+  ASSERT_TRUE(menu());
+  EXPECT_EQ(_gui_::game_dialog::_id, 70);
+  ASSERT_TRUE(menu()->_cfm_box);
+  EXPECT_EQ(menu()->_cfm_box->_rect._rect, (__nvn_rect<int>{112, 64, 48, 32}));
+  // X while the question types does nothing.
+  frame({SDL_SCANCODE_X});
+  EXPECT_TRUE(gui->_speech_dialog.printing());
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(_gui_::game_dialog::_id, 70);
+  settle();
+  frame();
+  EXPECT_EQ(shown_page(), "Pick up/BAG?");
+  EXPECT_EQ(line_at(128, 72), "YES");
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), hex("03 02 13 00 04 58 02 00 00"));
+  expect_walks_again();
+}
+
+TEST_F(TrapMenu, BagNoAndZPickNothingUp) {
+  for (const std::vector<std::vector<SDL_Scancode>>& keys :
+       {std::vector<std::vector<SDL_Scancode>>{{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
+        std::vector<std::vector<SDL_Scancode>>{{SDL_SCANCODE_Z}}}) {
+    TearDown();
+    SetUp();
+    face(51, "bag");
+    settle();
+    outgoing_packet().clear();
+    for (const auto& k : keys) frame(k);
+    EXPECT_EQ(sent(), "");
+    expect_walks_again();
+  }
+}
+
+TEST_F(TrapMenu, WeedSaysWhyAndTheMenuEndsWithTheLine) {
+  face(61);
+  EXPECT_EQ(_gui_::game_dialog::_id, 70);
+  settle();
+  frame();
+  EXPECT_EQ(shown_page(), "Path obstructed by/weed.");
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), "");
+  expect_walks_again();
+}
+
+// A snapshot (2,1) that keeps the player's entity and removes the bag with tag (2,13).
+std::string removal() {
+  return keyword(2, 1) + byte(2) + keyword(2, 2) + i32(1) + keyword(2, 2) + i32(item_usci) + keyword(2, 13);
+}
+
+TEST_F(TrapMenu, AnObjectRemovedWhileAskedIsActedOnByNobody) {
+  face(51, "bag");
+  settle();
+  receive(removal());
+  object.reset();
+  EXPECT_EQ(world->_entities.size(), 1u);
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), "");
+  expect_walks_again();
+
+  TearDown();
+  SetUp();
+  face(60);
+  settle();
+  receive(removal());
+  object.reset();
+  frame({SDL_SCANCODE_X});
+  expect_walks_again();
+}
+
+TEST_F(TrapMenu, DialogueEventTenReachesOnlyTheTrapMenuWithItsListIds) {
+  struct other_menu_case {
+    int prod;
+    int id;
+  };
+  // Over the object menu and the player menu, 44 changes nothing.
+  for (const other_menu_case& c : {other_menu_case{15, 15}, other_menu_case{190, 99}}) {
+    TearDown();
+    SetUp();
+    object = fixture->place(800, c.prod, 48, 32);
+    if (c.prod == 15)
+      gui->start_static_entity_dialog(object.get());
+    else
+      gui->start_client_to_client_dialog(object.get(), false);
+    const float v = 44;
+    events.dialog(10, &v, 1);
+    settle();
+    EXPECT_EQ(_gui_::game_dialog::_id, c.id);
+    EXPECT_FALSE(menu());
+  }
+  // Ids of the trap menu that show no list end it at the next key, acting on nothing.
+  for (int id : {46, 70, 45}) {
+    TearDown();
+    SetUp();
+    const std::shared_ptr<recorder> r = ask(61);
+    settle();
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(_gui_::game_dialog::_id, 0);
+    const float v = static_cast<float>(id);
+    events.dialog(10, &v, 1);
+    frame();
+    EXPECT_EQ(_gui_::game_dialog::_id, id);
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(r->specials, id == 45 ? std::vector<int>{nvn_dir::DOWN} : std::vector<int>{}) << id;
+    expect_walks_again();
+  }
+}
+
+}  // namespace
