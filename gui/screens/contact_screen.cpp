@@ -29,6 +29,7 @@ std::unique_ptr<dialog_matrix> contact_screen::_menu_dialog;
 dialog_rect contact_screen::_dialog;
 dialog_rect contact_screen::_border;
 std::unique_ptr<cfm_dialog> contact_screen::_cfm_dialog;
+still_frames contact_screen::_still;
 
 namespace {
 
@@ -104,6 +105,7 @@ contact_screen::contact_screen(char**) {
         make_sprite("dialog/symbols/speaker.bmp", 0, 0, 0, 0, 0, {0, 0, cell, cell}, {symbol_x, row_y(r), cell, cell});
   }
   _dialog = dialog_rect({0, 96, picture_width, 48});
+  _still.forget();
   _dialog_text[0] = text_graphic(1, 8, 108, 0, "");
   _dialog_text[1] = text_graphic(1, 8, 124, 0, "");
   refresh_rows();
@@ -323,9 +325,9 @@ void contact_screen::update(int elapsed) {
 void contact_screen::draw() {
   if (_add_contact_osk) return _add_contact_osk->draw();
   const unsigned short* colors = cache._dialog_color;
-  _border.draw(0, 0, colors);
+  const dialog_rect* frames[] = {&_border, &_dialog};
+  _still.draw(frames, 2, colors);
   _instructions_item.draw();
-  _dialog.draw(0, 0, colors);
   if (_timer > rows_shown_at) return;
   if (!contacts().empty()) _cursor.draw(video::_color_surface);
   for (const text_graphic& line : _dialog_text) line.draw(0, 0, colors);

@@ -7,6 +7,7 @@
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/instructions_graphic.h"
 #include "gui/components/on_screen_keyboard.h"
+#include "gui/components/still_frames.h"
 #include "gui/dialog_rect.h"
 #include "shared/player_records.h"
 
@@ -36,6 +37,7 @@ class contact_screen {
   static dialog_rect _dialog;
   static dialog_rect _border;
   static std::unique_ptr<cfm_dialog> _cfm_dialog;
+  static still_frames _still;  // the full-picture frame and the lower box
 
   // The argument is not read. Opening frees what an earlier opening left open.
   explicit contact_screen(char** arg);
