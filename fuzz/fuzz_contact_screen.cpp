@@ -9,36 +9,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_chat.h"
+#include "fuzz/fuzz_deliver.h"
+#include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/loading_screen.h"
-#include "gui/toolkit.h"
-#include "norvane/include/packet.h"
 
 namespace {
 
-constexpr int max_steps = 4;
+using server_bytes::field;
 
+constexpr int max_steps = 4;
+constexpr char list_keyword[1][3] = {{4, 10, 0}};
+
+std::unique_ptr<_core_controller_> core;
 char slots[scratch_slot_count][scratch_slot_size];
 char* slot_table[scratch_slot_count];
-char* fields[NVN_MAX_FRAGMENTS];
 
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,    SDL_SCANCODE_Z,    SDL_SCANCODE_UP,        SDL_SCANCODE_DOWN,
                              SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_W};
 const long long codes[] = {0, 42, 123456789012LL, 999999999999LL, 1000000000000000000LL, -1,
                            -9223372036854775807LL - 1, 9223372036854775807LL};
-
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
 
 std::string take(reader& in, size_t n) {
   std::string s(reinterpret_cast<const char*>(in.data), n < in.size ? n : in.size);
@@ -53,11 +53,9 @@ std::string le(long long v, int n) {
   return b;
 }
 
-// A list of well-formed contacts with fuzzed values, its count byte as it comes; or, now and then,
-// the keyword and bytes of no shape.
-std::string contacts_message(reader& in, uint8_t op) {
-  std::string bytes = field({4, 10, 0});
-  if (op & 0x80) return bytes + take(in, in.byte());
+// A list of well-formed contacts with fuzzed values, its count byte as it comes.
+std::string contacts_message(reader& in) {
+  std::string bytes = server_bytes::keyword(4, 10);
   const uint8_t count = in.byte();
   bytes += field(std::string(1, static_cast<char>(count)));
   for (int i = 0; i < (count & 0x0F) && in.size; ++i) {
@@ -68,12 +66,6 @@ std::string contacts_message(reader& in, uint8_t op) {
              field(std::string(1, static_cast<char>(in.byte())));
   }
   return bytes;
-}
-
-void receive(const std::string& bytes) {
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
 }
 
 void press(uint8_t op) {
@@ -121,17 +113,12 @@ void check() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (silence_stdout() != 0 || !fuzz_video_ready()) return 1;
-  fuzz_box_images();
+  if (!start_fuzz_hub("glimmerkin_fuzz_contact_screen", core)) return 1;
   for (const char* path : {"dialog/arrow_right.bmp", "dialog/symbols/speaker.bmp", "dialog/symbols/kb_bksp.bmp"})
     pixel_kit::write_image(path, 8, 8, std::vector<unsigned char>(64, 2));
   pixel_kit::write_image("font/inst.bmp", 130, 16, std::vector<unsigned char>(130 * 16, 1));
   for (int i = 0; i < scratch_slot_count; ++i) slot_table[i] = slots[i];
   cache._scratch_pad = slot_table;
-  tcp_dispatch::init_dataset_ptrs();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  create_gui();
   return 0;
 }
 
@@ -145,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t op = in.byte();
     if (op & 1)
       press(op);
+    else if (op & 0x80)  // now and then the keyword and bytes of no shape
+      deliver_fuzzed(in, list_keyword);
     else
-      receive(contacts_message(in, op));
+      server_bytes::receive(contacts_message(in));
     if (_gui_::screen::_id == contact_screen::id) _gui_::screen::update(1);
     check();
     if (_gui_::screen::_id != contact_screen::id) break;

@@ -105,7 +105,6 @@ contact_screen::contact_screen(char**) {
         make_sprite("dialog/symbols/speaker.bmp", 0, 0, 0, 0, 0, {0, 0, cell, cell}, {symbol_x, row_y(r), cell, cell});
   }
   _dialog = dialog_rect({0, 96, picture_width, 48});
-  _still.forget();
   _dialog_text[0] = text_graphic(1, 8, 108, 0, "");
   _dialog_text[1] = text_graphic(1, 8, 124, 0, "");
   refresh_rows();

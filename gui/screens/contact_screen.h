@@ -37,7 +37,7 @@ class contact_screen {
   static dialog_rect _dialog;
   static dialog_rect _border;
   static std::unique_ptr<cfm_dialog> _cfm_dialog;
-  static still_frames _still;  // the full-picture frame and the lower box
+  static still_frames _still;  // the full-picture frame and the lower box, the same at every opening
 
   // The argument is not read. Opening frees what an earlier opening left open.
   explicit contact_screen(char** arg);

@@ -1,31 +1,20 @@
-// Frames drawn through their copy give the picture their tiles give: over any ground when the tiles
-// cover it, the ground showing through where they do not, and in the palette's present colours.
+// Frames drawn through their copy give the picture their tiles give over any ground: where they
+// cover it, through their holes, where a colour blends with the ground (drawn tile by tile then),
+// and in the palette's present colours.
 #include "gui/components/still_frames.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "norvane/include/nvn_color_id.h"
 #include "tests/game/draw/drawing_scene.h"
+#include "tests/kit/box_images.h"
 #include "video.h"
 
 namespace {
 
 using drawing::rgb;
-
-constexpr unsigned short colors[4] = {drawing::red_id, drawing::green_id, drawing::blue_id, drawing::white_id};
-
-// The nine squares told apart by slot; with holes, every fifth pixel of the inside is in no slot.
-std::vector<unsigned char> style_image(bool holes) {
-  std::vector<unsigned char> pixels(24 * 24);
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 24; ++x) {
-      const bool edge_x = x < 8 || x >= 16, edge_y = y < 8 || y >= 16;
-      pixels[y * 24 + x] = edge_x && edge_y ? 1 : (edge_x || edge_y ? 2 : 3);
-      if (holes && !edge_x && !edge_y && (y * 24 + x) % 5 == 0) pixels[y * 24 + x] = 0;
-    }
-  return pixels;
-}
 
 std::vector<rgb> picture() {
   std::vector<rgb> shown;
@@ -39,8 +28,13 @@ class StillFrames : public drawing::scene {
   dialog_rect whole, lower;
   still_frames still;
 
+  unsigned short colors[4] = {drawing::red_id, drawing::green_id, drawing::blue_id, drawing::white_id};
+
+  // With holes the corners take the key colour, which leaves them clear.
   void frames_with(bool holes) {
-    for (const char* style : dialog_rect::style_texture) pixel_kit::write_image(style, 24, 24, style_image(holes));
+    colors[0] = holes ? NVN_COLOR_CHROMA_KEY : drawing::red_id;
+    for (const char* style : dialog_rect::style_texture)
+      pixel_kit::write_image(style, 24, 24, pixel_kit::nine_slice_image());
     whole = dialog_rect({0, 0, picture_width, picture_height});
     lower = dialog_rect({0, 96, picture_width, 44});  // not a multiple of the tile: its last row overlaps
   }
@@ -59,22 +53,38 @@ class StillFrames : public drawing::scene {
   }
 };
 
-TEST_F(StillFrames, CoveringFramesComeFromTheCopyOverAnyGround) {
-  frames_with(false);
-  const std::vector<rgb> expected = tiles_over({0, 0, 0});
-  EXPECT_EQ(still_over({200, 10, 10}), expected) << "the first drawing";
-  ASSERT_TRUE(still._picture);
-  EXPECT_TRUE(still._covers);
-  EXPECT_EQ(still_over({10, 200, 10}), expected) << "the copy";
+TEST_F(StillFrames, FramesComeFromTheCopyOverAnyGroundTheirHolesShowingIt) {
+  for (bool holes : {false, true}) {
+    SCOPED_TRACE(holes);
+    frames_with(holes);
+    still = still_frames();
+    std::vector<std::vector<rgb>> shown;
+    for (rgb ground : {rgb{200, 10, 10}, rgb{10, 200, 10}, rgb{0, 0, 0}}) {
+      shown.push_back(still_over(ground));
+      EXPECT_EQ(shown.back(), tiles_over(ground));
+      ASSERT_TRUE(still._picture);
+      EXPECT_TRUE(still._stands_in);
+    }
+    EXPECT_EQ(shown[0] != shown[1], holes) << "the holes show the ground";
+  }
 }
 
-TEST_F(StillFrames, FramesWithHolesAreDrawnTileByTileOverTheGround) {
-  frames_with(true);
-  for (rgb ground : {rgb{200, 10, 10}, rgb{10, 200, 10}}) {
-    EXPECT_EQ(still_over(ground), tiles_over(ground));
-    EXPECT_FALSE(still._covers);
+TEST_F(StillFrames, AColourBlendedWithTheGroundIsDrawnTileByTile) {
+  frames_with(false);
+  const nvn_color kept = palettes[0].get_color(colors[2]);
+  palettes[0].set_color(colors[2], nvn_color(40, 80, 120, 128));
+  std::vector<rgb> shown[2], expected[2];
+  for (int i : {0, 1}) {
+    const rgb ground = i ? rgb{10, 200, 10} : rgb{200, 10, 10};
+    shown[i] = still_over(ground);
+    expected[i] = tiles_over(ground);
   }
-  EXPECT_EQ(pixel_kit::picture_pixel(8 + 5, 8), (rgb{10, 200, 10})) << "a hole shows the ground";
+  const bool stands_in = still._stands_in;
+  palettes[0].set_color(colors[2], kept);
+  EXPECT_FALSE(stands_in);
+  EXPECT_EQ(shown[0], expected[0]);
+  EXPECT_EQ(shown[1], expected[1]);
+  EXPECT_NE(shown[0], shown[1]) << "the inside blends with its ground";
 }
 
 TEST_F(StillFrames, AColourChangedInThePaletteIsDrawnAgain) {
