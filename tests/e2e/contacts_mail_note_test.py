@@ -15,10 +15,10 @@ import sys
 import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
-from hostile_server_test import keeps_answering
+from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_cleanly
 from remembered_login_test import HASH
-from screenshot import save_png
+from screenshot import lit, save_png
 from shop_talk_test import received, sent, tap
 from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
 
@@ -28,23 +28,16 @@ import wire  # noqa: E402
 SHOT = "contacts.png"
 RADIO, BOARD = 19, 29
 UP = 1
-HOSTILE_AFTER = 50  # seconds from the first world entry: the steps before take about 30
+HOSTILE_AFTER = 95  # seconds from the first world entry: the steps before take 60 to 85 under load
 HOSTILE_SECONDS = 10
-SHOWN = 2.0  # seconds for a deferred screen to open: the fade-out, the loading screen and its own build-up
+# Boxes as the picture shows them: the radio's RADIO/MAIL/BACK, the dialogue box, the board's YES/NO, the note's
+# keys, its SIGN/BACK, the banner at the top, the game menu and a named contact's menu.
+RADIO_MENU, SPEECH, BOARD_QUESTION = (96, 56, 64, 40), (0, 104, 160, 40), (112, 64, 48, 32)
+KEYS, SIGN_BOX, BANNER = (8, 64, 144, 64), (104, 24, 56, 32), (0, 0, 160, 32)
+GAME_MENU, CONTACT_MENU = (80, 0, 80, 96), (88, 8, 72, 88)
 # The server's contacts as their rows read: a code alone, a muted code of 13 digits, then named ones.
 ROWS = ("000000000042", "1234567890123", "BOB", "DEE", "EVE")
 BOB_CODE, NEW_CODE = 123456789012, 100000000001
-
-
-def props(content):
-    """The manifest's prop lines of map 1 by product: (column, row)."""
-    found = {}
-    with open(test_server.manifest_path(content), encoding="latin-1") as f:
-        for line in f:
-            cols = line.rstrip("\n").split("\t")
-            if cols[0] == "prop" and len(cols) >= 6 and cols[1] == "1":
-                found[int(cols[4])] = (int(cols[2]), int(cols[3]))
-    return found
 
 
 def marked(shown, x, y, w, h, ground):
@@ -65,52 +58,97 @@ def keys(x, window_id, names, pause=0.2):
         time.sleep(pause)
 
 
-def mail_and_note(x, found, origin, log, walk, start):
-    tap(x, found, "x")
-    time.sleep(1.0)
-    keys(x, found, ("Down", "x"))
-    time.sleep(SHOWN)
-    shown, _ = picture(x.fbdir, origin)
-    ground = shown[100][100]
-    assert marked(shown, 8, 112, 64, 8, ground) > 40, "no \"No mail.\""
-    tap(x, found, "z")
-    time.sleep(SHOWN)
-    shown, _ = picture(x.fbdir, origin)
-    assert marked(shown, 8, 112, 64, 8, shown[100][100]) < 40, "the mail page stayed"
-    tap(x, found, "z")
-    time.sleep(1.0)
+def held_keys(x, window_id, names):
+    """Each key held down for a few frames, so that no frame sees it go down and up at once."""
+    for name in names:
+        x.xdotool("keydown", "--window", window_id, name)
+        time.sleep(0.1)
+        x.xdotool("keyup", "--window", window_id, name)
+        time.sleep(0.2)
 
-    col, row = start
-    walk.hold("Right", cell_xy(col + 1, row))
-    tap(x, found, "Up")
-    before, _ = picture(x.fbdir, origin)
-    keys(x, found, ("x", "x"), pause=1.0)
-    time.sleep(SHOWN)
-    # The keys' first row reads A to I: H is seven keys right of A, I the next.
-    keys(x, found, ["Right"] * 7 + ["x", "Right", "x", "BackSpace", "x"])
+
+def shows(x, origin, check, seconds=8.0):
+    """Takes pictures until one passes the check: that picture, or None when none did in time."""
+    end = time.monotonic() + seconds
+    while True:
+        shown = picture(x.fbdir, origin)[0]
+        if check(shown):
+            return shown
+        if time.monotonic() > end:
+            return None
+        time.sleep(0.1)
+
+
+def ink(shown, box):
+    """The pixels of a box that differ from its most common colour."""
+    x0, y0, w, h = box
+    counts = {}
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            counts[shown[y][x]] = counts.get(shown[y][x], 0) + 1
+    return w * h - max(counts.values())
+
+
+def boxed(shown, box):
+    """Whether a box stands there: most of it black, as a box's ground is, with its words or frame lit."""
+    x0, y0, w, h = box
+    lit_count = sum(lit(shown[y][x]) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+    return 40 < lit_count < w * h // 2
+
+
+def mail_page(shown):
+    """ "No mail." on its line, over the page rather than in the dialogue box's black."""
+    return ink(shown, (8, 112, 64, 8)) > 40 and not boxed(shown, SPEECH)
+
+
+def mail_and_note(x, found, origin, log, walk, below_board):
+    # The menu takes keys once its words have typed out, when its list shows.
+    tap(x, found, "x")
+    assert shows(x, origin, lambda s: boxed(s, RADIO_MENU)), "no radio menu"
+    keys(x, found, ("Down", "x"))
+    assert shows(x, origin, mail_page), "no \"No mail.\""
+    tap(x, found, "z")
+    assert shows(x, origin, lambda s: boxed(s, RADIO_MENU) and not mail_page(s)), "Z did not return to the menu"
     time.sleep(0.5)
+    tap(x, found, "z")
+    assert shows(x, origin, lambda s: not boxed(s, RADIO_MENU) and not boxed(s, SPEECH)), "the radio's menu stayed"
+
+    walk.hold("Right", cell_xy(*below_board))
+    tap(x, found, "Up")
+    tap(x, found, "x")
+    assert shows(x, origin, lambda s: boxed(s, BOARD_QUESTION)), "no YES/NO under \"Leave a message?\""
+    tap(x, found, "x")
+    assert shows(x, origin, lambda s: boxed(s, KEYS)), "no note keyboard"
+    time.sleep(0.5)
+    # The keys' first row reads A to I: H is seven keys right of A, I the next; BACKSPACE goes to END.
+    keys(x, found, ["Right"] * 7 + ["x", "Right", "x", "BackSpace", "x"])
+    assert shows(x, origin, lambda s: boxed(s, SIGN_BOX)), "no SIGN/BACK"
     tap(x, found, "x")  # SIGN
     note = wire.keyword(3, 5) + wire.text("HI")
     assert wait_for(lambda: any(not udp and d == "C>S" and note in data for udp, d, data in log.read()), 5), \
         "no note (3,5) sent"
-    time.sleep(SHOWN)
-    after, _ = picture(x.fbdir, origin)
-    assert sum(after[py][px] != before[py][px] for py in range(0, 24) for px in range(160)) > 100, "no banner"
+    assert shows(x, origin, lambda s: boxed(s, BANNER) and not boxed(s, KEYS)), "no banner over the world"
+    # The banner takes its key once its words have typed out.
+    assert x.press_until(found, "z", lambda: not boxed(picture(x.fbdir, origin)[0], BANNER), 10), "the banner stayed"
+
+
+def rows_shown(shown, lengths):
+    ground = shown[88][130]
+    return [row_length(shown, r, ground) for r in range(len(lengths))] == list(lengths)
 
 
 def contacts(x, found, origin, log):
     tap(x, found, "Escape")
-    time.sleep(1.0)
+    assert shows(x, origin, lambda s: boxed(s, GAME_MENU)), "no game menu"
+    time.sleep(1.0)  # the menu takes keys once it stands
     tap(x, found, "x")
     assert wait_for(lambda: sent(log, 4, 3), 5), "CONTACT asked for no contacts"
     assert wait_for(lambda: received(log, wire.keyword(4, 10)), 5)
-    time.sleep(SHOWN)
-    shown, shot = picture(x.fbdir, origin)
+    shown = shows(x, origin, lambda s: rows_shown(s, [len(t) for t in ROWS]))
+    assert shown, "the rows are not the server's contacts"
     ground = shown[88][130]
-    assert [row_length(shown, r, ground) for r in range(5)] == [len(t) for t in ROWS], \
-        [row_length(shown, r, ground) for r in range(5)]
     assert all(marked(shown, 144, 16 * (r + 1), 8, 8, ground) for r in range(5)), "a speaker symbol is missing"
-    save_png(SHOT, shot)
+    save_png(SHOT, picture(x.fbdir, origin)[1])
 
     # BOB is the third: Down, Down, X opens his menu (CHAT, GROUP, MUTE, ERASE); Down passes over GROUP to MUTE.
     keys(x, found, ("Down", "Down", "x", "Down", "x"))
@@ -120,19 +158,18 @@ def contacts(x, found, origin, log):
     # The keyboard's grid: 1 is the first key of row 3, 0 the last of row 2.
     tap(x, found, "BackSpace")
     time.sleep(0.5)
-    keys(x, found, ["Down"] * 3 + ["x", "Up"] + ["Right"] * 8 + ["x"] * 10 + ["Down"] + ["Left"] * 8 + ["x", "x"])
+    held_keys(x, found, ["Down"] * 3 + ["x", "Up"] + ["Right"] * 8 + ["x"] * 10 + ["Down"] + ["Left"] * 8 + ["x", "x"])
     assert wait_for(lambda: sent(log, 6, 1), 5), "no friend code sent"
     assert sent(log, 6, 1)[0] == [wire.i64(NEW_CODE)[1:]], sent(log, 6, 1)
     assert wait_for(lambda: received(log, wire.text("NEWPAL")), 5), "no list with the new contact"
-    time.sleep(0.5)
-    shown, _ = picture(x.fbdir, origin)
-    assert row_length(shown, 0, shown[88][130]) == len("NEWPAL"), row_length(shown, 0, shown[88][130])
+    assert shows(x, origin, lambda s: rows_shown(s, [len("NEWPAL")])), "NEWPAL is not in the top row"
 
 
 def test_contacts_mail_and_note(binary):
     content = os.path.dirname(os.path.abspath(binary))
-    radio = props(content)[RADIO]
-    start = (radio[0], radio[1] + 1)
+    levels = test_server.read_manifest(test_server.manifest_path(content))
+    radio, board = (next(p for p in levels[1].props if p.product == product) for product in (RADIO, BOARD))
+    start = (radio.col, radio.row + 1)
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=HOSTILE_AFTER + HOSTILE_SECONDS + 30,
                         extra=("--content", content, "--hash", HASH, "--props", "--start",
@@ -149,12 +186,14 @@ def test_contacts_mail_and_note(binary):
         assert walk.settled_at(cell_xy(*start), 30), f"{walk.at()} {server_run.output()}"
         time.sleep(1.0)  # the fade-in
 
-        mail_and_note(x, found, origin, log, walk, start)
+        mail_and_note(x, found, origin, log, walk, (board.col, board.row + 1))
         contacts(x, found, origin, log)
         assert time.monotonic() < entered + HOSTILE_AFTER, "the steps ran into the hostile packets"
         # The hostile packets begin; the program keeps answering while the contact screen stands open.
-        time.sleep(entered + HOSTILE_AFTER + 2 - time.monotonic())
-        keeps_answering(client, server_run, entered + HOSTILE_AFTER + HOSTILE_SECONDS)
+        assert wait_for(lambda: "hostile sending" in server_run.output(),
+                        HOSTILE_AFTER + 5 - (time.monotonic() - entered)), server_run.output()[-2000:]
+        memory_bounded(client, HOSTILE_SECONDS)
+        keeps_answering(server_run)
         ends_cleanly(client, server_run)
 
 
