@@ -4,7 +4,7 @@ the world, the remembered hash logging in at once.
 
 - Mail and note: X on the radio, Down to MAIL, X shows "No mail."; Z returns to the radio's menu and Z closes it.
   One cell right, a tap of Up faces the message board; X, X on YES opens the note: "HI", END and SIGN send the note
-  (3,5), and the banner shows at the top.
+  (3,5), and the banner shows at the top until Z closes it.
 - Contacts: Escape opens the game menu, X on CONTACT asks for the contacts (4,3); the rows show the server's seven.
   MUTE on the named contact sends its code (6,4); BACKSPACE, "100000000001" typed with the arrows and X, then END
   sends (6,1), and the new contact NEWPAL shows in the top row.
