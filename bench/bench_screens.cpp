@@ -17,15 +17,18 @@
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
+#include "globals.h"
 #include "gui/gui.h"
 #include "game/net/account_messages.h"
 #include "game/net/receive_table.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/item_rows.h"
+#include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/map_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
+#include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/radio_screen.h"
@@ -278,6 +281,51 @@ void BM_trade_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_trade_frame)->Unit(benchmark::kMicrosecond);
 
+// The contacts screen revealed over seven contacts, its action menu open on a named contact and the
+// erase confirmation over it: the full-picture frame, the lower box, five rows with their symbols,
+// the menu and the confirm box.
+void BM_contact_screen_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  write_new_character_images();
+  plain("dialog/symbols/speaker.bmp", 8, 8);
+  create_gui();
+  const char* names[] = {"", "", "BOB", "DEE", "EVE", "FAY", "GUS"};
+  for (int i = 0; i < 7; ++i) {
+    contact c;
+    c._usci = i < 2 ? 0 : i;
+    c._friend_code = 123456789012LL + i;
+    std::snprintf(c._name, sizeof c._name, "%s", names[i]);
+    cache._data._contacts.push_back(c);
+  }
+  contact_screen screen(nullptr);
+  for (int i = 0; i < 15; ++i) contact_screen::update(1);
+  key_to<contact_screen>(SDL_SCANCODE_DOWN);
+  key_to<contact_screen>(SDL_SCANCODE_DOWN);
+  key_to<contact_screen>(SDL_SCANCODE_X);
+  for (int i = 0; i < 2; ++i) key_to<contact_screen>(SDL_SCANCODE_DOWN);
+  key_to<contact_screen>(SDL_SCANCODE_X);
+  if (!contact_screen::_cfm_dialog) return state.SkipWithError("no confirmation");
+  nvl::input::clear();
+  standing_frames<contact_screen>(state);
+  contact_screen::close_screen();
+  cache._data._contacts.clear();
+  destroy_gui();
+}
+BENCHMARK(BM_contact_screen_frame)->Unit(benchmark::kMicrosecond);
+
+// The note screen's keyboard with a full row typed, standing while its selector and beam blink.
+void BM_note_keyboard_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  create_gui();
+  note_screen screen;
+  note_screen::_ost = on_screen_keyboard(on_screen_keyboard::COUNTER, note_screen::text_max, "MEET ME AT THE DOCK");
+  standing_frames<note_screen>(state);
+  note_screen::_ost = on_screen_keyboard();
+  destroy_gui();
+}
+BENCHMARK(BM_note_keyboard_frame)->Unit(benchmark::kMicrosecond);
 // The slot machine spinning with its list closed while every part flashes (again as soon as a flash
 // ends), and the puzzle flashing with a piece held: their pictures at the sizes the content gives them.
 void write_game_images() {

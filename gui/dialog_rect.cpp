@@ -61,8 +61,12 @@ void dialog_rect::set_style(char style) {
 void dialog_rect::free() { std::vector<sprite>().swap(_tile); }
 
 void dialog_rect::draw(int x, int y, const unsigned short* colors) const {
+  draw_onto(video::_color_surface, x, y, colors);
+}
+
+void dialog_rect::draw_onto(SDL_Surface* target, int x, int y, const unsigned short* colors) const {
   for (const sprite& tile : _tile)
-    draw_sprite_special_1(&tile, x, y, tile._chart, colors ? colors : tile._swapped_colors, video::_color_surface);
+    draw_sprite_special_1(&tile, x, y, tile._chart, colors ? colors : tile._swapped_colors, target);
 }
 
 void dialog_rect::color_swap(int level) {

@@ -30,5 +30,7 @@ struct dialog_rect {
 
   // Every tile moved by (x, y) in the four colours given, or in its own when colors is null.
   void draw(int x, int y, const unsigned short* colors) const;
+  // The same onto another picture-sized surface.
+  void draw_onto(SDL_Surface* target, int x, int y, const unsigned short* colors) const;
   void color_swap(int level);
 };

@@ -17,12 +17,15 @@
 #include "gui/menus/pet_dialog.h"
 #include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/chat_screen.h"
+#include "gui/screens/contact_screen.h"
 #include "gui/screens/inspect_zav_chip_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/mail_screen.h"
 #include "gui/screens/map_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
+#include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/player_screen.h"
 #include "gui/screens/puzzle_screen.h"
@@ -54,6 +57,9 @@ void open_chat_screen(char** args) { chat_screen screen(args); }
 void open_player_screen(char** args) { player_screen screen(args); }
 void open_wallet_screen(char**) { wallet_screen screen; }
 void open_radio_screen(char**) { radio_screen screen; }
+void open_contact_screen(char** args) { contact_screen screen(args); }
+void open_mail_screen(char**) { mail_screen screen; }
+void open_note_screen(char**) { note_screen screen; }
 void open_inspect_zav_chip_screen(char** args) { inspect_zav_chip_screen screen(args); }
 void open_trivia_screen(char**) { trivia_screen screen; }
 void open_map_screen(char** args) { map_screen screen(args); }
@@ -105,6 +111,13 @@ void register_screens() {
                                                             radio_screen::update, radio_screen::draw};
   msg_hooks.player_screen_refresh = player_screen::refresh_content;
   msg_hooks.wallet_screen_update = wallet_screen::update_wd;
+  _gui_::screens[static_cast<int>(screen_start::contact)] = {open_contact_screen, contact_screen::input,
+                                                              contact_screen::update, contact_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::mail)] = {open_mail_screen, mail_screen::input, mail_screen::update,
+                                                           mail_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::note)] = {open_note_screen, note_screen::input, note_screen::update,
+                                                           note_screen::draw};
+  msg_hooks.contact_screen_refresh = contact_screen::refresh_rows;
   _gui_::screens[static_cast<int>(screen_start::inspect_zav_chip)] = {
       open_inspect_zav_chip_screen, inspect_zav_chip_screen::input, inspect_zav_chip_screen::update,
       inspect_zav_chip_screen::draw};

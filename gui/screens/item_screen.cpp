@@ -11,6 +11,7 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "globals.h"
+#include "gui/components/scrolled_rows.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
@@ -238,21 +239,14 @@ void item_screen::set_dialog_text_special(int code) {
 void item_screen::reset_position() { _cursor_pos = _scroll_pos = 0; }
 
 void item_screen::nav_up() {
-  if (_cursor_pos == 0 && _scroll_pos == 0) return;
-  if (_cursor_pos > 0)
-    --_cursor_pos;
-  else
-    --_scroll_pos;
+  if (!scrolled_rows::step_up(_cursor_pos, _scroll_pos)) return;
   refresh_rows();
   refresh_summary_dialog();
 }
 
 void item_screen::nav_down() {
   if (get_item_index() >= static_cast<int>(get_pocket(_page).size()) - 1) return;
-  if (_cursor_pos < rows - 1)
-    ++_cursor_pos;
-  else
-    ++_scroll_pos;
+  scrolled_rows::step_down(_cursor_pos, _scroll_pos, rows);
   refresh_rows();
   refresh_summary_dialog();
 }

@@ -39,6 +39,19 @@ TEST(ContentMarks, TheRowArrowIsDrawnInTheThirdSlotOnly) {
   for (unsigned char other : {slot_0, slot_1, slot_3}) EXPECT_FALSE(values.count(other)) << int(other);
 }
 
+// The contact screen shows the speaker through its first two slots and hides the other two; the
+// mail screen's page covers the picture.
+TEST(ContentMarks, TheSpeakerLiesInTheFirstTwoSlotsOnAClearGround) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const picture speaker = read_picture("dialog/symbols/speaker.bmp");
+  ASSERT_EQ(speaker.px.size(), 64u);
+  constexpr unsigned char clear = 0x81;  // a transparent pixel as the picture file stores it
+  EXPECT_EQ(speaker.values(), (std::set<unsigned char>{clear, slot_0, slot_1}));
+  const picture mail = read_picture("dialog/mail_screen.bmp");
+  EXPECT_EQ(mail.w, 160);
+  EXPECT_EQ(mail.h, 144);
+}
+
 // The falling coin's turn: eight pictures 24 wide stacked in the image at the heights the coin
 // drop cuts them, each reaching its own top and bottom rows; the symbol is one coin in slot 0 alone.
 TEST(ContentMarks, TheCoinPicturesFillTheirRectanglesAndTheSymbolItsFirstSlot) {

@@ -5,23 +5,14 @@
 #include <vector>
 
 #include "tests/game/draw/drawing_scene.h"
+#include "tests/kit/box_images.h"
 #include "video.h"
 
 namespace {
 
 using drawing::rgb;
 
-// A 24 x 24 style image whose nine squares can be told apart: corners in slot 0, edges in slot 1,
-// the inside in slot 2.
-std::vector<unsigned char> nine_slice_image() {
-  std::vector<unsigned char> pixels(24 * 24);
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 24; ++x) {
-      const bool edge_x = x < 8 || x >= 16, edge_y = y < 8 || y >= 16;
-      pixels[y * 24 + x] = edge_x && edge_y ? 1 : (edge_x || edge_y ? 2 : 3);
-    }
-  return pixels;
-}
+using pixel_kit::nine_slice_image;
 
 class DialogRect : public drawing::scene {
  protected:

@@ -10,6 +10,18 @@
 
 namespace pixel_kit {
 
+// A 24 x 24 frame style whose nine squares can be told apart: corners in slot 0, edges in slot 1,
+// the inside in slot 2.
+inline std::vector<unsigned char> nine_slice_image() {
+  std::vector<unsigned char> pixels(24 * 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const bool edge_x = x < 8 || x >= 16, edge_y = y < 8 || y >= 16;
+      pixels[y * 24 + x] = edge_x && edge_y ? 1 : (edge_x || edge_y ? 2 : 3);
+    }
+  return pixels;
+}
+
 inline void write_box_images() {
   std::vector<unsigned char> font(248 * 144);
   for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<unsigned char>((i / 3) % 2 ? 4 : 0);

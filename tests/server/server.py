@@ -688,6 +688,8 @@ class World:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
             elif records_answer(group, number):
                 reply += records_answer(group, number)
+            elif (group, number) in ((4, 3), (6, 1)):
+                reply += contacts_answer(number, values)
             elif (group, number) == (4, 7) and self.album:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif self.trade and self.trade.takes(group, number):
@@ -779,6 +781,22 @@ class Match:
         world = self.world
         x, y = world.last_position or (world.level.spawn[0] * CELL, world.level.spawn[1] * CELL)
         return world.order(world.level.id, x // CELL, y // CELL, DOWN)
+
+
+# The player's contacts: a code alone, a muted one, and five named, one with a 12-digit code. A friend code added
+# (6,1) comes first in the next list, as NEWPAL.
+CONTACTS = ((0, 42, "", 0), (0, 1234567890123, "", 2), (51, 123456789012, "bob", 0), (52, 7, "dee", 0),
+            (53, 8, "eve", 0), (54, 9, "fay", 0), (55, 10, "gus", 0))
+NEW_CONTACT = (56, 100000000001, "NEWPAL", 0)
+
+
+def contacts_answer(number, values):
+    """(4,3) is answered with the contacts; (6,1) with the new contact before them, saying "contact added CODE"."""
+    if number == 3:
+        print("contacts sent", flush=True)
+        return wire.contacts(CONTACTS)
+    print(f"contact added {wire.field_i64(values[0]) if values else None}", flush=True)
+    return wire.contacts((NEW_CONTACT,) + CONTACTS)
 
 
 WORLD_MONEY = (500, 5, 120)  # money, gold, blue
@@ -1152,9 +1170,10 @@ def scenario_world(session, start_place=None):
     one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
     its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
     player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
-    same way. A token completion (3,9) is answered with the token list, that token at 1. The player's inventory
-    answers (4,2), the currencies (9,15), and a recycle (9,14) removes the item and pays 2 gold and 1 blue with its
-    reward (8,7); with --props the manifest's props come in their level's snapshot. With --flood, the first
+    same way. A token completion (3,9) is answered with the token list, that token at 1. The contacts asked (4,3)
+    and a friend code added (6,1) are answered with the contacts (4,10). The player's inventory answers (4,2), the
+    currencies (9,15), and a recycle (9,14) removes the item and pays 2 gold and 1 blue with its reward (8,7); with
+    --props the manifest's props come in their level's snapshot. With --flood, the first
     world entry starts the flood of that kind; with --hostile-after, that many seconds after it the server turns to
     hostile packets, most led by the open screens' messages. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start

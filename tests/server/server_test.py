@@ -256,6 +256,13 @@ class WorldClient:
                 return data
         self.test.fail(f"no packet with {found.hex(' ')} within {seconds}s")
 
+    def answered(self, cases, seconds):
+        """Each (sent, answer) case: the bytes sent as the next answer, then packets until one holds the answer."""
+        for sent, answer in cases:
+            self.answer_next = wire.i32(7) + sent
+            self.packet()
+            self.until(answer, seconds)
+
     def none_within(self, unwanted, seconds):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -464,10 +471,7 @@ class WorldScenarioTest(unittest.TestCase):
             (wire.keyword(9, 17) + wire.i32(222) + wire.byte(1),
              wire.currencies(500, 5, 120) + wire.item_list(3, 11, [("ROPE", 0)])),
         ]
-        for sent, answered in cases:
-            client.answer_next = wire.i32(7) + sent
-            client.packet()
-            client.until(answered, 3)
+        client.answered(cases, 3)
         client.answer_next = wire.i32(7) + wire.keyword(2, 14) + wire.i32(201)  # a walker: no shop
         client.packet()
         client.none_within(wire.keyword(8, 3), 0.5)
@@ -736,6 +740,21 @@ class WorldScenarioTest(unittest.TestCase):
         client.answer_next = wire.i32(7) + wire.keyword(14, 4) + wire.text(b"\x15")  # no text: no echo
         client.packet()
         client.none_within(wire.keyword(14, 5), 0.5)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_world_answers_the_contacts_and_an_added_code_with_the_list(self):
+        client, thread, result = self.world(unasked_login=True)
+        client.packet()  # the greeting
+        client.until(wire.logged_in(), 4)
+        seven = [(0, 42, "", 0), (0, 1234567890123, "", 2), (51, 123456789012, "bob", 0), (52, 7, "dee", 0),
+                 (53, 8, "eve", 0), (54, 9, "fay", 0), (55, 10, "gus", 0)]
+        cases = [
+            (wire.keyword(4, 3), wire.contacts(seven)),
+            (wire.keyword(6, 1) + wire.i64(100000000001), wire.contacts([(56, 100000000001, "NEWPAL", 0)] + seven)),
+        ]
+        client.answered(cases, 2)
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)

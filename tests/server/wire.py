@@ -93,6 +93,10 @@ def field_int(f):
     return struct.unpack("<i", f[:4].ljust(4, b"\0"))[0]
 
 
+def field_i64(f):
+    return struct.unpack("<q", f[:8].ljust(8, b"\0"))[0]
+
+
 def field_text(f):
     return f.split(b"\0", 1)[0].decode("latin-1")
 
@@ -282,6 +286,12 @@ def world_tokens(tokens):
     return keyword(4, 8) + i32(len(tokens)) + b"".join(i32(t) + byte(s) for t, s in tokens)
 
 
+def contacts(entries):
+    """A contacts message (4,10): the count, then each contact's player id, friend code, name and mask."""
+    return keyword(4, 10) + byte(len(entries)) + b"".join(
+        i32(usci) + i64(code) + text(name) + byte(mask) for usci, code, name, mask in entries)
+
+
 def positions(records):
     """A server-to-client UDP datagram: position records back to back."""
     return b"".join(position_record(*r) for r in records)
@@ -314,6 +324,7 @@ CLIENT_VALUE_COUNTS = {
     (9, 14): 1, (9, 15): 0, (10, 2): 0, (10, 3): 2, (10, 4): 2, (10, 5): 2,
     (12, 1): 1, (12, 2): 1, (12, 3): 1,
     (14, 4): 2,
+    (3, 5): 1, (6, 1): 1, (6, 4): 1, (6, 5): 1, (6, 10): 1,
 }
 ACTION_TOKEN = (14, 3)
 PASSAGE_TOKEN = 2

@@ -76,6 +76,8 @@ class WireTest(unittest.TestCase):
         self.assertEqual(wire.chat_message(62400, "AL", "HI").hex(" "),
                          "03 0e 05 00 04 c0 f3 00 00 03 41 4c 00 03 48 49 00")
         self.assertEqual(wire.received_item("CAP", 4, 2).hex(" "), "03 0c 01 00 04 43 41 50 00 02 04 02")
+        self.assertEqual(wire.contacts([(0, 123456789012, "al", 2)]).hex(" "),
+                         "03 04 0a 00 01 01 04 00 00 00 00 08 14 1a 99 be 1c 00 00 00 03 61 6c 00 01 02")
         self.assertEqual(wire.item_records(3, 11, [wire.item_record(700, 4, "P", "S\nT", 2, 9, 3, 0x10)]).hex(" "),
                          "03 03 0b 00 01 01 04 bc 02 00 00 04 04 00 00 00 02 50 00 04 53 0a 54 00 04 00 00 00 00 "
                          "04 00 00 00 00 05 02 09 03 10 00")
@@ -119,6 +121,11 @@ class WireTest(unittest.TestCase):
             ("an unknown keyword takes fields up to the next keyword", wire.keyword(7, 9) + wire.i32(300) +
              wire.byte(9) + wire.keyword(1, 3), [(7, 9, [wire.i32(300)[1:], b"\x09"]), (1, 3, [])]),
             ("a field before any keyword", wire.byte(200) + wire.keyword(1, 3), [(None, None, [b"\xc8"]), (1, 3, [])]),
+            ("a note whose text passes the keyword test", wire.keyword(3, 5) + wire.text(b"\x06\x04") +
+             wire.keyword(1, 3), [(3, 5, [b"\x06\x04\0"]), (1, 3, [])]),
+            ("contact codes and an erased position", wire.keyword(6, 4) + wire.i64(123456789012) +
+             wire.keyword(6, 10) + wire.byte(2) + wire.keyword(6, 1) + wire.i64(100000000001),
+             [(6, 4, [wire.i64(123456789012)[1:]]), (6, 10, [b"\x02"]), (6, 1, [wire.i64(100000000001)[1:]])]),
             ("a recycle's index", wire.keyword(9, 14) + wire.byte(3) + wire.keyword(4, 2) + wire.keyword(9, 15),
              [(9, 14, [b"\x03"]), (4, 2, []), (9, 15, [])]),
             ("a cut passage report", wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(80),

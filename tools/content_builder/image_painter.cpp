@@ -591,7 +591,18 @@ void paint_scenery(canvas& c, const image_entry& e, const std::string& name) {
 
 // The new character screen tints a mark's background (slot 0) to show which gender is chosen; the
 // mark itself is in slot 1.
+// The contact screen's speaker: the box and cone in the first slot, the sound in the second, on a
+// clear ground, since that screen hides the last two slots.
+void paint_speaker(canvas& c) {
+  c.fill_rect(0, 3, 2, 3, light);
+  c.fill_rect(2, 2, 1, 5, light);
+  c.fill_rect(3, 1, 1, 7, light);
+  c.fill_rect(5, 3, 1, 3, mid_light);
+  c.fill_rect(7, 1, 1, 7, mid_light);
+}
+
 void paint_mark(canvas& c, const std::string& name) {
+  if (name == "speaker") return paint_speaker(c);
   c.fill_rect(0, 0, 8, 8, light);
   if (name == "male") {  // a ring, its arrow to the upper right
     c.ring(3, 4, 2, mid_light);

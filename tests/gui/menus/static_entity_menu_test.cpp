@@ -9,7 +9,9 @@
 #include "game/world/level.h"
 #include "gui/components/screen_fader.h"
 #include "gui/menus/static_entity_menu.h"
+#include "gui/screens/mail_screen.h"
 #include "tests/gui/menus/menu_scene.h"
+#include "tests/gui/screens/mail_images.h"
 
 namespace {
 
@@ -107,14 +109,17 @@ TEST_F(ObjectMenu, RadioAsksForChannelsFadesAndStartsTheRadioScreenWithTheMenuKe
   }
 }
 
-// Without a fade-out the deferred start runs in the same frame's update.
+// Without a fade-out the deferred start runs in the same frame's update; the menu stays under the page.
 TEST_F(ObjectMenu, MailStartsTheMailScreenDeferredAndSendsNothing) {
+  pixel_kit::write_mail_images();
   open(19);
   frame({SDL_SCANCODE_DOWN});
   testing::internal::CaptureStdout();
   frame({SDL_SCANCODE_X});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR\t(start_mail_screen) nothing is registered to open.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(_gui_::screen::_id, mail_screen::id);
   EXPECT_EQ(_gui_::game_dialog::_id, 15);
+  EXPECT_TRUE(menu());
   EXPECT_EQ(sent(), "");
 }
 
