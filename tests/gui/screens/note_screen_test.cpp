@@ -11,7 +11,7 @@
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/screens/keyboard_typing.h"
 #include "tests/gui/screens/screen_scene.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 
