@@ -123,13 +123,10 @@ void __sky__background__effect() {
   const unsigned short e[4] = {sky4, sky_white, sky_white, sky_white};
   const unsigned short f[4] = {sky_white, sky_white, sky_white, sky_white};
   queue_sky_tile(pixels, a, {0, 0, 1, 1}, {0, 0, 160, 32});
-  for (int x = 0; x < 160; x += 8) {
-    queue_sky_tile(gradient, a, {0, 8, 8, 8}, {x, 32, 8, 8});
-    queue_sky_tile(gradient, c, {0, 16, 8, 8}, {x, 40, 8, 8});
-    queue_sky_tile(gradient, d, {0, 16, 8, 8}, {x, 48, 8, 8});
-    queue_sky_tile(gradient, e, {0, 16, 8, 8}, {x, 56, 8, 8});
-    queue_sky_tile(gradient, f, {0, 20, 8, 4}, {x, 64, 8, 4});
-  }
+  const sky_band bands[] = {{gradient, a, {0, 8, 8, 8}, 32, 8},  {gradient, c, {0, 16, 8, 8}, 40, 8},
+                            {gradient, d, {0, 16, 8, 8}, 48, 8}, {gradient, e, {0, 16, 8, 8}, 56, 8},
+                            {gradient, f, {0, 20, 8, 4}, 64, 4}};
+  queue_sky_columns(bands, 5, queue_sky_tile);
 }
 
 void __panning__cloud__large__effect(int x, int y, int update_rate, int dx) {

@@ -34,3 +34,8 @@ icon* full_screen_plate(unsigned short color, int z) {
 void add_step(video_effect* e, __nvn_rect<int> dst, int frames) {
   e->push_back(vfx_event(VEE_DST_RECT, dst))->push_back(vfx_event(VEE_SLEEP, frames));
 }
+
+void queue_sky_columns(const sky_band* bands, int count, tile_queue queue) {
+  for (int x = 0; x < 160; x += 8)
+    for (int i = 0; i < count; ++i) queue(bands[i].image, bands[i].colors, bands[i].src, {x, bands[i].y, 8, bands[i].h});
+}

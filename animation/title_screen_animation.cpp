@@ -1,5 +1,6 @@
 #include "animation/title_screen_animation.h"
 
+#include "animation/scene_kit.h"
 #include "game/draw/icon.h"
 #include "game/draw/patterns.h"
 #include "game/draw/video_effect.h"
@@ -56,14 +57,10 @@ void __title__screen__animation() {
 void __title__screen__background() {
   const unsigned short s0[4] = {G1, 0, 0, 0}, s1[4] = {G1, G2, G3, 0}, s2[4] = {G3, G4, G5, 0},
                        s3[4] = {G4, G5, G6, 0}, s4[4] = {G6, G7, W, 0}, s5[4] = {W, W, 0, 0};
-  for (int x = 0; x < 160; x += 8) {
-    queue_still(pixels, s0, {0, 0, 1, 1}, {x, 0, 8, 64});
-    queue_still(gradient, s1, {0, 0, 8, 8}, {x, 64, 8, 8});
-    queue_still(gradient, s2, {0, 8, 8, 8}, {x, 72, 8, 8});
-    queue_still(gradient, s3, {0, 16, 8, 8}, {x, 80, 8, 8});
-    queue_still(gradient, s4, {0, 24, 8, 8}, {x, 88, 8, 8});
-    queue_still(pixels, s5, {0, 0, 1, 1}, {x, 96, 8, 48});
-  }
+  const sky_band bands[] = {{pixels, s0, {0, 0, 1, 1}, 0, 64},    {gradient, s1, {0, 0, 8, 8}, 64, 8},
+                            {gradient, s2, {0, 8, 8, 8}, 72, 8},  {gradient, s3, {0, 16, 8, 8}, 80, 8},
+                            {gradient, s4, {0, 24, 8, 8}, 88, 8}, {pixels, s5, {0, 0, 1, 1}, 96, 48}};
+  queue_sky_columns(bands, 6, queue_still);
   queue_star_cluster({0, 0, 8, 8}, 32, 0, 0);
   queue_star_cluster({8, 0, 8, 8}, 88, 56, 2);
   queue_star_cluster({16, 0, 8, 8}, 144, 16, 4);
