@@ -21,12 +21,21 @@
 #include "game/net/receive_table.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/item_screen.h"
+#include "gui/screens/map_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/slots_screen.h"
 #include "gui/screens/recycle_screen.h"
+#include "gui/screens/trivia_screen.h"
+#include "bench/tile_screen.h"
+#include "content/trivia_content.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "hd_timer.h"
+#include "norvane/file_formats/tileset.h"
+#include "norvane/include/palette.h"
 #include "input.h"
 #include "norvane/include/packet.h"
 #include "norvane/include/packet_explorer.h"
@@ -350,6 +359,78 @@ void BM_recycle_frame(benchmark::State& state) {
   destroy_gui();
 }
 BENCHMARK(BM_recycle_frame)->Unit(benchmark::kMicrosecond);
+
+// The world map standing open with the player's figure: its map replaced by 40 x 40 tiles in two
+// layers, each tile in the four location-palette entries, so that layer 0's sixteen passes over the
+// 32 x 32-tile window, both layers, the cursor, the figure, the palette writes and the fader clear
+// all run every frame.
+void BM_world_map_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  plain("dialog/map_cursor.bmp", 16, 16);
+  plain("dialog/map/graphics.bmp", 40, 8);
+  anim_content::init_animations();
+  _world_ bench_world;
+  _player_ bench_player;
+  world = &bench_world;
+  player = &bench_player;
+  bench_player._entity = bench_world.add_entity(1, 190, "player", 32, 32);
+  char loc[] = "3", map_id[] = "1";
+  char* args[] = {map_id, loc};
+  create_gui();
+  _gui_::start_map_screen(false, args);
+  map& m = *map_screen::_tilemap->_map;
+  m._w = m._h = 40;
+  m._mask = 5;
+  nvl::nvq::alloc_tiles(m._layers[0], 40, 40);
+  nvl::nvq::alloc_tiles(m._layers[1], 40, 40);
+  nvl::nvq::add_tileset(&m, "bench/world_map.bmp", 4, 4);
+  std::vector<unsigned char> pixels(32 * 32);
+  for (int i = 0; i < 32 * 32; ++i) pixels[i] = static_cast<unsigned char>(1 + (i * 7 + i / 32) % 4);
+  tile_screen::cut_tileset(m._tilesets[0], 32, 32, pixels);
+  nvl::nvq::init_gids(&m);
+  for (int x = 0; x < 40; ++x)
+    for (int y = 0; y < 40; ++y) {
+      m._layers[0][x][y]._id = 1 + (x + y) % 2;
+      m._layers[1][x][y]._id = 3 + (x * 5 + y) % 14;
+    }
+  map_screen::_tilemap->make_source_tiles();
+  map_screen::_loading_timer = 0;
+  syncronizer::_20 = syncronizer::_60 = 1;
+  nvl::input::clear();
+  standing_frames<map_screen>(state);
+  map_screen::free_and_exit();
+  destroy_gui();
+  world = nullptr;
+  player = nullptr;
+}
+BENCHMARK(BM_world_map_frame)->Unit(benchmark::kMicrosecond);
+
+// The trivia album with entry 1's card open over it, scrolled by a line: the card's diploma and
+// texts every frame.
+void BM_trivia_card_frame(benchmark::State& state) {
+  screen_stage stage;
+  if (!stage.session.ok) return state.SkipWithError("no video");
+  plain("dialog/trivia_screen.bmp", 160, 152);
+  plain("dialog/diploma.bmp", 72, 72);
+  plain("dialog/trivia/trivia_log1.bmp", 56, 48);
+  plain("dialog/trivia/trivia_log2.bmp", 56, 48);
+  trivia_content::init_trivia();
+  create_gui();
+  cache._data._tokens = {{4, 1}};
+  _gui_::start_trivia_screen(false, nullptr);
+  trivia_screen::_timer = 0;
+  key_to<trivia_screen>(SDL_SCANCODE_BACKSPACE);
+  for (int i = 0; i < trivia_card::opening_frames; ++i) trivia_screen::update(1);
+  key_to<trivia_screen>(SDL_SCANCODE_DOWN);
+  nvl::input::clear();
+  if (!trivia_screen::_trivia_card) return state.SkipWithError("no card");
+  standing_frames<trivia_screen>(state);
+  trivia_screen::free_and_exit();
+  cache._data._tokens.clear();
+  destroy_gui();
+}
+BENCHMARK(BM_trivia_card_frame)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(6)->Unit(benchmark::kMicrosecond);

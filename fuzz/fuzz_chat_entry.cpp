@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int max_frames = 16;
+constexpr int max_frames = 8;
 
 char slots[scratch_slot_count][scratch_slot_size];
 char* slot_table[scratch_slot_count];

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int max_ops = 128;
+constexpr int max_ops = 16;
 constexpr int usci = 1001;
 
 // The messages that reach the menu or change what it shows: group 8, the goods and the player's

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int max_frames = 32;
+constexpr int max_frames = 8;
 constexpr size_t max_text = 60;
 
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,    SDL_SCANCODE_Z,         SDL_SCANCODE_Q,    SDL_SCANCODE_W,

@@ -19,6 +19,7 @@
 #include "gui/screens/inspect_zav_chip_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/map_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/options_screen.h"
@@ -26,6 +27,7 @@
 #include "gui/screens/slots_screen.h"
 #include "gui/screens/recycle_screen.h"
 #include "gui/screens/title_screen.h"
+#include "gui/screens/trivia_screen.h"
 
 // Every screen and menu that exists registers here with the hub: its id, how it opens and its
 // operations. The hooks of the world, the event player and the message handlers then reach the hub.
@@ -45,6 +47,8 @@ void open_name_screen(char**) { name_screen screen; }
 void open_options_screen(char** args) { options_screen screen(args); }
 void open_chat_screen(char** args) { chat_screen screen(args); }
 void open_inspect_zav_chip_screen(char** args) { inspect_zav_chip_screen screen(args); }
+void open_trivia_screen(char**) { trivia_screen screen; }
+void open_map_screen(char** args) { map_screen screen(args); }
 
 // The instance screens live in _gui_::s; their operations reach the object while the slot holds it.
 void open_slots_screen(char**) { _gui_::s.store(slots_screen()); }
@@ -94,6 +98,10 @@ void register_screens() {
                                draw_puzzle_screen};
   _gui_::screens[static_cast<int>(screen_start::puzzle)] = puzzle;
   _gui_::screens[static_cast<int>(screen_start::tournament)] = puzzle;
+  _gui_::screens[static_cast<int>(screen_start::trivia)] = {open_trivia_screen, trivia_screen::input,
+                                                             trivia_screen::update, trivia_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::map)] = {open_map_screen, map_screen::input, map_screen::update,
+                                                          map_screen::draw};
   register_item_screen();
   _gui_::screens[static_cast<int>(screen_start::recycle)] = {open_recycle_screen, recycle_screen::input,
                                                               recycle_screen::update, recycle_screen::draw};

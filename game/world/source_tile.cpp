@@ -176,11 +176,19 @@ void source_tile_lists::draw_layer(const map* m, int layer, __nvn_rect<int> wind
   const int left = window._x < 0 ? 0 : window._x, top = window._y < 0 ? 0 : window._y;
   const int right = window._w > m->_w ? m->_w : window._w, bottom = window._h > m->_h ? m->_h : window._h;
   gid** cells = m->_layers[layer];
-  for (int row = top; row < bottom; ++row)
+  // Tiles wholly off the picture draw nothing: the world map's water passes lie mostly outside it.
+  const SDL_Surface* picture = video::_color_surface;
+  const int pw = picture ? picture->w : 0, ph = picture ? picture->h : 0;
+  for (int row = top; row < bottom; ++row) {
+    const int ty = y + row * 8;
+    if (ty <= -8 || ty >= ph) continue;
     for (int col = left; col < right; ++col) {
+      const int tx = x + col * 8;
+      if (tx <= -8 || tx >= pw) continue;
       const source_tile* t = drawable(cells[col][row]._id);
-      if (t && (kind == 0 || kind == t->_flag)) t->draw({x + col * 8, y + row * 8, 8, 8});
+      if (t && (kind == 0 || kind == t->_flag)) t->draw({tx, ty, 8, 8});
     }
+  }
 }
 
 void build_source_tiles(const map* m) {

@@ -70,3 +70,63 @@ TEST(ContentViews, ThePieceMaskIsAnOutlineInTheFirstSlot) {
 }
 
 }  // namespace
+
+using built_content::disk_name;
+using built_content::image;
+using built_content::read_image;
+using built_content::read_map;
+
+// The album's sheet, frame and the map view's pictures: what the two views cut from them.
+TEST(ContentViews, TheAlbumsSheetHoldsItsPiecesAndTheFrameIsOpen) {
+  const image sheet = read_image("dialog/trivia_screen.bmp");
+  ASSERT_EQ(sheet.w, 160);
+  ASSERT_EQ(sheet.h, 152);
+  auto lit = [](const image& p, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) n += p.px[static_cast<size_t>(j * p.w + i)] >= 1 && p.px[static_cast<size_t>(j * p.w + i)] <= 4;
+    return n;
+  };
+  struct piece {
+    const char* what;
+    int x, y, w, h;
+  };
+  for (const piece& p : {piece{"flower", 8, 64, 16, 16}, piece{"flower", 16, 88, 16, 16}, piece{"strip", 8, 112, 48, 8},
+                         piece{"strip", 8, 120, 48, 8}, piece{"back label", 22, 136, 20, 8},
+                         piece{"view label", 111, 136, 21, 8}, piece{"borders", 8, 144, 136, 8},
+                         piece{"knob", 0, 144, 8, 8}})
+    EXPECT_GT(lit(sheet, p.x, p.y, p.w, p.h), 0) << p.what;
+  // The album's black titles and arrow stand on white: slot 4 behind the whole list.
+  for (int y = 16; y < 120; ++y)
+    for (int x = 64; x < 144; ++x) ASSERT_EQ(sheet.px[static_cast<size_t>(y * sheet.w + x)], 4) << x << "," << y;
+  const image frame = read_image("dialog/picture/black_bars.bmp");
+  ASSERT_EQ(frame.w, 56);
+  EXPECT_EQ(lit(frame, 1, 1, 54, 46), 0) << "the picture shows through";
+  EXPECT_GT(lit(frame, 0, 0, 56, 1), 0);
+  const image cursor = read_image("dialog/map_cursor.bmp");
+  ASSERT_EQ(cursor.w, 16);
+  for (char slot = 1; slot <= 4; ++slot)
+    EXPECT_NE(cursor.px.find(slot), std::string::npos) << "slot " << int(slot);
+  const image arrows = read_image("dialog/map/graphics.bmp");
+  ASSERT_EQ(arrows.w, 40);
+  EXPECT_GT(lit(arrows, 32, 0, 8, 4), 0) << "up";
+  EXPECT_GT(lit(arrows, 32, 4, 8, 4), 0) << "down";
+}
+
+TEST(ContentViews, TheWorldMapHasWaterOnLayerZeroAndTownsOnLayerOne) {
+  const std::unique_ptr<map> m = read_map(disk_name("tilemap/map.nvq"));
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(m->_w, 20);
+  ASSERT_GE(m->_h, 18);
+  ASSERT_TRUE(m->has_second_layer());
+  const int a = m->_layers[0][0][0]._id, b = m->_layers[0][1][0]._id;
+  EXPECT_NE(a, b);
+  for (int y = 0; y < m->_h; ++y)
+    for (int x = 0; x < m->_w; ++x) ASSERT_EQ(m->_layers[0][x][y]._id, (x + y) % 2 ? b : a) << x << "," << y;
+  EXPECT_EQ(m->_layers[1][0][0]._id, 0) << "the sea is left to layer 0";
+  const int town = m->_layers[1][4][8]._id;  // Broomlog City at (32, 64)
+  EXPECT_GT(town, 0);
+  for (auto [x, y] : {std::pair{56, 40}, {48, 24}, {32, 24}, {56, 64}, {56, 120}, {80, 112}, {80, 40}, {104, 64},
+                      {128, 80}})
+    EXPECT_EQ(m->_layers[1][x / 8][y / 8]._id, town) << x << "," << y;
+}

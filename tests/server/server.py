@@ -471,6 +471,9 @@ ITEM_IDS = 700  # the items' own ids, by their first place in the list
 WORN = 0x08
 STACK, MASK = 5, 7  # places in a kept item: its id, then the fields of INVENTORY
 ITEM_ACTIONS = {(12, 2): "use", (12, 1): "toss", (12, 3): "wear"}
+# --album: the trivia album in the inventory, and the two tokens at status 1 that collect entries 1 and 4.
+ALBUM_ITEM = ("TRIVIA", "", 5, 76, 1, 1, 0)
+ALBUM_TOKENS = {4: 1, 9: 1}
 
 
 class Inventory:
@@ -478,8 +481,9 @@ class Inventory:
     (removing it at 0), a toss (12,1) removes it and a wear (12,3) flips its mask 0x08, each answered with the new
     (3,11). An index past the list changes nothing and is still answered."""
 
-    def __init__(self):
-        self.items = [[ITEM_IDS + k, *entry] for k, entry in enumerate(INVENTORY)]
+    def __init__(self, album=False):
+        entries = INVENTORY + ((ALBUM_ITEM,) if album else ())
+        self.items = [[ITEM_IDS + k, *entry] for k, entry in enumerate(entries)]
 
     def listed(self, group, number):
         records = [wire.item_record(usci, item_id, name, summary, kind, stack_max, stack, mask)
@@ -522,7 +526,10 @@ class World:
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
         options = getattr(session, "options", None)
         self.shop = Shop(self) if getattr(options, "neighbours", False) else None
-        self.inventory = Inventory()
+        self.album = getattr(options, "album", False)
+        if self.album:
+            self.tokens.update(ALBUM_TOKENS)
+        self.inventory = Inventory(self.album)
         self.inventory_sent = not self.SENDS_INVENTORY
         self.with_props = getattr(options, "props", False)
         self.recycler = Recycler(self.inventory)
@@ -650,6 +657,8 @@ class World:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (14, 4) and len(values) == 2:
                 reply += wire.chat_message(*ECHO, values[1].split(b"\0", 1)[0])
+            elif (group, number) == (4, 7) and self.album:
+                reply += wire.world_tokens(sorted(self.tokens.items()))
             elif (group, number) == (4, 2) or group == 12:
                 reply += self.inventory.answer(group, number, values)
             elif (group, number) in Recycler.ANSWERED:
@@ -673,7 +682,8 @@ class World:
         if self.level is None or self.inventory_sent:
             return None
         self.inventory_sent = True
-        return self.inventory.listed(3, 11)
+        tokens = wire.world_tokens(sorted(self.tokens.items())) if self.album else b""
+        return self.inventory.listed(3, 11) + tokens
 
 
 WORLD_MONEY = (500, 5, 120)  # money, gold, blue
@@ -1224,8 +1234,8 @@ def hostile_packet(rng):
 
 
 # The messages the open screens take, which --hostile-after leads most of its packets with: totals, inventories,
-# goods, a wallet and a reward, and quick messages 10 to 12.
-SCREEN_KEYWORDS = ((3, 10), (3, 11), (4, 2), (4, 10), (8, 7))
+# goods, a wallet, a reward and the world tokens the trivia album lists, and quick messages 10 to 12.
+SCREEN_KEYWORDS = ((3, 10), (3, 11), (4, 2), (4, 10), (8, 7), (4, 8))
 SCREEN_QUICK = (10, 11, 12)
 
 
@@ -1479,6 +1489,9 @@ def main(argv=None):
                         help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them; "
                              "a bag left of the start, picked up when asked; BERTHOLD1 below the start, whose "
                              "wallet card is followed by his trade invitation; and a cat above the start")
+    parser.add_argument("--album", action="store_true",
+                        help="world: the trivia album (type 5, id 76) in the inventory; tokens 4 and 9 at status 1 "
+                             "sent at entry and kept in the (3,9) answers, and (4,7) answered with the same (4,8)")
     parser.add_argument("--offer-move", metavar="NAME",
                         help="world: quick 18 offers the move three seconds after the world entry; (4,4) is answered "
                              "with six known moves in (4,3)")

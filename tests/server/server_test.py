@@ -509,6 +509,35 @@ class WorldScenarioTest(unittest.TestCase):
             client.until(expected, 3)
         self.assertEqual([entry[0] for entry in items], ["CAP", "SCARF", "BOOK", "KEY", "BOOTS"])
 
+    def test_album_lists_the_album_item_and_sends_answers_and_keeps_tokens_4_and_9(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, album=True)
+        client.until(wire.new_map(1), 6)
+        album = wire.world_tokens([(4, 1), (9, 1)])
+        entry = client.packet()  # the exchange after the first entry: the inventory, then the tokens
+        self.assertTrue(entry.endswith(album), entry)
+        self.assertIn(wire.item_record(707, 76, "TRIVIA", "", 5, 1, 1, 0), entry)
+        cases = [(wire.keyword(4, 7), album),
+                 (wire.keyword(3, 9) + wire.i32(2) + wire.byte(1), wire.world_tokens([(2, 1), (4, 1), (9, 1)])),
+                 (wire.keyword(4, 7), wire.world_tokens([(2, 1), (4, 1), (9, 1)]))]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            client.until(answered, 3)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
+    def test_without_album_4_7_is_not_answered_and_no_tokens_come_at_entry(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True)
+        client.until(wire.new_map(1), 6)
+        self.assertNotIn(wire.keyword(4, 8), client.packet())
+        client.answer_next = wire.i32(7) + wire.keyword(4, 7)
+        client.packet()
+        client.none_within(wire.keyword(4, 8), 0.5)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_neighbours_place_a_bag_and_berthold1_who_answer_pick_up_and_wallet(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
         client.until(wire.new_map(1), 6)

@@ -50,7 +50,7 @@ constexpr image_group groups[] = {
     {"dialog/dots/", 8, 8, 0, 0, ps::dot, "dot"},
     {"dialog/map/", 40, 8, 8, 8, ps::cells, "graphics"},
     {"dialog/meta/", 6, 6, 0, 0, ps::cursor, "meta_selector"},
-    {"dialog/picture/", 56, 48, 0, 0, ps::cells, "black_bars"},
+    {"dialog/picture/", 56, 48, 0, 0, ps::outline, "black_bars"},
     {"dialog/puzzle/", 160, 144, 0, 0, ps::screen, "background"},
     {"dialog/puzzle/", 96, 24, 24, 24, ps::cells, "interface"},
     {"dialog/puzzle/", 96, 96, 24, 24, ps::cells, "invasion_puzzle"},

@@ -207,6 +207,22 @@ void paint_cursor(canvas& c) {
     }
 }
 
+// The world map's cursor: an L in each 8 x 8 corner cell using all four colour slots, since the map
+// view draws it in chart 1's entries 1-4.
+void paint_map_cursor(canvas& c) {
+  for (int x : {0, 15})
+    for (int y : {0, 15}) {
+      const int dx = x == 0 ? 1 : -1, dy = y == 0 ? 1 : -1;
+      for (int k = 0; k < 6; ++k) {
+        const unsigned char outer = k < 2 ? light : ink;
+        c.set(x + dx * k, y, outer);
+        c.set(x, y + dy * k, outer);
+        c.set(x + dx * k, y + dy, k % 2 ? mid_light : mid_dark);
+        c.set(x + dx, y + dy * k, k % 2 ? mid_light : mid_dark);
+      }
+    }
+}
+
 // The on-screen keyboard's selector: brackets round one key at (0, 0); for the wide SHIFT key its
 // left end at (8, 0) and its right end, twice as wide, at (0, 8).
 void paint_keyboard_selector(canvas& c) {
@@ -223,6 +239,40 @@ void paint_keyboard_selector(canvas& c) {
   corner(8, 7, 1, -1);
   corner(15, 8, -1, 1);
   corner(15, 15, -1, -1);
+}
+
+// A flower of four petals round a heart, in a 16 x 16 cell.
+void flower(canvas& c, int x, int y) {
+  for (auto [dx, dy] : {std::pair{0, -4}, {4, 0}, {0, 4}, {-4, 0}}) {
+    c.disc(x + 8 + dx, y + 8 + dy, 3, mid_light);
+    c.ring(x + 8 + dx, y + 8 + dy, 3, mid_dark);
+  }
+  c.disc(x + 8, y + 8, 2, ink);
+}
+
+// The trivia album's sheet: two flowers and two strips for its decorations, the English button
+// labels in the picture's own row and, in the strip below it, the button borders with the Swedish
+// labels inside; the scroll knob at (0, 144).
+void paint_trivia_sheet(canvas& c) {
+  // The album draws its titles and arrow in black: the list stands on white (slot 3) from the arrow's
+  // column to the knob's.
+  c.fill_rect(64, 12, 80, 112, ink);
+  flower(c, 8, 64);
+  flower(c, 16, 88);
+  for (int x = 8; x < 56; ++x) {
+    c.set(x, 112 + 3 + (x / 2) % 2, mid_dark);
+    c.set(x, 120 + 2 + (x / 3) % 3, ink);
+  }
+  c.fill_rect(22, 136, 20, 8, light);
+  c.fill_rect(111, 136, 21, 8, light);
+  c.text(misc_fixed_4x6, "BACK", 22, 137, ink);
+  c.text(misc_fixed_4x6, "VIEW", 111, 137, ink);
+  c.fill_rect(0, 144, c._w, 8, canvas::clear);
+  c.fill_rect(8, 144, 136, 8, light);
+  c.frame(8, 144, 136, 8, mid_light);
+  c.text(misc_fixed_4x6, "BAKAT", 29, 145, mid_dark);
+  c.text(misc_fixed_4x6, "VISA", 119, 145, mid_dark);
+  plate(c, 0, 144, 8, 8, mid_light, mid_dark);
 }
 
 void paint_screen(canvas& c, const image_entry& e) {
@@ -244,6 +294,7 @@ void paint_screen(canvas& c, const image_entry& e) {
       plate(c, x, y, 16, 8, mid_light, ink);
       c.centred_text(misc_fixed_4x6, std::to_string(n), x, y + 1, 16, 7, ink);
     }
+  if (stem(e.path) == "trivia_screen") paint_trivia_sheet(c);
 }
 
 // The words some pictures show; otherwise the name itself.
@@ -638,7 +689,10 @@ canvas image_painter::paint(const image_entry& e) {
       paint_arrow(c, e, name);
       break;
     case paint_style::cursor:
-      name == "keyboard_selector" ? paint_keyboard_selector(c) : paint_cursor(c);
+      if (name == "keyboard_selector")
+        paint_keyboard_selector(c);
+      else
+        name == "map_cursor" ? paint_map_cursor(c) : paint_cursor(c);
       break;
     case paint_style::screen:
       paint_screen(c, e);
@@ -678,6 +732,14 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::cells:
       paint_cells(c, e);
+      // The map view's up/down hint: two arrows in its silver slots in the fifth cell.
+      if (has(e.path, "dialog/map/graphics")) {
+        c.fill_rect(32, 0, 8, 8, canvas::clear);
+        for (int i = 0; i < 3; ++i) {
+          c.fill_rect(36 - i, i, 2 * i + 1, 1, ink);
+          c.fill_rect(36 - i, 7 - i, 2 * i + 1, 1, mid_dark);
+        }
+      }
       break;
   }
   return c;

@@ -580,31 +580,35 @@ void map_builder::build_levels(content_set& out) {
   }
 }
 
+// The world map view draws layer 0 sixteen times, 32 pixels apart and shifted by its water offset, so
+// layer 0 is a water pattern repeating every 16 pixels; the land lies on layer 1 with the sea left
+// empty, a town mark on each of the view's ten points. Every pixel is in chart 1's entries 1-4, the
+// ones the view sets for the time of day.
 void map_builder::build_world_map(content_set& out) {
-  map_maker mk(40, 40, true);
+  constexpr int size = 40;                               // tiles; the view shows the top-left 20 x 18
+  constexpr unsigned char outline = 1, land = 2, sea = 3, mark = 4;
+  map_maker mk(size, size, true);
   tile_sheet s("world_map/land.bmp", 4, 2);
-  s.paint(0, [](int x, int y) -> unsigned char { return (x + y * 3) % 8 == 0 ? 11 : 10; });             // sea
-  s.paint(1, [](int x, int y) -> unsigned char { return (x * y) % 7 == 3 ? 9 : 8; });                   // land
-  s.paint(2, [](int x, int y) -> unsigned char { return (x / 2 + y / 2) % 2 ? 9 : 7; });                // forest
-  s.paint(3, [](int x, int y) -> unsigned char { return x > 1 && x < 6 && y > 1 && y < 6 ? 13 : 8; });  // town
-  s.paint(4, [](int, int y) -> unsigned char { return y == 3 || y == 4 ? 5 : 8; });                     // road
-  s.paint(5, [](int x, int y) -> unsigned char { return y >= 7 - (x < 4 ? x : 7 - x) * 2 ? 2 : 8; });   // hills
-  s.paint(6, [](int x, int y) -> unsigned char {  // a town marker over the land
-    return x == 3 || x == 4 || y == 3 || y == 4 ? 3 : canvas::tile_clear;
+  s.paint(0, [](int x, int y) -> unsigned char { return (x + y) % 8 == 0 ? land : sea; });              // water
+  s.paint(1, [](int x, int y) -> unsigned char { return (x + 8 - y) % 8 == 0 ? land : sea; });          // water
+  s.paint(2, [](int x, int y) -> unsigned char { return (x * y) % 7 == 3 ? outline : land; });         // land
+  s.paint(3, [](int x, int y) -> unsigned char {                                                         // town
+    return x > 1 && x < 6 && y > 1 && y < 6 ? mark : x == 1 || x == 6 || y == 1 || y == 6 ? outline : land;
   });
-  s.paint(7, [](int, int) -> unsigned char { return canvas::tile_clear; });
-  const int land = mk.add_sheet(std::move(s));
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) {
+  s.paint(4, [](int, int y) -> unsigned char { return y == 0 ? outline : land; });                      // coast
+  for (int n = 5; n < 8; ++n) s.paint(n, [](int, int) -> unsigned char { return canvas::tile_clear; });
+  const int sheet = mk.add_sheet(std::move(s));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      mk.put(0, x, y, mk.gid(sheet, (x + y) % 2));  // two water tiles in turn: a 16-pixel repeat
       const int dx = x - 10, dy = y - 9;
-      const bool on_land = dx * dx / 2 + dy * dy < 60 + pick(x, y, 3);
-      mk.put(0, x, y, mk.gid(land, on_land ? ((x + y) % 9 == 0 ? 2 : (y < 4 ? 5 : 1)) : 0));
+      const bool on_land = dx * dx / 2 + dy * dy * 2 / 3 < 40 + pick(x, y, 4);
+      if (on_land) mk.put(1, x, y, mk.gid(sheet, y > 0 && dx * dx / 2 + (dy - 1) * (dy - 1) * 2 / 3 >= 40 ? 4 : 2));
     }
-  mk.fill(0, 4, 9, 13, 1, mk.gid(land, 4));
-  for (auto [x, y] : {std::pair{5, 9}, {12, 9}, {16, 9}}) {
-    mk.put(0, x, y, mk.gid(land, 3));
-    mk.put(1, x, y - 1, mk.gid(land, 6));
-  }
+  // The view's ten points, in pixels.
+  constexpr std::pair<int, int> towns[] = {{56, 40}, {48, 24}, {32, 24}, {32, 64}, {56, 64},
+                                           {56, 120}, {80, 112}, {80, 40}, {104, 64}, {128, 80}};
+  for (auto [px, py] : towns) mk.put(1, px / 8, py / 8, mk.gid(sheet, 3));
   mk.write(out, "tilemap/map.nvq");
 }
 
