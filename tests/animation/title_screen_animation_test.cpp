@@ -98,7 +98,9 @@ TEST_F(TitleScene, EachRingRestartsEvery34FramesFromTheSaucerAsBuilt) {
     run_to(p.frame);
     EXPECT_EQ(effect_of(ring, p.ring)->_sprite._dst_rect, p.dst) << "ring " << p.ring << " frame " << p.frame;
     EXPECT_EQ(p.dst._y, 72 + f[p.ring]);
-    if (p.frame == 50) EXPECT_EQ(effect_of(saucer)->_sprite._dst_rect._y, 68) << "the saucer at the bottom of its bob";
+    if (p.frame == 50) {
+      EXPECT_EQ(effect_of(saucer)->_sprite._dst_rect._y, 68) << "the saucer at the bottom of its bob";
+    }
   }
 }
 
