@@ -6,7 +6,8 @@
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
-#include "game/match_hooks.h"
+#include "game/match/match.h"
+#include "game/match/match_controller.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -20,8 +21,8 @@
 
 // The owners of later subsystems take their places in input, update and draw in this order:
 // input: chat input box (nobody), fader or loading screen (nobody), match, core controller, house
-// editor, interface hub, the player's entity. update: chat log, loading screen or fader, then the
-// match intermission, the match, or the world step (world or entryway snapshot, camera, interface
+// editor, interface hub, the player's entity. update: chat log, loading screen or fader, then one of
+// the match intermission, the match, or the world step (world or entryway snapshot, camera, interface
 // hub, pet dialogue, level change, core controller, house editor), then the screen shakers.
 // draw: loading screen alone, match alone, or the world with the chat and pet boxes, the house
 // editor and the core controller's layers.
@@ -130,8 +131,11 @@ void input() {
     trace(4, 2, "Input was prevented\n");
     return;
   }
-  // A running match takes the input itself once it exists.
-  if (match_hooks.running()) return;
+  if (match && match->_running) {
+    trace(4, 3, "Handling match input\n");
+    match->input();
+    return;
+  }
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");
     core_controller->input();
@@ -149,8 +153,23 @@ void update(int delta_frames) {
     gui->_chat_dialog.update(delta_frames);
   }
   update_loading_screen_or_fader(delta_frames);
+  if (battle_controller._intermission) {
+    trace(5, 6, "Updating match intermission\n");
+    battle_controller.update_intermission(delta_frames);
+  } else if (match && match->_running) {
+    trace(5, 7, "Updating match\n");
+    match->update(delta_frames);
+  } else {
+    update_world_step(delta_frames);
+  }
+  update_screen_shakers(delta_frames);
+  trace(5, 17, "Updating audio settings and sound states\n");
+  audio::update(delta_frames);
+}
+
+void update_world_step(int delta_frames) {
   if (world && player) update_world(delta_frames);
-  if (core_controller && !match_hooks.intermission() && !match_hooks.running()) {
+  if (core_controller) {
     if (core_controller->_queue_world != 0) {
       trace(5, 13, "Updating queue world state\n");
       core_controller->queue_world();
@@ -160,9 +179,6 @@ void update(int delta_frames) {
       core_controller->update(delta_frames);
     }
   }
-  update_screen_shakers(delta_frames);
-  trace(5, 17, "Updating audio settings and sound states\n");
-  audio::update(delta_frames);
 }
 
 void update_world(int delta_frames) {
@@ -211,6 +227,14 @@ void present_frame() {
   video::present();
 }
 
+void draw_overlay_and_present() {
+  trace(7, 6, "Drawing overlay elements\n");
+  video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
+  trace(7, 7, "Applying post-processing effects\n");
+  post_process();
+  present_frame();
+}
+
 // Over the world and under the interface's layers.
 void draw_chat_and_pet() {
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.draw();
@@ -233,6 +257,14 @@ void draw() {
     video::present();
     return;
   }
+  if (match && match->_running) {
+    int x = 0, y = 0;
+    gui_hooks.shaker_offset(0, &x, &y);
+    trace(7, 1, "Drawing match\n");
+    match->draw(x, y);
+    draw_overlay_and_present();
+    return;
+  }
   if (world && player && gui_hooks.screen_id() == 0) {
     if (phaser._entity) {
       trace(7, 2, "Drawing phaser visual effects\n");
@@ -249,11 +281,7 @@ void draw() {
     trace(7, 5, "Core controller interface\n");
     core_controller->draw(x, y);
   }
-  trace(7, 6, "Drawing overlay elements\n");
-  video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
-  trace(7, 7, "Applying post-processing effects\n");
-  post_process();
-  present_frame();
+  draw_overlay_and_present();
 }
 
 int get_delta_frames(hd_timer& timer) { return timer.end_lap(); }

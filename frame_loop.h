@@ -33,6 +33,9 @@ extern bool developer_keys;
 void poll_api(SDL_Event& event);
 void input();
 void update(int delta_frames);
+// The step of update that runs while no match does: the world, then the core controller's level
+// change and its update.
+void update_world_step(int delta_frames);
 // The world step of update: the entryway snapshot or the world with its entryway test, then the
 // camera following the snapshot's player copy or the player's entity.
 void update_world(int delta_frames);

@@ -14,6 +14,7 @@
 #include "content/fallback_dialog_content.h"
 #include "frame_loop.h"
 #include "game/events/core_controller.h"
+#include "game/match/match.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
@@ -163,7 +164,10 @@ void glimmerkin_main(int argc, char** argv) {
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();
-  // The match and the house editor take their places around these once they exist.
+  // The house editor takes its place around these once it exists.
+  const std::unique_ptr<_match_> the_match = std::make_unique<_match_>();
+  match = the_match.get();
+  connect_match_hooks();
   player = new _player_();
   create_loading_screen_and_fader();
   world = new _world_();

@@ -2,7 +2,7 @@
 
 #include "game/draw/icon.h"
 #include "game/draw/video_effect.h"
-#include "norvane/include/palette.h"
+#include "game/match/match_controller.h"
 
 namespace {
 

@@ -22,7 +22,56 @@ struct coin_picture {
 constexpr coin_picture turn[8] = {{0, 24, -4},  {24, 16, 4}, {40, 8, 4},  {48, 16, -4},
                                   {64, 24, -4}, {88, 16, 4}, {104, 8, 4}, {112, 16, -4}};
 
+constexpr const char* bar_image = "pixels.bmp";
+constexpr unsigned short bar_colors[4] = {0, 64001, 64001, 64001};  // black and three chroma keys
+constexpr int bar_steps = 4, bar_step_frames = 30, bar_hold_frames = 120;
+constexpr int lead_in_frames = 20;
+constexpr int loading_frames = 60;
+constexpr char loading_hold = 2;
+constexpr int prelude_levels[] = {7, 8, 9, 8, 7, 0, 10, 11, 12, 11, 10, 0};
+constexpr int prelude_step_frames = 6;
+
+video_effect* make_bar() { return make_video_effect(bar_image, 0, bar_colors, {0, 0, 1, 1}, {0, 0, 1, 1}, 0); }
+
 }  // namespace
+
+void _chunk(int x, int y, int vfx_width, int vfx_height) {
+  const int w = vfx_width, h = vfx_height, c = w / 2;
+  video_effect* a = make_bar();
+  video_effect* b = make_bar();
+  video_effect* lower = make_bar();
+  video_effect* d = make_bar();
+  for (int i = 0; i < bar_steps; ++i) {
+    const int grown = h / 8 * (i + 1);
+    a->push_back(vfx_event(VEE_DST_RECT, x, y + h / 2 - grown, c, grown));
+    b->push_back(vfx_event(VEE_DST_RECT, x + c, y, c, grown));
+    lower->push_back(vfx_event(VEE_DST_RECT, x, y + h - grown, c, grown));
+    d->push_back(vfx_event(VEE_DST_RECT, x + c, y + h / 2, c, grown));
+    for (video_effect* bar : {a, lower, b, d}) bar->push_back(vfx_event(VEE_SLEEP, bar_step_frames));
+  }
+  for (video_effect* bar : {a, lower, b, d}) {
+    bar->push_back(vfx_event(VEE_SLEEP, bar_hold_frames));
+    epq::add_video_effect(bar);
+  }
+}
+
+void match_transition_graphics() {
+  epq::sleep(lead_in_frames);
+  for (int y : {0, 96})
+    for (int x : {0, 80}) _chunk(x, y, 80, 96);
+  epq::wait_for_video_effects();
+  epq::loading_screen(loading_frames, loading_hold);
+  epq::clear_graphics();
+}
+
+void challenge_match_transition_graphics() {
+  for (int level : prelude_levels) {
+    epq::world_color_swap(level);
+    epq::sleep(prelude_step_frames);
+  }
+  epq::world_color_swap(0);
+  match_transition_graphics();
+}
 
 void VFX_COIN_DROP(const unsigned short* colors) {
   video_effect* coin =

@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_video.h"
 #include "fuzz/fuzz_world.h"
+#include "game/match/match.h"
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tcp_dispatch::init_dataset_ptrs();
   // The snapshot, override and map-change handlers act on a world and the player's entity; the
   // interface's messages reach the real hub, chat log and prompt, whose images have a folder of their
-  // own beside the fallback picture.
+  // own beside the fallback picture; a match start reaches the real match controller.
   if (!start_fuzz_world("fuzz_handle_packets")) return 1;
   resource_manager::init_fonts();
   fuzz_box_images();
@@ -35,6 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   prepare_prompt();
   connect_toolkit_hooks();
   create_gui();
+  static _match_ the_match;
+  match = &the_match;
+  connect_match_hooks();
   return 0;
 }
 

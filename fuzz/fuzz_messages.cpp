@@ -1,6 +1,6 @@
 // Arbitrary bytes as one received TCP packet, walked through the receive table with the account,
-// data-set and match handlers registered and the world's message hooks filled (the clock, the
-// player's position and own entity). The first byte picks which screen and game dialogue the
+// data-set and match handlers registered, the match connected, and the world's message hooks
+// filled (the clock, the player's position and own entity). The first byte picks which screen and game dialogue the
 // handlers see open, so that every refresh path runs. What the handlers keep carries from input to
 // input, as from packet to packet in a session, so growth without bound shows as the run's memory
 // limit; only the world's entities go with each input, as a map change takes them.
@@ -12,6 +12,7 @@
 #include "content/world_tokens_content.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
+#include "game/match/match.h"
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
 #include "globals.h"
@@ -40,6 +41,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static _player_ the_player;
   world = &the_world;
   player = &the_player;
+  // A start reaches the real match controller, whose start queues its transition and then refuses
+  // the next starts while the intermission it began waits.
+  static _match_ the_match;
+  match = &the_match;
+  connect_match_hooks();
   return 0;
 }
 

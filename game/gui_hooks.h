@@ -44,6 +44,11 @@ struct interface_hooks {
   void (*speech_clear)();
   void (*speech_advance)();
   void (*speech_draw)(int x, int y);
+  // What the match asks of the same box: its step, its indicator, and the empty frame it shows
+  // while a choice waits for the server.
+  void (*speech_update)(int frames);
+  void (*speech_draw_indicator)(int x, int y);
+  void (*speech_empty_frame)();
   // The text reel inside the speech box; the caller owns what make returns.
   text_reel* (*make_text_reel)(int prev_health, int new_health, int max_health);
   void (*update_text_reel)(text_reel* reel, int frames);
@@ -80,6 +85,9 @@ struct interface_hooks {
   void (*set_fade_out)(char mask);
   bool (*loading_running)();
   void (*loading_unhold)();
+  // The match's intermission: whether the loading screen holds, and its release.
+  bool (*loading_holding)();
+  void (*loading_release)();
   // The three screen shakers.
   void (*shaker_offset)(int i, int* x, int* y);
   void (*set_shaker_offset)(int i, int x, int y);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/gui_hooks.h"
+#include "game/match/match.h"
 #include "game/message_hooks.h"
 #include "game/world/player.h"
 #include "gui/gui.h"
@@ -218,6 +219,24 @@ void connect_message_routes() {
   };
 }
 
+// The learn-move menu a match opens for dialog event 127 lives beside the hub's, on the heap.
+menu_reward& reward_at(void* m) { return *static_cast<menu_reward*>(m); }
+
+void register_match_learn_move_menu() {
+  match_learn_move_menu = {
+      .make = [](const char* move) -> void* {
+        menu_reward* menu = new menu_reward(player);
+        menu->start_learn_move(move);
+        return menu;
+      },
+      .input = [](void* m) { reward_at(m).input(); },
+      .update = [](void* m, int frames) { reward_at(m).update(frames); },
+      .draw = [](void* m) { reward_at(m).draw(); },
+      .running = [](const void* m) { return static_cast<const menu_reward*>(m)->_running; },
+      .release = [](void* m) { delete static_cast<menu_reward*>(m); },
+  };
+}
+
 std::unique_ptr<_gui_> the_hub;
 interface_hooks gui_hooks_before;
 message_hooks msg_hooks_before;
@@ -238,6 +257,7 @@ void create_gui() {
   register_pet_dialog();
   register_reward_menu();
   register_zav_chip_menu();
+  register_match_learn_move_menu();
   connect_hub_hooks();
   connect_message_routes();
   connect_login_hooks();
@@ -263,6 +283,7 @@ void destroy_gui() {
   for (screen_entry& e : _gui_::screens) e = screen_entry();
   for (dialog_route& r : _gui_::routes) r = dialog_route();
   _gui_::builders = menu_builders();
+  match_learn_move_menu = learn_move_menu_entry();
   _gui_::pet = pet_dialog_entry();
   _gui_::entity_menu_ops = entity_menu_entry();
   _gui_::interaction_menu_ops = interaction_menu_entry();

@@ -78,6 +78,9 @@ void connect_toolkit_hooks() {
   gui_hooks.speech_clear = [] { hub_speech_dialog().clear(); };
   gui_hooks.speech_advance = [] { hub_speech_dialog().advance(); };
   gui_hooks.speech_draw = [](int x, int y) { hub_speech_dialog().draw(x, y); };
+  gui_hooks.speech_update = [](int frames) { hub_speech_dialog().update(frames); };
+  gui_hooks.speech_draw_indicator = [](int x, int y) { hub_speech_dialog().draw_indicator(x, y); };
+  gui_hooks.speech_empty_frame = [] { hub_speech_dialog().make_dialogue_rectangle(nvn_dir(2)); };
   gui_hooks.open_blinking_prompt = [](const char* text) {
     prompt_dialog.open_instant_prompt(text);
     prompt_dialog._blink = true;
@@ -92,6 +95,10 @@ void connect_toolkit_hooks() {
   gui_hooks.loading_running = loading_screen_running;
   gui_hooks.loading_unhold = [] {
     if (loading_screen) loading_screen->unhold();
+  };
+  gui_hooks.loading_holding = [] { return loading_screen && loading_screen->holding(); };
+  gui_hooks.loading_release = [] {
+    if (loading_screen) loading_screen->release();
   };
   gui_hooks.shaker_offset = [](int shaker, int* x, int* y) {
     const bool known = shaker >= 0 && shaker <= 2;

@@ -1,6 +1,7 @@
 #include "gui/toolkit_hooks.h"
 
 #include "game/events/core_controller.h"
+#include "game/match/animated_bg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 
@@ -14,8 +15,6 @@ void swap_all(char level) { global_swap(level); }
 void swap_match(int level) {
   if (core_controller) core_controller->battle_color_swap(level);
 }
-void no_value(int) {}
-
 }  // namespace
 
 const toolkit_hooks default_toolkit_hooks = {
@@ -23,7 +22,7 @@ const toolkit_hooks default_toolkit_hooks = {
     .clear_world_color_swap = clear_world_color_swap,
     .global_swap = swap_all,
     .battle_color_swap = swap_match,
-    .darken_match_background = no_value,
+    .darken_match_background = animated_bg::color_swapper,
 };
 
 toolkit_hooks tk_hooks = default_toolkit_hooks;

@@ -1,8 +1,7 @@
 #pragma once
 
 // What the interface toolkit asks of the player, the world and the match. The defaults are the real
-// calls (the match background's darkening does nothing until the match exists); tests put recorders
-// in their place.
+// calls; tests put recorders in their place.
 struct toolkit_hooks {
   // The player (_player_::get_persona): 0 to 6; anything else reads as persona 0.
   int (*persona)();

@@ -130,8 +130,6 @@ int find_colors(nvn_palette* p, int hex) {
   return best_index;
 }
 
-unsigned short find_color(int hex) { return static_cast<unsigned short>(find_colors(&palettes[0], hex)); }
-
 int darken_color(int root, int offset) { return offset < -2 ? NVN_COLOR_WORLD_BLACK : root + offset; }
 
 int brighten_color(int root, int offset) { return offset > 2 ? NVN_COLOR_WORLD_WHITE : root + offset; }

@@ -59,8 +59,6 @@ extern nvn_palette palettes[3];
 
 // The entry in 0..64000 nearest to a 0xRRGGBB colour, by a greedy walk (see palette.cpp).
 int find_colors(nvn_palette* p, int hex);
-// The colour id of chart 0 nearest to a 0xRRGGBB colour.
-unsigned short find_color(int hex);
 // Loads the preset of a palette id; ids without a preset do nothing.
 void set_palette(nvn_palette* p, int id);
 // Ramp arithmetic: below -2 gives black (1), above 2 white (0), else root + offset.

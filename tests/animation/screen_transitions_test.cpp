@@ -84,3 +84,71 @@ TEST_F(CoinDrop, TwoCoinsQueuedSixtyFramesApartFallThirtyPixelsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The match's start transition as the event player plays it: the bars' growth and the frame the
+// loading screen is asked for.
+class MatchTransition : public CoinDrop {
+ protected:
+  static inline bool loading_asked = false;
+  int frame_count = 0;
+
+  void SetUp() override {
+    CoinDrop::SetUp();
+    loading_asked = false;
+    msg_hooks.set_loading_screen = [](int frames, char mask, int) { loading_asked = frames == 60 && mask == 2; };
+  }
+  void step() {
+    ++frame_count;
+    frame();
+  }
+  // Frames played before the one that starts the held loading screen.
+  int frames_to_loading() {
+    loading_asked = false;
+    frame_count = 0;
+    while (!loading_asked && frame_count < 1000) step();
+    return frame_count - 1;
+  }
+};
+
+TEST_F(MatchTransition, ABarGrowsByAnEighthOfItsChunkEveryThirtyFrames) {
+  struct chunk_case {
+    int height, step;
+  };
+  for (const chunk_case c : {chunk_case{96, 12}, chunk_case{16, 2}}) {
+    SCOPED_TRACE(c.height);
+    events.clear();
+    core->_effect_controller.clear();
+    _chunk(0, 0, 80, c.height);
+    frame();
+    ASSERT_EQ(core->_effect_controller._video_effects.size(), 4u);
+    // The bars in their queued order: A (up from the middle), C (up from the lower edge), B (down
+    // from the top), D (down from the middle).
+    for (int i = 0; i < 4; ++i) {
+      const __nvn_rect<int> a = coin(0)._sprite._dst_rect, lower = coin(1)._sprite._dst_rect;
+      const __nvn_rect<int> b = coin(2)._sprite._dst_rect, d = coin(3)._sprite._dst_rect;
+      const int grown = c.step * (i + 1);
+      EXPECT_EQ(a, (__nvn_rect<int>{0, c.height / 2 - grown, 40, grown})) << i;
+      EXPECT_EQ(lower, (__nvn_rect<int>{0, c.height - grown, 40, grown})) << i;
+      EXPECT_EQ(b, (__nvn_rect<int>{40, 0, 40, grown})) << i;
+      EXPECT_EQ(d, (__nvn_rect<int>{40, c.height / 2, 40, grown})) << i;
+      for (int f = 0; f < 30; ++f) frame();
+    }
+    for (int f = 0; f < 150 && !core->_effect_controller.empty(); ++f) frame();
+    EXPECT_TRUE(core->_effect_controller.empty()) << "each bar lives 240 frames";
+  }
+}
+
+// The 20-frame lead-in and the bars' 240 frames, plus the frame in which the bars, queued when the
+// lead-in ends, take their first step; the challenge's prelude adds its 72 frames.
+TEST_F(MatchTransition, TheLoadingScreenStartsAfterTheBarsAndTheChallengePrelude) {
+  match_transition_graphics();
+  EXPECT_EQ(frames_to_loading(), 20 + 240 + 1);
+  events.clear();
+  core->_effect_controller.clear();
+  challenge_match_transition_graphics();
+  EXPECT_EQ(frames_to_loading(), 72 + 20 + 240 + 1);
+}
+
+}  // namespace

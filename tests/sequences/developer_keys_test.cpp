@@ -25,7 +25,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/pixel_kit.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "sequences/introduction.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "globals.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "sequences/truck.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

@@ -534,6 +534,7 @@ class World:
         self.with_props = getattr(options, "props", False)
         self.recycler = Recycler(self.inventory)
         self.offers_move = bool(getattr(options, "offer_move", None))
+        self.passages = 0
 
     def lane(self, level):
         """The lane the walkers pace on the level, or None."""
@@ -650,6 +651,7 @@ class World:
                     wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
                 # Only positions say where the player was: a datagram sent before the report may come after it.
                 self.armed = True
+                self.passages += 1
                 print(f"world passage {self.level.id if self.level else 0} at {wire.field_int(values[1])},"
                       f"{wire.field_int(values[2])}", flush=True)
             elif (group, number) == (3, 9) and values:
@@ -684,6 +686,61 @@ class World:
         self.inventory_sent = True
         tokens = wire.world_tokens(sorted(self.tokens.items())) if self.album else b""
         return self.inventory.listed(3, 11) + tokens
+
+
+# --match SECONDS: that long after the first passage report, a match of two rounds against a hedgehog, its start
+# carrying --match-special; after the client's second match-concluded (10,2) the level is ordered again with the
+# player where he stood.
+HEDGEHOG_ID, HEDGEHOG_PRODUCT, HEDGEHOG_COLOURS = 5001, 106, (0, 13098, 31109, 45878)
+
+
+class Match:
+    """The server's match: the start, both sides and the events of two rounds in one packet, then the wait for the
+    client's two (10,2), then the level again."""
+
+    def __init__(self, world, after, special):
+        self.world, self.after, self.special = world, after, special
+        self.due, self.started, self.concluded, self.over = None, False, 0, False
+
+    def packet(self):
+        def hero(sp):
+            return wire.fighter(OWN_ID, OWN_PRODUCT, "HERO", sp, 100, 1, OWN_COLOURS)
+        hedgehog = wire.fighter(HEDGEHOG_ID, HEDGEHOG_PRODUCT, "HEDGEHOG", 50, 50, 0, HEDGEHOG_COLOURS)
+        return (wire.start_match(self.special) + wire.sides_update(1, 1, 1, hero(100)) +
+                wire.sides_update(1, 2, 1, hedgehog) + wire.sides_update(2, 1, 1, hero(80)) +
+                wire.match_event(1, 2, (), "A WILD ONE!") +
+                wire.match_event(2, 23, (2, 0), "TACKLE") + wire.match_event(2, 24, (1, 0, 0, 1, 0)) +
+                wire.match_event(2, 26, (1, 0, 1, 1, 20)) +
+                wire.match_event(3, 6) + wire.match_event(3, 41, (2, 0)) + wire.match_event(3, 42, (2, 0)) +
+                wire.match_event(3, 89, (1, 0, 1)) +
+                wire.match_event(4, 5, (), "YOU WON!") + wire.match_event(4, 9, (0, 0, 50)) + wire.match_event(4, 8))
+
+    def take(self, messages):
+        """Arms the start after the first passage report and counts the client's match-concluded messages."""
+        if self.due is None and self.world.passages:
+            self.due = time.monotonic() + self.after
+        for group, number, _ in messages:
+            if (group, number) == (10, 2) and self.started:
+                self.concluded += 1
+                print(f"match concluded {self.concluded}", flush=True)
+
+    def ready(self):
+        return not self.started and self.due is not None and time.monotonic() >= self.due
+
+    def send(self, session):
+        self.started = True
+        print(f"match sending {self.special}", flush=True)
+        return session.exchange(self.packet())
+
+    def ended(self):
+        return self.concluded >= 2 and not self.over
+
+    def level_again(self):
+        """The current level, the player on the cell he stood on, facing down."""
+        self.over = True
+        world = self.world
+        x, y = world.last_position or (world.level.spawn[0] * CELL, world.level.spawn[1] * CELL)
+        return world.order(world.level.id, x // CELL, y // CELL, DOWN)
 
 
 WORLD_MONEY = (500, 5, 120)  # money, gold, blue
@@ -1052,6 +1109,8 @@ def play_world(session, world, start):
     offered_move = getattr(options, "offer_move", None)
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
+    match_after = getattr(options, "match", None)
+    match = Match(world, match_after, getattr(options, "match_special", 0)) if match_after is not None else None
     hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
@@ -1077,6 +1136,8 @@ def play_world(session, world, start):
             if unasked_world:
                 world_due = min(world_due or float("inf"), time.monotonic() + WORLD_WAIT)
         reply += world.answer(pending)
+        if match:
+            match.take(pending)
         if world.entry_asked():
             world_due = time.monotonic() + getattr(options, "world_delay", 0.0)
         if reply:
@@ -1099,6 +1160,10 @@ def play_world(session, world, start):
                 flood.arm()
             if hostile_after is not None:
                 hostile_due = time.monotonic() + hostile_after
+        elif match and match.ready():
+            pending = match.send(session)
+        elif match and match.ended():
+            pending = match.level_again()
         elif not flood and (inventory := world.inventory_due()):
             pending = session.exchange(inventory)
         elif chat_due is not None and time.monotonic() >= chat_due:
@@ -1279,11 +1344,6 @@ SIDES_FLOOD_PACKETS = 150
 SIDES_FLOOD_FIGHTERS = 255
 
 
-def sides_update(update_id, side, fighters):
-    return wire.keyword(10, 4) + wire.i32(update_id) + wire.byte(side) + wire.byte(fighters) + \
-        wire.field(b"") * (11 * fighters)
-
-
 def scenario_sides_flood(session):
     """Logs in, then sends a flood of sides updates (10,4) lock-step, each naming 255 fighters.
 
@@ -1296,7 +1356,8 @@ def scenario_sides_flood(session):
     session.idle(2.0)
     answered = 0
     for n in range(SIDES_FLOOD_PACKETS):
-        packet = sides_update(1000 + n, 1 + n % 2, SIDES_FLOOD_FIGHTERS)
+        packet = wire.sides_update(1000 + n, 1 + n % 2, SIDES_FLOOD_FIGHTERS,
+                                   wire.field(b"") * (11 * SIDES_FLOOD_FIGHTERS))
         session.conn.sendall(packet)  # larger than send() allows; loopback delivers it whole
         session.transcript.add("S>C", packet)
         data = session.answer_bytes()
@@ -1495,6 +1556,9 @@ def main(argv=None):
     parser.add_argument("--offer-move", metavar="NAME",
                         help="world: quick 18 offers the move three seconds after the world entry; (4,4) is answered "
                              "with six known moves in (4,3)")
+    parser.add_argument("--match", type=float, metavar="SECONDS",
+                        help="world, traps: a match of two rounds that long after the first passage report")
+    parser.add_argument("--match-special", type=int, default=0, metavar="N", help="the match start's special byte")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--props", action="store_true",

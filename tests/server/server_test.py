@@ -633,6 +633,36 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_match_follows_the_first_passage_report_and_the_level_comes_again_after_two_concluded(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, match=0.3, match_special=1)
+        client.until(wire.new_map(1), 6)
+        client.position(160, 160)
+        client.none_within(wire.keyword(10, 1), 0.5)  # no match before the passage report
+        client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(160) + wire.i32(160)
+        client.packet()
+        reported = time.monotonic()
+        match = client.until(wire.start_match(1), 3)
+        self.assertGreaterEqual(time.monotonic() - reported, 0.25)
+        colours = (1560, 39, 62400, 63999)
+        hero = wire.sides_update(1, 1, 1, wire.fighter(41, 190, "HERO", 100, 100, 1, colours))
+        self.assertTrue(match.startswith(wire.start_match(1) + hero), match.hex(" "))
+        for part in (wire.sides_update(2, 1, 1, wire.fighter(41, 190, "HERO", 80, 100, 1, colours)),
+                     wire.match_event(1, 2, (), "A WILD ONE!"), wire.match_event(2, 26, (1, 0, 1, 1, 20)),
+                     wire.match_event(3, 89, (1, 0, 1))):
+            self.assertIn(part, match)
+        self.assertTrue(match.endswith(wire.match_event(4, 5, (), "YOU WON!") + wire.match_event(4, 9, (0, 0, 50)) +
+                                       wire.match_event(4, 8)))
+        client.answer_next = wire.i32(7) + wire.keyword(10, 2)
+        client.packet()
+        client.none_within(wire.keyword(11, 1), 0.3)  # one concluded is not the end
+        client.answer_next = wire.i32(7) + wire.keyword(10, 2)
+        client.packet()
+        level = client.until(wire.new_map(1), 3)
+        self.assertIn(wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, colours), level)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting

@@ -206,6 +206,31 @@ def chat_message(colour, name, message):
     return keyword(14, 5) + i32(colour) + text(name) + text(message)
 
 
+def start_match(special):
+    """(10,1): the special byte, 0 an ordinary match."""
+    return keyword(10, 1) + byte(special)
+
+
+def match_event(event_id, kind, values=(), note=None):
+    """(10,3): the event's id (the sides states it belongs to), its kind, a count and that many value bytes, then the
+    text's length and the text, or a length of 0 and no text."""
+    packet = keyword(10, 3) + i32(event_id) + byte(kind) + byte(len(values)) + b"".join(byte(v) for v in values)
+    if note is None:
+        return packet + byte(0)
+    return packet + byte(len(note)) + text(note)
+
+
+def fighter(usci, product, name, sp, max_sp, played, colours4, effects1=0, effects2=0, action=0, target=0):
+    """One fighter of a sides update: eleven fields."""
+    return (i32(usci) + i32(product) + text(name) + i32(effects1) + byte(effects2) + byte(max_sp) + byte(sp) +
+            byte(played) + byte(action) + byte(target) + colours(*colours4))
+
+
+def sides_update(update_id, side, count, fighters=b""):
+    """(10,4): the update's id, the side (1 the client's team), the count of fighters, then their fields."""
+    return keyword(10, 4) + i32(update_id) + byte(side) + byte(count) + fighters
+
+
 def received_item(name, kind, mask):
     """(12,1): the item's name, then its type and mask bytes in one field."""
     return keyword(12, 1) + text(name) + field([kind, mask])

@@ -80,6 +80,17 @@ class WireTest(unittest.TestCase):
                          "03 03 0b 00 01 01 04 bc 02 00 00 04 04 00 00 00 02 50 00 04 53 0a 54 00 04 00 00 00 00 "
                          "04 00 00 00 00 05 02 09 03 10 00")
 
+    def test_match_builders(self):
+        self.assertEqual(wire.start_match(1), bytes.fromhex("03 0a 01 00 01 01"))
+        self.assertEqual(wire.match_event(2, 23, (2, 0), "HI"),
+                         bytes.fromhex("03 0a 03 00 04 02 00 00 00 01 17 01 02 01 02 01 00 01 02 03") + b"HI\0")
+        self.assertEqual(wire.match_event(3, 6), bytes.fromhex("03 0a 03 00 04 03 00 00 00 01 06 01 00 01 00"))
+        fighter = wire.fighter(5001, 106, "H", 50, 60, 1, (0, 0, 0, 0))
+        self.assertEqual(wire.split(fighter)[:3], [wire.i32(5001)[1:], wire.i32(106)[1:], b"H\0"])
+        self.assertEqual([f for f in wire.split(fighter)[4:8]], [b"\0", b"\x3c", b"\x32", b"\x01"])
+        self.assertEqual(wire.sides_update(1, 2, 1, fighter),
+                         wire.keyword(10, 4) + wire.i32(1) + wire.byte(2) + wire.byte(1) + fighter)
+
     def test_client_answers_read_by_count_not_by_the_keyword_test(self):
         passage = wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(2512) + wire.i32(1536)
         self.assertTrue(wire.is_keyword(wire.text(b"\x02")[1:]) and wire.is_keyword(wire.i32(1536)[1:]))

@@ -12,6 +12,7 @@
 #include "game/entities/entity.h"
 #include "game/net/entity_messages.h"
 #include "game/events/epq.h"
+#include "game/match/match.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/world/level.h"
@@ -322,6 +323,36 @@ TEST_F(LevelChangeFlow, AWorldEntryAsksForNoPictureWithoutAName) {
   EXPECT_NE(out.find("Failed loading image! (miniature/character/"), std::string::npos) << out;
   EXPECT_EQ(out.find("/)\n"), std::string::npos) << out;
   video::nuke_textures();
+}
+
+// The server orders the level the player stood on when a match ends: the match's end lets it load
+// again, so the passage is reported and the doors work; without the match's end the order is a
+// level already loaded.
+TEST_F(LevelChangeFlow, AfterAMatchTheSameLevelLoadsAgainAndReportsThePassage) {
+  const std::string passage = std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128);
+  for (const bool match_ended : {true, false}) {
+    SCOPED_TRACE(match_ended);
+    world->_map.reset();
+    receive(keyword(11, 1) + byte(1) + i32(3));
+    arrive_on_door();
+    play();
+    ASSERT_TRUE(world->_map);
+    _match_ ended;
+    if (match_ended) {
+      match = &ended;
+      ended._running = true;
+      ended.clear();
+      match = nullptr;
+    }
+    events.clear();
+    outgoing_packet().clear();
+    receive(keyword(11, 1) + byte(1) + i32(3));
+    arrive_on_door();
+    play();
+    const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+    EXPECT_EQ(out == passage, match_ended) << out.size();
+    EXPECT_EQ(world->_map->_id, 3);
+  }
 }
 
 TEST_F(LevelChangeFlow, TheOrderedLevelLoadsAndThePlayerStepsOffTheDoorAndReports) {

@@ -19,7 +19,7 @@
 #include "norvane/include/packet.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/kit/entity_kit.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/gui/menus/game_menu_scene.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "sequences/zav_lab.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/screens/view_images.h"
-#include "tests/sequences/queue_record.h"
+#include "tests/kit/queue_record.h"
 
 namespace {
 

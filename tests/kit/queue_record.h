@@ -1,5 +1,6 @@
 #pragma once
-// The queue a story leaves, one line an event, and the story played through the event player.
+// The queue a story or a match leaves, one line an event, and the story played through the event
+// player; the match's own queue of server events, one line an event.
 // A line names the group and id, then the values up to the last that is not 0, then what the event
 // carries: "general 18 [0 1]", "dialog 2 \"HI\" 58", "entity 1 step [7 7 3 4 0 16]",
 // "entity 5 add [100022 212 32 112]", "camera 6 [3 128 0 128 0]", "picture 21 [3] icon [48 32 56 56]",
@@ -17,6 +18,7 @@
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
 #include "game/world/world.h"
+#include "globals.h"
 #include "hd_timer.h"
 #include "tests/kit/event_kit.h"
 
@@ -73,6 +75,23 @@ inline std::string line(const __event& e) {
 inline std::vector<std::string> recorded() {
   std::vector<std::string> lines;
   for (const __event& e : events._q) lines.push_back(line(e));
+  return lines;
+}
+
+// The match events still to play, one a line: id, kind, the values and the text,
+// e.g. "4 9 [0 0 50]" or "1 2 \"A WILD ONE!\"".
+inline std::vector<std::string> match_events() {
+  std::vector<std::string> lines;
+  for (const match_event& e : cache._match._queued_events) {
+    std::string s = std::to_string(e._id) + " " + std::to_string(static_cast<unsigned char>(e._type));
+    if (!e._values.empty()) {
+      s += " [";
+      for (size_t i = 0; i < e._values.size(); ++i) s.append(i ? " " : "").append(std::to_string(e._values[i]));
+      s += "]";
+    }
+    if (e._str) s += " \"" + *e._str + "\"";
+    lines.push_back(s);
+  }
   return lines;
 }
 

@@ -1,0 +1,86 @@
+// The frame loop's match branch at pixel size 6: the match's update (playback, event player, speech
+// box) and its drawing (five portraits of the other side and the speech box typing a line), then the
+// overlay, the post-processing and the present; beside a bare SDL present of the same window.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bare_present.h"
+#include "fonts.h"
+#include "frame_loop.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
+#include "game/match/match.h"
+#include "game/match/match_controller.h"
+#include "globals.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/toolkit.h"
+#include "shared/product.h"
+#include "tests/kit/box_images.h"
+#include "tests/shell/program_folder.h"
+
+namespace {
+
+constexpr int pixel_size = 6;
+constexpr int portraits = 5;
+
+// Five fighters on the other side, each with a 56 x 56 portrait of four colours.
+void fill_other_side() {
+  cache._match = match_data();
+  for (int i = 0; i < portraits; ++i) {
+    boxer_profile b;
+    b._usci = 5001 + i;
+    b._prod = 106 + i;
+    std::snprintf(b._name, sizeof b._name, "FOE%d", i);
+    for (int c = 0; c < 4; ++c) b._colors[c] = static_cast<unsigned short>(13098 * c);
+    cache._match._others.push_back(b);
+    const product* p = shared::get_prod(b._prod);
+    std::vector<unsigned char> pixels(56 * 56);
+    for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = static_cast<unsigned char>(1 + (k / 7 + i) % 4);
+    pixel_kit::write_image((std::string("portrait/") + p->_folder + p->_portrait).c_str(), 56, 56, pixels);
+  }
+}
+
+void BM_match_frame(benchmark::State& state) {
+  program_folder folder;
+  pixel_kit::video_session session(pixel_size);
+  if (!session.ok) return state.SkipWithError("no video");
+  __FONT_NORMAL();
+  pixel_kit::write_box_images();
+  create_loading_screen_and_fader();
+  connect_toolkit_hooks();
+  hub_speech_dialog() = speech_dialog();  // the box outlives a run's pictures: its lines take this run's font
+  events.clear();
+  _core_controller_ core;
+  core_controller = &core;
+  _match_ the_match;
+  match = &the_match;
+  connect_match_hooks();
+  fill_other_side();
+  the_match._running = true;
+  the_match.sync_icons();
+  int lines = 0;
+  for (auto _ : state) {
+    if (!hub_speech_dialog().printing()) {
+      open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
+      ++lines;
+    }
+    update(1);
+    draw();
+  }
+  state.counters["lines"] = lines;
+  state.counters["portraits"] = portraits;
+  events.clear();
+  match = nullptr;
+  core_controller = nullptr;
+  cache._match = match_data();
+}
+BENCHMARK(BM_match_frame)->Unit(benchmark::kMicrosecond);
+
+void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
+BENCHMARK(BM_bare_sdl_present)->Arg(pixel_size)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

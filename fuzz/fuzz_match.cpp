@@ -1,0 +1,71 @@
+// A match the server drives with any bytes: starts (10,1), match events (10,3), sides (10,4) and
+// the option, item and move lists (4,9), (4,3), (4,2) arrive through the real dispatcher beside
+// fuzzed keys, and the frame loop's own input and update run the match, its intermission or the
+// world between them; the last step of an input draws. The match, its queues and the event player
+// carry from input to input as in a session, so a flood that grows without bound shows as the run's
+// memory limit. The player's entity comes and goes with a bit of the input, so both starts run.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "frame_loop.h"
+#include "fuzz/fuzz_deliver.h"
+#include "fuzz/fuzz_hub.h"
+#include "fuzz/fuzz_keys.h"
+#include "fuzz/fuzz_reader.h"
+#include "game/entities/entity.h"
+#include "game/match/match.h"
+#include "game/match/match_controller.h"
+#include "game/net/exchange.h"
+#include "gui/screens/loading_screen.h"
+
+namespace {
+
+constexpr int max_steps = 8;
+
+const char keywords[][3] = {{10, 1, 0}, {10, 3, 0}, {10, 4, 0}, {4, 9, 0}, {4, 3, 0}, {4, 2, 0}};
+const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN};
+
+std::unique_ptr<_core_controller_> core;
+std::unique_ptr<_match_> the_match;
+std::shared_ptr<entity> own;
+
+void press(reader& in) {
+  const SDL_Scancode k = keys[in.byte() % std::size(keys)];
+  fuzz_key(k, true);
+  input();
+  fuzz_key(k, false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!start_fuzz_hub("glimmerkin_fuzz_match", core)) return 1;
+  the_match = std::make_unique<_match_>();
+  match = the_match.get();
+  connect_match_hooks();
+  own = std::make_shared<entity>();
+  own->_usci = 1;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  reader in{data, size};
+  player->_entity = in.byte() & 1 ? own : nullptr;
+  // A match's end holds the loading screen until the next level loads, which no message here
+  // brings: the hold ends as that load would end it.
+  if (!battle_controller._intermission && loading_screen->holding()) loading_screen->unhold();
+  for (int n = 0; n < max_steps && in.size; ++n) {
+    nvl::input::clear();
+    switch (in.byte() % 3) {
+      case 0: deliver_fuzzed(in, keywords); break;
+      case 1: press(in); break;
+      default: update(1); break;
+    }
+  }
+  draw();
+  outgoing_packet().clear();
+  return 0;
+}

@@ -1,0 +1,269 @@
+#include "game/match/match.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "game/draw/icon.h"
+#include "game/draw/post_processing.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
+#include "game/gui_hooks.h"
+#include "game/match/match_controller.h"
+#include "game/match/match_dialog.h"
+#include "game/match_hooks.h"
+#include "game/message_hooks.h"
+#include "game/net/exchange.h"
+#include "game/net/netmsg.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "globals.h"
+#include "input.h"
+
+_match_* match = nullptr;
+learn_move_menu_entry match_learn_move_menu;
+match_event_handler battle_normal[256];
+
+namespace {
+
+constexpr int doll_slot = 5;
+constexpr int wait_for_any_key = 50;
+constexpr int wait_for_speech_close = 53;
+constexpr int speech_final_letter = 4;
+// The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
+constexpr int after_match_frames = 120;
+constexpr char after_match_mask = 6;
+// Portraits are drawn back to front: the upper row behind the lower, the doll in front.
+constexpr int portrait_order[] = {4, 3, 2, 1, 0, doll_slot};
+
+bool front_event_is(int group, int id) {
+  return !events.empty() && events._q.front()._group == group && events._q.front()._id == id;
+}
+
+// The last snapshot of the event's id received wins; only it is copied, so a side full of snapshots
+// of one id costs a frame of a thousand events one copy an event, not a hundred.
+void install_states(std::vector<boxer_profile>& shown, const std::vector<team_stats>& states, int id, int side) {
+  for (auto state = states.rbegin(); state != states.rend(); ++state) {
+    if (state->_id != id) continue;
+    shown = state->_vec;
+    msg_hooks.team_roster(side, static_cast<int>(shown.size()));
+    return;
+  }
+}
+
+// The player without an entity (id 0) is never the current boxer, even when every boxer has played.
+bool is_local_player_usci(int usci) { return player && player->get_usci() != 0 && usci == player->get_usci(); }
+
+}  // namespace
+
+void match_event_executioner::init_table() {
+  for (match_event_handler& h : battle_normal) h = nullfunction;
+  fill_speaking_handlers(battle_normal);
+}
+
+void match_event_executioner::read(const match_event& e) {
+  zav_doll_is_live = false;
+  battle_normal[static_cast<unsigned char>(e._type)](e);
+}
+
+void match_event_executioner::nullfunction(const match_event&) {}
+
+_match_::_match_() { match_event_executioner::init_table(); }
+
+_match_::~_match_() { release_reward_menu(); }
+
+void _match_::release_reward_menu() {
+  if (_reward_menu && match_learn_move_menu.release) match_learn_move_menu.release(_reward_menu);
+  _reward_menu = nullptr;
+}
+
+void _match_::input() {
+  if (_reward_menu) {
+    match_learn_move_menu.input(_reward_menu);
+    if (!match_learn_move_menu.running(_reward_menu)) release_reward_menu();
+    return;
+  }
+  if (block_input()) return;
+  if (gui_hooks.speech_running()) {
+    if (nvl::input::scan_down_events(SDL_SCANCODE_X)) gui_hooks.speech_advance();
+    if (end_of_round_doll() && core_controller) core_controller->remove_doll();
+    if (!gui_hooks.speech_running()) _timeout_timer = 0;
+  }
+}
+
+void _match_::update(int delta) {
+  if (_reward_menu)
+    match_learn_move_menu.update(_reward_menu, delta);
+  else if (core_controller && !core_controller->wait())
+    advance_timeline();
+  if (core_controller) core_controller->update(delta);
+  gui_hooks.speech_update(delta);
+  if (timeout_timer(delta) == 0 && is_local_player_usci(get_current_boxer_usci()) && !cache._data._option.empty())
+    open_dialog_menu();
+}
+
+void _match_::draw(int x, int y) {
+  int sx = 0, sy = 0;
+  gui_hooks.shaker_offset(1, &sx, &sy);
+  if (battle_controller._animated_bg) battle_controller._animated_bg->draw(x + sx, y + sy);
+  if (core_controller) {
+    for (int z = -1; z <= 2; ++z) {
+      for (int slot : portrait_order) {
+        const icon* portrait = core_controller->_icon_controller.at(slot);
+        if (portrait && portrait->_z_depth == z) portrait->draw(x + sx, y + sy);
+      }
+      core_controller->_effect_controller.draw(x, y, z);
+    }
+  }
+  draw_dialog(x, y);
+}
+
+// The choice menu comes with its own issue; until then the box shows the speech in every case.
+void _match_::draw_dialog(int x, int y) {
+  gui_hooks.speech_draw(x, y);
+  if ((_mask & pending_dialog) || gui_hooks.speech_running()) {
+    if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
+      gui_hooks.speech_draw_indicator(x, y);
+      if (nvl::input::game_key_down()) events.pop_front();
+    }
+    if (dialog_concluded() && !block_input()) gui_hooks.speech_draw_indicator(x, y);
+    if (core_controller && core_controller->_dialog_controller._text_reel) {
+      int sx = 0, sy = 0;
+      gui_hooks.shaker_offset(1, &sx, &sy);
+      gui_hooks.draw_text_reel(core_controller->_dialog_controller._text_reel, x + sx, y + sy);
+    }
+  }
+  if (_reward_menu) match_learn_move_menu.draw(_reward_menu);
+}
+
+void _match_::clear() {
+  _special = 0;
+  _running = false;
+  outgoing_packet() += NETMSG_I_MATCH_CONCLUDED;
+  // Event ids start again with every match: an old snapshot would otherwise be installed.
+  match_data& m = cache._match;
+  m._queued_events.clear();
+  m._allys.clear();
+  m._others.clear();
+  m._allys_states.clear();
+  m._others_states.clear();
+  release_reward_menu();
+  if (core_controller) {
+    core_controller->clear_graphics();
+    // A looping ripple must not reach the world.
+    const post_processing_effect identity({0, 0, 160, 144}, {0, 0, 160, 144}, false);
+    core_controller->_post_fx.set(&identity);
+  }
+  // The server orders the level the player stood on: it must load again, so the passage is reported.
+  if (world && world->_map) world->_map->_id = 0;
+  msg_hooks.set_loading_screen(after_match_frames, after_match_mask, -1);
+}
+
+void _match_::sync_icons() const {
+  if (!core_controller) return;
+  icon_controller& icons = core_controller->_icon_controller;
+  for (int i = 0; i < match_controller::portrait_slots; ++i) {
+    if (icon* old = icons.at(i)) old->kill();
+    icons.erase(i);
+  }
+  const std::vector<boxer_profile>& others = cache._match._others;
+  const int count = static_cast<int>(others.size());
+  for (int i = 0; i < count && i < match_controller::portrait_slots; ++i) {
+    battle_controller.add_icon(count, others[static_cast<size_t>(i)], i, false);
+    if (others[static_cast<size_t>(i)]._status._effects2 & 0x12) battle_controller.hide_icon(i);
+  }
+}
+
+void _match_::set_dialog_to_pending() {
+  _mask |= pending_dialog;
+  gui_hooks.speech_empty_frame();
+}
+
+void _match_::advance_timeline() {
+  std::vector<match_event>& queue = cache._match._queued_events;
+  while (!queue.empty()) {
+    _mask &= ~pending_dialog;
+    // Taken off the queue before its handler runs: what the handler starts may end the match.
+    const match_event front = std::move(queue.front());
+    queue.erase(queue.begin());
+    match_data& m = cache._match;
+    install_states(m._others, m._others_states, front._id, 2);
+    install_states(m._allys, m._allys_states, front._id, 1);
+    sync_icons();
+    match_event_executioner::read(front);
+    if (!core_controller || core_controller->event_loop(0) == _core_controller_::KEEP) return;
+    // A learn-move menu the event opened holds the rest of the match.
+    if (_reward_menu) return;
+  }
+}
+
+int _match_::timeout_timer(int delta) {
+  _timeout_timer = _timeout_timer - delta > 0 ? _timeout_timer - delta : 0;
+  return _timeout_timer;
+}
+
+bool _match_::block_input() const {
+  if (end_of_round_doll() && dialog_concluded()) return false;
+  if (core_controller) {
+    const icon* doll = core_controller->_icon_controller.at(doll_slot);
+    if (doll && doll->_effect) return true;
+  }
+  if (!cache._match._queued_events.empty()) return true;
+  return !(events.empty() || events._q.front()._id == wait_for_speech_close);
+}
+
+bool _match_::dialog_concluded() const {
+  const bool reel = core_controller && core_controller->_dialog_controller.text_reel_running();
+  return cache._match._queued_events.empty() && !reel && gui_hooks.speech_state() == speech_final_letter;
+}
+
+int _match_::get_current_boxer_usci() const {
+  for (const std::vector<boxer_profile>* side : {&cache._match._allys, &cache._match._others})
+    for (const boxer_profile& b : *side)
+      if (b._match._played == 0) return static_cast<int>(b._usci);
+  return 0;
+}
+
+void _match_::set_client_to_has_played() {
+  if (!player) return;
+  if (boxer_profile* b = get_boxer(static_cast<int>(player->get_usci()))) b->_match._played = 1;
+}
+
+void _match_::open_dialog_menu() { _mask &= ~pending_dialog; }
+
+void _match_::open_start_learn_new_move_dialog(const char* move) {
+  if (!match_learn_move_menu.make) {
+    std::printf("ERROR\t_match_::open_start_learn_new_move_dialog(): no learn-move menu is registered (%s)\n", move);
+    return;
+  }
+  release_reward_menu();
+  _reward_menu = match_learn_move_menu.make(move);
+}
+
+void connect_match_hooks() {
+  match_hooks.running = [] { return match && match->_running; };
+  match_hooks.clear = [] {
+    if (match) match->clear();
+  };
+  match_hooks.battle_start_special = battle_start_special;
+  match_hooks.create_local_allys = create_local_allys;
+  match_hooks.start_learn_move = start_learn_move;
+  match_hooks.end_of_round_doll = end_of_round_doll;
+  match_hooks.lost_stamina_dialog = lost_stamina_dialog;
+  match_hooks.controller_empty = [] { return battle_controller.empty(); };
+  match_hooks.controller_update = [](int frames) { battle_controller.update(frames); };
+  match_hooks.intermission = [] { return battle_controller._intermission; };
+  match_hooks.set_background = [](int id) { battle_controller.set_background(id); };
+  match_hooks.stop_background = [] {
+    if (battle_controller._animated_bg) battle_controller._animated_bg->stop();
+  };
+  match_hooks.tint_background = [](const float* rgba) {
+    if (battle_controller._animated_bg) battle_controller._animated_bg->set_tint(rgba);
+  };
+  match_hooks.color_background = [](const float* rgba) {
+    if (battle_controller._animated_bg) battle_controller._animated_bg->set_background_color(rgba);
+  };
+  match_hooks.color_swap_background = animated_bg::color_swapper;
+  match_hooks.destroy_background = [] { battle_controller.destroy_background(); };
+  msg_hooks.start_battle = [](int special) { battle_controller.start_battle(special); };
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "game/match/match_events.h"
+
+struct match_event;
+
+// The learn-move menu as a match keeps it, registered by the hub. While make is null no menu can
+// be opened.
+struct learn_move_menu_entry {
+  void* (*make)(const char* move) = nullptr;  // a new menu, already asking about the move
+  void (*input)(void* menu) = nullptr;
+  void (*update)(void* menu, int frames) = nullptr;
+  void (*draw)(void* menu) = nullptr;
+  bool (*running)(const void* menu) = nullptr;
+  void (*release)(void* menu) = nullptr;
+};
+extern learn_move_menu_entry match_learn_move_menu;
+
+// Every kind byte, read unsigned, has its handler; kinds without one do nothing.
+extern match_event_handler battle_normal[256];
+
+struct match_event_executioner {
+  static void init_table();
+  static void read(const match_event& e);
+  static void nullfunction(const match_event& e);
+};
+
+// The match as the server plays it: while _running the frame loop hands it input, update and
+// draw. Each frame it plays the server's match events while the event player is free (the side
+// snapshots of the event installed, the portraits rebuilt, the kind's handler called), and draws the
+// background, portraits, effects and the speech box.
+class _match_ {
+ public:
+  static constexpr char pending_dialog = 0x02;  // a choice was sent: the speech box shows its empty frame
+  static constexpr int commit_lock = 1000;
+
+  char _mask = 0;
+  int _timeout_timer = 0;
+  void* _reward_menu = nullptr;  // owned, released through match_learn_move_menu
+  bool _running = false;
+  int _special = 0;
+
+  _match_();
+  ~_match_();
+  _match_(const _match_&) = delete;
+  _match_& operator=(const _match_&) = delete;
+
+  void input();
+  void update(int delta);
+  void draw(int x, int y);
+  void draw_dialog(int x, int y);
+  // Ends the match: the server is told, the match's lists and pictures go, and the loading screen
+  // holds until the next level loads.
+  void clear();
+  void sync_icons() const;
+  void set_dialog_to_pending();
+  void advance_timeline();
+  int timeout_timer(int delta);
+  bool block_input() const;
+  bool dialog_concluded() const;
+  int get_current_boxer_usci() const;
+  void set_client_to_has_played();
+  void open_dialog_menu();
+  void open_start_learn_new_move_dialog(const char* move);
+
+ private:
+  void release_reward_menu();
+};
+
+// Built at start-up; null before.
+extern _match_* match;
+
+// The match's entries of match_hooks and the start message's hook.
+void connect_match_hooks();

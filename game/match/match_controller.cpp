@@ -1,0 +1,161 @@
+#include "game/match/match_controller.h"
+
+#include <cstdio>
+#include <string>
+
+#include "animation/screen_transitions.h"
+#include "game/draw/icon.h"
+#include "game/draw/sprite.h"
+#include "game/entities/entity.h"
+#include "game/events/core_controller.h"
+#include "game/events/epq.h"
+#include "game/gui_hooks.h"
+#include "game/match/match.h"
+#include "game/world/player.h"
+#include "globals.h"
+#include "input.h"
+#include "norvane/include/palette.h"
+#include "norvane/os/fault_log.h"
+#include "shared/product.h"
+
+match_controller battle_controller;
+bool zav_doll_is_live = false;
+
+namespace {
+
+constexpr int doll_slot = 5;
+// Without a world entity the transition's held loading screen still ends the intermission.
+constexpr int bare_loading_frames = 60;
+constexpr char loading_hold = 2;
+
+struct place {
+  int x, y;
+};
+// By the number of boxers on the other side: one, two, three or more.
+constexpr place portrait_places[3][match_controller::portrait_slots] = {
+    {{56, 24}},
+    {{56, 24}, {104, 24}},
+    {{8, 24}, {56, 24}, {104, 24}, {32, 0}, {80, 0}},
+};
+
+const place& portrait_place(int count, int pos) { return portrait_places[count <= 1 ? 0 : count == 2 ? 1 : 2][pos]; }
+
+void set_portrait_size(int i, int size) {
+  if (!core_controller) return;
+  const icon* portrait = core_controller->_icon_controller.at(i);
+  if (!portrait || !portrait->_sprite) return;
+  portrait->_sprite->_dst_rect._w = size;
+  portrait->_sprite->_dst_rect._h = size;
+}
+
+}  // namespace
+
+void match_controller::start_battle(int special) {
+  if (!empty()) {
+    std::printf("ERROR\tmatch_controller::start_battle(): a match is already on; the start is ignored.\n");
+    log_app_event(WARNING, STREAM_SOCKET, 6, 5, "Match start while a match is on\n");
+    return;
+  }
+  if (match) match->_special = special;
+  _intermission = true;
+  if (entity* own = local_player_entity()) {
+    own->reduce_to_final_locomation();
+    nvl::input::clear_dpad();
+    epq::start_phaser();
+    if (special != 0)
+      challenge_match_transition_graphics();
+    else
+      match_transition_graphics();
+    epq::stop_phaser();
+  } else {
+    epq::loading_screen(bare_loading_frames, loading_hold);
+  }
+  epq::set_battle_bg(special);
+}
+
+void match_controller::set_background(int bg_id) {
+  _animated_bg = std::make_unique<animated_bg>(bg_id);
+  gui_hooks.set_fade_in(0);
+}
+
+void match_controller::update_intermission(int delta) {
+  if (gui_hooks.loading_running() && gui_hooks.loading_holding()) {
+    gui_hooks.loading_release();
+    conclude_intermission();
+  }
+  if (core_controller) core_controller->update(delta);
+}
+
+void match_controller::conclude_intermission() {
+  _intermission = false;
+  if (!match) return;
+  match->_running = true;
+  match->sync_icons();
+  match->set_dialog_to_pending();
+}
+
+void match_controller::update(int delta) {
+  if (_animated_bg) _animated_bg->update(delta);
+  if (_v >= 0 && _v <= 60) _v += _velocity;
+}
+
+bool match_controller::empty() const { return !_intermission && !_animated_bg && !(match && match->_running); }
+
+void match_controller::add_icon(int count, const boxer_profile& boxer, int pos, bool is_event) const {
+  if (pos < 0 || pos >= portrait_slots || !core_controller) return;
+  const place& at = portrait_place(count, pos);
+  const product* prod = shared::get_prod(boxer._prod);
+  const std::string path = std::string("portrait/") + prod->_folder + prod->_portrait;
+  icon* portrait = make_icon(path.c_str(), 0, boxer._colors, {0, 0, portrait_size, portrait_size},
+                             {at.x, at.y, portrait_size, portrait_size}, 0, false);
+  if (is_event)
+    epq::add_icon(pos, portrait);
+  else
+    core_controller->_icon_controller.insert(pos, portrait);
+}
+
+void match_controller::hide_icon(int i) const { set_portrait_size(i, 0); }
+void match_controller::show_icon(int i) const { set_portrait_size(i, portrait_size); }
+
+void remove_doll() { epq::remove_doll(); }
+
+bool is_doll() { return core_controller && core_controller->_icon_controller.at(doll_slot); }
+
+bool end_of_round_doll() {
+  if (!is_doll() || core_controller->_dialog_controller.text_reel_running()) return false;
+  const std::vector<match_event>& queue = cache._match._queued_events;
+  return queue.empty() || queue.front()._type == 6 || queue.front()._type == 7;
+}
+
+boxer_profile* get_boxer(int usci) {
+  for (std::vector<boxer_profile>* side : {&cache._match._allys, &cache._match._others})
+    for (boxer_profile& b : *side)
+      if (b._usci == static_cast<long long>(usci)) return &b;
+  return nullptr;
+}
+
+unsigned short find_color(int rgb) { return static_cast<unsigned short>(find_colors(&palettes[0], rgb)); }
+
+void start_learn_move(const char* move) {
+  if (match) match->open_start_learn_new_move_dialog(move);
+}
+
+void create_local_allys(int count) {
+  std::vector<boxer_profile>& allys = cache._match._allys;
+  allys.clear();
+  for (int i = 0; i < count; ++i) {
+    boxer_profile b;
+    b._usci = 1000 + i;
+    std::snprintf(b._name, sizeof b._name, "untitled");
+    b._max_sp = 200;
+    b._status._sp = 200;
+    b._match._played = 1;
+    allys.push_back(b);
+  }
+}
+
+void battle_start_special(int bg_id) {
+  if (match) match->_running = true;
+  battle_controller.set_background(bg_id);
+  create_local_allys(1);
+}

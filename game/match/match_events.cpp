@@ -1,0 +1,236 @@
+#include "game/match/match_events.h"
+
+#include <iterator>
+#include <vector>
+
+#include "game/events/core_controller.h"
+#include "game/events/epq.h"
+#include "game/match/match_dialog.h"
+#include "globals.h"
+#include "norvane/include/smartstr.h"
+#include "shared/match_records.h"
+
+namespace {
+
+enum : int { LONG = 60, LONG_LONG = 120 };
+constexpr int exit_sleep = 20;
+
+// A byte of the event read signed; one the server left out reads 0.
+int byte_at(const match_event& e, int i) {
+  return i < static_cast<int>(e._values.size()) ? static_cast<signed char>(e._values[static_cast<size_t>(i)]) : 0;
+}
+const char* text_of(const match_event& e) { return e._str ? e._str->c_str() : ""; }
+int kind_of(const match_event& e) { return static_cast<unsigned char>(e._type); }
+
+void speak(const char* text, int sleep) {
+  if (sleep == LONG)
+    open_dialog_long(text);
+  else
+    open_dialog_long_long(text);
+}
+
+// The named fighter of bytes 0 and 1; empty when the side has none there.
+smartstr name_of(const match_event& e) {
+  char name[11] = {};
+  get_name(name, byte_at(e, 0), byte_at(e, 1));
+  return smartstr(name);
+}
+
+struct speech_row {
+  int kind;
+  const char* text;
+  int sleep;
+};
+
+// NAME followed directly by the text.
+constexpr speech_row named_rows[] = {
+    {15, " passed!", LONG},
+    {16, " tried\nto escape!", LONG},
+    {21, "\njumped in!", LONG},
+    {35, " guarded\nthe attack!", LONG_LONG},
+    {36, " flinched!", LONG_LONG},
+    {38, " got bruised!", LONG_LONG},
+    {40, "'s bruise faded!", LONG_LONG},
+    {41, " got burned!", LONG_LONG},
+    {43, " is\nno longer burned!", LONG_LONG},
+    {44, " became winded!", LONG_LONG},
+    {46, " is\nno longer winded!", LONG_LONG},
+    {47, " became soaked!", LONG_LONG},
+    {49, " dried up!", LONG_LONG},
+    {50, " was toxified!", LONG_LONG},
+    {51, " was\nhurt by toxin!", LONG_LONG},
+    {52, "has\nbeen cleansed!", LONG_LONG},
+    {53, "was\nparalyzed!", LONG_LONG},
+    {54, "is\nparalyzed!", LONG_LONG},
+    {55, " is\nno longer paralyzed!", LONG_LONG},
+    {56, " froze!", LONG_LONG},
+    {57, " is\nfrozen solid!", LONG_LONG},
+    {58, " thawed out!", LONG_LONG},
+    {61, " is\nbeyond reach!", LONG_LONG},
+    {62, " braces!", LONG_LONG},
+    {63, " is\nundermined!", LONG_LONG},
+    {66, " is charging up!", LONG_LONG},
+    {67, " took\nthe corner spot!", LONG_LONG},
+    {68, " throws up\nthe guard!", LONG_LONG},
+    {69, " focuses!", LONG_LONG},
+    {70, " is exposed!", LONG_LONG},
+    {71, " is celebrated!", LONG_LONG},
+    {72, " takes\na grapple hold!", LONG_LONG},
+    {73, " is\ngrappled!", LONG_LONG},
+    {74, " is\ngrappled!", LONG_LONG},
+    {75, " breaks\nfree!", LONG_LONG},
+    {76, " fell asleep!", LONG_LONG},
+    {77, " is\nfast asleep!", LONG_LONG},
+    {78, " woke up!", LONG_LONG},
+    {79, " became\nconfused!", LONG_LONG},
+    {80, " is\nconfused!", LONG_LONG},
+    {81, " is\nno longer confused!", LONG_LONG},
+};
+
+// A fixed text.
+constexpr speech_row fixed_rows[] = {
+    {18, "And was successful!", LONG_LONG},
+    {19, "But failed!", LONG_LONG},
+    {20, "But missed!", LONG},
+    {37, "Escape was prevented!", LONG_LONG},
+    {96, "Sizzling heat engulfs!", LONG_LONG},
+    {97, "The heat lingers.", LONG_LONG},
+    {98, "Heat subsides.", LONG_LONG},
+    {99, "Rain clouds gather!", LONG_LONG},
+    {100, "Rain's coming down.", LONG_LONG},
+    {101, "The rain has\ncleared!", LONG_LONG},
+    {102, "Fog creeps in.", LONG_LONG},
+    {103, "The fogs hangs heavy.", LONG_LONG},
+    {104, "The fog clears.", LONG_LONG},
+    {105, "Snowfall begins!", LONG_LONG},
+    {106, "Snow is falling.", LONG_LONG},
+    {107, "Snowfall is clearing!", LONG_LONG},
+    {108, "Wind sweeps in!", LONG_LONG},
+    {109, "Wind whips around.", LONG_LONG},
+    {110, "The wind calms.", LONG_LONG},
+};
+
+template <const speech_row* rows, int n>
+const speech_row& row_of(const match_event& e) {
+  const int kind = kind_of(e);
+  for (int i = 0; i < n; ++i)
+    if (rows[i].kind == kind) return rows[i];
+  return rows[0];  // the table puts these handlers only at the rows' kinds
+}
+
+void named_speech(const match_event& e) {
+  const speech_row& r = row_of<named_rows, std::size(named_rows)>(e);
+  speak((name_of(e) + r.text).c_str(), r.sleep);
+}
+
+void fixed_speech(const match_event& e) {
+  const speech_row& r = row_of<fixed_rows, std::size(fixed_rows)>(e);
+  speak(r.text, r.sleep);
+}
+
+void nothing(const match_event&) {}
+
+void exit_sequence() {
+  epq::wait_for_any_key();
+  epq::battle_fade_out();
+  epq::sleep(exit_sleep);
+  epq::exit_battle();
+}
+
+void start_hidden_match(const match_event& e) {
+  char name[11] = {};
+  get_name(name, 2, 0);
+  smartstr s(text_of(e));
+  s = s + " " + name + (byte_at(e, 1) == 1 ? "\nshowed up!" : "(S)\nshowed up!");
+  open_dialog_long(s.c_str());
+}
+
+void start_npc_match(const match_event& e) { open_dialog_long(text_of(e)); }
+void text_long_long(const match_event& e) { open_dialog_long_long(text_of(e)); }
+void next_turn(const match_event&) {
+  if (core_controller) core_controller->remove_doll();
+}
+void exit_match(const match_event&) { exit_sequence(); }
+
+void yield_money(const match_event& e) {
+  smartstr s("You earned\n");
+  open_dialog_long_long((s + byte_at(e, 2) + "$.").c_str());
+}
+
+void yield_item(const match_event& e) {
+  smartstr s("You received a\n");
+  open_dialog_long_long((s + text_of(e) + ".").c_str());
+}
+
+void yield_xp(const match_event& e) {
+  smartstr s("You received\n");
+  open_dialog_long_long((s + byte_at(e, 2) + " xp.").c_str());
+}
+
+// Kinds 12 to 14 name an ally counted from 1; only the local player's own news is shown.
+bool names_local_ally(const match_event& e) {
+  const int index = byte_at(e, 1) - 1;
+  return index >= 0 && index < static_cast<int>(cache._match._allys.size()) &&
+         is_this_client(1, static_cast<char>(index));
+}
+
+void client_news(const match_event& e) {
+  if (names_local_ally(e)) open_dialog_long_long(text_of(e));
+}
+
+void client_trying_to_learn_move(const match_event& e) {
+  if (names_local_ally(e)) epq::trying_to_learn_move(127, text_of(e));
+}
+
+void mopt_examine(const match_event& e) {
+  open_dialog_long((name_of(e) + " is\nbeing examined!").c_str());
+  open_dialog_long(text_of(e));
+}
+
+void boxer_left(const match_event& e) {
+  if (is_this_client(static_cast<char>(byte_at(e, 0)), static_cast<char>(byte_at(e, 1)))) exit_sequence();
+}
+
+void boxer_used_move(const match_event& e) { epq::dialog_speech((name_of(e) + " used " + text_of(e)).c_str()); }
+
+void recover_stamina_move_result(const match_event& e) {
+  recover_stamina_dialog(name_of(e).c_str(), 1, static_cast<char>(byte_at(e, 2)));
+}
+
+void drain_stamina_move_result(const match_event& e) {
+  efficacy_dialog(byte_at(e, 2));
+  times_dialog(byte_at(e, 3));
+  drained_stamina_dialog(name_of(e).c_str(), 1, static_cast<char>(byte_at(e, 4)));
+}
+
+void boxer_used_item(const match_event& e) {
+  open_dialog_long_long((name_of(e) + " used\n" + text_of(e) + "!").c_str());
+}
+
+}  // namespace
+
+void fill_speaking_handlers(match_event_handler* table) {
+  for (const speech_row& r : named_rows) table[r.kind] = named_speech;
+  for (const speech_row& r : fixed_rows) table[r.kind] = fixed_speech;
+  table[1] = start_hidden_match;
+  table[2] = start_npc_match;
+  table[3] = text_long_long;
+  table[4] = nothing;
+  table[5] = text_long_long;
+  table[6] = nothing;
+  table[7] = next_turn;
+  table[8] = exit_match;
+  table[9] = yield_money;
+  table[10] = yield_item;
+  table[11] = yield_xp;
+  table[12] = client_news;
+  table[13] = client_news;
+  table[14] = client_trying_to_learn_move;
+  table[17] = mopt_examine;
+  table[22] = boxer_left;
+  table[23] = boxer_used_move;
+  table[25] = nothing;
+  table[31] = recover_stamina_move_result;
+  table[32] = drain_stamina_move_result;
+  table[111] = boxer_used_item;
+}

@@ -1,0 +1,105 @@
+"""Under a virtual X display, against the test server's world scenario with --match 2: two seconds after the first
+passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
+loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
+on black above the speech box. The speeches follow one another, X pressed among them, up to "YOU WON!"; a key then
+ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
+passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
+sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
+
+The program is reached as the walking test reaches the world: a remembered hash, then X, X on the title screen."""
+import os
+import sys
+import time
+
+from client import Server, free_ports, on_display, run_cases, wait_for
+from liveness import ends_cleanly
+from remembered_login_test import HASH
+from screenshot import lit, sampled, save_png, white
+from world_walk_test import REMEMBERED, entered_world, picture
+
+PIXEL_SIZE = 3
+SHOT = "match_wild_one.png"
+PORTRAIT = (56, 24, 56, 56)
+CONCLUDED = bytes([3, 0x0A, 2, 0])
+ARROWS = ("Down", "Up", "Left", "Right")
+
+
+def inside(x, y, box):
+    return box[0] <= x < box[0] + box[2] and box[1] <= y < box[1] + box[3]
+
+
+def match_scene(rows):
+    """The match's first picture: the portrait lit, black elsewhere above row 96, the speech box's frame below."""
+    portrait = sum(lit(rows[y][x]) for y in range(24, 80) for x in range(56, 112))
+    stray = sum(lit(rows[y][x]) for y in range(96) for x in range(160) if not inside(x, y, PORTRAIT))
+    box = sum(white(rows[y][x]) for y in range(96, 144) for x in range(160))
+    return portrait > 56 * 56 // 4 and stray == 0 and box > 160
+
+
+def typed(rows):
+    """Lit pixels on the speech box's first line of text."""
+    return sum(lit(rows[y][x]) for y in range(106, 124) for x in range(12, 148))
+
+
+def concluded(server_run):
+    return sum(p.count(CONCLUDED) for p in server_run.client_packets())
+
+
+def play_match(binary, special, shot):
+    content = os.path.dirname(os.path.abspath(binary))
+    tcp, udp = free_ports()
+    server_run = Server("world", tcp, udp, seconds=100,
+                        extra=("--content", content, "--hash", HASH, "--match", "2", "--match-special", str(special)))
+    settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
+    with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
+        found, origin, log, walk = entered_world(x, client, server_run)
+        assert wait_for(lambda: "match sending" in server_run.output(), 20), server_run.output()
+
+        # The transition and the held loading screen pass; the first speech shows over the portrait.
+        seen = {}
+
+        # Sampled, the picture is read quickly enough to catch the first letters of the first speech.
+        def scene_shown():
+            seen["rows"] = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+            return match_scene(seen["rows"]) and typed(seen["rows"]) > 0
+        assert wait_for(scene_shown, 20, step=0.02), client.output()[-2000:]
+        time.sleep(0.3)  # more of "A WILD ONE!" types; the speech then stays a second
+        rows, whole = picture(x.fbdir, origin)
+        assert match_scene(rows) and typed(rows) > typed(seen["rows"]), "the first speech does not type on"
+        if shot:
+            save_png(SHOT, whole)
+
+        # X among the speeches, then any key at the wait that ends the match.
+        assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \
+            server_run.output() + client.output()[-2000:]
+        assert wait_for(lambda: "match concluded 2" in server_run.output(), 10), server_run.output()
+        assert concluded(server_run) == 2, server_run.output()
+
+        # The level again: the world shows, the passage is reported again, an arrow moves the player.
+        assert wait_for(lambda: len(log.passage_reports()) >= 2, 20), f"{log.passage_reports()} {server_run.output()}"
+        assert walk.settled_at(walk.at(), 10)
+        rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+        assert sum(lit(p) for row in rows for p in row) > 160 * 144 // 2, "the world is not drawn"
+        start = walk.at()
+        moved = False
+        for key in ARROWS:
+            x.xdotool("keydown", "--window", found, key)
+            moved = wait_for(lambda: walk.at() != start, 1.5, step=0.01)
+            x.xdotool("keyup", "--window", found, key)
+            if moved:
+                break
+        assert moved, f"no arrow moved the player from {start}"
+        ends_cleanly(client, server_run)
+
+
+def test_a_match_from_the_server_plays_and_the_world_comes_back(binary):
+    play_match(binary, 0, shot=True)
+
+
+def test_a_challenge_match_plays_to_its_end(binary):
+    play_match(binary, 1, shot=False)
+
+
+if __name__ == "__main__":
+    run_cases([test_a_match_from_the_server_plays_and_the_world_comes_back, test_a_challenge_match_plays_to_its_end],
+              sys.argv[1])

@@ -1,0 +1,144 @@
+#pragma once
+// A match played headless through the frame loop's own input, update and draw: the real event
+// player, speech box, loading screen and match, the server's match messages as bytes through the
+// receive table, and portraits that fill their 56 x 56 square in white.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame_loop.h"
+#include "game/entities/entity.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
+#include "game/match/match.h"
+#include "game/match/match_controller.h"
+#include "game/match_hooks.h"
+#include "game/net/exchange.h"
+#include "game/net/receive_table.h"
+#include "game/world/player.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/screens/loading_screen.h"
+#include "gui/toolkit.h"
+#include "shared/product.h"
+#include "tests/game/net/message_kit.h"
+#include "tests/gui/components/toolkit_scene.h"
+#include "tests/kit/queue_record.h"
+
+namespace match_kit {
+
+using namespace server_bytes;
+
+inline constexpr long long own_usci = 41;
+inline constexpr int hedgehog = 106, hero = 190;
+inline constexpr unsigned short white_portrait[4] = {0, 0, 0, 63999};
+
+// The server's match messages, as the wire tables give them.
+inline std::string start(int special) { return keyword(10, 1) + byte(special); }
+
+inline std::string event(int id, int kind, const std::vector<int>& values, const char* text = nullptr) {
+  std::string s = keyword(10, 3) + i32(id) + byte(kind) + byte(static_cast<int>(values.size()));
+  for (int v : values) s += byte(v);
+  if (!text) return s + byte(0);
+  return s + byte(static_cast<int>(std::string(text).size())) + server_bytes::text(text);
+}
+
+struct fighter {
+  long long usci;
+  int prod;
+  std::string name;
+  int effects2 = 0;
+  int played = 0;
+};
+
+inline std::string side(int id, int side_no, const std::vector<fighter>& fighters) {
+  std::string s = keyword(10, 4) + i32(id) + byte(side_no) + byte(static_cast<int>(fighters.size()));
+  for (const fighter& f : fighters)
+    s += i32(f.usci) + i32(f.prod) + text(f.name) + i32(0) + byte(f.effects2) + byte(100) + byte(100) +
+         byte(f.played) + byte(0) + byte(0) + colors(0, 0, 0, 63999);
+  return s;
+}
+
+// The receive table walks only packets of more than one field: a marker rides along.
+inline void deliver(const std::string& bytes) { receive(bytes + marker(1)); }
+
+inline std::string portrait_path(int prod) {
+  const product* p = shared::get_prod(prod);
+  return std::string("portrait/") + p->_folder + p->_portrait;
+}
+
+class scene : public toolkit::scene {
+ protected:
+  std::unique_ptr<_core_controller_> core;
+  std::unique_ptr<_match_> the_match;
+  _player_ own;
+  _player_* previous_player = nullptr;
+
+  void SetUp() override {
+    toolkit::scene::SetUp();
+    events.clear();
+    cache._match = match_data();
+    tcp_dispatch::init_dataset_ptrs();
+    core = std::make_unique<_core_controller_>();
+    core_controller = core.get();
+    create_loading_screen_and_fader();
+    connect_toolkit_hooks();
+    the_match = std::make_unique<_match_>();
+    match = the_match.get();
+    connect_match_hooks();
+    previous_player = player;
+    player = &own;
+    // The box outlives the test's images: it is built again from this test's.
+    hub_speech_dialog() = speech_dialog();
+    outgoing_packet().clear();
+    for (int prod : {hedgehog, hero, 12, 14})
+      pixel_kit::write_image(portrait_path(prod).c_str(), 56, 56, std::vector<unsigned char>(56 * 56, 4));
+  }
+
+  void TearDown() override {
+    events.clear();
+    hub_speech_dialog().clear();
+    battle_controller = match_controller();
+    zav_doll_is_live = false;
+    match = nullptr;
+    the_match.reset();
+    core_controller = nullptr;
+    core.reset();
+    if (loading_screen) loading_screen->_running = false;
+    player = previous_player;
+    match_hooks = default_match_hooks;
+    match_learn_move_menu = learn_move_menu_entry();
+    outgoing_packet().clear();
+    toolkit::scene::TearDown();
+  }
+
+  // The local player's entity, as the server made it.
+  void give_entity() {
+    own._entity = std::make_shared<entity>();
+    own._entity->_usci = own_usci;
+  }
+
+  // A match already on: the intermission passed, the sides in place.
+  void running_match(const std::vector<fighter>& allys, const std::vector<fighter>& others) {
+    deliver(side(1, 1, allys) + side(1, 2, others));
+    match->_running = true;
+  }
+
+  // One frame as the program runs it, keys pressed before it.
+  void frame(std::initializer_list<SDL_Scancode> keys = {}) {
+    tick();
+    for (SDL_Scancode k : keys) press(k);
+    ::input();
+    ::update(1);
+    ::draw();
+    for (SDL_Scancode k : keys) release(k);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  static speech_dialog& box() { return hub_speech_dialog(); }
+  static std::vector<std::string> queued() { return queue_record::recorded(); }
+  static size_t match_events_left() { return cache._match._queued_events.size(); }
+};
+
+}  // namespace match_kit
