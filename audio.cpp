@@ -187,7 +187,15 @@ void audio::set_volume(int volume, int target) {
   if (target != -1) _target_volume = limit_volume(target);
 }
 
-void audio::clear_music() { play_music(0, 0); }
+// Silence needs no piece: stopping halts what plays rather than loading the silent one, since a
+// piece's first load reads the synthesizer's sound font and holds its frame for up to a second.
+void audio::clear_music() {
+  if (_music_id == 0) return;
+  _music_id = 0;
+  _music_mask = 0;
+  _music = nullptr;
+  if (mixer_open()) loaded_mixer()->halt_music();
+}
 
 void audio::clear_sound() {
   const mixer_library* mix = loaded_mixer();

@@ -1,6 +1,5 @@
 #pragma once
-
-// The show that follows a successful log-in, ending on the title screen.
-void boot_sequence();
-// The scene that plays behind the title menu.
-void __title__screen__animation();
+// What the log-in screen, the title screen and the developer keys start: the show that follows a
+// successful log-in, ending on the title screen, and the scene behind the title menu.
+#include "animation/intro_animation_sequence.h"
+#include "animation/title_screen_animation.h"

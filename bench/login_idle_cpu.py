@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """A screen standing idle: the real program under Xvfb, connected to the test server, and its share of one core,
-from the growth of utime + stime in /proc/PID/stat over --seconds of wall time.
+from the growth of utime + stime in /proc/PID/stat over --seconds of wall time, beside the bare SDL loop
+(bare_sdl_loop, presenting every frame at 60 a second) run in the same window size over the same seconds.
 
     bench/login_idle_cpu.py BUILD_DIR [--screen login|title|world] [--pixel-size 3] [--seconds 10] [--runs 1]
 
-BUILD_DIR is a Release build holding glimmerkin and base/. Before the clock starts the screen is confirmed from
+BUILD_DIR is a Release build holding glimmerkin, bare_sdl_loop and base/. Before the clock starts the screen is confirmed from
 outside: the server has assigned the connection id (the client has answered twice) and, on the log-in screen (the
 default), the keypad's part of the window is lit; the title screen and the world are reached as
-bench/measure_window.py reaches them (the world_entry scenario's unasked log-in, then X until CONTINUE goes out and
-the player's entity arrives). The load average at the end of each run is printed beside its figure.
+bench/measure_window.py reaches them (the world_entry scenario's unasked log-in, then X through the start-up show
+until the title scene shows, and for the world X until CONTINUE goes out and the player's entity arrives). The load average at the end of each run is printed beside its figure.
 """
 import argparse
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -39,7 +41,8 @@ def window_origin(xs, window):
 
 
 def measure(build, size, seconds, screen):
-    """One run: the client's share of one core, in per cent, while it stands on the screen."""
+    """One run: the client's and the bare loop's shares of one core, in per cent, while the client stands on the
+    screen."""
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
     tcp, udp = free_ports()
     server = Server("default" if screen == "login" else SCREENS[screen][0], tcp, udp, seconds=seconds + 90)
@@ -59,14 +62,21 @@ def measure(build, size, seconds, screen):
                     raise RuntimeError("the log-in screen did not show")
                 if not SCREENS[screen][1](xs, client, server):
                     raise RuntimeError(f"the {screen} screen was not reached: " + server.output())
-                time.sleep(SETTLE)
-                pid = client.process.pid
-                before, started = cpu_ticks(pid), time.monotonic()
-                time.sleep(seconds)
-                share = 100.0 * (cpu_ticks(pid) - before) / TICKS / (time.monotonic() - started)
+                bare = subprocess.Popen([os.path.join(build, "bare_sdl_loop"), str(size), "loop"], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    time.sleep(SETTLE)
+                    pids = (client.process.pid, bare.pid)
+                    before, started = [cpu_ticks(p) for p in pids], time.monotonic()
+                    time.sleep(seconds)
+                    wall = time.monotonic() - started
+                    shares = [100.0 * (cpu_ticks(p) - b) / TICKS / wall for p, b in zip(pids, before)]
+                finally:
+                    bare.terminate()
+                    bare.wait(timeout=10)
                 if client.process.poll() is not None:
                     raise RuntimeError("the client ended during the measurement: " + client.output()[-2000:])
-                return share
+                return shares
             finally:
                 client.terminate()
                 client.cleanup()
@@ -87,10 +97,10 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     for _ in range(args.runs):
-        share = measure(build, args.pixel_size, args.seconds, args.screen)
+        share, bare = measure(build, args.pixel_size, args.seconds, args.screen)
         load = " ".join(f"{v:.2f}" for v in os.getloadavg())
-        print(f"{args.screen} screen idle, pixel size {args.pixel_size}, {args.seconds:g} s: {share:.2f} % of one core "
-              f"(load average {load})", flush=True)
+        print(f"{args.screen} screen idle, pixel size {args.pixel_size}, {args.seconds:g} s: {share:.2f} % of one core, "
+              f"bare loop {bare:.2f} % (load average {load})", flush=True)
 
 
 if __name__ == "__main__":

@@ -30,14 +30,19 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import re
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from client import Client, Server, free_ports, wait_for  # noqa: E402
+from screenshot import sampled  # noqa: E402
+from show_scenes import scene_of  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 MARK = 0xFF00FF  # the root colour: magenta, drawn by neither program
@@ -167,13 +172,24 @@ def on_login(xs, client, server):
     return True
 
 
+def title_scene_shows(xs, window):
+    geometry = xs.xdotool("getwindowgeometry", window).stdout
+    left, top = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+    size = int(re.search(r"Geometry: (\d+)x", geometry)[1]) // 160
+    return scene_of(sampled(xs.fbdir, left, top, 160, 144, size)) == "title scene"
+
+
 def on_title(xs, client, server):
-    return wait_for(lambda: "logged in" in server.output(), 30)
+    """Logged in, then X through the start-up show until its title scene shows: X does nothing during the splash,
+    skips the logo to the movies and a movie to the title scene, whose rings hold the menu back meanwhile."""
+    window = xs.find_window(WINDOW_TITLE, seconds=40)
+    return bool(window) and wait_for(lambda: "logged in" in server.output(), 30) and \
+        xs.press_until(window, "x", lambda: title_scene_shows(xs, window), 40)
 
 
 def in_world(xs, client, server):
     window = xs.find_window(WINDOW_TITLE, seconds=40)
-    return bool(window) and on_title(xs, client, server) and \
+    return on_title(xs, client, server) and \
         xs.press_until(window, "x", lambda: "continue asked" in server.output()) and \
         wait_for(lambda: "entity sending" in server.output(), 20)
 
@@ -232,7 +248,8 @@ def main():
     args = parser.parse_args()
     builds = [os.path.abspath(b) for b in args.builds]
 
-    with XSession() as xs:
+    fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")  # the title is told apart on the screen's picture
+    with XSession(fbdir=fbdir) as xs:
         probe = Probe(xs.display)
         print(f"{'size':>4} {'build':<24} {'what':<24} {'client':>8} {'bare':>8} {'ratio':>6}  load average")
         for size in args.sizes:
@@ -251,6 +268,7 @@ def main():
                     print(f"{size:>4} {name:<24} {'RSS MiB, ' + screen:<24} {rss['client']:>8.1f} {rss['bare']:>8.1f} "
                           f"{rss['client'] / rss['bare']:>6.2f}")
                     sys.stdout.flush()
+    shutil.rmtree(fbdir, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -107,6 +107,18 @@ video_effect* make_video_effect(const char* path, char chart, const unsigned sho
   return new video_effect(path, chart, colors, src, dst, z);
 }
 
+std::shared_ptr<const video_effect> still_copy(const video_effect& master) {
+  auto copy = std::make_shared<video_effect>();
+  copy->_z_depth = master._z_depth;
+  copy->_sprite = master._sprite;
+  return copy;
+}
+
+void video_effect::follow(std::shared_ptr<const video_effect> master) {
+  _master_hold = std::move(master);
+  _master = _master_hold.get();
+}
+
 video_effect* video_effect::push_back(video_effect_event* e) { return insert(e, _events_size); }
 
 video_effect* video_effect::insert(video_effect_event* e, int pos) {
@@ -280,6 +292,8 @@ void video_effect::draw(int x, int y) const {
 
 void video_effect::free_me() {
   free_events();
+  _master_hold.reset();
+  _master = nullptr;
   drop_pattern();
   delete _ol;
   _ol = nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "game/draw/sprite.h"
 #include "norvane/include/geometry.h"
 
@@ -63,7 +65,11 @@ struct video_effect {
   int _sleep_timer = 0;
   char _mask = 0;
   sprite _sprite;
-  video_effect* _master = nullptr;
+  const video_effect* _master = nullptr;  // what a snap follows; owned by _master_hold when that is set
+  // A follower's master is a still copy of it as built, shared by every follower of one master and
+  // released with the last of them: the master itself runs in the controller, which moves it, bobs
+  // it and frees it when it ends, so the followers neither bob with it nor outlive it.
+  std::shared_ptr<const video_effect> _master_hold;
   void* _pattern = nullptr;  // radial_pattern or trail_pattern, by _mask
   video_effect_event** _events = nullptr;
   int _events_size = 0;
@@ -81,6 +87,7 @@ struct video_effect {
   video_effect* insert(video_effect_event* e, int pos);
   void remove_event_at(int pos);
   void push_front_to_back();
+  void follow(std::shared_ptr<const video_effect> master);
   // Forgets the script without releasing it.
   void clear_events();
   void free_events();
@@ -101,6 +108,9 @@ struct video_effect {
   radial_pattern* radial() const;
   trail_pattern* trail() const;
 };
+
+// The picture and place of an effect as they are now, for followers to share (see _master_hold).
+std::shared_ptr<const video_effect> still_copy(const video_effect& master);
 
 // The caller owns the result (as a rule it hands it on to the event queue).
 video_effect* make_video_effect(const char* path, char chart, const unsigned short* colors, __nvn_rect<int> src,

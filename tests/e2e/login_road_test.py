@@ -1,6 +1,7 @@
 """Under a virtual X display, with the built content at pixel size 3: the log-in screen typed on with the arrows and
 X as a player would. The test server deciphers exactly the serial number and access code typed, in one (1,1); after
-the acceptance, X opens the title menu and X on CONTINUE sends (1,5) with the byte 1. The server holds the level back
+the acceptance the start-up show plays into its outer-space movie, where one X brings the title scene at once; X
+opens the title menu and X on CONTINUE sends (1,5) with the byte 1. The server holds the level back
 for longer than the title's loading screen lasts: the picture stays that screen's one colour until the level is
 ordered, then the world fades in, with the level's doors and the player's figure where the level and the camera put
 them; the chat line the server sends afterwards raises the notifier at (152, 0). Refused with "Login not found."
@@ -18,7 +19,8 @@ import time
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from content import read_image, standard_line
 from liveness import ends_at_once
-from screenshot import lit, sampled, save_png, window
+from screenshot import colours, flat, lit, sampled, save_png, window
+from show_scenes import scene_of
 from xsession import XSession
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
@@ -139,15 +141,6 @@ VIEW_LEAD = 80  # entering from afar, the camera trails the player to this far f
 NOTIFIER, NOTIFIER_AT = "dialog/symbols/chat_notification.bmp", (152, 0)
 # Two of the player's colour ids from the test server as the full-range chart shows them: 1560 green, 62400 red.
 PLAYER_COLOURS = [(0, 255, 0), (234, 0, 0)]
-
-
-def colours(rows, box=(0, 0, 160, 144)):
-    x0, y0, w, h = box
-    return [rows[y][x] for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
-
-
-def flat(rows):
-    return len(set(colours(rows))) == 1
 
 
 def brightness(rows):
@@ -275,6 +268,13 @@ def road(binary, extra, refused, content=None):
                     press(x, window, pad.type(SERIAL + CODE) + pad.ok())
                     assert wait_for(lambda: server.output().count(line) == 2, 20), server.output()
                     assert len(logins(server)) == 2, server.output()
+
+                if content:
+                    # Into the outer-space movie; one X there skips the rest of the show to the title scene.
+                    assert wait_for(lambda: scene_of(picture.take().rows) == "outer space", 40), client.output()[-2000:]
+                    press(x, window, ["x"])
+                    assert wait_for(lambda: scene_of(picture.take().rows) != "outer space", 5), "X did not skip"
+                    assert scene_of(picture.rows) == "title scene", scene_of(picture.rows)
 
                 def continue_sent():
                     if not any(CONTINUE in p for p in server.client_packets()):

@@ -15,7 +15,8 @@ from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from login_road_test import Picture, press
 from remembered_login_test import HASH
-from screenshot import save_png
+from options_screen_test import ARROW, image_slot
+from screenshot import save_png, white
 
 import wire  # noqa: E402  (the test server's module, on the path client.py sets)
 
@@ -26,7 +27,6 @@ CHARACTER = bytes.fromhex("03 0e 03 00 04 01 00 00 00 08 05 02 04 41 4e 4e 41 00
 FAREWELL_TOKEN = 4
 # The central square of the new character screen and the keyboard pane's top edge, in picture pixels.
 SQUARE_AT, PANE_TOP = (50, 90), 56
-MENU_LIT = 100  # picture pixels lit in the title menu's box on the black title picture
 SKIN = {1: 63306, 2: 63292, 3: 47000}
 # Upper-case keys, nine to a row from (16, 64), 16 pixels apart.
 KEYS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
@@ -97,8 +97,10 @@ def test_a_new_character_is_chosen_named_and_enters_the_world(binary):
         picture = Picture(x, x.fbdir, found)
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
 
-        # X opens the title menu, whose first entry is NEW PLAYER; X on it opens the new character screen.
-        assert x.press_until(found, "x", lambda: picture.take().lit_in(0, 0, 104, 32) > MENU_LIT), \
+        # X skips the show and opens the title menu, whose first entry is NEW PLAYER, its arrow on the first row; X
+        # on it opens the new character screen.
+        arrow = image_slot(client.folder, ARROW, 3)
+        assert x.press_until(found, "x", lambda: all(white(picture.take().rows[8 + y][8 + x]) for x, y in arrow)), \
             client.output()[-2000:]
         press(x, found, ["x"])
         assert wait_for(lambda: new_character_screen(picture), 10), client.output()[-2000:]

@@ -61,6 +61,15 @@ def save_png(path, rows):
         f.write(png)
 
 
+def colours(rows, box=(0, 0, 160, 144)):
+    x0, y0, w, h = box
+    return [rows[y][x] for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+
+def flat(rows):
+    return len(set(colours(rows))) == 1
+
+
 def lit(rgb):
     """A pixel clearly not black."""
     return max(rgb) > 40

@@ -191,6 +191,19 @@ TEST_F(AudioTest, MissingPieceWarnsAndIsTriedAgain) {
   EXPECT_EQ(error_it, 2);
 }
 
+TEST_F(AudioTest, ClearingTheMusicHaltsItWithoutLoadingAPiece) {
+  audio::play_music(3, music_loop);
+  ASSERT_TRUE(Mix_PlayingMusic());
+  audio::clear_music();
+  EXPECT_EQ(audio::_music_id, 0);
+  EXPECT_EQ(audio::_music, nullptr);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_EQ(midi_music[0], nullptr) << "the silent piece is never loaded";
+  audio::play_music(3, music_loop);
+  EXPECT_EQ(audio::_music_id, 3) << "the piece starts again after a stop";
+  EXPECT_TRUE(Mix_PlayingMusic());
+}
+
 TEST_F(AudioTest, PauseAndResume) {
   audio::play_music(4, music_loop);
   audio::pause_music();

@@ -327,3 +327,37 @@ TEST_F(VideoEffect, FreeMeReleasesEverythingOnceAndAnOwnedImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Followers of a still copy snap to the master's place as it was copied, however the master moves
+// or whenever it is freed, and the copy goes with the last follower.
+TEST_F(VideoEffect, FollowersShareAStillCopyOfTheirMaster) {
+  auto* master = new video_effect("dot.bmp", 0, red_id, green_id, blue_id, white_id, {0, 0, 1, 1}, {7, 8, 5, 5}, 0);
+  std::weak_ptr<const video_effect> copy = still_copy(*master);
+  EXPECT_TRUE(copy.expired()) << "nobody held the first copy";
+  video_effect other("dot.bmp", 0, red_id, green_id, blue_id, white_id, {0, 0, 1, 1}, {0, 0, 2, 2}, 0);
+  {
+    const std::shared_ptr<const video_effect> shared = still_copy(*master);
+    copy = shared;
+    fx.follow(shared);
+    other.follow(shared);
+  }
+  master->push_back(vfx_event(VEE_DST_RECT, 40, 50, 5, 5));
+  master->update();
+  master->free_me();
+  delete master;
+  for (video_effect* e : {&fx, &other}) {
+    e->push_back(vfx_event(VEE_SNAP_TO_MASTER, 0));
+    e->update();
+  }
+  EXPECT_EQ(fx._sprite._dst_rect, __nvn_rect<int>(7, 8, 1, 1));
+  EXPECT_EQ(other._sprite._dst_rect, __nvn_rect<int>(7, 8, 2, 2));
+  fx.free_me();
+  EXPECT_FALSE(copy.expired()) << "the other follower still holds it";
+  EXPECT_EQ(fx._master, nullptr);
+  other.free_me();
+  EXPECT_TRUE(copy.expired()) << "released with the last follower";
+}
+
+}  // namespace

@@ -355,10 +355,13 @@ TEST_F(LoginScreen, TheAcceptanceLeavesForTheBootSequence) {
   EXPECT_FALSE(keycode_screen::_dialog_rect);
   EXPECT_STREQ(keycode_screen::_serial_no, "");
   EXPECT_STREQ(keycode_screen::_access_code, "");
-  // The queue held only the boot sequence's step afterwards: the way to the title screen.
-  ASSERT_EQ(events.size(), 1);
-  EXPECT_EQ(events._q.front()._group, event_packer::GENERAL);
-  EXPECT_EQ(events._q.front()._id, 76);
+  // The queue held only the start-up show afterwards, whole: a skip into the title screen's
+  // opening (general event 76) closes it.
+  ASSERT_GT(events.size(), 100);
+  for (const __event& e : events._q) EXPECT_FALSE(e._id == 105 && e._value[0] == 500.0f) << "the earlier sleep is gone";
+  EXPECT_EQ(events._q.back()._group, event_packer::GENERAL);
+  EXPECT_EQ(events._q.back()._id, 76);
+  EXPECT_EQ(events._q[events._q.size() - 2]._id, 117);
   EXPECT_EQ(sent(), "");
 
   // A refusal after that opens the screen again over whatever is open.

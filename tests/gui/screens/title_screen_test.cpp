@@ -115,6 +115,21 @@ class TitleScreen : public toolkit::scene {
   }
 };
 
+// The opening queues the scene behind the menu: its three pictures, and its effects after them.
+TEST_F(TitleScreen, OpeningQueuesTheSceneBehindTheMenu) {
+  epq::sleep(30);  // whatever was queued stays in front
+  open();
+  std::vector<int> picture_slots;
+  int effects = 0;
+  for (const __event& e : events._q) {
+    if (e._group == event_packer::PICTURE && e._id == 21) picture_slots.push_back(static_cast<int>(e._value[0]));
+    if (e._group == event_packer::VFX && e._id == 14) ++effects;
+  }
+  EXPECT_EQ(picture_slots, (std::vector<int>{15, 19, 14}));
+  EXPECT_EQ(effects, 120 + 3 + 4 + 1 + 6 + 3) << "gradient, stars, clouds, saucer, rings, shooting stars";
+  EXPECT_EQ(events._q.front()._id, 105);
+}
+
 TEST_F(TitleScreen, AnyActionKeyOpensTheShortMenuByTheCharacterBit) {
   struct open_case {
     char mask;
