@@ -488,6 +488,15 @@ class WorldScenarioTest(unittest.TestCase):
         cases = [
             (wire.keyword(4, 6) + wire.i64(41), wire.profile("KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)),
             (wire.keyword(4, 17), stations),
+        ]
+        for sent, answered in cases:
+            client.answer_next = wire.i32(7) + sent
+            client.packet()
+            client.until(answered, 3)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def entered_then(self, message, wait, **options):
         """The world with these options, entered; the message comes no sooner than wait seconds after the entry."""
         client, thread, result = self.world(unasked_login=True, unasked_world=True, **options)
