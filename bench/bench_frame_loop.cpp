@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "frame_loop.h"
 #include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
 #include "game/net/receive_table.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -87,6 +88,8 @@ struct login_screen_session {
   ~login_screen_session() {
     destroy_gui();
     keycode_screen::exit_screen();
+    // Leaving the log-in screen queues the start-up show, whose pictures die with this session's video.
+    events.clear();
     core_controller = nullptr;
     world = nullptr;
     player = nullptr;
