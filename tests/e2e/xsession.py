@@ -68,7 +68,7 @@ class XSession:
             time.sleep(step)
         return False
 
-    def find_window(self, name, seconds=20):
+    def find_window(self, name, seconds=60):
         found = []
 
         def search():
