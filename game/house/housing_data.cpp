@@ -102,6 +102,7 @@ _housing_data_ parse_housing_level_str(const char* text, int n) {
 
 std::vector<housing_item> parse_housing_objects_str(const char* text, int n) {
   std::vector<housing_item> out;
+  out.reserve(n > 0 ? n / record_size + 1 : 0);
   for (int at = 0; at < n && text[at] != 0; at += record_size) {
     if (n - at < record_size) {
       log_input_warning(STREAM_SOCKET, 9, 3, "parse_housing_objects_str: record cut short at byte %i dropped\n", at);

@@ -49,10 +49,6 @@ housing_item::housing_item(int temp_id, int id, int equipped, int x, int y, int 
     _table = t->_table;
     _detail = t->_tableware;
   }
-  for (animatron& a : _tiles) {
-    a.set_src_rect(0, 0, tile, tile);
-    a.set_rect(0, 0, tile, tile);
-  }
   construct_tiles();
 }
 
@@ -73,28 +69,27 @@ void housing_item::build_normal() { lay_out(whole_tiles(_bounds._w), whole_tiles
 
 void housing_item::build_borders() { lay_out(covering_tiles(_bounds._w), covering_tiles(_bounds._h), border_source); }
 
+// Tiles already there keep their facing.
 void housing_item::lay_out(int columns, int rows, int (*source)(int, int)) {
-  _tile_count = 0;
-  if (_path.empty()) return;
-  const long long wanted = static_cast<long long>(columns) * rows;
+  const long long wanted = _path.empty() ? 0 : static_cast<long long>(columns) * rows;
   if (wanted > max_tiles)
     log_input_warning(STREAM_SOCKET, 9, 4, "housing_item: %i tiles asked for; the first 64 are kept\n",
                       static_cast<int>(std::min<long long>(wanted, 1 << 30)));
-  for (int r = 0; r < rows && _tile_count < max_tiles; ++r)
-    for (int c = 0; c < columns && _tile_count < max_tiles; ++c) {
-      animatron& a = _tiles[_tile_count++];
-      a.set_rect_xy(tile * c, tile * r);
-      a.set_src_rect_xy(source(c, columns), source(r, rows));
-    }
+  _tiles.resize(static_cast<size_t>(std::min<long long>(wanted, max_tiles)));
+  for (int k = 0; k < tile_count(); ++k) {
+    const int c = k % columns, r = k / columns;
+    _tiles[k].set_rect(tile * c, tile * r, tile, tile);
+    _tiles[k].set_src_rect(source(c, columns), source(r, rows), tile, tile);
+  }
 }
 
 // One image look-up for all the tiles: they share the texture, and keep their rectangles and facing.
 void housing_item::update_figure() {
-  if (_tile_count == 0) return;
+  if (_tiles.empty()) return;
   const sprite image(get_texture_path().c_str(), item_chart, 0, 0, 0, 0);
-  for (int i = 0; i < _tile_count; ++i) {
-    _tiles[i]._sprite = image;
-    _tiles[i]._root_image_ptr = image._iif;
+  for (animatron& a : _tiles) {
+    a._sprite = image;
+    a._root_image_ptr = image._iif;
   }
 }
 
@@ -115,14 +110,14 @@ void housing_item::update_variations() {
 }
 
 void housing_item::flip_object() {
-  for (int i = 0; i < _tile_count; ++i) _tiles[i].flip(_variation == 1 ? nvn_dir::RIGHT : nvn_dir::LEFT);
+  for (animatron& a : _tiles) a.flip(_variation == 1 ? nvn_dir::RIGHT : nvn_dir::LEFT);
   construct_tiles();
   if (_variation != 1 || !reverses_columns(_bounds)) return;
-  for (int i = 0; i < _tile_count; ++i) _tiles[i]._target_rect._x = _bounds._w - tile - _tiles[i]._target_rect._x;
+  for (animatron& a : _tiles) a._target_rect._x = _bounds._w - tile - a._target_rect._x;
 }
 
 int housing_item::merge(const housing_item* other) {
-  if ((_id == wide_shelf && _tile_count > 15) || _tile_count >= 20) return 0;
+  if ((_id == wide_shelf && tile_count() > 15) || tile_count() >= 20) return 0;
   const __nvn_rect<int>& o = other->_bounds;
   if (o._x < _bounds._x) {
     _bounds._x -= tile;
@@ -141,8 +136,7 @@ int housing_item::merge(const housing_item* other) {
 }
 
 void housing_item::draw(int x, int y, housing_flooring* floor) {
-  for (int i = 0; i < _tile_count; ++i) {
-    animatron& a = _tiles[i];
+  for (animatron& a : _tiles) {
     const int tx = _bounds._x + a._target_rect._x, ty = _bounds._y + a._target_rect._y;
     const int column = std::max(tx / tile - floor->_x, 0), row = std::max(ty / tile - floor->_y, 0);
     const unsigned short* colours = floor->colors_at(column, row);
@@ -153,21 +147,19 @@ void housing_item::draw(int x, int y, housing_flooring* floor) {
 }
 
 void housing_item::freedraw_crop(int cx, int cy, int h, int v, const unsigned short* colours) {
-  for (int i = 0; i < _tile_count; ++i)
-    if (_tiles[i]._target_rect._x < h && _tiles[i]._target_rect._y < v) _tiles[i].draw(cx, cy, colours);
+  for (animatron& a : _tiles)
+    if (a._target_rect._x < h && a._target_rect._y < v) a.draw(cx, cy, colours);
 }
 
 void housing_item::freedraw_inverted(int cx, int cy, int col, int row, int h, int v, const housing_flooring* floor) {
-  for (int i = 0; i < _tile_count; ++i) {
-    animatron& a = _tiles[i];
+  for (animatron& a : _tiles) {
     if (a._target_rect._x >= h || a._target_rect._y >= v) continue;
     a.draw(cx, cy, floor->colors_at(col + a._target_rect._x / tile, row + a._target_rect._y / tile));
   }
 }
 
 void housing_item::freedraw(int cx, int cy, int col, int row, const housing_flooring* floor) {
-  for (int i = 0; i < _tile_count; ++i) {
-    animatron& a = _tiles[i];
+  for (animatron& a : _tiles) {
     if (in_wall_row(row, a)) continue;
     a.draw(cx, cy, floor->colors_at(col + a._target_rect._x / tile, row + a._target_rect._y / tile));
   }
@@ -181,19 +173,17 @@ bool housing_item::overlaps_other_tile(int wx, int wy, const animatron& a,
                                        const std::vector<housing_item*>& others) const {
   const int tx = wx + a._target_rect._x, ty = wy + a._target_rect._y;
   for (const housing_item* o : others)
-    for (int k = 0; k < o->_tile_count; ++k)
-      if (o->_bounds._x + o->_tiles[k]._target_rect._x == tx && o->_bounds._y + o->_tiles[k]._target_rect._y == ty)
-        return true;
+    for (const animatron& t : o->_tiles)
+      if (o->_bounds._x + t._target_rect._x == tx && o->_bounds._y + t._target_rect._y == ty) return true;
   return false;
 }
 
 void housing_item::freedraw_collision(int cx, int cy, int wx, int wy, int col, int row,
                                       const std::vector<housing_item*>& others, const housing_flooring* floor) {
   const bool any_other_tile =
-      std::any_of(others.begin(), others.end(), [](const housing_item* o) { return o->_tile_count > 0; });
+      std::any_of(others.begin(), others.end(), [](const housing_item* o) { return !o->_tiles.empty(); });
   bool hatched = false;
-  for (int i = 0; i < _tile_count; ++i) {
-    animatron& a = _tiles[i];
+  for (animatron& a : _tiles) {
     const int x = cx + _bounds._x, y = cy + _bounds._y;
     if (!any_other_tile || !(in_wall_row(row, a) || overlaps_other_tile(wx, wy, a, others))) {
       a.draw(x, y, floor->colors_at(col + a._target_rect._x / tile, row + a._target_rect._y / tile));

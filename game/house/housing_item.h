@@ -9,7 +9,7 @@ struct housing_flooring;
 
 // One piece of furniture: a rectangle in room pixels on the 8-pixel grid, drawn as up to 64 tiles of
 // 8 x 8 cut from its template's image, each in the colours of the floor tile beneath it. Copies share
-// the tiles' images.
+// the tiles' images. Only the tiles in use are kept, so that lists of items copy cheaply.
 struct housing_item {
   static constexpr int max_tiles = 64;
   static constexpr int wide_shelf = 22;
@@ -22,8 +22,7 @@ struct housing_item {
   int _selected = 0;  // held by the editor for moving
   int _equipped = 0;  // 2 equipped, 1 not
   std::string _path;  // empty for an id without a template: such an item draws nothing
-  animatron _tiles[max_tiles];
-  int _tile_count = 0;
+  std::vector<animatron> _tiles;  // the tiles in use, row after row
   int _form = 0;  // 3 builds border tiles
   bool _table = false;
   bool _detail = false;
@@ -49,6 +48,7 @@ struct housing_item {
   int merge(const housing_item* other);
   // Stored furniture rests at (0, 0): it is neither drawn nor found in the room.
   bool placed() const { return _bounds._x != 0 || _bounds._y != 0; }
+  int tile_count() const { return static_cast<int>(_tiles.size()); }
 
   // The world's drawing at its offset: under each tile the floor tile again, then the tile, both in
   // that floor tile's colours.

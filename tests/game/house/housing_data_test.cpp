@@ -120,7 +120,7 @@ TEST(HousingData, TheFurnitureListIsReadRecordByRecord) {
       const std::array<int, 8> read = {g._temp_id,   g._id,        g._bounds._x, g._bounds._y,
                                        g._bounds._w, g._bounds._h, g._variation, g._equipped};
       EXPECT_EQ(read, c.items[i]) << c.name << " record " << i;
-      EXPECT_EQ(g._tile_count, 0) << c.name;
+      EXPECT_EQ(g.tile_count(), 0) << c.name;
     }
     EXPECT_EQ(recorded_since(records, "housing_"), c.error) << c.name;
   }

@@ -32,7 +32,7 @@ class HousingItems : public ::testing::Test {
   // Each tile in use as target x, y and source x, y.
   static std::vector<std::array<int, 4>> layout(const housing_item& item) {
     std::vector<std::array<int, 4>> out;
-    for (int i = 0; i < item._tile_count; ++i) {
+    for (int i = 0; i < item.tile_count(); ++i) {
       const animatron& a = item._tiles[i];
       out.push_back({a._target_rect._x, a._target_rect._y, a._crop_rect._x, a._crop_rect._y});
     }
@@ -75,7 +75,7 @@ TEST_F(HousingItems, AnItemNeedingMoreThan64TilesKeepsItsFirst64) {
   fault_log_capture capture;  // records are kept while troubleshooting is on
   const int records = error_size;
   const housing_item big(1, 7, 2, 8, 8, 128, 128);
-  EXPECT_EQ(big._tile_count, 64);
+  EXPECT_EQ(big.tile_count(), 64);
   // Row after row: 16 a row, so the 64th is the last of row 3.
   EXPECT_EQ(big._tiles[63]._target_rect, __nvn_rect<int>(120, 24, 8, 8));
   EXPECT_TRUE(recorded_since(records, "housing_item: 256 tiles asked for; the first 64 are kept"));
@@ -119,7 +119,7 @@ TEST_F(HousingItems, StretchableItemsGrowTowardsTheOtherRectangleUpToTheirLimit)
   cursor._bounds = {64, 16, 8, 8};  // right of it and above it
   EXPECT_EQ(carpet.merge(&cursor), 1);
   EXPECT_EQ(carpet._bounds, __nvn_rect<int>(32, 32, 24, 24));
-  EXPECT_EQ(carpet._tile_count, 9);
+  EXPECT_EQ(carpet.tile_count(), 9);
 
   struct limit {
     int id, grown_tiles;
@@ -129,7 +129,7 @@ TEST_F(HousingItems, StretchableItemsGrowTowardsTheOtherRectangleUpToTheirLimit)
     housing_item far(2, 1, 2, 0, 200, 8, 8);
     int grown = 0;
     while (item.merge(&far) == 1 && grown < 100) ++grown;
-    EXPECT_EQ(item._tile_count, l.grown_tiles) << l.id;
+    EXPECT_EQ(item.tile_count(), l.grown_tiles) << l.id;
   }
 }
 

@@ -71,7 +71,7 @@ TEST_F(HousingMessages, TheFurnitureListBuildsItemsOnTheGrid) {
   EXPECT_EQ(computer._id, 9);
   EXPECT_EQ(computer._bounds, __nvn_rect<int>(16, 16, 16, 16));
   EXPECT_EQ(computer._equipped, 2);
-  EXPECT_EQ(computer._tile_count, 4);
+  EXPECT_EQ(computer.tile_count(), 4);
   EXPECT_EQ(computer._path, "meta/computer/computer_1");
   EXPECT_TRUE(events.empty());
 }
@@ -98,11 +98,11 @@ TEST_F(HousingMessages, PlacesAreRoundedAndVariationsApplied) {
   EXPECT_EQ(housing_items[1]._variation, 1);
   const housing_item& bed = housing_items[2];
   EXPECT_EQ(bed._variation, 1);
-  for (int i = 0; i < bed._tile_count; ++i) {
+  for (int i = 0; i < bed.tile_count(); ++i) {
     EXPECT_EQ(bed._tiles[i]._transform, 1) << i;
     EXPECT_EQ(bed._tiles[i]._target_rect._x, i % 2 == 0 ? 8 : 0) << i;
   }
-  EXPECT_EQ(housing_items[4]._tile_count, 0);
+  EXPECT_EQ(housing_items[4].tile_count(), 0);
   EXPECT_EQ(housing_items[4]._bounds, __nvn_rect<int>(8, 8, 16, 16));
   EXPECT_EQ(meta._entryway, __nvn_rect<int>(48, 112, 32, 16));
   // Only entering sets the room.
