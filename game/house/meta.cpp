@@ -5,6 +5,7 @@
 
 #include "game/entities/entity.h"
 #include "game/house/housing.h"
+#include "game/gui_hooks.h"
 #include "game/house/housing_data.h"
 #include "game/housing_hooks.h"
 #include "game/world/camera.h"
@@ -95,6 +96,8 @@ void start_housing() {
   }
   stand_player_in_room();
   reset_housing_camera();
+  // The entryway transition's loading screen holds for a level: the room is that level.
+  gui_hooks.loading_unhold();
 }
 
 void reset_housing_camera() {

@@ -40,7 +40,8 @@ extern _meta_ meta;
 // Entering, when world event 13 plays: the room from the last level data and furniture list. The
 // room becomes the level: the entryway snapshot ends, the world's map is an empty interior around
 // the room and its palette preset 2, and the player's entity, alone in the world's list, stands at
-// (0, 0) facing up. Steps that need the player's entity are skipped without one.
+// (0, 0) facing up; the transition's held loading screen lets go. Steps that need the player's
+// entity are skipped without one.
 void start_housing();
 // A fixed camera over the floor's middle, on the 16-pixel grid.
 void reset_housing_camera();

@@ -82,7 +82,10 @@ TEST_F(Room, WorldEvent13MakesTheRoomTheLevel) {
   start_entryway_transition(0, 0);
   ASSERT_TRUE(phaser._map);
   ASSERT_TRUE(world->_entities.empty());
+  event_kit::fakes::log.clear();
   enter();
+  // The transition's held loading screen lets go, and the room fades in.
+  EXPECT_EQ(event_kit::fakes::log, (event_kit::calls{"loading_unhold", "fade_in 0"}));
 
   EXPECT_TRUE(meta._set);
   EXPECT_EQ(meta._surface._w, 12);
