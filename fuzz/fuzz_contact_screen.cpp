@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_short_quarantine.h"
 #include "game/net/exchange.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
