@@ -1,7 +1,7 @@
 // The game menu, the learn-move menu, the pet box and the chip menu, opened on fuzzed entities and
 // texts, while fuzzed offers (quick 18), move lists (4,3), removals (2,13) and snapshots (2,1)
 // arrive through the real dispatcher and fuzzed keys press: at most eight of these an input, each
-// frame stepped as the frame loop steps it, and the picture drawn after the last. Whatever arrives,
+// frame stepped and drawn as the frame loop steps and draws it. Whatever arrives,
 // the menus read and draw inside their lists and boxes, and a replaced menu or box is released.
 //
 // The open menu and pet box carry over from input to input, and an input opens another only when a
@@ -155,11 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0; step < max_steps && in.size; ++step) {
     if (in.byte() & 1)
       deliver(in);
-    else
+    else {
       frame(in);
+      draw();
+    }
   }
-  // Drawn once, after the input's last frame: the boxes draw the same whatever frame they are in.
-  draw();
   settle();
   return 0;
 }
