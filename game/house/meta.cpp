@@ -25,13 +25,14 @@ constexpr int housing_preset = 2;
 constexpr int least_map_w = 10, least_map_h = 16;
 constexpr int half_picture = 80;
 
-// No tiles and no elements: nothing of the last level shows around the room or blocks a step.
+// No tiles and no elements: nothing of the last level shows around the room or blocks a step. One
+// record serves every entry; only its size changes.
 std::shared_ptr<map> interior_map(const housing_flooring& floor) {
-  auto m = std::make_shared<map>();
-  m->_id = 0;
-  m->_w = std::max(floor._w, least_map_w);
-  m->_h = std::max(floor._h, least_map_h);
-  return m;
+  static const std::shared_ptr<map> interior = std::make_shared<map>();
+  interior->_id = 0;
+  interior->_w = std::max(floor._w, least_map_w);
+  interior->_h = std::max(floor._h, least_map_h);
+  return interior;
 }
 
 // The player's entity back in the world's list, alone: the snapshot had taken the list over.
