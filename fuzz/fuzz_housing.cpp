@@ -22,6 +22,10 @@
 #include "game/world/phaser.h"
 #include "norvane/include/packet.h"
 
+// Handing freed pages back to the system stalled whole inputs for seconds on a loaded machine; the
+// run's memory stays bounded by its limit either way.
+extern "C" const char* __asan_default_options() { return "allocator_release_to_os_interval_ms=-1"; }
+
 namespace {
 
 constexpr int max_steps = 8;

@@ -35,6 +35,11 @@ int border_source(int i, int n) { return i == 0 ? 0 : n > 1 && i == n - 1 ? 2 * 
 int whole_tiles(int pixels) { return pixels > 0 ? pixels / tile : 0; }
 int covering_tiles(int pixels) { return pixels > 0 ? (pixels + tile - 1) / tile : 0; }
 
+// The colours of the floor tile under a tile of an item whose top left stands on floor tile (col, row).
+const unsigned short* beneath(const housing_flooring* floor, int col, int row, const housing_tile& t) {
+  return floor->colors_at(col + t._target_rect._x / tile, row + t._target_rect._y / tile);
+}
+
 animatron hatch() { return animatron(hatch_path, 0, 11, 10, 12, NVN_COLOR_WHITE, {0, 0, 8, 8}, {0, 0, 8, 8}); }
 
 }  // namespace
@@ -78,19 +83,23 @@ void housing_item::lay_out(int columns, int rows, int (*source)(int, int)) {
   _tiles.resize(static_cast<size_t>(std::min<long long>(wanted, max_tiles)));
   for (int k = 0; k < tile_count(); ++k) {
     const int c = k % columns, r = k / columns;
-    _tiles[k].set_rect(tile * c, tile * r, tile, tile);
-    _tiles[k].set_src_rect(source(c, columns), source(r, rows), tile, tile);
+    _tiles[k]._target_rect = {tile * c, tile * r, tile, tile};
+    _tiles[k]._crop_rect = {source(c, columns), source(r, rows), tile, tile};
   }
 }
 
-// One image look-up for all the tiles: they share the texture, and keep their rectangles and facing.
+// The tiles keep their rectangles and facing; an item without tiles loads nothing.
 void housing_item::update_figure() {
   if (_tiles.empty()) return;
-  const sprite image(get_texture_path().c_str(), item_chart, 0, 0, 0, 0);
-  for (animatron& a : _tiles) {
-    a._sprite = image;
-    a._root_image_ptr = image._iif;
-  }
+  _brush._sprite = sprite(get_texture_path().c_str(), item_chart, 0, 0, 0, 0);
+  _brush._root_image_ptr = _brush._sprite._iif;
+}
+
+void housing_item::draw_tile(const housing_tile& t, int x, int y, const unsigned short* colours, SDL_Surface* target) {
+  _brush._crop_rect = t._crop_rect;
+  _brush._target_rect = t._target_rect;
+  _brush._transform = t._transform;
+  _brush.draw(x, y, colours, target);
 }
 
 std::string housing_item::get_texture_path() const {
@@ -110,10 +119,10 @@ void housing_item::update_variations() {
 }
 
 void housing_item::flip_object() {
-  for (animatron& a : _tiles) a.flip(_variation == 1 ? nvn_dir::RIGHT : nvn_dir::LEFT);
+  for (housing_tile& a : _tiles) a.flip(_variation == 1 ? nvn_dir::RIGHT : nvn_dir::LEFT);
   construct_tiles();
   if (_variation != 1 || !reverses_columns(_bounds)) return;
-  for (animatron& a : _tiles) a._target_rect._x = _bounds._w - tile - a._target_rect._x;
+  for (housing_tile& a : _tiles) a._target_rect._x = _bounds._w - tile - a._target_rect._x;
 }
 
 int housing_item::merge(const housing_item* other) {
@@ -136,44 +145,44 @@ int housing_item::merge(const housing_item* other) {
 }
 
 void housing_item::draw(int x, int y, housing_flooring* floor) {
-  for (animatron& a : _tiles) {
+  for (housing_tile& a : _tiles) {
     const int tx = _bounds._x + a._target_rect._x, ty = _bounds._y + a._target_rect._y;
     const int column = std::max(tx / tile - floor->_x, 0), row = std::max(ty / tile - floor->_y, 0);
     const unsigned short* colours = floor->colors_at(column, row);
     if (column < floor->_w && row < floor->_h) floor->_tiles[column][row].draw(x + tx, y + ty, colours);
     // The editor draws the item it holds at its cursor; here only the floor shows where it stood.
-    if (!_selected) a.draw(x + _bounds._x, y + _bounds._y, colours);
+    if (!_selected) draw_tile(a, x + _bounds._x, y + _bounds._y, colours, video::_color_surface);
   }
 }
 
 void housing_item::freedraw_crop(int cx, int cy, int h, int v, const unsigned short* colours) {
-  for (animatron& a : _tiles)
-    if (a._target_rect._x < h && a._target_rect._y < v) a.draw(cx, cy, colours);
+  for (housing_tile& a : _tiles)
+    if (a._target_rect._x < h && a._target_rect._y < v) draw_tile(a, cx, cy, colours, video::_color_surface);
 }
 
 void housing_item::freedraw_inverted(int cx, int cy, int col, int row, int h, int v, const housing_flooring* floor) {
-  for (animatron& a : _tiles) {
+  for (housing_tile& a : _tiles) {
     if (a._target_rect._x >= h || a._target_rect._y >= v) continue;
-    a.draw(cx, cy, floor->colors_at(col + a._target_rect._x / tile, row + a._target_rect._y / tile));
+    draw_tile(a, cx, cy, beneath(floor, col, row, a), video::_color_surface);
   }
 }
 
 void housing_item::freedraw(int cx, int cy, int col, int row, const housing_flooring* floor) {
-  for (animatron& a : _tiles) {
+  for (housing_tile& a : _tiles) {
     if (in_wall_row(row, a)) continue;
-    a.draw(cx, cy, floor->colors_at(col + a._target_rect._x / tile, row + a._target_rect._y / tile));
+    draw_tile(a, cx, cy, beneath(floor, col, row, a), video::_color_surface);
   }
 }
 
-bool housing_item::in_wall_row(int row, const animatron& a) const {
+bool housing_item::in_wall_row(int row, const housing_tile& a) const {
   return _bounds._h < tall_item && row + a._target_rect._y / tile < wall_rows;
 }
 
-bool housing_item::overlaps_other_tile(int wx, int wy, const animatron& a,
+bool housing_item::overlaps_other_tile(int wx, int wy, const housing_tile& a,
                                        const std::vector<housing_item*>& others) const {
   const int tx = wx + a._target_rect._x, ty = wy + a._target_rect._y;
   for (const housing_item* o : others)
-    for (const animatron& t : o->_tiles)
+    for (const housing_tile& t : o->_tiles)
       if (o->_bounds._x + t._target_rect._x == tx && o->_bounds._y + t._target_rect._y == ty) return true;
   return false;
 }
@@ -183,14 +192,14 @@ void housing_item::freedraw_collision(int cx, int cy, int wx, int wy, int col, i
   const bool any_other_tile =
       std::any_of(others.begin(), others.end(), [](const housing_item* o) { return !o->_tiles.empty(); });
   bool hatched = false;
-  for (animatron& a : _tiles) {
+  for (housing_tile& a : _tiles) {
     const int x = cx + _bounds._x, y = cy + _bounds._y;
     if (!any_other_tile || !(in_wall_row(row, a) || overlaps_other_tile(wx, wy, a, others))) {
-      a.draw(x, y, floor->colors_at(col + a._target_rect._x / tile, row + a._target_rect._y / tile));
+      draw_tile(a, x, y, beneath(floor, col, row, a), video::_color_surface);
       continue;
     }
-    a.draw(x, y, meta_error);
-    a.draw(x, y, hatch_mask, video::_post_fx_mask_surface);
+    draw_tile(a, x, y, meta_error, video::_color_surface);
+    draw_tile(a, x, y, hatch_mask, video::_post_fx_mask_surface);
     hatched = true;
   }
   if (!hatched) return;

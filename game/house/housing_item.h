@@ -7,9 +7,19 @@
 
 struct housing_flooring;
 
+// One tile of an item: its part of the image, its place in the item and whether it is mirrored.
+struct housing_tile {
+  __nvn_rect<int> _crop_rect;
+  __nvn_rect<int> _target_rect;
+  char _transform = 0;  // 1 mirrored
+
+  void flip(nvn_dir dir) { _transform = dir == nvn_dir::RIGHT ? 1 : 0; }
+};
+
 // One piece of furniture: a rectangle in room pixels on the 8-pixel grid, drawn as up to 64 tiles of
 // 8 x 8 cut from its template's image, each in the colours of the floor tile beneath it. Copies share
-// the tiles' images. Only the tiles in use are kept, so that lists of items copy cheaply.
+// the tiles' image. Only the tiles in use are kept, small, and one animatron draws them all in turn,
+// so that lists of items copy cheaply.
 struct housing_item {
   static constexpr int max_tiles = 64;
   static constexpr int wide_shelf = 22;
@@ -22,7 +32,8 @@ struct housing_item {
   int _selected = 0;  // held by the editor for moving
   int _equipped = 0;  // 2 equipped, 1 not
   std::string _path;  // empty for an id without a template: such an item draws nothing
-  std::vector<animatron> _tiles;  // the tiles in use, row after row
+  std::vector<housing_tile> _tiles;  // the tiles in use, row after row
+  animatron _brush;                  // the item's image, drawing one tile at a time
   int _form = 0;  // 3 builds border tiles
   bool _table = false;
   bool _detail = false;
@@ -65,6 +76,7 @@ struct housing_item {
  private:
   // Lays out columns x rows tiles; source(i, n) gives a column's or row's place in the image.
   void lay_out(int columns, int rows, int (*source)(int i, int n));
-  bool in_wall_row(int row, const animatron& tile) const;
-  bool overlaps_other_tile(int wx, int wy, const animatron& tile, const std::vector<housing_item*>& others) const;
+  bool in_wall_row(int row, const housing_tile& tile) const;
+  bool overlaps_other_tile(int wx, int wy, const housing_tile& tile, const std::vector<housing_item*>& others) const;
+  void draw_tile(const housing_tile& tile, int x, int y, const unsigned short* colours, SDL_Surface* target);
 };

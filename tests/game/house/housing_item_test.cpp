@@ -33,7 +33,7 @@ class HousingItems : public ::testing::Test {
   static std::vector<std::array<int, 4>> layout(const housing_item& item) {
     std::vector<std::array<int, 4>> out;
     for (int i = 0; i < item.tile_count(); ++i) {
-      const animatron& a = item._tiles[i];
+      const housing_tile& a = item._tiles[i];
       out.push_back({a._target_rect._x, a._target_rect._y, a._crop_rect._x, a._crop_rect._y});
     }
     return out;
