@@ -14,6 +14,8 @@
 #include "content/fallback_dialog_content.h"
 #include "frame_loop.h"
 #include "game/events/core_controller.h"
+#include "game/house/housing.h"
+#include "game/house/meta.h"
 #include "game/match/match.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
@@ -164,13 +166,15 @@ void glimmerkin_main(int argc, char** argv) {
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();
-  // The house editor takes its place around these once it exists.
   const std::unique_ptr<_match_> the_match = std::make_unique<_match_>();
   match = the_match.get();
   connect_match_hooks();
   player = new _player_();
   create_loading_screen_and_fader();
   world = new _world_();
+  const std::unique_ptr<_housing_> the_editor = std::make_unique<_housing_>();
+  housing = the_editor.get();
+  connect_housing_hooks();
   connect_udp_position_hooks();
   connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();

@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_video.h"
 #include "fuzz/fuzz_world.h"
+#include "game/house/housing_data.h"
 #include "game/match/match.h"
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   tcp_dispatch::init_dataset_ptrs();
+  housing_content::init_housing_items();
   // The snapshot, override and map-change handlers act on a world and the player's entity; the
   // interface's messages reach the real hub, chat log and prompt, whose images have a folder of their
   // own beside the fallback picture; a match start reaches the real match controller.

@@ -12,6 +12,7 @@
 #include "content/world_tokens_content.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
+#include "game/house/housing_data.h"
 #include "game/match/match.h"
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   world_tokens_content::init_tokens();
   tcp_dispatch::init_dataset_ptrs();
+  housing_content::init_housing_items();
   msg_hooks.screen_id = [] { return open_screen; };
   msg_hooks.game_dialog_id = [] { return open_dialog; };
   anim_content::init_animations();

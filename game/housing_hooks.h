@@ -1,9 +1,10 @@
 #pragma once
 #include "norvane/include/geometry.h"
 
-// What the world, the player controller and events ask of the housing interior (the room `meta`),
-// its menu and the house editor until the house exists. The default is an empty room: never shown,
-// no furniture, nothing to leave, no menu, no editor.
+// What the world, the player controller, the level change and events ask of the room (`meta`,
+// game/house/) and of its housing menu. connect_housing_hooks() fills all but the menu at start-up;
+// tests fake them. The default is an empty room: never shown, no furniture, nothing to leave or
+// enter, no menu.
 struct house_hooks {
   // While an interior is shown and the player's entity overlaps its entryway, the interior is left.
   void (*update)(int frames);
@@ -15,8 +16,10 @@ struct house_hooks {
   bool (*home_terminal_at)(__nvn_rect<int> r);
   // The housing menu for the house.
   void (*start_meta_dialog)();
-  // The house editor.
+  // Enters the room (world event 13).
   void (*start_housing)();
+  // A new map became the level: the room empties, so it never shows over that map.
+  void (*leave_room)();
 };
 
 extern house_hooks housing_hooks;

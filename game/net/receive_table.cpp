@@ -4,6 +4,7 @@
 #include "game/net/account_messages.h"
 #include "game/net/dataset_messages.h"
 #include "game/net/entity_messages.h"
+#include "game/net/housing_messages.h"
 #include "game/net/interface_messages.h"
 #include "game/net/match_messages.h"
 #include "game/net/netmsg.h"
@@ -57,6 +58,10 @@ const receive_entry received[] = {
     {NETMSG_O_CHALLENGE_MATCH_DIALOG, unpack_challenge_match_dialog},
     {NETMSG_O_RECEIVE_ITEM, received_item},
     {NETMSG_O_CHAT_MESSAGE, unpack_chat_message},
+
+    // The room: its furniture list and its level data.
+    {NETMSG_I_GET_HOUSING_ITEMS, unpack_housing_items},
+    {NETMSG_I_START_HOUSING, unpack_init_housing},
 
     // The entities around the player and the level.
     {NETMSG_O_ENTITY_PACKET, parse_entity_packet},

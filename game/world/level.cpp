@@ -12,6 +12,7 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
+#include "game/housing_hooks.h"
 #include "game/world/map_reader.h"
 #include "game/net/netmsg.h"
 #include "game/world/phaser.h"
@@ -59,6 +60,7 @@ bool _world_::load_new_map(int id) {
   }
   loaded->_id = id;
   _map = std::move(loaded);
+  housing_hooks.leave_room();
   if (_table_size < 2) ++_table_size;
   return true;
 }

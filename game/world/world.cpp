@@ -159,9 +159,10 @@ void _world_::draw_entities(map* m, entity_list* entities, int x, int y) {
 void _world_::draw_meta(entity_list* entities, int x, int y) {
   if (_entities.size() > 1) bubble_sort(entities);
   housing_hooks.draw(x, y);
+  // At the world's offset, as the floor and the items: the figures stand on their floor cells.
   for (const std::shared_ptr<entity>& e : *entities) {
-    e->draw(0, 0);
-    e->draw_upper_half(0, 0);
+    e->draw(x, y);
+    e->draw_upper_half(x, y);
   }
 }
 

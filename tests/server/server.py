@@ -541,6 +541,7 @@ class World:
         self.fall = None  # (x, y, since): the player resting on a secret door or a hole at (x, y) since then
         self.own_product, self.own_colours = OWN_PRODUCT, OWN_COLOURS
         options = getattr(session, "options", None)
+        self.elevator = Elevator(self) if getattr(options, "elevator", False) else None
         self.shop = Shop(self) if getattr(options, "neighbours", False) else None
         self.album = getattr(options, "album", False)
         if self.album:
@@ -560,7 +561,8 @@ class World:
 
     def characters(self, level):
         """Snapshot records of the characters placed on the level besides the walkers and doors."""
-        return self.shop.records(level) if self.shop else []
+        return ((self.elevator.records(level) if self.elevator else []) +
+                (self.shop.records(level) if self.shop else []))
 
     def level_records(self, level):
         """The level's snapshot records: the walkers on the lane, an entryway per door, the level's traps and its
@@ -584,7 +586,8 @@ class World:
         """The temporary ids of the level's records, in their order, its props last."""
         walkers = [temp_id for temp_id, _, _ in WALKERS] if self.lane(level) else []
         return (walkers + [DOOR_IDS + door.number for door in level.doors] +
-                [TRAP_IDS + k for k in range(len(level.traps))] + (self.shop.ids(level) if self.shop else []) +
+                [TRAP_IDS + k for k in range(len(level.traps))] + (self.elevator.ids(level) if self.elevator else []) +
+                (self.shop.ids(level) if self.shop else []) +
                 self.prop_ids(level))
 
     def prop_ids(self, level):
@@ -603,6 +606,8 @@ class World:
     def order_packet(self, map_id, col, row, direction):
         """The level's packet; no door counts again until the next passage report."""
         self.level = self.levels[map_id]
+        if self.elevator:
+            self.elevator.place_above(map_id, col, row)
         if self.shop:
             self.shop.place_beside(map_id, col, row)
         self.armed = False
@@ -644,7 +649,11 @@ class World:
     def door_taken(self):
         """The door a position newly overlaps, over the positions the client sent since the last look."""
         taken = None
+        # Inside the room positions are room pixels: they take no door of the level.
+        indoors = self.elevator and self.elevator.inside
         for _, _, _, x, y in self.session.udp.take_positions():
+            if indoors:
+                continue
             if self.level and self.armed and taken is None:
                 for door in self.level.doors:
                     was_on = self.last_position and self.on_door(*self.last_position, door)
@@ -690,6 +699,8 @@ class World:
                 reply += records_answer(group, number)
             elif (group, number) in ((4, 3), (6, 1)):
                 reply += contacts_answer(number, values)
+            elif group == 13 and self.elevator:
+                reply += self.elevator.answer(number, values)
             elif (group, number) == (4, 7) and self.album:
                 reply += wire.world_tokens(sorted(self.tokens.items()))
             elif self.trade and self.trade.takes(group, number):
@@ -871,6 +882,8 @@ class Shop:
             return
         level = self.levels[map_id]
         taken = {(d.col, d.row) for d in level.doors} | {(t.col, t.row) for t in level.traps}
+        if self.world.elevator and self.world.elevator.cell():
+            taken.add(self.world.elevator.cell())
         if level.lane:
             lane_col, lane_row, length = level.lane
             taken |= {(lane_col + k, lane_row) for k in range(length)}
@@ -966,6 +979,84 @@ class Shop:
                 self.bought.append((SHOP_GOODS[index][0], 0))
             return wire.currencies(*SHOP_MONEY) + wire.item_list(3, 11, self.bought)
         return b""
+
+
+# --elevator: an elevator on the cell above the start, whose GO UP takes the player to his room, and the room's
+# answers.
+ELEVATOR_ID, ELEVATOR_PRODUCT = 1002, 28
+ROOM_W, ROOM_H, ROOM_TILESET, ROOM_PALETTE = 12, 16, 1, 0
+# The room's furniture, all equipped, in the order of its temporary ids: template, x, y, w, h (a stored item rests
+# at 0, 0): a grid cursor, a computer, a chair and a bed.
+ROOM_ITEMS = ((1, 0, 0, 16, 16), (9, 0, 16, 16, 16), (7, 48, 64, 16, 16), (2, 0, 0, 16, 32))
+EQUIPPED = 2
+
+
+def room_level():
+    """(13,7): width, height, tileset and palette, then the tiles' palette rows row after row: tile (c, r) in row
+    (c + 2r) mod 3."""
+    rows = bytes((c + 2 * r) % 3 for r in range(ROOM_H) for c in range(ROOM_W))
+    return wire.keyword(13, 7) + wire.field(bytes([ROOM_W, ROOM_H, ROOM_TILESET, ROOM_PALETTE]) + rows)
+
+
+def room_items():
+    """(13,2): nine bytes an item (temporary id, template as two base-254 digits, x, y, w, h, variation, equipped)
+    and the ending zero."""
+    records = b"".join(bytes([k + 1]) + wire.c2val(template) + bytes([x, y, w, h, 0, EQUIPPED])
+                       for k, (template, x, y, w, h) in enumerate(ROOM_ITEMS))
+    return wire.keyword(13, 2) + wire.field(records + b"\0")
+
+
+class Elevator:
+    """The elevator's place and the room behind it: the requests (13,1) and (13,2) are answered together with the
+    level (13,7) and the furniture (13,2); tile colours, moves and equips (13,3), (13,4), (13,6) are printed; leaving
+    (13,5) asks for the spawn as a door would. No door counts while the player is inside."""
+
+    def __init__(self, world):
+        self.world = world
+        self.place = None  # (map id, column, row)
+        self.inside = False
+        self.exit_due = False
+
+    def place_above(self, map_id, col, row):
+        """The first order places it on the cell above the start."""
+        if self.place:
+            return
+        self.place = (map_id, col, row - 1)
+        print(f"elevator at {col},{row - 1}", flush=True)
+
+    def cell(self):
+        return self.place[1:] if self.place else None
+
+    def records(self, level):
+        if not self.place or self.place[0] != level.id:
+            return []
+        _, col, row = self.place
+        return [wire.entity_record(ELEVATOR_ID, product=ELEVATOR_PRODUCT, x=col * CELL, y=row * CELL, direction=DOWN,
+                                   name="ELEVATOR")]
+
+    def ids(self, level):
+        return [ELEVATOR_ID] if self.place and self.place[0] == level.id else []
+
+    def answer(self, number, values):
+        if number == 2:
+            self.inside = True
+            print("room entered", flush=True)
+            return room_level() + room_items()
+        if number in (3, 4, 6):
+            print(f"room 13,{number} " + " ".join(v.hex(" ") for v in values), flush=True)
+        elif number == 5:
+            self.inside = False
+            self.exit_due = True
+            print("room left", flush=True)
+        return b""
+
+    def exit_order(self):
+        """The spawn of the elevator's level, once after leaving; else None."""
+        if not self.exit_due:
+            return None
+        self.exit_due = False
+        level = self.world.levels[self.place[0]]
+        return level.id, level.spawn[0], level.spawn[1], DOWN
 
 
 # --invite trade: the first lane walker invites the player to trade, and the trade's answers.
@@ -1253,7 +1344,10 @@ def play_world(session, world, start):
                 print("logged in", flush=True)
             continue
         door = world.door_taken()
-        if door:
+        back_down = world.elevator.exit_order() if world.elevator else None
+        if back_down:
+            pending = world.order(*back_down)
+        elif door:
             pending = world.order(*world.arrival(door.target, world.level.id))
         elif world.fallen():
             print(f"world secret door {world.level.id} at {world.fall[0]},{world.fall[1]}", flush=True)
@@ -1680,6 +1774,9 @@ def main(argv=None):
                              "player to trade (quick 10), and the trade is answered from the player's inventory")
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
+    parser.add_argument("--elevator", action="store_true",
+                        help="world: an elevator above the start whose GO UP enters a 12 x 16 room with four pieces of "
+                             "furniture; leaving it orders the spawn")
     parser.add_argument("--props", action="store_true",
                         help="world: the manifest's props (radio, message board, map, recycler) in their level")
     parser.add_argument("--hostile-after", type=float, metavar="SECONDS",

@@ -479,6 +479,51 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_elevator_stands_above_the_start_and_its_room_is_entered_changed_and_left(self):
+        out = io.StringIO()
+        with mock.patch("sys.stdout", out):
+            client, thread, result = self.world(unasked_login=True, unasked_world=True, elevator=True, neighbours=True,
+                                                start=(1, 6, 5, 4))
+            level = client.until(wire.new_map(1), 6)
+            self.assertIn(wire.entity_record(1002, product=28, x=6 * 16, y=4 * 16, direction=2, name="ELEVATOR"), level)
+            # The cat, placed above the start, takes the next free cell.
+            self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=3 * 16, direction=2, name="CAT"), level)
+            client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(96) + wire.i32(80)
+            client.packet()
+
+            rows = bytes((c + 2 * r) % 3 for r in range(16) for c in range(12))
+            room = (bytes.fromhex("03 0D 07 00 C4 0C 10 01 00") + rows +
+                    bytes.fromhex("03 0D 02 00 25 01 01 00 00 00 10 10 00 02 02 09 00 00 10 10 10 00 02"
+                                  "03 07 00 30 40 10 10 00 02 04 02 00 00 00 10 20 00 02 00"))
+            client.answer_next = wire.i32(7) + wire.keyword(13, 1) + wire.keyword(13, 2)
+            client.packet()
+            self.assertEqual(client.until(room[:9], 3), room)
+            client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(0) + wire.i32(0)
+            client.packet()
+            # Inside, a position on a door of map 1 takes no door.
+            client.position(80, 90)
+            client.none_within(wire.keyword(11, 1), 0.5)
+            for sent in (wire.keyword(13, 3) + wire.field(b"\x02\x03\x01\x00"),
+                         wire.keyword(13, 4) + wire.field(b"\x03\x30\x40\x10\x10\x01\x00"),
+                         wire.keyword(13, 6) + wire.field(b"\x03\x01\x00")):
+                client.answer_next = wire.i32(7) + sent
+                client.packet()
+            client.answer_next = wire.i32(7) + wire.keyword(13, 5)
+            client.packet()
+            level = client.until(wire.new_map(1), 3)
+            self.assertIn(wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, (1560, 39, 62400, 63999)), level)
+            client.close()
+            thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+        printed = out.getvalue()
+        self.assertIn("elevator at 6,4\n", printed)
+        self.assertIn("room entered\n", printed)
+        self.assertIn("room 13,3 02 03 01 00\n", printed)
+        self.assertIn("room 13,4 03 30 40 10 10 01 00\n", printed)
+        self.assertIn("room 13,6 03 01 00\n", printed)
+        self.assertIn("room left\n", printed)
+        self.assertLess(printed.index("room left"), printed.rindex("world level 1 at 10,10"))
+
     def test_world_sends_the_moves_and_stations_after_the_inventory_and_answers_the_records_asked(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True)
         client.until(wire.new_map(1), 6)

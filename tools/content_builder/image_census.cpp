@@ -156,7 +156,7 @@ constexpr image_group groups[] = {
     // Housing and matches.
     {"match/mask/", 8, 8, 0, 0, ps::cells, "diagonal_lines"},
     {"menu/puzzle/", 24, 24, 0, 0, ps::outline, "piece_mask"},
-    {"meta/tileset/", 16, 32, 8, 8, ps::cells, "tileset_0 tileset_1 tileset_2 tileset_3 tileset_4"},
+    {"meta/tileset/", 16, 32, 8, 8, ps::furniture, "tileset_0 tileset_1 tileset_2 tileset_3 tileset_4"},
     // World miniatures and portraits named outside the catalogue.
     {"miniature/balloon/", 16, 16, 0, 0, ps::cells, "balloon"},
     {"miniature/balloon/", 48, 9, 12, 9, ps::cells,
@@ -180,6 +180,8 @@ constexpr image_group groups[] = {
 constexpr const char* furniture =
     "bed_bb bed_dbl bed_l bed_u carpet chair clock computer couch mat picture plant_2x2 plant_2x4 prop_1x1 "
     "prop_2x1 prop_2x2 prop_l prop_u shelf_narrow shelf_wide stair_f stair_w stool table wall";
+// Stretchable furniture is cut from a 24 x 24 nine-slice of corners, edges and middle.
+constexpr const char* nine_slices = "carpet shelf_wide table";
 
 // The size and style of a catalogue picture, from its folder.
 image_entry catalogue_entry(const std::string& path) {
@@ -203,15 +205,17 @@ std::vector<image_entry> image_census() {
       found[path] = {path, g.w, g.h, g.cell_w, g.cell_h, g.style};
     }
   }
+  const std::string stretched = nine_slices;
   std::istringstream names(furniture);
   for (std::string name; names >> name;) {
     std::string path = "meta/" + name + "/" + name + "_1.bmp";
-    found[path] = {path, 64, 64, 16, 16, ps::cells};
+    const int side = stretched.find(name) != std::string::npos ? 24 : 32;
+    found[path] = {path, side, side, 8, 8, ps::furniture};
   }
   for (const char* extra : {"meta/chair/chair_1x", "meta/computer/computer_1x", "meta/stair_f/stair_f_1x",
                             "meta/stair_w/stair_w_1x", "meta/stool/stool_1x", "meta/other/grid_1"}) {
     std::string path = std::string(extra) + ".bmp";
-    found[path] = {path, 64, 64, 16, 16, ps::cells};
+    found[path] = {path, 32, 32, 8, 8, ps::furniture};
   }
   for (const std::string& path : catalogue_image_paths())
     if (!found.count(path)) found[path] = catalogue_entry(path);

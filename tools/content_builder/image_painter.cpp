@@ -754,6 +754,26 @@ void paint_legs(canvas& c) {
 // last digit readable.
 void paint_dot(canvas& c) { c.fill_rect(6, 6, 2, 2, light); }
 
+// Each 8 x 8 tile framed in ink on a ground that steps through the other slots, with its column as a
+// bar along the top and its row as a bar down the left, so that a tile shows where it was cut from.
+// The second variation ("x") takes the next ground and a cross.
+void paint_furniture(canvas& c, const image_entry& e, const std::string& name) {
+  const bool second = ends_with(name, "x");
+  for (int r = 0; r * 8 < e.h; ++r)
+    for (int col = 0; col * 8 < e.w; ++col) {
+      const int x = col * 8, y = r * 8;
+      const auto ground = static_cast<unsigned char>((col + 2 * r + (second ? 1 : 0)) % 3);
+      c.fill_rect(x, y, 8, 8, ground);
+      c.frame(x, y, 8, 8, ink);
+      c.fill_rect(x + 2, y + 1, col % 5 + 1, 1, ink);
+      c.fill_rect(x + 1, y + 2, 1, r % 5 + 1, ink);
+      if (second) {
+        c.line(x + 3, y + 3, x + 6, y + 6, ink);
+        c.line(x + 3, y + 6, x + 6, y + 3, ink);
+      }
+    }
+}
+
 }  // namespace
 
 canvas image_painter::paint(const image_entry& e) {
@@ -821,6 +841,9 @@ canvas image_painter::paint(const image_entry& e) {
       break;
     case paint_style::coin:
       paint_coin(c, name);
+      break;
+    case paint_style::furniture:
+      paint_furniture(c, e, name);
       break;
     case paint_style::cells:
       if (name == "digits" && has(e.path, "radio/"))

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/net/housing_messages.h"
 #include "game/net/interface_messages.h"
 #include "norvane/include/packet.h"
 #include "tests/game/net/fake_handlers.h"
@@ -78,9 +79,12 @@ TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {
   for (auto& group : func_ptr)
     for (receive_handler h : group) defaults += h == tcp_dispatch::nullfunc;
   // cut_plant and the 19 handlers of the account, data-set and match messages, the 10 of the
-  // interface's messages, and the entity snapshot, the position override and the map change.
-  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 30 - 3);
+  // interface's messages, the entity snapshot, the position override and the map change, and the
+  // room's two answers.
+  EXPECT_EQ(defaults, RECEIVE_GROUPS * RECEIVE_NUMBERS - 30 - 3 - 2);
   EXPECT_EQ(func_ptr[14][5], unpack_chat_message);
+  EXPECT_EQ(func_ptr[13][2], unpack_housing_items);
+  EXPECT_EQ(func_ptr[13][7], unpack_init_housing);
   EXPECT_EQ(func_ptr[2][18], cut_plant);
 }
 

@@ -1,0 +1,3 @@
+#include "game/house/housing.h"
+
+_housing_* housing = nullptr;

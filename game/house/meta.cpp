@@ -1,0 +1,128 @@
+#include "game/house/meta.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "game/entities/entity.h"
+#include "game/house/housing.h"
+#include "game/gui_hooks.h"
+#include "game/house/housing_data.h"
+#include "game/housing_hooks.h"
+#include "game/world/camera.h"
+#include "game/world/level.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "norvane/include/map.h"
+#include "norvane/include/nvl_coord.h"
+
+_meta_ meta;
+
+namespace {
+
+constexpr int home_terminal = 9;
+constexpr int housing_preset = 2;
+// The interior map reaches past the entryway's lower right corner (80, 128), so the exit is inside.
+constexpr int least_map_w = 10, least_map_h = 16;
+constexpr int half_picture = 80;
+
+// No tiles and no elements: nothing of the last level shows around the room or blocks a step. One
+// record serves every entry; only its size changes.
+std::shared_ptr<map> interior_map(const housing_flooring& floor) {
+  static const std::shared_ptr<map> interior = std::make_shared<map>();
+  interior->_id = 0;
+  interior->_w = std::max(floor._w, least_map_w);
+  interior->_h = std::max(floor._h, least_map_h);
+  return interior;
+}
+
+// The player's entity back in the world's list, alone: the snapshot had taken the list over.
+void stand_player_in_room() {
+  entity* own = local_player_entity();
+  if (!own || !world) return;
+  world->_entities = {player->_entity};
+  own->update_dir(nvn_dir::UP);
+  player->set_pos(0, 0);
+}
+
+}  // namespace
+
+_meta_::_meta_(const _housing_data_& data) : _surface(data), _set(true) {
+  create_entryway();
+  init_tiles(data);
+}
+
+void _meta_::init_tiles(const _housing_data_& data) {
+  for (int c = 0; c < _surface._w; ++c)
+    for (int r = 0; r < _surface._h; ++r) _surface._tiles[c][r]._palette_index = data._tile_color_palette[c][r];
+}
+
+void _meta_::update(int) { check_collision(); }
+
+void _meta_::check_collision() {
+  const entity* own = local_player_entity();
+  if (!_set || !own || !own->get_rect().collides(_entryway)) return;
+  if (world && world->_map) world->_map->_id = 0;
+  exit_meta();
+  _set = false;
+}
+
+void _meta_::draw(int x, int y) { _surface.draw(x, y); }
+
+void _meta_::draw_room(int x, int y) {
+  draw(x, y);
+  for (housing_item& item : _items)
+    if (item.placed()) item.draw(x, y, &_surface);
+}
+
+std::vector<housing_item*> _meta_::get_meta_struct_collision(const __nvn_rect<int>& r) {
+  std::vector<housing_item*> found;
+  for (housing_item& item : _items)
+    if (item.placed() && item._bounds.collides(r)) found.push_back(&item);
+  return found;
+}
+
+std::vector<housing_item*> _meta_::get_meta_struct_collision(const housing_item& item) {
+  std::vector<housing_item*> found = get_meta_struct_collision(item._bounds);
+  std::erase_if(found, [&](const housing_item* other) { return other->_temp_id == item._temp_id; });
+  return found;
+}
+
+void start_housing() {
+  clear_phaser();
+  meta = _meta_(housing_data);
+  meta._items = housing_items;
+  if (world) {
+    world->_map = interior_map(meta._surface);
+    world->set_palettee(housing_preset);
+  }
+  stand_player_in_room();
+  reset_housing_camera();
+  // The entryway transition's loading screen holds for a level: the room is that level.
+  gui_hooks.loading_unhold();
+}
+
+void reset_housing_camera() {
+  const __nvn_rect<int> f = meta._surface.rect();
+  camera.init_mode(2);
+  camera.set_pos(nvl::coord::round16(f._x + f._w / 2 - half_picture),
+                 nvl::coord::round16(f._y + f._h / 2 - half_picture));
+}
+
+void exit_meta() {
+  start_entryway_transition(0, 0);
+  if (entity* own = local_player_entity()) own->update_dir(nvn_dir::DOWN);
+  send_exit_housing();
+  if (housing) housing->exit();
+}
+
+void connect_housing_hooks() {
+  housing_hooks.update = [](int frames) { meta.update(frames); };
+  housing_hooks.shown = [] { return meta.shown(); };
+  housing_hooks.draw = [](int x, int y) { meta.draw_room(x, y); };
+  housing_hooks.home_terminal_at = [](__nvn_rect<int> r) {
+    const std::vector<housing_item*> found = meta.get_meta_struct_collision(r);
+    return std::any_of(found.begin(), found.end(), [](const housing_item* i) { return i->_id == home_terminal; });
+  };
+  housing_hooks.start_housing = start_housing;
+  housing_hooks.leave_room = [] { meta = _meta_(); };
+}

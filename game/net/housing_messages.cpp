@@ -1,0 +1,39 @@
+#include "game/net/housing_messages.h"
+
+#include "game/events/epq.h"
+#include "game/house/housing.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
+#include "game/net/message_fields.h"
+#include "game/world/world.h"
+#include "norvane/include/nvl_coord.h"
+#include "norvane/include/packet.h"
+#include "norvane/include/packet_explorer.h"
+
+void unpack_init_housing(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 1, "unpack_init_housing")) return;
+  const char* field = pe->next();
+  if (world && world->_map) world->_map->_id = 0;
+  housing_data = parse_housing_level_str(field, fragment_len(field));
+  epq::load_meta();
+  epq::send_entryway_completed();
+}
+
+void unpack_housing_items(packet_explorer* pe) {
+  if (msg_field::short_of(pe, 1, "unpack_housing_items")) return;
+  const char* field = pe->next();
+  const std::vector<housing_item> records = parse_housing_objects_str(field, fragment_len(field));
+  using nvl::coord;
+  housing_items.clear();
+  housing_items.reserve(records.size());
+  for (const housing_item& r : records) {
+    const __nvn_rect<int>& b = r._bounds;
+    housing_item& item = housing_items.emplace_back(r._temp_id, r._id, r._equipped, coord::div8_round(b._x),
+                                                    coord::div8_round(b._y), coord::div8_round(b._w),
+                                                    coord::div8_round(b._h));
+    item._variation = r._variation;
+    item.update_variations();
+  }
+  if (housing) housing->refresh_interface_icons();
+  meta.create_entryway();
+}

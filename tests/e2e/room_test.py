@@ -1,0 +1,109 @@
+"""Under a virtual X display, against the test server's world scenario with --elevator: an elevator stands on the cell
+above the start. From the log-in and CONTINUE, a tap on Up turns the player to it, X opens its question and X on GO
+UP sends the two room requests (03 0D 01 00 03 0D 02 00); the server answers with a 12 x 16 room and its furniture,
+and the passage is reported at the room's corner (0, 0). With a floor tileset written plain in one slot, floor tiles
+(1, 4), (2, 4) and (3, 4) show the three rows of the room's palette, and the computer stands at its place (0, 16).
+Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its tiles return where
+the floor was, and the passage is reported at the spawn. SIGTERM then ends the program with 0, clean under the
+sanitizers.
+
+The plain tileset is in slot 1 (preset 2's ids 27, 31 and 35): in slot 2 rows 1 and 2 share one colour."""
+import os
+import re
+import sys
+import time
+
+from client import Server, free_ports, on_display, run_cases, wait_for
+from content import write_image
+from liveness import ends_cleanly
+from remembered_login_test import HASH
+from screenshot import save_png
+from world_walk_test import REMEMBERED, cell_xy, entered_world, picture
+
+PIXEL_SIZE = 3
+SHOT = "room.png"
+REQUESTS = bytes([3, 13, 1, 0, 3, 13, 2, 0])
+EXIT = bytes([3, 13, 5, 0])
+VIEW_X = 16  # the camera over a 12 x 16 room stands at (-16, 0)
+# Preset 2's colours of ids 27, 31 and 35: slot 1 of floor rows 0, 1 and 2.
+ROW_COLOURS = ((0xF7, 0x52, 0x31), (0x4E, 0x6B, 0x00), (0x6B, 0x6B, 0x6B))
+FLOOR = (VIEW_X, 0, 96, 128)
+
+
+def write_plain_tileset(folder):
+    write_image(folder, "meta/tileset/tileset_1.bmp", 16, 32, lambda x, y: 2)
+
+
+def near(a, b):
+    return all(abs(p - q) <= 8 for p, q in zip(a, b))
+
+
+def tile_colour(rows, col, row):
+    """The colour at the middle of floor tile (col, row)."""
+    return rows[8 * row + 4][VIEW_X + 8 * col + 4]
+
+
+def sent(server_run, data):
+    return any(data in p for p in server_run.client_packets())
+
+
+def same_share(a, b, box):
+    x0, y0, w, h = box
+    same = sum(a[y][x] == b[y][x] for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+    return same / (w * h)
+
+
+def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
+    content = os.path.dirname(os.path.abspath(binary))
+    tcp, udp = free_ports()
+    server_run = Server("world", tcp, udp, seconds=110, extra=("--content", content, "--hash", HASH, "--elevator"))
+    settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
+    with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
+                    prepare=write_plain_tileset) as (x, client):
+        found, origin, log, walk = entered_world(x, client, server_run)
+        spawn = walk.at()
+        outdoors, _ = picture(x.fbdir, origin)
+
+        # Up turns the player to the elevator; X asks, X on GO UP goes.
+        x.xdotool("windowfocus", "--sync", found)
+        x.xdotool("key", "--delay", "60", "Up")
+        assert x.press_until(found, "x", lambda: sent(server_run, REQUESTS), seconds=30), \
+            server_run.output() + client.output()[-2000:]
+        assert wait_for(lambda: "room entered" in server_run.output(), 10), server_run.output()
+        assert wait_for(lambda: (0, 0) in log.passage_reports(), 20), f"{log.passage_reports()} {server_run.output()}"
+        assert walk.settled_at((0, 0)), walk.at()
+        time.sleep(1.0)  # the fade-in
+
+        rows, shot = picture(x.fbdir, origin)
+        shown = [tile_colour(rows, col, 4) for col in (1, 2, 3)]
+        assert all(near(s, w) for s, w in zip(shown, ROW_COLOURS)), f"floor tiles (1..3, 4) show {shown}"
+        # The computer's picture at (0, 16) is not the plain floor: its frames and marks are in other slots.
+        floor_like = {ROW_COLOURS[(c + 2 * r) % 3] for c in (0, 1) for r in (2, 3)}
+        other = sum(not any(near(rows[y][x], f) for f in floor_like)
+                    for y in range(16, 32) for x in range(VIEW_X, VIEW_X + 16))
+        assert other > 64, f"the computer does not show: {other} pixels of its own"
+        save_png(SHOT, shot)
+
+        # Right three cells, then down onto the exit.
+        for k in range(1, 4):
+            walk.hold("Right", cell_xy(k, 0))
+        x.xdotool("keydown", "--window", found, "Down")
+        try:
+            left = wait_for(lambda: sent(server_run, EXIT), 20, step=0.01)
+        finally:
+            x.xdotool("keyup", "--window", found, "Down")
+        assert left, f"{walk.at()} {server_run.output()}"
+        assert wait_for(lambda: "room left" in server_run.output(), 10), server_run.output()
+        assert wait_for(lambda: log.passage_reports().count(spawn) >= 2, 30), \
+            f"{log.passage_reports()} {server_run.output()}"
+        assert walk.settled_at(spawn), walk.at()
+        time.sleep(1.0)  # the fade-in
+        back, _ = picture(x.fbdir, origin)
+        # Map 1's tiles where the floor was (the lane's walkers move, so nearly all).
+        share = same_share(outdoors, back, FLOOR)
+        assert share > 0.9, f"only {share:.2f} of the floor's place shows map 1 again"
+        ends_cleanly(client, server_run)
+
+
+if __name__ == "__main__":
+    run_cases([test_the_elevator_leads_into_the_room_and_the_exit_back], sys.argv[1])

@@ -1,0 +1,215 @@
+// Entering and leaving the room with the world, the player and the event player: world event 13
+// makes the room the level, the camera stands over the floor, and the entryway leads out.
+#include <gtest/gtest.h>
+
+#include "game/events/core_controller.h"
+#include "game/events/epq.h"
+#include "game/house/housing.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
+#include "game/housing_hooks.h"
+#include "game/net/exchange.h"
+#include "game/net/receive_table.h"
+#include "game/world/level.h"
+#include "game/world/phaser.h"
+#include "tests/content_builder/built_content.h"
+#include "tests/game/net/message_kit.h"
+#include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
+
+namespace {
+
+constexpr int look = 190;
+
+_housing_data_ room(int w, int h) {
+  _housing_data_ d;
+  d._w = w;
+  d._h = h;
+  d._tileset = 1;
+  for (int c = 0; c < w; ++c)
+    for (int r = 0; r < h; ++r) d._tile_color_palette[c][r] = (c + 2 * r) % 3;
+  return d;
+}
+
+std::string sent() {
+  const nvn_packet& out = outgoing_packet();
+  return std::string(out._str, out._len);
+}
+
+class Room : public ::testing::Test {
+ protected:
+  entity_kit::entity_world fixture{40, 40};
+  std::unique_ptr<world_kit::lent_map> lent;
+  event_kit::event_session events_played;
+  _housing_ editor;
+
+  void SetUp() override {
+    fixture.m()->_id = 5;
+    lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+    housing_content::init_housing_items();
+    connect_housing_hooks();
+    housing = &editor;
+    housing_data = room(12, 16);
+    housing_items = {housing_item(1, 9, 2, 0, 16, 16, 16), housing_item(2, 7, 2, 48, 64, 16, 16)};
+    outgoing_packet().clear();
+  }
+  void TearDown() override {
+    housing = nullptr;
+    housing_hooks = default_house_hooks;
+    housing_items.clear();
+    housing_data = _housing_data_();
+    meta = _meta_();
+    outgoing_packet().clear();
+    fixture.own._entity.reset();
+    lent.reset();
+  }
+
+  std::shared_ptr<entity> local(int x, int y) {
+    fixture.own._entity = fixture.place(1, look, x, y);
+    return fixture.own._entity;
+  }
+  // World event 13 as the event player plays it.
+  void enter() {
+    events.clear();
+    epq::load_meta();
+    core_controller->event_loop(1);
+  }
+};
+
+TEST_F(Room, WorldEvent13MakesTheRoomTheLevel) {
+  const std::shared_ptr<entity> own = local(64, 48);
+  fixture.place(7, look, 96, 48);
+  start_entryway_transition(0, 0);
+  ASSERT_TRUE(phaser._map);
+  ASSERT_TRUE(world->_entities.empty());
+  event_kit::fakes::log.clear();
+  enter();
+  // The transition's held loading screen lets go, and the room fades in.
+  EXPECT_EQ(event_kit::fakes::log, (event_kit::calls{"loading_unhold", "fade_in 0"}));
+
+  EXPECT_TRUE(meta._set);
+  EXPECT_EQ(meta._surface._w, 12);
+  EXPECT_EQ(meta._items.size(), 2u);
+  EXPECT_EQ(meta._entryway, __nvn_rect<int>(48, 112, 32, 16));
+  // An empty interior around the room, reaching past the entryway.
+  ASSERT_TRUE(world->_map);
+  EXPECT_NE(world->_map.get(), fixture.m());
+  EXPECT_EQ(world->_map->_id, 0);
+  EXPECT_EQ(world->_map->_w, 12);
+  EXPECT_EQ(world->_map->_h, 16);
+  EXPECT_EQ(world->_map->_layers[0], nullptr);
+  EXPECT_EQ(world->_map->_rect_size, 0);
+  // The snapshot is over and the player walks alone at the room's corner, facing up.
+  EXPECT_FALSE(phaser._map);
+  EXPECT_TRUE(phaser._entities.empty());
+  ASSERT_EQ(world->_entities.size(), 1u);
+  EXPECT_EQ(world->_entities[0], own);
+  EXPECT_EQ(own->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
+  EXPECT_EQ(own->_dir, nvn_dir::UP);
+  EXPECT_EQ(world->_color_palette, 2);
+  EXPECT_EQ(camera._mode, 2);
+  EXPECT_EQ(camera.get_x(), -16);
+  EXPECT_EQ(camera.get_y(), 0);
+}
+
+// round16 adds a half and cuts towards zero: -64 gives -48.
+TEST_F(Room, TheCameraStandsOverTheFloorsMiddleOnThe16PixelGrid) {
+  struct view {
+    int w, h, x, y;
+  };
+  for (const view v : {view{20, 20, 0, 0}, view{12, 16, -16, 0}, view{4, 3, -48, -48}, view{0, 0, -64, -64}}) {
+    housing_data = room(v.w, v.h);
+    start_housing();
+    EXPECT_EQ(camera._mode, 2) << v.w << " x " << v.h;
+    EXPECT_EQ(camera.get_x(), v.x) << v.w << " x " << v.h;
+    EXPECT_EQ(camera.get_y(), v.y) << v.w << " x " << v.h;
+    EXPECT_GE(world->_map->_w, 10);
+    EXPECT_GE(world->_map->_h, 16);
+  }
+}
+
+TEST_F(Room, EnteringAgainRebuildsTheRoomFromTheServersLists) {
+  local(64, 48);
+  start_housing();
+  meta._items[1]._bounds._x = 96;
+  meta._items.pop_back();
+  meta._surface._tiles[3][3]._palette_index = 2;
+  start_housing();
+  ASSERT_EQ(meta._items.size(), 2u);
+  EXPECT_EQ(meta._items[1]._bounds, __nvn_rect<int>(48, 64, 16, 16));
+  EXPECT_EQ(meta._surface._tiles[3][3]._palette_index, (3 + 6) % 3);
+
+  // A 12 x 8 room: every tile of it carries the row the server sent.
+  housing_data = room(12, 8);
+  start_housing();
+  for (int c = 0; c < 12; ++c)
+    for (int r = 0; r < 8; ++r) ASSERT_EQ(meta._surface._tiles[c][r]._palette_index, (c + 2 * r) % 3) << c << ", " << r;
+}
+
+TEST_F(Room, OnlyAnOverlapWithTheEntrywayLeavesTheRoom) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  const std::shared_ptr<entity> own = local(64, 48);
+  start_housing();
+  // Standing on the entryway's upper edge does not leave.
+  player->set_pos(48, 96);
+  world->update(world->_map.get(), &world->_entities, 1);
+  EXPECT_TRUE(meta._set);
+  EXPECT_EQ(sent(), "");
+
+  player->set_pos(48, 100);
+  world->update(world->_map.get(), &world->_entities, 1);
+  EXPECT_FALSE(meta._set);
+  EXPECT_EQ(sent(), std::string("\x03\x0D\x05\x00", 4));
+  EXPECT_EQ(own->_dir, nvn_dir::DOWN);
+  EXPECT_EQ(world->_map->_id, 0);
+  EXPECT_TRUE(phaser._map);
+  // Unset, the entryway is not tested again; the room still shows through the transition.
+  world->update(world->_map.get(), &world->_entities, 1);
+  EXPECT_EQ(sent(), std::string("\x03\x0D\x05\x00", 4));
+  EXPECT_TRUE(housing_hooks.shown());
+
+  // The next level empties it.
+  clear_phaser();
+  ASSERT_TRUE(world->load_new_map(1));
+  EXPECT_FALSE(housing_hooks.shown());
+  EXPECT_EQ(meta._surface._w, 0);
+  EXPECT_TRUE(meta._items.empty());
+}
+
+TEST_F(Room, TheHomeTerminalIsAPlacedComputerInFront) {
+  start_housing();
+  housing_items.clear();
+  EXPECT_TRUE(housing_hooks.home_terminal_at({0, 16, 16, 16}));
+  EXPECT_TRUE(housing_hooks.home_terminal_at({8, 24, 16, 16}));
+  EXPECT_FALSE(housing_hooks.home_terminal_at({16, 16, 16, 16}));  // an edge only
+  EXPECT_FALSE(housing_hooks.home_terminal_at({48, 64, 16, 16}));  // a chair
+  // Stored furniture at (0, 0) is not in the room.
+  meta._items.emplace_back(3, 9, 2, 0, 0, 16, 16);
+  EXPECT_FALSE(housing_hooks.home_terminal_at({0, 0, 8, 8}));
+  EXPECT_EQ(meta.get_meta_struct_collision(meta._items[1]).size(), 0u);
+  meta._items.emplace_back(4, 7, 2, 56, 64, 16, 16);
+  ASSERT_EQ(meta.get_meta_struct_collision(meta._items[1]).size(), 1u);
+  EXPECT_EQ(meta.get_meta_struct_collision(meta._items[1])[0]->_temp_id, 4);
+}
+
+TEST_F(Room, WithoutThePlayersEntityTheAnswersApplyWhatNeedsNone) {
+  tcp_dispatch::init_dataset_ptrs();
+  events.clear();
+  std::string level = server_bytes::hex("03 0D 07 00 | 0E 02 03 01 00 01 02 00 01 02 00 01 02 00 00");
+  receive(level + server_bytes::hex("03 0D 02 00 | 0A 01 09 00 10 10 10 10 00 02 00"));
+  EXPECT_EQ(world->_map->_id, 0);
+  while (!events.empty() && core_controller->event_loop(1) != 0) {
+  }
+  EXPECT_TRUE(meta._set);
+  EXPECT_EQ(meta._surface._w, 2);
+  EXPECT_EQ(meta._items.size(), 1u);
+  EXPECT_EQ(world->_map->_id, 0);
+  EXPECT_TRUE(world->_entities.empty());
+  EXPECT_EQ(camera._mode, 2);
+  // With nobody standing in it the room is never left, and no passage is reported.
+  world->update(world->_map.get(), &world->_entities, 1);
+  EXPECT_TRUE(meta._set);
+  EXPECT_EQ(sent(), "");
+}
+
+}  // namespace
