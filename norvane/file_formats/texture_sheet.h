@@ -20,6 +20,10 @@ struct texture_sheet {
   texture_sheet& operator=(const texture_sheet&) = delete;
 };
 
+// The map's first tile layer drawn with its first tile set, 8 pixels a tile, white where no tile
+// is drawn; a new surface, null for an empty map or one larger than a sheet takes.
+SDL_Surface* draw_sheet_picture(map* m);
+
 // A new surface of the size of s: white where the red of s equals v, black elsewhere, black as
 // transparent key.
 SDL_Surface* extract_value(SDL_Surface* s, int v);
