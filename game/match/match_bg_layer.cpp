@@ -113,22 +113,30 @@ void match_bg_layer::setup_fields(const bg_layer_setup& setup, const float4* col
   set_color_duration(setup.clr_dur, setup.clr_freq);
 }
 
-// Reds from _mask_count up, and every red the sheet has no stencil for, are drawn by no level.
+// Reds from _mask_count up, every red the sheet has no stencil for, and places no tile covers are
+// drawn by no level.
 void match_bg_layer::load_levels(map* m) {
-  SDL_Surface* picture = draw_sheet_picture(m);
-  if (!picture) return;
-  _level_w = picture->w;
-  _level_h = picture->h;
-  _levels.resize(static_cast<size_t>(_level_w) * _level_h);
   const int drawn = std::min(_mask_count, sheet_levels);
-  for (int y = 0; y < _level_h; ++y) {
-    const Uint32* row = nvl::surface::row(picture, y);
-    for (int x = 0; x < _level_w; ++x) {
-      const int red = nvl::surface::red(row[x]);
-      _levels[static_cast<size_t>(y) * _level_w + x] = red < drawn ? static_cast<unsigned char>(red) : no_level;
+  const int w = 8 * m->_w;
+  // Sized at the first tile, once the walk has found the map fits a sheet.
+  const size_t size = static_cast<size_t>(w) * 8 * m->_h;
+  std::vector<unsigned char> levels;
+  auto take = [&](const SDL_Surface* tile, int left, int top) {
+    if (levels.empty()) levels.assign(size, no_level);
+    for (int y = 0; y < tile->h; ++y) {
+      const Uint32* row = nvl::surface::row(tile, y);
+      unsigned char* out = levels.data() + static_cast<size_t>(top + y) * w + left;
+      for (int x = 0; x < tile->w; ++x) {
+        const int red = nvl::surface::red(row[x]);
+        out[x] = red < drawn ? static_cast<unsigned char>(red) : no_level;
+      }
     }
-  }
-  SDL_FreeSurface(picture);
+  };
+  if (!walk_sheet_tiles(m, take)) return;
+  levels.resize(size, no_level);
+  _levels = std::move(levels);
+  _level_w = w;
+  _level_h = 8 * m->_h;
 }
 
 void match_bg_layer::set_color_duration(float loop_duration, float color_frequency) {
