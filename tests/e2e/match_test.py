@@ -1,7 +1,8 @@
 """Under a virtual X display, against the test server's world scenario with --match 2: two seconds after the first
 passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
 loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
-on black above the speech box. The speeches follow one another, X pressed among them, up to "YOU WON!"; a key then
+over the animated background above the speech box: rows 0 to 95 beside the portrait vary, and half a second later
+they differ there while the portrait stands. The speeches follow one another, X pressed among them, up to "YOU WON!"; a key then
 ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
@@ -28,12 +29,28 @@ def inside(x, y, box):
     return box[0] <= x < box[0] + box[2] and box[1] <= y < box[1] + box[3]
 
 
+def beside_portrait(rows):
+    return [rows[y][x] for y in range(96) for x in range(160) if not inside(x, y, PORTRAIT)]
+
+
 def match_scene(rows):
-    """The match's first picture: the portrait lit, black elsewhere above row 96, the speech box's frame below."""
+    """The match's first picture: the portrait lit, the background lit and of many colours beside it above row 96,
+    the speech box below: its white top and bottom lines, a dark line under the top one, a dark inside that only the
+    text lights."""
     portrait = sum(lit(rows[y][x]) for y in range(24, 80) for x in range(56, 112))
-    stray = sum(lit(rows[y][x]) for y in range(96) for x in range(160) if not inside(x, y, PORTRAIT))
-    box = sum(white(rows[y][x]) for y in range(96, 144) for x in range(160))
-    return portrait > 56 * 56 // 4 and stray == 0 and box > 160
+    background = beside_portrait(rows)
+    varying = len(set(background)) >= 4 and sum(lit(p) for p in background) > len(background) // 4
+    frame = all(white(rows[y][x]) for y in (96, 143) for x in range(8, 152))
+    frame = frame and not any(lit(rows[97][x]) for x in range(8, 152))
+    inside_lit = sum(lit(rows[y][x]) for y in range(102, 138) for x in range(8, 152))
+    return portrait > 56 * 56 // 4 and varying and frame and inside_lit < 36 * 144 // 4
+
+
+def background_moves(before, after):
+    """Half a second on, the background beside the portrait has changed while the portrait stands."""
+    moved = sum(a != b for a, b in zip(beside_portrait(before), beside_portrait(after)))
+    steady = sum(before[y][x] == after[y][x] for y in range(24, 80) for x in range(56, 112))
+    return moved > 160 * 96 // 10 and steady > 56 * 56 // 4
 
 
 def typed(rows):
@@ -68,6 +85,9 @@ def play_match(binary, special, shot):
         assert match_scene(rows) and typed(rows) > typed(seen["rows"]), "the first speech does not type on"
         if shot:
             save_png(SHOT, whole)
+        time.sleep(0.5)
+        later, _ = picture(x.fbdir, origin)
+        assert background_moves(rows, later), "the background stands still"
 
         # X among the speeches, then any key at the wait that ends the match.
         assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \
