@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_short_quarantine.h"
 #include "game/match/animated_bg.h"
 #include "game/match/match_bg_layer.h"
 #include "norvane/file_formats/nvq_file.h"

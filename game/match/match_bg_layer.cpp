@@ -28,8 +28,8 @@ Uint8 modulation(float v) {
   return static_cast<Uint8>(static_cast<int>(v));
 }
 
-// A row's shift: the floor as an integer, held far outside any picture so that sums cannot overflow.
-int shift(float v) {
+// A row's shift in whole pixels: the floor, held far outside any picture so that sums cannot overflow.
+int whole_pixels(float v) {
   const float f = std::floor(v);
   if (!(f > -1e6f)) return -1000000;
   return f < 1e6f ? static_cast<int>(f) : 1000000;
@@ -268,7 +268,7 @@ void match_bg_layer::output_colors() {
 }
 
 void match_bg_layer::compose_and_draw(SDL_Surface* dst_surface, float4, int x, int y) {
-  if (_levels.empty()) return;
+  if (_levels.empty() || dst_surface->w < strip_width || dst_surface->h < rows) return;
   output_colors();
   level_paint paint[max_levels];
   bool visible = false;
@@ -278,8 +278,8 @@ void match_bg_layer::compose_and_draw(SDL_Surface* dst_surface, float4, int x, i
   }
   if (!visible) return;
   for (int r = 0; r < rows; ++r) {
-    const int dx = shift(_distr_x[r] + static_cast<float>(x));
-    const int sy = r + shift(_distr_y[r] + static_cast<float>(y));
+    const int dx = whole_pixels(_distr_x[r] + static_cast<float>(x));
+    const int sy = r + whole_pixels(_distr_y[r] + static_cast<float>(y));
     if (sy < 0 || sy >= _level_h) continue;
     const unsigned char* src = _levels.data() + static_cast<size_t>(sy) * _level_w;
     Uint32* out = nvl::surface::row(dst_surface, r);
