@@ -1,9 +1,12 @@
 // The frame loop's match branch at pixel size 6: the match's update (playback, event player, speech
-// box) and its drawing (five portraits of the other side and the speech box typing a line), then the
-// overlay, the post-processing and the present; beside a bare SDL present of the same window.
+// box, the costliest battle background) and its drawing (the background, five portraits of the other
+// side and the speech box typing a line), then the overlay, the post-processing and the present;
+// beside a bare SDL present of the same window. Every battle background alone, updated and drawn, on
+// the built content.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,17 @@ namespace {
 
 constexpr int pixel_size = 6;
 constexpr int portraits = 5;
+// guard: two layers of the whole picture, the second half transparent, so every pixel is blended
+// (BM_battle_background's slowest, thug next).
+constexpr int costliest_background = 17;
+
+// The built content (the battle backgrounds' maps) below a program folder; false when the builder
+// cannot run.
+bool build_content(const std::string& folder) {
+  const std::string command =
+      std::string("\"" GLIMMERKIN_BINARY_DIR "/tools/content_builder/content_builder\" \"") + folder + "base\" > /dev/null";
+  return std::system(command.c_str()) == 0;
+}
 
 // Five fighters on the other side, each with a 56 x 56 portrait of four colours.
 void fill_other_side() {
@@ -48,6 +62,7 @@ void BM_match_frame(benchmark::State& state) {
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
   if (!session.ok) return state.SkipWithError("no video");
+  if (!build_content(folder.path)) return state.SkipWithError("no content");
   __FONT_NORMAL();
   pixel_kit::write_box_images();
   create_loading_screen_and_fader();
@@ -62,6 +77,7 @@ void BM_match_frame(benchmark::State& state) {
   fill_other_side();
   the_match._running = true;
   the_match.sync_icons();
+  battle_controller.set_background(costliest_background);
   int lines = 0;
   for (auto _ : state) {
     if (!hub_speech_dialog().printing()) {
@@ -74,11 +90,28 @@ void BM_match_frame(benchmark::State& state) {
   state.counters["lines"] = lines;
   state.counters["portraits"] = portraits;
   events.clear();
+  battle_controller.destroy_background();
   match = nullptr;
   core_controller = nullptr;
   cache._match = match_data();
 }
 BENCHMARK(BM_match_frame)->Unit(benchmark::kMicrosecond);
+
+// One battle background's frame: its update and its drawing onto the picture.
+void BM_battle_background(benchmark::State& state) {
+  program_folder folder;
+  pixel_kit::video_session session(pixel_size);
+  if (!session.ok) return state.SkipWithError("no video");
+  if (!build_content(folder.path)) return state.SkipWithError("no content");
+  animated_bg bg(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    bg.update(1);
+    bg.draw(0, 0);
+  }
+  state.SetLabel(bg._preset->name);
+}
+// Each preset once: ids 8 to 14 are all test1.
+BENCHMARK(BM_battle_background)->DenseRange(1, 8)->DenseRange(15, 24)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(pixel_size)->Unit(benchmark::kMicrosecond);

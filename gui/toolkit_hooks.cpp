@@ -1,7 +1,7 @@
 #include "gui/toolkit_hooks.h"
 
 #include "game/events/core_controller.h"
-#include "game/match/animated_bg.h"
+#include "game/match/match_controller.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 
@@ -22,7 +22,7 @@ const toolkit_hooks default_toolkit_hooks = {
     .clear_world_color_swap = clear_world_color_swap,
     .global_swap = swap_all,
     .battle_color_swap = swap_match,
-    .darken_match_background = animated_bg::color_swapper,
+    .darken_match_background = color_swap_battle_background,
 };
 
 toolkit_hooks tk_hooks = default_toolkit_hooks;

@@ -261,9 +261,9 @@ void connect_match_hooks() {
     if (battle_controller._animated_bg) battle_controller._animated_bg->set_tint(rgba);
   };
   match_hooks.color_background = [](const float* rgba) {
-    if (battle_controller._animated_bg) battle_controller._animated_bg->set_background_color(rgba);
+    if (battle_controller._animated_bg) battle_controller._animated_bg->set_color(rgba);
   };
-  match_hooks.color_swap_background = animated_bg::color_swapper;
+  match_hooks.color_swap_background = color_swap_battle_background;
   match_hooks.destroy_background = [] { battle_controller.destroy_background(); };
   msg_hooks.start_battle = [](int special) { battle_controller.start_battle(special); };
 }

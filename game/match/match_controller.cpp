@@ -134,6 +134,10 @@ boxer_profile* get_boxer(int usci) {
   return nullptr;
 }
 
+void color_swap_battle_background(int k) {
+  if (battle_controller._animated_bg) battle_controller._animated_bg->color_swapper(k);
+}
+
 unsigned short find_color(int rgb) { return static_cast<unsigned short>(find_colors(&palettes[0], rgb)); }
 
 void start_learn_move(const char* move) {

@@ -49,3 +49,5 @@ void start_learn_move(const char* move);
 // The client's team becomes count placeholder boxers (scripted battles run without the server).
 void create_local_allys(int count);
 void battle_start_special(int bg_id);
+// The battle colour swap's and the screen fader's darkening of the background, when there is one.
+void color_swap_battle_background(int k);

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <functional>
+
 class map;
 
 // A map's first tile layer as one picture and twenty masks, one per palette index 0..19: the
@@ -19,6 +21,11 @@ struct texture_sheet {
   texture_sheet(const texture_sheet&) = delete;
   texture_sheet& operator=(const texture_sheet&) = delete;
 };
+
+// The tiles of the map's first tile layer as its first tile set draws them: f(tile, left, top) for
+// each drawn tile with its place in the picture, 8 pixels a tile. False, with nothing walked, for an
+// empty map or one larger than a sheet takes.
+bool walk_sheet_tiles(map* m, const std::function<void(const SDL_Surface* tile, int left, int top)>& f);
 
 // A new surface of the size of s: white where the red of s equals v, black elsewhere, black as
 // transparent key.

@@ -1,7 +1,8 @@
 """Under a virtual X display, against the test server's world scenario with --match 2: two seconds after the first
 passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
 loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
-on black above the speech box. The speeches follow one another up to "YOU WON!", read letter for letter on the box's
+over the animated background above the speech box: rows 0 to 95 beside the portrait vary, and half a second later
+they differ there while the portrait stands. The speeches follow one another up to "YOU WON!", read letter for letter on the box's
 upper line; X, held from the end of the first, types the next at a letter a frame, where the first typed a letter every
 four frames. The events still waiting behind a speech lock X out of closing it, so each speech stays its time. A key
 then ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
@@ -38,12 +39,28 @@ def inside(x, y, box):
     return box[0] <= x < box[0] + box[2] and box[1] <= y < box[1] + box[3]
 
 
+def beside_portrait(rows):
+    return [rows[y][x] for y in range(96) for x in range(160) if not inside(x, y, PORTRAIT)]
+
+
 def match_scene(rows):
-    """The match's first picture: the portrait lit, black elsewhere above row 96, the speech box's frame below."""
+    """The match's first picture: the portrait lit, the background lit and of many colours beside it above row 96,
+    the speech box below: its white top and bottom lines, a dark line under the top one, a dark inside that only the
+    text lights."""
     portrait = sum(lit(rows[y][x]) for y in range(24, 80) for x in range(56, 112))
-    stray = sum(lit(rows[y][x]) for y in range(96) for x in range(160) if not inside(x, y, PORTRAIT))
-    box = sum(white(rows[y][x]) for y in range(96, 144) for x in range(160))
-    return portrait > 56 * 56 // 4 and stray == 0 and box > 160
+    background = beside_portrait(rows)
+    varying = len(set(background)) >= 4 and sum(lit(p) for p in background) > len(background) // 4
+    frame = all(white(rows[y][x]) for y in (96, 143) for x in range(8, 152))
+    frame = frame and not any(lit(rows[97][x]) for x in range(8, 152))
+    inside_lit = sum(lit(rows[y][x]) for y in range(102, 138) for x in range(8, 152))
+    return portrait > 56 * 56 // 4 and varying and frame and inside_lit < 36 * 144 // 4
+
+
+def background_moves(before, after):
+    """Later, the background beside the portrait has changed while the portrait stands."""
+    moved = sum(a != b for a, b in zip(beside_portrait(before), beside_portrait(after)))
+    steady = sum(before[y][x] == after[y][x] for y in range(24, 80) for x in range(56, 112))
+    return moved > 160 * 96 // 10 and steady > 56 * 56 // 4
 
 
 def typed(rows):
@@ -105,7 +122,9 @@ def play_match(binary, special, shot):
         def next_typed():
             rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
             if not first and match_scene(rows) and typed(rows) > 0:
-                first["rows"] = rows
+                first["rows"], first["at"] = rows, time.monotonic()
+            elif first and "later" not in first and time.monotonic() - first["at"] >= 0.5:
+                first["later"] = rows  # half a second into the match
             return bool(first) and speeches.follow(rows)
 
         for i, text in enumerate(SPEECHES):
@@ -120,6 +139,7 @@ def play_match(binary, special, shot):
                 if shot:
                     save_png(SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
         x.xdotool("keyup", "--window", found, "x")
+        assert "later" in first and background_moves(first["rows"], first["later"]), "the background stands still"
         hurried, alone = speeches.seconds_a_letter(1), speeches.seconds_a_letter(0)
         assert hurried * 2 < alone, f"X did not hurry the speech: {hurried:.3f} s a letter, {alone:.3f} s without X"
 
