@@ -174,7 +174,19 @@ void match_bg_layer::update(int tick) {
       run_color_function();
     }
   }
+  pan(tick);
   update_distortion();
+}
+
+void match_bg_layer::pan(int tick) {
+  const float step = static_cast<float>(tick) * _panning_speed;
+  switch (_panning.get_char()) {
+    case nvn_dir::UP: _distr_ofs_y -= step; break;
+    case nvn_dir::DOWN: _distr_ofs_y += step; break;
+    case nvn_dir::LEFT: _distr_ofs_x -= step; break;
+    case nvn_dir::RIGHT: _distr_ofs_x += step; break;
+    default: break;
+  }
 }
 
 void match_bg_layer::run_color_function() {
@@ -277,9 +289,11 @@ void match_bg_layer::compose_and_draw(SDL_Surface* dst_surface, float4, int x, i
     visible |= !paint[i].skip;
   }
   if (!visible) return;
+  // The panning offsets count whole pixels towards zero; the rows' own shifts count down to the floor.
+  const int pan_x = whole_pixels(std::trunc(-_distr_ofs_x)), pan_y = whole_pixels(std::trunc(-_distr_ofs_y));
   for (int r = 0; r < rows; ++r) {
-    const int dx = whole_pixels(_distr_x[r] + static_cast<float>(x));
-    const int sy = r + whole_pixels(_distr_y[r] + static_cast<float>(y));
+    const int dx = whole_pixels(_distr_x[r] + static_cast<float>(x)) + pan_x;
+    const int sy = r + whole_pixels(_distr_y[r] + static_cast<float>(y)) + pan_y;
     if (sy < 0 || sy >= _level_h) continue;
     const unsigned char* src = _levels.data() + static_cast<size_t>(sy) * _level_w;
     Uint32* out = nvl::surface::row(dst_surface, r);

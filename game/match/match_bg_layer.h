@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "norvane/include/geometry.h"
+#include "norvane/include/nvn_dir.h"
 
 class map;
 
@@ -54,6 +55,9 @@ class match_bg_layer {
   float _distr_dur = 0, _distr_ampl = 0, _distr_freq = 0;
   float _distr_x[rows] = {};
   float _distr_y[rows] = {};
+  nvn_dir _panning;              // the whole layer drifting, none unless a caller sets it
+  float _panning_speed = 0.1f;   // pixels a frame
+  float _distr_ofs_x = 0, _distr_ofs_y = 0;
   bool _blend = true;
   float _tint[4] = {1, 1, 1, 1};
   float _color[4] = {};
@@ -89,4 +93,5 @@ class match_bg_layer {
   void load_levels(map* m);
   void run_color_function();
   void update_distortion();
+  void pan(int tick);
 };

@@ -181,6 +181,36 @@ TEST(BattleBackground, InterlacedOddRowsMoveOppositeToEvenRows) {
   }
 }
 
+TEST(BattleBackground, PanningDriftsTheLayerByWholePixelsTowardsZero) {
+  // Diagonal stripes of four levels: a pixel's level shows both its column and its row.
+  world_kit::test_map t = fixture("bg_pan", [](int x, int y) { return (x + y) % 4; });
+  const float4 colors[4] = {{40, 0, 0, 255}, {80, 0, 0, 255}, {120, 0, 0, 255}, {160, 0, 0, 255}};
+  struct pan_case {
+    char dir;
+    int frames;
+    int source_dx, source_dy;  // where pixel (c, r) of the picture reads the map, relative to (c, r)
+  };
+  const pan_case cases[] = {
+      {nvn_dir::NONE, 30, 0, 0},
+      {nvn_dir::RIGHT, 25, -2, 0},  // 2.5 pixels drifted, 2 whole: the picture moves right
+      {nvn_dir::LEFT, 25, 2, 0},
+      {nvn_dir::DOWN, 15, 0, -1},
+      {nvn_dir::UP, 15, 0, 1},
+  };
+  for (const pan_case& c : cases) {
+    SCOPED_TRACE(int(c.dir));
+    match_bg_layer layer(t.cut(), setup(4, 4), colors);
+    layer._panning = c.dir;
+    for (int i = 0; i < c.frames; ++i) layer.update(1);
+    surface p = picture();
+    layer.compose_and_draw(p.get(), float4(), 20, 20);
+    for (auto [x, y] : {std::pair{0, 10}, {37, 61}, {159, 143}}) {
+      const int level = (x + 20 + c.source_dx + y + 20 + c.source_dy) % 4;
+      EXPECT_EQ(at(p.get(), x, y), opaque(colors[level]._x, 0, 0)) << x << "," << y;
+    }
+  }
+}
+
 TEST(BattleBackground, AlphaTintAndOverlayShapeTheModulation) {
   world_kit::test_map t = fixture("bg_alpha", [](int, int) { return 0; });
   const float4 colors[1] = {{200, 100, 50, 255}};
