@@ -67,8 +67,10 @@ inline std::string line(const __event& e) {
   }
   if (const screen_shaker* k = e.attached<screen_shaker>()) {
     s += " shake";
-    for (const dialog_animation& step : k->_vector)
-      s += step._type == DIALOG_ANIM_DELAY ? " " + std::to_string(step._delay) : " " + numbers({step._x, step._y});
+    for (const dialog_animation& step : k->_vector) {
+      s += " ";
+      s += step._type == DIALOG_ANIM_DELAY ? std::to_string(step._delay) : numbers({step._x, step._y});
+    }
   }
   if (const icon* i = e.attached<icon>(); i && i->_sprite) {
     const __nvn_rect<int>& d = i->_sprite->_dst_rect;
