@@ -1,10 +1,12 @@
 """Under a virtual X display, against the test server's world scenario with --match 2: two seconds after the first
 passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
 loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
-on black above the speech box. The second round ends with the hero struck: the doll that stands for the player's team
-shows in its colours at (52, 44), in front of the portrait. The speeches follow one another, X pressed among them, up
-to "YOU WON!"; a key then
-ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
+on black above the speech box. The speeches follow one another up to "YOU WON!", read letter for letter on the box's
+upper line; X, held from the end of the first, types the next at a letter a frame, where the first typed a letter every
+four frames. The events still waiting behind a speech lock X out of closing it, so each speech stays its time. The
+second round ends with the hero struck: before "HEDGEHOG got burned!" the doll that stands for the player's team shows
+in its colours at (52, 44), in front of the portrait. A key
+then ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
 
@@ -14,10 +16,11 @@ import sys
 import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
+from content import standard_line
 from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, sampled, save_png, white
-from world_walk_test import REMEMBERED, entered_world, picture
+from world_walk_test import REMEMBERED, entered_world
 
 PIXEL_SIZE = 3
 SHOT = "match_wild_one.png"
@@ -25,6 +28,13 @@ PORTRAIT = (56, 24, 56, 56)
 DOLL = (52, 44)
 CONCLUDED = bytes([3, 0x0A, 2, 0])
 ARROWS = ("Down", "Up", "Left", "Right")
+# The speeches of the scenario's events that stay on the box, in order; the others show between them (the move's for
+# the 60 frames that follow a move, the struck hero's result).
+SPEECHES = ("A WILD ONE!", "HEDGEHOG got burned!", "YOU WON!")
+# The box's upper line: the standard font's 8 x 9 glyphs from (8, 112), in the font's colour slot 3. The frame
+# covers what a line holds beyond x = 152.
+UPPER_LINE, LINE_END, LINE_HEIGHT, INK_SLOT, LETTER_WIDTH = (8, 112), 152, 9, 3, 8
+SHOWN_WIDTH = LINE_END - UPPER_LINE[0]
 
 
 def inside(x, y, box):
@@ -57,6 +67,41 @@ def concluded(server_run):
     return sum(p.count(CONCLUDED) for p in server_run.client_packets())
 
 
+def upper_line(rows):
+    """The lit pixels of the speech box's upper line, as (x, y) from the line's top left."""
+    x0, y0 = UPPER_LINE
+    return {(x - x0, y - y0) for y in range(y0, y0 + LINE_HEIGHT) for x in range(x0, LINE_END) if lit(rows[y][x])}
+
+
+class Speeches:
+    """The speeches of SPEECHES as the box types them, one after another: when each showed its first letters and
+    when its whole line."""
+
+    def __init__(self, folder):
+        self.inks = [{p for p in standard_line(folder, text, INK_SLOT) if p[0] < SHOWN_WIDTH} for text in SPEECHES]
+        self.began, self.typed = [], []
+        self.rows, self.line = [], set()
+
+    def follow(self, rows):
+        """Takes a picture; whether the speech being waited for is typed in full."""
+        self.rows, self.line, now = rows, upper_line(rows), time.monotonic()
+        ink = self.inks[len(self.typed)]
+        # Another speech on the line: what began to look like the one waited for was not it.
+        if len(self.began) > len(self.typed) and not self.line <= ink:
+            self.began.pop()
+        if len(self.began) == len(self.typed) and self.line and self.line <= ink:
+            self.began.append(now)
+        if len(self.began) > len(self.typed) and self.line == ink:
+            self.typed.append(now)
+            return True
+        return False
+
+    def seconds_a_letter(self, i):
+        """From the first letter shown to the last one seen, the time a letter took."""
+        shown = min(len(SPEECHES[i]), SHOWN_WIDTH // LETTER_WIDTH)
+        return (self.typed[i] - self.began[i]) / (shown - 1)
+
+
 def play_match(binary, special, shot):
     content = os.path.dirname(os.path.abspath(binary))
     tcp, udp = free_ports()
@@ -67,27 +112,37 @@ def play_match(binary, special, shot):
         found, origin, log, walk = entered_world(x, client, server_run)
         assert wait_for(lambda: "match sending" in server_run.output(), 20), server_run.output()
 
-        # The transition and the held loading screen pass; the first speech shows over the portrait.
-        seen = {}
+        # The transition and the held loading screen pass; the first speech types over the portrait. Sampled, the
+        # picture is read quickly enough to see each speech's first letters and its whole line.
+        speeches = Speeches(client.folder)
+        first, dolls = {}, []
 
-        # Sampled, the picture is read quickly enough to catch the first letters of the first speech.
-        def scene_shown():
-            seen["rows"] = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
-            return match_scene(seen["rows"]) and typed(seen["rows"]) > 0
-        assert wait_for(scene_shown, 20, step=0.02), client.output()[-2000:]
-        time.sleep(0.3)  # more of "A WILD ONE!" types; the speech then stays a second
-        rows, whole = picture(x.fbdir, origin)
-        assert match_scene(rows) and typed(rows) > typed(seen["rows"]), "the first speech does not type on"
-        if shot:
-            save_png(SHOT, whole)
+        def next_typed():
+            rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+            if not first and match_scene(rows) and typed(rows) > 0:
+                first["rows"] = rows
+            if doll_shown(rows):
+                dolls.append(len(speeches.typed))
+            return bool(first) and speeches.follow(rows)
 
-        # The hero struck in the second round: the doll in its colours.
-        assert not doll_shown(rows), "the doll shows before the second round"
-        def doll_now():
-            return doll_shown(sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE))
-        assert x.press_until(found, "x", doll_now, seconds=30), client.output()[-2000:]
+        for i, text in enumerate(SPEECHES):
+            assert wait_for(next_typed, 20, step=0.02), \
+                f"{text!r} not typed after {SPEECHES[:i]}: {len(speeches.line)} pixels lit on the line"
+            if i == 0:
+                # X held from the end of the first speech up to "YOU WON!".
+                x.xdotool("windowfocus", "--sync", found)
+                x.xdotool("keydown", "--window", found, "x")
+                assert match_scene(speeches.rows) and typed(speeches.rows) > typed(first["rows"]), \
+                    "the first speech does not type on"
+                if shot:
+                    save_png(SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
+        x.xdotool("keyup", "--window", found, "x")
+        # The doll first showed in the second round, after "A WILD ONE!" and before "HEDGEHOG got burned!".
+        assert dolls and dolls[0] == 1, f"the doll showed while waiting for speeches {sorted(set(dolls))}"
+        hurried, alone = speeches.seconds_a_letter(1), speeches.seconds_a_letter(0)
+        assert hurried * 2 < alone, f"X did not hurry the speech: {hurried:.3f} s a letter, {alone:.3f} s without X"
 
-        # X among the speeches, then any key at the wait that ends the match.
+        # Any key at the wait that ends the match.
         assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \
             server_run.output() + client.output()[-2000:]
         assert wait_for(lambda: "match concluded 2" in server_run.output(), 10), server_run.output()
