@@ -121,7 +121,7 @@ def play_match(binary, special, shot):
             rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
             if not first and match_scene(rows) and typed(rows) > 0:
                 first["rows"] = rows
-            if doll_shown(rows):
+            if first and doll_shown(rows):
                 dolls.append(len(speeches.typed))
             return bool(first) and speeches.follow(rows)
 
