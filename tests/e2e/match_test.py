@@ -4,7 +4,9 @@ loading screen holds and the match plays: a screenshot during "A WILD ONE!" show
 over the animated background above the speech box: rows 0 to 95 beside the portrait vary, and half a second later
 they differ there while the portrait stands. The speeches follow one another up to "YOU WON!", read letter for letter on the box's
 upper line; X, held from the end of the first, types the next at a letter a frame, where the first typed a letter every
-four frames. The events still waiting behind a speech lock X out of closing it, so each speech stays its time. A key
+four frames. The events still waiting behind a speech lock X out of closing it, so each speech stays its time. The
+second round ends with the hero struck: before "HEDGEHOG got burned!" the doll that stands for the player's team shows
+in its colours at (52, 44), in front of the portrait. A key
 then ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
@@ -24,10 +26,11 @@ from world_walk_test import REMEMBERED, entered_world
 PIXEL_SIZE = 3
 SHOT = "match_wild_one.png"
 PORTRAIT = (56, 24, 56, 56)
+DOLL = (52, 44)
 CONCLUDED = bytes([3, 0x0A, 2, 0])
 ARROWS = ("Down", "Up", "Left", "Right")
-# The speeches of the scenario's events that stay on the box, in order; the move's speech is replaced in the frame
-# it opens, as nothing of the move plays yet.
+# The speeches of the scenario's events that stay on the box, in order; the others show between them (the move's for
+# the 60 frames that follow a move, the struck hero's result).
 SPEECHES = ("A WILD ONE!", "HEDGEHOG got burned!", "YOU WON!")
 # The box's upper line: the standard font's 8 x 9 glyphs from (8, 112), in the font's colour slot 3. The frame
 # covers what a line holds beyond x = 152.
@@ -63,6 +66,17 @@ def background_moves(before, after):
     return moved > 160 * 96 // 10 and steady > 56 * 56 // 4
 
 
+def doll_shown(rows):
+    """The coloured doll's plate where the portrait does not cover it: a strip left of the portrait and a band below
+    it, lit in colours the background beside them does not show (the background alone before the doll, black under
+    the blank doll)."""
+    x, y = DOLL
+    background = {rows[by][bx] for by in range(96) for bx in range(120, 160)}
+    strip = [rows[y + dy][x + dx] for dy in range(2, 45) for dx in range(1, 4)]
+    band = [rows[y + dy][x + dx] for dy in range(41, 47) for dx in range(2, 54)]
+    return all(sum(lit(p) and p not in background for p in area) > len(area) * 4 // 5 for area in (strip, band))
+
+
 def typed(rows):
     """Lit pixels on the speech box's first line of text."""
     return sum(lit(rows[y][x]) for y in range(106, 124) for x in range(12, 148))
@@ -91,6 +105,9 @@ class Speeches:
         """Takes a picture; whether the speech being waited for is typed in full."""
         self.rows, self.line, now = rows, upper_line(rows), time.monotonic()
         ink = self.inks[len(self.typed)]
+        # Another speech on the line: what began to look like the one waited for was not it.
+        if len(self.began) > len(self.typed) and not self.line <= ink:
+            self.began.pop()
         if len(self.began) == len(self.typed) and self.line and self.line <= ink:
             self.began.append(now)
         if len(self.began) > len(self.typed) and self.line == ink:
@@ -117,7 +134,7 @@ def play_match(binary, special, shot):
         # The transition and the held loading screen pass; the first speech types over the portrait. Sampled, the
         # picture is read quickly enough to see each speech's first letters and its whole line.
         speeches = Speeches(client.folder)
-        first = {}
+        first, dolls = {}, []
 
         def next_typed():
             rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
@@ -125,6 +142,8 @@ def play_match(binary, special, shot):
                 first["rows"], first["at"] = rows, time.monotonic()
             elif first and "later" not in first and time.monotonic() - first["at"] >= 0.5:
                 first["later"] = rows  # half a second into the match
+            if first and doll_shown(rows):
+                dolls.append(len(speeches.typed))
             return bool(first) and speeches.follow(rows)
 
         for i, text in enumerate(SPEECHES):
@@ -140,6 +159,8 @@ def play_match(binary, special, shot):
                     save_png(SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
         x.xdotool("keyup", "--window", found, "x")
         assert "later" in first and background_moves(first["rows"], first["later"]), "the background stands still"
+        # The doll first showed in the second round, after "A WILD ONE!" and before "HEDGEHOG got burned!".
+        assert dolls and dolls[0] == 1, f"the doll showed while waiting for speeches {sorted(set(dolls))}"
         hurried, alone = speeches.seconds_a_letter(1), speeches.seconds_a_letter(0)
         assert hurried * 2 < alone, f"X did not hurry the speech: {hurried:.3f} s a letter, {alone:.3f} s without X"
 
