@@ -23,49 +23,17 @@
 #include "shared/product.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/event_kit.h"
+#include "tests/kit/anim_pictures.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/kit/queue_record.h"
 #include "video.h"
 
 namespace anim_kit {
 
-// The pictures the toolkit and the status effects name, at their content sizes, each filled with one
-// layer: its first unless a script colours another.
-struct picture {
-  const char* path;
-  int w, h, layer;
-};
-inline constexpr picture pictures[] = {
-    {"effects/hit2.bmp", 16, 16, 1},          {"effects/hit3.bmp", 56, 24, 1},
-    {"effects/tornado.bmp", 16, 48, 1},       {"effects/wind_attack_l.bmp", 16, 32, 1},
-    {"effects/wind_attack_r.bmp", 16, 32, 1}, {"effects/wind_attack_u.bmp", 32, 16, 1},
-    {"effects/speaker_l_1.bmp", 16, 16, 2},   {"effects/speaker_l_2.bmp", 16, 16, 2},
-    {"effects/speaker_l_3.bmp", 16, 16, 2},   {"effects/stereo_plus.bmp", 16, 16, 2},
-    {"effects/stereo_minus.bmp", 16, 16, 2},  {"effects/grapple_l.bmp", 56, 16, 2},
-    {"effects/grapple_r.bmp", 56, 16, 2},     {"effects/card.bmp", 48, 16, 2},
-    {"effects/zzz.bmp", 32, 16, 1},           {"effects/leaf.bmp", 32, 8, 1},
-    {"effects/leaf_r.bmp", 32, 8, 1},         {"effects/long_particle.bmp", 16, 32, 1},
-    {"effects/fire.bmp", 56, 16, 1},          {"effects/twirl_0.bmp", 24, 24, 1},
-    {"effects/twirl_90.bmp", 24, 24, 1},      {"effects/twirl_180.bmp", 24, 24, 1},
-    {"effects/twirl_270.bmp", 24, 24, 1},     {"effects/twirl_small_0.bmp", 16, 16, 1},
-    {"effects/twirl_small_90.bmp", 16, 16, 1}, {"effects/twirl_small_180.bmp", 16, 16, 1},
-    {"effects/twirl_small_270.bmp", 16, 16, 1}, {"effects/birds_r.bmp", 16, 16, 2},
-    {"effects/bird_l.bmp", 32, 16, 2},        {"effects/bird_r.bmp", 32, 16, 2},
-    {"effects/hand_grip_l.bmp", 24, 16, 2},   {"effects/hand_grip_r.bmp", 24, 16, 2},
-    {"portrait/overlay/positive.bmp", 16, 16, 1}, {"portrait/overlay/negative.bmp", 16, 16, 1},
-    {"base/effects/drench/drench-0.bmp", 160, 144, 1},
-};
-
-inline void write_pictures() {
-  for (const picture& p : pictures)
-    pixel_kit::write_image(p.path, p.w, p.h,
-                           std::vector<unsigned char>(static_cast<size_t>(p.w * p.h), static_cast<unsigned char>(p.layer)));
-}
-
 // The path an image was loaded by, among the pictures; "?" for any other.
 inline std::string image_name(const iif* image) {
   if (!image) return "";
-  for (const picture& p : pictures)
+  for (const anim_pictures::picture& p : anim_pictures::pictures)
     if (video::load_image(p.path) == image) return p.path;
   return "?";
 }
@@ -209,8 +177,8 @@ struct frame_report {
 };
 
 // The queue played through the event player as the frame loop plays a match: frame f at tick f, the
-// update, then the drawing of the layers on black and the post-processing; the composed picture is
-// video::_post_fx_surface after each step. Sounds are noted, not played.
+// update, then the layers drawn on black, the overlays and the post-processing; the composed picture
+// is video::_post_fx_surface after each step. Sounds are noted, not played.
 struct timeline {
   _core_controller_& core;
   int frame = -1;
@@ -236,8 +204,9 @@ struct timeline {
     std::fill(audio::_sound_id, audio::_sound_id + sound_channel_count, 0);
     std::fill(audio::_sound_mask, audio::_sound_mask + sound_channel_count, 0);
     core.update(frame == 0 ? 0 : 1);
-    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    video::clear();
     core.draw(0, 0);
+    video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
     core.post_fx();
     last = report();
     return last;
@@ -303,7 +272,7 @@ class scene : public drawing::scene {
 
   void SetUp() override {
     drawing::scene::SetUp();
-    write_pictures();
+    anim_pictures::write();
     write_portrait();
   }
   void TearDown() override {
