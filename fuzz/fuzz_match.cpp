@@ -3,7 +3,8 @@
 // fuzzed keys, and the frame loop's own input and update run the match, its intermission or the
 // world between them; the last step of an input draws. The match, its queues and the event player
 // carry from input to input as in a session, so a flood that grows without bound shows as the run's
-// memory limit. The player's entity comes and goes with a bit of the input, so both starts run.
+// memory limit. The status animations the fight's kinds queue play over their pictures. The player's
+// entity comes and goes with a bit of the input, so both starts run.
 #include <SDL.h>
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include "game/match/match_controller.h"
 #include "game/net/exchange.h"
 #include "gui/screens/loading_screen.h"
+#include "tests/kit/anim_pictures.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ void press(reader& in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!start_fuzz_hub("glimmerkin_fuzz_match", core)) return 1;
+  anim_pictures::write();  // the status animations' pictures
   the_match = std::make_unique<_match_>();
   match = the_match.get();
   connect_match_hooks();
