@@ -1,7 +1,7 @@
 #pragma once
 // Battle animations under test: what a builder appended to the queue as comparable data (the script
 // recorder), the queue played through the real event player frame by frame (the timeline runner),
-// and the portraits of the match layouts over pictures of one colour layer each.
+// and the portraits of the match layouts (anim_pictures.h) over pictures of one colour layer each.
 #include <SDL.h>
 
 #include <algorithm>
@@ -185,7 +185,10 @@ struct timeline {
   frame_report last;
   hd_timer timer;
 
-  explicit timeline(_core_controller_& c) : core(c) { audio::_awaiting_mixer = true; }
+  explicit timeline(_core_controller_& c) : core(c) {
+    audio::_awaiting_mixer = true;
+    if (!audio_file_paths[1]) init_sound_library();
+  }
   ~timeline() {
     audio::_awaiting_mixer = false;
     std::fill(audio::_sound_id, audio::_sound_id + sound_channel_count, 0);
@@ -243,27 +246,6 @@ struct timeline {
   static pixel_kit::rgb at(int x, int y) { return pixel_kit::pixel(video::_post_fx_surface, x, y); }
 };
 
-// --- Layouts -----------------------------------------------------------------------------------
-
-// The portraits' product and its picture, every pixel in layer 4: with white_portrait a probe reads
-// white.
-inline constexpr int portrait_prod = 106;
-inline constexpr unsigned short portrait_colors[4] = {0, 0, 0, 63999};
-
-inline void write_portrait() {
-  const product* p = shared::get_prod(portrait_prod);
-  const std::string path = std::string("portrait/") + p->_folder + p->_portrait;
-  pixel_kit::write_image(path.c_str(), 56, 56, std::vector<unsigned char>(56 * 56, 4));
-}
-
-// count portraits of the other side in slots 0 .. count - 1, where the match places them.
-inline void place_opponents(int count) {
-  boxer_profile b;
-  b._prod = portrait_prod;
-  std::copy(portrait_colors, portrait_colors + 4, b._colors);
-  for (int pos = 0; pos < count; ++pos) battle_controller.add_icon(count, b, pos, false);
-}
-
 // A fresh event player over an empty queue, the pictures written and the portrait's picture too.
 class scene : public drawing::scene {
  protected:
@@ -273,7 +255,7 @@ class scene : public drawing::scene {
   void SetUp() override {
     drawing::scene::SetUp();
     anim_pictures::write();
-    write_portrait();
+    anim_pictures::write_portrait();
   }
   void TearDown() override {
     battle_controller = match_controller();

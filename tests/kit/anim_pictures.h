@@ -1,7 +1,14 @@
 #pragma once
-// The pictures the animation toolkit and the status effects name, for the tests and benchmarks that
-// play them without the built content.
+// The pictures the animation toolkit and the status effects name, and the portraits of the match's
+// layouts, for the tests, benchmarks and fuzz targets that play them without the built content.
+#include <string>
 #include <vector>
+
+#include <algorithm>
+
+#include "game/match/match_controller.h"
+#include "shared/match_records.h"
+#include "shared/product.h"
 
 #include "tests/kit/pixel_kit.h"
 
@@ -31,13 +38,32 @@ inline constexpr picture pictures[] = {
     {"effects/bird_l.bmp", 32, 16, 2},        {"effects/bird_r.bmp", 32, 16, 2},
     {"effects/hand_grip_l.bmp", 24, 16, 2},   {"effects/hand_grip_r.bmp", 24, 16, 2},
     {"portrait/overlay/positive.bmp", 16, 16, 1}, {"portrait/overlay/negative.bmp", 16, 16, 1},
-    {"base/effects/drench/drench-0.bmp", 160, 144, 1},
+    {"base/effects/drench/drench-0.bmp", 160, 144, 1}, {"portrait/character/doll.bmp", 56, 56, 2},
 };
 
 inline void write() {
   for (const picture& p : pictures)
     pixel_kit::write_image(p.path, p.w, p.h,
                            std::vector<unsigned char>(static_cast<size_t>(p.w * p.h), static_cast<unsigned char>(p.layer)));
+}
+
+// The portraits' product and its picture, every pixel in layer 4: in portrait_colors a probe reads
+// white.
+inline constexpr int portrait_prod = 106;
+inline constexpr unsigned short portrait_colors[4] = {0, 0, 0, 63999};
+
+inline void write_portrait() {
+  const product* p = shared::get_prod(portrait_prod);
+  const std::string path = std::string("portrait/") + p->_folder + p->_portrait;
+  pixel_kit::write_image(path.c_str(), 56, 56, std::vector<unsigned char>(56 * 56, 4));
+}
+
+// count portraits of the other side in slots 0 .. count - 1, where the match places them.
+inline void place_opponents(int count) {
+  boxer_profile b;
+  b._prod = portrait_prod;
+  std::copy(portrait_colors, portrait_colors + 4, b._colors);
+  for (int pos = 0; pos < count; ++pos) battle_controller.add_icon(count, b, pos, false);
 }
 
 }  // namespace anim_pictures
