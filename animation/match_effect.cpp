@@ -10,7 +10,9 @@
 #include "game/draw/post_processing.h"
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
+#include "game/events/core_controller.h"
 #include "game/events/epq.h"
+#include "game/match/match_doll.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/include/nvl_math.h"
 #include "norvane/include/nvn_color_id.h"
@@ -27,6 +29,7 @@ constexpr unsigned short wind_colors[4] = {NVN_EFFECT_GREEN_1, NVN_EFFECT_GREEN_
 constexpr unsigned short stereo_colors[4] = {NVN_COLOR_BLACK, NVN_EFFECT_GREEN_1, NVN_EFFECT_GREEN_2,
                                              NVN_COLOR_BLACK};
 constexpr unsigned short grapple_colors[4] = {NVN_COLOR_BLACK, NVN_EFFECT_RED_1, NVN_EFFECT_RED_2, NVN_COLOR_WHITE};
+constexpr int opening_wait = 60;
 constexpr int dark_bright_levels[] = {7, 8, 9, 8, 7, 0, 10, 11, 12, 11, 10, 0};
 constexpr SDL_Rect whole_picture = {0, 0, 160, 144};
 // The battle scene ends above this row; waves never reach it.
@@ -229,6 +232,13 @@ void update_tornado_pos(video_effect* e, int& it, int x, int y, int k) {
   const int xx = x + a._x + b._x + c._x, yy = y + a._y / 3;
   const bool hidden = (k + it) % 5 == 0;
   push(e, VEE_DST_RECT, {xx, yy, hidden ? 0 : 16, hidden ? 0 : 8});
+}
+
+icon* ves::get_icon(int side, int pos) {
+  const icon* held = core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
+  if (side == 1 || !held) create_zav_doll();
+  epq::sleep(opening_wait);
+  return core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
 }
 
 void ves::hit2(int pos) { epq::icon_effect(pos, icon::STRUCK); }

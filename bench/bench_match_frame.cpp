@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "animation/match_effect.h"
+#include "animation/match_effects.h"
 #include "bench/bare_present.h"
 #include "fonts.h"
 #include "frame_loop.h"
+#include "game/draw/post_processing.h"
 #include "game/events/core_controller.h"
+#include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
@@ -19,6 +23,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
 #include "shared/product.h"
+#include "tests/kit/anim_pictures.h"
 #include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"
 
@@ -44,6 +49,27 @@ void fill_other_side() {
   }
 }
 
+// What the fight shows beside the portraits: a stat overlay scrolling over one, and a sine wave
+// over another that loops for the whole run.
+void start_fight_pictures() {
+  anim_pictures::write();
+  epq::picture_overlay(1, "portrait/overlay/positive.bmp", 915, 0, -2);
+  post_processing_animation waves;
+  waves._loop = 1;
+  ves::post_processing_sin_wave(&waves, loop_data(32, 1, 0), {56, 24, 56, 56}, 16, 4);
+  epq::post_proc_animation(waves);
+}
+
+// A tornado over the first portrait and stamina sparkles on the third, queued again when both are
+// done: the sparkles rise while the tornado spins.
+bool queue_fight_effects(const _core_controller_& core) {
+  if (!events.empty() || !core._effect_controller.empty()) return false;
+  const unsigned short funnel[3] = {8038, 8638, 63999};
+  ves::tornado(funnel, 24, 40);
+  status_effect_stamina_boost(2);
+  return true;
+}
+
 void BM_match_frame(benchmark::State& state) {
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
@@ -62,17 +88,20 @@ void BM_match_frame(benchmark::State& state) {
   fill_other_side();
   the_match._running = true;
   the_match.sync_icons();
-  int lines = 0;
+  start_fight_pictures();
+  int lines = 0, fights = 0;
   for (auto _ : state) {
     if (!hub_speech_dialog().printing()) {
       open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
       ++lines;
     }
+    fights += queue_fight_effects(core);
     update(1);
     draw();
   }
   state.counters["lines"] = lines;
   state.counters["portraits"] = portraits;
+  state.counters["fights"] = fights;
   events.clear();
   match = nullptr;
   core_controller = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_short_quarantine.h"
 #include "fuzz/fuzz_world.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"

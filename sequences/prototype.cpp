@@ -142,6 +142,8 @@ void __ember_battle_ending() {
   const std::string name = others.empty() ? "ZAV" : scene::field_text(others.front()._name, sizeof others.front()._name);
   match_hooks.lost_stamina_dialog(name.c_str(), 1, finishing_damage);
   epq::hp_counter(finishing_damage, 0, finishing_damage);
+  // The counter rolls down over the stamina text before the next speech takes the box.
+  epq::wait_for_final_speech_letter();
   scene::say("The battle is\nover!");
   epq::exit_battle();
 }

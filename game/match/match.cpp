@@ -1,5 +1,6 @@
 #include "game/match/match.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "game/gui_hooks.h"
 #include "game/match/match_controller.h"
 #include "game/match/match_dialog.h"
+#include "game/match/match_doll.h"
+#include "game/match/move_dispatch.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "game/net/exchange.h"
@@ -30,6 +33,7 @@ constexpr int doll_slot = 5;
 constexpr int wait_for_any_key = 50;
 constexpr int wait_for_speech_close = 53;
 constexpr int speech_final_letter = 4;
+constexpr int speech_with_mask = 1, speech = 2;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
 constexpr int after_match_frames = 120;
 constexpr char after_match_mask = 6;
@@ -38,6 +42,14 @@ constexpr int portrait_order[] = {4, 3, 2, 1, 0, doll_slot};
 
 bool front_event_is(int group, int id) {
   return !events.empty() && events._q.front()._group == group && events._q.front()._id == id;
+}
+
+// The round's last speech is up: nothing queued is still to open one. A speech left up from before
+// the round's pictures is not its last.
+bool last_speech_up() {
+  return std::none_of(events._q.begin(), events._q.end(), [](const __event& e) {
+    return e._group == event_packer::DIALOG && (e._id == speech_with_mask || e._id == speech);
+  });
 }
 
 // The last snapshot of the event's id received wins; only it is copied, so a side full of snapshots
@@ -59,6 +71,8 @@ bool is_local_player_usci(int usci) { return player && player->get_usci() != 0 &
 void match_event_executioner::init_table() {
   for (match_event_handler& h : battle_normal) h = nullfunction;
   fill_speaking_handlers(battle_normal);
+  fill_fight_handlers(battle_normal);
+  fill_move_handlers(battle_normal);
 }
 
 void match_event_executioner::read(const match_event& e) {
@@ -86,7 +100,7 @@ void _match_::input() {
   if (block_input()) return;
   if (gui_hooks.speech_running()) {
     if (nvl::input::scan_down_events(SDL_SCANCODE_X)) gui_hooks.speech_advance();
-    if (end_of_round_doll() && core_controller) core_controller->remove_doll();
+    if (end_of_round_doll() && last_speech_up() && core_controller) core_controller->remove_doll();
     if (!gui_hooks.speech_running()) _timeout_timer = 0;
   }
 }
@@ -266,4 +280,12 @@ void connect_match_hooks() {
   match_hooks.color_swap_background = animated_bg::color_swapper;
   match_hooks.destroy_background = [] { battle_controller.destroy_background(); };
   msg_hooks.start_battle = [](int special) { battle_controller.start_battle(special); };
+  // The fight on the portraits.
+  match_hooks.create_zav_doll = [] { create_zav_doll(); };
+  match_hooks.picture_crit = __picture_crit;
+  match_hooks.picture_defeated = __picture_defeated;
+  match_hooks.health_counter_event = health_counter_event;
+  match_hooks.replace_move_prompt = replace_move_prompt;
+  match_hooks.level_up_with_move_prompt = level_up_with_move_prompt;
+  msg_hooks.queue_level_up_prompt = open_level_up_prompt;
 }

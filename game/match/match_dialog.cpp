@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "animation/match_effect.h"
+#include "animation/match_effects.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
+#include "game/match/match_doll.h"
 #include "game/world/player.h"
 #include "globals.h"
 #include "norvane/include/nvl_str.h"
@@ -41,6 +44,18 @@ void stat_change_dialog(const char* name, const char* stat, const char* change, 
   smartstr s(name);
   s = s + "'s " + stat + change + amount + line_feed;
   open_dialog_long_long(s.c_str());
+}
+
+// The own side's change plays on the doll, which the portrait step makes for it; the other side's
+// on its portrait, when the position names one.
+void stat_change_with_picture(int side, int pos, int amount, const char* stat, unsigned short color, bool grew) {
+  char name[11] = {};
+  get_name(name, side, pos);
+  ves::get_icon(side, pos);
+  if (const int slot = fighter_slot(side, pos); slot >= 0)
+    (grew ? status_effect_plus_stats : status_effect_negative_stats)(slot, color);
+  stat_change_dialog(name, stat, grew ? "\ngrew by " : "\ndropped by ", amount);
+  if_remove_doll();
 }
 
 }  // namespace
@@ -86,17 +101,12 @@ void efficacy_dialog(int efficacy) {
   if (efficacy > 0) open_dialog_long_long("Type advantage!");
 }
 
-// The portrait's overlay and the doll come with the fight; the colour is theirs.
-void stat_grew_dialog(int side, int pos, int amount, const char* stat, unsigned short) {
-  char name[11] = {};
-  get_name(name, side, pos);
-  stat_change_dialog(name, stat, "\ngrew by ", amount);
+void stat_grew_dialog(int side, int pos, int amount, const char* stat, unsigned short color) {
+  stat_change_with_picture(side, pos, amount, stat, color, true);
 }
 
-void stat_dropped_dialog(int side, int pos, int amount, const char* stat, unsigned short) {
-  char name[11] = {};
-  get_name(name, side, pos);
-  stat_change_dialog(name, stat, "\ndropped by ", amount);
+void stat_dropped_dialog(int side, int pos, int amount, const char* stat, unsigned short color) {
+  stat_change_with_picture(side, pos, amount, stat, color, false);
 }
 
 void players_stats_grew_by_string(const char* name, const char* stat, int amount) {

@@ -3,9 +3,12 @@
 #include <iterator>
 #include <vector>
 
+#include "animation/match_effect.h"
+#include "animation/match_effects.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
+#include "game/match/match_doll.h"
 #include "globals.h"
 #include "norvane/include/smartstr.h"
 #include "shared/match_records.h"
@@ -207,6 +210,91 @@ void boxer_used_item(const match_event& e) {
   open_dialog_long_long((name_of(e) + " used\n" + text_of(e) + "!").c_str());
 }
 
+// The fight on the portraits: effects on the own side play on the doll.
+constexpr int struck = 2, crit = 3, defeated = 4;
+
+int slot_of(const match_event& e) { return fighter_slot(byte_at(e, 0), byte_at(e, 1)); }
+
+void icon_effect(int slot, int effect) {
+  if (slot >= 0) epq::icon_effect(slot, effect);
+}
+
+// The doll stands before the own side's result.
+void own_side_doll(const match_event& e) {
+  if (byte_at(e, 0) == 1) ves::get_icon(1, byte_at(e, 1));
+}
+
+// Hit 1 strikes, hit 2 is a critical hit; any other value shows no flash.
+int hit_effect(int hit) { return hit == 1 ? struck : hit == 2 ? crit : 0; }
+
+void attack_move_result(const match_event& e) {
+  own_side_doll(e);
+  if (const int effect = hit_effect(byte_at(e, 2))) icon_effect(slot_of(e), effect);
+  efficacy_dialog(byte_at(e, 3));
+  lost_stamina_dialog(name_of(e).c_str(), 1, static_cast<char>(byte_at(e, 4)));
+}
+
+void status_move_result(const match_event& e) { own_side_doll(e); }
+
+// The fury result has no hit byte: its SP byte chooses the flash as a hit byte would.
+void fury_move_result(const match_event& e) {
+  own_side_doll(e);
+  if (const int effect = hit_effect(byte_at(e, 4))) icon_effect(slot_of(e), effect);
+  efficacy_dialog(byte_at(e, 2));
+  times_dialog(byte_at(e, 3));
+  lost_stamina_dialog(name_of(e).c_str(), 1, static_cast<char>(byte_at(e, 4)));
+}
+
+void grapple_move_result(const match_event& e) {
+  const int target_side = byte_at(e, 2), target_pos = byte_at(e, 3);
+  if (target_side == 1) ves::get_icon(target_side, target_pos);
+  char target[11] = {};
+  get_name(target, target_side, target_pos);
+  open_dialog_long_long((name_of(e) + " grappled\n" + target + "!").c_str());
+}
+
+void boxer_faint(const match_event& e) {
+  icon_effect(slot_of(e), defeated);
+  open_dialog_long_long((name_of(e) + " fainted!").c_str());
+}
+
+// A status picture on the fighter's slot, the doll made for it first when it is the own side's.
+template <void (*status)(int)>
+void status_picture(const match_event& e) {
+  ves::get_icon(byte_at(e, 0), byte_at(e, 1));
+  if (const int slot = slot_of(e); slot >= 0) status(slot);
+  if_remove_doll();
+}
+
+struct stat_row {
+  int kind;
+  const char* stat;
+  unsigned short color;
+  bool grew;
+};
+
+constexpr stat_row stat_rows[] = {
+    {82, "attack", 957, true},       {83, "zav attack", 208, true},    {84, "defense", 904, true},
+    {85, "zav defense", 208, true},  {86, "hit", 417, true},           {87, "dodge", 899, true},
+    {88, "control", 915, true},      {89, "attack", 957, false},       {90, "zav attack", 208, false},
+    {91, "defense", 904, false},     {92, "zav defense", 110, false},  {93, "hit", 417, false},
+    {94, "dodge", 899, false},       {95, "control", 915, false},
+};
+
+void stat_change(const match_event& e) {
+  const int kind = kind_of(e);
+  for (const stat_row& r : stat_rows) {
+    if (r.kind != kind) continue;
+    (r.grew ? stat_grew_dialog : stat_dropped_dialog)(byte_at(e, 0), byte_at(e, 1), byte_at(e, 2), r.stat, r.color);
+    return;
+  }
+}
+
+// Items show no doll: the sparkles play on the slot as it stands.
+void boxer_used_stamina_item(const match_event& e) {
+  if (const int slot = slot_of(e); slot >= 0) status_effect_stamina_boost(slot);
+}
+
 }  // namespace
 
 void fill_speaking_handlers(match_event_handler* table) {
@@ -233,4 +321,21 @@ void fill_speaking_handlers(match_event_handler* table) {
   table[31] = recover_stamina_move_result;
   table[32] = drain_stamina_move_result;
   table[111] = boxer_used_item;
+}
+
+void fill_fight_handlers(match_event_handler* table) {
+  table[26] = attack_move_result;
+  table[27] = status_move_result;
+  table[28] = fury_move_result;
+  table[29] = grapple_move_result;
+  table[33] = boxer_faint;
+  table[39] = status_picture<status_effect_bruised>;
+  table[42] = status_picture<status_effect_burned>;
+  table[45] = status_picture<status_effect_winded>;
+  table[48] = status_picture<status_effect_soaked>;
+  table[59] = status_picture<status_effect_yellow_card>;
+  table[60] = status_picture<status_effect_red_card>;
+  for (const stat_row& r : stat_rows) table[r.kind] = stat_change;
+  table[112] = boxer_used_stamina_item;
+  table[113] = boxer_used_stamina_item;
 }

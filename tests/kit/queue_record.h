@@ -4,7 +4,7 @@
 // A line names the group and id, then the values up to the last that is not 0, then what the event
 // carries: "general 18 [0 1]", "dialog 2 \"HI\" 58", "entity 1 step [7 7 3 4 0 16]",
 // "entity 5 add [100022 212 32 112]", "camera 6 [3 128 0 128 0]", "picture 21 [3] icon [48 32 56 56]",
-// "dialog 49 action [6 0 3]". Two queues that read the same play the same.
+// "dialog 49 action [6 0 3]", "general 23 shake [0 -4] 20 [0 0]". Two queues that read the same play the same.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "game/draw/sprite.h"
 #include "game/world/world.h"
 #include "globals.h"
+#include "gui/components/screen_shaker.h"
 #include "hd_timer.h"
 #include "tests/kit/event_kit.h"
 
@@ -63,6 +64,11 @@ inline std::string line(const __event& e) {
   if (const dialog_controller* d = e.attached<dialog_controller>(); d && !d->_events.empty()) {
     const dialog_event& a = d->_events.front();
     s += " action " + numbers({a._type, a._dir, a._value});
+  }
+  if (const screen_shaker* k = e.attached<screen_shaker>()) {
+    s += " shake";
+    for (const dialog_animation& step : k->_vector)
+      s += step._type == DIALOG_ANIM_DELAY ? " " + std::to_string(step._delay) : " " + numbers({step._x, step._y});
   }
   if (const icon* i = e.attached<icon>(); i && i->_sprite) {
     const __nvn_rect<int>& d = i->_sprite->_dst_rect;

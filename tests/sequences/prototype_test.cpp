@@ -95,10 +95,12 @@ TEST_F(Prototype, TheBattleFinishCallsTheMatchBetweenItsOwnEvents) {
   EXPECT_EQ(match_calls, (lines{"doll after 2", "pillar 1 1 after 2", "crit 5 after 2", "defeated 5 after 4",
                           "stamina KKKKKKKKKKK 1 20 after 6", "counter 20 0 20 after 6"}));
   const lines q = recorded();
-  ASSERT_EQ(q.size(), 9u);
+  ASSERT_EQ(q.size(), 10u);
   EXPECT_EQ(q[1], "dialog 54");  // the finishing move waits for the speech's last letter
   EXPECT_EQ(lines(q.begin() + 2, q.begin() + 6),
             (lines{"general 9 [1 38]", "general 105 [120]", "general 9 [1 39]", "general 105 [120]"}));
+  EXPECT_EQ(q[6], "dialog 54");  // the counter has rolled before the closing speech
+  EXPECT_EQ(q[7], "dialog 2 \"The battle is\nover!\" 58");
   EXPECT_EQ(q.back(), "match 4");
 }
 

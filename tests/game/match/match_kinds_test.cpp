@@ -1,11 +1,16 @@
-// The speaking kinds, one row a kind: with two allies (the local player first) and three on the
-// other side, the events each queues, its text byte for byte and its opener.
+// The match's kinds, one row a kind: with two allies (the local player first) and three on the
+// other side, the events each queues, its text byte for byte and its opener, and for the fight's
+// kinds the doll, the icon effects and the slots.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/events/epq.h"
 #include "game/match/match_dialog.h"
+#include "game/match/move_dispatch.h"
 #include "tests/game/match/match_scene.h"
 
 namespace {
@@ -26,6 +31,48 @@ lines then(lines a, const lines& b) {
 }
 const lines exit_sequence = {"general 50", "match 16", "general 105 [20]", "match 4"};
 const std::string persona = "\x1b\n";
+// The doll made and the portrait's wait; the doll's removals.
+const lines doll = {"picture 21 [5] icon [52 44 56 56]", "general 105 [60]"};
+const lines portrait_wait = {"general 105 [60]"};
+const lines removals = {"match 7", "match 7"};
+const lines removal = {"match 7"};
+lines then(lines a, const lines& b, const lines& c) { return then(then(std::move(a), b), c); }
+
+// An event's line: the values up to the last that is not 0, as the queue recorder writes them.
+std::string ev(const std::string& head, std::vector<int> values, const std::string& tail = "") {
+  while (!values.empty() && values.back() == 0) values.pop_back();
+  std::string s = head;
+  for (size_t i = 0; i < values.size(); ++i) s += (i ? " " : " [") + std::to_string(values[i]);
+  return (values.empty() ? s : s + "]") + tail;
+}
+const std::string effect = "vfx 14";
+std::string wait(int frames) { return ev("general 105", {frames}); }
+// The status animations' events on a slot (placed: a portrait stands there, so effects are queued).
+lines shake() {
+  lines l;
+  for (int i = 0; i < 6; ++i) {
+    if (i) l.push_back(wait(5));
+    l.push_back("general 119");
+  }
+  return l;
+}
+lines bruise(int slot) {
+  auto swap = [slot](int level) { return ev("picture 4", {slot, level}); };
+  return then(lines{ev("picture 16", {slot, 0, 62887, 63349, 63999})}, shake(),
+              {swap(7), wait(5), swap(8), wait(5), swap(9), ev("picture 12", {slot}), wait(5), swap(8), wait(5), swap(7),
+               wait(5), swap(0), wait(60)});
+}
+lines stat_overlay(int slot, int color, bool grew) {
+  return {ev("picture 17", {slot, color, 0, grew ? -2 : 2},
+             grew ? " \"portrait/overlay/positive.bmp\"" : " \"portrait/overlay/negative.bmp\""),
+          wait(100), ev("picture 12", {slot})};
+}
+lines stamina(int slot) {
+  lines l = {wait(60)};
+  for (int i = 0; i < 8; ++i) l.push_back(effect);
+  for (int level : {10, 11, 10}) l.insert(l.end(), {ev("picture 4", {slot, level}), wait(8)});
+  return then(l, {ev("picture 4", {slot}), "vfx 58"});
+}
 
 class MatchKinds : public match_kit::scene {
  protected:
@@ -199,8 +246,10 @@ TEST_F(MatchKinds, TheTextBuilders) {
       {"times", [] { times_dialog(3); }, LL("Hit3time(s)!\n")},
       {"efficacy 0", [] { efficacy_dialog(0); }, {}},
       {"efficacy below 0", [] { efficacy_dialog(-4); }, LL("Type disadvantage!")},
-      {"stat grew", [] { stat_grew_dialog(2, 1, 2, "attack", 957); }, LL("CRAB's attack\ngrew by 2\n")},
-      {"stat dropped", [] { stat_dropped_dialog(1, 0, -1, "hit", 417); }, LL("HERO's hit\ndropped by -1\n")},
+      {"stat grew, no portrait in the slot", [] { stat_grew_dialog(2, 1, 2, "attack", 957); },
+       then(then(doll, stat_overlay(1, 957, true)), LL("CRAB's attack\ngrew by 2\n"), removals)},
+      {"stat dropped, the own side", [] { stat_dropped_dialog(1, 0, -1, "hit", 417); },
+       then(then(doll, stat_overlay(5, 417, false)), LL("HERO's hit\ndropped by -1\n"), removals)},
       {"players stat grew", [] { players_stats_grew_by_string("BOB", "dodge", 4); }, LL("BOB's dodge\ngrew by 4\n")},
       {"players stat dropped", [] { players_stats_dropped_by_string("BOB", "dodge", 4); },
        LL("BOB's dodge\ndropped by 4\n")},
@@ -211,7 +260,11 @@ TEST_F(MatchKinds, TheTextBuilders) {
       {"fainted", [] { player_fainted_string("BOB"); }, LL("BOB was\nbeaten!" + persona)},
       {"joined", [] { player_joined_the_battle_string("BOB"); }, LL("BOB joined\nthe match!" + persona)},
   };
-  for (const builder_case& c : cases) EXPECT_EQ(queue_record::alone(c.build), c.queued) << c.name;
+  for (const builder_case& c : cases) {
+    zav_doll_is_live = false;
+    core->_icon_controller.take_out(5);
+    EXPECT_EQ(queue_record::alone(c.build), c.queued) << c.name;
+  }
 }
 
 TEST_F(MatchKinds, NamesAndTheLocalPlayer) {
@@ -232,3 +285,110 @@ TEST_F(MatchKinds, NamesAndTheLocalPlayer) {
 }
 
 }  // namespace
+
+// The fight's kinds. A move's animation is a stub that marks the slot and second value it was given
+// with icon effect 9 + range; the table's other rows stay empty.
+class FightKinds : public MatchKinds {
+ protected:
+  static void stub(int pos, int range) { epq::icon_effect(pos, 9 + range); }
+  static std::string stub_on(int slot) { return "picture 20 [" + std::to_string(slot) + " 9]"; }
+  void SetUp() override {
+    MatchKinds::SetUp();
+    pixel_kit::write_image("portrait/character/doll.bmp", 56, 56, std::vector<unsigned char>(56 * 56, 2));
+    const move_row rows[] = {{1, stub}, {8, stub}, {9, stub}, {30, stub}, {81, stub}, {200, stub}};
+    add_move_rows(rows, static_cast<int>(std::size(rows)));
+    match->sync_icons();
+  }
+  void TearDown() override {
+    for (move_animation& m : move_animations) m = nullptr;
+    MatchKinds::TearDown();
+  }
+};
+
+
+TEST_F(FightKinds, EachKindQueuesItsPicturesAndSpeech) {
+  const kind_row rows[] = {
+      {26, {2, 1, 1, 1, 5}, nullptr, then({"picture 20 [1 2]"}, LL("Type advantage!"), LL("CRAB lost \n5 SP!" + persona))},
+      {26, {1, 0, 2, 0xFF, 7}, nullptr,
+       then(then(doll, {"picture 20 [5 3]"}), LL("Type disadvantage!"), LL("HERO lost \n7 SP!" + persona))},
+      {26, {2, 0, 3, 0, 4}, nullptr, LL("HEDGEHOG lost \n4 SP!" + persona)},
+      {26, {2, 7, 1, 0, 4}, nullptr, LL(" lost \n4 SP!" + persona)},
+      {27, {1, 1}, nullptr, doll},
+      {27, {2, 1}, nullptr, {}},
+      {28, {2, 2, 1, 2, 1}, nullptr,
+       then(then({"picture 20 [2 2]"}, LL("Type advantage!")), LL("Hit2time(s)!\n"), LL("OWL lost \n1 SP!" + persona))},
+      {28, {1, 1, 0, 3, 2}, nullptr,
+       then(then(doll, {"picture 20 [5 3]"}), LL("Hit3time(s)!\n"), LL("PAL lost \n2 SP!" + persona))},
+      {28, {2, 0, 0, 1, 9}, nullptr, then(LL("Hit1time(s)!\n"), LL("HEDGEHOG lost \n9 SP!" + persona))},
+      {29, {2, 0, 1, 1}, nullptr, then(doll, LL("HEDGEHOG grappled\nPAL!"))},
+      {29, {1, 0, 2, 2}, nullptr, LL("HERO grappled\nOWL!")},
+      {33, {1, 0}, nullptr, then({"picture 20 [5 4]"}, LL("HERO fainted!"))},
+      {33, {2, 2}, nullptr, then({"picture 20 [2 4]"}, LL("OWL fainted!"))},
+      {33, {2, 9}, nullptr, LL(" fainted!")},
+      {39, {2, 1}, nullptr, then(portrait_wait, bruise(1), removal)},
+      {42, {1, 0}, nullptr, then(doll, {wait(60), effect, effect, "picture 20 [5 2]"}, removals)},
+      // No portrait in slot 4: the leaves' own wait makes the doll again, and only the waits stay.
+      {45, {2, 4}, nullptr, then(doll, doll, then(lines(5, wait(20)), removals))},
+      {48, {2, 0}, nullptr, then(portrait_wait, {wait(60), "general 120", wait(90), "general 119"}, removal)},
+      {59, {1, 1}, nullptr, then(doll, {wait(60), effect}, removals)},
+      {60, {2, 2}, nullptr, then(portrait_wait, {wait(60), effect, "picture 20 [2 4]"}, removal)},
+      {82, {2, 1, 2}, nullptr,
+       then(then(portrait_wait, stat_overlay(1, 957, true)), LL("CRAB's attack\ngrew by 2\n"), removal)},
+      {89, {1, 0, 0xFE}, nullptr,
+       then(then(doll, stat_overlay(5, 957, false)), LL("HERO's attack\ndropped by -2\n"), removals)},
+      {112, {1, 0}, nullptr, then(lines{doll[0]}, stamina(5))},
+      {113, {2, 1}, nullptr, stamina(1)},
+      {24, {1, 0, 0, 1, 3}, nullptr, {stub_on(5), "general 105 [60]"}},
+      {24, {1, 0, 0, 2, 2}, nullptr, {stub_on(2), "general 105 [60]"}},
+      {24, {1, 0, 0, 0, 0}, nullptr, {stub_on(0), "general 105 [60]"}},
+      {24, {1, 0, 0, 2, 5}, nullptr, {"general 105 [60]"}},
+      {24, {1, 0, 0, 2, 0xFF}, nullptr, {"general 105 [60]"}},
+      {24, {200, 0, 0, 2, 1}, nullptr, {stub_on(1), "general 105 [60]"}},
+      {24, {}, nullptr, {"general 105 [60]"}},
+      {30, {8, 2, 2}, nullptr, {stub_on(2)}},
+      {30, {81, 1, 3}, nullptr, {stub_on(5)}},
+      {30, {8, 2, 6}, nullptr, {}},
+      {30, {9, 2, 2}, nullptr, {}},
+      {30, {1, 2, 2}, nullptr, {}},
+      {64, {1, 0}, nullptr, then(then(doll, {stub_on(0)}), LL("HERO drained \n1 SP!" + persona), removals)},
+      {65, {2, 1}, nullptr, then(then(portrait_wait, {stub_on(1)}), LL("CRAB drained \n2 SP!" + persona), removal)},
+  };
+  for (const kind_row& r : rows) {
+    core->_icon_controller.take_out(5);
+    EXPECT_EQ(played(r.kind, r.values, r.text), r.queued) << "kind " << r.kind << " " << testing::PrintToString(r.values);
+  }
+}
+
+// Every stat pair through its builder, on the other side's first portrait and on the doll.
+TEST_F(FightKinds, TheStatPairsNameTheirStat) {
+  const char* const stats[] = {"attack", "zav attack", "defense", "zav defense", "hit", "dodge", "control"};
+  // The overlays' colours, kind by kind from 82: the stats' own, 110 for a dropped zav defense.
+  const int colors[14] = {957, 208, 904, 208, 417, 899, 915, 957, 208, 904, 110, 417, 899, 915};
+  for (int i = 0; i < 14; ++i) {
+    const bool grew = i < 7;
+    const std::string change = std::string(stats[i % 7]) + (grew ? "\ngrew by 3\n" : "\ndropped by 3\n");
+    core->_icon_controller.take_out(5);
+    EXPECT_EQ(played(82 + i, {2, 0, 3}, nullptr),
+              then(then(portrait_wait, stat_overlay(0, colors[i], grew)), LL("HEDGEHOG's " + change), removal))
+        << 82 + i;
+    core->_icon_controller.take_out(5);
+    EXPECT_EQ(played(82 + i, {1, 1, 3}, nullptr),
+              then(then(doll, stat_overlay(5, colors[i], grew)), LL("PAL's " + change), removals))
+        << 82 + i;
+  }
+}
+
+// With a row at every id a move family fills, the other ids only sleep: the table is read by the
+// unsigned id, with no id standing for another.
+TEST_F(FightKinds, IdsWithoutARowOnlySleep) {
+  const auto has_animation = [](int id) { return (id >= 1 && id <= 138 && id != 92) || (id >= 200 && id <= 210); };
+  for (int id = 0; id < 256; ++id)
+    if (has_animation(id)) {
+      const move_row row = {static_cast<unsigned char>(id), stub};
+      add_move_rows(&row, 1);
+    }
+  for (int id = 0; id < 256; ++id) {
+    const lines expected = has_animation(id) ? lines{stub_on(5), "general 105 [60]"} : lines{"general 105 [60]"};
+    EXPECT_EQ(played(24, {static_cast<unsigned char>(id), 0, 0, 1, 0}, nullptr), expected) << id;
+  }
+}

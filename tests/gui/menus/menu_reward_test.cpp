@@ -281,3 +281,18 @@ TEST_F(LearnMove, WithoutAPlayerTheMenuHasNoDialogueBoxYetTakesItsKeys) {
   EXPECT_TRUE(bare._matrix.running());
   EXPECT_FALSE(bare._cfm_box);
 }
+
+// The replace-move prompt ends in dialog 10 with 66, which no menu takes: the game-dialogue id stays
+// as it was, with the slot empty or holding the learn-move menu.
+TEST_F(LearnMove, DialogTenWithSixtySixFromTheQueueChangesNoGameDialogueId) {
+  const float replace_move = 66;
+  for (int held : {0, 71}) {
+    if (held) receive(offer("tackle"));
+    ASSERT_EQ(_gui_::game_dialog::_id, held);
+    events.clear();
+    events.dialog(10, &replace_move, 1);
+    frame();
+    EXPECT_TRUE(events.empty()) << held;
+    EXPECT_EQ(_gui_::game_dialog::_id, held);
+  }
+}
