@@ -18,22 +18,17 @@
 
 namespace {
 
-class ContentMatchEffects : public ::testing::Test {
+class ContentMatchEffects : public content_cuts {
  protected:
-  event_kit::event_session player;
-  cut_check cuts;
-
   void SetUp() override {
-    ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
-    video::nuke_textures();
-    cuts.start();
+    content_cuts::SetUp();
     boxer_profile b;
     b._prod = 106;
     for (int pos = 0; pos < 2; ++pos) battle_controller.add_icon(2, b, pos, false);
   }
   void TearDown() override {
     battle_controller = match_controller();
-    video::nuke_textures();
+    content_cuts::TearDown();
   }
 
   // Plays the queue to its end, checking every running effect each frame.

@@ -15,18 +15,8 @@
 
 namespace {
 
-class ContentScenes : public ::testing::Test {
+class ContentScenes : public content_cuts {
  protected:
-  event_kit::event_session player;
-  cut_check cuts;
-
-  void SetUp() override {
-    ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
-    video::nuke_textures();
-    cuts.start();
-  }
-  void TearDown() override { video::nuke_textures(); }
-
   // Plays the queue for the frames, checking every picture and effect each frame.
   void play(int frames) {
     _core_controller_& core = *player.core;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/draw/sprite.h"
+#include "tests/content_builder/built_content.h"
+#include "tests/kit/event_kit.h"
 #include "norvane/file_formats/iif.h"
 #include "video.h"
 
@@ -25,4 +27,18 @@ struct cut_check {
         << what << " frame " << frame << " cuts (" << r._x << ", " << r._y << ", " << r._w << ", " << r._h
         << ") from a " << s._iif->_w << " x " << s._iif->_h << " picture";
   }
+};
+
+// A test over the built content with a fresh event player and an empty image cache.
+class content_cuts : public ::testing::Test {
+ protected:
+  event_kit::event_session player;
+  cut_check cuts;
+
+  void SetUp() override {
+    ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+    video::nuke_textures();
+    cuts.start();
+  }
+  void TearDown() override { video::nuke_textures(); }
 };
