@@ -1,6 +1,8 @@
 // The frame loop's match branch at pixel size 6: the match's update (playback, event player, speech
-// box) and its drawing (five portraits of the other side and the speech box typing a line), then the
-// overlay, the post-processing and the present; beside a bare SDL present of the same window.
+// box) and its drawing (five portraits of the other side, the doll in front of them, one portrait
+// flashing struck again and again, the speech box typing a line and the counter reel rolling over
+// it in turn, a tornado, stamina sparkles, a stat overlay and a sine wave), then the overlay, the
+// post-processing and the present; beside a bare SDL present of the same window.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
+#include "game/match/match_doll.h"
 #include "globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
@@ -47,13 +50,22 @@ void fill_other_side() {
     for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = static_cast<unsigned char>(1 + (k / 7 + i) % 4);
     pixel_kit::write_image((std::string("portrait/") + p->_folder + p->_portrait).c_str(), 56, 56, pixels);
   }
+  std::vector<unsigned char> doll(56 * 56);
+  for (size_t k = 0; k < doll.size(); ++k) doll[k] = static_cast<unsigned char>(k % 3);
+  pixel_kit::write_image("portrait/character/doll.bmp", 56, 56, doll);
+}
+
+// The doll in its colours: made, and the queue played up to its coloured icon.
+void stand_doll(_core_controller_& core) {
+  create_zav_doll();
+  while (!events.empty()) core.update(1);
 }
 
 // What the fight shows beside the portraits: a stat overlay scrolling over one, and a sine wave
-// over another that loops for the whole run.
+// over the struck one that loops for the whole run.
 void start_fight_pictures() {
   anim_pictures::write();
-  epq::picture_overlay(1, "portrait/overlay/positive.bmp", 915, 0, -2);
+  epq::picture_overlay(3, "portrait/overlay/positive.bmp", 915, 0, -2);
   post_processing_animation waves;
   waves._loop = 1;
   ves::post_processing_sin_wave(&waves, loop_data(32, 1, 0), {56, 24, 56, 56}, 16, 4);
@@ -88,12 +100,26 @@ void BM_match_frame(benchmark::State& state) {
   fill_other_side();
   the_match._running = true;
   the_match.sync_icons();
+  stand_doll(core);
+  icon* struck = core._icon_controller.at(1);
   start_fight_pictures();
-  int lines = 0, fights = 0;
+  int lines = 0, flashes = 0, reels = 0, fights = 0;
+  bool reel_turned = true;
   for (auto _ : state) {
-    if (!hub_speech_dialog().printing()) {
-      open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
-      ++lines;
+    // A line types, then the counter rolls over it, then the next line.
+    if (!hub_speech_dialog().printing() && !core._dialog_controller.text_reel_running()) {
+      if (reel_turned) {
+        open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
+        ++lines;
+      } else {
+        core._dialog_controller.open_text_reel(40, 0, 40);
+        ++reels;
+      }
+      reel_turned = !reel_turned;
+    }
+    if (!struck->_effect) {
+      struck->add_image_effect(icon::STRUCK);
+      ++flashes;
     }
     fights += queue_fight_effects(core);
     update(1);
@@ -101,6 +127,9 @@ void BM_match_frame(benchmark::State& state) {
   }
   state.counters["lines"] = lines;
   state.counters["portraits"] = portraits;
+  state.counters["flashes"] = flashes;
+  state.counters["reels"] = reels;
+  state.counters["doll"] = core._icon_controller.at(5) ? 1 : 0;
   state.counters["fights"] = fights;
   events.clear();
   match = nullptr;

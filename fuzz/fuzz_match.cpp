@@ -3,14 +3,17 @@
 // fuzzed keys, and the frame loop's own input and update run the match, its intermission or the
 // world between them; the last step of an input draws. The match, its queues and the event player
 // carry from input to input as in a session, so a flood that grows without bound shows as the run's
-// memory limit. The status animations the fight's kinds queue play over their pictures. The player's
-// entity comes and goes with a bit of the input, so both starts run.
+// memory limit. The player's entity comes and goes with a bit of the input, so both starts run.
+// Every move id has a stand-in animation that opens on its target's portrait and strikes it, so
+// the fight's kinds and the move dispatch reach the doll, the portraits and their flashes; the
+// status animations those kinds queue play over their pictures.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "animation/match_effect.h"
 #include "frame_loop.h"
 #include "fuzz/fuzz_deliver.h"
 #include "fuzz/fuzz_hub.h"
@@ -18,8 +21,10 @@
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_short_quarantine.h"
 #include "game/entities/entity.h"
+#include "game/events/epq.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
+#include "game/match/move_dispatch.h"
 #include "game/net/exchange.h"
 #include "gui/screens/loading_screen.h"
 #include "tests/kit/anim_pictures.h"
@@ -34,6 +39,11 @@ const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SD
 std::unique_ptr<_core_controller_> core;
 std::unique_ptr<_match_> the_match;
 std::shared_ptr<entity> own;
+
+void stand_in_move(int pos, int) {
+  ves::get_icon(0, pos);
+  epq::icon_effect(pos, 2);
+}
 
 void press(reader& in) {
   const SDL_Scancode k = keys[in.byte() % std::size(keys)];
@@ -52,6 +62,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   connect_match_hooks();
   own = std::make_shared<entity>();
   own->_usci = 1;
+  for (int id = 0; id < 256; ++id) {
+    const move_row row = {static_cast<unsigned char>(id), stand_in_move};
+    add_move_rows(&row, 1);
+  }
   return 0;
 }
 

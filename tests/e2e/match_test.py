@@ -1,7 +1,9 @@
 """Under a virtual X display, against the test server's world scenario with --match 2: two seconds after the first
 passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
 loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
-on black above the speech box. The speeches follow one another, X pressed among them, up to "YOU WON!"; a key then
+on black above the speech box. The second round ends with the hero struck: the doll that stands for the player's team
+shows in its colours at (52, 44), in front of the portrait. The speeches follow one another, X pressed among them, up
+to "YOU WON!"; a key then
 ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
@@ -20,6 +22,7 @@ from world_walk_test import REMEMBERED, entered_world, picture
 PIXEL_SIZE = 3
 SHOT = "match_wild_one.png"
 PORTRAIT = (56, 24, 56, 56)
+DOLL = (52, 44)
 CONCLUDED = bytes([3, 0x0A, 2, 0])
 ARROWS = ("Down", "Up", "Left", "Right")
 
@@ -34,6 +37,15 @@ def match_scene(rows):
     stray = sum(lit(rows[y][x]) for y in range(96) for x in range(160) if not inside(x, y, PORTRAIT))
     box = sum(white(rows[y][x]) for y in range(96, 144) for x in range(160))
     return portrait > 56 * 56 // 4 and stray == 0 and box > 160
+
+
+def doll_shown(rows):
+    """The coloured doll's plate where the portrait does not cover it: a strip left of the portrait and a band below
+    it, both black before the doll and under the blank doll."""
+    x, y = DOLL
+    strip = [rows[y + dy][x + dx] for dy in range(2, 45) for dx in range(1, 4)]
+    band = [rows[y + dy][x + dx] for dy in range(41, 47) for dx in range(2, 54)]
+    return all(sum(lit(p) for p in area) > len(area) * 4 // 5 for area in (strip, band))
 
 
 def typed(rows):
@@ -68,6 +80,12 @@ def play_match(binary, special, shot):
         assert match_scene(rows) and typed(rows) > typed(seen["rows"]), "the first speech does not type on"
         if shot:
             save_png(SHOT, whole)
+
+        # The hero struck in the second round: the doll in its colours.
+        assert not doll_shown(rows), "the doll shows before the second round"
+        def doll_now():
+            return doll_shown(sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE))
+        assert x.press_until(found, "x", doll_now, seconds=30), client.output()[-2000:]
 
         # X among the speeches, then any key at the wait that ends the match.
         assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \

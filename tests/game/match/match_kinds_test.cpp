@@ -339,6 +339,7 @@ TEST_F(FightKinds, EachKindQueuesItsPicturesAndSpeech) {
       {112, {1, 0}, nullptr, then(lines{doll[0]}, stamina(5))},
       {113, {2, 1}, nullptr, stamina(1)},
       {24, {1, 0, 0, 1, 3}, nullptr, {stub_on(5), "general 105 [60]"}},
+      {24, {1, 0, 0, 1, 0xFF}, nullptr, {stub_on(5), "general 105 [60]"}},
       {24, {1, 0, 0, 2, 2}, nullptr, {stub_on(2), "general 105 [60]"}},
       {24, {1, 0, 0, 0, 0}, nullptr, {stub_on(0), "general 105 [60]"}},
       {24, {1, 0, 0, 2, 5}, nullptr, {"general 105 [60]"}},
