@@ -1,9 +1,9 @@
 // The frame loop's match branch at pixel size 6: the match's update (playback, event player, speech
 // box, the costliest battle background) and its drawing (the background, five portraits of the other
 // side, the doll in front of them, one portrait flashing struck again and again, the speech box typing
-// a line and the counter reel rolling over it in turn), then the overlay, the post-processing and the
-// present; beside a bare SDL present of the same window. Every battle background alone, updated and
-// drawn, on the built content.
+// a line and the counter reel rolling over it in turn, a tornado, stamina sparkles, a stat overlay and
+// a sine wave), then the overlay, the post-processing and the present; beside a bare SDL present of the
+// same window. Every battle background alone, updated and drawn, on the built content.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "animation/match_effect.h"
+#include "animation/match_effects.h"
 #include "bench/bare_present.h"
 #include "fonts.h"
 #include "frame_loop.h"
+#include "game/draw/post_processing.h"
 #include "game/events/core_controller.h"
+#include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
@@ -24,6 +28,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
 #include "shared/product.h"
+#include "tests/kit/anim_pictures.h"
 #include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"
 
@@ -69,6 +74,27 @@ void stand_doll(_core_controller_& core) {
   while (!events.empty()) core.update(1);
 }
 
+// What the fight shows beside the portraits: a stat overlay scrolling over one, and a sine wave
+// over the struck one that loops for the whole run.
+void start_fight_pictures() {
+  anim_pictures::write();
+  epq::picture_overlay(3, "portrait/overlay/positive.bmp", 915, 0, -2);
+  post_processing_animation waves;
+  waves._loop = 1;
+  ves::post_processing_sin_wave(&waves, loop_data(32, 1, 0), {56, 24, 56, 56}, 16, 4);
+  epq::post_proc_animation(waves);
+}
+
+// A tornado over the first portrait and stamina sparkles on the third, queued again when both are
+// done: the sparkles rise while the tornado spins.
+bool queue_fight_effects(const _core_controller_& core) {
+  if (!events.empty() || !core._effect_controller.empty()) return false;
+  const unsigned short funnel[3] = {8038, 8638, 63999};
+  ves::tornado(funnel, 24, 40);
+  status_effect_stamina_boost(2);
+  return true;
+}
+
 void BM_match_frame(benchmark::State& state) {
   program_folder folder;
   pixel_kit::video_session session(pixel_size);
@@ -91,7 +117,8 @@ void BM_match_frame(benchmark::State& state) {
   battle_controller.set_background(costliest_background);
   stand_doll(core);
   icon* struck = core._icon_controller.at(1);
-  int lines = 0, flashes = 0, reels = 0;
+  start_fight_pictures();
+  int lines = 0, flashes = 0, reels = 0, fights = 0;
   bool reel_turned = true;
   for (auto _ : state) {
     // A line types, then the counter rolls over it, then the next line.
@@ -109,6 +136,7 @@ void BM_match_frame(benchmark::State& state) {
       struck->add_image_effect(icon::STRUCK);
       ++flashes;
     }
+    fights += queue_fight_effects(core);
     update(1);
     draw();
   }
@@ -117,6 +145,7 @@ void BM_match_frame(benchmark::State& state) {
   state.counters["flashes"] = flashes;
   state.counters["reels"] = reels;
   state.counters["doll"] = core._icon_controller.at(5) ? 1 : 0;
+  state.counters["fights"] = fights;
   events.clear();
   battle_controller.destroy_background();
   match = nullptr;

@@ -5,7 +5,8 @@
 // carry from input to input as in a session, so a flood that grows without bound shows as the run's
 // memory limit. The player's entity comes and goes with a bit of the input, so both starts run.
 // Every move id has a stand-in animation that opens on its target's portrait and strikes it, so
-// the fight's kinds and the move dispatch reach the doll, the portraits and their flashes.
+// the fight's kinds and the move dispatch reach the doll, the portraits and their flashes; the
+// status animations those kinds queue play over their pictures.
 #include <SDL.h>
 
 #include <cstddef>
@@ -26,6 +27,7 @@
 #include "game/match/move_dispatch.h"
 #include "game/net/exchange.h"
 #include "gui/screens/loading_screen.h"
+#include "tests/kit/anim_pictures.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ void press(reader& in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!start_fuzz_hub("glimmerkin_fuzz_match", core)) return 1;
+  anim_pictures::write();  // the status animations' pictures
   the_match = std::make_unique<_match_>();
   match = the_match.get();
   connect_match_hooks();

@@ -103,12 +103,12 @@ constexpr image_group groups[] = {
     // Effects.
     {"effects/", 8, 8, 0, 0, ps::cells,
      "+ ++ check cross cut drop rain snowflake triangle circle circle_1 circle_1_s circle_1_xs needle_0 needle_45 "
-     "needle_90 needle_135 needle_180 needle_225 needle_270 needle_315 vertical_lines zzz waterline swirling_bubbles"},
+     "needle_90 needle_135 needle_180 needle_225 needle_270 needle_315 vertical_lines waterline swirling_bubbles"},
     {"effects/", 16, 16, 0, 0, ps::cells,
      "hit2 cake pouch pillow paper pen star heart question_mark sand_clump eye_open bucket bucket_315 hand_fist_45_l "
      "hand_fist_45_r hand_fist_l hand_fist_l_0 hand_fist_r hand_fist_r_315 hand_fist_u speaker_l_1 speaker_l_2 "
      "speaker_l_3 scratch_l scratch_r twirl_small_0 twirl_small_90 twirl_small_180 twirl_small_270 fog sticky_note "
-     "long_particle speaker_waves_l stereo_minus stereo_plus stereo_x birds_r foul_face"},
+     "speaker_waves_l stereo_minus stereo_plus stereo_x birds_r foul_face"},
     {"effects/", 56, 24, 0, 0, ps::cells, "hit3"},
     {"effects/", 56, 56, 0, 0, ps::cells, "character_transform_1 character_transform_2"},
     {"effects/", 32, 32, 0, 0, ps::cells,
@@ -135,10 +135,14 @@ constexpr image_group groups[] = {
     {"effects/", 24, 24, 0, 0, ps::cells, "circle_l buckler twirl_0 twirl_90 twirl_180 twirl_270"},
     {"effects/", 40, 16, 0, 0, ps::cells, "bite hand_slap"},
     {"effects/", 16, 24, 0, 0, ps::cells, "lick hand_clap_l hand_clap_r milk"},
-    {"effects/", 24, 16, 0, 0, ps::cells, "hand_grip_l hand_grip_r hand_pointing grapple_l grapple_r"},
+    {"effects/", 24, 16, 0, 0, ps::cells, "hand_grip_l hand_grip_r hand_pointing"},
     {"effects/", 16, 48, 16, 16, ps::cells, "tornado laser_column"},
     {"effects/", 16, 32, 16, 8, ps::cells, "wind_attack_l wind_attack_r"},
-    {"effects/", 16, 24, 16, 8, ps::cells, "wind_attack_u"},
+    // Grown to the parts the status effects and the toolkit cut from them.
+    {"effects/", 32, 16, 16, 8, ps::cells, "wind_attack_u"},
+    {"effects/", 32, 16, 8, 8, ps::cells, "zzz"},
+    {"effects/", 16, 32, 8, 8, ps::cells, "long_particle"},
+    {"effects/", 56, 16, 8, 16, ps::cells, "grapple_l grapple_r"},
     {"effects/", 40, 40, 20, 20, ps::cells, "item_glitter"},
     {"effects/", 56, 56, 0, 0, ps::cells, "character_transform_1 character_transform_2"},
     {"effects/effect/", 16, 16, 0, 0, ps::cells, "fog"},

@@ -85,13 +85,14 @@ TEST_F(MatchFight, TheDollStandsBlankAtOnceAndTakesItsColoursWhenTheQueueReaches
 }
 
 // Kind 42 on the own side makes the doll and queues two removals; they wait for the round's next
-// event, and the second finds the slot empty.
+// event, and the second finds the slot empty. The flames start after the handler's opening wait and
+// their own.
 TEST_F(MatchFight, AfterADollMadeDuringAnEventBothRemovalsPlayAndTheSecondChangesNothing) {
   deliver(event(1, 42, {1, 0}) + event(1, 15, {2, 0}));
   frame();
   EXPECT_EQ(queue_record::only(queued(), "match"), (lines{"match 7", "match 7"}));
   ASSERT_NE(doll(), nullptr);
-  frames(61);
+  frames(121);
   EXPECT_EQ(doll(), nullptr);
   EXPECT_NE(core->_icon_controller.at(0), nullptr);
   EXPECT_TRUE(queue_record::only(queued(), "match").empty());

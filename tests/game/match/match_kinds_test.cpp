@@ -38,6 +38,42 @@ const lines removals = {"match 7", "match 7"};
 const lines removal = {"match 7"};
 lines then(lines a, const lines& b, const lines& c) { return then(then(std::move(a), b), c); }
 
+// An event's line: the values up to the last that is not 0, as the queue recorder writes them.
+std::string ev(const std::string& head, std::vector<int> values, const std::string& tail = "") {
+  while (!values.empty() && values.back() == 0) values.pop_back();
+  std::string s = head;
+  for (size_t i = 0; i < values.size(); ++i) s += (i ? " " : " [") + std::to_string(values[i]);
+  return (values.empty() ? s : s + "]") + tail;
+}
+const std::string effect = "vfx 14";
+std::string wait(int frames) { return ev("general 105", {frames}); }
+// The status animations' events on a slot (placed: a portrait stands there, so effects are queued).
+lines shake() {
+  lines l;
+  for (int i = 0; i < 6; ++i) {
+    if (i) l.push_back(wait(5));
+    l.push_back("general 119");
+  }
+  return l;
+}
+lines bruise(int slot) {
+  auto swap = [slot](int level) { return ev("picture 4", {slot, level}); };
+  return then(lines{ev("picture 16", {slot, 0, 62887, 63349, 63999})}, shake(),
+              {swap(7), wait(5), swap(8), wait(5), swap(9), ev("picture 12", {slot}), wait(5), swap(8), wait(5), swap(7),
+               wait(5), swap(0), wait(60)});
+}
+lines stat_overlay(int slot, int color, bool grew) {
+  return {ev("picture 17", {slot, color, 0, grew ? -2 : 2},
+             grew ? " \"portrait/overlay/positive.bmp\"" : " \"portrait/overlay/negative.bmp\""),
+          wait(100), ev("picture 12", {slot})};
+}
+lines stamina(int slot) {
+  lines l = {wait(60)};
+  for (int i = 0; i < 8; ++i) l.push_back(effect);
+  for (int level : {10, 11, 10}) l.insert(l.end(), {ev("picture 4", {slot, level}), wait(8)});
+  return then(l, {ev("picture 4", {slot}), "vfx 58"});
+}
+
 class MatchKinds : public match_kit::scene {
  protected:
   void SetUp() override {
@@ -211,9 +247,9 @@ TEST_F(MatchKinds, TheTextBuilders) {
       {"efficacy 0", [] { efficacy_dialog(0); }, {}},
       {"efficacy below 0", [] { efficacy_dialog(-4); }, LL("Type disadvantage!")},
       {"stat grew, no portrait in the slot", [] { stat_grew_dialog(2, 1, 2, "attack", 957); },
-       then(doll, LL("CRAB's attack\ngrew by 2\n"), removals)},
+       then(then(doll, stat_overlay(1, 957, true)), LL("CRAB's attack\ngrew by 2\n"), removals)},
       {"stat dropped, the own side", [] { stat_dropped_dialog(1, 0, -1, "hit", 417); },
-       then(doll, LL("HERO's hit\ndropped by -1\n"), removals)},
+       then(then(doll, stat_overlay(5, 417, false)), LL("HERO's hit\ndropped by -1\n"), removals)},
       {"players stat grew", [] { players_stats_grew_by_string("BOB", "dodge", 4); }, LL("BOB's dodge\ngrew by 4\n")},
       {"players stat dropped", [] { players_stats_dropped_by_string("BOB", "dodge", 4); },
        LL("BOB's dodge\ndropped by 4\n")},
@@ -289,16 +325,19 @@ TEST_F(FightKinds, EachKindQueuesItsPicturesAndSpeech) {
       {33, {1, 0}, nullptr, then({"picture 20 [5 4]"}, LL("HERO fainted!"))},
       {33, {2, 2}, nullptr, then({"picture 20 [2 4]"}, LL("OWL fainted!"))},
       {33, {2, 9}, nullptr, LL(" fainted!")},
-      {39, {2, 1}, nullptr, then(portrait_wait, removal)},
-      {42, {1, 0}, nullptr, then(doll, removals)},
-      {45, {2, 4}, nullptr, then(doll, removals)},
-      {48, {2, 0}, nullptr, then(portrait_wait, removal)},
-      {59, {1, 1}, nullptr, then(doll, removals)},
-      {60, {2, 2}, nullptr, then(portrait_wait, removal)},
-      {82, {2, 1, 2}, nullptr, then(portrait_wait, LL("CRAB's attack\ngrew by 2\n"), removal)},
-      {89, {1, 0, 0xFE}, nullptr, then(doll, LL("HERO's attack\ndropped by -2\n"), removals)},
-      {112, {1, 0}, nullptr, {}},
-      {113, {2, 1}, nullptr, {}},
+      {39, {2, 1}, nullptr, then(portrait_wait, bruise(1), removal)},
+      {42, {1, 0}, nullptr, then(doll, {wait(60), effect, effect, "picture 20 [5 2]"}, removals)},
+      // No portrait in slot 4: the leaves' own wait makes the doll again, and only the waits stay.
+      {45, {2, 4}, nullptr, then(doll, doll, then(lines(5, wait(20)), removals))},
+      {48, {2, 0}, nullptr, then(portrait_wait, {wait(60), "general 120", wait(90), "general 119"}, removal)},
+      {59, {1, 1}, nullptr, then(doll, {wait(60), effect}, removals)},
+      {60, {2, 2}, nullptr, then(portrait_wait, {wait(60), effect, "picture 20 [2 4]"}, removal)},
+      {82, {2, 1, 2}, nullptr,
+       then(then(portrait_wait, stat_overlay(1, 957, true)), LL("CRAB's attack\ngrew by 2\n"), removal)},
+      {89, {1, 0, 0xFE}, nullptr,
+       then(then(doll, stat_overlay(5, 957, false)), LL("HERO's attack\ndropped by -2\n"), removals)},
+      {112, {1, 0}, nullptr, then(lines{doll[0]}, stamina(5))},
+      {113, {2, 1}, nullptr, stamina(1)},
       {24, {1, 0, 0, 1, 3}, nullptr, {stub_on(5), "general 105 [60]"}},
       {24, {1, 0, 0, 1, 0xFF}, nullptr, {stub_on(5), "general 105 [60]"}},
       {24, {1, 0, 0, 2, 2}, nullptr, {stub_on(2), "general 105 [60]"}},
@@ -324,12 +363,19 @@ TEST_F(FightKinds, EachKindQueuesItsPicturesAndSpeech) {
 // Every stat pair through its builder, on the other side's first portrait and on the doll.
 TEST_F(FightKinds, TheStatPairsNameTheirStat) {
   const char* const stats[] = {"attack", "zav attack", "defense", "zav defense", "hit", "dodge", "control"};
+  // The overlays' colours, kind by kind from 82: the stats' own, 110 for a dropped zav defense.
+  const int colors[14] = {957, 208, 904, 208, 417, 899, 915, 957, 208, 904, 110, 417, 899, 915};
   for (int i = 0; i < 14; ++i) {
-    const std::string change = std::string(stats[i % 7]) + (i < 7 ? "\ngrew by 3\n" : "\ndropped by 3\n");
+    const bool grew = i < 7;
+    const std::string change = std::string(stats[i % 7]) + (grew ? "\ngrew by 3\n" : "\ndropped by 3\n");
     core->_icon_controller.take_out(5);
-    EXPECT_EQ(played(82 + i, {2, 0, 3}, nullptr), then(portrait_wait, LL("HEDGEHOG's " + change), removal)) << 82 + i;
+    EXPECT_EQ(played(82 + i, {2, 0, 3}, nullptr),
+              then(then(portrait_wait, stat_overlay(0, colors[i], grew)), LL("HEDGEHOG's " + change), removal))
+        << 82 + i;
     core->_icon_controller.take_out(5);
-    EXPECT_EQ(played(82 + i, {1, 1, 3}, nullptr), then(doll, LL("PAL's " + change), removals)) << 82 + i;
+    EXPECT_EQ(played(82 + i, {1, 1, 3}, nullptr),
+              then(then(doll, stat_overlay(5, colors[i], grew)), LL("PAL's " + change), removals))
+        << 82 + i;
   }
 }
 

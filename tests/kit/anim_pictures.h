@@ -1,0 +1,69 @@
+#pragma once
+// The pictures the animation toolkit and the status effects name, and the portraits of the match's
+// layouts, for the tests, benchmarks and fuzz targets that play them without the built content.
+#include <string>
+#include <vector>
+
+#include <algorithm>
+
+#include "game/match/match_controller.h"
+#include "shared/match_records.h"
+#include "shared/product.h"
+
+#include "tests/kit/pixel_kit.h"
+
+namespace anim_pictures {
+
+// The pictures the toolkit and the status effects name, at their content sizes, each filled with one
+// layer: its first unless a script colours another.
+struct picture {
+  const char* path;
+  int w, h, layer;
+};
+inline constexpr picture pictures[] = {
+    {"effects/hit2.bmp", 16, 16, 1},          {"effects/hit3.bmp", 56, 24, 1},
+    {"effects/tornado.bmp", 16, 48, 1},       {"effects/wind_attack_l.bmp", 16, 32, 1},
+    {"effects/wind_attack_r.bmp", 16, 32, 1}, {"effects/wind_attack_u.bmp", 32, 16, 1},
+    {"effects/speaker_l_1.bmp", 16, 16, 2},   {"effects/speaker_l_2.bmp", 16, 16, 2},
+    {"effects/speaker_l_3.bmp", 16, 16, 2},   {"effects/stereo_plus.bmp", 16, 16, 2},
+    {"effects/stereo_minus.bmp", 16, 16, 2},  {"effects/grapple_l.bmp", 56, 16, 2},
+    {"effects/grapple_r.bmp", 56, 16, 2},     {"effects/card.bmp", 48, 16, 2},
+    {"effects/zzz.bmp", 32, 16, 1},           {"effects/leaf.bmp", 32, 8, 1},
+    {"effects/leaf_r.bmp", 32, 8, 1},         {"effects/long_particle.bmp", 16, 32, 1},
+    {"effects/fire.bmp", 56, 16, 1},          {"effects/twirl_0.bmp", 24, 24, 1},
+    {"effects/twirl_90.bmp", 24, 24, 1},      {"effects/twirl_180.bmp", 24, 24, 1},
+    {"effects/twirl_270.bmp", 24, 24, 1},     {"effects/twirl_small_0.bmp", 16, 16, 1},
+    {"effects/twirl_small_90.bmp", 16, 16, 1}, {"effects/twirl_small_180.bmp", 16, 16, 1},
+    {"effects/twirl_small_270.bmp", 16, 16, 1}, {"effects/birds_r.bmp", 16, 16, 2},
+    {"effects/bird_l.bmp", 32, 16, 2},        {"effects/bird_r.bmp", 32, 16, 2},
+    {"effects/hand_grip_l.bmp", 24, 16, 2},   {"effects/hand_grip_r.bmp", 24, 16, 2},
+    {"portrait/overlay/positive.bmp", 16, 16, 1}, {"portrait/overlay/negative.bmp", 16, 16, 1},
+    {"base/effects/drench/drench-0.bmp", 160, 144, 1}, {"portrait/character/doll.bmp", 56, 56, 2},
+};
+
+inline void write() {
+  for (const picture& p : pictures)
+    pixel_kit::write_image(p.path, p.w, p.h,
+                           std::vector<unsigned char>(static_cast<size_t>(p.w * p.h), static_cast<unsigned char>(p.layer)));
+}
+
+// The portraits' product and its picture, every pixel in layer 4: in portrait_colors a probe reads
+// white.
+inline constexpr int portrait_prod = 106;
+inline constexpr unsigned short portrait_colors[4] = {0, 0, 0, 63999};
+
+inline void write_portrait() {
+  const product* p = shared::get_prod(portrait_prod);
+  const std::string path = std::string("portrait/") + p->_folder + p->_portrait;
+  pixel_kit::write_image(path.c_str(), 56, 56, std::vector<unsigned char>(56 * 56, 4));
+}
+
+// count portraits of the other side in slots 0 .. count - 1, where the match places them.
+inline void place_opponents(int count) {
+  boxer_profile b;
+  b._prod = portrait_prod;
+  std::copy(portrait_colors, portrait_colors + 4, b._colors);
+  for (int pos = 0; pos < count; ++pos) battle_controller.add_icon(count, b, pos, false);
+}
+
+}  // namespace anim_pictures
