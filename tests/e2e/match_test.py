@@ -1,8 +1,11 @@
 """Under a virtual X display, against the test server's world scenario with --match 2: two seconds after the first
 passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
 loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
-on black above the speech box. The speeches follow one another, X pressed among them, up to "YOU WON!"; a key then
-ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
+on black above the speech box. Once the speech is read, the match menu asks for the player's choice: a screenshot
+shows the options list at (80, 112, 80, 32) with FIGHT and PASS beside the ally box of HERO. Down and X on PASS send
+one 03 0A 03 00 01 01 01 00; in round two X on FIGHT, on TACKLE and on the target send one 03 0A 04 00 01 00 01 00.
+The speeches follow one another, X pressed among them, up to "YOU WON!"; a key then ends the match, which tells the
+server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
 
@@ -19,6 +22,9 @@ from world_walk_test import REMEMBERED, entered_world, picture
 
 PIXEL_SIZE = 3
 SHOT = "match_wild_one.png"
+MENU_SHOT = "match_menu.png"
+PASS_SENT = bytes([3, 0x0A, 3, 0, 1, 1, 1, 0])
+TACKLE_SENT = bytes([3, 0x0A, 4, 0, 1, 0, 1, 0])
 PORTRAIT = (56, 24, 56, 56)
 CONCLUDED = bytes([3, 0x0A, 2, 0])
 ARROWS = ("Down", "Up", "Left", "Right")
@@ -42,7 +48,42 @@ def typed(rows):
 
 
 def concluded(server_run):
-    return sum(p.count(CONCLUDED) for p in server_run.client_packets())
+    return sent(server_run, CONCLUDED)
+
+
+def sent(server_run, message):
+    return sum(p.count(message) for p in server_run.client_packets())
+
+
+def menu_shown(rows):
+    """The options list of two stands at (80, 112, 80, 32) and the ally box at x 0 to 63: between them, and above the
+    list, the picture is black where the speech box would be."""
+    gap = sum(lit(rows[y][x]) for y in range(100, 144) for x in range(66, 78))
+    above = sum(lit(rows[y][x]) for y in range(98, 110) for x in range(84, 156))
+    listed = sum(lit(rows[y][x]) for y in range(114, 142) for x in range(82, 158))
+    ally_box = sum(lit(rows[y][x]) for y in range(98, 142) for x in range(2, 62))
+    return gap == 0 and above == 0 and listed > 100 and ally_box > 100
+
+
+def tap(x, window, key):
+    x.xdotool("windowfocus", "--sync", window)
+    x.xdotool("key", "--delay", "150", key)
+    time.sleep(0.3)
+
+
+def choose(x, window, server_run, client, origin):
+    """Round one: PASS. Round two: FIGHT, TACKLE and the one target. Each choice goes once."""
+    def shown():
+        return menu_shown(sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE))
+    assert x.press_until(window, "x", shown, seconds=40), client.output()[-2000:]
+    tap(x, window, "Down")
+    tap(x, window, "x")
+    assert wait_for(lambda: sent(server_run, PASS_SENT) == 1, 5), server_run.output()
+    assert x.press_until(window, "x", shown, seconds=40), client.output()[-2000:]
+    for _ in range(3):
+        tap(x, window, "x")
+    assert wait_for(lambda: sent(server_run, TACKLE_SENT) == 1, 5), server_run.output()
+    assert sent(server_run, PASS_SENT) == 1, server_run.output()
 
 
 def play_match(binary, special, shot):
@@ -68,6 +109,10 @@ def play_match(binary, special, shot):
         assert match_scene(rows) and typed(rows) > typed(seen["rows"]), "the first speech does not type on"
         if shot:
             save_png(SHOT, whole)
+            assert x.press_until(found, "x", lambda: menu_shown(picture(x.fbdir, origin)[0]), seconds=40)
+            time.sleep(0.3)
+            save_png(MENU_SHOT, picture(x.fbdir, origin)[1])
+            choose(x, found, server_run, client, origin)
 
         # X among the speeches, then any key at the wait that ends the match.
         assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \
