@@ -76,6 +76,14 @@ __nvn_rect<int> list_rect(int bottom, int rows, int extra) {
   return {list_x, bottom, list_w, row_h * rows + list_frame + extra};
 }
 
+// The entry at i copied for the choice; false when i lies outside the list.
+template <class T>
+bool copy_entry(const std::vector<T>& list, int i, T& copy) {
+  if (i < 0 || i >= static_cast<int>(list.size())) return false;
+  copy = list[static_cast<size_t>(i)];
+  return true;
+}
+
 void send(const char* keyword, int first, int second) {
   nvn_packet& out = outgoing_packet();
   out += keyword;
@@ -335,27 +343,25 @@ void match_menu::nav_allys(nvn_dir dir) {
 }
 
 void match_menu::set_option_ptr(int i) {
-  const std::vector<dialog_item>& options = cache._data._option;
-  if (i < 0 || i >= static_cast<int>(options.size())) return;
-  _item_index = i;
-  _chosen_option = options[static_cast<size_t>(i)];
+  if (!copy_entry(cache._data._option, i, _chosen_option)) return;
   _option = &_chosen_option;
-  set_target(0);
+  aim_from(i);
 }
 
 void match_menu::set_move_ptr(int i) {
   if (i < 0 || i >= client_move_count) return;
-  _item_index = i;
   _move = &cache._data._client_moves[i];
-  set_target(0);
+  aim_from(i);
 }
 
 void match_menu::set_item_ptr(int i) {
-  const std::vector<item>& items = cache._data._buffer_items;
-  if (i < 0 || i >= static_cast<int>(items.size())) return;
-  _item_index = i;
-  _chosen_item = items[static_cast<size_t>(i)];
+  if (!copy_entry(cache._data._buffer_items, i, _chosen_item)) return;
   _item = &_chosen_item;
+  aim_from(i);
+}
+
+void match_menu::aim_from(int i) {
+  _item_index = i;
   set_target(0);
 }
 

@@ -106,6 +106,8 @@ class match_menu {
   void moves_input();
   int options_input();
   void end_choice();
+  // The chosen entry's position kept, and the first target aimed at.
+  void aim_from(int i);
 };
 
 // Points the match's menu entries and the roster message at the hub's menu.
