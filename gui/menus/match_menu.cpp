@@ -269,7 +269,9 @@ void match_menu::set_ally_dialog(int target) {
   const int n = shown_allys(), x0 = 4 * target;
   _ally_cursor_left._dst_rect = {x0, box_y - 1, arrow_size, arrow_size};
   _ally_cursor_right._dst_rect = {x0 + 8 * (n + 1), box_y - 1, arrow_size, arrow_size};
-  _ally_dialog_rect.build({x0, box_y, box_w, box_h});
+  // The box keeps its tiles while it stays in place: the player's every turn lays it out again.
+  const __nvn_rect<int> box = {x0, box_y, box_w, box_h};
+  if (!(box == _ally_dialog_rect._rect) || _ally_dialog_rect._tile.empty()) _ally_dialog_rect.build(box);
   _ally_num_background._dst_rect = {x0, box_y, 8 * (n + 2), strip_h};
   make_ally_v_edges(target);
   fill_ally_dialog(x0, box_y, target);
