@@ -236,14 +236,14 @@ TEST_F(MatchMenu, EachOptionDoesWhatItsIdSaysAndOnlyASentChoiceLocksTheMatch) {
     bool moves, items, targeting;
   };
   const choice_case cases[] = {
-      {"3 sends at once", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, choice(3, 2, 0)},
-      {"4 sends at once", {{SDL_SCANCODE_UP}, {SDL_SCANCODE_UP}, {SDL_SCANCODE_X}}, choice(3, 3, 0)},
-      {"1 opens the moves", {{SDL_SCANCODE_X}}, "", true},
-      {"Z on the moves returns to the options", {{SDL_SCANCODE_X}, {SDL_SCANCODE_Z}}, ""},
-      {"2 opens the items", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, "", false, true},
+      {"3 sends at once", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, choice(3, 2, 0), false, false, false},
+      {"4 sends at once", {{SDL_SCANCODE_UP}, {SDL_SCANCODE_UP}, {SDL_SCANCODE_X}}, choice(3, 3, 0), false, false, false},
+      {"1 opens the moves", {{SDL_SCANCODE_X}}, "", true, false, false},
+      {"Z on the moves returns to the options", {{SDL_SCANCODE_X}, {SDL_SCANCODE_Z}}, "", false, false, false},
+      {"2 opens the items", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, "", false, true, false},
       {"X on an item sends it", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
-       choice(5, 1, 0)},
-      {"Z does not close the options", {{SDL_SCANCODE_Z}}, ""},
+       choice(5, 1, 0), false, false, false},
+      {"Z does not close the options", {{SDL_SCANCODE_Z}}, "", false, false, false},
       {"5 aims at the other side", {{SDL_SCANCODE_UP}, {SDL_SCANCODE_X}}, "", false, false, true},
   };
   for (const choice_case& c : cases) {
