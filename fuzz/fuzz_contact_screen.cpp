@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_short_quarantine.h"
 #include "game/net/exchange.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
@@ -87,10 +88,16 @@ void open_screen(bool count_down) {
 }
 
 // Each message the screen appended: a friend code as 8 bytes after (6,1), (6,4) or (6,5), or a
-// position as 1 byte after (6,10).
+// position as 1 byte after (6,10). Bytes of no shape can hold a learn-move offer (quick 18), which
+// asks for the known moves, (4,4) alone, as it does wherever it arrives.
 void check_sent() {
+  static constexpr char moves_request[] = {3, 4, 4, 0};
   const nvn_packet& out = outgoing_packet();
   for (int at = 0; at < out._len;) {
+    if (out._len - at >= 4 && std::memcmp(out._str + at, moves_request, 4) == 0) {
+      at += 4;
+      continue;
+    }
     if (out._len - at < 6 || std::memcmp(out._str + at, "\x03\x06", 2) != 0 || out._str[at + 3] != 0) __builtin_trap();
     const char number = out._str[at + 2];
     const int width = number == 10 ? 1 : 8;

@@ -3,6 +3,10 @@
 // through the real dispatcher and fuzzed keys press, each frame stepped by the event player and
 // drawn. Whatever arrives, the menu reads and draws inside its lists and boxes, and a talk that
 // has ended takes nothing more.
+//
+// The talk carries over from input to input, ended or not, and an input starts another only when its
+// first byte asks: the menu is a 200 KB object built into the hub's slot, and building one for every
+// input spent the run in fresh memory pages rather than in the menu.
 #include <SDL.h>
 
 #include <cstddef>
@@ -13,6 +17,7 @@
 #include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_short_quarantine.h"
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
@@ -34,6 +39,7 @@ const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SD
 const int products[] = {222, 0, 1, 284, 285, -1};
 
 std::unique_ptr<_core_controller_> core;
+bool talked = false;
 
 void frame(reader& in) {
   const SDL_Scancode k = keys[in.byte() % std::size(keys)];
@@ -80,7 +86,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader in{data, size};
-  open_talk(in);
+  if (in.byte() % 64 == 0 || !talked) {
+    close_talk();
+    open_talk(in);
+    talked = true;
+  }
   for (int op = 0; op < max_ops && in.size; ++op) {
     if (in.byte() & 1)
       deliver_fuzzed(in, messages);
@@ -88,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       frame(in);
     outgoing_packet().clear();
   }
-  close_talk();
+  events.clear();
   return 0;
 }

@@ -1,12 +1,12 @@
 // The game menu, the learn-move menu, the pet box and the chip menu, opened on fuzzed entities and
 // texts, while fuzzed offers (quick 18), move lists (4,3), removals (2,13) and snapshots (2,1)
 // arrive through the real dispatcher and fuzzed keys press: at most eight of these an input, each
-// frame stepped as the frame loop steps it, and the picture drawn after the last. Whatever arrives,
+// frame stepped and drawn as the frame loop steps and draws it. Whatever arrives,
 // the menus read and draw inside their lists and boxes, and a replaced menu or box is released.
 //
-// The open menu and pet box carry over from input to input, and an input opens another only when its
-// first byte asks: a menu is a 200 KB list copied into the hub's slot, and building one for every
-// input would spend the run in fresh memory pages rather than in the menus.
+// The open menu and pet box carry over from input to input, and an input opens another only when a
+// byte asks, about one input in nine: a menu is a 200 KB list copied into the hub's slot, and building
+// one for every input would spend the run in fresh memory pages rather than in the menus.
 #include <SDL.h>
 
 #include <cstddef>
@@ -41,8 +41,11 @@ namespace {
 constexpr int max_steps = 8;
 constexpr int other_usci = 1001;
 
-// The offer, the known moves, a removal and the snapshot that can take the other entity away.
-const char messages[][3] = {{14, 2, 18}, {4, 3, 0}, {2, 13, 0}, {2, 1, 0}};
+// The known moves, a removal and the snapshot that can take the other entity away.
+const char messages[][3] = {{4, 3, 0}, {2, 13, 0}, {2, 1, 0}};
+// An offer (quick 18) builds the 200 KB learn-move menu in fresh memory pages, the dearest message by
+// far: it comes once in thirty-two.
+const char offer[1][3] = {{14, 2, 18}};
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,         SDL_SCANCODE_UP,  SDL_SCANCODE_DOWN,
                              SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_LEFT};
 const int products[] = {196, 197, 198, 199, 200, 201, 207, 53, 0, -1};
@@ -70,6 +73,13 @@ void frame(reader& in) {
   if (gui->_pet_dialog.get()) gui->update_pet_dialog(1);
 }
 
+void deliver(reader& in) {
+  if (in.byte() % 32 == 0)
+    deliver_fuzzed(in, offer);
+  else
+    deliver_fuzzed(in, messages);
+}
+
 void draw() {
   gui->draw_pet_dialog();
   _gui_::game_dialog::draw();
@@ -91,7 +101,7 @@ entity* place_other(reader& in) {
 
 void open(reader& in) {
   entity* other = place_other(in);
-  switch (in.byte() % 16) {
+  switch (in.byte() % 64) {
     case 1: gui->open_game_menu_dialog(); break;
     case 2: gui->start_pet_dialog(other, 0); break;
     case 3: gui->start_pet_dialog(nullptr, in.word()); break;
@@ -144,12 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   open(in);
   for (int step = 0; step < max_steps && in.size; ++step) {
     if (in.byte() & 1)
-      deliver_fuzzed(in, messages);
-    else
+      deliver(in);
+    else {
       frame(in);
+      draw();
+    }
   }
-  // Drawn once, after the input's last frame: the boxes draw the same whatever frame they are in.
-  draw();
   settle();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
+#include "fuzz/fuzz_short_quarantine.h"
 #include "game/entities/entity.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"

@@ -27,11 +27,12 @@ namespace {
 
 constexpr int max_steps = 8;
 
-// Keywords as group, number and the third byte, which carries a quick message's sub-code. An
-// invitation (quick 10) builds the player menu over the screen, the dearest step by far: it comes
-// once in twelve.
-const char messages[][3] = {{4, 2, 0},   {4, 2, 0},   {4, 2, 0},   {3, 11, 0},  {3, 11, 0},  {3, 11, 0},
-                            {14, 2, 10}, {14, 2, 11}, {14, 2, 11}, {14, 2, 12}, {14, 2, 12}, {14, 2, 12}};
+// Keywords as group, number and the third byte, which carries a quick message's sub-code.
+const char messages[][3] = {{4, 2, 0},   {4, 2, 0},   {4, 2, 0},   {3, 11, 0},  {3, 11, 0},
+                            {3, 11, 0},  {14, 2, 11}, {14, 2, 11}, {14, 2, 12}, {14, 2, 12}};
+// An invitation (quick 10) builds the 200 KB player menu over the screen in fresh memory pages, the
+// dearest step by far: it comes once in thirty-two messages.
+const char invitation[1][3] = {{14, 2, 10}};
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,    SDL_SCANCODE_Z,    SDL_SCANCODE_UP,
                              SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
 
@@ -47,9 +48,11 @@ void write_screen_images() {
     pixel_kit::write_image(mark, 8, 8, std::vector<unsigned char>(64, 2));
 }
 
-// One of the favoured keywords, or now and then any keyword, with its fuzzed bytes.
+// One of the favoured keywords, now and then an invitation or any keyword, with its fuzzed bytes.
 void deliver(reader& in) {
-  if (in.byte() < 0xF0) return deliver_fuzzed(in, messages);
+  const uint8_t pick = in.byte();
+  if (pick < 0xE8) return deliver_fuzzed(in, messages);
+  if (pick < 0xF0) return deliver_fuzzed(in, invitation);
   const char any[1][3] = {{static_cast<char>(in.byte()), static_cast<char>(in.byte()), static_cast<char>(in.byte())}};
   deliver_fuzzed(in, any);
 }

@@ -315,7 +315,7 @@ int core::loop_vfx(__event* e) {
     case 4: _effect_controller.clear(); return POP;
     case 5: vfx_color_swap(int_value(e, 0)); return POP;
     case 14: _effect_controller.add(e->take_as<video_effect>()); return POP;
-    case 58: return keep_while(!_effect_controller.empty());
+    case 58: return keep_while(_effect_controller.running());
     default: return no_case("ERROR\tvfx_event(): case not found (%i)\n", e);
   }
 }

@@ -8,6 +8,13 @@ void delete_video_effect(void* effect) {
   delete e;
 }
 
+namespace {
+
+// An effect runs while it has steps left or a sleep to wait out.
+bool runs(const video_effect* e) { return e->_events_size != 0 || e->_sleep_timer != 0; }
+
+}  // namespace
+
 void video_effect_controller::add(video_effect* e) {
   if (!e) return;
   _video_effects.push_back(e);
@@ -18,7 +25,7 @@ void video_effect_controller::update(int delta_frames) {
   for (int frame = 0; frame < delta_frames; ++frame) {
     for (size_t i = 0; i < _video_effects.size();) {
       video_effect* e = _video_effects[i];
-      if (e->_events_size != 0 || e->_sleep_timer != 0) {
+      if (runs(e)) {
         e->update();
         ++i;
         continue;
@@ -27,6 +34,12 @@ void video_effect_controller::update(int delta_frames) {
     }
     if (_video_effects.empty()) return;
   }
+}
+
+bool video_effect_controller::running() const {
+  for (const video_effect* e : _video_effects)
+    if (runs(e)) return true;
+  return false;
 }
 
 void video_effect_controller::remove_at(int pos) {

@@ -22,6 +22,9 @@ struct video_effect_controller {
   void draw(int x, int y, int z_depth) const;
   void color_swap_all(char s) const;
   bool empty() const { return _video_effects.empty(); }
+  // Whether an effect still has steps or a sleep left. One that has run out is no longer waited
+  // for, though it stays listed (and drawn) until the next update removes it.
+  bool running() const;
 };
 
 // Releases an effect made on the heap with what it holds.

@@ -140,15 +140,15 @@ TEST_F(MatchTransition, ABarGrowsByAnEighthOfItsChunkEveryThirtyFrames) {
   }
 }
 
-// The 20-frame lead-in and the bars' 240 frames, plus the frame in which the bars, queued when the
-// lead-in ends, take their first step; the challenge's prelude adds its 72 frames.
+// The 20-frame lead-in and the bars' 240 frames: the wait lets go in the frame the bars' last sleep
+// runs out, though they are removed only the frame after. The challenge's prelude adds its 72.
 TEST_F(MatchTransition, TheLoadingScreenStartsAfterTheBarsAndTheChallengePrelude) {
   match_transition_graphics();
-  EXPECT_EQ(frames_to_loading(), 20 + 240 + 1);
+  EXPECT_EQ(frames_to_loading(), 20 + 240);
   events.clear();
   core->_effect_controller.clear();
   challenge_match_transition_graphics();
-  EXPECT_EQ(frames_to_loading(), 72 + 20 + 240 + 1);
+  EXPECT_EQ(frames_to_loading(), 72 + 20 + 240);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@ loading screen holds and the match plays: a screenshot during "A WILD ONE!" show
 on black above the speech box. Once the speech is read, the match menu asks for the player's choice: a screenshot
 shows the options list at (80, 112, 80, 32) with FIGHT and PASS beside the ally box of HERO. Down and X on PASS send
 one 03 0A 03 00 01 01 01 00; in round two X on FIGHT, on TACKLE and on the target send one 03 0A 04 00 01 00 01 00.
-The speeches follow one another, X pressed among them, up to "YOU WON!"; a key then ends the match, which tells the
-server twice (03 0A 02 00). The server orders the level again: the world shows, the
+The speeches follow one another up to "YOU WON!", read letter for letter on the box's upper line; X, held from the
+last choice, types "YOU WON!" at a letter a frame, where the first typed a letter every four frames. The events still
+waiting behind a speech lock X out of closing it, so each speech stays its time. A key then ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
 
@@ -15,10 +16,11 @@ import sys
 import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
+from content import standard_line
 from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, sampled, save_png, white
-from world_walk_test import REMEMBERED, entered_world, picture
+from world_walk_test import REMEMBERED, entered_world
 
 PIXEL_SIZE = 3
 SHOT = "match_wild_one.png"
@@ -28,6 +30,12 @@ TACKLE_SENT = bytes([3, 0x0A, 4, 0, 1, 0, 1, 0])
 PORTRAIT = (56, 24, 56, 56)
 CONCLUDED = bytes([3, 0x0A, 2, 0])
 ARROWS = ("Down", "Up", "Left", "Right")
+# The first speech and the last of the scenario's events, read with the choices between them.
+SPEECHES = ("A WILD ONE!", "YOU WON!")
+# The box's upper line: the standard font's 8 x 9 glyphs from (8, 112), in the font's colour slot 3. The frame
+# covers what a line holds beyond x = 152.
+UPPER_LINE, LINE_END, LINE_HEIGHT, INK_SLOT, LETTER_WIDTH = (8, 112), 152, 9, 3, 8
+SHOWN_WIDTH = LINE_END - UPPER_LINE[0]
 
 
 def inside(x, y, box):
@@ -71,11 +79,14 @@ def tap(x, window, key):
     time.sleep(0.3)
 
 
-def choose(x, window, server_run, client, origin):
+def choose(x, window, server_run, client, origin, shot):
     """Round one: PASS. Round two: FIGHT, TACKLE and the one target. Each choice goes once."""
     def shown():
         return menu_shown(sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE))
     assert x.press_until(window, "x", shown, seconds=40), client.output()[-2000:]
+    if shot:
+        time.sleep(0.3)
+        save_png(MENU_SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
     tap(x, window, "Down")
     tap(x, window, "x")
     assert wait_for(lambda: sent(server_run, PASS_SENT) == 1, 5), server_run.output()
@@ -84,6 +95,38 @@ def choose(x, window, server_run, client, origin):
         tap(x, window, "x")
     assert wait_for(lambda: sent(server_run, TACKLE_SENT) == 1, 5), server_run.output()
     assert sent(server_run, PASS_SENT) == 1, server_run.output()
+
+
+def upper_line(rows):
+    """The lit pixels of the speech box's upper line, as (x, y) from the line's top left."""
+    x0, y0 = UPPER_LINE
+    return {(x - x0, y - y0) for y in range(y0, y0 + LINE_HEIGHT) for x in range(x0, LINE_END) if lit(rows[y][x])}
+
+
+class Speeches:
+    """The speeches of SPEECHES as the box types them, one after another: when each showed its first letters and
+    when its whole line."""
+
+    def __init__(self, folder):
+        self.inks = [{p for p in standard_line(folder, text, INK_SLOT) if p[0] < SHOWN_WIDTH} for text in SPEECHES]
+        self.began, self.typed = [], []
+        self.rows, self.line = [], set()
+
+    def follow(self, rows):
+        """Takes a picture; whether the speech being waited for is typed in full."""
+        self.rows, self.line, now = rows, upper_line(rows), time.monotonic()
+        ink = self.inks[len(self.typed)]
+        if len(self.began) == len(self.typed) and self.line and self.line <= ink:
+            self.began.append(now)
+        if len(self.began) > len(self.typed) and self.line == ink:
+            self.typed.append(now)
+            return True
+        return False
+
+    def seconds_a_letter(self, i):
+        """From the first letter shown to the last one seen, the time a letter took."""
+        shown = min(len(SPEECHES[i]), SHOWN_WIDTH // LETTER_WIDTH)
+        return (self.typed[i] - self.began[i]) / (shown - 1)
 
 
 def play_match(binary, special, shot):
@@ -96,25 +139,34 @@ def play_match(binary, special, shot):
         found, origin, log, walk = entered_world(x, client, server_run)
         assert wait_for(lambda: "match sending" in server_run.output(), 20), server_run.output()
 
-        # The transition and the held loading screen pass; the first speech shows over the portrait.
-        seen = {}
+        # The transition and the held loading screen pass; the first speech types over the portrait. Sampled, the
+        # picture is read quickly enough to see each speech's first letters and its whole line.
+        speeches = Speeches(client.folder)
+        first = {}
 
-        # Sampled, the picture is read quickly enough to catch the first letters of the first speech.
-        def scene_shown():
-            seen["rows"] = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
-            return match_scene(seen["rows"]) and typed(seen["rows"]) > 0
-        assert wait_for(scene_shown, 20, step=0.02), client.output()[-2000:]
-        time.sleep(0.3)  # more of "A WILD ONE!" types; the speech then stays a second
-        rows, whole = picture(x.fbdir, origin)
-        assert match_scene(rows) and typed(rows) > typed(seen["rows"]), "the first speech does not type on"
-        if shot:
-            save_png(SHOT, whole)
-            assert x.press_until(found, "x", lambda: menu_shown(picture(x.fbdir, origin)[0]), seconds=40)
-            time.sleep(0.3)
-            save_png(MENU_SHOT, picture(x.fbdir, origin)[1])
-            choose(x, found, server_run, client, origin)
+        def next_typed():
+            rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+            if not first and match_scene(rows) and typed(rows) > 0:
+                first["rows"] = rows
+            return bool(first) and speeches.follow(rows)
 
-        # X among the speeches, then any key at the wait that ends the match.
+        for i, text in enumerate(SPEECHES):
+            assert wait_for(next_typed, 20, step=0.02), \
+                f"{text!r} not typed after {SPEECHES[:i]}: {len(speeches.line)} pixels lit on the line"
+            if i == 0:
+                assert match_scene(speeches.rows) and typed(speeches.rows) > typed(first["rows"]), \
+                    "the first speech does not type on"
+                if shot:
+                    save_png(SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
+                choose(x, found, server_run, client, origin, shot)
+                # X held from the last choice up to "YOU WON!".
+                x.xdotool("windowfocus", "--sync", found)
+                x.xdotool("keydown", "--window", found, "x")
+        x.xdotool("keyup", "--window", found, "x")
+        hurried, alone = speeches.seconds_a_letter(1), speeches.seconds_a_letter(0)
+        assert hurried * 2 < alone, f"X did not hurry the speech: {hurried:.3f} s a letter, {alone:.3f} s without X"
+
+        # Any key at the wait that ends the match.
         assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \
             server_run.output() + client.output()[-2000:]
         assert wait_for(lambda: "match concluded 2" in server_run.output(), 10), server_run.output()

@@ -137,12 +137,52 @@ TEST_F(Pictures, AnEffectPlaysItsFirstStepWhenAddedAndGoesTheUpdateAfterItsScrip
   ASSERT_EQ(core._effect_controller._video_effects.size(), 1u);
   EXPECT_EQ(core._effect_controller._video_effects[0]->_sprite._dst_rect._x, 11) << "the first step ran at once";
   core.update(1);
-  core.update(1);
-  EXPECT_FALSE(core._effect_controller.empty()) << "its sleep still runs";
+  EXPECT_TRUE(core._effect_controller.running()) << "its sleep still runs";
   EXPECT_EQ(fakes::log, calls{});
   core.update(1);
+  EXPECT_FALSE(core._effect_controller.running()) << "the sleep of 2 ran out two updates after it began";
+  EXPECT_FALSE(core._effect_controller.empty()) << "listed until the next update";
+  EXPECT_EQ(fakes::log, (calls{"prompt after"})) << "vfx 58 lets the queue on in the frame the last one runs out";
+  core.update(1);
   EXPECT_TRUE(core._effect_controller.empty());
-  EXPECT_EQ(fakes::log, (calls{"prompt after"})) << "vfx 58 lets the queue on in the frame the last one goes";
+}
+
+// The wait holds while any effect has steps or a sleep left, a looping one for good, and lets go
+// once every listed effect has run out, even before the update that removes them.
+TEST_F(Pictures, TheWaitForEffectsHoldsWhileAnyEffectStillRuns) {
+  struct wait_case {
+    const char* name;
+    std::vector<int> sleeps;  // one effect each: a first step, then a sleep of that many frames
+    bool loops;
+    int released_after;  // updates after the one that adds them; -1 never
+  };
+  const wait_case cases[] = {
+      {"one sleep of 1", {1}, false, 1},
+      {"sleeps of 3 and 5", {3, 5}, false, 5},
+      {"sleeps of 5 and 3", {5, 3}, false, 5},
+      {"a looping sleep of 2", {2}, true, -1},
+  };
+  for (const wait_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    core._effect_controller.clear();
+    fakes::log.clear();
+    for (int sleep : c.sleeps) {
+      video_effect* e = block_effect(red_id, 10, 10, 0);
+      if (c.loops) e->_mask = video_effect::LOOPS;
+      e->push_back(vfx_event(VEE_DST_RECT_ADDITIVE, 1, 0, 0, 0))->push_back(vfx_event(VEE_SLEEP, sleep));
+      epq::add_video_effect(e);
+    }
+    epq::wait_for_video_effects();
+    events.dialog(15, "after");
+    core.update(1);
+    int updates = 0;
+    while (fakes::log.empty() && updates < 20) {
+      core.update(1);
+      ++updates;
+    }
+    EXPECT_EQ(fakes::log.empty() ? -1 : updates, c.released_after);
+  }
 }
 
 TEST_F(Pictures, VfxEventsSetDepthsAndEveryClearingFreesTheEffects) {

@@ -39,7 +39,7 @@ TEST_F(MatchPlayback, EventsThatQueueNothingPlayInOneFrameAndASpeechStopsThePlay
     ++played;
   }
   ASSERT_TRUE(box().final_letter());
-  EXPECT_EQ(match_events_left(), 1u) << "X does not hurry a speech while events wait behind it";
+  EXPECT_EQ(match_events_left(), 1u) << "X does not close a speech while events wait behind it";
   int waited = 0;
   while (match_events_left() == 1 && waited < 200) {
     frame({SDL_SCANCODE_X});
@@ -196,6 +196,41 @@ TEST_F(MatchPlayback, TheRoundEndDollAndTheInputLock) {
     EXPECT_EQ(end_of_round_doll(), c.round_end) << c.name;
     EXPECT_EQ(match->block_input(), c.blocked) << c.name;
   }
+}
+
+// X held types a letter a frame once the line's first letter shows, where the box alone types one
+// every fourth frame at text speed 1: the speech box's own pace, which the match's input lock, held
+// while an event waits behind the speech, does not touch. Neither pace skips the speech.
+TEST_F(MatchPlayback, AHeldXHurriesTheTypingWhileEventsWaitBehindTheSpeech) {
+  const int speed = cache._text_speed;
+  cache._text_speed = 1;
+  struct pace_case {
+    bool x_held;
+    int frames;  // from the first letter to the end of the 31-letter line, its last step included
+  };
+  for (const pace_case c : {pace_case{false, 30 * 4 + 4}, pace_case{true, 30 + 1}}) {
+    SCOPED_TRACE(c.x_held);
+    events.clear();
+    box().clear();
+    cache._match = match_data();
+    running_match(hero_alone, hedgehog_alone);
+    deliver(event(1, 2, {}, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE") + event(1, 2, {}, "NEXT"));
+    for (int i = 0; i < 100 && box()._letter_it == 0; ++i) frame();
+    ASSERT_EQ(box()._letter_it, 1);
+    int typing = 0;
+    while (!box().final_letter() && typing < 300) {
+      EXPECT_TRUE(match->block_input());
+      if (c.x_held)
+        frame({SDL_SCANCODE_X});
+      else
+        frame();
+      ++typing;
+    }
+    EXPECT_EQ(typing, c.frames);
+    EXPECT_EQ(box()._len, 31) << "the first speech still shows";
+    EXPECT_EQ(match_events_left(), 1u);
+  }
+  cache._text_speed = speed;
 }
 
 // The hub types its speech once a frame in the world; the match types the same box at that pace,
