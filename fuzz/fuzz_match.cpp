@@ -34,7 +34,9 @@ namespace {
 constexpr int max_steps = 8;
 
 const char keywords[][3] = {{10, 1, 0}, {10, 3, 0}, {10, 4, 0}, {4, 9, 0}, {4, 3, 0}, {4, 2, 0}};
-const SDL_Scancode keys[] = {SDL_SCANCODE_X, SDL_SCANCODE_Z, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN};
+// Left and right turn the match menu's ally box and move its target.
+const SDL_Scancode keys[] = {SDL_SCANCODE_X,    SDL_SCANCODE_Z,     SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,
+                             SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN};
 
 std::unique_ptr<_core_controller_> core;
 std::unique_ptr<_match_> the_match;

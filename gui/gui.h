@@ -7,6 +7,7 @@
 #include "gui/components/chat_dialog.h"
 #include "gui/dialog/chat_input_dialog.h"
 #include "gui/held_object.h"
+#include "gui/menus/match_menu.h"
 #include "shared/item.h"
 
 class entity;
@@ -100,6 +101,7 @@ class _gui_ {
   chat_input_dialog _chat_input_dialog{&_chat_dialog};
   speech_dialog& _speech_dialog;
   held_object _pet_dialog;
+  match_menu _battle_dialog;  // the one match menu, kept for every match
 
   struct screen {
     static int _id;

@@ -10,6 +10,7 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/interaction_menu.h"
+#include "gui/menus/match_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/menus/game_menu.h"
@@ -286,6 +287,7 @@ void create_gui() {
   register_reward_menu();
   register_zav_chip_menu();
   register_match_learn_move_menu();
+  register_match_menu();
   register_trade_screen();
   connect_hub_hooks();
   connect_message_routes();
@@ -313,6 +315,7 @@ void destroy_gui() {
   for (dialog_route& r : _gui_::routes) r = dialog_route();
   _gui_::builders = menu_builders();
   match_learn_move_menu = learn_move_menu_entry();
+  match_menu_ops = match_menu_entry();
   _gui_::pet = pet_dialog_entry();
   _gui_::entity_menu_ops = entity_menu_entry();
   _gui_::interaction_menu_ops = interaction_menu_entry();

@@ -25,6 +25,7 @@
 
 _match_* match = nullptr;
 learn_move_menu_entry match_learn_move_menu;
+match_menu_entry match_menu_ops;
 match_event_handler battle_normal[256];
 
 namespace {
@@ -58,7 +59,7 @@ void install_states(std::vector<boxer_profile>& shown, const std::vector<team_st
   for (auto state = states.rbegin(); state != states.rend(); ++state) {
     if (state->_id != id) continue;
     shown = state->_vec;
-    msg_hooks.team_roster(side, static_cast<int>(shown.size()));
+    match_menu_ops.set_side_size(side, static_cast<int>(shown.size()));
     return;
   }
 }
@@ -67,6 +68,8 @@ void install_states(std::vector<boxer_profile>& shown, const std::vector<team_st
 bool is_local_player_usci(int usci) { return player && player->get_usci() != 0 && usci == player->get_usci(); }
 
 }  // namespace
+
+bool options_pending() { return cache._data._option.empty(); }
 
 void match_event_executioner::init_table() {
   for (match_event_handler& h : battle_normal) h = nullfunction;
@@ -102,7 +105,15 @@ void _match_::input() {
     if (nvl::input::scan_down_events(SDL_SCANCODE_X)) gui_hooks.speech_advance();
     if (end_of_round_doll() && last_speech_up() && core_controller) core_controller->remove_doll();
     if (!gui_hooks.speech_running()) _timeout_timer = 0;
+    return;
   }
+  if (_timeout_timer != 0) return;
+  // The menu sends the choice itself; the fighter then waits for the server's events.
+  const int sent = match_menu_ops.targeting() ? match_menu_ops.enemy_target_input() : match_menu_ops.input();
+  if (sent != 1) return;
+  _timeout_timer = commit_lock;
+  set_client_to_has_played();
+  set_dialog_to_pending();
 }
 
 void _match_::update(int delta) {
@@ -112,7 +123,9 @@ void _match_::update(int delta) {
     advance_timeline();
   if (core_controller) core_controller->update(delta);
   gui_hooks.speech_update(delta);
-  if (timeout_timer(delta) == 0 && is_local_player_usci(get_current_boxer_usci()) && !cache._data._option.empty())
+  match_menu_ops.update(delta);
+  if (timeout_timer(delta) == 0 && is_local_player_usci(get_current_boxer_usci()) && !match_menu_ops.pending() &&
+      !match_menu_ops.options_open())
     open_dialog_menu();
 }
 
@@ -132,10 +145,19 @@ void _match_::draw(int x, int y) {
   draw_dialog(x, y);
 }
 
-// The choice menu comes with its own issue; until then the box shows the speech in every case.
 void _match_::draw_dialog(int x, int y) {
-  gui_hooks.speech_draw(x, y);
-  if ((_mask & pending_dialog) || gui_hooks.speech_running()) {
+  const bool speech = (_mask & pending_dialog) || gui_hooks.speech_running();
+  // On the player's turn, with nothing queued, the menu stands where the speech box would; while a
+  // target is chosen only its ally box shows.
+  if (!speech && is_local_player_usci(get_current_boxer_usci()) && events.empty()) {
+    if (match_menu_ops.targeting())
+      match_menu_ops.draw_ally_dialog(x, y);
+    else
+      match_menu_ops.draw(x, y);
+  } else {
+    gui_hooks.speech_draw(x, y);
+  }
+  if (speech) {
     if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
       gui_hooks.speech_draw_indicator(x, y);
       if (nvl::input::game_key_down()) events.pop_front();
@@ -152,6 +174,7 @@ void _match_::draw_dialog(int x, int y) {
 
 void _match_::clear() {
   _special = 0;
+  match_menu_ops.clear();
   _running = false;
   outgoing_packet() += NETMSG_I_MATCH_CONCLUDED;
   // Event ids start again with every match: an old snapshot would otherwise be installed.
@@ -189,6 +212,7 @@ void _match_::sync_icons() const {
 }
 
 void _match_::set_dialog_to_pending() {
+  match_menu_ops.clear();
   _mask |= pending_dialog;
   gui_hooks.speech_empty_frame();
 }
@@ -204,6 +228,7 @@ void _match_::advance_timeline() {
     install_states(m._others, m._others_states, front._id, 2);
     install_states(m._allys, m._allys_states, front._id, 1);
     sync_icons();
+    match_menu_ops.set_ally_dialog(0);
     match_event_executioner::read(front);
     if (!core_controller || core_controller->event_loop(0) == _core_controller_::KEEP) return;
     // A learn-move menu the event opened holds the rest of the match.
@@ -243,7 +268,11 @@ void _match_::set_client_to_has_played() {
   if (boxer_profile* b = get_boxer(static_cast<int>(player->get_usci()))) b->_match._played = 1;
 }
 
-void _match_::open_dialog_menu() { _mask &= ~pending_dialog; }
+void _match_::open_dialog_menu() {
+  _mask &= ~pending_dialog;
+  match_menu_ops.open_option_dialog();
+  match_menu_ops.set_ally_dialog(match_menu_ops.target_pos());
+}
 
 void _match_::open_start_learn_new_move_dialog(const char* move) {
   if (!match_learn_move_menu.make) {

@@ -15,6 +15,26 @@ struct learn_move_menu_entry {
 };
 extern learn_move_menu_entry match_learn_move_menu;
 
+// The hub's match menu as the match reaches it, registered by the hub. The defaults stand for no
+// menu: nothing opens, is chosen or is drawn, and the options are pending while none have come.
+bool options_pending();
+struct match_menu_entry {
+  void (*clear)() = [] {};
+  void (*open_option_dialog)() = [] {};
+  bool (*options_open)() = [] { return false; };
+  bool (*pending)() = options_pending;
+  bool (*targeting)() = [] { return false; };
+  int (*target_pos)() = [] { return 0; };
+  void (*set_ally_dialog)(int target) = [](int) {};
+  void (*set_side_size)(int side, int count) = [](int, int) {};  // 1 the client's team, 2 the other side
+  int (*input)() = [] { return 0; };  // 1 when a choice went to the server
+  int (*enemy_target_input)() = [] { return 0; };
+  void (*update)(int frames) = [](int) {};
+  void (*draw)(int x, int y) = [](int, int) {};
+  void (*draw_ally_dialog)(int x, int y) = [](int, int) {};
+};
+extern match_menu_entry match_menu_ops;
+
 // Every kind byte, read unsigned, has its handler; kinds without one do nothing.
 extern match_event_handler battle_normal[256];
 

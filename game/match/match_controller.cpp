@@ -57,6 +57,7 @@ void match_controller::start_battle(int special) {
     return;
   }
   if (match) match->_special = special;
+  match_menu_ops.clear();
   _intermission = true;
   if (entity* own = local_player_entity()) {
     own->reduce_to_final_locomation();
@@ -156,6 +157,7 @@ void create_local_allys(int count) {
     b._match._played = 1;
     allys.push_back(b);
   }
+  match_menu_ops.set_ally_dialog(1);
 }
 
 void battle_start_special(int bg_id) {

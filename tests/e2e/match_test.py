@@ -2,12 +2,14 @@
 passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
 loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
 over the animated background above the speech box: rows 0 to 95 beside the portrait vary, and half a second later
-they differ there while the portrait stands. The speeches follow one another up to "YOU WON!", read letter for letter on the box's
-upper line; X, held from the end of the first, types the next at a letter a frame, where the first typed a letter every
-four frames. The events still waiting behind a speech lock X out of closing it, so each speech stays its time. The
-second round ends with the hero struck: before "HEDGEHOG got burned!" the doll that stands for the player's team shows
-in its colours at (52, 44), in front of the portrait. A key
-then ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
+they differ there while the portrait stands. Once the speech is read, the match menu asks for the player's choice: a
+screenshot shows the options list at (80, 112, 80, 32) with FIGHT and PASS beside the ally box of HERO. Down and X on
+PASS send one 03 0A 03 00 01 01 01 00; in round two X on FIGHT, on TACKLE and on the target send one
+03 0A 04 00 01 00 01 00. Each round ends with the hero struck: after "A WILD ONE!" the doll that stands for the
+player's team shows in its colours at (52, 44), in front of the portrait. The speeches follow one another up to
+"YOU WON!", read letter for letter on the box's upper line; X, held from the last choice, types "YOU WON!" at a letter
+a frame, where the first typed a letter every four frames. The events still waiting behind a speech lock X out of
+closing it, so each speech stays its time. A key then ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
 
@@ -25,13 +27,15 @@ from world_walk_test import REMEMBERED, entered_world
 
 PIXEL_SIZE = 3
 SHOT = "match_wild_one.png"
+MENU_SHOT = "match_menu.png"
+PASS_SENT = bytes([3, 0x0A, 3, 0, 1, 1, 1, 0])
+TACKLE_SENT = bytes([3, 0x0A, 4, 0, 1, 0, 1, 0])
 PORTRAIT = (56, 24, 56, 56)
 DOLL = (52, 44)
 CONCLUDED = bytes([3, 0x0A, 2, 0])
 ARROWS = ("Down", "Up", "Left", "Right")
-# The speeches of the scenario's events that stay on the box, in order; the others show between them (the move's for
-# the 60 frames that follow a move, the struck hero's result).
-SPEECHES = ("A WILD ONE!", "HEDGEHOG got burned!", "YOU WON!")
+# The first speech and the last of the scenario's events, read with the choices between them.
+SPEECHES = ("A WILD ONE!", "YOU WON!")
 # The box's upper line: the standard font's 8 x 9 glyphs from (8, 112), in the font's colour slot 3. The frame
 # covers what a line holds beyond x = 152.
 UPPER_LINE, LINE_END, LINE_HEIGHT, INK_SLOT, LETTER_WIDTH = (8, 112), 152, 9, 3, 8
@@ -83,7 +87,45 @@ def typed(rows):
 
 
 def concluded(server_run):
-    return sum(p.count(CONCLUDED) for p in server_run.client_packets())
+    return sent(server_run, CONCLUDED)
+
+
+def sent(server_run, message):
+    return sum(p.count(message) for p in server_run.client_packets())
+
+
+def menu_shown(rows):
+    """The options list of two stands at (80, 112, 80, 32) and the ally box at x 0 to 63: between them, and above the
+    list, the picture is black where the speech box would be."""
+    gap = sum(lit(rows[y][x]) for y in range(100, 144) for x in range(66, 78))
+    above = sum(lit(rows[y][x]) for y in range(98, 110) for x in range(84, 156))
+    listed = sum(lit(rows[y][x]) for y in range(114, 142) for x in range(82, 158))
+    ally_box = sum(lit(rows[y][x]) for y in range(98, 142) for x in range(2, 62))
+    return gap == 0 and above == 0 and listed > 100 and ally_box > 100
+
+
+def tap(x, window, key):
+    x.xdotool("windowfocus", "--sync", window)
+    x.xdotool("key", "--delay", "150", key)
+    time.sleep(0.3)
+
+
+def choose(x, window, server_run, client, origin, shot):
+    """Round one: PASS. Round two: FIGHT, TACKLE and the one target. Each choice goes once."""
+    def shown():
+        return menu_shown(sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE))
+    assert x.press_until(window, "x", shown, seconds=40), client.output()[-2000:]
+    if shot:
+        time.sleep(0.3)
+        save_png(MENU_SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
+    tap(x, window, "Down")
+    tap(x, window, "x")
+    assert wait_for(lambda: sent(server_run, PASS_SENT) == 1, 5), server_run.output()
+    assert x.press_until(window, "x", shown, seconds=40), client.output()[-2000:]
+    for _ in range(3):
+        tap(x, window, "x")
+    assert wait_for(lambda: sent(server_run, TACKLE_SENT) == 1, 5), server_run.output()
+    assert sent(server_run, PASS_SENT) == 1, server_run.output()
 
 
 def upper_line(rows):
@@ -150,16 +192,17 @@ def play_match(binary, special, shot):
             assert wait_for(next_typed, 20, step=0.02), \
                 f"{text!r} not typed after {SPEECHES[:i]}: {len(speeches.line)} pixels lit on the line"
             if i == 0:
-                # X held from the end of the first speech up to "YOU WON!".
-                x.xdotool("windowfocus", "--sync", found)
-                x.xdotool("keydown", "--window", found, "x")
                 assert match_scene(speeches.rows) and typed(speeches.rows) > typed(first["rows"]), \
                     "the first speech does not type on"
                 if shot:
                     save_png(SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
+                choose(x, found, server_run, client, origin, shot)
+                # X held from the last choice up to "YOU WON!".
+                x.xdotool("windowfocus", "--sync", found)
+                x.xdotool("keydown", "--window", found, "x")
         x.xdotool("keyup", "--window", found, "x")
         assert "later" in first and background_moves(first["rows"], first["later"]), "the background stands still"
-        # The doll first showed in the second round, after "A WILD ONE!" and before "HEDGEHOG got burned!".
+        # The doll first showed when the hedgehog struck the hero, after "A WILD ONE!" and before "YOU WON!".
         assert dolls and dolls[0] == 1, f"the doll showed while waiting for speeches {sorted(set(dolls))}"
         hurried, alone = speeches.seconds_a_letter(1), speeches.seconds_a_letter(0)
         assert hurried * 2 < alone, f"X did not hurry the speech: {hurried:.3f} s a letter, {alone:.3f} s without X"

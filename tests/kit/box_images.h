@@ -1,7 +1,7 @@
 #pragma once
 // The images the interface's boxes draw, written into the current program folder: a font sheet of
 // mixed pixels, the three frame styles, the page indicator, the loading screen's fill, the chat
-// log's font and symbol, the list and confirm box arrows, and the on-screen keyboard's keys and
+// log's font and symbol, the list and confirm box arrows and the match menu's left arrow, and the on-screen keyboard's keys and
 // selector.
 #include <vector>
 
@@ -37,6 +37,7 @@ inline void write_box_images() {
   write_image("font/chat.bmp", 192, 96, chat);
   write_image("dialog/symbols/chat_notification.bmp", 8, 8, std::vector<unsigned char>(64, 4));
   write_image("dialog/arrow_right_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+  write_image("dialog/arrow_left_i.bmp", 8, 8, std::vector<unsigned char>(64, 4));
   write_image("dialog/arrow_right_o.bmp", 8, 8, std::vector<unsigned char>(64, 3));
   for (const char* key : {"font/end.bmp", "font/special.bmp"})
     write_image(key, 8, 8, std::vector<unsigned char>(64, 2));

@@ -739,41 +739,87 @@ class World:
         return wire.moves(OWN_MOVES, OWN_MOVE_POINTS) + wire.channels(STATIONS)
 
 
-# --match SECONDS: that long after the first passage report, a match of two rounds against a hedgehog, its start
-# carrying --match-special; after the client's second match-concluded (10,2) the level is ordered again with the
-# player where he stood.
+# --match SECONDS: that long after the first passage report, a match against a hedgehog, its start carrying
+# --match-special, that asks for the player's choice each round (--match-rounds of them); after the client's second
+# match-concluded (10,2) the level is ordered again with the player where he stood.
 HEDGEHOG_ID, HEDGEHOG_PRODUCT, HEDGEHOG_COLOURS = 5001, 106, (0, 13098, 31109, 45878)
+MATCH_OPTIONS = ((1, "FIGHT"), (3, "PASS"))
+MATCH_MOVES, MATCH_MOVE_RANGES = ("TACKLE", "GUARD"), (8, 1)
+USE_OPTION, USE_MOVE, USE_ITEM = 3, 4, 5
 
 
 class Match:
-    """The server's match: the start, both sides and the events of two rounds in one packet, then the wait for the
-    client's two (10,2), then the level again."""
+    """The server's match: the start, both sides, the options and moves and the first speech in one packet; each
+    choice the client sends (10,3), (10,4) or (10,5) is answered with its round's events, the opponent's turn and the
+    next round's options, or after the last round with the ending; then the wait for the client's two (10,2), then
+    the level again."""
 
-    def __init__(self, world, after, special):
-        self.world, self.after, self.special = world, after, special
+    def __init__(self, world, after, special, rounds=2):
+        self.world, self.after, self.special, self.rounds = world, after, special, rounds
         self.due, self.started, self.concluded, self.over = None, False, 0, False
+        self.round, self.next_id, self.choice = 1, 1, None
+
+    @staticmethod
+    def hero(sp, played):
+        return wire.fighter(OWN_ID, OWN_PRODUCT, "HERO", sp, 100, played, OWN_COLOURS)
+
+    @staticmethod
+    def hedgehog(sp):
+        return wire.fighter(HEDGEHOG_ID, HEDGEHOG_PRODUCT, "HEDGEHOG", sp, 50, 0, HEDGEHOG_COLOURS)
+
+    def state(self, played):
+        """A new event id with both sides' state under it; the hero's played flag as given."""
+        self.next_id += 1
+        return self.next_id, (wire.sides_update(self.next_id, 1, 1, self.hero(100, played)) +
+                              wire.sides_update(self.next_id, 2, 1, self.hedgehog(50)))
 
     def packet(self):
-        def hero(sp):
-            return wire.fighter(OWN_ID, OWN_PRODUCT, "HERO", sp, 100, 1, OWN_COLOURS)
-        hedgehog = wire.fighter(HEDGEHOG_ID, HEDGEHOG_PRODUCT, "HEDGEHOG", 50, 50, 0, HEDGEHOG_COLOURS)
-        return (wire.start_match(self.special) + wire.sides_update(1, 1, 1, hero(100)) +
-                wire.sides_update(1, 2, 1, hedgehog) + wire.sides_update(2, 1, 1, hero(80)) +
-                wire.match_event(1, 2, (), "A WILD ONE!") +
-                wire.match_event(2, 23, (2, 0), "TACKLE") + wire.match_event(2, 24, (1, 0, 0, 1, 0)) +
-                wire.match_event(2, 26, (1, 0, 1, 1, 20)) +
-                wire.match_event(3, 6) + wire.match_event(3, 41, (2, 0)) + wire.match_event(3, 42, (2, 0)) +
-                wire.match_event(3, 89, (1, 0, 1)) +
-                wire.match_event(4, 5, (), "YOU WON!") + wire.match_event(4, 9, (0, 0, 50)) + wire.match_event(4, 8))
+        return (wire.start_match(self.special) + wire.sides_update(1, 1, 1, self.hero(100, 0)) +
+                wire.sides_update(1, 2, 1, self.hedgehog(50)) + wire.options(MATCH_OPTIONS) +
+                wire.moves(MATCH_MOVES, ranges=MATCH_MOVE_RANGES) + wire.match_event(1, 2, (), "A WILD ONE!"))
+
+    def round_packet(self, number, values):
+        """The player's choice played, the opponent's turn, then the next round or the ending."""
+        played_id, played = self.state(1)
+        if number == USE_MOVE:
+            index = values[0][0] if values and values[0] else 0
+            name = MATCH_MOVES[index] if index < len(MATCH_MOVES) else "MOVE"
+            target = values[1][0] if len(values) > 1 and values[1] else 0
+            events = (wire.match_event(played_id, 23, (1, 0), name) +
+                      wire.match_event(played_id, 24, (2, target, 0, 1, 0)) +
+                      wire.match_event(played_id, 26, (2, target, 1, 1, 10)))
+        else:
+            events = wire.match_event(played_id, 15, (1, 0))
+        opponent = (wire.options(()) + wire.match_event(played_id, 23, (2, 0), "TACKLE") +
+                    wire.match_event(played_id, 24, (1, 0, 0, 1, 0)) + wire.match_event(played_id, 26, (1, 0, 1, 1, 20)))
+        self.round += 1
+        if self.round > self.rounds:
+            end = (wire.match_event(played_id, 5, (), "YOU WON!") + wire.match_event(played_id, 9, (0, 0, 50)) +
+                   wire.match_event(played_id, 8))
+            return played + events + opponent + end
+        next_id, state = self.state(0)
+        return (played + events + opponent + state + wire.options(MATCH_OPTIONS) +
+                wire.match_event(next_id, 6))
+
+    def round_due(self):
+        """The events that answer the choice the client sent, once."""
+        if self.choice is None:
+            return None
+        number, values = self.choice
+        self.choice = None
+        print(f"match choice {number} {b''.join(bytes(v) for v in values).hex(' ')}", flush=True)
+        return self.round_packet(number, values)
 
     def take(self, messages):
         """Arms the start after the first passage report and counts the client's match-concluded messages."""
         if self.due is None and self.world.passages:
             self.due = time.monotonic() + self.after
-        for group, number, _ in messages:
+        for group, number, values in messages:
             if (group, number) == (10, 2) and self.started:
                 self.concluded += 1
                 print(f"match concluded {self.concluded}", flush=True)
+            if group == 10 and number in (USE_OPTION, USE_MOVE, USE_ITEM) and self.started and self.round <= self.rounds:
+                self.choice = (number, values)
 
     def ready(self):
         return not self.started and self.due is not None and time.monotonic() >= self.due
@@ -1308,7 +1354,8 @@ def play_world(session, world, start):
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
     match_after = getattr(options, "match", None)
-    match = Match(world, match_after, getattr(options, "match_special", 0)) if match_after is not None else None
+    match = (Match(world, match_after, getattr(options, "match_special", 0), getattr(options, "match_rounds", 2))
+             if match_after is not None else None)
     hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
@@ -1365,6 +1412,8 @@ def play_world(session, world, start):
                 hostile_due = time.monotonic() + hostile_after
         elif match and match.ready():
             pending = match.send(session)
+        elif match and (round_events := match.round_due()):
+            pending = session.exchange(round_events)
         elif match and match.ended():
             pending = match.level_again()
         elif invite_due is not None and time.monotonic() >= invite_due:
@@ -1767,8 +1816,10 @@ def main(argv=None):
                         help="world: quick 18 offers the move three seconds after the world entry; (4,4) is answered "
                              "with six known moves in (4,3)")
     parser.add_argument("--match", type=float, metavar="SECONDS",
-                        help="world, traps: a match of two rounds that long after the first passage report")
+                        help="world, traps: a match that long after the first passage report")
     parser.add_argument("--match-special", type=int, default=0, metavar="N", help="the match start's special byte")
+    parser.add_argument("--match-rounds", type=int, default=2, metavar="N",
+                        help="the rounds of the match, each asking for the player's choice")
     parser.add_argument("--invite", choices=("trade",),
                         help="world: two seconds after the first world entry the lane's first walker invites the "
                              "player to trade (quick 10), and the trade is answered from the player's inventory")

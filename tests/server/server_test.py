@@ -751,7 +751,7 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
-    def test_match_follows_the_first_passage_report_and_the_level_comes_again_after_two_concluded(self):
+    def test_match_follows_the_first_passage_report_asks_each_round_and_the_level_comes_again(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True, match=0.3, match_special=1)
         client.until(wire.new_map(1), 6)
         client.position(160, 160)
@@ -762,14 +762,39 @@ class WorldScenarioTest(unittest.TestCase):
         match = client.until(wire.start_match(1), 3)
         self.assertGreaterEqual(time.monotonic() - reported, 0.25)
         colours = (1560, 39, 62400, 63999)
-        hero = wire.sides_update(1, 1, 1, wire.fighter(41, 190, "HERO", 100, 100, 1, colours))
-        self.assertTrue(match.startswith(wire.start_match(1) + hero), match.hex(" "))
-        for part in (wire.sides_update(2, 1, 1, wire.fighter(41, 190, "HERO", 80, 100, 1, colours)),
-                     wire.match_event(1, 2, (), "A WILD ONE!"), wire.match_event(2, 26, (1, 0, 1, 1, 20)),
-                     wire.match_event(3, 89, (1, 0, 1))):
-            self.assertIn(part, match)
-        self.assertTrue(match.endswith(wire.match_event(4, 5, (), "YOU WON!") + wire.match_event(4, 9, (0, 0, 50)) +
-                                       wire.match_event(4, 8)))
+
+        def hero(played):
+            return wire.fighter(41, 190, "HERO", 100, 100, played, colours)
+        hedgehog = wire.fighter(5001, 106, "HEDGEHOG", 50, 50, 0, (0, 13098, 31109, 45878))
+        offered = wire.options(((1, "FIGHT"), (3, "PASS")))
+        self.assertEqual(match, wire.start_match(1) + wire.sides_update(1, 1, 1, hero(0)) +
+                         wire.sides_update(1, 2, 1, hedgehog) + offered +
+                         wire.moves(("TACKLE", "GUARD"), ranges=(8, 1)) + wire.match_event(1, 2, (), "A WILD ONE!"))
+        client.none_within(wire.keyword(10, 3), 0.3)  # the round waits for the choice
+
+        # PASS: kind 15, the opponent's turn with no options and the hero played, then round two under a new id.
+        client.answer_next = wire.i32(7) + wire.keyword(10, 3) + wire.byte(1) + wire.byte(0)
+        client.packet()
+        first = client.until(wire.match_event(2, 15, (1, 0)), 3)
+        self.assertTrue(first.startswith(wire.sides_update(2, 1, 1, hero(1)) + wire.sides_update(2, 2, 1, hedgehog) +
+                                         wire.match_event(2, 15, (1, 0)) + wire.options(())), first.hex(" "))
+        self.assertIn(wire.match_event(2, 23, (2, 0), "TACKLE"), first)
+        self.assertTrue(first.endswith(wire.sides_update(3, 1, 1, hero(0)) + wire.sides_update(3, 2, 1, hedgehog) +
+                                       offered + wire.match_event(3, 6)), first.hex(" "))
+
+        # TACKLE on target 0: kind 23 with its name, 24 and 26 on the target, the opponent's turn, the ending.
+        client.answer_next = wire.i32(7) + wire.keyword(10, 4) + wire.byte(0) + wire.byte(0)
+        client.packet()
+        second = client.until(wire.match_event(4, 23, (1, 0), "TACKLE"), 3)
+        for part in (wire.match_event(4, 23, (1, 0), "TACKLE") + wire.match_event(4, 24, (2, 0, 0, 1, 0)) +
+                     wire.match_event(4, 26, (2, 0, 1, 1, 10)), wire.match_event(4, 23, (2, 0), "TACKLE")):
+            self.assertIn(part, second)
+        self.assertTrue(second.endswith(wire.match_event(4, 5, (), "YOU WON!") + wire.match_event(4, 9, (0, 0, 50)) +
+                                        wire.match_event(4, 8)), second.hex(" "))
+        client.answer_next = wire.i32(7) + wire.keyword(10, 3) + wire.byte(1) + wire.byte(0)
+        client.packet()
+        client.none_within(wire.keyword(10, 3), 0.3)  # a choice after the last round asks for nothing
+
         client.answer_next = wire.i32(7) + wire.keyword(10, 2)
         client.packet()
         client.none_within(wire.keyword(11, 1), 0.3)  # one concluded is not the end

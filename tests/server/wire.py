@@ -190,12 +190,24 @@ def recycle_reward(gold, blue):
     return keyword(8, 7) + byte(gold) + field([0, blue & 0xFF])
 
 
-def moves(names, points=None):
+def moves(names, points=None, ranges=None):
     """(4,3) the player's moves: a one-byte count, then per move its id, name, summary, type letter, most and left
-    points, range and priority. points: each move's left points out of 10 (all 10 without it)."""
+    points, range and priority. points: each move's left points out of 10 (all 10 without it); ranges: each move's
+    targeting range (8, one of the other side, without it)."""
     out = keyword(4, 3) + byte(len(names))
-    for k, (name, left) in enumerate(zip(names, points or [10] * len(names))):
-        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(left) + byte(8) + byte(0)
+    for k, name in enumerate(names):
+        left = points[k] if points else 10
+        reach = ranges[k] if ranges else 8
+        out += byte(k + 1) + text(name) + text("") + byte(ord("N")) + byte(10) + byte(left) + byte(reach) + byte(0)
+    return out
+
+
+def options(entries):
+    """(4,9) the fighter's options: a one-byte count, then per option its id, type, name, summary and priority.
+    entries: (id, name) pairs."""
+    out = keyword(4, 9) + byte(len(entries))
+    for option_id, name in entries:
+        out += byte(option_id) + byte(0) + text(name) + text("") + byte(0)
     return out
 
 

@@ -91,6 +91,11 @@ class WireTest(unittest.TestCase):
             self.assertEqual(wire.moves(["EMBER"], points).hex(" "),
                              "03 04 03 00 01 01 01 01 06 45 4d 42 45 52 00 01 00 01 4e 01 0a 01 " + left +
                              " 01 08 01 00")
+        self.assertEqual(wire.moves(["GUARD"], ranges=[1]).hex(" "),
+                         "03 04 03 00 01 01 01 01 06 47 55 41 52 44 00 01 00 01 4e 01 0a 01 0a 01 01 01 00")
+        self.assertEqual(wire.options([(3, "PASS")]).hex(" "),
+                         "03 04 09 00 01 01 01 03 01 00 05 50 41 53 53 00 01 00 01 00")
+        self.assertEqual(wire.options([]).hex(" "), "03 04 09 00 01 00")
         self.assertEqual(wire.channels([(180, 10), (190, -1)]).hex(" "),
                          "03 04 10 00 01 02 03 01 b4 0a 03 02 be ff")
     def test_match_builders(self):

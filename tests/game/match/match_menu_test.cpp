@@ -1,0 +1,581 @@
+// The match menu in a running match, through the frame loop and the hub: the options, moves and
+// items lists from the server's (4,9), (4,3) and (4,2), the choices and the bytes they send, the
+// targeting and its picture events, and the ally box read back from the picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+#include "gui/menus/match_menu.h"
+#include "tests/game/match/match_scene.h"
+
+namespace {
+
+using namespace match_kit;
+using pixel_kit::rgb;
+
+const rgb black = {0, 0, 0};
+
+struct option {
+  int id;
+  std::string name;
+};
+struct move_slot {
+  int id;
+  std::string name;
+  int range = 8;
+};
+
+std::string options_message(const std::vector<option>& options) {
+  std::string s = keyword(4, 9) + byte(static_cast<int>(options.size()));
+  for (const option& o : options) s += byte(o.id) + byte(0) + text(o.name) + text("") + byte(0);
+  return s;
+}
+
+std::string moves_message(const std::vector<move_slot>& moves) {
+  std::string s = keyword(4, 3) + byte(static_cast<int>(moves.size()));
+  for (const move_slot& m : moves)
+    s += byte(m.id) + text(m.name) + text("") + byte('P') + byte(10) + byte(7) + byte(m.range) + byte(0);
+  return s;
+}
+
+std::string items_message(int count) {
+  std::string s = keyword(4, 2) + byte(count);
+  for (int i = 0; i < count; ++i)
+    s += i32(700 + i) + i32(i + 1) + text("ITEM" + std::to_string(i)) + text("") + i32(0) + i32(0) +
+         field(std::string(5, '\0'));
+  return s;
+}
+
+std::string choice(int number, int first, int second) {
+  return hex("03 0A 0" + std::to_string(number) + " 00") + byte(first) + byte(second);
+}
+
+const std::vector<option> five_options = {{1, "FIGHT"}, {2, "ITEM"}, {3, "PASS"}, {4, "RUN"}, {5, "AIM"}};
+const std::vector<move_slot> four_moves = {{1, "TACKLE", 8}, {2, "GUARD", 1}, {3, "SHOUT", 8}, {4, "HEAL", 4}};
+const std::vector<fighter> three_others = {{5001, hedgehog, "A"}, {5002, hedgehog, "B", 0x02}, {5003, hedgehog, "C"}};
+
+class MatchMenu : public match_kit::scene {
+ protected:
+  match_menu* menu = nullptr;
+  const rgb ground = {10, 20, 30};
+
+  void SetUp() override {
+    scene::SetUp();
+    for (const char* arrow : {"dialog/arrow_left_i.bmp", "dialog/arrow_right_i.bmp"})
+      pixel_kit::write_image(arrow, 8, 8, std::vector<unsigned char>(64, 4));
+    pixel_kit::write_image("font/tiny.bmp", 64, 32, std::vector<unsigned char>(64 * 32, 4));
+    __FONT_COMPRESSED();
+    // The light frame tells its columns apart: the left edge's 2, the inside's 1, the right edge's 3.
+    std::vector<unsigned char> light(24 * 24);
+    for (int i = 0; i < 24 * 24; ++i) light[i] = i % 24 < 4 ? 2 : i % 24 >= 20 ? 3 : 1;
+    pixel_kit::write_image("dialog/dialog_light.bmp", 24, 24, light);
+    create_gui();
+    menu = &gui->_battle_dialog;
+    forget_lists();
+    give_entity();
+  }
+  void TearDown() override {
+    destroy_gui();
+    scene::TearDown();
+  }
+
+  // The moves and items of earlier tests stay in the settings record.
+  static void forget_lists() {
+    for (move& m : cache._data._client_moves) m = move();
+    cache._data._buffer_items.clear();
+  }
+
+  // Another turn from nothing: no match data, nothing sent or locked, the menu closed.
+  void fresh_turn() {
+    menu->clear();
+    forget_lists();
+    cache._match = match_data();
+    cache._data._option.clear();
+    outgoing_packet().clear();
+    events.clear();
+    match->_timeout_timer = 0;
+    match->_mask = 0;
+  }
+
+  // The player's turn with the options, the moves and the items the server sent.
+  void players_turn(const std::vector<fighter>& others, const std::vector<option>& options = five_options,
+                    int items = 2) {
+    running_match({{own_usci, hero, "Hero"}}, others);
+    deliver(options_message(options) + moves_message(four_moves) + items_message(items));
+    match->sync_icons();
+    frame();
+  }
+
+  // The keys of one frame through the match's input alone, so that what it queued can be read
+  // before the event player plays it; then the rest of the frame.
+  std::vector<std::string> input_then_frame(std::initializer_list<SDL_Scancode> keys) {
+    tick();
+    for (SDL_Scancode k : keys) press(k);
+    ::input();
+    for (SDL_Scancode k : keys) release(k);
+    std::vector<std::string> queued_now = queued();
+    ::update(1);
+    ::draw();
+    return queued_now;
+  }
+
+  static std::string sent_bytes() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
+
+  // The rows a list shows, read from the picture: the lines 8 apart from its top, 16 in.
+  std::vector<std::string> rows_of(const dialog_matrix& list) {
+    std::vector<std::string> rows;
+    const __nvn_rect<int> r = list.get_rect();
+    for (int i = 0; i < list._rows_size; ++i) rows.push_back(line_at(r._x + 16, r._y + 8 + 8 * i));
+    return rows;
+  }
+
+  // The menu alone on a plain ground.
+  void draw_menu() {
+    fill_picture(ground);
+    menu->draw(0, 0);
+  }
+  void draw_ally_box() {
+    fill_picture(ground);
+    menu->draw_ally_dialog(0, 0);
+  }
+  static std::vector<rgb> picture() {
+    std::vector<rgb> pixels;
+    for (int y = 0; y < 144; ++y)
+      for (int x = 0; x < 160; ++x) pixels.push_back(at(x, y));
+    return pixels;
+  }
+  // A frame's edge: the first row from the top, in column x, that is not the ground.
+  int top_at(int x) {
+    for (int y = 0; y < 144; ++y)
+      if (!(at(x, y) == ground)) return y;
+    return 144;
+  }
+};
+
+// --- Lists ---------------------------------------------------------------------------------------
+
+TEST_F(MatchMenu, TheMovesListShowsItsSlotsUpToTheFirstUnnamedFromTheFifth) {
+  struct list_case {
+    const char* name;
+    std::vector<move_slot> slots;
+    std::vector<std::string> rows;
+  };
+  const list_case cases[] = {
+      {"six moves, the seventh slot empty",
+       {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "E"}, {6, "F"}, {0, ""}},
+       {"A", "B", "C", "D", "E", "F"}},
+      {"seven moves", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "E"}, {6, "F"}, {7, "G"}},
+       {"A", "B", "C", "D", "E", "F", "G"}},
+      {"a fifth slot named --", {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {0, "--"}, {6, "F"}, {0, ""}},
+       {"A", "B", "C", "D"}},
+      {"a third slot named --", {{1, "A"}, {2, "B"}, {0, "--"}, {4, "D"}, {5, "E"}, {6, "F"}, {0, ""}},
+       {"A", "B", "--", "D", "E", "F"}},
+      {"an empty name", {{1, "A"}, {2, ""}, {3, "C"}, {4, "D"}, {0, ""}, {0, ""}, {0, ""}}, {"A", "--", "C", "D"}},
+      {"a nine-letter name", {{1, "ABCDEFGHI"}, {2, "B"}, {3, "C"}, {4, "D"}, {0, ""}, {0, ""}, {0, ""}},
+       {"ABCDEFG", "B", "C", "D"}},
+  };
+  for (const list_case& c : cases) {
+    deliver(moves_message(c.slots));
+    menu->open_move_dialog();
+    draw_menu();
+    ASSERT_TRUE(menu->_moves_dialog) << c.name;
+    EXPECT_EQ(rows_of(*menu->_moves_dialog), c.rows) << c.name;
+    const int rows = static_cast<int>(c.rows.size());
+    EXPECT_EQ(top_at(81), 136 - (8 * rows + 16)) << c.name << ": the list stands on y 136";
+    EXPECT_TRUE(at(81, 136) == ground) << c.name;
+    menu->clear();
+  }
+}
+
+TEST_F(MatchMenu, TheItemsListShowsFourAtMostAndBackAloneWithoutItems) {
+  struct items_case {
+    int items;
+    std::vector<std::string> rows;
+    int height;
+  };
+  const items_case cases[] = {
+      {5, {"ITEM0", "ITEM1", "ITEM2", "ITEM3"}, 48},
+      {4, {"ITEM0", "ITEM1", "ITEM2", "ITEM3"}, 48},
+      {3, {"ITEM0", "ITEM1", "ITEM2"}, 48},  // three rows or fewer take 8 more
+      {1, {"ITEM0"}, 32},
+      {0, {"BACK"}, 32},
+  };
+  for (const items_case& c : cases) {
+    deliver(items_message(c.items));
+    menu->open_item_dialog();
+    draw_menu();
+    ASSERT_TRUE(menu->_items_dialog) << c.items;
+    EXPECT_EQ(rows_of(*menu->_items_dialog), c.rows) << c.items;
+    EXPECT_EQ(top_at(81), 136 - c.height) << c.items;
+    menu->clear();
+  }
+}
+
+TEST_F(MatchMenu, TheOptionsListStandsOnThePicturesLowerEdgeAtX80) {
+  for (int n : {1, 2, 5}) {
+    deliver(options_message(std::vector<option>(five_options.begin(), five_options.begin() + n)));
+    menu->open_option_dialog();
+    draw_menu();
+    EXPECT_EQ(top_at(81), 144 - (8 * n + 16)) << n;
+    EXPECT_TRUE(at(79, 143) == ground && !(at(80, 143) == ground)) << n << ": the frame starts at x 80";
+    EXPECT_TRUE(!(at(159, 143) == ground)) << n;
+    EXPECT_EQ(rows_of(*menu->_options_dialog)[0], "FIGHT");
+    menu->clear();
+  }
+}
+
+// --- Choices and the bytes sent --------------------------------------------------------------------
+
+TEST_F(MatchMenu, EachOptionDoesWhatItsIdSaysAndOnlyASentChoiceLocksTheMatch) {
+  struct choice_case {
+    const char* name;
+    std::vector<std::vector<SDL_Scancode>> keys;
+    std::string sent;
+    bool moves, items, targeting;
+  };
+  const choice_case cases[] = {
+      {"3 sends at once", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, choice(3, 2, 0), false, false, false},
+      {"4 sends at once", {{SDL_SCANCODE_UP}, {SDL_SCANCODE_UP}, {SDL_SCANCODE_X}}, choice(3, 3, 0), false, false, false},
+      {"1 opens the moves", {{SDL_SCANCODE_X}}, "", true, false, false},
+      {"Z on the moves returns to the options", {{SDL_SCANCODE_X}, {SDL_SCANCODE_Z}}, "", false, false, false},
+      {"2 opens the items", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, "", false, true, false},
+      {"X on an item sends it", {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
+       choice(5, 1, 0), false, false, false},
+      {"Z does not close the options", {{SDL_SCANCODE_Z}}, "", false, false, false},
+      {"5 aims at the other side", {{SDL_SCANCODE_UP}, {SDL_SCANCODE_X}}, "", false, false, true},
+  };
+  for (const choice_case& c : cases) {
+    fresh_turn();
+    players_turn(three_others);
+    ASSERT_TRUE(menu->_options_dialog) << c.name;
+    for (const std::vector<SDL_Scancode>& k : c.keys) {
+      tick();
+      for (SDL_Scancode key : k) press(key);
+      ::input();
+      for (SDL_Scancode key : k) release(key);
+      ::update(1);
+      ::draw();
+    }
+    EXPECT_EQ(sent_bytes(), c.sent) << c.name;
+    const bool sent = !c.sent.empty();
+    EXPECT_EQ(match->_timeout_timer, sent ? _match_::commit_lock - 1 : 0) << c.name;
+    EXPECT_EQ(get_boxer(own_usci)->_match._played, sent ? 1 : 0) << c.name;
+    EXPECT_EQ((match->_mask & _match_::pending_dialog) != 0, sent) << c.name;
+    EXPECT_EQ(menu->_options_dialog != nullptr, !sent) << c.name;
+    EXPECT_EQ(menu->_moves_dialog != nullptr, c.moves) << c.name;
+    EXPECT_EQ(menu->_items_dialog != nullptr, c.items) << c.name;
+    EXPECT_EQ(menu->targeting(), c.targeting) << c.name;
+    if (sent) {
+      EXPECT_EQ(menu->_ally_target, 0) << c.name;
+      EXPECT_TRUE(at(40, 120) == drawing::colour_of(31145)) << c.name << ": the speech box's empty frame shows";
+    }
+  }
+}
+
+TEST_F(MatchMenu, TheMenuReopensAfterTheLockOrOnceASpeechIsReadToItsEnd) {
+  players_turn(three_others);
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_X});
+  ASSERT_EQ(sent_bytes(), choice(3, 2, 0));
+  // The server's next round: the player's fighter has not played.
+  get_boxer(own_usci)->_match._played = 0;
+  frames(_match_::commit_lock - 2);
+  EXPECT_FALSE(menu->_options_dialog) << "the lock still runs";
+  frame();
+  EXPECT_TRUE(menu->_options_dialog) << "the lock has run out";
+
+  fresh_turn();
+  players_turn(three_others);
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  ASSERT_EQ(sent_bytes(), choice(3, 3, 0));
+  get_boxer(own_usci)->_match._played = 0;
+  deliver(event(1, 2, {}, "HI"));
+  for (int i = 0; i < 300 && match_events_left() + events.size() > 0; ++i) frame({SDL_SCANCODE_X});
+  for (int i = 0; i < 300 && box().running(); ++i) frame({SDL_SCANCODE_X});
+  EXPECT_EQ(match->_timeout_timer, 0);
+  EXPECT_TRUE(menu->_options_dialog) << "the speech read to its end lifted the lock";
+}
+
+TEST_F(MatchMenu, TheMenuWaitsForThePlayersTurnAndTheOptions) {
+  running_match({{42, hero, "Other"}, {own_usci, hero, "Hero"}}, three_others);
+  deliver(options_message(five_options));
+  frames(3);
+  EXPECT_FALSE(menu->_options_dialog) << "another fighter of the team chooses first";
+  fresh_turn();
+  running_match({{own_usci, hero, "Hero"}}, three_others);
+  frames(3);
+  EXPECT_FALSE(menu->_options_dialog) << "no options yet";
+  deliver(options_message(five_options));
+  frame();
+  EXPECT_TRUE(menu->_options_dialog);
+}
+
+// --- Targeting -------------------------------------------------------------------------------------
+
+TEST_F(MatchMenu, TheOtherSideIsTargetedPastTheUntargetableAndTheMarksFollow) {
+  players_turn(three_others);
+  frame({SDL_SCANCODE_X});  // FIGHT opens the moves
+  ASSERT_TRUE(menu->_moves_dialog);
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_DOWN});
+  // SHOUT (range 8): the icons of the fighters without bit 2 are reset, then the target blinks.
+  EXPECT_EQ(input_then_frame({SDL_SCANCODE_X}),
+            (std::vector<std::string>{"picture 12", "picture 12 [2]", "picture 11"}));
+  EXPECT_TRUE(menu->targeting());
+  EXPECT_EQ(menu->_target_pos, 0);
+  EXPECT_EQ(input_then_frame({SDL_SCANCODE_RIGHT}),
+            (std::vector<std::string>{"picture 12", "picture 12 [2]", "picture 11 [2]"}));
+  EXPECT_EQ(menu->_target_pos, 2) << "the middle fighter carries bit 2";
+  input_then_frame({SDL_SCANCODE_LEFT});
+  EXPECT_EQ(menu->_target_pos, 0);
+  input_then_frame({SDL_SCANCODE_LEFT});
+  EXPECT_EQ(menu->_target_pos, 2) << "left from 0 wraps to the last and skips down past the middle";
+  // Only the ally box shows while the target is chosen: the moves list's place is empty.
+  EXPECT_TRUE(at(120, 130) == black);
+  EXPECT_EQ(sent_bytes(), "");
+  input_then_frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent_bytes(), choice(4, 2, 2));
+  EXPECT_FALSE(menu->targeting());
+  EXPECT_EQ(match->_timeout_timer, _match_::commit_lock - 1);
+}
+
+TEST_F(MatchMenu, ZWhileTargetingReturnsToTheListAndTakesEveryMarkAway) {
+  players_turn(three_others);
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_DOWN});
+  // GUARD (range 1) marks every occupied slot and every ally edge.
+  EXPECT_EQ(input_then_frame({SDL_SCANCODE_X}),
+            (std::vector<std::string>{"picture 12", "picture 12 [2]", "picture 11", "picture 11 [1]",
+                                      "picture 11 [2]"}));
+  EXPECT_EQ(menu->_v_ally_edge[0]._colors, ally_edge::disabled);
+  EXPECT_EQ(input_then_frame({SDL_SCANCODE_Z}), (std::vector<std::string>{"picture 12", "picture 12 [2]"}));
+  EXPECT_FALSE(menu->targeting());
+  EXPECT_TRUE(menu->_moves_dialog) << "the moves list is open again";
+  for (const ally_edge& e : menu->_v_ally_edge) EXPECT_EQ(e._colors, cache._dialog_color);
+  EXPECT_EQ(sent_bytes(), "");
+}
+
+TEST_F(MatchMenu, TheSkipEndsAndRangesWithoutATargetStayAtZero) {
+  struct range_case {
+    const char* name;
+    int range;
+    std::vector<fighter> others;
+    int after_right;
+  };
+  const range_case cases[] = {
+      {"every fighter untargetable", 8, {{5001, hedgehog, "A", 2}, {5002, hedgehog, "B", 2}}, 1},
+      {"range 0", 0, three_others, 0},
+      {"range 3", 3, three_others, 0},
+      {"range 8 of one fighter", 8, {{5001, hedgehog, "A"}}, 0},
+  };
+  for (const range_case& c : cases) {
+    fresh_turn();
+    players_turn(c.others);
+    deliver(moves_message({{1, "ODD", c.range}}));
+    frame({SDL_SCANCODE_X});
+    frame({SDL_SCANCODE_X});
+    ASSERT_TRUE(menu->targeting()) << c.name;
+    EXPECT_EQ(menu->_target_pos, 0) << c.name;
+    frame({SDL_SCANCODE_RIGHT});
+    EXPECT_EQ(menu->_target_pos, c.after_right) << c.name;
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent_bytes(), choice(4, 0, c.after_right)) << c.name;
+  }
+}
+
+TEST_F(MatchMenu, AllyTargetingMovesTheBoxWithTheTarget) {
+  running_match({{own_usci, hero, "Hero"}, {7, hero, "Bob"}, {8, hero, "Cyd", 0x02}, {9, hero, "Dee"}}, three_others);
+  deliver(options_message(five_options) + moves_message(four_moves) + items_message(0));
+  frame();
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_UP});  // HEAL, slot 3: range 4
+  frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(menu->targeting());
+  frame({SDL_SCANCODE_RIGHT});
+  EXPECT_EQ(menu->_target_pos, 1);
+  EXPECT_EQ(line_at(4 + 8, 104), "BOB") << "the box stands on the second ally";
+  frame({SDL_SCANCODE_RIGHT});
+  EXPECT_EQ(menu->_target_pos, 3) << "the third carries bit 2";
+  EXPECT_EQ(line_at(12 + 8, 104), "DEE");
+  EXPECT_EQ(menu->_v_ally_edge[3]._colors, ally_edge::disabled);
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent_bytes(), choice(4, 3, 3));
+  EXPECT_EQ(menu->_ally_target, 0) << "the box returns to the first ally";
+}
+
+// A match that ends while the player targets leaves nothing chosen for the next: its first X would
+// otherwise send the old choice.
+TEST_F(MatchMenu, AMatchEndedWhileTargetingLeavesNoChoiceBehind) {
+  players_turn(three_others);
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(menu->targeting());
+  match->clear();
+  EXPECT_FALSE(menu->targeting());
+  EXPECT_FALSE(menu->_options_dialog);
+  outgoing_packet().clear();
+  events.clear();
+  running_match({{own_usci, hero, "Hero", 0, 1}}, three_others);
+  tick();
+  press(SDL_SCANCODE_X);
+  match->input();
+  release(SDL_SCANCODE_X);
+  EXPECT_EQ(sent_bytes(), "");
+}
+
+// The options come again while the player targets: the choice keeps its own copy, and an option
+// entry that no longer names an option sends nothing.
+TEST_F(MatchMenu, ListsReplacedUnderTheMenuAreNeverReadPastTheirEnd) {
+  players_turn(three_others);
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(menu->targeting());
+  deliver(options_message({}));
+  frame({SDL_SCANCODE_RIGHT});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent_bytes(), choice(3, 4, 2));
+
+  fresh_turn();
+  players_turn(three_others);
+  deliver(options_message({{1, "FIGHT"}}));
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  EXPECT_FALSE(menu->targeting()) << "the fifth option is gone";
+  EXPECT_EQ(sent_bytes(), "");
+  // Sizes beyond the lists: the box and the targeting still read only what is there.
+  menu->_ally_size = 4;
+  menu->_other_size = 5;
+  menu->set_ally_dialog(3);
+  frame({SDL_SCANCODE_LEFT});
+  frame({SDL_SCANCODE_LEFT});
+  EXPECT_EQ(menu->_ally_target, 1);
+  EXPECT_EQ(line_at(8, 104), "HERO") << "the one ally's texts stay where they were laid out";
+}
+
+// Option ids outside 1 to 5 make entries that do nothing; 249 + 8 is not an arrow's answer.
+TEST_F(MatchMenu, OptionIdsOutsideOneToFiveDoNothing) {
+  for (int id : {0, 6, 105, 102, 249, 255}) {
+    fresh_turn();
+    players_turn(three_others, {{id, "ODD"}, {3, "PASS"}});
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent_bytes(), "") << id;
+    EXPECT_TRUE(menu->_options_dialog && !menu->_moves_dialog && !menu->_items_dialog && !menu->targeting()) << id;
+    EXPECT_EQ(menu->_options_dialog->get_cursor_pos(), 0) << id;
+  }
+}
+
+// --- The ally box ----------------------------------------------------------------------------------
+
+boxer_profile ally(const char* name, int sp, int max_sp, bool played = false) {
+  boxer_profile b;
+  std::snprintf(b._name, sizeof b._name, "%s", name);
+  b._status._sp = static_cast<unsigned char>(sp);
+  b._max_sp = max_sp;
+  b._match._played = played;
+  return b;
+}
+
+TEST_F(MatchMenu, TheAllyBoxShowsTheNameAndTheStatsRightAligned) {
+  struct stats_case {
+    int sp, max_sp;
+    const char* name;
+    std::string shown_name, hp, max;
+  };
+  const stats_case cases[] = {
+      {7, 50, "ab", "AB", "HP  7/", "   50"},
+      {42, 120, "Hedgehog", "HEDGEH", "HP 42/", "  120"},
+      {100, 100, "HERO", "HERO", "HP100/", "  100"},
+  };
+  for (const stats_case& c : cases) {
+    cache._match._allys = {ally(c.name, c.sp, c.max_sp)};
+    menu->_ally_size = 1;
+    menu->set_ally_dialog(0);
+    draw_ally_box();
+    EXPECT_EQ(line_at(8, 104), c.shown_name) << c.name;
+    EXPECT_EQ(line_at(8, 120), c.hp) << c.name;
+    EXPECT_EQ(line_at(8, 128), c.max) << c.name;
+  }
+}
+
+TEST_F(MatchMenu, ThreeAlliesWithTheSecondChosenLayOutEdgesAndNumerals) {
+  cache._match._allys = {ally("ANN", 1, 1), ally("BOB", 2, 2), ally("CYD", 3, 3, true)};
+  menu->_ally_size = 3;
+  menu->set_ally_dialog(1);
+  menu->_ally_num_flicker = false;
+  draw_ally_box();
+  const rgb silver1 = drawing::colour_of(31145), silver2 = drawing::colour_of(50752), blue = drawing::colour_of(32758);
+  EXPECT_EQ(line_at(12, 104), "BOB");
+  EXPECT_TRUE(at(4, 120) == silver1 && at(8, 120) == black) << "the box starts at x 4";
+  EXPECT_TRUE(at(67, 120) == silver2) << "and ends at x 67";
+  EXPECT_TRUE(at(0, 120) == silver1 && at(3, 120) == silver1) << "the first edge faces left at x 0";
+  EXPECT_TRUE(at(68, 120) == blue && at(71, 120) == blue) << "the third faces right at x 68, blue: it has played";
+  EXPECT_TRUE(at(72, 120) == ground);
+  EXPECT_TRUE(at(13, 98) == drawing::colour_of(12) && at(21, 98) == drawing::colour_of(10) &&
+              at(29, 98) == drawing::colour_of(11))
+      << "P1 to P3 at x 12, 20 and 28";
+  EXPECT_TRUE(at(43, 98) == drawing::colour_of(63999) && at(44, 98) == black) << "the strip is 40 wide";
+  EXPECT_TRUE(at(5, 96) == drawing::colour_of(63999) && at(5, 95) == drawing::colour_of(63999))
+      << "the left arrow at x 4, y 95";
+  EXPECT_TRUE(at(36, 95) == drawing::colour_of(63999) && at(44, 95) == ground) << "the right arrow at x 36";
+
+  menu->_ally_num_flicker = true;
+  draw_ally_box();
+  EXPECT_TRUE(at(21, 98) == drawing::colour_of(63999)) << "the chosen numeral is hidden";
+  EXPECT_TRUE(at(13, 98) == drawing::colour_of(12));
+}
+
+TEST_F(MatchMenu, TheChosenNumeralFlipsEveryFourthFrame) {
+  int flips = 0;
+  bool last = menu->_ally_num_flicker;
+  for (int i = 0; i < 16; ++i) {
+    tick();
+    menu->update(1);
+    flips += menu->_ally_num_flicker != last;
+    last = menu->_ally_num_flicker;
+  }
+  EXPECT_EQ(flips, 4);
+}
+
+TEST_F(MatchMenu, ATeamOfOneShowsNoStripEdgesNumeralsOrArrowsAndFiveLayOutFour) {
+  cache._match._allys = {ally("SOLO", 9, 9)};
+  menu->_ally_size = 1;
+  menu->set_ally_dialog(0);
+  menu->_ally_num_flicker = false;
+  draw_ally_box();
+  EXPECT_EQ(line_at(8, 104), "SOLO");
+  EXPECT_TRUE(at(9, 98) == black) << "no strip or numeral over the box's top";
+  EXPECT_TRUE(at(1, 95) == ground && at(17, 95) == ground) << "no arrows";
+  EXPECT_TRUE(at(64, 120) == ground) << "no edge";
+
+  cache._match._allys = {ally("A", 1, 1), ally("B", 1, 1), ally("C", 1, 1), ally("D", 1, 1), ally("E", 1, 1)};
+  menu->_ally_size = 5;
+  menu->set_ally_dialog(0);
+  draw_ally_box();
+  EXPECT_TRUE(at(33, 98) == drawing::colour_of(12)) << "P4 at x 32";
+  EXPECT_TRUE(at(41, 98) == drawing::colour_of(63999)) << "no P5";
+  EXPECT_TRUE(at(47, 98) == drawing::colour_of(63999) && at(48, 98) == black) << "the strip ends after six cells";
+  EXPECT_TRUE(at(72, 120) == drawing::colour_of(50752) && at(76, 120) == ground) << "three edges, up to x 75";
+  EXPECT_TRUE(at(41, 95) == drawing::colour_of(63999) && at(49, 95) == ground) << "the right arrow after four numerals";
+}
+
+TEST_F(MatchMenu, RefusedPositionsChangeNothing) {
+  cache._match._allys = {ally("ANN", 1, 1), ally("BOB", 2, 2)};
+  menu->_ally_size = 2;
+  menu->set_ally_dialog(1);
+  draw_ally_box();
+  const std::vector<rgb> before = picture();
+  for (int refused : {4, -1, 99}) {
+    menu->set_ally_dialog(refused);
+    menu->fill_ally_dialog(4, 96, refused + 2);
+  }
+  draw_ally_box();
+  EXPECT_TRUE(picture() == before);
+  EXPECT_EQ(menu->_ally_target, 1);
+}
+
+}  // namespace
