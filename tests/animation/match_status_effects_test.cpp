@@ -206,7 +206,7 @@ TEST_F(MatchStatusEffects, StaminaSparklesRiseFromSeededPlaces) {
   marker();
   const std::vector<frame_report> frames = played();
   EXPECT_EQ(slot(frames[opening + 8], 0)->level, 11);
-  EXPECT_EQ(sound_frame(frames, {2, 41}), opening + 25 + 24 + 1);  // the last sparkle's last frame passed
+  EXPECT_EQ(sound_frame(frames, {2, 41}), opening + 25 + 24);  // in the frame the last sparkle runs out
 }
 
 TEST_F(MatchStatusEffects, FlamesAndPicturesOnThePortrait) {

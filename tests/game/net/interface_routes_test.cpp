@@ -169,9 +169,11 @@ TEST_F(InterfaceRoutes, InvitationsOpenThePlayerMenuWithoutAskingForContacts) {
 }
 
 TEST_F(InterfaceRoutes, TheLearnMoveMenuIsBuiltForTheServerAndTheEventPlayer) {
+  _gui_::builders.reward = nullptr;
   testing::internal::CaptureStdout();
   receive(keyword(14, 2, 18) + text("FIREBALL") + marker(1));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);  // not registered yet
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t(start_learn_move_menu) nothing is registered"),
+            std::string::npos);
 
   _gui_::builders.reward = [](const char* move) {
     note(std::string("learn ") + move);
