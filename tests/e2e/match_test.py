@@ -95,13 +95,12 @@ def sent(server_run, message):
 
 
 def menu_shown(rows):
-    """The options list of two stands at (80, 112, 80, 32) and the ally box at x 0 to 63: between them, and above the
-    list, the picture is black where the speech box would be."""
-    gap = sum(lit(rows[y][x]) for y in range(100, 144) for x in range(66, 78))
-    above = sum(lit(rows[y][x]) for y in range(98, 110) for x in range(84, 156))
-    listed = sum(lit(rows[y][x]) for y in range(114, 142) for x in range(82, 158))
-    ally_box = sum(lit(rows[y][x]) for y in range(98, 142) for x in range(2, 62))
-    return gap == 0 and above == 0 and listed > 100 and ally_box > 100
+    """The options list of two stands at (80, 112, 80, 32) and the ally box at x 0 to 63, both with white text, over
+    the background where the speech box would be: its white top line is gone."""
+    speech_frame = all(white(rows[96][x]) for x in range(8, 152))
+    listed = sum(white(rows[y][x]) for y in range(114, 142) for x in range(84, 156))
+    ally_box = sum(white(rows[y][x]) for y in range(100, 142) for x in range(4, 60))
+    return not speech_frame and listed > 30 and ally_box > 30
 
 
 def tap(x, window, key):
