@@ -741,7 +741,28 @@ class World:
 
 # --match SECONDS: that long after the first passage report, a match against a hedgehog, its start carrying
 # --match-special, that asks for the player's choice each round (--match-rounds of them); after the client's second
-# match-concluded (10,2) the level is ordered again with the player where he stood.
+# match-concluded (10,2) the level is ordered again with the player where he stood. --match-moves adds a move
+# animation (kind 24) per entry to the opening, after its speech, so any list of moves can be watched.
+def match_moves(text):
+    """--match-moves: comma-separated move ids (0-255), ranges A-B, or ID:SIDE:POS; (id, side, position) triples."""
+    moves = []
+    try:
+        for entry in text.split(","):
+            if ":" in entry:
+                move, side, pos = (int(v) for v in entry.split(":"))
+                moves.append((move, side, pos))
+            elif "-" in entry:
+                first, last = (int(v) for v in entry.split("-"))
+                moves.extend((move, 2, 0) for move in range(first, last + 1))
+            else:
+                moves.append((int(entry), 2, 0))
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not a move list: {text!r}")
+    if not moves or any(not 0 <= v <= 255 for entry in moves for v in entry):
+        raise argparse.ArgumentTypeError(f"not a move list: {text!r}")
+    return tuple(moves)
+
+
 HEDGEHOG_ID, HEDGEHOG_PRODUCT, HEDGEHOG_COLOURS = 5001, 106, (0, 13098, 31109, 45878)
 MATCH_OPTIONS = ((1, "FIGHT"), (3, "PASS"))
 MATCH_MOVES, MATCH_MOVE_RANGES = ("TACKLE", "GUARD"), (8, 1)
@@ -754,8 +775,8 @@ class Match:
     next round's options, or after the last round with the ending; then the wait for the client's two (10,2), then
     the level again."""
 
-    def __init__(self, world, after, special, rounds=2):
-        self.world, self.after, self.special, self.rounds = world, after, special, rounds
+    def __init__(self, world, after, special, rounds=2, moves=()):
+        self.world, self.after, self.special, self.rounds, self.moves = world, after, special, rounds, moves
         self.due, self.started, self.concluded, self.over = None, False, 0, False
         self.round, self.next_id, self.choice = 1, 1, None
 
@@ -776,7 +797,8 @@ class Match:
     def packet(self):
         return (wire.start_match(self.special) + wire.sides_update(1, 1, 1, self.hero(100, 0)) +
                 wire.sides_update(1, 2, 1, self.hedgehog(50)) + wire.options(MATCH_OPTIONS) +
-                wire.moves(MATCH_MOVES, ranges=MATCH_MOVE_RANGES) + wire.match_event(1, 2, (), "A WILD ONE!"))
+                wire.moves(MATCH_MOVES, ranges=MATCH_MOVE_RANGES) + wire.match_event(1, 2, (), "A WILD ONE!") +
+                b"".join(wire.match_event(1, 24, (move, 0, 0, side, pos)) for move, side, pos in self.moves))
 
     def round_packet(self, number, values):
         """The player's choice played, the opponent's turn, then the next round or the ending."""
@@ -1354,8 +1376,8 @@ def play_world(session, world, start):
     kind = getattr(options, "flood", None)
     flood = Flood(kind, world) if kind else None
     match_after = getattr(options, "match", None)
-    match = (Match(world, match_after, getattr(options, "match_special", 0), getattr(options, "match_rounds", 2))
-             if match_after is not None else None)
+    match = (Match(world, match_after, getattr(options, "match_special", 0), getattr(options, "match_rounds", 2),
+                   getattr(options, "match_moves", ())) if match_after is not None else None)
     hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
@@ -1820,6 +1842,9 @@ def main(argv=None):
     parser.add_argument("--match-special", type=int, default=0, metavar="N", help="the match start's special byte")
     parser.add_argument("--match-rounds", type=int, default=2, metavar="N",
                         help="the rounds of the match, each asking for the player's choice")
+    parser.add_argument("--match-moves", type=match_moves, default=(), metavar="LIST",
+                        help="move animations opening the match: ids and ranges (1-31), each aimed at the opponent at "
+                             "position 0, or ID:SIDE:POS")
     parser.add_argument("--invite", choices=("trade",),
                         help="world: two seconds after the first world entry the lane's first walker invites the "
                              "player to trade (quick 10), and the trade is answered from the player's inventory")

@@ -751,6 +751,41 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_match_moves_list_parses_ids_ranges_and_aimed_entries(self):
+        for text, expected in [("18", ((18, 2, 0),)), ("29-31", ((29, 2, 0), (30, 2, 0), (31, 2, 0))),
+                               ("205:1:0,41", ((205, 1, 0), (41, 2, 0))), ("0,255:2:4", ((0, 2, 0), (255, 2, 4)))]:
+            self.assertEqual(server.match_moves(text), expected)
+        for text in ("", "a", "1-", "256", "1:2", "3-1x", "-1", "5:1:300"):
+            with self.assertRaises(server.argparse.ArgumentTypeError, msg=text):
+                server.match_moves(text)
+
+    def test_match_moves_follow_the_opening_speech_as_move_animations(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, match=0.1,
+                                            match_moves=server.match_moves("29-30,205:1:0"))
+        client.until(wire.new_map(1), 6)
+        client.position(160, 160)
+        client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(160) + wire.i32(160)
+        client.packet()
+        opening = client.until(wire.start_match(0), 3)
+        # Read back field by field (a length, then the bytes): the event id 1, kind 24, five values (the move id, two
+        # zeros, the side and the position), and no text.
+        speech = wire.match_event(1, 2, (), "A WILD ONE!")
+        tail = opening[opening.index(speech) + len(speech):]
+        head = wire.keyword(10, 3) + wire.i32(1)
+        moves = []
+        while tail:
+            self.assertEqual(tail[:len(head)], head)
+            tail = tail[len(head):]
+            fields = []
+            while tail and not tail.startswith(head):
+                fields.append(tail[1:1 + tail[0]])
+                tail = tail[1 + tail[0]:]
+            self.assertEqual(fields[:2] + fields[-1:], [b"\x18", b"\x05", b"\x00"])
+            moves.append(tuple(f[0] for f in fields[2:-1]))
+        self.assertEqual(moves, [(29, 0, 0, 2, 0), (30, 0, 0, 2, 0), (205, 0, 0, 1, 0)])
+        client.close()
+        thread.join(timeout=12)
+
     def test_match_follows_the_first_passage_report_asks_each_round_and_the_level_comes_again(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True, match=0.3, match_special=1)
         client.until(wire.new_map(1), 6)
