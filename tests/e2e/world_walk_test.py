@@ -127,7 +127,9 @@ class Walk:
 def world_window(x, client, server_run):
     """The program's window, its top-left corner on the screen, the server's transcript and a walker over them."""
     found = x.find_window("^Glimmerkin Ver. 2411$")
-    assert found, f"the window never appeared: {client.output()[-2000:]}"
+    code = client.process.poll()
+    assert found, (f"the window never appeared (the program {'still runs' if code is None else f'ended with {code}'}): "
+                   f"{client.output()[-2000:]} {client.fault_log()[-1000:]}")
     geometry = x.xdotool("getwindowgeometry", found).stdout
     origin = tuple(int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
     log = Transcript(server_run.transcript_path)
