@@ -1,7 +1,7 @@
 // Every move id through the kind-24 handler on the match's layouts, played to its end and drawn every
 // frame: it ends, leaves the picture as drawn, keeps to the picture slots and drawing layers, cuts
-// only from its pictures and records the same when played again. Ids without an animation only wait;
-// the move families fill the table.
+// only from its pictures and records the same when played again from the same generator state. Ids
+// without an animation only wait; the move families fill the table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
 #include "norvane/file_formats/iif.h"
+#include "norvane/include/nvl_math.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {
@@ -31,6 +32,7 @@ class MatchMoveIds : public anim_kit::scene {
   void SetUp() override {
     anim_kit::scene::SetUp();
     match_event_executioner::init_table();
+    connect_match_hooks();  // the move families' rows
   }
 
   struct outcome {
@@ -89,6 +91,7 @@ class MatchMoveIds : public anim_kit::scene {
   // The move's script as the handler queues it; played to its end when asked.
   outcome play(int id, const layout& l, bool to_the_end) {
     fresh(l);
+    nvl::math::_rand_state = 777;  // the one generator that a move (id 12) draws from
     const char values[5] = {static_cast<char>(id), 0, 0, static_cast<char>(l.side), static_cast<char>(l.pos)};
     match_event_executioner::read(match_event(1, 24, values, 5, nullptr));
     outcome o;
