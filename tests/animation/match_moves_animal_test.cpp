@@ -7,17 +7,17 @@
 
 #include "animation/match_action_animation_animal.h"
 #include "animation/match_effects.h"
-#include "tests/animation/move_scene.h"
+#include "tests/kit/anim_frames.h"
 
 namespace {
 
 using anim_kit::frame_report;
-using move_scene::opening;
+using anim_frames::opening;
 
-class MatchMovesAnimal : public move_scene::scene {
+class MatchMovesAnimal : public anim_frames::scene {
  protected:
   void SetUp() override {
-    move_scene::scene::SetUp();
+    anim_frames::scene::SetUp();
     fresh(3);
   }
 };
@@ -29,10 +29,10 @@ TEST_F(MatchMovesAnimal, AMoveOnTheOwnSideMakesTheDollFirst) {
   ASSERT_NE(core._icon_controller.at(5), nullptr);
   const __nvn_rect<int> doll = place(5);
   const std::vector<frame_report> frames = played();
-  const anim_kit::effect_state* jaw = move_scene::shown(frames[static_cast<size_t>(opening)], "effects/bite.bmp");
+  const anim_kit::effect_state* jaw = anim_frames::shown(frames[static_cast<size_t>(opening)], "effects/bite.bmp");
   ASSERT_TRUE(jaw);
   EXPECT_EQ(jaw->dst._x, doll._x + 8);
-  EXPECT_EQ(move_scene::slot(frames.back(), 5)->effect, 2);
+  EXPECT_EQ(anim_frames::slot(frames.back(), 5)->effect, 2);
 }
 
 TEST_F(MatchMovesAnimal, PounceHopsSlotOneAndStrikesSlotTwo) {
@@ -41,20 +41,20 @@ TEST_F(MatchMovesAnimal, PounceHopsSlotOneAndStrikesSlotTwo) {
   const std::vector<frame_report> frames = played();
   int highest = one._y;
   for (int f = 2 * opening; f < 2 * opening + 11; ++f)
-    highest = std::min(highest, move_scene::slot(frames[static_cast<size_t>(f)], 1)->rect._y);
+    highest = std::min(highest, anim_frames::slot(frames[static_cast<size_t>(f)], 1)->rect._y);
   EXPECT_EQ(highest, one._y - 8);
-  const __nvn_rect<int> landed = move_scene::slot(frames.back(), 1)->rect;
+  const __nvn_rect<int> landed = anim_frames::slot(frames.back(), 1)->rect;
   EXPECT_NE(landed, one);  // only the target, slot 0, is reset
   EXPECT_LT(landed._x, one._x);
   int struck = -1;
   for (const frame_report& f : frames)
-    if (struck < 0 && move_scene::slot(f, 2)->effect == 2) struck = f.frame;
+    if (struck < 0 && anim_frames::slot(f, 2)->effect == 2) struck = f.frame;
   EXPECT_GT(struck, 2 * opening + 10);
-  const std::vector<int> mark = move_scene::frames_showing(frames, "effects/hit2.bmp");
+  const std::vector<int> mark = anim_frames::frames_showing(frames, "effects/hit2.bmp");
   ASSERT_EQ(mark.size(), 20u + 1);  // drawn once more in the frame its wait runs out
-  EXPECT_EQ(move_scene::shown(frames[static_cast<size_t>(mark.front())], "effects/hit2.bmp")->dst,
+  EXPECT_EQ(anim_frames::shown(frames[static_cast<size_t>(mark.front())], "effects/hit2.bmp")->dst,
             (__nvn_rect<int>(two._x + 18, two._y + 12, 16, 16)));
-  EXPECT_EQ(move_scene::slot(frames.back(), 0)->rect, place(0));
+  EXPECT_EQ(anim_frames::slot(frames.back(), 0)->rect, place(0));
 }
 
 TEST_F(MatchMovesAnimal, PounceInPixels) {
@@ -73,19 +73,19 @@ TEST_F(MatchMovesAnimal, PounceInPixels) {
 TEST_F(MatchMovesAnimal, GrowlAndChirpLastAsLongAsTheirEffects) {
   move_effect_growl(1, 0);
   std::vector<frame_report> frames = played();
-  const std::vector<int> screech = move_scene::frames_running(frames, "effects/screech_l.bmp");
+  const std::vector<int> screech = anim_frames::frames_running(frames, "effects/screech_l.bmp");
   ASSERT_EQ(screech.size(), 32u + 1);  // the last frame is the one the wait runs out in
   EXPECT_EQ(screech.front(), opening);
-  EXPECT_EQ(move_scene::slot(frames.back(), 1)->effect, 0);
+  EXPECT_EQ(anim_frames::slot(frames.back(), 1)->effect, 0);
 
   fresh(3);
   move_effect_chirp(1, 0);
   frames = played();
-  const std::vector<int> notes = move_scene::frames_running(frames, "effects/note.bmp");
+  const std::vector<int> notes = anim_frames::frames_running(frames, "effects/note.bmp");
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.front(), opening);
   EXPECT_EQ(notes.back(), opening + 96);  // the last note ends 96 frames after the first starts
-  EXPECT_EQ(move_scene::slot(frames.back(), 1)->effect, 0);
+  EXPECT_EQ(anim_frames::slot(frames.back(), 1)->effect, 0);
 }
 
 TEST_F(MatchMovesAnimal, FurwrapEndsWithTheStatOverlayAndAReset) {
@@ -118,7 +118,7 @@ TEST_F(MatchMovesAnimal, SplashAndTailWhipBobThePortraitAndPutItBack) {
     const std::vector<frame_report> frames = played();
     int low = 0, high = 0;
     for (int f = opening; f < opening + 32; ++f) {
-      const __nvn_rect<int> r = move_scene::slot(frames[static_cast<size_t>(f)], 1)->rect;
+      const __nvn_rect<int> r = anim_frames::slot(frames[static_cast<size_t>(f)], 1)->rect;
       EXPECT_EQ(sideways ? r._y : r._x, sideways ? p._y : p._x) << f;
       const int d = sideways ? r._x - p._x : r._y - p._y;
       low = std::min(low, d);
@@ -126,7 +126,7 @@ TEST_F(MatchMovesAnimal, SplashAndTailWhipBobThePortraitAndPutItBack) {
     }
     EXPECT_EQ(low, -4) << sideways;
     EXPECT_EQ(high, 4) << sideways;
-    EXPECT_EQ(move_scene::slot(frames.back(), 1)->rect, p) << sideways;
+    EXPECT_EQ(anim_frames::slot(frames.back(), 1)->rect, p) << sideways;
   }
 }
 

@@ -7,17 +7,17 @@
 
 #include "animation/match_action_animation_brain.h"
 #include "game/events/epq.h"
-#include "tests/animation/move_scene.h"
+#include "tests/kit/anim_frames.h"
 
 namespace {
 
 using anim_kit::frame_report;
-using move_scene::opening;
+using anim_frames::opening;
 
-class MatchMovesBrain : public move_scene::scene {
+class MatchMovesBrain : public anim_frames::scene {
  protected:
   void SetUp() override {
-    move_scene::scene::SetUp();
+    anim_frames::scene::SetUp();
     fresh(3);
   }
 };
@@ -72,16 +72,16 @@ TEST_F(MatchMovesBrain, FocusFilterSwaysTheRowsApartTwiceAndEndsWhole) {
   EXPECT_EQ(anim_kit::timeline::at(left + 7, y + 1), pixel_kit::black);
   EXPECT_EQ(anim_kit::timeline::at(left + 8, y + 1), white);
   t.run(500);
-  EXPECT_TRUE(move_scene::unshifted(t.last.post));
+  EXPECT_TRUE(anim_frames::unshifted(t.last.post));
   EXPECT_EQ(anim_kit::timeline::at(left, y), white);
 }
 
 TEST_F(MatchMovesBrain, TrigometryShapesVanishTogether) {
   move_effect_trigometry(0, 0);
   const std::vector<frame_report> frames = played();
-  const std::vector<int> triangle = move_scene::frames_running(frames, "effects/triangle.bmp");
-  const std::vector<int> square = move_scene::frames_running(frames, "effects/square.bmp");
-  const std::vector<int> circle = move_scene::frames_running(frames, "effects/circle.bmp");
+  const std::vector<int> triangle = anim_frames::frames_running(frames, "effects/triangle.bmp");
+  const std::vector<int> square = anim_frames::frames_running(frames, "effects/square.bmp");
+  const std::vector<int> circle = anim_frames::frames_running(frames, "effects/circle.bmp");
   ASSERT_FALSE(triangle.empty() || square.empty() || circle.empty());
   EXPECT_EQ(triangle.front(), opening);
   EXPECT_EQ(square.front(), opening + 20);
@@ -92,7 +92,7 @@ TEST_F(MatchMovesBrain, TrigometryShapesVanishTogether) {
 }
 
 TEST_F(MatchMovesBrain, UmbrellaMakesFiftySevenSparkles) {
-  EXPECT_EQ(move_scene::count_of(anim_kit::recorded([] { move_effect_umbrella(1, 0); }), "effects/particle.bmp"), 57);
+  EXPECT_EQ(anim_frames::count_of(anim_kit::recorded([] { move_effect_umbrella(1, 0); }), "effects/particle.bmp"), 57);
 }
 
 // The signs travel from slot 2's portrait to slot 1's; against one opponent nothing is placed from the

@@ -9,17 +9,17 @@
 #include "game/draw/post_processing.h"
 #include "game/events/event_packer.h"
 #include "norvane/include/nvl_math.h"
-#include "tests/animation/move_scene.h"
+#include "tests/kit/anim_frames.h"
 
 namespace {
 
 using anim_kit::frame_report;
-using move_scene::opening;
+using anim_frames::opening;
 
-class MatchMovesFoul : public move_scene::scene {
+class MatchMovesFoul : public anim_frames::scene {
  protected:
   void SetUp() override {
-    move_scene::scene::SetUp();
+    anim_frames::scene::SetUp();
     fresh(1);
   }
   const icon* portrait() const { return core._icon_controller.at(0); }
@@ -117,8 +117,8 @@ TEST_F(MatchMovesFoul, UndermineShowsAShiftedRowHalfway) {
 TEST_F(MatchMovesFoul, WhimsyWaveStartsFromTheIdentity) {
   const std::vector<anim_kit::frame_copy> warp = warp_of(anim_kit::recorded([] { move_effect_whimsy_wave(0, 0); }));
   ASSERT_EQ(warp.size(), 56u);
-  EXPECT_TRUE(move_scene::unshifted(warp.front()));
-  EXPECT_FALSE(move_scene::unshifted(warp[28]));
+  EXPECT_TRUE(anim_frames::unshifted(warp.front()));
+  EXPECT_FALSE(anim_frames::unshifted(warp[28]));
 }
 
 TEST_F(MatchMovesFoul, YawnPushesTheTopRowDownAtOnce) {
@@ -165,12 +165,12 @@ TEST_F(MatchMovesFoul, EveryEndingWaitsForTheEffectsOnAnUnshiftedPicture) {
     while (t.frame < 2000 && (t.frame < 0 || t.busy())) {
       t.step();
       if (ending >= 0 && t.frame == ending + 1) EXPECT_TRUE(t.last.effects.empty()) << m.name;
-      const bool flash = move_scene::slot(t.last, 0)->effect == 2;
+      const bool flash = anim_frames::slot(t.last, 0)->effect == 2;
       const bool overlay = core._icon_controller.at(0)->_ol != nullptr;
       if (ending < 0 && (flash || overlay)) {
         ending = t.frame;
         EXPECT_EQ(overlay, m.overlay) << m.name;
-        EXPECT_TRUE(move_scene::unshifted(t.last.post)) << m.name;
+        EXPECT_TRUE(anim_frames::unshifted(t.last.post)) << m.name;
       }
     }
     EXPECT_GT(ending, opening) << m.name;

@@ -8,12 +8,12 @@
 #include "animation/match_action_animation_physical.h"
 #include "game/events/epq.h"
 #include "norvane/include/nvl_math.h"
-#include "tests/animation/move_scene.h"
+#include "tests/kit/anim_frames.h"
 
 namespace {
 
 using anim_kit::frame_report;
-using move_scene::opening;
+using anim_frames::opening;
 
 constexpr int target = 1;  // the middle one of three portraits; the nudges move it about its place
 const anim_kit::sound punch{1, 37};
@@ -24,10 +24,10 @@ unsigned state_for(unsigned r) {
     if ((s * 1664525u + 1013904223u) % 3 == r) return s;
 }
 
-class MatchMovesPhysical : public move_scene::scene {
+class MatchMovesPhysical : public anim_frames::scene {
  protected:
   void SetUp() override {
-    move_scene::scene::SetUp();
+    anim_frames::scene::SetUp();
     fresh(3);
   }
 };
@@ -41,17 +41,17 @@ TEST_F(MatchMovesPhysical, SlapSweepsItsHandAndShowsTheSpark) {
   } hand[] = {{0, p._x + 32, 16}, {11, p._x + 21, 16}, {12, p._x + 20, 8},
               {15, p._x + 17, 8}, {20, p._x + 4, 16},  {25, p._x - 1, 16}, {31, p._x - 7, 16}};
   for (const auto& h : hand) {
-    const anim_kit::effect_state* e = move_scene::shown(frames[static_cast<size_t>(opening + h.step)], "effects/hand_slap.bmp");
+    const anim_kit::effect_state* e = anim_frames::shown(frames[static_cast<size_t>(opening + h.step)], "effects/hand_slap.bmp");
     ASSERT_TRUE(e) << h.step;
     EXPECT_EQ(e->dst, (__nvn_rect<int>(h.x, p._y + 16, h.w, 16))) << h.step;
   }
   // An effect is drawn once more in the frame its last wait runs out.
-  EXPECT_EQ(move_scene::frames_showing(frames, "effects/hand_slap.bmp").size(), 32u + 1);
-  const std::vector<int> spark = move_scene::frames_showing(frames, "effects/hit3.bmp");
+  EXPECT_EQ(anim_frames::frames_showing(frames, "effects/hand_slap.bmp").size(), 32u + 1);
+  const std::vector<int> spark = anim_frames::frames_showing(frames, "effects/hit3.bmp");
   ASSERT_EQ(spark.size(), 20u + 1);
   EXPECT_EQ(spark.front(), opening + 12);  // the 13th frame of the hand's 32
   EXPECT_EQ(spark.back(), opening + 32);
-  EXPECT_EQ(move_scene::shown(frames[static_cast<size_t>(spark.front())], "effects/hit3.bmp")->dst,
+  EXPECT_EQ(anim_frames::shown(frames[static_cast<size_t>(spark.front())], "effects/hit3.bmp")->dst,
             (__nvn_rect<int>(p._x + 12, p._y + 12, 24, 24)));
 }
 
@@ -68,10 +68,10 @@ TEST_F(MatchMovesPhysical, PunchSoundStartsWithItsEffects) {
     fresh(3);
     m.move(target, 0);
     const std::vector<frame_report> frames = played();
-    const std::vector<int> running = move_scene::frames_running(frames);
+    const std::vector<int> running = anim_frames::frames_running(frames);
     ASSERT_FALSE(running.empty()) << m.name;
     EXPECT_EQ(running.front(), opening) << m.name;
-    EXPECT_EQ(move_scene::sound_frame(frames, punch), running.front()) << m.name;
+    EXPECT_EQ(anim_frames::sound_frame(frames, punch), running.front()) << m.name;
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(MatchMovesPhysical, FullOnAttackDrawsTheBlowAndWaitsTwice) {
     EXPECT_TRUE(full == blow) << d.r;
     nvl::math::_rand_state = state_for(d.r);
     move_effect_full_on_attack(target, 0);
-    const std::vector<int> running = move_scene::frames_running(played());
+    const std::vector<int> running = anim_frames::frames_running(played());
     ASSERT_FALSE(running.empty()) << d.r;
     EXPECT_EQ(running.front(), 2 * opening) << d.r;
   }
@@ -100,7 +100,7 @@ TEST_F(MatchMovesPhysical, ShovePushesSlotOneHoldsItAndPutsItBack) {
   const __nvn_rect<int> p = place(target);
   move_effect_shove(target, 0);
   const std::vector<frame_report> frames = played();
-  const auto slot1 = [&](int f) { return move_scene::slot(frames[static_cast<size_t>(f)], 1)->rect; };
+  const auto slot1 = [&](int f) { return anim_frames::slot(frames[static_cast<size_t>(f)], 1)->rect; };
   const __nvn_rect<int> top(static_cast<int>(p._x + 11.13), static_cast<int>(p._y - 11.13), 56, 56);
   EXPECT_EQ(slot1(opening - 1), p);
   EXPECT_EQ(slot1(opening), (__nvn_rect<int>(p._x + 2, p._y - 2, 56, 56)));
@@ -110,10 +110,10 @@ TEST_F(MatchMovesPhysical, ShovePushesSlotOneHoldsItAndPutsItBack) {
   }
   for (int f = opening + 18; f < opening + 39; ++f) EXPECT_EQ(slot1(f), top) << f;
   EXPECT_EQ(slot1(opening + 39), p);
-  const std::vector<int> spark = move_scene::frames_showing(frames, "effects/hit3.bmp");
+  const std::vector<int> spark = anim_frames::frames_showing(frames, "effects/hit3.bmp");
   ASSERT_EQ(spark.size(), 20u + 1);  // drawn once more in the frame its wait runs out
   EXPECT_EQ(spark.front(), opening + 19);  // the 20th frame, the first one held
-  EXPECT_TRUE(move_scene::unshifted(frames.back().post));
+  EXPECT_TRUE(anim_frames::unshifted(frames.back().post));
 }
 
 TEST_F(MatchMovesPhysical, CornermanSlidesAlongAnArc) {
@@ -122,10 +122,10 @@ TEST_F(MatchMovesPhysical, CornermanSlidesAlongAnArc) {
   const std::vector<frame_report> frames = played();
   const int offsets[6][2] = {{0, 0}, {1, -3}, {3, -5}, {5, -7}, {8, -8}, {11, -7}};
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(move_scene::slot(frames[static_cast<size_t>(opening + i)], 1)->rect,
+    EXPECT_EQ(anim_frames::slot(frames[static_cast<size_t>(opening + i)], 1)->rect,
               (__nvn_rect<int>(p._x + offsets[i][0], p._y + offsets[i][1], 56, 56)))
         << i;
-  EXPECT_EQ(move_scene::slot(frames[static_cast<size_t>(opening + 66)], target)->rect, p);  // reset
+  EXPECT_EQ(anim_frames::slot(frames[static_cast<size_t>(opening + 66)], target)->rect, p);  // reset
 }
 
 TEST_F(MatchMovesPhysical, HeavyHitterBallRisesFallsAndTheShakeCutsTheSqueeze) {
@@ -135,20 +135,20 @@ TEST_F(MatchMovesPhysical, HeavyHitterBallRisesFallsAndTheShakeCutsTheSqueeze) {
   int top = p._y + 8;
   std::vector<int> ball;
   for (const frame_report& f : frames)
-    if (const anim_kit::effect_state* e = move_scene::shown(f, "effects/cannon_ball.bmp")) {
+    if (const anim_kit::effect_state* e = anim_frames::shown(f, "effects/cannon_ball.bmp")) {
       ball.push_back(f.frame);
       top = std::min(top, e->dst._y);
     }
   ASSERT_EQ(ball.size(), 40u + 1);
   EXPECT_EQ(ball.front(), opening);
   EXPECT_EQ(top, p._y + 8 - 47);
-  EXPECT_EQ(move_scene::shown(frames[static_cast<size_t>(opening)], "effects/cannon_ball.bmp")->dst._y, p._y + 8);
+  EXPECT_EQ(anim_frames::shown(frames[static_cast<size_t>(opening)], "effects/cannon_ball.bmp")->dst._y, p._y + 8);
   const int squeeze = opening + 36;
-  EXPECT_FALSE(move_scene::unshifted(frames[static_cast<size_t>(squeeze)].post));
+  EXPECT_FALSE(anim_frames::unshifted(frames[static_cast<size_t>(squeeze)].post));
   const anim_kit::frame_copy shake = frames[static_cast<size_t>(squeeze + 8)].post;
   ASSERT_EQ(shake.size(), 1u);
   EXPECT_EQ(shake[0].dst.x, 4);
-  EXPECT_TRUE(move_scene::identity(frames.back().post));
+  EXPECT_TRUE(anim_frames::identity(frames.back().post));
 }
 
 // Every member ends with the picture unshifted; with slot 1 empty the nudging members take as long.
@@ -171,13 +171,13 @@ TEST_F(MatchMovesPhysical, MembersEndUnshiftedAndKeepTheirLengthWithoutSlotOne) 
     fresh(3);
     m.move(0, 0);
     const std::vector<frame_report> three = played();
-    EXPECT_TRUE(move_scene::unshifted(three.back().post)) << m.name;
+    EXPECT_TRUE(anim_frames::unshifted(three.back().post)) << m.name;
     if (!m.nudges) continue;
     fresh(1);
     m.move(0, 0);
     const std::vector<frame_report> one = played();
     EXPECT_EQ(one.size(), three.size()) << m.name;
-    EXPECT_EQ(move_scene::slot(one.back(), 1), nullptr) << m.name;
+    EXPECT_EQ(anim_frames::slot(one.back(), 1), nullptr) << m.name;
   }
 }
 
@@ -198,8 +198,8 @@ TEST_F(MatchMovesPhysical, BraceAndFootworkLeaveSlotOneAtTheTargetsPlace) {
     const __nvn_rect<int> p = place(0);
     move(0, 0);
     const std::vector<frame_report> frames = played();
-    EXPECT_EQ(move_scene::slot(frames.back(), 1)->rect, p);
-    EXPECT_EQ(move_scene::slot(frames.back(), 0)->rect, p);
+    EXPECT_EQ(anim_frames::slot(frames.back(), 1)->rect, p);
+    EXPECT_EQ(anim_frames::slot(frames.back(), 0)->rect, p);
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "game/draw/video_effect.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
@@ -27,23 +26,15 @@ class ContentMatchMovesPhysical : public content_cuts {
   }
 
   // Three portraits; the move aimed at the middle one, or at the doll.
-  void play(int id, int pos) {
-    _core_controller_& core = *player.core;
+  void play_move(int id, int pos) {
     events.clear();
-    core._icon_controller.clear();
+    player.core->_icon_controller.clear();
     zav_doll_is_live = false;
     boxer_profile b;
     b._prod = 106;
     for (int p = 0; p < 3; ++p) battle_controller.add_icon(3, b, p, false);
     move_animations[id](pos, 0);
-    const std::string what = "id " + std::to_string(id) + " on slot " + std::to_string(pos);
-    core.update(0);
-    for (int f = 0; f < 3000 && !HasFatalFailure(); ++f) {
-      if (f) core.update(1);
-      for (const video_effect* e : core._effect_controller._video_effects) cuts.expect_inside(e->_sprite, what, f);
-      if (events.empty() && core._effect_controller.empty() && core._sleep <= 0) return;
-    }
-    ADD_FAILURE() << what << " did not end";
+    play("id " + std::to_string(id) + " on slot " + std::to_string(pos));
   }
 };
 
@@ -52,7 +43,7 @@ TEST_F(ContentMatchMovesPhysical, EveryMoveCutsOnlyFromItsPicture) {
   for (const auto& r : ranges)
     for (int id = r[0]; id <= r[1]; ++id) {
       ASSERT_TRUE(move_animations[id]) << id;
-      for (int pos : {1, 5}) play(id, pos);
+      for (int pos : {1, 5}) play_move(id, pos);
     }
   EXPECT_GT(cuts.checked, 0);
 }

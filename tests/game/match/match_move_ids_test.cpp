@@ -13,7 +13,7 @@
 #include "game/match/move_dispatch.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/include/nvl_math.h"
-#include "tests/kit/anim_kit.h"
+#include "tests/kit/anim_frames.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ const layout layouts[] = {{"one", 1, 2, 0}, {"three", 3, 2, 1}, {"five", 5, 2, 4
                           {"empty position", 1, 2, 3}};
 constexpr int frame_limit = 3000;
 
-class MatchMoveIds : public anim_kit::scene {
+class MatchMoveIds : public anim_frames::scene {
  protected:
   void SetUp() override {
-    anim_kit::scene::SetUp();
+    anim_frames::scene::SetUp();
     match_event_executioner::init_table();
     connect_match_hooks();  // the move families' rows
   }
@@ -40,15 +40,6 @@ class MatchMoveIds : public anim_kit::scene {
     std::vector<std::string> faults;
   };
 
-  void fresh(const layout& l) {
-    events.clear();
-    core._effect_controller.clear();
-    core._icon_controller.clear();
-    core._post_fx = post_fx_controller();
-    core._sleep = 0;
-    zav_doll_is_live = false;
-    anim_pictures::place_opponents(l.opponents);
-  }
 
   static void check_script(const std::vector<anim_kit::queued>& script, std::vector<std::string>& faults) {
     for (const anim_kit::queued& q : script) {
@@ -90,7 +81,7 @@ class MatchMoveIds : public anim_kit::scene {
 
   // The move's script as the handler queues it; played to its end when asked.
   outcome play(int id, const layout& l, bool to_the_end) {
-    fresh(l);
+    fresh(l.opponents);
     nvl::math::_rand_state = 777;  // the one generator that a move (id 12) draws from
     const char values[5] = {static_cast<char>(id), 0, 0, static_cast<char>(l.side), static_cast<char>(l.pos)};
     match_event_executioner::read(match_event(1, 24, values, 5, nullptr));

@@ -1,6 +1,6 @@
 #pragma once
-// The move animations played through the event player on the match layouts: every frame's report,
-// and where and when a picture shows.
+// Battle animations played through the event player on the match layouts: every frame's report, and
+// where and when a picture shows.
 #include <SDL.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "game/draw/icon.h"
 #include "tests/kit/anim_kit.h"
 
-namespace move_scene {
+namespace anim_frames {
 
 using anim_kit::frame_report;
 
@@ -26,6 +26,12 @@ inline bool unshifted(const anim_kit::frame_copy& f) {
   return true;
 }
 
+// The effect of the image running in the frame, shown or not, or null.
+inline const anim_kit::effect_state* running(const frame_report& f, const std::string& image) {
+  for (const anim_kit::effect_state& e : f.effects)
+    if (e.image == image) return &e;
+  return nullptr;
+}
 // The effect of the image on show in the frame (with a size), or null.
 inline const anim_kit::effect_state* shown(const frame_report& f, const std::string& image) {
   for (const anim_kit::effect_state& e : f.effects)
@@ -50,11 +56,7 @@ inline std::vector<int> frames_running(const std::vector<frame_report>& frames) 
 inline std::vector<int> frames_running(const std::vector<frame_report>& frames, const std::string& image) {
   std::vector<int> found;
   for (const frame_report& f : frames)
-    for (const anim_kit::effect_state& e : f.effects)
-      if (e.image == image) {
-        found.push_back(f.frame);
-        break;
-      }
+    if (running(f, image)) found.push_back(f.frame);
   return found;
 }
 // The recorded effects of the image.
@@ -98,4 +100,4 @@ class scene : public anim_kit::scene {
   }
 };
 
-}  // namespace move_scene
+}  // namespace anim_frames
