@@ -3,11 +3,14 @@
 // side, the doll in front of them, one portrait flashing struck again and again, the speech box typing
 // a line and the counter reel rolling over it in turn, a tornado, stamina sparkles, a stat overlay and
 // a sine wave), then the overlay, the post-processing and the present; beside a bare SDL present of the
-// same window. Every battle background alone, updated and drawn, on the built content.
+// same window. Every battle background alone, updated and drawn, on the built content. Each move
+// family's ids surveyed frame by frame in that match, its costliest frame timed alone, and its largest
+// script's building.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +21,18 @@
 #include "fonts.h"
 #include "frame_loop.h"
 #include "game/draw/post_processing.h"
+#include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/match_doll.h"
+#include "game/match/move_dispatch.h"
 #include "globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
+#include "norvane/include/nvl_math.h"
 #include "shared/product.h"
 #include "tests/kit/anim_pictures.h"
 #include "tests/kit/box_images.h"
@@ -95,27 +101,56 @@ bool queue_fight_effects(const _core_controller_& core) {
   return true;
 }
 
-void BM_match_frame(benchmark::State& state) {
+// The match running as the frame loop plays it: five portraits of the other side and the doll over
+// the costliest background, on the built content; all of it undone when the run goes.
+struct match_run {
   program_folder folder;
-  pixel_kit::video_session session(pixel_size);
-  if (!session.ok) return state.SkipWithError("no video");
-  if (!build_content(folder.path)) return state.SkipWithError("no content");
-  __FONT_NORMAL();
-  pixel_kit::write_box_images();
-  create_loading_screen_and_fader();
-  connect_toolkit_hooks();
-  hub_speech_dialog() = speech_dialog();  // the box outlives a run's pictures: its lines take this run's font
-  events.clear();
-  _core_controller_ core;
-  core_controller = &core;
-  _match_ the_match;
-  match = &the_match;
-  connect_match_hooks();
-  fill_other_side();
-  the_match._running = true;
-  the_match.sync_icons();
-  battle_controller.set_background(costliest_background);
-  stand_doll(core);
+  pixel_kit::video_session session{pixel_size};
+  std::unique_ptr<_core_controller_> core;
+  std::unique_ptr<_match_> the_match;
+
+  explicit match_run(benchmark::State& state) {
+    if (!session.ok) {
+      state.SkipWithError("no video");
+      return;
+    }
+    if (!build_content(folder.path)) {
+      state.SkipWithError("no content");
+      return;
+    }
+    __FONT_NORMAL();
+    pixel_kit::write_box_images();
+    create_loading_screen_and_fader();
+    connect_toolkit_hooks();
+    hub_speech_dialog() = speech_dialog();  // the box outlives a run's pictures: its lines take this run's font
+    events.clear();
+    core = std::make_unique<_core_controller_>();
+    core_controller = core.get();
+    the_match = std::make_unique<_match_>();
+    match = the_match.get();
+    connect_match_hooks();
+    fill_other_side();
+    the_match->_running = true;
+    the_match->sync_icons();
+    battle_controller.set_background(costliest_background);
+    stand_doll(*core);
+  }
+  ~match_run() {
+    events.clear();
+    battle_controller.destroy_background();
+    match = nullptr;
+    core_controller = nullptr;
+    cache._match = match_data();
+  }
+  match_run(const match_run&) = delete;
+  match_run& operator=(const match_run&) = delete;
+  bool ok() const { return core != nullptr; }
+};
+
+void BM_match_frame(benchmark::State& state) {
+  match_run run(state);
+  if (!run.ok()) return;
+  _core_controller_& core = *run.core;
   icon* struck = core._icon_controller.at(1);
   start_fight_pictures();
   int lines = 0, flashes = 0, reels = 0, fights = 0;
@@ -146,13 +181,140 @@ void BM_match_frame(benchmark::State& state) {
   state.counters["reels"] = reels;
   state.counters["doll"] = core._icon_controller.at(5) ? 1 : 0;
   state.counters["fights"] = fights;
-  events.clear();
-  battle_controller.destroy_background();
-  match = nullptr;
-  core_controller = nullptr;
-  cache._match = match_data();
 }
 BENCHMARK(BM_match_frame)->Unit(benchmark::kMicrosecond);
+
+// --- The move animations ---------------------------------------------------------------------------
+
+// A move as the server starts it, aimed at the middle one of the five portraits.
+void start_move(int id) {
+  const char values[5] = {static_cast<char>(id), 0, 0, 2, 2};
+  match_event_executioner::read(match_event(1, 24, values, 5, nullptr));
+}
+
+// A line types whenever the last one is done.
+void keep_typing() {
+  if (!hub_speech_dialog().printing()) open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
+}
+
+// The picture slots as the match shows them, nothing queued, running or shifted.
+void settle(match_run& run) {
+  events.clear();
+  run.core->_effect_controller.clear();
+  run.core->_post_fx = post_fx_controller();
+  run.core->_sleep = 0;
+  run.core->_icon_controller.clear();
+  zav_doll_is_live = false;
+  run.the_match->sync_icons();
+  stand_doll(*run.core);
+}
+
+// This thread's CPU time: the machine's other load does not count in a frame.
+double thread_cpu_us() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+struct costliest_frame {
+  int id = 0, frame = -1;
+  double us = 0;
+};
+
+// Every id of the family played to its end through the frame loop's match branch, a line typing all
+// along; the frame that took the most CPU time. Each id plays twice and the second is timed, its pictures
+// already loaded, as a match shows a move again.
+costliest_frame survey(match_run& run, const std::vector<int>& ids) {
+  costliest_frame worst;
+  for (int id : ids)
+    for (int round = 0; round < 2; ++round) {
+      settle(run);
+      nvl::math::_rand_state = 777;
+      start_move(id);
+      for (int f = 0; f < 3000 && (!events.empty() || !run.core->_effect_controller.empty()); ++f) {
+        keep_typing();
+        const double begin = thread_cpu_us();
+        update(1);
+        draw();
+        const double us = thread_cpu_us() - begin;
+        if (round == 1 && us > worst.us) worst = {id, f, us};
+      }
+    }
+  return worst;
+}
+
+// The survey's costliest frame timed on its own: the move replayed up to it untimed each time.
+void time_frame(benchmark::State& state, match_run& run, costliest_frame worst) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    settle(run);
+    nvl::math::_rand_state = 777;
+    start_move(worst.id);
+    for (int f = 0; f < worst.frame; ++f) {
+      keep_typing();
+      update(1);
+      draw();
+    }
+    keep_typing();
+    state.ResumeTiming();
+    update(1);
+    draw();
+  }
+  state.SetLabel("id " + std::to_string(worst.id) + " frame " + std::to_string(worst.frame));
+  state.counters["survey_us"] = worst.us;
+}
+
+// The largest script of the ids (by its effects' steps and its post-processing pairs), built again and
+// again in one frame; queued and released untimed.
+void time_build(benchmark::State& state, match_run& run, const std::vector<int>& ids) {
+  int largest = ids.front();
+  size_t most = 0;
+  for (int id : ids) {
+    settle(run);
+    move_animations[id](2, 0);
+    size_t size = 0;
+    for (const __event& e : events._q) {
+      if (const video_effect* v = e.attached<video_effect>()) size += static_cast<size_t>(v->_events_size);
+      if (const post_processing_animation* a = e.attached<post_processing_animation>())
+        for (const post_processing_effect& p : a->_post_proc_effects) size += static_cast<size_t>(p.size());
+    }
+    if (size > most) {
+      most = size;
+      largest = id;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    settle(run);
+    state.ResumeTiming();
+    move_animations[largest](2, 0);
+  }
+  events.clear();
+  state.SetLabel("id " + std::to_string(largest));
+  state.counters["steps_and_pairs"] = static_cast<double>(most);
+}
+
+std::vector<int> physical_brain_foul_animal_ids() {
+  std::vector<int> ids;
+  for (int id = 1; id <= 31; ++id) ids.push_back(id);
+  for (int id = 66; id <= 77; ++id) ids.push_back(id);
+  for (int id = 200; id <= 210; ++id) ids.push_back(id);
+  return ids;
+}
+
+void BM_match_moves_physical_brain_foul_animal_costliest_frame(benchmark::State& state) {
+  match_run run(state);
+  if (!run.ok()) return;
+  time_frame(state, run, survey(run, physical_brain_foul_animal_ids()));
+}
+BENCHMARK(BM_match_moves_physical_brain_foul_animal_costliest_frame)->Iterations(30)->Unit(benchmark::kMicrosecond);
+
+void BM_match_moves_physical_brain_foul_animal_build(benchmark::State& state) {
+  match_run run(state);
+  if (!run.ok()) return;
+  time_build(state, run, physical_brain_foul_animal_ids());
+}
+BENCHMARK(BM_match_moves_physical_brain_foul_animal_build)->Unit(benchmark::kMicrosecond);
 
 // One battle background's frame: its update and its drawing onto the picture.
 void BM_battle_background(benchmark::State& state) {

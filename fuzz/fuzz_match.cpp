@@ -4,9 +4,9 @@
 // world between them; the last step of an input draws. The match, its queues and the event player
 // carry from input to input as in a session, so a flood that grows without bound shows as the run's
 // memory limit. The player's entity comes and goes with a bit of the input, so both starts run.
-// Every move id has a stand-in animation that opens on its target's portrait and strikes it, so
-// the fight's kinds and the move dispatch reach the doll, the portraits and their flashes; the
-// status animations those kinds queue play over their pictures.
+// Every move id without an animation of its own gets a stand-in that opens on its target's portrait
+// and strikes it, so the fight's kinds and the move dispatch reach the doll, the portraits and their
+// flashes for every id; the move and status animations play over their pictures.
 #include <SDL.h>
 
 #include <cstddef>
@@ -58,13 +58,14 @@ void press(reader& in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!start_fuzz_hub("glimmerkin_fuzz_match", core)) return 1;
-  anim_pictures::write();  // the status animations' pictures
+  anim_pictures::write();  // the move and status animations' pictures
   the_match = std::make_unique<_match_>();
   match = the_match.get();
   connect_match_hooks();
   own = std::make_shared<entity>();
   own->_usci = 1;
   for (int id = 0; id < 256; ++id) {
+    if (move_animations[id]) continue;
     const move_row row = {static_cast<unsigned char>(id), stand_in_move};
     add_move_rows(&row, 1);
   }

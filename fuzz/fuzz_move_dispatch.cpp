@@ -1,14 +1,17 @@
 // Move animations as the server starts them: kind-24 (a move used) and kind-30 (a charge-up result)
-// match events with any bytes, over a fuzzed layout of portraits (0 to 5 on the other side, the doll
-// made on demand), handed to the kind table and played through the event player to their end. A frame
+// match events with any bytes, over a fuzzed layout of portraits (0 to 5 on the other side in any
+// colour ids, the doll made on demand), handed to the kind table and played through the event player
+// to their end. A frame
 // is drawn every draw_every frames and at the end, so that every picture an animation places is drawn
 // while a long wait costs only its updates. Each input starts from an empty event player.
 #include <SDL.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_short_quarantine.h"
@@ -38,6 +41,16 @@ void draw_frame() {
   core->post_fx();
 }
 
+// count portraits of the other side whose four colour ids, when the input still holds them, are any.
+void place_opponents(int count, reader& in) {
+  boxer_profile b;
+  b._prod = anim_pictures::portrait_prod;
+  std::copy(anim_pictures::portrait_colors, anim_pictures::portrait_colors + 4, b._colors);
+  if (in.size)
+    for (unsigned short& c : b._colors) c = static_cast<unsigned short>(in.byte() | in.byte() << 8);
+  for (int pos = 0; pos < count; ++pos) battle_controller.add_icon(count, b, pos, false);
+}
+
 bool busy() { return !events.empty() || !core->_effect_controller.empty() || core->_sleep > 0; }
 
 }  // namespace
@@ -48,6 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   anim_pictures::write();
   anim_pictures::write_portrait();
   match_event_executioner::init_table();
+  connect_match_hooks();  // the move families' rows
   return 0;
 }
 
@@ -57,14 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core = std::make_unique<_core_controller_>();
   core_controller = core.get();
   zav_doll_is_live = false;
-  anim_pictures::place_opponents(in.byte() % (match_controller::portrait_slots + 1));
+  const int opponents = in.byte() % (match_controller::portrait_slots + 1);
+  std::vector<match_event> moves;
   for (int n = 0; n < max_events && in.size; ++n) {
     const unsigned char kind = kinds[in.byte() % 2];
     std::string values;
     for (int v = in.byte() % (max_values + 1); v > 0; --v) values += static_cast<char>(in.byte());
-    const match_event e(n, static_cast<char>(kind), values.data(), static_cast<char>(values.size()), nullptr);
-    match_event_executioner::read(e);
+    moves.emplace_back(n, static_cast<char>(kind), values.data(), static_cast<char>(values.size()), nullptr);
   }
+  // The portraits' colour ids follow the events (the seed inputs end before them: the usual colours).
+  place_opponents(opponents, in);
+  for (const match_event& e : moves) match_event_executioner::read(e);
   core->update(0);
   for (int frame = 1; frame < max_frames && busy(); ++frame) {
     core->update(1);

@@ -74,8 +74,7 @@ void icon_controller::set_color(int pos, const float* color) const {
 void icon_controller::dst_rect(int pos, int x, int y, int w, int h) const {
   icon* i = at(pos);
   if (!i || !i->_sprite) return;
-  i->_sprite->_dst_rect = {x, y, w, h};
-  i->_base_rect = {x, y, w, h};
+  i->_sprite->_dst_rect = {x, y, w, h};  // the base stays: a reset brings the picture back there
 }
 
 void icon_controller::src_rect(int pos, int x, int y, int w, int h) const {

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "animation/match_action_animation_animal.h"
+#include "animation/match_action_animation_brain.h"
+#include "animation/match_action_animation_foul.h"
+#include "animation/match_action_animation_physical.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/events/core_controller.h"
@@ -317,4 +321,9 @@ void connect_match_hooks() {
   match_hooks.replace_move_prompt = replace_move_prompt;
   match_hooks.level_up_with_move_prompt = level_up_with_move_prompt;
   msg_hooks.queue_level_up_prompt = open_level_up_prompt;
+  // The move animations, family by family.
+  add_physical_moves();
+  add_brain_moves();
+  add_foul_moves();
+  add_animal_moves();
 }

@@ -9,56 +9,20 @@
 #include "animation/match_effects.h"
 #include "game/events/epq.h"
 #include "game/match/match_doll.h"
-#include "tests/kit/anim_kit.h"
+#include "tests/kit/anim_frames.h"
 
 namespace {
 
 using anim_kit::effect_copy;
 using anim_kit::frame_report;
 
-constexpr int opening = 60;  // the wait of get_icon
-const SDL_Rect whole{0, 0, 160, 144};
+using anim_frames::identity;
+using anim_frames::opening;
+using anim_frames::slot;
+using anim_frames::sound_frame;
 
-class MatchStatusEffects : public anim_kit::scene {
+class MatchStatusEffects : public anim_frames::scene {
  protected:
-  // Every frame's report until the queue and the effects are done.
-  std::vector<frame_report> played(int limit = 1200) {
-    anim_kit::timeline t(core);
-    std::vector<frame_report> frames;
-    while (t.frame < limit && (t.frame < 0 || t.busy())) frames.push_back(t.step());
-    return frames;
-  }
-  // The frames in which an effect of the image runs.
-  static std::vector<int> frames_with(const std::vector<frame_report>& frames, const std::string& image) {
-    std::vector<int> found;
-    for (const frame_report& f : frames)
-      for (const anim_kit::effect_state& e : f.effects)
-        if (e.image == image) {
-          found.push_back(f.frame);
-          break;
-        }
-    return found;
-  }
-  static const anim_kit::effect_state* effect(const frame_report& f, const std::string& image) {
-    for (const anim_kit::effect_state& e : f.effects)
-      if (e.image == image) return &e;
-    return nullptr;
-  }
-  static const anim_kit::slot_state* slot(const frame_report& f, int i) {
-    for (const anim_kit::slot_state& s : f.slots)
-      if (s.slot == i) return &s;
-    return nullptr;
-  }
-  // The frame in which a sound first starts; -1 when none does.
-  static int sound_frame(const std::vector<frame_report>& frames, anim_kit::sound s) {
-    for (const frame_report& f : frames)
-      for (const anim_kit::sound& started : f.sounds)
-        if (started == s) return f.frame;
-    return -1;
-  }
-  static bool identity(const anim_kit::frame_copy& f) {
-    return f.size() == 1 && SDL_RectEquals(&f[0].src, &whole) && SDL_RectEquals(&f[0].dst, &whole);
-  }
   // A sound queued behind a script marks when the queue reaches past it.
   static void marker() { epq::play_sound(2, 41, 8); }
 };
@@ -105,14 +69,14 @@ TEST_F(MatchStatusEffects, CardTurnsHoldsAndBlinksOut) {
   anim_pictures::place_opponents(1);
   status_effect_yellow_card(0);
   const std::vector<frame_report> frames = played();
-  const std::vector<int> shown = frames_with(frames, "effects/card.bmp");
+  const std::vector<int> shown = anim_frames::frames_running(frames, "effects/card.bmp");
   ASSERT_FALSE(shown.empty());
   const int start = shown.front();
   EXPECT_EQ(start, opening);
   EXPECT_EQ(shown.back(), start + 120);
   EXPECT_EQ(shown.size(), 121u);
   for (int f = start; f <= start + 120; ++f) {
-    const anim_kit::effect_state* card = effect(frames[static_cast<size_t>(f)], "effects/card.bmp");
+    const anim_kit::effect_state* card = anim_frames::running(frames[static_cast<size_t>(f)], "effects/card.bmp");
     ASSERT_TRUE(card) << f;
     const int age = f - start;
     EXPECT_EQ(card->src._x, age < 5 ? 0 : age < 10 ? 16 : 32) << age;
@@ -128,7 +92,7 @@ TEST_F(MatchStatusEffects, RedCardOnTheOwnSideMakesTheDoll) {
   ASSERT_NE(core._icon_controller.at(5), nullptr);
   anim_kit::timeline t(core);
   while (t.frame < opening) t.step();
-  const anim_kit::effect_state* card = effect(t.last, "effects/card.bmp");
+  const anim_kit::effect_state* card = anim_frames::running(t.last, "effects/card.bmp");
   ASSERT_TRUE(card);
   EXPECT_EQ(card->dst, (__nvn_rect<int>(84, 44, 16, 16)));
   EXPECT_EQ(t.slot(5)->effect, 4);  // the colour wash after the card

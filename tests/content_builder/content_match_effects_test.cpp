@@ -31,17 +31,6 @@ class ContentMatchEffects : public content_cuts {
     content_cuts::TearDown();
   }
 
-  // Plays the queue to its end, checking every running effect each frame.
-  void play(const std::string& what) {
-    _core_controller_& core = *player.core;
-    core.update(0);
-    for (int f = 0; f < 3000 && !HasFatalFailure(); ++f) {
-      if (f) core.update(1);
-      for (const video_effect* e : core._effect_controller._video_effects) cuts.expect_inside(e->_sprite, what, f);
-      if (events.empty() && core._effect_controller.empty() && core._sleep <= 0) return;
-    }
-    ADD_FAILURE() << what << " did not end";
-  }
 };
 
 TEST_F(ContentMatchEffects, EveryPieceCutsOnlyFromItsPicture) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/draw/sprite.h"
+#include "game/draw/video_effect.h"
+#include "game/events/core_controller.h"
 #include "tests/content_builder/built_content.h"
 #include "tests/kit/event_kit.h"
 #include "norvane/file_formats/iif.h"
@@ -41,4 +43,16 @@ class content_cuts : public ::testing::Test {
     cuts.start();
   }
   void TearDown() override { video::nuke_textures(); }
+
+  // Plays the queue to its end, checking every running effect each frame.
+  void play(const std::string& what) {
+    _core_controller_& core = *player.core;
+    core.update(0);
+    for (int f = 0; f < 3000 && !HasFatalFailure(); ++f) {
+      if (f) core.update(1);
+      for (const video_effect* e : core._effect_controller._video_effects) cuts.expect_inside(e->_sprite, what, f);
+      if (events.empty() && core._effect_controller.empty() && core._sleep <= 0) return;
+    }
+    ADD_FAILURE() << what << " did not end";
+  }
 };

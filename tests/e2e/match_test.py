@@ -162,6 +162,29 @@ class Speeches:
         return (self.typed[i] - self.began[i]) / (shown - 1)
 
 
+def after_the_match(x, client, server_run, found, origin, log, walk):
+    """Any key at the wait that ends the match tells the server twice; the level again: the world shows, the passage
+    is reported again, an arrow moves the player; SIGTERM ends the program cleanly."""
+    assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \
+        server_run.output() + client.output()[-2000:]
+    assert wait_for(lambda: "match concluded 2" in server_run.output(), 10), server_run.output()
+    assert concluded(server_run) == 2, server_run.output()
+    assert wait_for(lambda: len(log.passage_reports()) >= 2, 20), f"{log.passage_reports()} {server_run.output()}"
+    assert walk.settled_at(walk.at(), 10)
+    rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+    assert sum(lit(p) for row in rows for p in row) > 160 * 144 // 2, "the world is not drawn"
+    start = walk.at()
+    moved = False
+    for key in ARROWS:
+        x.xdotool("keydown", "--window", found, key)
+        moved = wait_for(lambda: walk.at() != start, 1.5, step=0.01)
+        x.xdotool("keyup", "--window", found, key)
+        if moved:
+            break
+    assert moved, f"no arrow moved the player from {start}"
+    ends_cleanly(client, server_run)
+
+
 def play_match(binary, special, shot):
     content = os.path.dirname(os.path.abspath(binary))
     tcp, udp = free_ports()
@@ -206,27 +229,7 @@ def play_match(binary, special, shot):
         hurried, alone = speeches.seconds_a_letter(1), speeches.seconds_a_letter(0)
         assert hurried * 2 < alone, f"X did not hurry the speech: {hurried:.3f} s a letter, {alone:.3f} s without X"
 
-        # Any key at the wait that ends the match.
-        assert x.press_until(found, "x", lambda: concluded(server_run) >= 1, seconds=60), \
-            server_run.output() + client.output()[-2000:]
-        assert wait_for(lambda: "match concluded 2" in server_run.output(), 10), server_run.output()
-        assert concluded(server_run) == 2, server_run.output()
-
-        # The level again: the world shows, the passage is reported again, an arrow moves the player.
-        assert wait_for(lambda: len(log.passage_reports()) >= 2, 20), f"{log.passage_reports()} {server_run.output()}"
-        assert walk.settled_at(walk.at(), 10)
-        rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
-        assert sum(lit(p) for row in rows for p in row) > 160 * 144 // 2, "the world is not drawn"
-        start = walk.at()
-        moved = False
-        for key in ARROWS:
-            x.xdotool("keydown", "--window", found, key)
-            moved = wait_for(lambda: walk.at() != start, 1.5, step=0.01)
-            x.xdotool("keyup", "--window", found, key)
-            if moved:
-                break
-        assert moved, f"no arrow moved the player from {start}"
-        ends_cleanly(client, server_run)
+        after_the_match(x, client, server_run, found, origin, log, walk)
 
 
 def test_a_match_from_the_server_plays_and_the_world_comes_back(binary):

@@ -102,13 +102,13 @@ constexpr image_group groups[] = {
     {"video/copyright/", 160, 144, 0, 0, ps::screen, "tessaly_large"},
     // Effects.
     {"effects/", 8, 8, 0, 0, ps::cells,
-     "+ ++ check cross cut drop rain snowflake triangle circle circle_1 circle_1_s circle_1_xs needle_0 needle_45 "
+     "+ ++ check cross cut drop rain snowflake circle_1 circle_1_s circle_1_xs needle_0 needle_45 "
      "needle_90 needle_135 needle_180 needle_225 needle_270 needle_315 vertical_lines waterline swirling_bubbles"},
     {"effects/", 16, 16, 0, 0, ps::cells,
      "hit2 cake pouch pillow paper pen star heart question_mark sand_clump eye_open bucket bucket_315 hand_fist_45_l "
      "hand_fist_45_r hand_fist_l hand_fist_l_0 hand_fist_r hand_fist_r_315 hand_fist_u speaker_l_1 speaker_l_2 "
-     "speaker_l_3 scratch_l scratch_r twirl_small_0 twirl_small_90 twirl_small_180 twirl_small_270 fog sticky_note "
-     "speaker_waves_l stereo_minus stereo_plus stereo_x birds_r foul_face"},
+     "speaker_l_3 twirl_small_0 twirl_small_90 twirl_small_180 twirl_small_270 fog sticky_note "
+     "speaker_waves_l stereo_minus stereo_plus stereo_x birds_r"},
     {"effects/", 56, 24, 0, 0, ps::cells, "hit3"},
     {"effects/", 56, 56, 0, 0, ps::cells, "character_transform_1 character_transform_2"},
     {"effects/", 32, 32, 0, 0, ps::cells,
@@ -118,7 +118,7 @@ constexpr image_group groups[] = {
     {"effects/", 40, 8, 8, 8, ps::cells, "boiling"},
     {"effects/", 64, 16, 16, 16, ps::cells, "temper"},
     {"effects/", 24, 16, 0, 0, ps::cells, "bubble dream splash_wave"},
-    {"effects/", 80, 16, 16, 16, ps::cells, "square"},
+    {"effects/", 80, 16, 16, 16, ps::cells, "square triangle circle"},
     {"effects/", 48, 16, 16, 16, ps::cells, "watergun card"},
     {"effects/", 48, 8, 16, 8, ps::cells, "pool"},
     {"effects/", 144, 24, 24, 24, ps::cells, "sphere_full 3d_circle_full"},
@@ -144,6 +144,8 @@ constexpr image_group groups[] = {
     {"effects/", 16, 32, 8, 8, ps::cells, "long_particle"},
     {"effects/", 56, 16, 8, 16, ps::cells, "grapple_l grapple_r"},
     {"effects/", 56, 32, 8, 8, ps::cells, "gleam"},
+    {"effects/", 32, 32, 16, 16, ps::cells, "foul_face"},
+    {"effects/", 24, 16, 8, 8, ps::cells, "scratch_l scratch_r"},
     {"effects/", 40, 40, 20, 20, ps::cells, "item_glitter"},
     {"effects/", 56, 56, 0, 0, ps::cells, "character_transform_1 character_transform_2"},
     {"effects/effect/", 16, 16, 0, 0, ps::cells, "fog"},

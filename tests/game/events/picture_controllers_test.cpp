@@ -65,7 +65,7 @@ TEST_F(Pictures, EachPictureEventActsOnItsSlot) {
       {4, {3, 2}, nullptr, [](const icon* i) { return i->_sprite->_swap_state == 2; }},
       {7, {3, 1, 2, 3, 4}, nullptr, [](const icon* i) { return i->_sprite->_src_rect == __nvn_rect<int>(1, 2, 3, 4); }},
       {10, {3, 5, 6, 7, 8}, nullptr,
-       [](const icon* i) { return i->_sprite->_dst_rect == i->_base_rect && i->_base_rect == __nvn_rect<int>(5, 6, 7, 8); }},
+       [](const icon* i) { return i->_sprite->_dst_rect == __nvn_rect<int>(5, 6, 7, 8) && i->_base_rect != i->_sprite->_dst_rect; }},
       {16, {3, f(blue_id), 2, 3, 4}, nullptr, [](const icon* i) { return i->_sprite->_swapped_colors[0] == blue_id; }},
       {19, {3}, nullptr, [](const icon* i) { return i->_sprite->_dst_rect._w == 0 && i->_sprite->_dst_rect._h == 0; }},
   };

@@ -1,7 +1,7 @@
 // Every move id through the kind-24 handler on the match's layouts, played to its end and drawn every
 // frame: it ends, leaves the picture as drawn, keeps to the picture slots and drawing layers, cuts
-// only from its pictures and records the same when played again. Ids without an animation only wait;
-// the move families fill the table.
+// only from its pictures and records the same when played again from the same generator state. Ids
+// without an animation only wait; the move families fill the table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +12,8 @@
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
 #include "norvane/file_formats/iif.h"
-#include "tests/kit/anim_kit.h"
+#include "norvane/include/nvl_math.h"
+#include "tests/kit/anim_frames.h"
 
 namespace {
 
@@ -26,11 +27,12 @@ const layout layouts[] = {{"one", 1, 2, 0}, {"three", 3, 2, 1}, {"five", 5, 2, 4
                           {"empty position", 1, 2, 3}};
 constexpr int frame_limit = 3000;
 
-class MatchMoveIds : public anim_kit::scene {
+class MatchMoveIds : public anim_frames::scene {
  protected:
   void SetUp() override {
-    anim_kit::scene::SetUp();
+    anim_frames::scene::SetUp();
     match_event_executioner::init_table();
+    connect_match_hooks();  // the move families' rows
   }
 
   struct outcome {
@@ -38,15 +40,6 @@ class MatchMoveIds : public anim_kit::scene {
     std::vector<std::string> faults;
   };
 
-  void fresh(const layout& l) {
-    events.clear();
-    core._effect_controller.clear();
-    core._icon_controller.clear();
-    core._post_fx = post_fx_controller();
-    core._sleep = 0;
-    zav_doll_is_live = false;
-    anim_pictures::place_opponents(l.opponents);
-  }
 
   static void check_script(const std::vector<anim_kit::queued>& script, std::vector<std::string>& faults) {
     for (const anim_kit::queued& q : script) {
@@ -88,7 +81,8 @@ class MatchMoveIds : public anim_kit::scene {
 
   // The move's script as the handler queues it; played to its end when asked.
   outcome play(int id, const layout& l, bool to_the_end) {
-    fresh(l);
+    fresh(l.opponents);
+    nvl::math::_rand_state = 777;  // the one generator that a move (id 12) draws from
     const char values[5] = {static_cast<char>(id), 0, 0, static_cast<char>(l.side), static_cast<char>(l.pos)};
     match_event_executioner::read(match_event(1, 24, values, 5, nullptr));
     outcome o;
