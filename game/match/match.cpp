@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "animation/match_action_animation_heat.h"
+#include "animation/match_action_animation_moisture.h"
+#include "animation/match_action_animation_sonic.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/events/core_controller.h"
@@ -317,4 +320,8 @@ void connect_match_hooks() {
   match_hooks.replace_move_prompt = replace_move_prompt;
   match_hooks.level_up_with_move_prompt = level_up_with_move_prompt;
   msg_hooks.queue_level_up_prompt = open_level_up_prompt;
+  // The move animations, family by family.
+  add_moisture_moves();
+  add_heat_moves();
+  add_sonic_moves();
 }

@@ -101,7 +101,7 @@ inline effect_copy copy_of(const video_effect& e) {
   c.sleep = e._sleep_timer;
   for (int i = 0; i < e._events_size; ++i) {
     const video_effect_event* v = e._events[i];
-    step st{v->_type, v->_str, {}};
+    step st{v->_type, v->_str ? v->_str : "", {}};
     std::copy(v->_i, v->_i + 8, st.i.begin());
     c.steps.push_back(st);
   }

@@ -39,6 +39,22 @@ inline constexpr picture pictures[] = {
     {"effects/hand_grip_l.bmp", 24, 16, 2},   {"effects/hand_grip_r.bmp", 24, 16, 2},
     {"portrait/overlay/positive.bmp", 16, 16, 1}, {"portrait/overlay/negative.bmp", 16, 16, 1},
     {"base/effects/drench/drench-0.bmp", 160, 144, 1}, {"portrait/character/doll.bmp", 56, 56, 2},
+    // The moisture, heat and sonic moves'.
+    {"effects/bubble.bmp", 24, 16, 1},        {"effects/swirling_bubbles.bmp", 16, 8, 1},
+    {"effects/waterline.bmp", 16, 8, 1},      {"effects/pool.bmp", 48, 8, 1},
+    {"effects/watergun.bmp", 48, 16, 1},      {"effects/splash_wave.bmp", 24, 16, 1},
+    {"effects/bucket.bmp", 16, 16, 2},        {"effects/bucket_315.bmp", 16, 16, 2},
+    {"effects/drop.bmp", 8, 8, 1},            {"effects/water_container.bmp", 32, 32, 2},
+    {"effects/rain.bmp", 8, 8, 1},            {"effects/fog.bmp", 16, 16, 1},
+    {"effects/effect/fog.bmp", 16, 16, 1},    {"effects/effect/water_drop.bmp", 8, 8, 1},
+    {"effects/sonic/mist1.bmp", 32, 8, 1},    {"effects/sonic/mist2.bmp", 32, 8, 1},
+    {"effects/particle.bmp", 32, 24, 1},      {"effects/gleam.bmp", 56, 32, 1},
+    {"effects/boiling.bmp", 40, 8, 1},        {"effects/circle_1.bmp", 8, 8, 1},
+    {"effects/circle_1_s.bmp", 8, 8, 1},      {"effects/circle_1_xs.bmp", 8, 8, 1},
+    {"effects/temper.bmp", 64, 16, 2},        {"effects/note.bmp", 32, 16, 1},
+    {"effects/kite.bmp", 48, 32, 2},          {"effects/amplitude.bmp", 32, 48, 1},
+    {"effects/circle_l.bmp", 24, 24, 1},      {"effects/speaker_waves_l.bmp", 16, 16, 2},
+    {"effects/stereo_x.bmp", 16, 16, 2},      {"pixels.bmp", 16, 16, 1},
 };
 
 inline void write() {
