@@ -355,8 +355,7 @@ void move_effect_pitch_shift(int pos, int) {
 }
 
 void move_effect_vocal_vibrato(int pos, int) {
-  fetch(pos);
-  anywhere();
+  fetch(pos);  // the opening wait only: the notes play at fixed places
   for (int i = 0; i < 6; ++i) {
     const float x = static_cast<float>(4 * (rnd(32, 1993 * i) + 2)), y = static_cast<float>(4 * (rnd(8, 1851 * i) + 10));
     video_effect* e = note(seeded_note(i + 1993));

@@ -15,18 +15,21 @@ namespace {
 bool placing = true;
 }  // namespace
 
-target fetch(int pos) {
-  target t;
-  const icon* ico = ves::get_icon(0, pos);
-  t.shown = ico && ico->_sprite;
-  if (t.shown) t.ico = ico;
-  if (t.shown) {
-    t.base = ico->_base_rect;
-    t.now = ico->_sprite->_dst_rect;
+target::target(const icon* portrait) : _fetched(true) {
+  shown = portrait && portrait->_sprite;
+  if (shown) {
+    ico = portrait;
+    base = portrait->_base_rect;
+    now = portrait->_sprite->_dst_rect;
   }
-  placing = t.shown;
-  return t;
+  placing = shown;
 }
+
+target::~target() {
+  if (_fetched) placing = true;
+}
+
+target fetch(int pos) { return target(ves::get_icon(0, pos)); }
 
 void anywhere() { placing = true; }
 

@@ -16,13 +16,22 @@ inline constexpr int picture_rows = 144;
 
 // The portrait a script starts from. fetch queues the opening wait (ves::get_icon); when the slot
 // holds no portrait the script still queues its waits, sounds and icon events, and the effects it
-// would place from the portrait are dropped by queue. A script that plays at fixed places calls
-// anywhere instead, so that its effects are always queued.
+// would place from the portrait are dropped by queue until the fetched target goes out of scope at
+// the script's end. A script that plays at fixed places calls anywhere instead.
 struct target {
   const icon* ico = nullptr;
   bool shown = false;
   __nvn_rect<int> base;  // the portrait's resting rectangle
   __nvn_rect<int> now;   // where its sprite stands now
+
+  target() = default;
+  explicit target(const icon* portrait);
+  ~target();
+  target(const target&) = delete;
+  target& operator=(const target&) = delete;
+
+ private:
+  bool _fetched = false;
 };
 target fetch(int pos);
 void anywhere();
