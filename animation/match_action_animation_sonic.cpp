@@ -127,7 +127,8 @@ void aeropress_animation(int x, int y) {
 
 void small_radial_pulse_animation(int x, int y) {
   for (int n = 0; n < 2; ++n) {
-    const unsigned short c0 = g2, c1 = n == 0 ? NVN_COLOR_BLACK : g2, c2 = n == 0 ? g2 : NVN_COLOR_BLACK;
+    constexpr unsigned short black = NVN_COLOR_BLACK;
+    const unsigned short c0 = g2, c1 = n == 0 ? black : g2, c2 = n == 0 ? g2 : black;
     const unsigned short start[4] = {c0, NVN_COLOR_BLACK, NVN_COLOR_BLACK, NVN_COLOR_BLACK};
     video_effect* e = ring_effect(start, x, y);
     const int d = 4 * n;
@@ -240,14 +241,18 @@ void move_effect_wind_attack(int pos, int) {
   ending_s(pos);
 }
 
-void move_effect_aeropress(int pos, int) {
+// Three rings over the portrait at the offsets, gap frames apart.
+void three_rings(int pos, void (*rings)(int x, int y), const int (&offsets)[3][2], int gap) {
   const target t = fetch(pos);
-  aeropress_animation(t.now._x + 16, t.now._y + 16);
-  epq::sleep(16);
-  aeropress_animation(t.now._x + 36, t.now._y + 28);
-  epq::sleep(16);
-  aeropress_animation(t.now._x + 24, t.now._y + 36);
+  for (int n = 0; n < 3; ++n) {
+    if (n) epq::sleep(gap);
+    rings(t.now._x + offsets[n][0], t.now._y + offsets[n][1]);
+  }
   ending_s(pos);
+}
+
+void move_effect_aeropress(int pos, int) {
+  three_rings(pos, aeropress_animation, {{16, 16}, {36, 28}, {24, 36}}, 16);
 }
 
 void move_effect_swoop_strike(int pos, int) {
@@ -257,13 +262,7 @@ void move_effect_swoop_strike(int pos, int) {
 }
 
 void move_effect_echo_echo(int pos, int) {
-  const target t = fetch(pos);
-  small_radial_pulse_animation(t.now._x + 16, t.now._y + 36);
-  epq::sleep(40);
-  small_radial_pulse_animation(t.now._x + 40, t.now._y + 26);
-  epq::sleep(40);
-  small_radial_pulse_animation(t.now._x + 16, t.now._y + 16);
-  ending_s(pos);
+  three_rings(pos, small_radial_pulse_animation, {{16, 36}, {40, 26}, {16, 16}}, 40);
 }
 
 void move_effect_amplitude_attack(int pos, int) {

@@ -23,12 +23,7 @@ const SDL_Rect whole{0, 0, 160, 144};
 
 class MatchHeatMoves : public anim_kit::scene {
  protected:
-  std::vector<frame_report> played(int limit = 2000) {
-    anim_kit::timeline t(core);
-    std::vector<frame_report> frames;
-    while (t.frame < limit && (t.frame < 0 || t.busy())) frames.push_back(t.step());
-    return frames;
-  }
+  std::vector<frame_report> played(int limit = 2000) { return anim_kit::played(core, limit); }
   static std::vector<__nvn_rect<int>> sources(const effect_copy& e) {
     std::vector<__nvn_rect<int>> found;
     for (const anim_kit::step& s : e.only(VEE_SRC_RECT)) found.push_back(s.rect());
@@ -163,11 +158,11 @@ TEST_F(MatchHeatMoves, HeatSurgeOnOtherSlotsRunsSlotOnesStream) {
   const int ix3 = core._icon_controller.at(3)->_sprite->_dst_rect._x;
   EXPECT_EQ(first_path(1), std::make_pair(-23, ix1 + 44));
   EXPECT_EQ(first_path(3), std::make_pair(23, ix3 - 4));
+  // Slot 0, and the doll made in slot 5 by the script itself.
   for (int pos : {0, 5}) {
-    const int ix = pos == 5 ? 0 : core._icon_controller.at(pos)->_sprite->_dst_rect._x;
     const std::pair<int, int> p = first_path(pos);
-    EXPECT_EQ(p.first, -23) << pos;
-    if (pos == 0) EXPECT_EQ(p.second, ix + 44);
+    const int ix = core._icon_controller.at(pos)->_sprite->_dst_rect._x;
+    EXPECT_EQ(p, std::make_pair(-23, ix + 44)) << pos;
   }
 }
 

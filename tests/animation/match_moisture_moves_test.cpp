@@ -22,12 +22,7 @@ constexpr int opening = 60;  // the wait of get_icon
 
 class MatchMoistureMoves : public anim_kit::scene {
  protected:
-  std::vector<frame_report> played(int limit = 2000) {
-    anim_kit::timeline t(core);
-    std::vector<frame_report> frames;
-    while (t.frame < limit && (t.frame < 0 || t.busy())) frames.push_back(t.step());
-    return frames;
-  }
+  std::vector<frame_report> played(int limit = 2000) { return anim_kit::played(core, limit); }
   static int count(const frame_report& f, const std::string& image) {
     return static_cast<int>(std::count_if(f.effects.begin(), f.effects.end(),
                                           [&](const anim_kit::effect_state& e) { return e.image == image; }));

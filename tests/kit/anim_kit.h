@@ -246,6 +246,14 @@ struct timeline {
   static pixel_kit::rgb at(int x, int y) { return pixel_kit::pixel(video::_post_fx_surface, x, y); }
 };
 
+// Every frame's report until the queue and the effects are done, at most limit frames.
+inline std::vector<frame_report> played(_core_controller_& core, int limit = 2000) {
+  timeline t(core);
+  std::vector<frame_report> frames;
+  while (t.frame < limit && (t.frame < 0 || t.busy())) frames.push_back(t.step());
+  return frames;
+}
+
 // A fresh event player over an empty queue, the pictures written and the portrait's picture too.
 class scene : public drawing::scene {
  protected:
