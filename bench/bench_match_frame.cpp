@@ -219,7 +219,9 @@ struct match_stage {
 };
 
 // Every moisture, heat and sonic move played on the first portrait through the frame loop's match
-// branch, each frame timed: the costliest frames, with their move and frame, in the label.
+// branch, each frame timed: the costliest frames, with their move and frame, in the label. Each
+// frame's cost is the least of the iterations', so that a frame the machine interrupted once does
+// not stand for the script.
 void BM_moisture_heat_sonic_survey(benchmark::State& state) {
   match_stage stage;
   if (!stage.ok) return state.SkipWithError("no video or no content");
@@ -228,7 +230,9 @@ void BM_moisture_heat_sonic_survey(benchmark::State& state) {
     int id, frame;
   };
   std::vector<cost> costs;
+  size_t next = 0;
   for (auto _ : state) {
+    next = 0;
     for (int id = 78; id <= 138; ++id) {
       const char values[5] = {static_cast<char>(id), 0, 0, 2, 0};
       match_event_executioner::read(match_event(1, 24, values, 5, nullptr));
@@ -237,8 +241,10 @@ void BM_moisture_heat_sonic_survey(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         update(1);
         draw();
-        costs.push_back({std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count(), id,
-                         frame});
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        if (next == costs.size()) costs.push_back({us, id, frame});
+        costs[next].us = std::min(costs[next].us, us);
+        ++next;
       }
     }
   }
@@ -251,7 +257,7 @@ void BM_moisture_heat_sonic_survey(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(costs.size());
   state.counters["worst_us"] = costs.empty() ? 0 : costs.front().us;
 }
-BENCHMARK(BM_moisture_heat_sonic_survey)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_moisture_heat_sonic_survey)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Building the biggest scripts of the families in the frame of their event, after a warm-up build;
 // the first build of the process beside it.
