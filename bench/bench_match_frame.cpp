@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -16,6 +18,9 @@
 #include <vector>
 
 #include "animation/match_effect.h"
+#include "animation/match_action_animation_heat.h"
+#include "animation/match_action_animation_moisture.h"
+#include "animation/match_action_animation_sonic.h"
 #include "animation/match_effects.h"
 #include "bench/bare_present.h"
 #include "fonts.h"
@@ -28,6 +33,7 @@
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/match_doll.h"
+#include "game/match/match_events.h"
 #include "game/match/move_dispatch.h"
 #include "globals.h"
 #include "gui/components/speech_dialog.h"
@@ -331,6 +337,113 @@ void BM_battle_background(benchmark::State& state) {
 }
 // Each preset once: ids 8 to 14 are all test1.
 BENCHMARK(BM_battle_background)->DenseRange(1, 8)->DenseRange(15, 24)->Unit(benchmark::kMicrosecond);
+
+// The match as BM_match_frame sets it up, without the fight pictures: five portraits, the doll, the
+// costliest background and a speech box that keeps typing.
+struct match_stage {
+  program_folder folder;
+  pixel_kit::video_session session{pixel_size};
+  _core_controller_ core;
+  _match_ the_match;
+  bool ok = false;
+
+  match_stage() {
+    if (!session.ok || !build_content(folder.path)) return;
+    __FONT_NORMAL();
+    pixel_kit::write_box_images();
+    create_loading_screen_and_fader();
+    connect_toolkit_hooks();
+    hub_speech_dialog() = speech_dialog();
+    events.clear();
+    core_controller = &core;
+    match = &the_match;
+    connect_match_hooks();
+    fill_other_side();
+    anim_pictures::write();
+    the_match._running = true;
+    the_match.sync_icons();
+    battle_controller.set_background(costliest_background);
+    stand_doll(core);
+    ok = true;
+  }
+  ~match_stage() {
+    events.clear();
+    battle_controller.destroy_background();
+    match = nullptr;
+    core_controller = nullptr;
+    cache._match = match_data();
+  }
+  void keep_typing() {
+    if (!hub_speech_dialog().printing()) open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
+  }
+};
+
+// Every moisture, heat and sonic move played on the first portrait through the frame loop's match
+// branch, each frame timed: the costliest frames, with their move and frame, in the label. Each
+// frame's cost is the least of the iterations', so that a frame the machine interrupted once does
+// not stand for the script.
+void BM_moisture_heat_sonic_survey(benchmark::State& state) {
+  match_stage stage;
+  if (!stage.ok) return state.SkipWithError("no video or no content");
+  struct cost {
+    double us;
+    int id, frame;
+  };
+  std::vector<cost> costs;
+  size_t next = 0;
+  for (auto _ : state) {
+    next = 0;
+    for (int id = 78; id <= 138; ++id) {
+      const char values[5] = {static_cast<char>(id), 0, 0, 2, 0};
+      match_event_executioner::read(match_event(1, 24, values, 5, nullptr));
+      for (int frame = 0; frame < 3000 && (!events.empty() || !stage.core._effect_controller.empty()); ++frame) {
+        stage.keep_typing();
+        const auto start = std::chrono::steady_clock::now();
+        update(1);
+        draw();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        if (next == costs.size()) costs.push_back({us, id, frame});
+        costs[next].us = std::min(costs[next].us, us);
+        ++next;
+      }
+    }
+  }
+  std::sort(costs.begin(), costs.end(), [](const cost& a, const cost& b) { return a.us > b.us; });
+  std::string top;
+  for (size_t i = 0; i < std::min<size_t>(costs.size(), 5); ++i)
+    top += (i ? " " : "") + std::to_string(costs[i].id) + "@" + std::to_string(costs[i].frame) + "=" +
+           std::to_string(static_cast<int>(costs[i].us)) + "us";
+  state.SetLabel(top);
+  state.counters["frames"] = static_cast<double>(costs.size());
+  state.counters["worst_us"] = costs.empty() ? 0 : costs.front().us;
+}
+BENCHMARK(BM_moisture_heat_sonic_survey)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Building the biggest scripts of the families in the frame of their event, after a warm-up build;
+// the first build of the process beside it.
+void BM_moisture_heat_sonic_build(benchmark::State& state) {
+  match_stage stage;
+  if (!stage.ok) return state.SkipWithError("no video or no content");
+  const int id = static_cast<int>(state.range(0));
+  auto build = [id] {
+    const auto start = std::chrono::steady_clock::now();
+    move_animations[id](0, 0);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    events.clear();
+    return us;
+  };
+  // Run alone (--benchmark_filter), the first build is the first of its process.
+  state.counters["first_us"] = build();
+  for (auto _ : state) {
+    move_animations[id](0, 0);
+    state.PauseTiming();
+    events.clear();
+    state.ResumeTiming();
+  }
+  const char* names[] = {"rain", "submerge", "incinerate", "breeze"};
+  state.SetLabel(names[id == 87 ? 0 : id == 88 ? 1 : id == 110 ? 2 : 3]);
+}
+BENCHMARK(BM_moisture_heat_sonic_build)->Arg(87)->Arg(88)->Arg(110)->Arg(133)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(pixel_size)->Unit(benchmark::kMicrosecond);

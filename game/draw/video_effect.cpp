@@ -1,7 +1,6 @@
 #include "game/draw/video_effect.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,7 +61,11 @@ video_effect_event* vfx_event(VEE type, __nvn_rect<int> r) { return vfx_event(ty
 
 video_effect_event* vfx_event(VEE type, const char* text) {
   video_effect_event* e = new_step(type);
-  std::snprintf(e->_str, sizeof e->_str, "%s", text ? text : "");
+  size_t n = 0;
+  while (text && n < video_effect_event::path_limit && text[n]) ++n;
+  e->_str = new char[n + 1];
+  if (n) std::memcpy(e->_str, text, n);
+  e->_str[n] = '\0';
   return e;
 }
 
@@ -91,6 +94,7 @@ video_effect_event* vfx_event(VEE type, trail_pattern pattern) {
 void free_vfx_event(video_effect_event* e) {
   if (!e) return;
   release_record(e->_ptr, e->_ptr_kind);
+  delete[] e->_str;
   delete e;
 }
 
@@ -236,8 +240,7 @@ bool video_effect::play_event(video_effect_event* e) {
       }
       break;
     case VEE_LOAD_IMAGE: {
-      char path[sizeof e->_str];
-      std::snprintf(path, sizeof path, "%.*s", static_cast<int>(sizeof path - 1), e->_str);
+      const char* path = e->_str ? e->_str : "";
       const sprite old = _sprite;
       const unsigned short* c = old._root_colors;
       _sprite = make_sprite(path, old._chart, c[0], c[1], c[2], c[3], old._src_rect, old._dst_rect);
@@ -245,8 +248,7 @@ bool video_effect::play_event(video_effect_event* e) {
     }
     case VEE_PLAY_SOUND: audio::play_sound(i[1], i[0], static_cast<char>(i[2])); break;
     case VEE_OVERLAY: {
-      char path[sizeof e->_str];
-      std::snprintf(path, sizeof path, "%.*s", static_cast<int>(sizeof path - 1), e->_str);
+      const char* path = e->_str ? e->_str : "";
       delete _ol;
       _ol = new overlay(path, static_cast<short>(i[0]), static_cast<unsigned short>(i[1]),
                         static_cast<unsigned short>(i[2]), static_cast<unsigned short>(i[3]),

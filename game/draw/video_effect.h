@@ -32,8 +32,13 @@ enum class pattern_kind : char { none, radial, trail };
 
 // One step of a script.
 struct video_effect_event {
+  // The longest image path a step holds.
+  static constexpr int path_limit = 259;
+
   VEE _type = VEE_SLEEP;
-  char _str[260] = {};  // an image path
+  // An image path, held out of line and only by the steps made with one (an image or an overlay to
+  // load): a script of tens of thousands of rectangles and waits stays a few megabytes. Null else.
+  char* _str = nullptr;
   int _i[8] = {};
   void* _ptr = nullptr;  // a pattern record, owned by the step until the effect attaches it
   pattern_kind _ptr_kind = pattern_kind::none;

@@ -9,6 +9,9 @@
 #include "animation/match_action_animation_brain.h"
 #include "animation/match_action_animation_foul.h"
 #include "animation/match_action_animation_physical.h"
+#include "animation/match_action_animation_heat.h"
+#include "animation/match_action_animation_moisture.h"
+#include "animation/match_action_animation_sonic.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/events/core_controller.h"
@@ -326,4 +329,7 @@ void connect_match_hooks() {
   add_brain_moves();
   add_foul_moves();
   add_animal_moves();
+  add_moisture_moves();
+  add_heat_moves();
+  add_sonic_moves();
 }

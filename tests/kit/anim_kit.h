@@ -101,7 +101,7 @@ inline effect_copy copy_of(const video_effect& e) {
   c.sleep = e._sleep_timer;
   for (int i = 0; i < e._events_size; ++i) {
     const video_effect_event* v = e._events[i];
-    step st{v->_type, v->_str, {}};
+    step st{v->_type, v->_str ? v->_str : "", {}};
     std::copy(v->_i, v->_i + 8, st.i.begin());
     c.steps.push_back(st);
   }
@@ -245,6 +245,14 @@ struct timeline {
   }
   static pixel_kit::rgb at(int x, int y) { return pixel_kit::pixel(video::_post_fx_surface, x, y); }
 };
+
+// Every frame's report until the queue and the effects are done, at most limit frames.
+inline std::vector<frame_report> played(_core_controller_& core, int limit = 2000) {
+  timeline t(core);
+  std::vector<frame_report> frames;
+  while (t.frame < limit && (t.frame < 0 || t.busy())) frames.push_back(t.step());
+  return frames;
+}
 
 // A fresh event player over an empty queue, the pictures written and the portrait's picture too.
 class scene : public drawing::scene {

@@ -62,6 +62,21 @@ inline constexpr picture pictures[] = {
     {"effects/needle_90.bmp", 8, 8, 2},       {"effects/needle_135.bmp", 8, 8, 2},
     {"effects/needle_180.bmp", 8, 8, 2},      {"effects/needle_225.bmp", 8, 8, 2},
     {"effects/needle_270.bmp", 8, 8, 2},      {"effects/needle_315.bmp", 8, 8, 2},
+    // The moisture, heat and sonic moves'.
+    {"effects/swirling_bubbles.bmp", 16, 8, 1},
+    {"effects/waterline.bmp", 16, 8, 1},      {"effects/pool.bmp", 48, 8, 1},
+    {"effects/watergun.bmp", 48, 16, 1},      {"effects/splash_wave.bmp", 24, 16, 1},
+    {"effects/bucket.bmp", 16, 16, 2},        {"effects/bucket_315.bmp", 16, 16, 2},
+    {"effects/drop.bmp", 8, 8, 1},            {"effects/water_container.bmp", 32, 32, 2},
+    {"effects/rain.bmp", 8, 8, 1},            {"effects/fog.bmp", 16, 16, 1},
+    {"effects/effect/fog.bmp", 16, 16, 1},    {"effects/effect/water_drop.bmp", 8, 8, 1},
+    {"effects/sonic/mist1.bmp", 32, 8, 1},    {"effects/sonic/mist2.bmp", 32, 8, 1},
+    {"effects/boiling.bmp", 40, 8, 1},        {"effects/circle_1.bmp", 8, 8, 1},
+    {"effects/circle_1_s.bmp", 8, 8, 1},      {"effects/circle_1_xs.bmp", 8, 8, 1},
+    {"effects/temper.bmp", 64, 16, 2},        {"effects/kite.bmp", 48, 32, 2},
+    {"effects/amplitude.bmp", 32, 48, 1},
+    {"effects/circle_l.bmp", 24, 24, 1},      {"effects/speaker_waves_l.bmp", 16, 16, 2},
+    {"effects/stereo_x.bmp", 16, 16, 2},      {"pixels.bmp", 16, 16, 1},
 };
 
 inline void write() {

@@ -103,7 +103,9 @@ constexpr image_group groups[] = {
     // Effects.
     {"effects/", 8, 8, 0, 0, ps::cells,
      "+ ++ check cross cut drop rain snowflake circle_1 circle_1_s circle_1_xs needle_0 needle_45 "
-     "needle_90 needle_135 needle_180 needle_225 needle_270 needle_315 vertical_lines waterline swirling_bubbles"},
+     "needle_90 needle_135 needle_180 needle_225 needle_270 needle_315 vertical_lines"},
+    // Two cells side by side: the waterline and the bubbles change picture as they move.
+    {"effects/", 16, 8, 8, 8, ps::cells, "waterline swirling_bubbles"},
     {"effects/", 16, 16, 0, 0, ps::cells,
      "hit2 cake pouch pillow paper pen star heart question_mark sand_clump eye_open bucket bucket_315 hand_fist_45_l "
      "hand_fist_45_r hand_fist_l hand_fist_l_0 hand_fist_r hand_fist_r_315 hand_fist_u speaker_l_1 speaker_l_2 "

@@ -160,6 +160,7 @@ TEST_F(VideoEffect, StepMakersFillTheirArguments) {
   free_vfx_event(e);
   e = vfx_event(VEE_PLAY_SOUND, 1, 2);
   EXPECT_EQ(e->_i[1], 2);
+  EXPECT_EQ(e->_str, nullptr) << "only the steps made with a path hold one";
   free_vfx_event(e);
 }
 

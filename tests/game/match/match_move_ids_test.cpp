@@ -1,7 +1,8 @@
 // Every move id through the kind-24 handler on the match's layouts, played to its end and drawn every
-// frame: it ends, leaves the picture as drawn, keeps to the picture slots and drawing layers, cuts
-// only from its pictures and records the same when played again from the same generator state. Ids
-// without an animation only wait; the move families fill the table.
+// frame: it ends, leaves the picture as drawn (the looping ripples once the match is cleared), waits no
+// negative time (but the rain's drops), keeps to the picture slots and drawing layers, cuts only from
+// its pictures and records the same when played again from the same generator state. Ids without an
+// animation only wait; the move families fill the table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,13 +27,14 @@ struct layout {
 const layout layouts[] = {{"one", 1, 2, 0}, {"three", 3, 2, 1}, {"five", 5, 2, 4}, {"doll", 1, 1, 0},
                           {"empty position", 1, 2, 3}};
 constexpr int frame_limit = 3000;
+constexpr int rain = 87, muddy_water = 94, buoys_shield = 96;
 
 class MatchMoveIds : public anim_frames::scene {
  protected:
   void SetUp() override {
     anim_frames::scene::SetUp();
     match_event_executioner::init_table();
-    connect_match_hooks();  // the move families' rows
+    connect_match_hooks();  // fills the move id table
   }
 
   struct outcome {
@@ -41,7 +43,7 @@ class MatchMoveIds : public anim_frames::scene {
   };
 
 
-  static void check_script(const std::vector<anim_kit::queued>& script, std::vector<std::string>& faults) {
+  static void check_script(int id, const std::vector<anim_kit::queued>& script, std::vector<std::string>& faults) {
     for (const anim_kit::queued& q : script) {
       if (q.group == event_packer::PICTURE) {
         const std::string slot = q.line.substr(q.line.find('[') + 1);
@@ -50,6 +52,9 @@ class MatchMoveIds : public anim_frames::scene {
       }
       for (const anim_kit::effect_copy& e : q.effect) {
         if (e.depth < -1 || e.depth > 2) faults.push_back("depth " + std::to_string(e.depth));
+        // Only the rain has drops already falling when it starts.
+        for (const anim_kit::step& s : e.only(VEE_SLEEP))
+          if (s.i[0] < 0 && id != rain) faults.push_back("negative sleep " + std::to_string(s.i[0]));
         for (const anim_kit::step& s : e.only(VEE_Z_DEPTH))
           if (s.i[0] < -1 || s.i[0] > 2) faults.push_back("depth step " + std::to_string(s.i[0]));
       }
@@ -88,7 +93,7 @@ class MatchMoveIds : public anim_frames::scene {
     outcome o;
     o.script = anim_kit::record();
     if (!to_the_end) return o;
-    check_script(o.script, o.faults);
+    check_script(id, o.script, o.faults);
     anim_kit::timeline t(core);
     t.step();
     while (t.frame < frame_limit && t.busy()) {
@@ -96,6 +101,14 @@ class MatchMoveIds : public anim_frames::scene {
       check_frame(o.faults);
     }
     if (t.busy()) o.faults.push_back("still running after 3,000 frames");
+    if (id == muddy_water || id == buoys_shield) {
+      // Their ripple loops on after the move, until the match's clear puts the picture at rest.
+      if (core._post_fx._anim._loop != 1 || core._post_fx._anim.size() != 32)
+        o.faults.push_back("the looping ripple stopped");
+      _match_ ended;
+      ended.clear();
+      t.step();
+    }
     if (!picture_as_drawn()) o.faults.push_back("the post-processing left moves pixels");
     return o;
   }
