@@ -7,11 +7,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "animation/match_action_animation_nice.h"
 #include "animation/match_effect.h"
 #include "animation/match_effects.h"
 #include "bench/bare_present.h"
@@ -24,6 +26,7 @@
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/match_doll.h"
+#include "game/match/move_dispatch.h"
 #include "globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
@@ -169,6 +172,132 @@ void BM_battle_background(benchmark::State& state) {
 }
 // Each preset once: ids 8 to 14 are all test1.
 BENCHMARK(BM_battle_background)->DenseRange(1, 8)->DenseRange(15, 24)->Unit(benchmark::kMicrosecond);
+
+// The match of BM_match_frame standing for the move families: five portraits, the doll, the costliest
+// background and a speech typing, the moves' pictures written. Torn down with the object.
+struct move_stage {
+  program_folder folder;
+  pixel_kit::video_session session{pixel_size};
+  std::unique_ptr<_core_controller_> core;
+  std::unique_ptr<_match_> the_match;
+  bool ok = false;
+
+  move_stage() {
+    if (!session.ok || !build_content(folder.path)) return;
+    __FONT_NORMAL();
+    pixel_kit::write_box_images();
+    create_loading_screen_and_fader();
+    connect_toolkit_hooks();
+    hub_speech_dialog() = speech_dialog();
+    events.clear();
+    core = std::make_unique<_core_controller_>();
+    core_controller = core.get();
+    the_match = std::make_unique<_match_>();
+    match = the_match.get();
+    connect_match_hooks();
+    fill_other_side();
+    anim_pictures::write();
+    the_match->_running = true;
+    the_match->sync_icons();
+    battle_controller.set_background(costliest_background);
+    ok = true;
+  }
+  ~move_stage() {
+    events.clear();
+    battle_controller.destroy_background();
+    match = nullptr;
+    core_controller = nullptr;
+    cache._match = match_data();
+  }
+  // The move on slot 1 from a fresh queue and picture slots, the doll standing and a speech typing.
+  void start(int id) {
+    events.clear();
+    core->_effect_controller.clear();
+    core->_post_fx = post_fx_controller();
+    core->_sleep = 0;
+    the_match->sync_icons();
+    stand_doll(*core);
+    open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
+    if (move_animations[id]) move_animations[id](1, 0);
+  }
+  bool busy() const { return !events.empty() || !core->_effect_controller.empty() || core->_sleep > 0; }
+  // One frame of the frame loop's match branch.
+  static void frame() {
+    update(1);
+    draw();
+  }
+};
+
+// The costliest frame of a family's moves: each id on slot 1 through the frame loop's match branch,
+// every frame timed, the costliest kept with its id and frame.
+struct costliest {
+  int id = 0, frame = 0;
+  double us = 0;
+};
+costliest survey(move_stage& stage, int first, int last) {
+  costliest worst;
+  for (int id = first; id <= last; ++id) {
+    stage.start(id);
+    for (int f = 0; f < 3000 && stage.busy(); ++f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      move_stage::frame();
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      if (us > worst.us) worst = {id, f, us};
+    }
+  }
+  return worst;
+}
+
+// Which frame of the nice moves (ids 32 to 65) costs most, over three surveys: the id and frame
+// found most costly in two of them, and the slowest time seen there.
+void BM_nice_moves_survey(benchmark::State& state) {
+  move_stage stage;
+  if (!stage.ok) return state.SkipWithError("no content");
+  costliest worst;
+  for (auto _ : state) worst = survey(stage, 32, 65);
+  state.counters["id"] = worst.id;
+  state.counters["frame"] = worst.frame;
+  state.counters["frame_us"] = worst.us;
+}
+BENCHMARK(BM_nice_moves_survey)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The nice moves' costliest frame alone: the move started again and played up to that frame untimed,
+// then the frame itself timed. The id and frame are the survey's (-1 asks for a survey first).
+void BM_nice_moves_costliest_frame(benchmark::State& state) {
+  move_stage stage;
+  if (!stage.ok) return state.SkipWithError("no content");
+  costliest at{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0};
+  if (at.id < 0) at = survey(stage, 32, 65);
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.start(at.id);
+    for (int f = 0; f < at.frame; ++f) move_stage::frame();
+    state.ResumeTiming();
+    move_stage::frame();
+  }
+  state.counters["id"] = at.id;
+  state.counters["frame"] = at.frame;
+}
+BENCHMARK(BM_nice_moves_costliest_frame)->Args({-1, 0})->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// Building one nice move's whole script in the frame its event is handled, on the five portraits.
+void BM_nice_move_build(benchmark::State& state) {
+  move_stage stage;
+  if (!stage.ok) return state.SkipWithError("no content");
+  const int id = static_cast<int>(state.range(0));
+  stage.start(id);
+  events.clear();
+  int queued = 0;
+  for (auto _ : state) {
+    move_animations[id](1, 0);
+    state.PauseTiming();
+    queued = static_cast<int>(events.size());
+    events.clear();
+    state.ResumeTiming();
+  }
+  state.counters["events"] = queued;
+}
+BENCHMARK(BM_nice_move_build)->DenseRange(32, 65)->Unit(benchmark::kMicrosecond);
 
 void BM_bare_sdl_present(benchmark::State& state) { bare_blit_scaled(state); }
 BENCHMARK(BM_bare_sdl_present)->Arg(pixel_size)->Unit(benchmark::kMicrosecond);

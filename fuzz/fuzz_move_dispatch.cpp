@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   anim_pictures::write();
   anim_pictures::write_portrait();
   match_event_executioner::init_table();
+  connect_match_hooks();
   return 0;
 }
 

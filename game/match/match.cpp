@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "animation/match_action_animation_nice.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/events/core_controller.h"
@@ -317,4 +318,7 @@ void connect_match_hooks() {
   match_hooks.replace_move_prompt = replace_move_prompt;
   match_hooks.level_up_with_move_prompt = level_up_with_move_prompt;
   msg_hooks.queue_level_up_prompt = open_level_up_prompt;
+  // The move animations.
+  add_nice_move_rows();
+  match_hooks.match_effect_hyperblaster = match_effect_hyperblaster;
 }

@@ -39,6 +39,26 @@ inline constexpr picture pictures[] = {
     {"effects/hand_grip_l.bmp", 24, 16, 2},   {"effects/hand_grip_r.bmp", 24, 16, 2},
     {"portrait/overlay/positive.bmp", 16, 16, 1}, {"portrait/overlay/negative.bmp", 16, 16, 1},
     {"base/effects/drench/drench-0.bmp", 160, 144, 1}, {"portrait/character/doll.bmp", 56, 56, 2},
+    // The nice moves'.
+    {"effects/vertical_lines.bmp", 8, 8, 2},  {"effects/cake.bmp", 16, 16, 2},
+    {"effects/beam.bmp", 32, 8, 1},           {"effects/particle.bmp", 32, 24, 1},
+    {"effects/impact3.bmp", 24, 8, 1},        {"effects/laundry.bmp", 32, 32, 2},
+    {"effects/milk.bmp", 16, 24, 2},          {"effects/pouch.bmp", 16, 16, 2},
+    {"effects/pillow.bmp", 16, 16, 2},        {"effects/laser_column.bmp", 160, 8, 2},
+    {"effects/sweater.bmp", 24, 16, 2},       {"effects/sphere_full.bmp", 144, 24, 1},
+    {"effects/buckler.bmp", 24, 24, 2},       {"effects/bubble.bmp", 24, 16, 1},
+    {"effects/hand_fist_l.bmp", 16, 16, 2},   {"effects/hand_fist_r.bmp", 16, 16, 2},
+    {"effects/gleam.bmp", 56, 32, 1},         {"effects/run_amok.bmp", 24, 8, 1},
+    {"effects/ellipse.bmp", 40, 24, 1},       {"effects/coin.bmp", 56, 16, 2},
+    {"effects/sand_clump.bmp", 16, 16, 1},    {"effects/protection.bmp", 32, 32, 1},
+    {"portrait/overlay/protection.bmp", 16, 16, 1}, {"effects/zipper.bmp", 8, 24, 2},
+    {"effects/sphere_small.bmp", 192, 16, 2}, {"effects/paper.bmp", 16, 16, 1},
+    {"effects/sticky_note.bmp", 16, 16, 1},   {"effects/bucket.bmp", 16, 16, 2},
+    {"effects/bucket_315.bmp", 16, 16, 3},    {"effects/question_mark.bmp", 16, 16, 1},
+    {"effects/bowtie.bmp", 24, 48, 2},        {"effects/heart.bmp", 16, 16, 1},
+    {"effects/drop.bmp", 8, 8, 1},            {"effects/star.bmp", 16, 16, 2},
+    {"effects/hand_clap_l.bmp", 16, 24, 2},   {"effects/hand_clap_r.bmp", 16, 24, 2},
+    {"effects/pen.bmp", 16, 16, 2},
 };
 
 inline void write() {

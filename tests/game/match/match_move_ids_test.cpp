@@ -11,6 +11,7 @@
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
+#include "game/match_hooks.h"
 #include "norvane/file_formats/iif.h"
 #include "tests/kit/anim_kit.h"
 
@@ -31,6 +32,12 @@ class MatchMoveIds : public anim_kit::scene {
   void SetUp() override {
     anim_kit::scene::SetUp();
     match_event_executioner::init_table();
+    connect_match_hooks();
+  }
+  void TearDown() override {
+    match_hooks = default_match_hooks;
+    for (move_animation& m : move_animations) m = nullptr;
+    anim_kit::scene::TearDown();
   }
 
   struct outcome {
