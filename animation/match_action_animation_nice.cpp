@@ -181,7 +181,7 @@ void queue_gleam(const colors& c, int x, int y, const gleam_step* steps_, int co
   epq::add_video_effect(e);
 }
 
-// Cells of a 24 x 24 picture in turn, 8 frames each, the last held 80 (ids 43 and the covers).
+// Cells of a 24 x 24 picture in turn, 8 frames each, the last held 80.
 void cell_steps(video_effect* e) {
   for (int k = 1; k <= 5; ++k) {
     sleep(e, 8);
