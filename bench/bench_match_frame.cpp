@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -229,27 +230,37 @@ struct move_stage {
 };
 
 // The costliest frame of a family's moves: each id on slot 1 through the frame loop's match branch,
-// every frame timed, the costliest kept with its id and frame.
+// every frame timed in two plays and the faster of the two kept, so that a stall of the machine is not
+// taken for the move's cost; the costliest kept with its id and frame.
 struct costliest {
   int id = 0, frame = 0;
   double us = 0;
 };
 costliest survey(move_stage& stage, int first, int last) {
+  std::vector<std::vector<double>> times(static_cast<size_t>(last - first + 1));
+  for (int play = 0; play < 2; ++play)
+    for (int id = first; id <= last; ++id) {
+      std::vector<double>& t = times[static_cast<size_t>(id - first)];
+      stage.start(id);
+      for (size_t f = 0; f < 3000 && stage.busy(); ++f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        move_stage::frame();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        if (f >= t.size()) t.push_back(us);
+        t[f] = play == 0 ? us : std::min(t[f], us);
+      }
+    }
   costliest worst;
   for (int id = first; id <= last; ++id) {
-    stage.start(id);
-    for (int f = 0; f < 3000 && stage.busy(); ++f) {
-      const auto t0 = std::chrono::steady_clock::now();
-      move_stage::frame();
-      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-      if (us > worst.us) worst = {id, f, us};
-    }
+    const std::vector<double>& t = times[static_cast<size_t>(id - first)];
+    for (size_t f = 0; f < t.size(); ++f)
+      if (t[f] > worst.us) worst = {id, static_cast<int>(f), t[f]};
   }
   return worst;
 }
 
-// Which frame of the nice moves (ids 32 to 65) costs most, over three surveys: the id and frame
-// found most costly in two of them, and the slowest time seen there.
+// Which frame of the nice moves (ids 32 to 65) costs most: its id, its frame from the move's start
+// and its time.
 void BM_nice_moves_survey(benchmark::State& state) {
   move_stage stage;
   if (!stage.ok) return state.SkipWithError("no content");
@@ -278,7 +289,7 @@ void BM_nice_moves_costliest_frame(benchmark::State& state) {
   state.counters["id"] = at.id;
   state.counters["frame"] = at.frame;
 }
-BENCHMARK(BM_nice_moves_costliest_frame)->Args({-1, 0})->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_nice_moves_costliest_frame)->Args({-1, 0})->Iterations(50)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 // Building one nice move's whole script in the frame its event is handled, on the five portraits.
 void BM_nice_move_build(benchmark::State& state) {
