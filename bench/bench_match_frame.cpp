@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -230,8 +230,8 @@ struct move_stage {
 };
 
 // The costliest frame of a family's moves: each id on slot 1 through the frame loop's match branch,
-// every frame timed in two plays and the faster of the two kept, so that a stall of the machine is not
-// taken for the move's cost; the costliest kept with its id and frame.
+// every frame's CPU time taken in two plays and the smaller of the two kept, so that a stall of the
+// machine is not taken for the move's cost; the costliest kept with its id and frame.
 struct costliest {
   int id = 0, frame = 0;
   double us = 0;
@@ -243,9 +243,9 @@ costliest survey(move_stage& stage, int first, int last) {
       std::vector<double>& t = times[static_cast<size_t>(id - first)];
       stage.start(id);
       for (size_t f = 0; f < 3000 && stage.busy(); ++f) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t t0 = std::clock();
         move_stage::frame();
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        const double us = 1e6 * static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
         if (f >= t.size()) t.push_back(us);
         t[f] = play == 0 ? us : std::min(t[f], us);
       }
