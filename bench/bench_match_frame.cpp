@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/match_action_animation_nice.h"
 #include "animation/match_effect.h"
 #include "animation/match_action_animation_heat.h"
 #include "animation/match_action_animation_moisture.h"
@@ -321,6 +322,26 @@ void BM_match_moves_physical_brain_foul_animal_build(benchmark::State& state) {
   time_build(state, run, physical_brain_foul_animal_ids());
 }
 BENCHMARK(BM_match_moves_physical_brain_foul_animal_build)->Unit(benchmark::kMicrosecond);
+
+std::vector<int> nice_ids() {
+  std::vector<int> ids;
+  for (int id = 32; id <= 65; ++id) ids.push_back(id);
+  return ids;
+}
+
+void BM_match_moves_nice_costliest_frame(benchmark::State& state) {
+  match_run run(state);
+  if (!run.ok()) return;
+  time_frame(state, run, survey(run, nice_ids()));
+}
+BENCHMARK(BM_match_moves_nice_costliest_frame)->Iterations(30)->Unit(benchmark::kMicrosecond);
+
+void BM_match_moves_nice_build(benchmark::State& state) {
+  match_run run(state);
+  if (!run.ok()) return;
+  time_build(state, run, nice_ids());
+}
+BENCHMARK(BM_match_moves_nice_build)->Unit(benchmark::kMicrosecond);
 
 // One battle background's frame: its update and its drawing onto the picture.
 void BM_battle_background(benchmark::State& state) {

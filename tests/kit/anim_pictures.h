@@ -66,7 +66,7 @@ inline constexpr picture pictures[] = {
     {"effects/swirling_bubbles.bmp", 16, 8, 1},
     {"effects/waterline.bmp", 16, 8, 1},      {"effects/pool.bmp", 48, 8, 1},
     {"effects/watergun.bmp", 48, 16, 1},      {"effects/splash_wave.bmp", 24, 16, 1},
-    {"effects/bucket.bmp", 16, 16, 2},        {"effects/bucket_315.bmp", 16, 16, 2},
+    {"effects/bucket.bmp", 16, 16, 2},        {"effects/bucket_315.bmp", 16, 16, 3},
     {"effects/drop.bmp", 8, 8, 1},            {"effects/water_container.bmp", 32, 32, 2},
     {"effects/rain.bmp", 8, 8, 1},            {"effects/fog.bmp", 16, 16, 1},
     {"effects/effect/fog.bmp", 16, 16, 1},    {"effects/effect/water_drop.bmp", 8, 8, 1},
@@ -77,6 +77,21 @@ inline constexpr picture pictures[] = {
     {"effects/amplitude.bmp", 32, 48, 1},
     {"effects/circle_l.bmp", 24, 24, 1},      {"effects/speaker_waves_l.bmp", 16, 16, 2},
     {"effects/stereo_x.bmp", 16, 16, 2},      {"pixels.bmp", 16, 16, 1},
+    // The nice moves'.
+    {"effects/vertical_lines.bmp", 8, 8, 2},   {"effects/cake.bmp", 16, 16, 2},
+    {"effects/beam.bmp", 32, 8, 1},            {"effects/impact3.bmp", 24, 8, 1},
+    {"effects/laundry.bmp", 32, 32, 2},        {"effects/milk.bmp", 16, 24, 2},
+    {"effects/pouch.bmp", 16, 16, 2},          {"effects/pillow.bmp", 16, 16, 2},
+    {"effects/laser_column.bmp", 160, 8, 2},   {"effects/sweater.bmp", 24, 16, 2},
+    {"effects/run_amok.bmp", 24, 8, 1},        {"effects/ellipse.bmp", 40, 24, 1},
+    {"effects/coin.bmp", 56, 16, 2},           {"effects/sand_clump.bmp", 16, 16, 1},
+    {"effects/protection.bmp", 32, 32, 1},     {"portrait/overlay/protection.bmp", 16, 16, 1},
+    {"effects/zipper.bmp", 8, 24, 2},          {"effects/sphere_small.bmp", 192, 16, 2},
+    {"effects/paper.bmp", 16, 16, 1},          {"effects/sticky_note.bmp", 16, 16, 1},
+    {"effects/question_mark.bmp", 16, 16, 1},  {"effects/bowtie.bmp", 24, 48, 2},
+    {"effects/heart.bmp", 16, 16, 1},          {"effects/star.bmp", 16, 16, 2},
+    {"effects/hand_clap_l.bmp", 16, 24, 2},    {"effects/hand_clap_r.bmp", 16, 24, 2},
+    {"effects/pen.bmp", 16, 16, 2},
 };
 
 inline void write() {

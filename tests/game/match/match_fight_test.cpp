@@ -208,4 +208,33 @@ TEST_F(MatchFight, ThePrototypesBattleFinishShowsTheDollItsFlashesAndTheCounter)
   EXPECT_TRUE(reel);
 }
 
+// The finish with the real laser pillar, over two portraits: its opening wait starts when the speech's
+// last letter shows, and the crit flash on the doll starts 56 frames after the struck flash on slot 1.
+TEST_F(MatchFight, ThePrototypesFinishPlaysThePillarBeforeTheCrit) {
+  boxer_profile second;
+  second._prod = hedgehog;
+  std::copy(white_portrait, white_portrait + 4, second._colors);
+  battle_controller.add_icon(2, second, 1, false);
+  ASSERT_NE(core_controller->_icon_controller.at(1), nullptr);
+  events.clear();
+  __ember_battle_ending();
+  int frame_count = 0, letter = -1, pillar = -1, struck = -1, crit = -1;
+  const auto effect_of = [](int slot) {
+    const icon* i = core_controller->_icon_controller.at(slot);
+    return i && i->_effect ? i->_effect->_type : 0;
+  };
+  read_along(3000, [&] {
+    ++frame_count;
+    if (letter < 0 && !front_is(event_packer::DIALOG, 54) && !front_is(event_packer::DIALOG, 2)) letter = frame_count;
+    if (pillar < 0 && !core->_effect_controller.empty()) pillar = frame_count;
+    if (struck < 0 && effect_of(1) == icon::STRUCK) struck = frame_count;
+    if (crit < 0 && effect_of(5) == icon::FLASH) crit = frame_count;
+    return crit >= 0;
+  });
+  ASSERT_GE(letter, 0);
+  EXPECT_EQ(pillar, letter + 60);
+  ASSERT_GE(struck, 0);
+  EXPECT_EQ(crit, struck + 56);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
+#include "game/match_hooks.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/include/nvl_math.h"
 #include "tests/kit/anim_frames.h"
@@ -35,6 +36,11 @@ class MatchMoveIds : public anim_frames::scene {
     anim_frames::scene::SetUp();
     match_event_executioner::init_table();
     connect_match_hooks();  // fills the move id table
+  }
+  void TearDown() override {
+    match_hooks = default_match_hooks;
+    for (move_animation& m : move_animations) m = nullptr;
+    anim_frames::scene::TearDown();
   }
 
   struct outcome {
