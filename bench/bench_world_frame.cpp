@@ -445,7 +445,8 @@ constexpr piece pieces[] = {{7, 16, 16}, {9, 16, 16}, {25, 16, 16}, {13, 16, 16}
                             {10, 32, 16}, {2, 16, 32}, {6, 24, 16}, {16, 8, 8}};
 constexpr piece double_bed = {4, 32, 32};
 
-// A 20 x 20 room entered by world event 13 with the given furniture, the player standing in it.
+// A 20 x 20 room entered by world event 13 with the furniture made once the pictures are written,
+// the player standing in it.
 struct room_scene {
   program_folder folder;
   pixel_kit::video_session session{pixel_size};
@@ -453,7 +454,7 @@ struct room_scene {
   _player_ bench_player;
   std::shared_ptr<entity> own;
 
-  explicit room_scene(std::vector<housing_item> items) {
+  explicit room_scene(std::vector<housing_item> (*furnish)()) {
     if (!session.ok) return;
     write_images();
     std::vector<unsigned char> tiles(16 * 32), furniture(32 * 32);
@@ -474,7 +475,8 @@ struct room_scene {
     housing_data._w = housing_data._h = 20;
     for (int c = 0; c < 20; ++c)
       for (int r = 0; r < 20; ++r) housing_data._tile_color_palette[c][r] = (c + r) % 3;
-    housing_items = std::move(items);
+    write_editor_images();
+    housing_items = furnish();
     events.clear();
     start_housing();
   }
@@ -487,6 +489,16 @@ struct room_scene {
     world = nullptr;
     player = nullptr;
   }
+  // The editor's pointer, bars, selector and hatch.
+  static void write_editor_images() {
+    pixel_kit::write_image("pixels.bmp", 1, 1, {2});
+    pixel_kit::write_image("dialog/meta_cursor.bmp", 16, 16, std::vector<unsigned char>(256, 3));
+    pixel_kit::write_image("dialog/meta_hotkeys.bmp", 136, 8, std::vector<unsigned char>(136 * 8, 2));
+    pixel_kit::write_image("dialog/meta/meta_selector.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+    std::vector<unsigned char> lines(64);
+    for (int i = 0; i < 64; ++i) lines[i] = i % 8 == i / 8 ? 4 : 0;
+    pixel_kit::write_image("match/mask/diagonal_lines.bmp", 8, 8, lines);
+  }
   static void write_furniture(int id, const std::vector<unsigned char>& furniture) {
     const std::string path = std::string(housing_content::find(id)->_filepath) + ".bmp";
     pixel_kit::write_image(path.c_str(), 32, 32, furniture);
@@ -498,12 +510,14 @@ struct room_scene {
 // and the player walking back and forth along a row of them; the world step, the world drawn, the
 // overlay and the present.
 void BM_room_frame(benchmark::State& state) {
-  std::vector<housing_item> items;
-  for (int i = 0; i < 30; ++i) {
-    const piece& p = pieces[i % 8];
-    items.emplace_back(i + 1, p.id, 2, 8 + (i % 6) * 24, 16 + (i / 6) * 32, p.w, p.h);
-  }
-  room_scene room(std::move(items));
+  room_scene room([] {
+    std::vector<housing_item> items;
+    for (int i = 0; i < 30; ++i) {
+      const piece& p = pieces[i % 8];
+      items.emplace_back(i + 1, p.id, 2, 8 + (i % 6) * 24, 16 + (i / 6) * 32, p.w, p.h);
+    }
+    return items;
+  });
   if (!room.session.ok) return state.SkipWithError("no video");
   player->set_pos(16, 32);
   const walker walking{room.own, 16, 128};
@@ -528,11 +542,13 @@ BENCHMARK(BM_room_frame)->Unit(benchmark::kMicrosecond);
 // with the editor's update, the world, the editor's cursor, bars and hatch drawn, the overlay and
 // the present.
 void BM_room_editor_frame(benchmark::State& state) {
-  std::vector<housing_item> items;
-  for (int i = 0; i < 4; ++i) items.emplace_back(i + 1, pieces[i].id, 1, 64 + 16 * (i % 2), 64 + 16 * (i / 2), 16, 16);
-  items.emplace_back(5, double_bed.id, 2, 120, 120, double_bed.w, double_bed.h);
-  for (int i = 0; i < 10; ++i) items.emplace_back(10 + i, pieces[i % 4].id, 2, 0, 0, 16, 16);
-  room_scene room(std::move(items));
+  room_scene room([] {
+    std::vector<housing_item> items;
+    for (int i = 0; i < 4; ++i) items.emplace_back(i + 1, pieces[i].id, 1, 64 + 16 * (i % 2), 64 + 16 * (i / 2), 16, 16);
+    items.emplace_back(5, double_bed.id, 2, 120, 120, double_bed.w, double_bed.h);
+    for (int i = 0; i < 10; ++i) items.emplace_back(10 + i, pieces[i % 4].id, 2, 0, 0, 16, 16);
+    return items;
+  });
   if (!room.session.ok) return state.SkipWithError("no video");
   player->set_pos(16, 32);
   _housing_ editor;
@@ -555,7 +571,7 @@ void BM_room_editor_frame(benchmark::State& state) {
   }
   state.counters["icons"] = editor.icon_count();
   state.counters["held"] = editor.held_item() ? editor.held_item()->tile_count() : 0;
-  state.counters["hatched_under"] = static_cast<double>(meta.get_meta_struct_collision(*editor.held_item()).size());
+  state.counters["pieces_under"] = static_cast<double>(meta.get_meta_struct_collision({64, 64, 32, 32}).size());
   housing = nullptr;
 }
 BENCHMARK(BM_room_editor_frame)->Unit(benchmark::kMicrosecond);

@@ -77,15 +77,16 @@ def edit_the_room(x, found, server_run, rows_before, origin):
     assert wait_for(lambda: DROPPED in server_run.output(), 10), server_run.output()
     time.sleep(0.5)
     rows, shot = picture(x.fbdir, origin)
+    save_png(EDITOR_SHOT, shot)
     assert server_run.output().count("room 13,4 ") == 1, server_run.output()
     # The chair's lower left quarter at screen (80, 72), clear of the cursor and the pointer.
     floor_like = {ROW_COLOURS[(c + 2 * r) % 3] for c in (8, 9) for r in (8, 9)}
     assert own_pixels(rows, (80, 72, 8, 8), floor_like) > 16, "the chair does not show at (80, 64)"
-    # The top bar over the floor in one colour where the room showed; the bottom bar beside its two icons.
-    assert uniform(rows, (16, 0, 8, 8)) and rows[4][20] != rows_before[4][20], "no top bar"
+    # The top bar beside the hot keys, in one colour over the room's right edge; the bottom bar beside its two
+    # icons.
+    assert uniform(rows, (136, 0, 24, 8)) and rows[4][140] != rows_before[4][140], "no top bar"
     assert uniform(rows, (0, 128, 48, 16)), "no bottom bar"
     assert not uniform(rows, (64, 128, 32, 16)), "no icons in the bar"
-    save_png(EDITOR_SHOT, shot)
     tap(x, found, "z", "z")
 
 
