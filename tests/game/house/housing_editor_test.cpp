@@ -130,6 +130,19 @@ TEST_F(Editor, AWideShelfStopsAtSixteenTilesAndXEndsAConstruction) {
   EXPECT_EQ(item(7)->_bounds, (__nvn_rect<int>{48, 64, 32, 32}));
   EXPECT_FALSE(editor->_constructing);
 
+  // A construction that ends by itself in the frame of an X is sent once, not again for the icon
+  // chosen after it.
+  start(key_row_items());
+  frame({BS, L});
+  frame({X});
+  for (int i = 0; i < 3; ++i) frame({R});
+  ASSERT_TRUE(editor->_constructing);
+  ASSERT_EQ(item(7)->tile_count(), 16);
+  outgoing_packet().clear();
+  frame({X});
+  EXPECT_FALSE(editor->_constructing);
+  EXPECT_EQ(sent(), bytes({3, 13, 4, 0, 6, 7, 0x30, 0x40, 0x20, 0x20, 0}));
+
   // X in the frame after placing ends the construction once, for the shelf.
   start(key_row_items());
   frame({BS, L});
