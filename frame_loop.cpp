@@ -6,6 +6,7 @@
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
+#include "game/house/housing.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/world/phaser.h"
@@ -139,6 +140,9 @@ void input() {
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");
     core_controller->input();
+  } else if (housing && housing->running()) {
+    trace(4, 5, "Processing housing-related input events\n");
+    housing->input();
   } else if (!gui_hooks.hub_running() && player && player->_entity) {
     trace(4, 7, "Processing player-specific input\n");
     player->input();
@@ -178,6 +182,10 @@ void update_world_step(int delta_frames) {
       trace(5, 14, "Core controller interface\n");
       core_controller->update(delta_frames);
     }
+  }
+  if (housing && housing->running()) {
+    trace(5, 15, "Updating housing information\n");
+    housing->update(delta_frames);
   }
 }
 
@@ -275,6 +283,12 @@ void draw() {
     }
   }
   if (gui && gui_hooks.screen_id() == 0) draw_chat_and_pet();
+  if (housing && housing->running()) {
+    int x = 0, y = 0;
+    gui_hooks.shaker_offset(1, &x, &y);
+    trace(7, 4, "Rendering housing environment\n");
+    housing->draw(x, y);
+  }
   if (core_controller_running()) {
     int x = 0, y = 0;
     gui_hooks.shaker_offset(0, &x, &y);

@@ -12,7 +12,8 @@
 // open on a shopkeeper: a buy list of 19 goods, its amounts box and an action box over it; the
 // busy traps with the rock's question typing in the dialogue box over its YES/NO list under id 44;
 // and the world with the game menu open and a cat's pet box animating beside it, the player standing;
-// and the room: a 20 x 20 floor with 30 pieces of furniture and the player walking across it.
+// the room: a 20 x 20 floor with 30 pieces of furniture and the player walking across it; and the
+// room with its editor holding a hatched bed over four pieces, ten icons in its bar.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,7 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
+#include "game/house/housing.h"
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "game/housing_hooks.h"
@@ -436,51 +438,89 @@ void BM_world_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
 
+struct piece {
+  int id, w, h;
+};
+constexpr piece pieces[] = {{7, 16, 16}, {9, 16, 16}, {25, 16, 16}, {13, 16, 16},
+                            {10, 32, 16}, {2, 16, 32}, {6, 24, 16}, {16, 8, 8}};
+constexpr piece double_bed = {4, 32, 32};
+
+// A 20 x 20 room entered by world event 13 with the furniture made once the pictures are written,
+// the player standing in it.
+struct room_scene {
+  program_folder folder;
+  pixel_kit::video_session session{pixel_size};
+  _world_ bench_world;
+  _player_ bench_player;
+  std::shared_ptr<entity> own;
+
+  explicit room_scene(std::vector<housing_item> (*furnish)()) {
+    if (!session.ok) return;
+    write_images();
+    std::vector<unsigned char> tiles(16 * 32), furniture(32 * 32);
+    for (int i = 0; i < 16 * 32; ++i) tiles[i] = static_cast<unsigned char>(1 + (i % 16 + i / 16) % 4);
+    for (int i = 0; i < 32 * 32; ++i) furniture[i] = static_cast<unsigned char>(i % 5 == 0 ? 0 : 1 + i % 4);
+    pixel_kit::write_image("meta/tileset/tileset_0.bmp", 16, 32, tiles);
+    anim_content::init_animations();
+    housing_content::init_housing_items();
+    for (const piece& p : pieces) write_furniture(p.id, furniture);
+    write_furniture(double_bed.id, furniture);
+    world = &bench_world;
+    player = &bench_player;
+    connect_housing_hooks();
+    own = world->add_entity(1, walker_product, "player", 64, 64);
+    own->_mask[2] |= entity::M2_LOCAL;
+    player->_entity = own;
+    housing_data = _housing_data_();
+    housing_data._w = housing_data._h = 20;
+    for (int c = 0; c < 20; ++c)
+      for (int r = 0; r < 20; ++r) housing_data._tile_color_palette[c][r] = (c + r) % 3;
+    write_editor_images();
+    housing_items = furnish();
+    events.clear();
+    start_housing();
+  }
+  ~room_scene() {
+    housing_hooks = default_house_hooks;
+    meta = _meta_();
+    housing_items.clear();
+    housing_data = _housing_data_();
+    if (world) world->_map.reset();
+    world = nullptr;
+    player = nullptr;
+  }
+  // The editor's pointer, bars, selector and hatch.
+  static void write_editor_images() {
+    pixel_kit::write_image("pixels.bmp", 1, 1, {2});
+    pixel_kit::write_image("dialog/meta_cursor.bmp", 16, 16, std::vector<unsigned char>(256, 3));
+    pixel_kit::write_image("dialog/meta_hotkeys.bmp", 136, 8, std::vector<unsigned char>(136 * 8, 2));
+    pixel_kit::write_image("dialog/meta/meta_selector.bmp", 8, 8, std::vector<unsigned char>(64, 4));
+    std::vector<unsigned char> lines(64);
+    for (int i = 0; i < 64; ++i) lines[i] = i % 8 == i / 8 ? 4 : 0;
+    pixel_kit::write_image("match/mask/diagonal_lines.bmp", 8, 8, lines);
+  }
+  static void write_furniture(int id, const std::vector<unsigned char>& furniture) {
+    const std::string path = std::string(housing_content::find(id)->_filepath) + ".bmp";
+    pixel_kit::write_image(path.c_str(), 32, 32, furniture);
+  }
+};
+
 // The room as world event 13 leaves it: a 20 x 20 floor with 30 placed pieces of furniture of eight
 // templates and sizes, among them a carpet nine-slice, each redrawing the floor beneath its tiles,
 // and the player walking back and forth along a row of them; the world step, the world drawn, the
 // overlay and the present.
 void BM_room_frame(benchmark::State& state) {
-  program_folder folder;
-  pixel_kit::video_session session(pixel_size);
-  if (!session.ok) return state.SkipWithError("no video");
-  write_images();
-  std::vector<unsigned char> tiles(16 * 32), furniture(32 * 32);
-  for (int i = 0; i < 16 * 32; ++i) tiles[i] = static_cast<unsigned char>(1 + (i % 16 + i / 16) % 4);
-  for (int i = 0; i < 32 * 32; ++i) furniture[i] = static_cast<unsigned char>(i % 5 == 0 ? 0 : 1 + i % 4);
-  pixel_kit::write_image("meta/tileset/tileset_0.bmp", 16, 32, tiles);
-  anim_content::init_animations();
-  housing_content::init_housing_items();
-  struct piece {
-    int id, w, h;
-  };
-  constexpr piece pieces[] = {{7, 16, 16}, {9, 16, 16}, {25, 16, 16}, {13, 16, 16},
-                              {10, 32, 16}, {2, 16, 32}, {6, 24, 16}, {16, 8, 8}};
-  for (const piece& p : pieces) {
-    const std::string path = std::string(housing_content::find(p.id)->_filepath) + ".bmp";
-    pixel_kit::write_image(path.c_str(), 32, 32, furniture);
-  }
-  _world_ bench_world;
-  _player_ bench_player;
-  world = &bench_world;
-  player = &bench_player;
-  connect_housing_hooks();
-  const std::shared_ptr<entity> own = world->add_entity(1, walker_product, "player", 64, 64);
-  own->_mask[2] |= entity::M2_LOCAL;
-  player->_entity = own;
-  housing_data = _housing_data_();
-  housing_data._w = housing_data._h = 20;
-  for (int c = 0; c < 20; ++c)
-    for (int r = 0; r < 20; ++r) housing_data._tile_color_palette[c][r] = (c + r) % 3;
-  housing_items.clear();
-  for (int i = 0; i < 30; ++i) {
-    const piece& p = pieces[i % 8];
-    housing_items.emplace_back(i + 1, p.id, 2, 8 + (i % 6) * 24, 16 + (i / 6) * 32, p.w, p.h);
-  }
-  events.clear();
-  start_housing();
+  room_scene room([] {
+    std::vector<housing_item> items;
+    for (int i = 0; i < 30; ++i) {
+      const piece& p = pieces[i % 8];
+      items.emplace_back(i + 1, p.id, 2, 8 + (i % 6) * 24, 16 + (i / 6) * 32, p.w, p.h);
+    }
+    return items;
+  });
+  if (!room.session.ok) return state.SkipWithError("no video");
   player->set_pos(16, 32);
-  const walker walking{own, 16, 128};
+  const walker walking{room.own, 16, 128};
 
   hd_timer timer;
   int frame = 0;
@@ -493,16 +533,48 @@ void BM_room_frame(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(meta._items.size());
   state.counters["room_set"] = meta._set;
-  state.counters["player_x"] = own->_target_rect._x;
-  housing_hooks = default_house_hooks;
-  meta = _meta_();
-  housing_items.clear();
-  housing_data = _housing_data_();
-  world->_map.reset();
-  world = nullptr;
-  player = nullptr;
+  state.counters["player_x"] = room.own->_target_rect._x;
 }
 BENCHMARK(BM_room_frame)->Unit(benchmark::kMicrosecond);
+
+// The room with the editor running: it holds a 32 x 32 bed over four placed 16 x 16 pieces, so all
+// 16 of its tiles are hatched, with ten icons in the bar and the selector breathing; the world step
+// with the editor's update, the world, the editor's cursor, bars and hatch drawn, the overlay and
+// the present.
+void BM_room_editor_frame(benchmark::State& state) {
+  room_scene room([] {
+    std::vector<housing_item> items;
+    for (int i = 0; i < 4; ++i) items.emplace_back(i + 1, pieces[i].id, 1, 64 + 16 * (i % 2), 64 + 16 * (i / 2), 16, 16);
+    items.emplace_back(5, double_bed.id, 2, 120, 120, double_bed.w, double_bed.h);
+    for (int i = 0; i < 10; ++i) items.emplace_back(10 + i, pieces[i % 4].id, 2, 0, 0, 16, 16);
+    return items;
+  });
+  if (!room.session.ok) return state.SkipWithError("no video");
+  player->set_pos(16, 32);
+  _housing_ editor;
+  housing = &editor;
+  editor.start();
+  editor._interface_cursor_index = 3;
+  editor._cursor_rect[0] = 120;
+  editor._cursor_rect[1] = 120;
+  editor.select_item_cursor_collision();
+  editor._interface_cursor_index = 3;
+  editor._cursor_rect[0] = editor._cursor_rect[1] = 64;
+
+  hd_timer timer;
+  int frame = 0;
+  for (auto _ : state) {
+    hd_timer::_ms = frame++;
+    timer.update_syncronizer(0);
+    update_world_step(1);
+    draw();
+  }
+  state.counters["icons"] = editor.icon_count();
+  state.counters["held"] = editor.held_item() ? editor.held_item()->tile_count() : 0;
+  state.counters["pieces_under"] = static_cast<double>(meta.get_meta_struct_collision({64, 64, 32, 32}).size());
+  housing = nullptr;
+}
+BENCHMARK(BM_room_editor_frame)->Unit(benchmark::kMicrosecond);
 
 // The reference: the picture scaled into the window and shown, nothing drawn.
 void BM_bare_present(benchmark::State& state) {

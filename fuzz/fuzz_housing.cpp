@@ -1,7 +1,10 @@
 // Arbitrary bytes as the room's level data (13,7) and furniture list (13,2) through the receive
-// table, then world event 13 played by the event player and a few world frames with fuzzed arrows
-// and X over the room, the last one drawn, the held item's hatch among it. An input may also leave
-// the player without an entity, as a hostile server can.
+// table, then world event 13 played by the event player and world frames with fuzzed keys over the
+// room, the last one drawn, the held item's hatch among it. The keys go to the player, to the room
+// editor through the frame loop, or to the housing menu that hands them to its editor: placing,
+// picking up, dropping, growing, recolouring, cycling, deleting and toggling. Furniture beyond what
+// one field holds may be added, so lists of any length reach the editor and the menu. An input may
+// also leave the player without an entity, as a hostile server can.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +17,14 @@
 #include "fuzz/fuzz_world.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
+#include "game/house/housing.h"
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "game/net/exchange.h"
 #include "game/net/receive_table.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
+#include "gui/menus/meta_menu.h"
 #include "norvane/include/packet.h"
 
 // Handing freed pages back to the system stalled whole inputs for seconds on a loaded machine; the
@@ -29,8 +34,15 @@ extern "C" const char* __asan_default_options() { return "allocator_release_to_o
 namespace {
 
 constexpr int max_steps = 8;
-constexpr SDL_Scancode keys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT,
-                                 SDL_SCANCODE_X};
+constexpr int max_long_steps = 64;
+constexpr int max_extra_items = 64;
+constexpr SDL_Scancode keys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT,
+                                 SDL_SCANCODE_X,  SDL_SCANCODE_Z,    SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_9,
+                                 SDL_SCANCODE_0,  SDL_SCANCODE_D,    SDL_SCANCODE_ESCAPE};
+constexpr int key_count = sizeof keys / sizeof keys[0];
+// Input flags after the hostile bit and the step count.
+constexpr uint8_t long_run = 0x10, through_menu = 0x20, editor_first = 0x40, long_list = 0x80;
+std::unique_ptr<_housing_> editor;
 char* fields[NVN_MAX_FRAGMENTS];
 std::shared_ptr<entity> own;
 std::shared_ptr<map> outdoors;
@@ -49,18 +61,32 @@ void receive(const std::string& bytes) {
   free_packet(fields, count);
 }
 
-// This frame's keys from one byte: bit k holds key k down, the others up.
-void press(uint8_t mask) {
+// This frame's keys from two bytes: bit k holds key k down, the others up.
+void press(reader& in) {
+  const int mask = in.byte() | in.byte() << 8;
   nvl::input::clear();
-  for (int k = 0; k < 5; ++k) fuzz_key(keys[k], mask & (1 << k));
+  for (int k = 0; k < key_count; ++k) fuzz_key(keys[k], mask & (1 << k));
 }
 
-void draw_frame(reader& in) {
+// Furniture of any template, size and temporary id, stored or placed, past what one field carries.
+void add_items(reader& in) {
+  const int n = in.byte() % (max_extra_items + 1);
+  for (int i = 0; i < n; ++i) {
+    const int temp_id = static_cast<signed char>(in.byte());
+    const int id = in.byte() % 32, equipped = in.byte() % 3;
+    const int x = in.byte(), y = in.byte(), w = in.byte(), h = in.byte();
+    meta._items.emplace_back(temp_id, id, equipped, x, y, w, h);
+  }
+}
+
+void draw_frame(reader& in, meta_menu& menu) {
   video::clear();
   if (phaser._entity)
     world->draw(phaser._map.get(), &phaser._entities);
   else
     world->draw(world->_map.get(), &world->_entities);
+  if (editor->running()) editor->draw(in.byte() % 9 - 4, in.byte() % 9 - 4);
+  if (menu._running) menu.draw();
   // An item the editor would hold, hatched where it meets the room's items.
   if (meta._items.empty()) return;
   housing_item& held = meta._items[in.byte() % meta._items.size()];
@@ -83,6 +109,7 @@ void reset() {
   nvl::input::clear();
   nvl::input::_keys_held.clear();
   nvl::input::clear_dpad();
+  *editor = _housing_();
 }
 
 }  // namespace
@@ -99,6 +126,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   outdoors = world->_map;
   outdoors->_id = 1;
   own = world->add_entity(1, 203, "player", 64, 48);
+  editor = std::make_unique<_housing_>();
+  housing = editor.get();
   return 0;
 }
 
@@ -116,13 +145,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   receive(bytes);
   // World event 13 and the passage report, as the event player plays them.
   core_controller->event_loop(1);
-  const int steps = 1 + flags / 2 % max_steps;
+  if (flags & long_list) add_items(in);
+  meta_menu menu(nullptr, editor.get());
+  if (!(flags & through_menu)) menu.exit();
+  if (flags & editor_first) editor->start();
+  const int steps = flags & long_run ? 1 + in.byte() % max_long_steps : 1 + flags / 2 % max_steps;
   for (int step = 0; step < steps; ++step) {
-    press(in.byte());
-    ::input();
+    press(in);
+    if (menu._running)
+      menu.input();
+    else
+      ::input();
     update_world_step(1);
   }
-  draw_frame(in);
+  draw_frame(in, menu);
   reset();
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "game/gui_hooks.h"
+#include "game/house/housing.h"
+#include "game/housing_hooks.h"
 #include "game/match/match.h"
 #include "game/message_hooks.h"
 #include "game/world/player.h"
@@ -11,6 +13,7 @@
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/match_menu.h"
+#include "gui/menus/meta_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/menus/game_menu.h"
@@ -266,7 +269,19 @@ void register_match_learn_move_menu() {
   };
 }
 
+meta_menu& meta_menu_at(void* m) { return *static_cast<meta_menu*>(m); }
+
+// The housing menu opens on the house's one editor, from the player's X on a placed computer.
+void register_meta_menu() {
+  _gui_::builders.meta = [](speech_dialog* box, _housing_* house) { _gui_::d.store(meta_menu(box, house)); };
+  _gui_::routes[meta_menu::id] = {&typeid(meta_menu), [](void* m, _player_*) { meta_menu_at(m).input(); },
+                                  [](void* m, int elapsed) { meta_menu_at(m).update(elapsed); },
+                                  [](void* m) { meta_menu_at(m).draw(); }};
+  housing_hooks.start_meta_dialog = [] { gui->start_meta_dialog(housing); };
+}
+
 std::unique_ptr<_gui_> the_hub;
+void (*start_meta_dialog_before)() = nullptr;
 interface_hooks gui_hooks_before;
 message_hooks msg_hooks_before;
 
@@ -288,6 +303,8 @@ void create_gui() {
   register_zav_chip_menu();
   register_match_learn_move_menu();
   register_match_menu();
+  start_meta_dialog_before = housing_hooks.start_meta_dialog;
+  register_meta_menu();
   register_trade_screen();
   connect_hub_hooks();
   connect_message_routes();
@@ -299,6 +316,7 @@ void destroy_gui() {
   if (!gui) return;
   gui_hooks = gui_hooks_before;
   msg_hooks = msg_hooks_before;
+  housing_hooks.start_meta_dialog = start_meta_dialog_before;
   _gui_::screen::_id = 0;
   _gui_::screen::_z = -2;
   _gui_::screen::input = nullptr;

@@ -4,6 +4,7 @@
 
 #include "game/house/housing_data.h"
 #include "game/house/housing_flooring.h"
+#include "game/house/housing.h"
 #include "hd_timer.h"
 #include "norvane/include/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
@@ -150,8 +151,8 @@ void housing_item::draw(int x, int y, housing_flooring* floor) {
     const int column = std::max(tx / tile - floor->_x, 0), row = std::max(ty / tile - floor->_y, 0);
     const unsigned short* colours = floor->colors_at(column, row);
     if (column < floor->_w && row < floor->_h) floor->_tiles[column][row].draw(x + tx, y + ty, colours);
-    // The editor draws the item it holds at its cursor; here only the floor shows where it stood.
-    if (!_selected) draw_tile(a, x + _bounds._x, y + _bounds._y, colours, video::_color_surface);
+    // The item the editor holds shows at its old place in the editor's colours, apart from the room.
+    draw_tile(a, x + _bounds._x, y + _bounds._y, _selected ? meta_interface : colours, video::_color_surface);
   }
 }
 

@@ -91,6 +91,7 @@ void start_housing() {
   clear_phaser();
   meta = _meta_(housing_data);
   meta._items = housing_items;
+  if (housing) housing->let_go();
   if (world) {
     world->_map = interior_map(meta._surface);
     world->set_palettee(housing_preset);

@@ -3,7 +3,11 @@ above the start. From the log-in and CONTINUE, a tap on Up turns the player to i
 UP sends the two room requests (03 0D 01 00 03 0D 02 00); the server answers with a 12 x 16 room and its furniture,
 and the passage is reported at the room's corner (0, 0). With a floor tileset written plain in one slot, floor tiles
 (1, 4), (2, 4) and (3, 4) show the three rows of the room's palette, and the computer stands at its place (0, 16).
-Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its tiles return where
+In the room, a tap on Down turns the player to the computer; X opens the housing menu, Down and X choose USE, and
+the room editor starts with its cursor at the floor's middle, on the chair: X picks it up, Right twice moves it and
+X drops it at (64, 64), which the server hears once as 03 0D 04 00 06 03 40 40 10 10 00. The picture then shows the
+chair at screen (80, 64) and the editor's bars (kept as docs/room_editor.png); Z stops the editor and Z closes the
+menu. Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its tiles return where
 the floor was, and the passage is reported at the spawn. SIGTERM then ends the program with 0, clean under the
 sanitizers.
 
@@ -22,6 +26,8 @@ from world_walk_test import REMEMBERED, cell_xy, entered_world, picture
 
 PIXEL_SIZE = 3
 SHOT = "room.png"
+EDITOR_SHOT = "room_editor.png"
+DROPPED = "room 13,4 03 40 40 10 10 00\n"
 REQUESTS = bytes([3, 13, 1, 0, 3, 13, 2, 0])
 EXIT = bytes([3, 13, 5, 0])
 VIEW_X = 16  # the camera over a 12 x 16 room stands at (-16, 0)
@@ -45,6 +51,43 @@ def tile_colour(rows, col, row):
 
 def sent(server_run, data):
     return any(data in p for p in server_run.client_packets())
+
+
+def own_pixels(rows, box, floor_like):
+    """The pixels of the box near none of the floor's colours."""
+    x0, y0, w, h = box
+    return sum(not any(near(rows[y][x], f) for f in floor_like) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+
+
+def uniform(rows, box):
+    x0, y0, w, h = box
+    return len({rows[y][x] for y in range(y0, y0 + h) for x in range(x0, x0 + w)}) == 1
+
+
+def tap(x, window, *keys):
+    for key in keys:
+        x.xdotool("key", "--window", window, "--delay", "60", key)
+        time.sleep(0.3)
+
+
+def edit_the_room(x, found, server_run, rows_before, origin):
+    """The menu on the computer, USE, the chair moved two steps right; the picture with the editor on it."""
+    x.xdotool("windowfocus", "--sync", found)
+    tap(x, found, "Down", "x", "Down", "x", "x", "Right", "Right", "x")
+    assert wait_for(lambda: DROPPED in server_run.output(), 10), server_run.output()
+    time.sleep(0.5)
+    rows, shot = picture(x.fbdir, origin)
+    save_png(EDITOR_SHOT, shot)
+    assert server_run.output().count("room 13,4 ") == 1, server_run.output()
+    # The chair's lower left quarter at screen (80, 72), clear of the cursor and the pointer.
+    floor_like = {ROW_COLOURS[(c + 2 * r) % 3] for c in (8, 9) for r in (8, 9)}
+    assert own_pixels(rows, (80, 72, 8, 8), floor_like) > 16, "the chair does not show at (80, 64)"
+    # The top bar beside the hot keys, in one colour over the room's right edge; the bottom bar beside its two
+    # icons.
+    assert uniform(rows, (136, 0, 24, 8)) and rows[4][140] != rows_before[4][140], "no top bar"
+    assert uniform(rows, (0, 128, 48, 16)), "no bottom bar"
+    assert not uniform(rows, (64, 128, 32, 16)), "no icons in the bar"
+    tap(x, found, "z", "z")
 
 
 def same_share(a, b, box):
@@ -83,6 +126,7 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
                     for y in range(16, 32) for x in range(VIEW_X, VIEW_X + 16))
         assert other > 64, f"the computer does not show: {other} pixels of its own"
         save_png(SHOT, shot)
+        edit_the_room(x, found, server_run, rows, origin)
 
         # Right three cells, then down onto the exit.
         for k in range(1, 4):

@@ -1,0 +1,176 @@
+// The housing menu through the real hub and event player: X facing a placed computer opens ITEM and
+// USE, ITEM lists the room's furniture with marks on the equipped rows, X there toggles and sends,
+// USE runs the editor with the keys handed on, and Z or BACK closes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/house/housing.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
+#include "game/housing_hooks.h"
+#include "gui/menus/meta_menu.h"
+#include "tests/gui/menus/menu_scene.h"
+
+namespace {
+
+constexpr int computer = 9, chair = 7, bed = 2, grid_item = 1;
+constexpr int mark_x = 144;
+
+std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int v : b) s += static_cast<char>(v);
+  return s;
+}
+
+class MetaMenu : public toolkit::menu_scene {
+ protected:
+  std::unique_ptr<_housing_> house;
+
+  void SetUp() override {
+    pixel_kit::write_image("dialog/symbols/bowtie.bmp", 8, 8, std::vector<unsigned char>(64, 2));
+    menu_scene::SetUp();
+    housing_content::init_housing_items();
+    connect_housing_hooks();
+    house = std::make_unique<_housing_>();
+    housing = house.get();
+    _housing_data_ data;
+    data._w = 12;
+    data._h = 16;
+    meta = _meta_(data);
+    // The player at (32, 32) faces right, onto the computer at (48, 32).
+    meta._items = {housing_item(1, grid_item, 2, 0, 0, 16, 16), housing_item(2, computer, 2, 48, 32, 16, 16),
+                   housing_item(3, chair, 2, 48, 80, 16, 16), housing_item(4, bed, 2, 0, 0, 16, 32)};
+    outgoing_packet().clear();
+  }
+  void TearDown() override {
+    housing = nullptr;
+    house.reset();
+    housing_hooks = default_house_hooks;
+    meta = _meta_();
+    menu_scene::TearDown();
+  }
+  static meta_menu* menu() { return _gui_::d.as<meta_menu>(); }
+  void open() {
+    frame({SDL_SCANCODE_X});
+    ASSERT_EQ(_gui_::game_dialog::_id, 28);
+    ASSERT_NE(menu(), nullptr);
+  }
+  // Whether the mark shows on the shown row.
+  bool marked(int row) {
+    const dialog_matrix& list = menu()->_matrix;
+    const int y = list.get_rect()._y + 8 + 8 * row;
+    const drawing::rgb white = drawing::colour_of(NVN_COLOR_WHITE);
+    for (int j = 0; j < 8; ++j)
+      for (int i = 0; i < 8; ++i)
+        if (!(at(mark_x + i, y + j) == white)) return false;
+    return true;
+  }
+};
+
+TEST_F(MetaMenu, XOnAPlacedComputerOpensItemAndUse) {
+  open();
+  const dialog_matrix& list = menu()->_matrix;
+  EXPECT_EQ(list.get_rect(), (__nvn_rect<int>{80, 104, 80, 40}));
+  EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"ITEM", "USE"}));
+  EXPECT_EQ(_gui_::game_dialog::_z, 0);
+}
+
+TEST_F(MetaMenu, NothingOpensOnAStoredComputerOrAChair) {
+  meta._items[1]._bounds = {0, 0, 16, 16};
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+  meta._items[2]._bounds = {48, 32, 16, 16};
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+}
+
+TEST_F(MetaMenu, ItemListsTheFurnitureWithMarksOnTheEquippedRows) {
+  meta._items[3]._equipped = 1;
+  open();
+  frame({SDL_SCANCODE_X});
+  const dialog_matrix& list = menu()->_matrix;
+  EXPECT_EQ(list.get_rect(), (__nvn_rect<int>{80, 96, 80, 48}));
+  EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"GRID_", "COMPU", "CHAIR", "BED_U", "BACK"}));
+  EXPECT_TRUE(marked(0));
+  EXPECT_TRUE(marked(1));
+  EXPECT_TRUE(marked(2));
+  EXPECT_FALSE(marked(3));
+  EXPECT_FALSE(marked(4));
+}
+
+TEST_F(MetaMenu, XOnFurnitureTogglesEveryItemOfItsPictureAndSendsOne) {
+  meta._items.push_back(housing_item(5, chair, 2, 0, 0, 16, 16));
+  open();
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_DOWN});
+  ASSERT_EQ(menu()->_matrix.get_cursor_pos(), 2);
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 3, 1, 0}));
+  EXPECT_EQ(meta._items[2]._equipped, 1);
+  EXPECT_EQ(meta._items[4]._equipped, 1);
+  EXPECT_EQ(menu()->_matrix.get_cursor_pos(), 2);
+  EXPECT_FALSE(marked(2));
+  EXPECT_FALSE(marked(4));
+  EXPECT_TRUE(marked(1));
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(meta._items[2]._equipped, 2);
+  EXPECT_TRUE(marked(2));
+}
+
+TEST_F(MetaMenu, ZOrBackCloses) {
+  open();
+  frame({SDL_SCANCODE_Z});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+  EXPECT_FALSE(gui->running());
+
+  open();
+  frame({SDL_SCANCODE_X});
+  for (int i = 0; i < 4; ++i) frame({SDL_SCANCODE_DOWN});
+  ASSERT_EQ(menu()->_matrix.get_item_id(), dialog_matrix::answer_back);
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+}
+
+TEST_F(MetaMenu, UseRunsTheEditorWhichZStopsAfterPuttingTheHeldItemBack) {
+  open();
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(house->running());
+  EXPECT_EQ(_gui_::game_dialog::_id, 28);
+  // The menu draws nothing while the editor runs.
+  EXPECT_EQ(drawing::lit_box(), (__nvn_rect<int>{0, 0, 0, 0}));
+  // The keys reach the editor: X picks up the chair under the cursor at the floor's middle.
+  house->_cursor_rect[0] = 48;
+  house->_cursor_rect[1] = 80;
+  frame({SDL_SCANCODE_X});
+  ASSERT_NE(house->held_item(), nullptr);
+  frame({SDL_SCANCODE_Z});
+  EXPECT_FALSE(house->running());
+  EXPECT_EQ(house->held_item(), nullptr);
+  EXPECT_EQ(meta._items[2]._bounds, (__nvn_rect<int>{0, 0, 16, 16}));
+  EXPECT_EQ(_gui_::game_dialog::_id, 28);
+  EXPECT_EQ(shown_rows(menu()->_matrix), (std::vector<std::string>{"ITEM", "USE"}));
+}
+
+TEST_F(MetaMenu, TwentyFiveItemsShowNineteenAndBackInABoxAsTallAsThePicture) {
+  for (int i = 0; i < 21; ++i) meta._items.push_back(housing_item(10 + i, chair, 1, 0, 0, 16, 16));
+  open();
+  frame({SDL_SCANCODE_X});
+  const dialog_matrix& list = menu()->_matrix;
+  EXPECT_EQ(list.item_count(), 20);
+  EXPECT_EQ(list._items[19]._id, dialog_matrix::answer_back);
+  EXPECT_EQ(list.get_rect(), (__nvn_rect<int>{80, 0, 80, 144}));
+  // Up wraps to BACK; the entry above it is the nineteenth item.
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_UP});
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 24, 2, 0}));
+}
+
+}  // namespace
