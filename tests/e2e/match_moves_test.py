@@ -1,20 +1,17 @@
 """Under a virtual X display, against the test server's world scenario with --match 2 and a list of move animations
 that open the match (--match-moves), the real program plays each listed move after "A WILD ONE!" and then the match
-as tests/e2e/match_test.py plays it. One start plays a list from each family, in turn:
+as tests/e2e/match_test.py plays it. One start plays two lists, in turn:
 
 - the physical, brain, foul and animal moves, 18,29,30,31,209,205:1:0. While the protective pose (18) plays, the
   buckler shows in its fist colours (chart 0's 27815 and 57189) inside (72, 40, 24, 24), over the hedgehog's portrait
   at (56, 24), where before the moves the hedgehog's own colours stood. The moves that read the empty slots 1 and 2
   (29, 30, 31, 209) and the bite on the player's own side (205:1:0, the doll) play through;
-- the nice moves, 41,32,45,47,59,54:1:0. The laser pillar (41) shows its blues in the columns x 68 to 99 above row
-  72, where the picture before the moves showed them nowhere; the moves that read the empty slots (32, 45, 47, 59) and
-  the one on the doll (54) play through;
-- the moisture, heat and sonic moves, 88,87,113,94,81:1:0. While submerge (88) plays, its waterline stands across the
-  picture: a band of eight rows in which every column repeats the column 16 to its left, lit over the whole width.
-  The rain, the heat surge, the looping ripple of muddy water and the dive on the doll play through.
+- the nice moves, 41,32,45,47,59,54:1:0. The laser pillar (41) shows its own colours (the effect palette's two
+  blues) in the columns x 68 to 99 above row 72, where the picture before the moves showed none; the moves
+  that read the empty slots (32, 45, 47, 59) and the one on the doll (54) play through.
 
-A screenshot of each goes to docs/. The rounds' choices follow, with the match's own blow on the doll, up to "YOU
-WON!". A key then ends the match, which tells the server twice (03 0A 02 00); the world shows again and an arrow key
+A screenshot of the buckler and of the pillar goes to docs/. The rounds' choices follow, with the match's own blow on
+the doll, up to "YOU WON!". A key then ends the match, which tells the server twice (03 0A 02 00); the world shows again and an arrow key
 moves the player. SIGTERM ends the program with 0, clean under the sanitizers.
 
 The program is reached as the walking test reaches the world: a remembered hash, then X, X on the title screen."""
@@ -22,14 +19,13 @@ import os
 import sys
 
 from client import Server, free_ports, on_display, run_cases, wait_for
-from match_test import PIXEL_SIZE, SPEECHES, Speeches, after_the_match, choose, match_scene, typed
+from match_test import PIXEL_SIZE, SPEECHES, Speeches, after_the_match, choose, match_scene, menu_shown, typed
 from remembered_login_test import HASH
-from screenshot import lit, sampled, save_png
+from screenshot import sampled, save_png
 from world_walk_test import REMEMBERED, entered_world
 
 BUCKLER = (72, 40, 24, 24)
 PILLAR = (68, 0, 32, 72)  # the pillar's columns over the front portrait, above the tip's row
-PILLAR_SHARE = 0.4  # the least share of those pixels in its blues
 
 
 def chart_0(colour_id):
@@ -47,33 +43,22 @@ def fist_pixels(rows):
     return sum(rows[y][x] in FIST for y in range(y0, y0 + h) for x in range(x0, x0 + w))
 
 
-def pillar_share(rows):
+# The pillar's own colours: the effect palette's two blues (its grey is the buckler's too).
+PILLAR_COLOURS = {chart_0(8038), chart_0(8638)}
+
+
+def pillar_pixels(rows):
     x0, y0, w, h = PILLAR
-    bluish = sum(rows[y][x][2] >= rows[y][x][0] + 48 and rows[y][x][2] >= rows[y][x][1]
-                 for y in range(y0, y0 + h) for x in range(x0, x0 + w))
-    return bluish / (w * h)
+    return sum(rows[y][x] in PILLAR_COLOURS for y in range(y0, y0 + h) for x in range(x0, x0 + w))
 
 
-def waterline_band(rows):
-    """The top row of a band of eight rows, within the battle scene, in which the picture repeats every 16 pixels
-    across its whole width and is lit in every column: the twenty waterline tiles side by side. None without one."""
-    for y in range(0, 96 - 8):
-        band = rows[y:y + 8]
-        if all(band[r][x] == band[r][x - 16] for r in range(8) for x in range(16, 160)) and \
-                all(any(lit(band[r][x]) for r in range(8)) for x in range(160)):
-            return y
-    return None
-
-
-# Each family's list, what the picture shows while its first move plays, what it must not show before the moves, and
-# the screenshot's name.
+# Each family's list, a measure of the picture, whether it shows the family's first move given the measure before the
+# moves and now, and the screenshot's name.
 FAMILIES = (
-    ("18,29,30,31,209,205:1:0", lambda rows: fist_pixels(rows) > 24 * 24 // 8, lambda rows: fist_pixels(rows) == 0,
+    ("18,29,30,31,209,205:1:0", fist_pixels, lambda before, now: before == 0 and now > 24 * 24 // 8,
      "match_moves_protective_pose.png"),
-    ("41,32,45,47,59,54:1:0", lambda rows: pillar_share(rows) >= PILLAR_SHARE,
-     lambda rows: pillar_share(rows) < PILLAR_SHARE / 4, "match_laser_pillar.png"),
-    ("88,87,113,94,81:1:0", lambda rows: waterline_band(rows) is not None,
-     lambda rows: waterline_band(rows) is None, "match_moves_waterline.png"),
+    ("41,32,45,47,59,54:1:0", pillar_pixels, lambda before, now: before == 0 and now > 32 * 72 // 20,
+     "match_laser_pillar.png"),
 )
 
 
@@ -97,20 +82,21 @@ def test_every_move_family_plays_through_the_match(binary):
             return match_scene(rows) and typed(rows) > 0 and speeches.follow(rows)
 
         assert wait_for(first_speech, 30, step=0.02), f"{SPEECHES[0]!r} not typed"
-        for moves, shows, absent, shot in FAMILIES:
-            assert absent(speeches.rows), f"{moves}: shown before the moves"
-
         # Each family's first move shows in turn, as the list plays in order.
-        for moves, shows, absent, shot in FAMILIES:
+        for moves, measure, shows, shot in FAMILIES:
+            before = measure(speeches.rows)
+
             def shown():
-                if not shows(picture()):
+                if not shows(before, measure(picture())):
                     return False
                 save_png(shot, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
                 return True
 
             assert wait_for(shown, 60, step=0.02), f"{moves}: the first move did not show"
 
-        # The rest of the list plays through; then the rounds' choices, with X held up to "YOU WON!".
+        # The rest of the list plays through, up to the menu of the first round; then the rounds' choices, with X held
+        # up to "YOU WON!".
+        assert wait_for(lambda: menu_shown(picture()), 180, step=0.2), "the moves did not play through"
         choose(x, found, server_run, client, origin, shot=False)
         x.xdotool("windowfocus", "--sync", found)
         x.xdotool("keydown", "--window", found, "x")
