@@ -37,17 +37,6 @@ class ContentNiceMoves : public content_cuts {
     b._prod = 106;
     for (int pos = 0; pos < 5; ++pos) battle_controller.add_icon(5, b, pos, false);
   }
-
-  void play(const std::string& what) {
-    _core_controller_& core = *player.core;
-    core.update(0);
-    for (int f = 0; f < 3000 && !HasFatalFailure(); ++f) {
-      if (f) core.update(1);
-      for (const video_effect* e : core._effect_controller._video_effects) cuts.expect_inside(e->_sprite, what, f);
-      if (events.empty() && core._effect_controller.empty() && core._sleep <= 0) return;
-    }
-    ADD_FAILURE() << what << " did not end";
-  }
 };
 
 TEST_F(ContentNiceMoves, EveryMoveCutsOnlyFromItsPictures) {
