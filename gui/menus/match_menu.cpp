@@ -219,16 +219,18 @@ void match_menu::clear() {
 void match_menu::open_option_dialog() {
   _target_pos = 0;
   const std::vector<dialog_item>& options = cache._data._option;
-  dialog_matrix_item entries[dialog_matrix::capacity];
   const int count = std::min(static_cast<int>(options.size()), dialog_matrix::capacity);
+  // Only the entries there are: each carries a whole item record, and the list opens every turn.
+  std::vector<dialog_matrix_item> entries;
+  entries.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const dialog_item& o = options[static_cast<size_t>(i)];
     const int id = unsigned_byte(o._id) + OPEN_MOVES - 1;
     char name[sizeof o._name + 1] = {};
     std::memcpy(name, o._name, strnlen(o._name, sizeof o._name));
-    entries[i] = dialog_matrix_item(static_cast<char>(id >= OPEN_MOVES && id <= TARGET_OPTION ? id : 0), name);
+    entries.emplace_back(static_cast<char>(id >= OPEN_MOVES && id <= TARGET_OPTION ? id : 0), name);
   }
-  _options_dialog.reset(malloc_matrix(entries, count, list_flags, list_rect(options_bottom, count, 0)));
+  _options_dialog.reset(malloc_matrix(entries.data(), count, list_flags, list_rect(options_bottom, count, 0)));
 }
 
 void match_menu::open_move_dialog() {
