@@ -83,13 +83,37 @@ void draw_ring(const sprite* pen, const circle& c, long long& budget) {
 
 }  // namespace
 
+namespace {
+
+// Where a walk round one circle stopped. Scripts ask for the points of a circle in rising order,
+// hundreds of steps apart from 0, so a walk goes on from the last point it reached instead of
+// turning from the start again; the steps taken, and so the rounding, are the same.
+struct theta_walk {
+  int radius = 0, resolution = 0, pos = -1;
+  float x = 0.0f, y = 0.0f;
+};
+
+constexpr int remembered_walks = 8;
+thread_local theta_walk walks[remembered_walks];
+thread_local int next_walk = 0;
+
+theta_walk& walk_for(int radius, int resolution, int pos) {
+  for (theta_walk& w : walks)
+    if (w.radius == radius && w.resolution == resolution && w.pos >= 0 && w.pos <= pos) return w;
+  theta_walk& w = walks[next_walk];
+  next_walk = (next_walk + 1) % remembered_walks;
+  w = {radius, resolution, 0, static_cast<float>(radius), 0.0f};
+  return w;
+}
+
+}  // namespace
+
 __TEMPLATE_O2<int> theta_circle(int radius, int resolution, int pos) {
-  float x = static_cast<float>(radius), y = 0.0f;
-  if (resolution > 0) {
-    const rotation step(full_turn / static_cast<float>(resolution));
-    for (int i = 0; i < pos; ++i) step.apply(x, y);
-  }
-  return {float_to_int(x), float_to_int(y)};
+  if (resolution <= 0 || pos <= 0) return {float_to_int(static_cast<float>(radius)), 0};
+  theta_walk& w = walk_for(radius, resolution, pos);
+  const rotation step(full_turn / static_cast<float>(resolution));
+  for (; w.pos < pos; ++w.pos) step.apply(w.x, w.y);
+  return {float_to_int(w.x), float_to_int(w.y)};
 }
 
 radial_pattern& radial_pattern::add_circle(circle c) {

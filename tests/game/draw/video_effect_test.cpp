@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/draw/overlay.h"
 #include "game/draw/patterns.h"
@@ -197,6 +199,23 @@ TEST(ThetaCircle, PointsTurnFromXTowardsY) {
     const __TEMPLATE_O2<int> p = theta_circle(c.radius, c.resolution, c.pos);
     EXPECT_EQ(p._x, c.x) << c.radius << "," << c.resolution << "," << c.pos;
     EXPECT_EQ(p._y, c.y) << c.radius << "," << c.resolution << "," << c.pos;
+  }
+}
+
+// Scripts walk circles in rising order, several at once; a point must not depend on what was
+// asked before it. Falling order starts every walk afresh, so it is the reference.
+TEST(ThetaCircle, APointIsTheSameWhateverWasAskedBefore) {
+  constexpr int circles = 6, last = 600;
+  std::vector<__TEMPLATE_O2<int>> rising, falling;
+  for (int pos = 0; pos <= last; ++pos)
+    for (int c = 0; c < circles; ++c) rising.push_back(theta_circle(16 + c, 180 - 7 * c, pos));
+  for (int pos = last; pos >= 0; --pos)
+    for (int c = circles - 1; c >= 0; --c) falling.push_back(theta_circle(16 + c, 180 - 7 * c, pos));
+  std::reverse(falling.begin(), falling.end());
+  ASSERT_EQ(rising.size(), falling.size());
+  for (size_t i = 0; i < rising.size(); ++i) {
+    EXPECT_EQ(rising[i]._x, falling[i]._x) << i;
+    EXPECT_EQ(rising[i]._y, falling[i]._y) << i;
   }
 }
 
