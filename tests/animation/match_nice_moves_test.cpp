@@ -1,16 +1,24 @@
 // The nice moves (ids 32 to 65) built on the match layouts and played through the event player: the
-// laser pillar's rows, times and what it leaves behind, the members' paths at the steps that tell
-// them, the helpers' lengths, and key frames of the composed picture.
+// laser pillar's rows, times and what it leaves behind, its flash over a battle background in the
+// match's own picture, the members' paths at the steps that tell them, the helpers' lengths, and key
+// frames of the composed picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "animation/match_action_animation_nice.h"
 #include "animation/match_effect.h"
 #include "game/events/epq.h"
+#include "game/match/match.h"
 #include "game/match/match_doll.h"
+#include "game/match/move_dispatch.h"
+#include "game/match_hooks.h"
+#include "game/message_hooks.h"
+#include "shared/match_records.h"
+#include "tests/game/match/bg_kit.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {
@@ -161,12 +169,98 @@ TEST_F(MatchNiceMoves, LaserPillarOnThePicture) {
   }
   EXPECT_NE(anim_kit::timeline::at(80, 80), blue);  // no ninth row below the tip
   EXPECT_EQ(t.slot(1)->level, 1);                    // the icons' flash
-  EXPECT_EQ(anim_kit::timeline::at(56, 90), drawing::colour_of(0)) << "the flashed portrait";
+  EXPECT_EQ(anim_kit::timeline::at(140, 50), drawing::colour_of(0)) << "the other portrait, flashed";
   while (t.busy() && !(t.slot(0)->effect == 2)) t.step();
   ASSERT_EQ(t.slot(0)->effect, 2);
   EXPECT_EQ(t.frame, start + 252);
   EXPECT_EQ(t.slot(1)->level, 0);  // the other portrait, which the struck flash leaves alone
   EXPECT_TRUE(identity(t.last.post));
+}
+
+// --- The laser pillar in the match's own picture -------------------------------------------------
+
+// A running match over the elephant background (id 18: one layer of three plain colours), its map a
+// fixture whose levels run in bands of 8 rows, so that every row of the picture shows one colour
+// however far the layer's rows ripple sideways. The match's hooks are the real ones, so the move
+// dispatch finds the move ids and the background events reach the background.
+class MatchNiceMovesInTheMatch : public MatchNiceMoves {
+ protected:
+  static constexpr int elephant = 18;
+  static constexpr unsigned short level_colors[3] = {174, 170, 166};  // the elephant's colour list
+  std::unique_ptr<_match_> the_match;
+
+  void SetUp() override {
+    MatchNiceMoves::SetUp();
+    match_event_executioner::init_table();
+    connect_match_hooks();
+    world_kit::test_map bands = bg_kit::fixture("bg_bands", [](int, int y) { return y / 8 % 3; });
+    ASSERT_TRUE(bands.write("tilemap/elephant/elephant.tmx"));
+    the_match = std::make_unique<_match_>();
+    match = the_match.get();
+    match->_running = true;
+    battle_controller.set_background(elephant);
+  }
+  void TearDown() override {
+    match = nullptr;
+    the_match.reset();
+    match_hooks = default_match_hooks;
+    msg_hooks = default_message_hooks;
+    for (move_animation& m : move_animations) m = nullptr;
+    MatchNiceMoves::TearDown();
+  }
+
+  // The background's own colour in a row of the picture, which shows the map's row y + 80.
+  static pixel_kit::rgb own_color(int y) { return drawing::colour_of(level_colors[(y + 80) % 32 / 8 % 3]); }
+  // The same under the white tint (255, 255, 255, 1): each channel is multiplied by 255 and the
+  // colour modulation keeps the low byte of the product, so a channel c shows as (256 - c) mod 256.
+  static pixel_kit::rgb white_tinted(int y) {
+    const pixel_kit::rgb c = own_color(y);
+    return {255 * c.r % 256, 255 * c.g % 256, 255 * c.b % 256};
+  }
+  // The background's pixels away from the portraits and the pillar (left of the portraits, below
+  // them and the pillar's tip) that differ from the colour of their row, each as "x,y".
+  static std::vector<std::string> background_off(pixel_kit::rgb (*color)(int y)) {
+    std::vector<std::string> off;
+    for (int y = 0; y < 144; ++y)
+      for (int x = 0; x < 160; ++x)
+        if ((x < 48 || y >= 88) && !(anim_kit::timeline::at(x, y) == color(y)))
+          off.push_back(std::to_string(x) + "," + std::to_string(y));
+    return off;
+  }
+};
+
+// Id 41 through the move dispatch at the opponent in slot 0 of two: from the frame the script queues
+// its flash until the frame it puts the colours back, the whole background shows in the white tint
+// and the other portrait in its reversed colours; before and after, both in their own.
+TEST_F(MatchNiceMovesInTheMatch, LaserPillarFlashesTheBackgroundAndThePortraits) {
+  aim({"two", 2, 0, 56, 24});
+  const char values[5] = {41, 0, 0, 2, 0};  // the move id, 0, 0, the other side, position 0
+  match_event_executioner::read(match_event(1, 24, values, 5, nullptr));
+  const std::vector<std::string> lines = anim_kit::lines_of(anim_kit::record());
+  const int flash = index_of(lines, "match 3 [255 255 255 1]"), reset = index_of(lines, "match 3 [1 1 1 1]");
+  ASSERT_GE(flash, 0);
+  ASSERT_GT(reset, flash);
+  const int from = sleeps_between(lines, 0, flash), until = from + sleeps_between(lines, flash, reset);
+  EXPECT_EQ(from, opening);
+  EXPECT_EQ(until, opening + 252);
+
+  // The portrait in slot 1, right of the pillar: layer 4 in white, or under the flash's reversal in
+  // the colour of its first layer.
+  const pixel_kit::rgb portrait = drawing::colour_of(anim_pictures::portrait_colors[3]);
+  const pixel_kit::rgb reversed = drawing::colour_of(anim_pictures::portrait_colors[0]);
+  anim_kit::timeline t(core);
+  const struct {
+    int frame;
+    bool flashed;
+  } cases[] = {{from - 1, false}, {from, true}, {from + 126, true}, {until - 1, true}, {until, false}};
+  for (const auto& c : cases) {
+    while (t.frame < c.frame) t.step();
+    SCOPED_TRACE(c.frame);
+    const std::vector<std::string> off = c.flashed ? background_off(white_tinted) : background_off(own_color);
+    EXPECT_TRUE(off.empty()) << off.size() << " pixels, the first at " << off.front();
+    EXPECT_EQ(anim_kit::timeline::at(140, 50), c.flashed ? reversed : portrait);
+  }
+  EXPECT_EQ(t.slot(0)->effect, 2) << "the struck flash starts as the colours come back";
 }
 
 // --- The members with ids 32 to 48 ---------------------------------------------------------------

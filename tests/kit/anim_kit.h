@@ -16,6 +16,7 @@
 #include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
+#include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "hd_timer.h"
 #include "norvane/file_formats/iif.h"
@@ -177,8 +178,10 @@ struct frame_report {
 };
 
 // The queue played through the event player as the frame loop plays a match: frame f at tick f, the
-// update, then the layers drawn on black, the overlays and the post-processing; the composed picture
-// is video::_post_fx_surface after each step. Sounds are noted, not played.
+// update, then the picture drawn as the frame loop draws it (the match's own, with its background,
+// while a match runs, else the event player's layers on black), the overlays and the
+// post-processing; the composed picture is video::_post_fx_surface after each step. Sounds are
+// noted, not played.
 struct timeline {
   _core_controller_& core;
   int frame = -1;
@@ -208,7 +211,10 @@ struct timeline {
     std::fill(audio::_sound_mask, audio::_sound_mask + sound_channel_count, 0);
     core.update(frame == 0 ? 0 : 1);
     video::clear();
-    core.draw(0, 0);
+    if (match && match->_running)
+      match->draw(0, 0);
+    else
+      core.draw(0, 0);
     video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
     core.post_fx();
     last = report();
