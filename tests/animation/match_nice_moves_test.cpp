@@ -375,9 +375,15 @@ TEST_F(MatchNiceMoves, CleanSweepBandCrossesThePicture) {
       widest = std::max(widest, f[k].src.w);
       if (f[k].src.w > 0) left = std::min(left, f[k].src.x);
     }
-    if (i <= 20) EXPECT_EQ(left, std::min(160, 160 - 8 * i + (i == 0 ? 0 : 0))) << i;
-    if (i >= 85) EXPECT_EQ(widest, 0) << i;
-    if (i > 20 && i < 66) EXPECT_EQ(widest, 160) << i;
+    if (i <= 20) {
+      EXPECT_EQ(left, std::min(160, 160 - 8 * i + (i == 0 ? 0 : 0))) << i;
+    }
+    if (i >= 85) {
+      EXPECT_EQ(widest, 0) << i;
+    }
+    if (i > 20 && i < 66) {
+      EXPECT_EQ(widest, 160) << i;
+    }
   }
   EXPECT_EQ(of_image(script, "effects/beam.bmp").size(), 20u);
 }
