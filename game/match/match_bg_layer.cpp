@@ -21,11 +21,11 @@ constexpr int strip_width = 160;
 // A map picture's red names one of the sheet's levels only below this.
 constexpr int sheet_levels = 20;
 
-// What SDL's surface modulation keeps of a float: the value truncated to an integer and handed over
-// as a byte. Values no integer holds (and NaN) give 0 instead of undefined behaviour.
+// A modulation byte: the value truncated to an integer and held within 0 to 255, so that the white
+// tint (each channel times 255) saturates instead of wrapping round to a dark colour. NaN gives 0.
 Uint8 modulation(float v) {
-  if (!(v > -2147483520.0f && v < 2147483520.0f)) return 0;
-  return static_cast<Uint8>(static_cast<int>(v));
+  if (!(v > 0.0f)) return 0;
+  return v < 255.0f ? static_cast<Uint8>(static_cast<int>(v)) : 255;
 }
 
 // A row's shift in whole pixels: the floor, held far outside any picture so that sums cannot overflow.

@@ -211,11 +211,11 @@ class MatchNiceMovesInTheMatch : public MatchNiceMoves {
 
   // The background's own colour in a row of the picture, which shows the map's row y + 80.
   static pixel_kit::rgb own_color(int y) { return drawing::colour_of(level_colors[(y + 80) % 32 / 8 % 3]); }
-  // The same under the white tint (255, 255, 255, 1): each channel is multiplied by 255 and the
-  // colour modulation keeps the low byte of the product, so a channel c shows as (256 - c) mod 256.
+  // The same under the white tint (255, 255, 255, 1): each channel is multiplied by 255 and held at
+  // 255, so every channel the colour holds turns full and only an empty one stays 0.
   static pixel_kit::rgb white_tinted(int y) {
     const pixel_kit::rgb c = own_color(y);
-    return {255 * c.r % 256, 255 * c.g % 256, 255 * c.b % 256};
+    return {c.r ? 255 : 0, c.g ? 255 : 0, c.b ? 255 : 0};
   }
   // The background's pixels away from the portraits and the pillar (left of the portraits, below
   // them and the pillar's tip) that differ from the colour of their row, each as "x,y".

@@ -1,4 +1,4 @@
-// The layers composed row by row against the Part's drawing through SDL's modulated strip blits:
+// The layers composed row by row against the slow drawing through SDL's modulated strip blits:
 // every preset on the generated content at several frames and view offsets, plainly and under a tint
 // and an overlay that make every level partly transparent; and fixtures whose rows run off every edge
 // of the map picture.

@@ -3,6 +3,7 @@
 // or the sheet, and the match events and the fader's darkening reaching the match's background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -226,6 +227,7 @@ TEST(BattleBackground, AlphaTintAndOverlayShapeTheModulation) {
       {1, {0.5f, 1, 2, 0.5f}, {0, 0, 0, 0}, {50, 50, 50, 255}},
       {1, {1, 1, 1, 1}, {0, 0, 255, 0.5f}, {100, 50, 152.5f, 0.25f + 0.5f * 255}},
       {1, {1, 1, 1, 1}, {9, 9, 9, 0}, {200, 100, 50, 255}},
+      {1, {255, 255, 255, 1}, {0, 0, 0, 0}, {51000, 25500, 12750, 255}},
   };
   for (const modulation_case& c : cases) {
     SCOPED_TRACE(c.alpha);
@@ -236,8 +238,9 @@ TEST(BattleBackground, AlphaTintAndOverlayShapeTheModulation) {
     for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(layer._out_clr[j], c.out[j]) << j;
     // Over black: the stencil's colour kept at alpha 255, else premultiplied by a / 255 and blended.
     const int a = static_cast<int>(c.out[3]);
+    // The white tint's products saturate at 255.
     auto channel = [a](float v) {
-      const int m = static_cast<int>(v);
+      const int m = std::min(static_cast<int>(v), 255);
       return a == 255 ? m : (a < 255 ? m * a / 255 : m) * a / 256;
     };
     surface p = picture();

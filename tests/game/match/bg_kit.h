@@ -6,6 +6,7 @@
 // copied onto the target.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -66,7 +67,10 @@ inline std::unique_ptr<map> read_content_map(const char* filepath) {
   return m;
 }
 
-// One layer the Part's way: 144 rows of up to 16 stencil blits into a transparent picture, then the
+// A modulation byte as the layer hands it to SDL: truncated and held within 0 to 255.
+inline Uint8 modulation_byte(float v) { return v > 0.0f ? static_cast<Uint8>(std::min(v, 255.0f)) : 0; }
+
+// One layer drawn the slow way: 144 rows of up to 16 stencil blits into a transparent picture, then the
 // picture blended onto the battle surface.
 inline void reference_layer(match_bg_layer& l, texture_sheet& sheet, SDL_Surface* battle, int x, int y) {
   SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 160, 144, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -79,10 +83,9 @@ inline void reference_layer(match_bg_layer& l, texture_sheet& sheet, SDL_Surface
     for (int i = 0; i < l._mask_count; ++i) {
       SDL_Surface* stencil = sheet._masked_surfaces[i];
       const float* c = l._out_clr + 4 * i;
-      SDL_SetSurfaceAlphaMod(stencil, static_cast<Uint8>(static_cast<int>(c[3])));
+      SDL_SetSurfaceAlphaMod(stencil, modulation_byte(c[3]));
       SDL_SetSurfaceBlendMode(stencil, SDL_BLENDMODE_BLEND);
-      SDL_SetSurfaceColorMod(stencil, static_cast<Uint8>(static_cast<int>(c[0])), static_cast<Uint8>(static_cast<int>(c[1])),
-                             static_cast<Uint8>(static_cast<int>(c[2])));
+      SDL_SetSurfaceColorMod(stencil, modulation_byte(c[0]), modulation_byte(c[1]), modulation_byte(c[2]));
       SDL_Rect src{dx, r + dy, 160, 1}, dst{0, r, 160, 1};
       SDL_BlitScaled(stencil, &src, image, &dst);
     }
@@ -92,7 +95,7 @@ inline void reference_layer(match_bg_layer& l, texture_sheet& sheet, SDL_Surface
   SDL_FreeSurface(image);
 }
 
-// The whole background the Part's way onto target; sheets[i] holds layer i's stencils.
+// The whole background the slow way onto target; sheets[i] holds layer i's stencils.
 inline void reference_background(animated_bg& bg, texture_sheet* sheets[2], SDL_Surface* target, int ofst_x,
                                  int ofst_y) {
   SDL_Surface* battle = SDL_CreateRGBSurface(0, 160, 144, 32, 0, 0, 0, 0);
