@@ -376,7 +376,7 @@ TEST_F(MatchNiceMoves, CleanSweepBandCrossesThePicture) {
       if (f[k].src.w > 0) left = std::min(left, f[k].src.x);
     }
     if (i <= 20) {
-      EXPECT_EQ(left, std::min(160, 160 - 8 * i + (i == 0 ? 0 : 0))) << i;
+      EXPECT_EQ(left, 160 - 8 * i) << i;
     }
     if (i >= 85) {
       EXPECT_EQ(widest, 0) << i;
