@@ -777,6 +777,20 @@ TEST_F(AudioTest, DestroyWhileAPieceLoadsReturnsAtOnce) {
   EXPECT_NE(audio::_chunk[0], nullptr);
 }
 
+// The program's exit while the synthesizer reads its sound font: the last steps do not wait for it, and
+// the process ends cleanly (the sanitizers' exit checks included).
+TEST_F(AudioTest, TheProgramExitsCleanlyWhileAPieceLoads) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        audio::play_music(3, music_loop);
+        audio::destroy();
+        SDL_Quit();
+        std::exit(music_load_running() ? 7 : 8);
+      },
+      testing::ExitedWithCode(7), "");
+}
+
 TEST(AudioErrors, MixerErrorsAreUpperCasedAndBounded) {
   Mix_SetError("midi: unknown chunk");
   EXPECT_STREQ(get_mix_error(), "MIDI: UNKNOWN CHUNK");
