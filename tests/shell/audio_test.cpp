@@ -653,6 +653,8 @@ TEST_F(AudioTest, PiecesReplacedWhileLoadingAreKeptButNotStarted) {
     audio::play_music(3, music_loop);
     c.replace();
     audio::update(1);
+    audio::rest();  // nothing asked, but the mixer does not close under a load
+    EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
     held.release();
     load_asked_piece();
     EXPECT_NE(midi_music[3], nullptr) << "kept";
