@@ -284,7 +284,9 @@ void audio::update(int delta_frames) {
 
 void audio::rest() {
   int channels = 0;
-  if (!mixer_open() || anything_asked() || music_load_running() || !loaded_mixer()->query_spec(nullptr, nullptr, &channels)) return;
+  if (!mixer_open() || anything_asked() || music_load_running() ||
+      !loaded_mixer()->query_spec(nullptr, nullptr, &channels))
+    return;
   log_app_event(TRACE, AUDIO, 1, 1, "Mixer resting until asked\n");
   close_mixer();
   _awaiting_mixer = true;
