@@ -66,15 +66,6 @@ class held_music_loads {
   decltype(&Mix_LoadMUS_RW) real_ = nullptr;
 };
 
-// Runs frames, without moving the volume, until no piece loads: the piece asked for has then started,
-// or failed.
-void load_asked_piece() {
-  while (music_load_running()) {
-    SDL_Delay(1);
-    audio::update(0);
-  }
-}
-
 void reset_audio_state() {
   audio::_volume = audio::_target_volume = 0;
   audio::_music = nullptr;
