@@ -35,19 +35,77 @@ int limit_volume(int volume) {
 
 bool valid_id(int id) { return id >= 0 && id < audio_id_count; }
 
-// Nothing may touch the mixer's channels while it is closed (or its library not yet loaded).
-bool mixer_open() {
+// Set when destroy found a piece loading: the library stays open under the load, but closed to the
+// game; the next init_audio or destroy closes it once the load has ended.
+bool mixer_left_to_a_load = false;
+
+bool library_open() {
   const mixer_library* mix = loaded_mixer();
   return mix && mix->query_spec(nullptr, nullptr, nullptr) != 0;
 }
 
+// Nothing may touch the mixer's channels while it is closed (or its library not yet loaded).
+bool mixer_open() { return !mixer_left_to_a_load && library_open(); }
+
+// The piece that plays (it plays on when the one asked for fails), and whether the piece asked for
+// waits for its load.
+int playing_id = 0;
+char playing_mask = 0;
+bool piece_awaited = false;
+
+void forget_playing_piece() {
+  audio::_music = nullptr;
+  playing_id = 0;
+  playing_mask = 0;
+  piece_awaited = false;
+}
+
 // Pieces and sounds are converted for the format they were loaded under, so a reopened mixer starts
-// from nothing.
+// from nothing. Opening and closing change the library's state that a load reads, so closing waits for
+// a running load (its piece is freed).
 void close_mixer() {
   audio::clear_sound();
   release_loaded_music();
-  audio::_music = nullptr;
-  while (mixer_open()) loaded_mixer()->close_audio();
+  forget_playing_piece();
+  finish_music_load(true);
+  mixer_left_to_a_load = false;
+  while (library_open()) loaded_mixer()->close_audio();
+}
+
+void start_piece(Mix_Music* music) {
+  audio::_music = music;
+  playing_id = audio::_music_id;
+  playing_mask = audio::_music_mask;
+  piece_awaited = false;
+  if (loaded_mixer()->play_music(music, (audio::_music_mask & music_loop) ? -1 : 1) != 0)
+    log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
+}
+
+// The piece asked for failed: the previous one plays on, and the next call for this id tries its file
+// again.
+void fall_back(int id, char mask) {
+  log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
+  audio::_music_id = id;
+  audio::_music_mask = mask;
+  piece_awaited = false;
+}
+
+// Starts the piece asked for when it is loaded. Otherwise it loads on its own thread, after the load
+// that runs if any, and update starts it then. False when its file cannot be read.
+bool start_or_load() {
+  if (Mix_Music* music = midi_music[audio::_music_id]) {
+    start_piece(music);
+    return true;
+  }
+  piece_awaited = true;
+  return music_load_running() || start_music_load(audio::_music_id);
+}
+
+// A load that ended starts its piece when that is still the one asked for; any other is kept for later.
+void take_loaded_music() {
+  const loaded_piece piece = finish_music_load(false);
+  if (!piece_awaited) return;
+  if ((piece.id == audio::_music_id && !piece.music) || !start_or_load()) fall_back(playing_id, playing_mask);
 }
 
 // The mixer on SDL's audio driver of choice (SDL_AUDIODRIVER, or the first that starts).
@@ -145,17 +203,7 @@ void audio::play_music(int id, char mask) {
     _target_volume = settings_volume();
   if (!open) return;  // noted: the mixer starts it when it opens
 
-  Mix_Music* music = midi_music[id] ? midi_music[id] : load_midi(id);
-  if (!music) {
-    log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
-    // The previous piece plays on, and the next call for this id tries its file again.
-    _music_id = previous_id;
-    _music_mask = previous_mask;
-    return;
-  }
-  _music = music;
-  if (loaded_mixer()->play_music(_music, (mask & music_loop) ? -1 : 1) != 0)
-    log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
+  if (!start_or_load()) fall_back(previous_id, previous_mask);
 }
 
 void audio::play_sound(int channel, int id, char mask) {
@@ -187,13 +235,13 @@ void audio::set_volume(int volume, int target) {
   if (target != -1) _target_volume = limit_volume(target);
 }
 
-// Silence needs no piece: stopping halts what plays rather than loading the silent one, since a
-// piece's first load reads the synthesizer's sound font and holds its frame for up to a second.
+// Silence needs no piece: stopping halts what plays rather than loading the silent one, whose load
+// would start a synthesizer for nothing.
 void audio::clear_music() {
   if (_music_id == 0) return;
   _music_id = 0;
   _music_mask = 0;
-  _music = nullptr;
+  forget_playing_piece();
   if (mixer_open()) loaded_mixer()->halt_music();
 }
 
@@ -221,8 +269,10 @@ void audio::resume_music() {
 
 void audio::update(int delta_frames) {
   if (_rested_channels != 0 && anything_asked()) init_audio(_rested_channels);
-  _volume = limit_volume(glide(_volume, _target_volume, delta_frames));
+  // The glide waits for a piece that loads, so that a fade starts with its piece.
+  _volume = limit_volume(piece_awaited ? _volume : glide(_volume, _target_volume, delta_frames));
   if (!mixer_open()) return;
+  take_loaded_music();
   const mixer_library* mix = loaded_mixer();
   mix->volume_music(_volume);
   for (int channel = 0; channel < sound_channel_count; ++channel)
@@ -234,7 +284,9 @@ void audio::update(int delta_frames) {
 
 void audio::rest() {
   int channels = 0;
-  if (!mixer_open() || anything_asked() || !loaded_mixer()->query_spec(nullptr, nullptr, &channels)) return;
+  if (!mixer_open() || anything_asked() || music_load_running() ||
+      !loaded_mixer()->query_spec(nullptr, nullptr, &channels))
+    return;
   log_app_event(TRACE, AUDIO, 1, 1, "Mixer resting until asked\n");
   close_mixer();
   _awaiting_mixer = true;
@@ -245,6 +297,15 @@ void audio::destroy() {
   log_app_event(TRACE, AUDIO, 1, 0, "Cleaning up audio components\n");
   _awaiting_mixer = false;
   _rested_channels = 0;
+  finish_music_load(false);
+  // Exit does not wait for a piece that loads: the library is left open under the load, silent.
+  if (music_load_running()) {
+    clear_sound();
+    release_loaded_music();
+    forget_playing_piece();
+    mixer_left_to_a_load = true;
+    return;
+  }
   close_mixer();
   if (const mixer_library* mix = loaded_mixer()) mix->quit();
 }

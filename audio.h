@@ -41,6 +41,7 @@ class audio {
   static int _rested_channels;
 
   static void init_audio(int channels);
+  // A piece not loaded before plays on from the frame its load ends; until then the previous one plays on.
   static void play_music(int id, char mask);
   static void play_sound(int channel, int id, char mask);
   static void set_volume(int volume, int target);
@@ -48,11 +49,13 @@ class audio {
   static void clear_sound();
   static void pause_music();
   static void resume_music();
-  // Also opens a rested mixer once something is asked of it.
+  // Also opens a rested mixer once something is asked of it, and starts the piece asked for once loaded.
   static void update(int delta_frames);
   // Closes the mixer while nothing plays, so that no mixing thread wakes to mix silence (as on the
   // log-in screen), and awaits it again.
   static void rest();
+  // Does not wait for a piece that loads: the mixer is then closed to the game, and the next
+  // init_audio or destroy closes the library once the load has ended.
   static void destroy();
 };
 
@@ -70,7 +73,23 @@ Mix_Music* load_music_bytes(char* data, int size);
 // The sound of an id, read afresh; null when the file is missing or not a whole WAV file.
 Mix_Chunk* load_sound(int id);
 Mix_Chunk* load_sound_bytes(const char* data, int size);
-// Frees every loaded piece; the next play of an id loads its file again.
+// Frees every loaded piece; the next play of an id loads its file again. A piece still loading is freed
+// when its load is collected.
 void release_loaded_music();
+
+// The synthesizer reads its sound font for every piece it loads, which would hold a frame for a second
+// or more: play_music loads pieces on a thread of their own, one at a time, and update collects them.
+struct loaded_piece {
+  int id;             // -1: no load ended, or its piece belonged to a released mixer and is freed
+  Mix_Music* music;   // null when the load failed; the mixer's error then says why
+};
+// Reads the file of id and starts loading its piece; false, with the mixer's error set, when the file
+// cannot be read (a warning event) or a load already runs.
+bool start_music_load(int id);
+// True from the start of a load until finish_music_load collects it.
+bool music_load_running();
+// Collects an ended load, or waits for the running one to end when wait is set; a loaded piece is
+// kept in midi_music.
+loaded_piece finish_music_load(bool wait);
 // The mixer's last error, upper-cased, in a shared buffer.
 const char* get_mix_error();

@@ -1,4 +1,7 @@
+#include <SDL.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -19,6 +22,30 @@ namespace {
 
 // The deciphered bytes of each loaded piece: the mixer may read them for as long as the music lives.
 std::unique_ptr<char[]> music_bytes[audio_id_count];
+
+// A piece loading on its own thread. The thread touches nothing but its job; the main thread reads the
+// results once done is set, and frees the job after waiting for the thread.
+struct music_job {
+  int id = 0;
+  std::unique_ptr<char[]> bytes;
+  int size = 0;
+  bool current = true;  // false once release_loaded_music ran: the piece belongs to a closed mixer
+  SDL_Thread* thread = nullptr;
+  SDL_atomic_t done = {};
+  Mix_Music* music = nullptr;
+  char error[256] = {};
+};
+
+// Held for the whole run, never destroyed: a load may still run while the program exits.
+music_job* running_job = nullptr;
+
+int load_music_job(void* data) {
+  music_job* job = static_cast<music_job*>(data);
+  job->music = load_music_bytes(job->bytes.get(), job->size);
+  if (!job->music) std::snprintf(job->error, sizeof job->error, "%s", Mix_GetError());
+  SDL_AtomicSet(&job->done, 1);
+  return 0;
+}
 
 struct audio_file {
   int id;
@@ -162,15 +189,63 @@ Mix_Music* load_music_bytes(char* data, int size) {
   return mix ? mix->load_mus_rw(SDL_RWFromConstMem(data, size), SDL_TRUE) : nullptr;
 }
 
+namespace {
+
+std::unique_ptr<char[]> read_music_file(int id, int& size) {
+  log_app_event(TRACE, AUDIO, 3, 0, "Loading music (%i)\n", id);
+  std::unique_ptr<char[]> bytes = read_content_file(audio_file_paths[id], music_file_limit, size);
+  if (!bytes) log_app_event(WARNING, AUDIO, 3, 1, "Failed loading music (%s)\n", get_mix_error());
+  return bytes;
+}
+
+}  // namespace
+
 // The deciphered bytes go to the mixer straight from memory: nothing is written beside the content.
 Mix_Music* load_music(int id) {
-  log_app_event(TRACE, AUDIO, 3, 0, "Loading music (%i)\n", id);
   int size = 0;
-  std::unique_ptr<char[]> bytes = read_content_file(audio_file_paths[id], music_file_limit, size);
+  std::unique_ptr<char[]> bytes = read_music_file(id, size);
   Mix_Music* music = bytes ? load_music_bytes(bytes.get(), size) : nullptr;
-  if (!bytes) log_app_event(WARNING, AUDIO, 3, 1, "Failed loading music (%s)\n", get_mix_error());
   if (music) music_bytes[id] = std::move(bytes);
   return music;
+}
+
+bool start_music_load(int id) {
+  if (running_job) return false;
+  int size = 0;
+  std::unique_ptr<char[]> bytes = read_music_file(id, size);
+  if (!bytes) return false;
+  music_job* job = new music_job;
+  job->id = id;
+  job->bytes = std::move(bytes);
+  job->size = size;
+  job->thread = SDL_CreateThread(load_music_job, "music load", job);
+  if (!job->thread) {
+    Mix_SetError("No thread to load the music on (%s)", SDL_GetError());
+    delete job;
+    return false;
+  }
+  running_job = job;
+  return true;
+}
+
+bool music_load_running() { return running_job != nullptr; }
+
+loaded_piece finish_music_load(bool wait) {
+  music_job* job = running_job;
+  if (!job || (!wait && !SDL_AtomicGet(&job->done))) return {-1, nullptr};
+  SDL_WaitThread(job->thread, nullptr);
+  running_job = nullptr;
+  loaded_piece piece = {job->current ? job->id : -1, job->current ? job->music : nullptr};
+  if (!job->current && job->music) {
+    if (const mixer_library* mix = loaded_mixer()) mix->free_music(job->music);
+  } else if (job->music) {
+    midi_music[job->id] = job->music;
+    music_bytes[job->id] = std::move(job->bytes);
+  } else {
+    Mix_SetError("%s", job->error);
+  }
+  delete job;
+  return piece;
 }
 
 Mix_Chunk* load_sound(int id) {
@@ -196,5 +271,6 @@ void release_loaded_music() {
     midi_music[id] = nullptr;
     music_bytes[id].reset();
   }
+  if (running_job) running_job->current = false;
 }
 

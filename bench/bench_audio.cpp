@@ -38,13 +38,16 @@ void BM_PlaySoundFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundFromFile)->Unit(benchmark::kMicrosecond);
 
-// The first play of a piece: read, decipher, and a synthesiser with its sound font.
+// The first play of a piece: read, decipher, and a synthesiser with its sound font, on the loading
+// thread; the frame that asks for it only reads the file.
 void BM_FirstPlayOfAPiece(benchmark::State& state) {
   audio_bench_setup setup;
   for (auto _ : state) {
     release_loaded_music();
     audio::_music_id = 0;
     audio::play_music(3, music_loop);
+    finish_music_load(true);
+    audio::update(0);
   }
 }
 BENCHMARK(BM_FirstPlayOfAPiece)->Unit(benchmark::kMillisecond);

@@ -79,6 +79,15 @@ struct audio_session {
   audio_session& operator=(const audio_session&) = delete;
 };
 
+// Runs audio updates, without moving the volume, until no piece loads: the piece asked for has then
+// started, or failed.
+inline void load_asked_piece() {
+  while (music_load_running()) {
+    SDL_Delay(1);
+    audio::update(0);
+  }
+}
+
 // After audio::destroy: the channels hold no sound, so the next test starts from silence.
 inline void forget_sound_channels() {
   for (int c = 0; c < sound_channel_count; ++c) {

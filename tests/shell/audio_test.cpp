@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "globals.h"
+#include "mixer_library.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
@@ -23,6 +24,47 @@ namespace {
 
 int critical_errors = 0;
 void count_critical_error(const char*, const char*) { ++critical_errors; }
+
+// The mixer's loads of music held at a gate until the test lets them go, and counted: a test sees the
+// frames go on while a piece loads, without timing anything.
+class held_music_loads {
+ public:
+  held_music_loads() {
+    gate_ = SDL_CreateSemaphore(0);
+    SDL_AtomicSet(&calls_, 0);
+    mix_ = const_cast<mixer_library*>(loaded_mixer());
+    real_ = mix_->load_mus_rw;
+    mix_->load_mus_rw = held_load;
+  }
+  ~held_music_loads() {
+    release();
+    finish_music_load(true);
+    mix_->load_mus_rw = real_;
+    SDL_DestroySemaphore(gate_);
+  }
+  held_music_loads(const held_music_loads&) = delete;
+  held_music_loads& operator=(const held_music_loads&) = delete;
+  static void release() { SDL_SemPost(gate_); }
+  static int calls() { return SDL_AtomicGet(&calls_); }
+  // Lets the gate go from another thread once a load waits at it.
+  static int release_when_held(void*) {
+    while (calls() == 0) SDL_Delay(1);
+    release();
+    return 0;
+  }
+
+ private:
+  static Mix_Music* held_load(SDL_RWops* src, int freesrc) {
+    SDL_AtomicAdd(&calls_, 1);
+    SDL_SemWait(gate_);
+    SDL_SemPost(gate_);  // once open, the gate stays open
+    return Mix_LoadMUS_RW(src, freesrc);
+  }
+  static inline SDL_sem* gate_ = nullptr;
+  static inline SDL_atomic_t calls_ = {};
+  mixer_library* mix_ = nullptr;
+  decltype(&Mix_LoadMUS_RW) real_ = nullptr;
+};
 
 void reset_audio_state() {
   audio::_volume = audio::_target_volume = 0;
@@ -62,6 +104,7 @@ class AudioTest : public ::testing::Test {
     write_file(audio_file_paths[16], wav_file(20));
   }
   void TearDown() override {
+    finish_music_load(true);
     audio::destroy();
     SDL_Quit();
     reset_audio_state();
@@ -116,6 +159,7 @@ TEST_F(AudioTest, TableNamesEncipheredContentFiles) {
 
 TEST_F(AudioTest, MidiMusicPlaysHeadlessAndLoadsOnce) {
   audio::play_music(3, music_loop);
+  load_asked_piece();
   ASSERT_NE(audio::_music, nullptr) << Mix_GetError();
   EXPECT_EQ(audio::_music_id, 3);
   EXPECT_TRUE(Mix_PlayingMusic());
@@ -134,6 +178,8 @@ TEST_F(AudioTest, MidiMusicPlaysHeadlessAndLoadsOnce) {
 
 TEST_F(AudioTest, FadeInReachesTheSettingsVolumeInOneStepAFrame) {
   audio::play_music(3, music_fade_in);
+  load_asked_piece();
+  EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_EQ(audio::_volume, 0);
   EXPECT_EQ(audio::_target_volume, 100);
   for (int frame = 1; frame <= 100; ++frame) {
@@ -175,6 +221,7 @@ TEST_F(AudioTest, NewPieceWithoutFadeKeepsVolumeAndGlidesToSettings) {
 
 TEST_F(AudioTest, MissingPieceWarnsAndIsTriedAgain) {
   audio::play_music(3, 0);
+  load_asked_piece();
   Mix_Music* playing = audio::_music;
   audio::play_music(5, 0);
   EXPECT_EQ(audio::_music_id, 3);
@@ -186,6 +233,7 @@ TEST_F(AudioTest, MissingPieceWarnsAndIsTriedAgain) {
   EXPECT_NE(text.find("Module: AUDIO"), std::string::npos) << text;
   write_music(5);
   audio::play_music(5, 0);
+  load_asked_piece();
   EXPECT_EQ(audio::_music_id, 5);
   EXPECT_NE(audio::_music, playing);
   EXPECT_EQ(error_it, 2);
@@ -193,6 +241,7 @@ TEST_F(AudioTest, MissingPieceWarnsAndIsTriedAgain) {
 
 TEST_F(AudioTest, ClearingTheMusicHaltsItWithoutLoadingAPiece) {
   audio::play_music(3, music_loop);
+  load_asked_piece();
   ASSERT_TRUE(Mix_PlayingMusic());
   audio::clear_music();
   EXPECT_EQ(audio::_music_id, 0);
@@ -200,7 +249,7 @@ TEST_F(AudioTest, ClearingTheMusicHaltsItWithoutLoadingAPiece) {
   EXPECT_FALSE(Mix_PlayingMusic());
   EXPECT_EQ(midi_music[0], nullptr) << "the silent piece is never loaded";
   audio::play_music(3, music_loop);
-  EXPECT_EQ(audio::_music_id, 3) << "the piece starts again after a stop";
+  EXPECT_EQ(audio::_music_id, 3) << "the piece starts again after a stop, at once";
   EXPECT_TRUE(Mix_PlayingMusic());
 }
 
@@ -383,8 +432,10 @@ TEST_F(AudioTest, ClearSoundReleasesEveryChannel) {
 
 TEST_F(AudioTest, ReopeningForMonoKeepsThePiecePlaying) {
   audio::play_music(3, music_loop);
+  load_asked_piece();
   audio::play_sound(0, 14, 0);
   audio::init_audio(1);
+  load_asked_piece();
   int channels = 0;
   ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &channels), 0);
   EXPECT_EQ(channels, 1);
@@ -419,12 +470,6 @@ TEST_F(AudioTest, MusicAndSoundsAskedForWhileTheMixerIsAwaitedStartWhenItOpens) 
 
   audio::init_audio(2);
   EXPECT_FALSE(audio::_awaiting_mixer);
-  EXPECT_EQ(audio::_music_id, 3);
-  EXPECT_EQ(audio::_music_mask, music_loop | music_fade_in);
-  EXPECT_TRUE(Mix_PlayingMusic());
-  EXPECT_EQ(audio::_volume, 0);  // the fade starts with the piece
-  audio::update(1);
-  EXPECT_EQ(audio::_volume, 1);
   const int expected[sound_channel_count] = {14, 14, 16};
   for (int c = 0; c < sound_channel_count; ++c) {
     EXPECT_EQ(audio::_sound_id[c], expected[c]) << c;
@@ -433,6 +478,13 @@ TEST_F(AudioTest, MusicAndSoundsAskedForWhileTheMixerIsAwaitedStartWhenItOpens) 
   EXPECT_EQ(audio::_sound_mask[0], sound_loop);
   EXPECT_EQ(audio::_sound_mask[1], sound_priority);
   EXPECT_TRUE(Mix_Playing(0));
+  load_asked_piece();
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_EQ(audio::_music_mask, music_loop | music_fade_in);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(audio::_volume, 0);  // the fade starts with the piece
+  audio::update(1);
+  EXPECT_EQ(audio::_volume, 1);
   EXPECT_EQ(error_it, 0);
 }
 
@@ -459,6 +511,7 @@ TEST_F(AudioTest, ARestingMixerOpensForTheFirstMusicOrSound) {
     c.ask();
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "noted until the update";
     audio::update(1);
+    load_asked_piece();
     int channels = 0;
     ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &channels), 0);
     EXPECT_EQ(channels, 2);
@@ -510,6 +563,7 @@ TEST_F(AudioTest, NoSoundDevicePlaysSilentOnTheDummyDriver) {
   ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
   audio::play_music(3, music_loop);
+  load_asked_piece();
   EXPECT_EQ(audio::_music_id, 3);
   EXPECT_TRUE(Mix_PlayingMusic());
   audio::play_sound(0, 14, 0);
@@ -529,6 +583,205 @@ TEST_F(AudioTest, MixerThatCannotOpenEvenSilentIsACriticalError) {
   EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
   audio::play_sound(0, 14, 0);
   EXPECT_EQ(audio::_chunk[0], nullptr);
+}
+
+// A piece's first load starts a synthesizer with its sound font: the frames go on meanwhile, the
+// previous piece playing on, and the new one starts in the update after its load.
+TEST_F(AudioTest, APieceLoadsWhileTheFramesGoOnAndStartsOnceLoaded) {
+  audio::play_music(3, music_loop);
+  load_asked_piece();
+  held_music_loads held;
+  audio::play_music(4, music_loop);
+  audio::play_music(4, music_loop);  // asked again while it loads
+  for (int frame = 0; frame < 10; ++frame) audio::update(1);  // returns with the load held at its gate
+  EXPECT_EQ(audio::_music_id, 4);
+  EXPECT_EQ(audio::_music_mask, music_loop);
+  EXPECT_TRUE(music_load_running());
+  EXPECT_EQ(midi_music[4], nullptr);
+  EXPECT_EQ(audio::_music, midi_music[3]) << "the previous piece plays on";
+  EXPECT_TRUE(Mix_PlayingMusic());
+
+  held.release();
+  load_asked_piece();
+  ASSERT_NE(midi_music[4], nullptr) << Mix_GetError();
+  EXPECT_EQ(audio::_music, midi_music[4]);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(held.calls(), 1) << "loaded once";
+  EXPECT_EQ(error_it, 0);
+}
+
+// A fade-in starts with its piece, not with the load: the volume waits at 0 until the piece plays.
+TEST_F(AudioTest, AFadeInWaitsForItsPiece) {
+  held_music_loads held;
+  audio::play_music(3, music_fade_in);
+  for (int frame = 0; frame < 10; ++frame) audio::update(1);
+  EXPECT_EQ(audio::_volume, 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  held.release();
+  load_asked_piece();
+  EXPECT_TRUE(Mix_PlayingMusic());
+  audio::update(1);
+  EXPECT_EQ(audio::_volume, 1);
+}
+
+// Only the piece asked for last starts; the others asked for meanwhile are kept once loaded, or never
+// loaded when the worker was busy.
+TEST_F(AudioTest, PiecesReplacedWhileLoadingAreKeptButNotStarted) {
+  const struct {
+    const char* what;
+    void (*replace)();
+    int playing;  // 0: nothing plays
+  } cases[] = {
+      {"another piece", [] { audio::play_music(4, music_loop); }, 4},
+      {"silence", [] { audio::clear_music(); }, 0},
+      {"a pause", [] { audio::pause_music(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    release_loaded_music();
+    audio::clear_music();
+    held_music_loads held;
+    audio::play_music(3, music_loop);
+    c.replace();
+    audio::update(1);
+    audio::rest();  // nothing asked, but the mixer does not close under a load
+    EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    held.release();
+    load_asked_piece();
+    EXPECT_NE(midi_music[3], nullptr) << "kept";
+    EXPECT_EQ(audio::_music, c.playing ? midi_music[c.playing] : nullptr);
+    EXPECT_EQ(Mix_PlayingMusic() != 0, c.playing != 0);
+    EXPECT_EQ(held.calls(), c.playing ? 2 : 1);
+    audio::play_music(3, music_loop);  // asked again: the kept piece starts at once
+    EXPECT_EQ(audio::_music, midi_music[3]);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(held.calls(), c.playing ? 2 : 1);
+  }
+  // Pieces asked for while another loads wait for it; only the last is loaded.
+  release_loaded_music();
+  audio::clear_music();
+  held_music_loads held;
+  audio::play_music(3, 0);
+  audio::play_music(4, 0);
+  audio::play_music(0, 0);
+  held.release();
+  load_asked_piece();
+  EXPECT_EQ(held.calls(), 2);
+  EXPECT_EQ(midi_music[4], nullptr) << "never loaded";
+  EXPECT_EQ(audio::_music, midi_music[0]);
+  EXPECT_EQ(error_it, 0);
+}
+
+TEST_F(AudioTest, PauseAndResumeWhileAPieceLoads) {
+  held_music_loads held;
+  audio::play_music(3, music_loop);
+  audio::pause_music();
+  audio::resume_music();  // the load already runs: not loaded twice
+  EXPECT_EQ(audio::_music_id, 3);
+  held.release();
+  load_asked_piece();
+  EXPECT_EQ(audio::_music, midi_music[3]);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(audio::_music_mask, music_loop);
+  EXPECT_EQ(held.calls(), 1);
+}
+
+// A file the mixer refuses is found out on the loading thread: the warning comes with the update, the
+// previous piece plays on, and the next call tries the file again.
+TEST_F(AudioTest, AFailedLoadWarnsAndThePreviousPiecePlaysOn) {
+  audio::play_music(3, music_loop);
+  load_asked_piece();
+  std::vector<char> broken = midi_file();
+  broken[20] = 1;  // the track claims 256 bytes more than the file holds
+  advanced_xor_encrypt_decrypt(broken.data(), static_cast<int>(broken.size()));
+  write_file(audio_file_paths[5], broken);
+  audio::play_music(5, 0);
+  EXPECT_EQ(error_it, 0);
+  load_asked_piece();
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_EQ(audio::_music_mask, music_loop);
+  EXPECT_EQ(audio::_music, midi_music[3]);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  ASSERT_EQ(error_size, 1);
+  EXPECT_EQ(extract_component(24, 7, app_errors[0].error_code), unsigned(WARNING));
+  EXPECT_STREQ(app_errors[0].description, "Failed playing music (NOT A WHOLE MIDI FILE)\n");
+  write_music(5);
+  audio::play_music(5, 0);
+  load_asked_piece();
+  EXPECT_EQ(audio::_music_id, 5);
+  EXPECT_EQ(audio::_music, midi_music[5]);
+  EXPECT_EQ(error_size, 1);
+}
+
+// Closing changes the library's state that a load reads: a reopening waits for the load, frees its piece
+// (converted for the old format) and loads the piece again for the new mixer.
+TEST_F(AudioTest, ReopeningTheMixerWhileAPieceLoadsWaitsForItAndLoadsAgain) {
+  static bool closed_while_loading = false;
+  closed_while_loading = false;
+  mixer_library* mix = const_cast<mixer_library*>(loaded_mixer());
+  const auto real_close = mix->close_audio;
+  mix->close_audio = [] {
+    closed_while_loading |= music_load_running();
+    Mix_CloseAudio();
+  };
+  {
+    held_music_loads held;
+    audio::play_music(3, music_loop);
+    SDL_Thread* releaser = SDL_CreateThread(held_music_loads::release_when_held, "release", nullptr);
+    audio::init_audio(1);
+    SDL_WaitThread(releaser, nullptr);
+    EXPECT_FALSE(closed_while_loading);
+    load_asked_piece();
+    EXPECT_EQ(held.calls(), 2);
+  }
+  mix->close_audio = real_close;
+  int channels = 0;
+  ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &channels), 0);
+  EXPECT_EQ(channels, 1);
+  EXPECT_EQ(audio::_music, midi_music[3]);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(error_it, 0);
+}
+
+// Exit does not wait for a load: destroy returns while the load is held, the mixer closed to the game;
+// the next opening waits for the load and starts clean.
+TEST_F(AudioTest, DestroyWhileAPieceLoadsReturnsAtOnce) {
+  held_music_loads held;
+  audio::play_music(3, music_loop);
+  audio::update(1);
+  audio::destroy();  // returns with the load still held at its gate
+  EXPECT_TRUE(music_load_running());
+  EXPECT_FALSE(Mix_PlayingMusic());
+  audio::play_music(4, 0);
+  audio::play_sound(0, 14, 0);
+  audio::update(1);
+  EXPECT_EQ(audio::_chunk[0], nullptr) << "closed to the game";
+  EXPECT_FALSE(Mix_PlayingMusic());
+  audio::destroy();  // again, as the critical-error screen's exit does
+  held.release();
+  audio::init_audio(2);
+  EXPECT_FALSE(music_load_running());
+  EXPECT_EQ(midi_music[3], nullptr) << "the piece of the closed mixer is freed";
+  audio::play_music(4, music_loop);
+  load_asked_piece();
+  EXPECT_EQ(audio::_music, midi_music[4]);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  audio::play_sound(0, 14, 0);
+  EXPECT_NE(audio::_chunk[0], nullptr);
+}
+
+// The program's exit while the synthesizer reads its sound font: the last steps do not wait for it, and
+// the process ends cleanly (the sanitizers' exit checks included).
+TEST_F(AudioTest, TheProgramExitsCleanlyWhileAPieceLoads) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        audio::play_music(3, music_loop);
+        audio::destroy();
+        SDL_Quit();
+        std::exit(music_load_running() ? 7 : 8);
+      },
+      testing::ExitedWithCode(7), "");
 }
 
 TEST(AudioErrors, MixerErrorsAreUpperCasedAndBounded) {

@@ -228,6 +228,7 @@ TEST_F(OptionsScreen, ANewChannelCountReopensTheMixerAroundThePlayingMusic) {
   write_music(3);
   write_music(0);
   audio::play_music(3, music_loop);
+  load_asked_piece();
   audio::play_sound(1, 14, sound_loop);
   _gui_::start_option_screen(false, nullptr);  // stereo already: the mixer stays open, the sound goes on
   EXPECT_NE(audio::_chunk[1], nullptr);
@@ -250,6 +251,7 @@ TEST_F(OptionsScreen, ANewChannelCountReopensTheMixerAroundThePlayingMusic) {
     EXPECT_EQ(cache._sound_channels, c.channels);
     EXPECT_EQ(value(4), c.shown);
     EXPECT_EQ(audio::_music_id, 3) << c.shown;
+    load_asked_piece();  // the reopened mixer loads the piece again
     EXPECT_TRUE(Mix_PlayingMusic()) << c.shown;
     EXPECT_EQ(paused_music, 0) << c.shown;
   }
