@@ -170,11 +170,6 @@ char* make_audio_filepath(const char* name, const char* extension) {
   return text;
 }
 
-Mix_Music* load_midi(int id) {
-  midi_music[id] = load_music(id);
-  return midi_music[id];
-}
-
 bool decipher_music_bytes(char* data, int size) {
   advanced_xor_encrypt_decrypt(data, size);
   return midi_chunks_fit(reinterpret_cast<const unsigned char*>(data), size);
