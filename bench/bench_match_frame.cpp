@@ -199,9 +199,13 @@ void start_move(int id) {
   match_event_executioner::read(match_event(1, 24, values, 5, nullptr));
 }
 
-// A line types whenever the last one is done.
-void keep_typing() {
-  if (!hub_speech_dialog().printing()) open_speech(2, "A WILD HEDGEHOG(S)\nshowed up!", 0);
+const char typed_line[] = "A WILD HEDGEHOG(S)\nshowed up!";
+
+// A line types whenever the last one is done; true on the frames a line opens.
+bool keep_typing() {
+  if (hub_speech_dialog().printing()) return false;
+  open_speech(2, typed_line, 0);
+  return true;
 }
 
 // The picture slots as the match shows them, nothing queued, running or shifted.
@@ -214,6 +218,7 @@ void settle(match_run& run) {
   zav_doll_is_live = false;
   run.the_match->sync_icons();
   stand_doll(*run.core);
+  open_speech(2, typed_line, 0);  // every play of a move meets the line at the same letter
 }
 
 // This thread's CPU time: the machine's other load does not count in a frame.
@@ -223,35 +228,64 @@ double thread_cpu_us() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-struct costliest_frame {
+// A frame of a move's script and the least CPU time it took.
+struct frame_cost {
   int id = 0, frame = -1;
   double us = 0;
 };
 
+// The costliest frames first.
+void sort_costliest(std::vector<frame_cost>& costs) {
+  std::sort(costs.begin(), costs.end(), [](const frame_cost& a, const frame_cost& b) { return a.us > b.us; });
+}
+
+// The five costliest as "id@frame=us", so that a run shows how far the first stands from the next.
+std::string top_frames(const std::vector<frame_cost>& costs) {
+  std::string top;
+  for (size_t i = 0; i < std::min<size_t>(costs.size(), 5); ++i) {
+    if (i) top += ' ';
+    top += std::to_string(costs[i].id) + "@" + std::to_string(costs[i].frame) + "=" +
+           std::to_string(static_cast<int>(costs[i].us)) + "us";
+  }
+  return top;
+}
+
 // Every id of the family played to its end through the frame loop's match branch, a line typing all
-// along; the frame that took the most CPU time. Each id plays twice and the second is timed, its pictures
-// already loaded, as a match shows a move again.
-costliest_frame survey(match_run& run, const std::vector<int>& ids) {
-  costliest_frame worst;
-  for (int id : ids)
-    for (int round = 0; round < 2; ++round) {
+// along; every frame's CPU time, costliest first. A frame on which a new line opens is left out: its
+// cost is the speech box's, whichever move plays. The family plays once untimed, its pictures then
+// loaded as when a match shows a move again, and then timed_rounds times over: a frame's cost is the
+// least of its rounds', which lie seconds apart, so that a spell of the machine's own load does not
+// stand for a move.
+std::vector<frame_cost> survey(match_run& run, const std::vector<int>& ids) {
+  constexpr int timed_rounds = 5;
+  std::vector<frame_cost> costs;
+  std::vector<size_t> first(ids.size());  // where each id's frames start in costs
+  for (int round = 0; round <= timed_rounds; ++round)
+    for (size_t i = 0; i < ids.size(); ++i) {
       settle(run);
       nvl::math::_rand_state = 777;
-      start_move(id);
+      start_move(ids[i]);
+      if (round == 1) first[i] = costs.size();
+      const size_t end = i + 1 < ids.size() ? first[i + 1] : costs.size();  // read after the first timed round
       for (int f = 0; f < 3000 && (!events.empty() || !run.core->_effect_controller.empty()); ++f) {
-        keep_typing();
+        const bool line_opened = keep_typing() || f == 0;  // settle opened the first
         const double begin = thread_cpu_us();
         update(1);
         draw();
-        const double us = thread_cpu_us() - begin;
-        if (round == 1 && us > worst.us) worst = {id, f, us};
+        const double us = line_opened ? 0 : thread_cpu_us() - begin;
+        const size_t at = first[i] + static_cast<size_t>(f);
+        if (round == 1) costs.push_back({ids[i], f, us});
+        else if (round > 1 && at < end) costs[at].us = std::min(costs[at].us, us);
       }
     }
-  return worst;
+  sort_costliest(costs);
+  return costs;
 }
 
 // The survey's costliest frame timed on its own: the move replayed up to it untimed each time.
-void time_frame(benchmark::State& state, match_run& run, costliest_frame worst) {
+void time_frame(benchmark::State& state, match_run& run, const std::vector<frame_cost>& costs) {
+  if (costs.empty()) return state.SkipWithError("no frame played");
+  const frame_cost worst = costs.front();
   for (auto _ : state) {
     state.PauseTiming();
     settle(run);
@@ -267,7 +301,7 @@ void time_frame(benchmark::State& state, match_run& run, costliest_frame worst) 
     update(1);
     draw();
   }
-  state.SetLabel("id " + std::to_string(worst.id) + " frame " + std::to_string(worst.frame));
+  state.SetLabel("survey " + top_frames(costs));
   state.counters["survey_us"] = worst.us;
 }
 
@@ -406,11 +440,7 @@ struct match_stage {
 void BM_moisture_heat_sonic_survey(benchmark::State& state) {
   match_stage stage;
   if (!stage.ok) return state.SkipWithError("no video or no content");
-  struct cost {
-    double us;
-    int id, frame;
-  };
-  std::vector<cost> costs;
+  std::vector<frame_cost> costs;
   size_t next = 0;
   for (auto _ : state) {
     next = 0;
@@ -423,18 +453,14 @@ void BM_moisture_heat_sonic_survey(benchmark::State& state) {
         update(1);
         draw();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        if (next == costs.size()) costs.push_back({us, id, frame});
+        if (next == costs.size()) costs.push_back({id, frame, us});
         costs[next].us = std::min(costs[next].us, us);
         ++next;
       }
     }
   }
-  std::sort(costs.begin(), costs.end(), [](const cost& a, const cost& b) { return a.us > b.us; });
-  std::string top;
-  for (size_t i = 0; i < std::min<size_t>(costs.size(), 5); ++i)
-    top += (i ? " " : "") + std::to_string(costs[i].id) + "@" + std::to_string(costs[i].frame) + "=" +
-           std::to_string(static_cast<int>(costs[i].us)) + "us";
-  state.SetLabel(top);
+  sort_costliest(costs);
+  state.SetLabel(top_frames(costs));
   state.counters["frames"] = static_cast<double>(costs.size());
   state.counters["worst_us"] = costs.empty() ? 0 : costs.front().us;
 }
