@@ -38,11 +38,13 @@ server_process::server_process(const std::string& scenario, int seconds, const s
                     " --scenario " + scenario + " --seconds " + std::to_string(seconds) + " " + options + " & echo $! > '" +
                     pid_path + "'; wait $!; echo \"exit $?\" ) > '" + _out_path + "' 2>&1 &";
   if (std::system(cmd.c_str()) != 0) return;
-  poll_for(5000, [&] { return std::filesystem::exists(pid_path) && std::filesystem::file_size(pid_path) > 0; });
+  // The waits are generous: the unit tests run at the lowest priority beside the whole suite, and a
+  // loaded machine has taken over ten seconds to start the interpreter and print the ports.
+  poll_for(30000, [&] { return std::filesystem::exists(pid_path) && std::filesystem::file_size(pid_path) > 0; });
   std::ifstream(pid_path) >> _pid;
   std::filesystem::remove(pid_path);
   std::optional<std::string> ports;
-  poll_for(10000, [&] { return (ports = line("tcp ")).has_value() || line("exit ").has_value(); });
+  poll_for(60000, [&] { return (ports = line("tcp ")).has_value() || line("exit ").has_value(); });
   if (!ports) return;
   std::istringstream words(*ports);
   std::string udp_word;
