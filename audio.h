@@ -62,7 +62,6 @@ class audio {
 void init_sound_library();
 // A new text (free it with delete[]): the content path of name, enciphered, with the extension given.
 char* make_audio_filepath(const char* name, const char* extension);
-Mix_Music* load_music(int id);
 // Deciphers size bytes of a music file in place; true when they then hold a whole MIDI file, every
 // chunk within the bytes, which is what the mixer is given.
 bool decipher_music_bytes(char* data, int size);

@@ -175,6 +175,7 @@ bool decipher_music_bytes(char* data, int size) {
   return midi_chunks_fit(reinterpret_cast<const unsigned char*>(data), size);
 }
 
+// The deciphered bytes go to the mixer straight from memory: nothing is written beside the content.
 Mix_Music* load_music_bytes(char* data, int size) {
   if (!decipher_music_bytes(data, size)) {
     Mix_SetError("Not a whole MIDI file");
@@ -194,15 +195,6 @@ std::unique_ptr<char[]> read_music_file(int id, int& size) {
 }
 
 }  // namespace
-
-// The deciphered bytes go to the mixer straight from memory: nothing is written beside the content.
-Mix_Music* load_music(int id) {
-  int size = 0;
-  std::unique_ptr<char[]> bytes = read_music_file(id, size);
-  Mix_Music* music = bytes ? load_music_bytes(bytes.get(), size) : nullptr;
-  if (music) music_bytes[id] = std::move(bytes);
-  return music;
-}
 
 bool start_music_load(int id) {
   if (running_job) return false;

@@ -23,11 +23,12 @@ TEST(ContentAudio, EveryMusicPlaysAndEverySoundLoads) {
     if (!path) continue;
     const std::string name = path;
     if (name.compare(name.size() - 4, 4, ".dif") == 0) {
-      Mix_Music* m = load_music(id);
-      ASSERT_NE(m, nullptr) << "music " << id << ": " << Mix_GetError();
-      EXPECT_EQ(Mix_PlayMusic(m, 0), 0) << "music " << id << ": " << Mix_GetError();
+      ASSERT_TRUE(start_music_load(id)) << "music " << id << ": " << Mix_GetError();
+      const loaded_piece piece = finish_music_load(true);  // kept loaded until release_loaded_music
+      ASSERT_NE(piece.music, nullptr) << "music " << id << ": " << Mix_GetError();
+      EXPECT_EQ(piece.id, id);
+      EXPECT_EQ(Mix_PlayMusic(piece.music, 0), 0) << "music " << id << ": " << Mix_GetError();
       Mix_HaltMusic();
-      Mix_FreeMusic(m);
       ++music;
     } else {
       Mix_Chunk* c = load_sound(id);
