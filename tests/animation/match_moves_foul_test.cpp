@@ -80,7 +80,9 @@ TEST_F(MatchMovesFoul, UndermineGrowsFromNothingAndNeverMovesRowZero) {
     for (int r = 0; r < p._h; ++r) {
       const SDL_Rect& d = frame._dst[static_cast<size_t>(1 + r)];
       EXPECT_EQ(d.y, p._y + r);
-      if (f == 0) EXPECT_EQ(d.x, p._x) << r;
+      if (f == 0) {
+        EXPECT_EQ(d.x, p._x) << r;
+      }
       moved = moved || d.x != p._x;
     }
   }
@@ -164,7 +166,9 @@ TEST_F(MatchMovesFoul, EveryEndingWaitsForTheEffectsOnAnUnshiftedPicture) {
     int ending = -1;
     while (t.frame < 2000 && (t.frame < 0 || t.busy())) {
       t.step();
-      if (ending >= 0 && t.frame == ending + 1) EXPECT_TRUE(t.last.effects.empty()) << m.name;
+      if (ending >= 0 && t.frame == ending + 1) {
+        EXPECT_TRUE(t.last.effects.empty()) << m.name;
+      }
       const bool flash = anim_frames::slot(t.last, 0)->effect == 2;
       const bool overlay = core._icon_controller.at(0)->_ol != nullptr;
       if (ending < 0 && (flash || overlay)) {

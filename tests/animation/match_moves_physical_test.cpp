@@ -218,8 +218,12 @@ TEST_F(MatchMovesPhysical, KeyFramesInPixels) {
     } columns[] = {{0, p._x + 32}, {11, -1}, {12, -1}, {15, p._x + 17}, {25, p._x - 1}};
     for (const auto& c : columns) {
       while (t.frame < opening + c.step) t.step();
-      if (c.step == 11) EXPECT_EQ(anim_kit::timeline::at(p._x + 14, p._y + 14), white);
-      if (c.step == 12) EXPECT_EQ(anim_kit::timeline::at(p._x + 14, p._y + 14), spark);
+      if (c.step == 11) {
+        EXPECT_EQ(anim_kit::timeline::at(p._x + 14, p._y + 14), white);
+      }
+      if (c.step == 12) {
+        EXPECT_EQ(anim_kit::timeline::at(p._x + 14, p._y + 14), spark);
+      }
       if (c.column < 0) continue;
       EXPECT_EQ(anim_kit::timeline::at(c.column, p._y + 20), hand) << c.step;
       EXPECT_NE(anim_kit::timeline::at(c.column - 1, p._y + 20), hand) << c.step;

@@ -32,7 +32,7 @@ class StillFrames : public drawing::scene {
 
   // With holes the corners take the key colour, which leaves them clear.
   void frames_with(bool holes) {
-    colors[0] = holes ? NVN_COLOR_CHROMA_KEY : drawing::red_id;
+    colors[0] = holes ? static_cast<unsigned short>(NVN_COLOR_CHROMA_KEY) : drawing::red_id;
     for (const char* style : dialog_rect::style_texture)
       pixel_kit::write_image(style, 24, 24, pixel_kit::nine_slice_image());
     whole = dialog_rect({0, 0, picture_width, picture_height});
