@@ -64,12 +64,13 @@ inline peer_process::peer_process(const std::string& args) {
   std::string stem = peer_detail::unique_stem();
   _out_path = stem + ".out";
   std::string pid_path = stem + ".pid";
-  std::string cmd = "python3 '" GLIMMERKIN_SOURCE_DIR "/tests/server/peer.py' " + args + " > '" +
+  std::string cmd = "'" GLIMMERKIN_PYTHON "' '" GLIMMERKIN_SOURCE_DIR "/tests/server/peer.py' " + args + " > '" +
                     _out_path + "' 2>&1 & echo $! > '" + pid_path + "'";
   if (std::system(cmd.c_str()) != 0) return;
   std::ifstream(pid_path) >> _pid;
   std::filesystem::remove(pid_path);
-  if (auto port = wait_for("PORT ", 10000)) _port = std::atoi(port->c_str());
+  // Generous, as the test server's wait: beside the whole suite a start has taken seconds.
+  if (auto port = wait_for("PORT ", 60000)) _port = std::atoi(port->c_str());
 }
 
 inline peer_process::~peer_process() {

@@ -34,7 +34,7 @@ server_process::server_process(const std::string& scenario, int seconds, const s
   _out_path = stem + ".out";
   std::string pid_path = stem + ".pid";
   // The subshell reports the server's exit code as its last line.
-  std::string cmd = "( python3 -u '" GLIMMERKIN_SOURCE_DIR "/tests/server/server.py' --tcp-port 0 --udp-port 0 --once"
+  std::string cmd = "( '" GLIMMERKIN_PYTHON "' -u '" GLIMMERKIN_SOURCE_DIR "/tests/server/server.py' --tcp-port 0 --udp-port 0 --once"
                     " --scenario " + scenario + " --seconds " + std::to_string(seconds) + " " + options + " & echo $! > '" +
                     pid_path + "'; wait $!; echo \"exit $?\" ) > '" + _out_path + "' 2>&1 &";
   if (std::system(cmd.c_str()) != 0) return;
