@@ -69,6 +69,10 @@ unsigned char sub_code(packet_explorer* pe) { return static_cast<unsigned char>(
 char pending_hash[scratch_slot_size + 1];
 bool hash_pending = false;
 
+// Closing the log-in screen starts the start-up show afresh, about half a millisecond, and a packet
+// may repeat the confirmation ten thousand times: only its first closes the screen.
+bool closed_this_packet = false;
+
 item item_with_id(int id) {
   item it;
   it._id = id;
@@ -108,6 +112,8 @@ void bitmsg(packet_explorer* pe) {
 
 void authorize() {
   cache._logged_in = true;
+  if (closed_this_packet) return;
+  closed_this_packet = true;
   msg_hooks.close_login_screen();
 }
 
@@ -149,7 +155,8 @@ void quick_pack(packet_explorer* pe) {
   }
 }
 
-void store_remembered_hash() {
+void finish_account_packet() {
+  closed_this_packet = false;
   if (!hash_pending) return;
   hash_pending = false;
   write_hash_credentials_file(pending_hash);

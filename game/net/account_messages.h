@@ -14,10 +14,12 @@ struct packet_explorer;
 void bitmsg(packet_explorer* pe);      // (14,1): code 1 confirms the log-in
 void quick_pack(packet_explorer* pe);  // (14,2): one value field, acted on by the keyword's sub-code
 
-// The log-in is confirmed: answers stop carrying the version message, the log-in screen closes.
+// The log-in is confirmed: answers stop carrying the version message, the log-in screen closes
+// (once a packet).
 void authorize();
-// The last remembered hash (sub-code 3) of the packet just walked goes to the credentials file.
-void store_remembered_hash();
+// After a packet's walk: its last remembered hash (sub-code 3) goes to the credentials file, and the
+// next packet's confirmation closes the log-in screen again.
+void finish_account_packet();
 void player_mask(char mask);
 void authorization_error(unsigned char code);
 // The player logs out: the server is told, the remembered hash is forgotten, the log-in screen comes

@@ -93,7 +93,7 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
   events._from_server = false;
   events.report_refused();  // inside the batch: its record never counts toward the log's overflow
   close_input_batch();
-  store_remembered_hash();
+  finish_account_packet();
 }
 
 void tcp_dispatch::nullfunc(packet_explorer*) { log_app_event(TRACE, STREAM_SOCKET, 4, 2, "Invalid packet!\n"); }

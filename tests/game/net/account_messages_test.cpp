@@ -92,6 +92,21 @@ TEST_F(AccountMessages, ABitMessageConfirmsTheLogInOnlyWithAFieldAfterIt) {
   EXPECT_EQ(marked(), 9);
 }
 
+// Each closing of the log-in screen starts the start-up show afresh, so a packet full of
+// confirmations closes it once; the next packet's confirmation closes it again.
+TEST_F(AccountMessages, APacketOfConfirmationsClosesTheLogInScreenOnce) {
+  std::string many;
+  for (int i = 0; i < 9000; ++i) many += keyword(14, 1, 1);
+  receive(many + marker(1));
+  EXPECT_EQ(marked(), 1);
+  EXPECT_TRUE(cache._logged_in);
+  EXPECT_EQ(hook_calls::calls, calls{"close_login_screen"});
+
+  receive(keyword(14, 1, 1) + marker(2));
+  EXPECT_EQ(marked(), 2);
+  EXPECT_EQ(hook_calls::calls, (calls{"close_login_screen", "close_login_screen"}));
+}
+
 TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
   struct quick_case {
     int sub;
