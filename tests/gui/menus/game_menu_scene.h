@@ -1,61 +1,34 @@
 #pragma once
-// The game menu's and its boxes' tests: a world with the player's own entity, the event player and the hub, stepped one frame at a time as the frame loop
-// steps it (the player's keys while the hub is idle, else the hub's; the hub, then the pet box),
-// with the picture drawn on black.
+// The game menu's and its boxes' scene: the menus' world and the hub, stepped one frame at a time
+// as the frame loop steps it (the player's keys while the hub is idle, else the hub's; the hub,
+// then the pet box), with the picture drawn on black.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/entities/entity.h"
-#include "game/events/core_controller.h"
-#include "game/net/receive_table.h"
-#include "game/world/world.h"
 #include "hd_timer.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
 #include "norvane/include/packet.h"
-#include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/menus/world_scene.h"
 #include "tests/gui/server_bytes.h"
-#include "tests/kit/entity_kit.h"
 #include "tests/shell/audio_fixtures.h"
 
 namespace toolkit {
 
-class game_menu_scene : public screen_scene {
+class game_menu_scene : public world_scene {
  protected:
-  std::unique_ptr<entity_kit::entity_world> fixture;
-  std::unique_ptr<world_kit::lent_map> lent;
-  std::unique_ptr<_core_controller_> core;
-  std::shared_ptr<entity> own;
-
   void SetUp() override {
     screen_scene::SetUp();
     sounds.clear();
     for (int id : {16, 20}) write_file(audio_file_paths[id], wav_file(20));
-    fixture = std::make_unique<entity_kit::entity_world>();
-    lent = std::make_unique<world_kit::lent_map>(fixture->layout);
-    core = std::make_unique<_core_controller_>();
-    core_controller = core.get();
-    own = fixture->place(7, 190, 32, 32);
-    own->_mask[2] |= entity::M2_LOCAL;
-    fixture->own._entity = own;
-    tcp_dispatch::init_dataset_ptrs();
+    enter_world(7);
   }
   // The hub, once the test has written its images; its shared box takes this test's font.
   void open_hub() {
     start_hub();
     gui->_speech_dialog = speech_dialog();
-  }
-  void TearDown() override {
-    screen_scene::TearDown();
-    core_controller = nullptr;
-    core.reset();
-    own.reset();
-    lent.reset();
-    fixture.reset();
-    cache = _cache_();
   }
 
   void frame(const std::vector<SDL_Scancode>& keys = {}) {

@@ -6,55 +6,28 @@
 // black through the event player's layers.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame_loop.h"
-#include "game/entities/entity.h"
-#include "game/events/core_controller.h"
-#include "game/net/receive_table.h"
 #include "game/world/player.h"
-#include "game/world/world.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/speech_dialog.h"
 #include "norvane/include/packet.h"
-#include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/menus/world_scene.h"
 #include "tests/gui/server_bytes.h"
-#include "tests/kit/entity_kit.h"
 
 namespace toolkit {
 
-class menu_scene : public screen_scene {
+class menu_scene : public world_scene {
  public:
-  std::unique_ptr<entity_kit::entity_world> fixture;
-  std::unique_ptr<world_kit::lent_map> lent;
-  std::unique_ptr<_core_controller_> core;
-  std::shared_ptr<entity> own;
-
   void SetUp() override {
     screen_scene::SetUp();
-    fixture = std::make_unique<entity_kit::entity_world>();
-    lent = std::make_unique<world_kit::lent_map>(fixture->layout);
-    core = std::make_unique<_core_controller_>();
-    core_controller = core.get();
-    own = fixture->place(1, 190, 32, 32);
-    own->_mask[2] |= entity::M2_LOCAL;
+    enter_world(1);
     own->update_dir(nvn_dir::RIGHT);
-    fixture->own._entity = own;
-    tcp_dispatch::init_dataset_ptrs();
     start_hub();
     // The hub's box lives for the run: it takes this test's font.
     gui->_speech_dialog = speech_dialog();
-  }
-  void TearDown() override {
-    screen_scene::TearDown();
-    core_controller = nullptr;
-    core.reset();
-    own.reset();
-    lent.reset();
-    fixture.reset();
-    cache = _cache_();
   }
 
   static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
