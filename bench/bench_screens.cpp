@@ -260,7 +260,7 @@ void BM_trade_frame(benchmark::State& state) {
   for (const char* mark : {"dialog/symbols/bowtie.bmp", "dialog/symbols/dot.bmp"}) plain(mark, 8, 8);
   trade_screen screen;
   std::vector<item> items(4);
-  for (size_t i = 0; i < items.size(); ++i) std::snprintf(items[i]._name, sizeof items[i]._name, "ITEM%zu", i);
+  for (int i = 0; i < 4; ++i) std::snprintf(items[i]._name, sizeof items[i]._name, "ITEM%c", char('0' + i));
   items[1]._stack = 3;
   items[2]._mask = 0x08 | 0x01;
   screen.update_my_items(items, true);
