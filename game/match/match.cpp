@@ -165,11 +165,13 @@ void _match_::draw_dialog(int x, int y) {
   } else {
     gui_hooks.speech_draw(x, y);
   }
+  // A wait for any key goes with the next game key, a speech up or not: an exit with no speech
+  // before it would otherwise hold the match for good.
+  if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
+    if (speech) gui_hooks.speech_draw_indicator(x, y);
+    if (nvl::input::game_key_down()) events.pop_front();
+  }
   if (speech) {
-    if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
-      gui_hooks.speech_draw_indicator(x, y);
-      if (nvl::input::game_key_down()) events.pop_front();
-    }
     if (dialog_concluded() && !block_input()) gui_hooks.speech_draw_indicator(x, y);
     if (core_controller && core_controller->_dialog_controller._text_reel) {
       int sx = 0, sy = 0;
