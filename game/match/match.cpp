@@ -41,6 +41,7 @@ namespace {
 constexpr int doll_slot = 5;
 constexpr int wait_for_any_key = 50;
 constexpr int wait_for_speech_close = 53;
+constexpr int remove_doll_event = 7;
 constexpr int speech_final_letter = 4;
 constexpr int speech_with_mask = 1, speech = 2;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
@@ -59,6 +60,15 @@ bool last_speech_up() {
   return std::none_of(events._q.begin(), events._q.end(), [](const __event& e) {
     return e._group == event_packer::DIALOG && (e._id == speech_with_mask || e._id == speech);
   });
+}
+
+// The doll waits for the round's last speech to be read; with no speech up or queued nothing would
+// ever take it, and the queue and the player's turn would wait behind it: it goes as the speech
+// step would take it.
+void release_doll_without_speech() {
+  if (!core_controller || !front_event_is(event_packer::MATCH, remove_doll_event)) return;
+  if (gui_hooks.speech_running() || !last_speech_up() || !end_of_round_doll()) return;
+  core_controller->remove_doll();
 }
 
 // The last snapshot of the event's id received wins; only it is copied, so a side full of snapshots
@@ -125,6 +135,7 @@ void _match_::input() {
 }
 
 void _match_::update(int delta) {
+  release_doll_without_speech();
   if (_reward_menu)
     match_learn_move_menu.update(_reward_menu, delta);
   else if (core_controller && !core_controller->wait())

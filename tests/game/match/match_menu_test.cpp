@@ -596,6 +596,11 @@ TEST_F(MatchMenu, NoEventLeavesTheMatchWaitingForGood) {
       {"an exit with no speech before it", event(1, 8, {}), ends_after_one_key},
       {"the player leaving with no speech before it", event(1, 22, {1, 0}), ends_after_one_key},
   };
+  for (int kind : {39, 42, 45, 48, 59, 60}) {
+    cases.push_back({"kind " + std::to_string(kind) + " on the own side", event(1, kind, {1, 0}), the_choice_leaves});
+    cases.push_back(
+        {"kind " + std::to_string(kind) + " where no portrait stands", event(1, kind, {2, 3}), the_choice_leaves});
+  }
   for (const go_on_case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_turn();
