@@ -199,12 +199,7 @@ void _match_::clear() {
   _running = false;
   outgoing_packet() += NETMSG_I_MATCH_CONCLUDED;
   // Event ids start again with every match: an old snapshot would otherwise be installed.
-  match_data& m = cache._match;
-  m._queued_events.clear();
-  m._allys.clear();
-  m._others.clear();
-  m._allys_states.clear();
-  m._others_states.clear();
+  cache._match = match_data();
   release_reward_menu();
   if (core_controller) {
     core_controller->clear_graphics();

@@ -595,6 +595,8 @@ TEST_F(MatchMenu, NoEventLeavesTheMatchWaitingForGood) {
   std::vector<go_on_case> cases = {
       {"an exit with no speech before it", event(1, 8, {}), ends_after_one_key},
       {"the player leaving with no speech before it", event(1, 22, {1, 0}), ends_after_one_key},
+      {"an exit after the last match ended", event(9, 8, {}), next_match_speaks_first},
+      {"a speech after the last match ended", event(9, 2, {}, "OLD ONE"), next_match_speaks_first},
   };
   for (int kind : {39, 42, 45, 48, 59, 60}) {
     cases.push_back({"kind " + std::to_string(kind) + " on the own side", event(1, kind, {1, 0}), the_choice_leaves});
