@@ -51,13 +51,16 @@ void step_to(video_effect* e, __nvn_rect<int> r, int frames) {
   k::sleep(e, frames);
 }
 
-// The portrait bobbed by wobble(i) on one axis, twice over 32 frames, then reset.
+// The portrait bobbed by wobble(i) on one axis, twice over 32 frames, then reset. The place is added
+// before the cut to whole pixels.
 void wobble_portrait(int pos, bool sideways) {
   int x = 0, y = 0;
   const bool placed = k::place_of(ves::get_icon(0, pos), x, y);
   for (int i = 0; i < 32; ++i) {
-    const int w = static_cast<int>(8 * (nvl::math::linear_sine(static_cast<float>(i / 8.0)) - 0.5f));
-    if (placed) epq::icon_dst_rect(pos, sideways ? x + w : x, sideways ? y : y + w, portrait_size, portrait_size);
+    const float w = 8 * (nvl::math::linear_sine(static_cast<float>(i / 8.0)) - 0.5f);
+    const int bx = sideways ? static_cast<int>(static_cast<float>(x) + w) : x;
+    const int by = sideways ? y : static_cast<int>(static_cast<float>(y) + w);
+    if (placed) epq::icon_dst_rect(pos, bx, by, portrait_size, portrait_size);
     epq::sleep(1);
   }
   epq::icon_reset(pos);

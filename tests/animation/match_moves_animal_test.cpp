@@ -2,11 +2,13 @@
 // and strike on its target, the lengths of the moves that do not wait, and the quills' pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "animation/match_action_animation_animal.h"
 #include "animation/match_effects.h"
+#include "norvane/include/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
 namespace {
@@ -122,9 +124,26 @@ TEST_F(MatchMovesAnimal, SplashAndTailWhipBobThePortraitAndPutItBack) {
       low = std::min(low, d);
       high = std::max(high, d);
     }
-    EXPECT_EQ(low, -4) << sideways;
+    EXPECT_EQ(low, -5) << sideways << ": the trough's bob, a hair below -4, cut with the place added";
     EXPECT_EQ(high, 4) << sideways;
     EXPECT_EQ(anim_frames::slot(frames.back(), 1)->rect, p) << sideways;
+  }
+}
+
+// The place is added to the bob before the sum is cut to whole pixels, so a bob below zero moves the
+// portrait by its floor, not by its value cut towards zero.
+TEST_F(MatchMovesAnimal, SplashAndTailWhipCutThePlacedBob) {
+  for (bool sideways : {false, true}) {
+    SCOPED_TRACE(sideways);
+    fresh(3);
+    const __nvn_rect<int> p = place(1);
+    (sideways ? move_effect_tail_whip : move_effect_splash)(1, 0);
+    const std::vector<frame_report> frames = played();
+    for (int i = 0; i < 32; ++i) {
+      const __nvn_rect<int> r = anim_frames::slot(frames[static_cast<size_t>(opening + i)], 1)->rect;
+      const float bob = 8 * (nvl::math::linear_sine(static_cast<float>(i / 8.0)) - 0.5f);
+      EXPECT_EQ(sideways ? r._x - p._x : r._y - p._y, static_cast<int>(std::floor(bob))) << i;
+    }
   }
 }
 
