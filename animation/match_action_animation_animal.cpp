@@ -51,13 +51,16 @@ void step_to(video_effect* e, __nvn_rect<int> r, int frames) {
   k::sleep(e, frames);
 }
 
-// The portrait bobbed by wobble(i) on one axis, twice over 32 frames, then reset.
+// The portrait bobbed by wobble(i) on one axis, twice over 32 frames, then reset. The place is added
+// before the cut to whole pixels.
 void wobble_portrait(int pos, bool sideways) {
   int x = 0, y = 0;
   const bool placed = k::place_of(ves::get_icon(0, pos), x, y);
   for (int i = 0; i < 32; ++i) {
-    const int w = static_cast<int>(8 * (nvl::math::linear_sine(static_cast<float>(i / 8.0)) - 0.5f));
-    if (placed) epq::icon_dst_rect(pos, sideways ? x + w : x, sideways ? y : y + w, portrait_size, portrait_size);
+    const float w = 8 * (nvl::math::linear_sine(static_cast<float>(i / 8.0)) - 0.5f);
+    const int bx = sideways ? static_cast<int>(static_cast<float>(x) + w) : x;
+    const int by = sideways ? y : static_cast<int>(static_cast<float>(y) + w);
+    if (placed) epq::icon_dst_rect(pos, bx, by, portrait_size, portrait_size);
     epq::sleep(1);
   }
   epq::icon_reset(pos);
@@ -220,23 +223,24 @@ void move_effect_quillburst(int pos, int) {
   flash_ending(pos);
 }
 
+// The target is pounced on: it hops about 8 pixels up and to the left, the mark strikes it and the
+// picture shakes; then it is put back.
 void move_effect_pounce(int pos, int) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  const bool two = k::place_of(ves::get_icon(0, 2), x2, y2);
-  const bool one = k::place_of(ves::get_icon(0, 1), x1, y1);
+  int x = 0, y = 0;
+  const bool placed = k::place_of(ves::get_icon(0, pos), x, y);
   const __TEMPLATE_O2<int> f = theta_circle(8, 32, 16);
   for (int i = 0; i < 10; ++i) {
     epq::sleep(1);
     const __TEMPLATE_O2<int> a = theta_circle(8, 32, 2 * i + 16);
-    if (one) k::nudge(x1 + f._x / 2 - a._x / 2, y1 + a._y - f._y);
+    if (placed) k::nudge(pos, x + f._x / 2 - a._x / 2, y + a._y - f._y);
   }
-  if (two) {
-    video_effect* e = make_video_effect("effects/hit2.bmp", 0, mark, {0, 0, 16, 16}, {x2 + 18, y2 + 12, 16, 16}, 0);
+  if (placed) {
+    video_effect* e = make_video_effect("effects/hit2.bmp", 0, mark, {0, 0, 16, 16}, {x + 18, y + 12, 16, 16}, 0);
     k::sleep(e, 20);
     epq::add_video_effect(e);
   }
   epq::wait_for_video_effects();
-  ves::hit2(2);
+  ves::hit2(pos);
   k::shake({0, 2, 0, 1, 0}, 5, true);
   epq::sleep(60);
   epq::icon_reset(pos);

@@ -42,8 +42,8 @@ video_effect* held(const char* image, const unsigned short* colors, __nvn_rect<i
 // (the second image, when given) while the ring is wide.
 void travel_between_slots(const char* image, const char* wide_image, __nvn_rect<int> src) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  const bool one = k::place_of(ves::get_icon(0, 1), x1, y1);
-  const bool two = k::place_of(ves::get_icon(0, 2), x2, y2);
+  const bool one = k::place_of(ves::peek_icon(1), x1, y1);
+  const bool two = k::place_of(ves::peek_icon(2), x2, y2);
   if (!one || !two) return;
   for (int i = 0; i < 8; ++i) {
     video_effect* e = make_video_effect(image, 0, brain_blue, src, {x1, y1, 8, 8}, 0);
@@ -271,7 +271,7 @@ void move_effect_life_drain(int, int) { travel_between_slots("effects/bubble.bmp
 
 void move_effect_swirl(int, int) {
   int x = 0, y = 0;
-  if (!k::place_of(ves::get_icon(0, 1), x, y)) return;
+  if (!k::place_of(ves::peek_icon(1), x, y)) return;
   video_effect* e = make_video_effect("effects/twirl_0.bmp", 0, black, {0, 0, 24, 24}, {x, y, 24, 24}, 0);
   for (int turn = 0; turn < 4; ++turn)
     for (const char* image : twirls) {

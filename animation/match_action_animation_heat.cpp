@@ -377,7 +377,7 @@ void move_effect_flare_up(int pos, int) {
 void move_effect_hopping_fire(int pos, int) {
   const target t = fetch(pos);
   // Only for its wait: the slot two along is not read.
-  ves::get_icon(0, pos + 2);
+  ves::peek_icon(pos + 2);
   for (int n = 0; n < 3; ++n) {
     radial_fire(t.now._x + 20, t.now._y + 28);
     epq::sleep(12);

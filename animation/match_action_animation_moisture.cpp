@@ -53,7 +53,8 @@ video_effect* effect(const char* image, const unsigned short* colors, __nvn_rect
 bool in_picture(int r) { return r >= 0 && r < picture_rows; }
 
 // One ripple frame at phase i over the rectangle's rows first .. h - 1, after the bands above and
-// below the rectangle copied onto themselves.
+// below the rectangle copied onto themselves. Only the battle scene ripples: rows from or into the
+// speech box (the doll reaches into it) are left out or cut where the scene ends.
 post_processing_effect ripple_frame(__nvn_rect<int> rc, int i, int first) {
   const __nvn_rect<int>* table = water_displacement(i);
   post_processing_effect f = identity_frame();
@@ -61,9 +62,10 @@ post_processing_effect ripple_frame(__nvn_rect<int> rc, int i, int first) {
   f.add({0, rc._y + rc._h, 160, 144 - rc._h + rc._y}, {0, rc._y + rc._h, 160, 144 - rc._h + rc._y});
   for (int j = first; j < rc._h; ++j) {
     const int r = rc._y + j;
-    if (!in_picture(r)) continue;
-    const int dy = table[r]._y, hg = table[r]._h;
-    const int to = static_cast<int>(r + 3.0 * sine((j + i) / 16.0)) + dy;
+    if (!in_picture(r) || r > scene_bottom) continue;
+    const int to = static_cast<int>(r + 3.0 * sine((j + i) / 16.0)) + table[r]._y;
+    if (to > scene_bottom) continue;
+    const int hg = std::min({table[r]._h, scene_bottom + 1 - to, scene_bottom + 1 - r});
     f.add({rc._x, r, rc._w, hg}, {rc._x, to, rc._w, hg});
   }
   return f;
@@ -72,6 +74,12 @@ post_processing_effect ripple_frame(__nvn_rect<int> rc, int i, int first) {
 // The hit star for 5 frames, from the portrait.
 void impact(const target& t, int x, int y) {
   if (t.shown) ves::impact(x, y, 5, 0);
+}
+
+// The looping waves last as long as the move's effects, then the picture is at rest.
+void end_waves() {
+  epq::wait_for_video_effects();
+  identity();
 }
 
 // The endings: the wait for the effects, then the hit on the portrait (A: ripple, flash and stats;
@@ -559,6 +567,7 @@ void move_effect_muddy_water(int pos, int) {
     for (int n = 0; n < 4; ++n) waterline_effect(t.base._x + 2, t.base._y - 8, t.base._w, t.base._h);
     post_proc_water_waves_loop(t.base);
   }
+  end_waves();
   ending_d(pos);
 }
 
@@ -576,6 +585,7 @@ void move_effect_buoys_shield(int pos, int) {
   sleep(e, 60);
   queue(e);
   if (t.shown) post_proc_water_waves_loop(t.base);
+  end_waves();
   ending_d(pos);
 }
 

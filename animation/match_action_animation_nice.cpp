@@ -248,9 +248,8 @@ void sand_wave(video_effect** c, int x, int y, int size, bool placed) {
 // --- Ids 32 to 48 ----------------------------------------------------------------------------------
 
 void move_effect_run_amok(int pos, int) {
-  // Read before the second call, which may make the doll again in place of the first one.
   const spot user = place_of(ves::get_icon(0, pos));
-  const spot target = place_of(ves::get_icon(0, 2));
+  const spot target = place_of(ves::peek_icon(2));
   if (user.placed) lens(user.bx, user.by);
   epq::sleep(4);
   epq::icon_dst_rect(1, -portrait_size, -portrait_size, portrait_size, portrait_size);
@@ -505,7 +504,7 @@ void move_effect_chroma_shift(int pos, int) {
   }
   epq::sleep(30);
   epq::icon_reset(pos);
-  const spot t = place_of(ves::get_icon(0, 2));
+  const spot t = place_of(ves::peek_icon(2));
   video_effect* hit = effect("effects/hit2.bmp", {G1, G2, K, K}, {0, 0, 16, 16}, {t.x + 18, t.y + 12, 16, 16});
   sleep(hit, 20);
   queue_if(hit, t.placed);
@@ -547,7 +546,7 @@ void move_effect_bubble_wrap(int pos, int) {
 }
 
 void move_effect_fist_bump(int, int) {
-  const spot a = place_of(ves::get_icon(0, 1)), b = place_of(ves::get_icon(0, 2));
+  const spot a = place_of(ves::peek_icon(1)), b = place_of(ves::peek_icon(2));
   const bool placed = a.placed && b.placed;
   const int fx = (a.x + b.x) / 2 + 20, fy = (a.y + b.y) / 2 + 16;
   const struct {

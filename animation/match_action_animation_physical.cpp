@@ -45,7 +45,7 @@ void squeeze(const icon* ico, int duration, int height) {
   epq::post_proc_animation(anim);
 }
 
-void set_colors(const unsigned short* c) { epq::icon_set_colors(1, c[0], c[1], c[2], c[3]); }
+void set_colors(int slot, const unsigned short* c) { epq::icon_set_colors(slot, c[0], c[1], c[2], c[3]); }
 
 }  // namespace
 
@@ -155,7 +155,7 @@ void move_effect_headbutt(int pos, int) {
 void move_effect_bounce(int pos, int) {
   int x = 0, y = 0;
   const bool placed = k::place_of(ves::get_icon(0, pos), x, y);
-  k::nudge(-48, -48);
+  k::nudge(pos, -48, -48);
   if (placed) {
     const int bx = x + 12, by = y + 16;
     video_effect* ball = make_video_effect("effects/cannon_ball.bmp", 0, ball_colors, {0, 0, 32, 32},
@@ -178,8 +178,7 @@ void move_effect_bounce(int pos, int) {
   epq::icon_reset(pos);
 }
 
-// The portrait in slot 1 is pushed up and to the right, slower each frame, and held while the spark
-// shows.
+// The target is pushed up and to the right, slower each frame, and held while the spark shows.
 void move_effect_shove(int pos, int) {
   int x = 0, y = 0;
   const bool placed = k::place_of(ves::get_icon(0, pos), x, y);
@@ -193,11 +192,11 @@ void move_effect_shove(int pos, int) {
       px += v;
       v = static_cast<float>(0.825 * v);
     }
-    if (placed) k::nudge(static_cast<int>(px), static_cast<int>(py));
+    if (placed) k::nudge(pos, static_cast<int>(px), static_cast<int>(py));
     epq::sleep(1);
   }
   epq::sleep(9);
-  if (placed) k::nudge(x, y);
+  if (placed) k::nudge(pos, x, y);
   epq::icon_reset(pos);
   k::shake({2, 0, 1, 0, 0, 0}, 5, true);
 }
@@ -260,7 +259,7 @@ void move_effect_body_blow(int pos, int) {
   k::shake({0, 0, 0, 4, 0, 2, 0, 1, 0}, 10, false);
 }
 
-// Slot 1 flushes red and back to the target's own colours as the picture shakes.
+// The target flushes red and back to its own colours as the picture shakes.
 void move_effect_bruise(int pos, int) {
   const icon* ico = ves::get_icon(0, pos);
   int x = 0, y = 0;
@@ -280,7 +279,7 @@ void move_effect_bruise(int pos, int) {
     int shift;
   } steps[] = {{bruise_red, 0}, {own, 2}, {bruise_red, 0}, {own, 1}, {own, 0}};
   for (const auto& s : steps) {
-    if (placed) set_colors(s.colors);
+    if (placed) set_colors(pos, s.colors);
     k::shake_frame(s.shift);
     epq::sleep(10);
   }
@@ -315,12 +314,12 @@ void move_effect_flex(int pos, int) {
   epq::add_video_effect(g);
 }
 
-// Slot 1 steps aside and back twice; it is left at the target's place.
+// The target steps aside and back twice, ending at its place.
 void move_effect_footwork(int pos, int) {
   int x = 0, y = 0;
   const bool placed = k::place_of(ves::get_icon(0, pos), x, y);
   for (int dx : {4, 0, 4, 0}) {
-    if (placed) k::nudge(x + dx, y);
+    if (placed) k::nudge(pos, x + dx, y);
     epq::sleep(10);
   }
 }
@@ -340,19 +339,19 @@ void move_effect_brace(int pos, int) {
     int dx, frames;
   } steps[] = {{4, 20}, {4, 20}, {0, 10}};
   for (const auto& s : steps) {
-    if (placed) k::nudge(x + s.dx, y);
+    if (placed) k::nudge(pos, x + s.dx, y);
     epq::sleep(s.frames);
   }
 }
 
-// Slot 1 slides up and right along an arc of radius 8 from its place, then the target is reset.
+// The target slides up and right along an arc of radius 8 from its place, then is reset.
 void move_effect_cornerman(int pos, int) {
   int x = 0, y = 0;
   const bool placed = k::place_of(ves::get_icon(0, pos), x, y);
   const __TEMPLATE_O2<int> f = theta_circle(8, 32, 16);
   for (int i = 0; i < 6; ++i) {
     const __TEMPLATE_O2<int> t = theta_circle(8, 32, 2 * i + 16);
-    if (placed) k::nudge(x + t._x - f._x, y + t._y - f._y);
+    if (placed) k::nudge(pos, x + t._x - f._x, y + t._y - f._y);
     epq::sleep(1);
   }
   epq::sleep(60);

@@ -237,6 +237,10 @@ void update_tornado_pos(video_effect* e, int& it, int x, int y, int k) {
 icon* ves::get_icon(int side, int pos) {
   const icon* held = core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
   if (side == 1 || !held) create_zav_doll();
+  return peek_icon(pos);
+}
+
+icon* ves::peek_icon(int pos) {
   epq::sleep(opening_wait);
   return core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
 }

@@ -51,6 +51,9 @@ struct ves {
   // empty slot other than the doll's and for a slot outside the picture slots: a script must not
   // read a missing portrait.
   static icon* get_icon(int side, int pos);
+  // The same wait, then the icon the slot holds, or null; never the doll. For the slots a script reads
+  // besides its target, which must not put the player's doll on the screen.
+  static icon* peek_icon(int pos);
   // The struck flash on the slot.
   static void hit2(int pos);
   // The seed's hash modulo range; 0 for a range below 1.

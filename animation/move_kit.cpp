@@ -47,7 +47,7 @@ void move_kit::shake(std::initializer_list<int> offsets, int gap, bool open_end)
   }
 }
 
-void move_kit::nudge(int x, int y) { epq::icon_dst_rect(1, x, y, portrait_size, portrait_size); }
+void move_kit::nudge(int slot, int x, int y) { epq::icon_dst_rect(slot, x, y, portrait_size, portrait_size); }
 
 void move_kit::punch_sound() { epq::play_sound(sound_channel, punch, sound_restart); }
 

@@ -6,8 +6,8 @@
 
 struct icon;
 
-// The pieces the move animations share: steps of an effect's script, the picture shakes, slot 1's
-// nudges and the sparks of a blow.
+// The pieces the move animations share: steps of an effect's script, the picture shakes, the
+// portraits' nudges and the sparks of a blow.
 struct move_kit {
   // The portrait's top-left; false when there is no portrait, from which a script places nothing.
   static bool place_of(const icon* ico, int& x, int& y);
@@ -21,8 +21,8 @@ struct move_kit {
   static void shake_frame(int o);
   // A shake frame per offset, each followed by a wait of gap frames; with open_end the last is not.
   static void shake(std::initializer_list<int> offsets, int gap, bool open_end);
-  // Slot 1's portrait drawn at (x, y), whatever the target; an empty slot 1 ignores it.
-  static void nudge(int x, int y);
+  // The slot's portrait drawn at (x, y) until its reset; an empty slot ignores it.
+  static void nudge(int slot, int x, int y);
   static void punch_sound();
 
   // "effects/hit3.bmp" in the colours, invisible for n frames, then at (x, y) for m frames.

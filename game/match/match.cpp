@@ -41,6 +41,7 @@ namespace {
 constexpr int doll_slot = 5;
 constexpr int wait_for_any_key = 50;
 constexpr int wait_for_speech_close = 53;
+constexpr int remove_doll_event = 7;
 constexpr int speech_final_letter = 4;
 constexpr int speech_with_mask = 1, speech = 2;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
@@ -59,6 +60,15 @@ bool last_speech_up() {
   return std::none_of(events._q.begin(), events._q.end(), [](const __event& e) {
     return e._group == event_packer::DIALOG && (e._id == speech_with_mask || e._id == speech);
   });
+}
+
+// The doll waits for the round's last speech to be read; with no speech up or queued nothing would
+// ever take it, and the queue and the player's turn would wait behind it: it goes as the speech
+// step would take it.
+void release_doll_without_speech() {
+  if (!core_controller || !front_event_is(event_packer::MATCH, remove_doll_event)) return;
+  if (gui_hooks.speech_running() || !last_speech_up() || !end_of_round_doll()) return;
+  core_controller->remove_doll();
 }
 
 // The last snapshot of the event's id received wins; only it is copied, so a side full of snapshots
@@ -125,6 +135,7 @@ void _match_::input() {
 }
 
 void _match_::update(int delta) {
+  release_doll_without_speech();
   if (_reward_menu)
     match_learn_move_menu.update(_reward_menu, delta);
   else if (core_controller && !core_controller->wait())
@@ -165,11 +176,13 @@ void _match_::draw_dialog(int x, int y) {
   } else {
     gui_hooks.speech_draw(x, y);
   }
+  // A wait for any key goes with the next game key, a speech up or not: an exit with no speech
+  // before it would otherwise hold the match for good.
+  if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
+    if (speech) gui_hooks.speech_draw_indicator(x, y);
+    if (nvl::input::game_key_down()) events.pop_front();
+  }
   if (speech) {
-    if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
-      gui_hooks.speech_draw_indicator(x, y);
-      if (nvl::input::game_key_down()) events.pop_front();
-    }
     if (dialog_concluded() && !block_input()) gui_hooks.speech_draw_indicator(x, y);
     if (core_controller && core_controller->_dialog_controller._text_reel) {
       int sx = 0, sy = 0;
@@ -186,12 +199,7 @@ void _match_::clear() {
   _running = false;
   outgoing_packet() += NETMSG_I_MATCH_CONCLUDED;
   // Event ids start again with every match: an old snapshot would otherwise be installed.
-  match_data& m = cache._match;
-  m._queued_events.clear();
-  m._allys.clear();
-  m._others.clear();
-  m._allys_states.clear();
-  m._others_states.clear();
+  cache._match = match_data();
   release_reward_menu();
   if (core_controller) {
     core_controller->clear_graphics();

@@ -169,8 +169,10 @@ void match_bg_layer::update(int tick) {
     _clr_timer += tick;
     while (_clr_timer > _clr_update_interval) {
       _clr_timer -= _clr_update_interval;
-      _clr_cycle_progress += _clr_cycle_increment;
-      if (_clr_cycle_progress >= 2) _clr_cycle_progress -= 2;
+      // A step may be longer than a round (a frequency below 1): the position comes round whole, so
+      // it never grows and the colour functions' walks back into the round stay short.
+      _clr_cycle_progress = std::fmod(_clr_cycle_progress + _clr_cycle_increment, 2.0f);
+      if (_clr_cycle_progress < 0) _clr_cycle_progress += 2;
       run_color_function();
     }
   }

@@ -57,6 +57,8 @@ void match_controller::start_battle(int special) {
     return;
   }
   if (match) match->_special = special;
+  // A match's events and sides come after its start: nothing an ended match left is played in it.
+  cache._match = match_data();
   match_menu_ops.clear();
   _intermission = true;
   if (entity* own = local_player_entity()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/net/message_fields.h"
+#include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "globals.h"
 #include "norvane/include/packet_explorer.h"
@@ -64,6 +65,12 @@ void unpack_match_update(packet_explorer* pe) {
   if (text_len > 0) {
     if (msg_field::short_of(pe, 1, handler)) return;
     msg_field::text(pe, text, text_len + 1);
+  }
+  // An ended match's late event would be played first in the next match, whose own come after
+  // its start message.
+  if (match_hooks.controller_empty()) {
+    log_input_warning(STREAM_SOCKET, 6, 6, "Match event while no match is on (%i)\n", id);
+    return;
   }
   std::vector<match_event>& queue = cache._match._queued_events;
   if (queue.size() >= static_cast<size_t>(max_queued_events)) {

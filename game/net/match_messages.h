@@ -5,11 +5,12 @@ struct team_stats;
 
 // The match as the server runs it: its start, one event at a time and the state of one side's
 // fighters. The handlers draw nothing: they start the battle (msg_hooks.start_battle) and keep events
-// and team states in the settings record's _match, which the match plays from the front.
+// and team states in the settings record's _match, which the match plays from the front. Events come
+// only while a match is on (from its start message to its end); any other is refused.
 
 // What the match keeps is bounded whatever the server sends. A side holds at most five fighters: the
-// match has five portrait places. The states of a side are never emptied by the match, so a full list
-// drops its oldest, which belong to events long played; a full event queue refuses the newest, since
+// match has five portrait places. The states of a side are emptied only when a match starts or ends,
+// so a full list drops its oldest, which belong to events long played; a full event queue refuses the newest, since
 // the queue is played from its front and a gap there would break the order of the match.
 inline constexpr int max_side_fighters = 5;
 inline constexpr int max_side_states = 128;

@@ -10,6 +10,7 @@
 #include "animation/match_effect.h"
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
+#include "game/match/match_doll.h"
 #include "norvane/include/nvn_color_id.h"
 #include "tests/kit/anim_kit.h"
 
@@ -221,6 +222,60 @@ TEST_F(MatchMoistureMoves, StruckRippleDrainsDownThePortrait) {
   }
   while (t.frame < 60) t.step();
   EXPECT_EQ(moved_rows(), std::vector<int>{}) << "drained and at rest";
+}
+
+// The struck ripple and the looping ripples of muddy water and the buoys' shield wave the scene above
+// the speech box alone, on an opponent's portrait and on the doll's, which reaches into the box; once
+// the move is over the picture is at rest.
+TEST_F(MatchMoistureMoves, RipplesStayAboveTheSpeechBoxAndEndAtRest) {
+  enum rippled { struck, muddy_water, buoys_shield };
+  // Striped portraits and doll, so that their rows moved by a ripple show; nothing behind them, so
+  // that the moves' wait for the video effects ends.
+  std::vector<unsigned char> portrait(56 * 56), doll(56 * 56);
+  for (int y = 0; y < 56; ++y) {
+    std::fill_n(portrait.begin() + y * 56, 56, static_cast<unsigned char>(y / 3 % 2 ? 4 : 1));
+    std::fill_n(doll.begin() + y * 56, 56, static_cast<unsigned char>(y / 3 % 2 + 1));
+  }
+  const product* prod = shared::get_prod(anim_pictures::portrait_prod);
+  pixel_kit::write_image((std::string("portrait/") + prod->_folder + prod->_portrait).c_str(), 56, 56, portrait);
+  pixel_kit::write_image("portrait/character/doll.bmp", 56, 56, doll);
+  const struct {
+    const char* name;
+    rippled what;
+    int slot;
+  } cases[] = {{"struck, opponent", struck, 0},          {"struck, doll", struck, 5},
+               {"muddy water, opponent", muddy_water, 0}, {"muddy water, doll", muddy_water, 5},
+               {"buoys shield, opponent", buoys_shield, 0}, {"buoys shield, doll", buoys_shield, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    core._effect_controller.clear();
+    core._icon_controller.clear();
+    core._post_fx = post_fx_controller();
+    core._sleep = 0;
+    anim_pictures::place_opponents(1);
+    if (c.slot == 5) create_zav_doll();
+    if (c.what == struck)
+      post_process_water_struck(core._icon_controller.at(c.slot));
+    else
+      (c.what == muddy_water ? move_effect_muddy_water : move_effect_buoys_shield)(c.slot, 0);
+    anim_kit::timeline t(core);
+    int rippled = 0;
+    // The script is over when nothing is queued, waits or runs and its ripple is played.
+    const auto moving = [&] {
+      return !events.empty() || core._sleep > 0 || !core._effect_controller.empty() ||
+             core._post_fx._pos < core._post_fx._anim.size();
+    };
+    while (t.frame < 2000 && moving()) {
+      t.step();
+      const std::vector<int> rows = moved_rows();
+      if (!rows.empty()) ++rippled;
+      ASSERT_TRUE(rows.empty() || rows.back() < 96) << "frame " << t.frame << " moved row " << rows.back();
+    }
+    EXPECT_GT(rippled, 40);
+    for (int i = 0; i < 60; ++i) t.step();
+    EXPECT_EQ(moved_rows(), std::vector<int>{}) << "at rest after the move";
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The animal moves played through the event player: the doll made for the own side, pounce's hop
-// between slots 1 and 2, the lengths of the moves that do not wait, and the quills' pictures.
+// and strike on its target, the lengths of the moves that do not wait, and the quills' pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "animation/match_action_animation_animal.h"
 #include "animation/match_effects.h"
+#include "norvane/include/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
 namespace {
@@ -35,33 +37,31 @@ TEST_F(MatchMovesAnimal, AMoveOnTheOwnSideMakesTheDollFirst) {
   EXPECT_EQ(anim_frames::slot(frames.back(), 5)->effect, 2);
 }
 
-TEST_F(MatchMovesAnimal, PounceHopsSlotOneAndStrikesSlotTwo) {
-  const __nvn_rect<int> one = place(1), two = place(2);
-  move_effect_pounce(0, 0);
+TEST_F(MatchMovesAnimal, PounceHopsTheTargetStrikesItAndPutsItBack) {
+  const __nvn_rect<int> one = place(1);
+  move_effect_pounce(1, 0);
   const std::vector<frame_report> frames = played();
   int highest = one._y;
-  for (int f = 2 * opening; f < 2 * opening + 11; ++f)
+  for (int f = opening; f < opening + 11; ++f)
     highest = std::min(highest, anim_frames::slot(frames[static_cast<size_t>(f)], 1)->rect._y);
   EXPECT_EQ(highest, one._y - 8);
-  const __nvn_rect<int> landed = anim_frames::slot(frames.back(), 1)->rect;
-  EXPECT_NE(landed, one);  // only the target, slot 0, is reset
-  EXPECT_LT(landed._x, one._x);
+  EXPECT_LT(anim_frames::slot(frames[static_cast<size_t>(opening + 10)], 1)->rect._x, one._x) << "landed left";
   int struck = -1;
   for (const frame_report& f : frames)
-    if (struck < 0 && anim_frames::slot(f, 2)->effect == 2) struck = f.frame;
-  EXPECT_GT(struck, 2 * opening + 10);
+    if (struck < 0 && anim_frames::slot(f, 1)->effect == 2) struck = f.frame;
+  EXPECT_GT(struck, opening + 10);
   const std::vector<int> mark = anim_frames::frames_showing(frames, "effects/hit2.bmp");
   ASSERT_EQ(mark.size(), 20u + 1);  // drawn once more in the frame its wait runs out
   EXPECT_EQ(anim_frames::shown(frames[static_cast<size_t>(mark.front())], "effects/hit2.bmp")->dst,
-            (__nvn_rect<int>(two._x + 18, two._y + 12, 16, 16)));
-  EXPECT_EQ(anim_frames::slot(frames.back(), 0)->rect, place(0));
+            (__nvn_rect<int>(one._x + 18, one._y + 12, 16, 16)));
+  EXPECT_EQ(anim_frames::slot(frames.back(), 1)->rect, one);
 }
 
 TEST_F(MatchMovesAnimal, PounceInPixels) {
   const __nvn_rect<int> one = place(1);
-  move_effect_pounce(0, 0);
+  move_effect_pounce(1, 0);
   anim_kit::timeline t(core);
-  while (t.frame < 2 * opening + 5) t.step();  // the top of the hop
+  while (t.frame < opening + 5) t.step();  // the top of the hop
   const int top = t.slot(1)->rect._y;
   ASSERT_LT(top, one._y);
   EXPECT_EQ(anim_kit::timeline::at(t.slot(1)->rect._x + 28, top), drawing::colour_of(63999));
@@ -124,9 +124,26 @@ TEST_F(MatchMovesAnimal, SplashAndTailWhipBobThePortraitAndPutItBack) {
       low = std::min(low, d);
       high = std::max(high, d);
     }
-    EXPECT_EQ(low, -4) << sideways;
+    EXPECT_EQ(low, -5) << sideways << ": the trough's bob, a hair below -4, cut with the place added";
     EXPECT_EQ(high, 4) << sideways;
     EXPECT_EQ(anim_frames::slot(frames.back(), 1)->rect, p) << sideways;
+  }
+}
+
+// The place is added to the bob before the sum is cut to whole pixels, so a bob below zero moves the
+// portrait by its floor, not by its value cut towards zero.
+TEST_F(MatchMovesAnimal, SplashAndTailWhipCutThePlacedBob) {
+  for (bool sideways : {false, true}) {
+    SCOPED_TRACE(sideways);
+    fresh(3);
+    const __nvn_rect<int> p = place(1);
+    (sideways ? move_effect_tail_whip : move_effect_splash)(1, 0);
+    const std::vector<frame_report> frames = played();
+    for (int i = 0; i < 32; ++i) {
+      const __nvn_rect<int> r = anim_frames::slot(frames[static_cast<size_t>(opening + i)], 1)->rect;
+      const float bob = 8 * (nvl::math::linear_sine(static_cast<float>(i / 8.0)) - 0.5f);
+      EXPECT_EQ(sideways ? r._x - p._x : r._y - p._y, static_cast<int>(std::floor(bob))) << i;
+    }
   }
 }
 

@@ -192,13 +192,13 @@ TEST_F(MatchMovesPhysical, BruiseRecoloursSlotOneAndBringsItsOwnColoursBack) {
                                                "picture 16 [1 0 0 0 63999]"}));
 }
 
-TEST_F(MatchMovesPhysical, BraceAndFootworkLeaveSlotOneAtTheTargetsPlace) {
+TEST_F(MatchMovesPhysical, BraceAndFootworkLeaveTheTargetAndTheOthersAtTheirPlaces) {
   for (void (*move)(int, int) : {move_effect_brace, move_effect_footwork}) {
     fresh(3);
-    const __nvn_rect<int> p = place(0);
+    const __nvn_rect<int> p = place(0), other = place(1);
     move(0, 0);
     const std::vector<frame_report> frames = played();
-    EXPECT_EQ(anim_frames::slot(frames.back(), 1)->rect, p);
+    EXPECT_EQ(anim_frames::slot(frames.back(), 1)->rect, other);
     EXPECT_EQ(anim_frames::slot(frames.back(), 0)->rect, p);
   }
 }

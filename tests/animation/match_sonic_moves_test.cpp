@@ -176,4 +176,28 @@ TEST_F(MatchSonicMoves, HarmonixFirstNoteOnTheUpperStaff) {
   EXPECT_FALSE(lower);
 }
 
+// Amplify and attenuate name no picture for the symbol's first steps: there it draws nothing, and no
+// picture is looked for or reported missing.
+TEST_F(MatchSonicMoves, TheStereoSymbolWithoutAPictureDrawsNothing) {
+  for (void (*move)(int, int) : {move_effect_amplify, move_effect_attenuate}) {
+    events.clear();
+    core._effect_controller.clear();
+    core._icon_controller.clear();
+    anim_pictures::place_opponents(1);
+    const __nvn_rect<int> p = core._icon_controller.at(0)->_sprite->_dst_rect;
+    testing::internal::CaptureStdout();
+    move(0, 0);
+    anim_kit::timeline t(core);
+    // The symbol's first 36 frames show no picture: the portrait's white stays beside the speaker.
+    for (int f = 0; f < 60 + 36; ++f) {
+      t.step();
+      for (int y = p._y + 4; y < p._y + 20; ++y)
+        for (int x = p._x + 36; x < p._x + 44; ++x) ASSERT_EQ(anim_kit::timeline::at(x, y), drawing::colour_of(63999)) << f;
+    }
+    t.run(600);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  }
+}
+
 }  // namespace

@@ -111,6 +111,25 @@ TEST(BattleBackground, AColourStepWaitsUntilTheTimerExceedsTheInterval) {
   EXPECT_EQ(layer._distr_timer, 3);
 }
 
+// A colour frequency below 1 makes a step of more than a whole round (2): the cycle still comes
+// round, so its position stays within one round and the colours within the list.
+TEST(BattleBackground, StepsOfMoreThanARoundKeepTheCycleWithinOne) {
+  world_kit::test_map t = fixture("bg_long_steps", [](int, int) { return 0; });
+  const float4 colors[2] = {color_of(62400), color_of(39)};
+  map* m = t.cut();
+  for (float frequency : {0.9f, 0.5f, 0.01f}) {
+    SCOPED_TRACE(frequency);
+    match_bg_layer layer(m, setup(4, 2, CE_LINEAR), colors);
+    layer.set_color_duration(1, frequency);
+    ASSERT_GT(layer._clr_cycle_increment, 2);
+    for (int f = 0; f < 1000; ++f) {
+      layer.update(1);
+      ASSERT_GE(layer._clr_cycle_progress, 0) << f;
+      ASSERT_LT(layer._clr_cycle_progress, 2) << f;
+    }
+  }
+}
+
 TEST(BattleBackground, LinearCyclingAtNinetenthsMixesTheLastColourIntoTheFirst) {
   // Every pixel on level 0 of four, whose position in the cycle is the progress itself.
   world_kit::test_map t = fixture("bg_one_level", [](int, int) { return 0; });

@@ -72,7 +72,7 @@ TEST_F(MatchController, HiddenFightersShowNothing) {
 }
 
 TEST_F(MatchController, TheIntermissionEndsOnlyWhenTheLoadingScreenHolds) {
-  deliver(side(1, 2, others(1)) + start(0));
+  deliver(start(0) + side(1, 2, others(1)));
   EXPECT_TRUE(battle_controller._intermission);
   EXPECT_FALSE(battle_controller.empty());
   int f = 0;

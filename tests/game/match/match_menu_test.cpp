@@ -1,6 +1,7 @@
 // The match menu in a running match, through the frame loop and the hub: the options, moves and
 // items lists from the server's (4,9), (4,3) and (4,2), the choices and the bytes they send, the
-// targeting and its picture events, and the ally box read back from the picture.
+// targeting and its picture events, the ally box read back from the picture, and the events after
+// which the match would otherwise never reach the menu or its end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -576,6 +577,74 @@ TEST_F(MatchMenu, RefusedPositionsChangeNothing) {
   draw_ally_box();
   EXPECT_TRUE(picture() == before);
   EXPECT_EQ(menu->_ally_target, 1);
+}
+
+// --- A match that goes on ---------------------------------------------------------------------------
+
+// Whatever the server sends, a match reaches its end, the player's choice or the next match's own
+// first speech: no event held for a key that no frame takes, no doll held for a speech never shown,
+// no event of an ended match played in the next.
+TEST_F(MatchMenu, NoEventLeavesTheMatchWaitingForGood) {
+  enum outcome { ends_after_one_key, the_choice_leaves, next_match_speaks_first };
+  struct go_on_case {
+    std::string name;
+    std::string sent;
+    outcome then;
+  };
+  const std::vector<fighter> one_other = {{5001, hedgehog, "A"}};
+  std::vector<go_on_case> cases = {
+      {"an exit with no speech before it", event(1, 8, {}), ends_after_one_key},
+      {"the player leaving with no speech before it", event(1, 22, {1, 0}), ends_after_one_key},
+      {"an exit after the last match ended", event(9, 8, {}), next_match_speaks_first},
+      {"a speech after the last match ended", event(9, 2, {}, "OLD ONE"), next_match_speaks_first},
+  };
+  for (int kind : {39, 42, 45, 48, 59, 60}) {
+    cases.push_back({"kind " + std::to_string(kind) + " on the own side", event(1, kind, {1, 0}), the_choice_leaves});
+    cases.push_back(
+        {"kind " + std::to_string(kind) + " where no portrait stands", event(1, kind, {2, 3}), the_choice_leaves});
+  }
+  for (const go_on_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_turn();
+    create_loading_screen_and_fader();
+    battle_controller = match_controller();
+    match->_running = false;
+    core->clear_graphics();
+    give_entity();
+    if (c.then == ends_after_one_key) {
+      running_match({{own_usci, hero, "Hero", 0, 1}}, one_other);
+      deliver(c.sent);
+      int f = 0;
+      while (!(events.size() > 0 && events._q.front()._id == 50) && f++ < 400) frame();
+      ASSERT_LT(f, 400) << "the wait for a key comes";
+      frames(3);
+      EXPECT_TRUE(match->_running) << "the wait holds without a key";
+      frame({SDL_SCANCODE_Z});
+      for (int i = 0; i < 120 && match->_running; ++i) frame();
+      EXPECT_FALSE(match->_running) << "one key ends the match";
+    } else if (c.then == the_choice_leaves) {
+      running_match({{own_usci, hero, "Hero"}}, one_other);
+      deliver(c.sent + options_message(five_options) + moves_message(four_moves));
+      frames(400);
+      EXPECT_TRUE(events.empty()) << "nothing still waits";
+      EXPECT_EQ(core->_icon_controller.at(5), nullptr) << "the doll went";
+      frame({SDL_SCANCODE_DOWN});
+      frame({SDL_SCANCODE_DOWN});
+      frame({SDL_SCANCODE_X});
+      EXPECT_EQ(sent_bytes(), choice(3, 2, 0));
+    } else {
+      // The late event comes while no match is on; the next match's own come during its start.
+      own._entity.reset();
+      deliver(c.sent);
+      deliver(start(0));
+      frame();
+      deliver(side(1, 1, {{own_usci, hero, "Hero", 0, 1}}) + side(1, 2, one_other) + event(1, 2, {}, "NEW ONE"));
+      for (int i = 0; i < 400 && !box().running(); ++i) frame();
+      EXPECT_TRUE(match->_running);
+      EXPECT_STREQ(box()._str, "NEW ONE");
+      EXPECT_EQ(cache._match._queued_events.size(), 0u);
+    }
+  }
 }
 
 }  // namespace

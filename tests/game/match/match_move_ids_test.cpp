@@ -1,8 +1,8 @@
 // Every move id through the kind-24 handler on the match's layouts, played to its end and drawn every
-// frame: it ends, leaves the picture as drawn (the looping ripples once the match is cleared), waits no
-// negative time (but the rain's drops), keeps to the picture slots and drawing layers, cuts only from
-// its pictures and records the same when played again from the same generator state. Ids without an
-// animation only wait; the move families fill the table.
+// frame: it ends, leaves the picture as drawn, waits no negative time (but the rain's drops), keeps to
+// the picture slots and drawing layers, cuts only from its pictures and records the same when played
+// again from the same generator state. Ids without an animation only wait; the move families fill the
+// table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,7 +28,7 @@ struct layout {
 const layout layouts[] = {{"one", 1, 2, 0}, {"three", 3, 2, 1}, {"five", 5, 2, 4}, {"doll", 1, 1, 0},
                           {"empty position", 1, 2, 3}};
 constexpr int frame_limit = 3000;
-constexpr int rain = 87, muddy_water = 94, buoys_shield = 96;
+constexpr int rain = 87;
 
 class MatchMoveIds : public anim_frames::scene {
  protected:
@@ -107,14 +107,6 @@ class MatchMoveIds : public anim_frames::scene {
       check_frame(o.faults);
     }
     if (t.busy()) o.faults.push_back("still running after 3,000 frames");
-    if (id == muddy_water || id == buoys_shield) {
-      // Their ripple loops on after the move, until the match's clear puts the picture at rest.
-      if (core._post_fx._anim._loop != 1 || core._post_fx._anim.size() != 32)
-        o.faults.push_back("the looping ripple stopped");
-      _match_ ended;
-      ended.clear();
-      t.step();
-    }
     if (!picture_as_drawn()) o.faults.push_back("the post-processing left moves pixels");
     return o;
   }

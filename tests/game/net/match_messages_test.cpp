@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match_hooks.h"
 #include "globals.h"
 #include "tests/game/net/message_kit.h"
 #include "tests/norvane/fault_log_capture.h"
@@ -14,7 +15,18 @@ namespace {
 using namespace server_bytes;
 using calls = std::vector<std::string>;
 
-using MatchMessages = MessageTest;
+// A match is on unless a test ends it: only then are its events taken.
+class MatchMessages : public MessageTest {
+ protected:
+  void SetUp() override {
+    MessageTest::SetUp();
+    match_hooks.controller_empty = [] { return false; };
+  }
+  void TearDown() override {
+    match_hooks = default_match_hooks;
+    MessageTest::TearDown();
+  }
+};
 
 TEST_F(MatchMessages, AStartMatchStartsTheBattleWithItsSignedFlag) {
   receive(keyword(10, 1) + byte(1) + keyword(10, 1) + byte(0xFF) + marker(1));
@@ -72,6 +84,25 @@ TEST_F(MatchMessages, AMatchUpdateShortOfFieldsQueuesNothing) {
     receive(keyword(10, 3) + body);
     EXPECT_TRUE(cache._match._queued_events.empty());
   }
+}
+
+// An ended match's late events would play first in the next match: while none is on they are
+// refused, with one line and one record a packet however many came.
+TEST_F(MatchMessages, EventsWhileNoMatchIsOnAreRefusedWithALineAPacket) {
+  fault_log_capture capture;
+  match_hooks.controller_empty = [] { return true; };
+  std::string packet;
+  for (int id = 7; id < 10; ++id) packet += keyword(10, 3) + i32(id) + byte(8) + byte(0) + byte(0);
+  testing::internal::CaptureStdout();
+  receive(packet + marker(1));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "ERROR\tMatch event while no match is on (7) (3 in one packet)\n");
+  EXPECT_TRUE(fault_recorded("Match event while no match is on (7) (3 in one packet)"));
+  EXPECT_TRUE(cache._match._queued_events.empty());
+  EXPECT_EQ(marked(), 1) << "the walk goes on past them";
+  match_hooks.controller_empty = [] { return false; };
+  receive(packet + marker(1));
+  EXPECT_EQ(cache._match._queued_events.size(), 3u);
 }
 
 std::string fighter(int usci, const std::string& name) {
