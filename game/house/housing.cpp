@@ -313,6 +313,7 @@ void _housing_::reset_cursor() {
 }
 
 void _housing_::let_go() {
+  if (housing_item* held = held_item()) held->_selected = 0;
   _constructing = false;
   _relocate_item.reset();
   _interface_cursor_index = 0;
