@@ -99,8 +99,9 @@ housing_item* _housing_::icon(int index) const {
 void _housing_::input() {
   if (_constructing) {
     construct();
-    // A construction that ended by itself has been sent already.
-    if (_constructing && (pressed(SDL_SCANCODE_X) || pressed(SDL_SCANCODE_Z) || pressed(SDL_SCANCODE_BACKSPACE))) {
+    // X, Z and Backspace only end a construction in this frame, also one that has just ended by
+    // itself (and been sent): otherwise they reach the keys below with the cursor moved.
+    if (pressed(SDL_SCANCODE_X) || pressed(SDL_SCANCODE_Z) || pressed(SDL_SCANCODE_BACKSPACE)) {
       finalize_construction();
       refresh_interface_icons();
       return;
