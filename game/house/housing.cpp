@@ -300,8 +300,9 @@ void _housing_::navigate_interface_icons(int step) {
 void _housing_::refresh_interface_icons() {
   if (_constructing) return;
   _item_icons.clear();
+  // An item without a template draws nothing: placed from the bar, it would never be seen.
   for (const housing_item& item : meta._items)
-    if (item._equipped == equipped && !item.placed()) _item_icons.push_back(item._temp_id);
+    if (item._equipped == equipped && !item.placed() && !item._path.empty()) _item_icons.push_back(item._temp_id);
   const int n = icon_count();
   _hand_x = nvl::coord::floor16((bar_icons - n) * grid);
   if (_interface_cursor_index >= n) _interface_cursor_index = std::max(n - 1, 0);

@@ -312,4 +312,14 @@ TEST_F(Editor, EnteringAgainLetsGoOfTheHeldItem) {
   EXPECT_EQ(editor->_interface_cursor_index, 0);
 }
 
+TEST_F(Editor, FurnitureWithoutATemplateTakesNoIconSlot) {
+  std::vector<housing_item> items = key_row_items();
+  items.emplace_back(8, 300, 2, 0, 0, 16, 16);
+  items.emplace_back(9, 11, 2, 0, 0, 16, 16);
+  items.emplace_back(10, 0, 2, 0, 0, 16, 16);
+  start(items);
+  EXPECT_EQ(editor->_item_icons, (std::vector<int>{1, 4, 5, 6, 7}));
+  EXPECT_EQ(editor->_hand_x, 32);
+}
+
 }  // namespace
