@@ -25,7 +25,9 @@ constexpr int blank_symbol = 6;
 // The list ids of the bet list.
 enum : char { bet_1 = 55, bet_5 = 56, bet_10 = 57, play_id = 114 };
 
-const __nvn_rect<int> bet_list_rect(0, 96, 160, 48);
+// Five 8-pixel rows below the frame's 8-pixel top need 56 pixels for the bottom frame to lie under
+// the last: the box reaches over the buttons' lower half, below the reels' windows (y 88).
+const __nvn_rect<int> bet_list_rect(0, 88, 160, 56);
 
 int cell_of(int reel, int row) { return reel * rows + row; }
 

@@ -106,7 +106,6 @@ TEST_F(SlotMachine, TheListOffersPlayTheThreeBetsAndBackAndABetOrAStopSendsNothi
   ASSERT_EQ(list.item_count(), 5);
   const int ids[] = {114, 55, 56, 57, 113};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(static_cast<signed char>(list._items[i]._id), ids[i]) << i;
-  EXPECT_GE(list.get_rect()._y, 96) << "below the machine";
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), bytes({3, 9, 22, 0, 1, 1})) << "PLAY on top";
   outgoing_packet().clear();
@@ -122,6 +121,21 @@ TEST_F(SlotMachine, TheListOffersPlayTheThreeBetsAndBackAndABetOrAStopSendsNothi
   frame({SDL_SCANCODE_R});
   EXPECT_TRUE(machine()->_matrix->running());
   EXPECT_EQ(sent(), "");
+}
+
+TEST_F(SlotMachine, EveryEntryOfTheBetListLiesInsideItsFrameBelowTheReels) {
+  open(20);
+  const dialog_matrix& list = *machine()->_matrix;
+  const __nvn_rect<int> box = list.get_rect();
+  const int tile = dialog_rect::tile_size, row_h = 8;
+  ASSERT_EQ(list._rows_size, list.item_count()) << "every entry shows at once";
+  EXPECT_GE(box._y, 88) << "the reels' windows end at y 88";
+  EXPECT_LE(box._y + box._h, 144);
+  for (int i = 0; i < list._rows_size; ++i) {
+    const __nvn_rect<int>& title = list._rows[i]._title._rect;
+    EXPECT_GE(title._y, box._y + tile) << i;
+    EXPECT_LE(title._y + row_h, box._y + box._h - tile) << i << ": on the bottom frame";
+  }
 }
 
 TEST_F(SlotMachine, DisplaysShowTheGoldAtY56AndBetsTakeItEvenBelowZero) {
