@@ -176,7 +176,9 @@ void slots_screen::update(int frames) {
   if (nvl::input::scan_down_events(SDL_SCANCODE_V)) start_graphics_blink();
   if (nvl::input::scan_down_events(SDL_SCANCODE_R)) welcome_screen();
   if (_graphics_blink) update_graphics_blink(1);
-  if (_playing) update_reel_pos(1);
+  // The offset belongs to the turning reels: with none it stays at the rest rows (16), where the
+  // next bet starts them.
+  if (_playing && _running_reels > 0) update_reel_pos(1);
   for (button& b : _button) b.update(1);
   if (_running_reels == 0) {
     if (_result_timer < outcome_frames) ++_result_timer;
@@ -225,7 +227,8 @@ void slots_screen::reset_everything() {
   stop_dialogue_blinking();
   _playing = false;
   _result_timer = 0;
-  _reel_pos = 0;
+  // The reel offset stays: a bet spins the reels on from where they stand, where a fresh 0 would
+  // lift every cell by 16 pixels and leave the bottom of each reel window empty.
   _running_reels = 3;
   _dead_reels = 0;
 }

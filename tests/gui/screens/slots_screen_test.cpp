@@ -173,16 +173,30 @@ TEST_F(SlotMachine, GetNumPadsOnlyZeroToNine) {
 }
 
 TEST_F(SlotMachine, AfterABetTheButtonBlinksEvery30FramesAndTheReelsRun3PixelsAFrame) {
-  open(20);
-  bet_at(1);
-  for (int f = 1; f <= 10; ++f) {
-    SCOPED_TRACE(f);
-
-    for (int reel = 0; reel < 3; ++reel) {
-      EXPECT_NE(symbol_on(reel, 16 + 3 * f), -1) << reel;
-      EXPECT_EQ(symbol_on(reel, 13 + 3 * f), -1) << reel;
+  // The reels run on from their rest rows: the cells step 3 pixels down from y 16 + 16r, a cell
+  // moves up from the top when they have gone 16, and the lowest cell always fills the window's
+  // bottom. Twice: the second bet finds the reels at rest again.
+  for (int spin = 0; spin < 2; ++spin) {
+    open(20);
+    if (spin == 1) {
+      bet_at(1);
+      for (int reel = 0; reel < 3; ++reel) frame({SDL_SCANCODE_X});
+      for (int f = 0; f < 200 && machine()->_playing; ++f) frame();
+      ASSERT_FALSE(machine()->_playing);
     }
-    frame();
+    bet_at(1);
+    int top = 16;
+    for (int f = 1; f <= 12; ++f) {
+      SCOPED_TRACE(testing::Message() << "spin " << spin << " frame " << f);
+      top += 3;
+      if (top >= 32) top = 16;
+      for (int reel = 0; reel < 3; ++reel) {
+        EXPECT_NE(symbol_on(reel, top), -1) << reel;
+        if (top - 3 >= 16) EXPECT_EQ(symbol_on(reel, top - 3), -1) << reel;
+        EXPECT_NE(symbol_on(reel, top + 48), -1) << reel << ": the window's bottom";
+      }
+      frame();
+    }
   }
   open(20);
   bet_at(1);  // the button lights in the bet's frame
