@@ -218,6 +218,12 @@ int system_storage::check_if_directory_exist(const char* path) {
 }
 
 int system_storage::clear_directory(const char* path) {
+  // An unset folder reads as "" and would clear the root, that is every file the user may delete.
+  if (!path || path[std::strspn(path, "/")] == 0) {
+    std::printf("ERROR\tclear_directory: refused to clear \"%s\"\n", path ? path : "");
+    log_app_event(WARNING, RESOURCE_MANAGER, 3, 0, "clear_directory: refused to clear \"%s\"\n", path ? path : "");
+    return EINVAL;
+  }
   // Entries are removed by their real kind: a link is removed as a link and never followed.
   char folder[path::capacity];
   if (path::copy(folder, path, path::capacity - 1) < 0) return 1;
