@@ -213,6 +213,28 @@ TEST_F(Storage, FoldersListedAndCleared) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot access " + top + "\n");
 }
 
+TEST_F(Storage, AFailedWriteRemovesOnlyTheFileItCreated) {
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "an existing file" : "a new file");
+    temp_folder folder;
+    const std::string file = folder / "config.ini";
+    if (existed) write_whole(file, "old");
+    const int status = in_child([&] {
+      // The write fails with EFBIG once the new file passes 4 KiB.
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = {4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &small);
+      std::string big(1 << 20, 'n');
+      return system_storage::write_file(file.c_str(), big.c_str()) == EFBIG ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(system_storage::get_files_in_directory(folder.path.c_str()),
+              existed ? std::vector<std::string>{file} : std::vector<std::string>{});
+    if (existed) EXPECT_EQ(read_whole(file), "old");
+  }
+}
+
 TEST_F(Storage, ClearingTheEmptyPathOrTheRootIsRefused) {
   for (const char* path : {"", "/", "//"}) {
     SCOPED_TRACE(path);
