@@ -231,7 +231,9 @@ TEST_F(Storage, AFailedWriteRemovesOnlyTheFileItCreated) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(system_storage::get_files_in_directory(folder.path.c_str()),
               existed ? std::vector<std::string>{file} : std::vector<std::string>{});
-    if (existed) EXPECT_EQ(read_whole(file), "old");
+    if (existed) {
+      EXPECT_EQ(read_whole(file), "old");
+    }
   }
 }
 

@@ -192,7 +192,9 @@ TEST_F(SlotMachine, AfterABetTheButtonBlinksEvery30FramesAndTheReelsRun3PixelsAF
       if (top >= 32) top = 16;
       for (int reel = 0; reel < 3; ++reel) {
         EXPECT_NE(symbol_on(reel, top), -1) << reel;
-        if (top - 3 >= 16) EXPECT_EQ(symbol_on(reel, top - 3), -1) << reel;
+        if (top - 3 >= 16) {
+          EXPECT_EQ(symbol_on(reel, top - 3), -1) << reel;
+        }
         EXPECT_NE(symbol_on(reel, top + 48), -1) << reel << ": the window's bottom";
       }
       frame();
