@@ -107,6 +107,8 @@ const interface_hooks default_interface_hooks = {
 
     .item_screen_nav = no_item_nav,
     .game_menu_open_item_screen = nothing,
+    .item_screen_back = nothing,
+    .game_menu_back = no,
     .chat_input_set_text = no_text,
 
     .clear_fader = nothing,

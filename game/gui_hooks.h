@@ -103,6 +103,10 @@ struct interface_hooks {
   // box's text as it is typed.
   void (*item_screen_nav)(nvn_dir dir);
   void (*game_menu_open_item_screen)();
+  // The back key: the item screen leaves while it is the active screen; the game menu in the
+  // game-dialogue slot closes, and says whether it was there.
+  void (*item_screen_back)();
+  bool (*game_menu_back)();
   void (*chat_input_set_text)(const char* text);
 
   // The level change: the fader back to the undarkened picture.

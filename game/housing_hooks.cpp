@@ -16,6 +16,7 @@ const house_hooks default_house_hooks = {
     .start_meta_dialog = nothing,
     .start_housing = nothing,
     .leave_room = nothing,
+    .close_meta_dialog = nothing,
 };
 
 house_hooks housing_hooks = default_house_hooks;

@@ -20,6 +20,8 @@ struct house_hooks {
   void (*start_housing)();
   // A new map became the level: the room empties, so it never shows over that map.
   void (*leave_room)();
+  // The housing menu closes when it holds the game-dialogue slot.
+  void (*close_meta_dialog)();
 };
 
 extern house_hooks housing_hooks;

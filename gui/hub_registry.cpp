@@ -278,10 +278,13 @@ void register_meta_menu() {
                                   [](void* m, int elapsed) { meta_menu_at(m).update(elapsed); },
                                   [](void* m) { meta_menu_at(m).draw(); }};
   housing_hooks.start_meta_dialog = [] { gui->start_meta_dialog(housing); };
+  housing_hooks.close_meta_dialog = [] {
+    if (meta_menu* menu = _gui_::d.as<meta_menu>(); menu && _gui_::game_dialog::_id == meta_menu::id) menu->exit();
+  };
 }
 
 std::unique_ptr<_gui_> the_hub;
-void (*start_meta_dialog_before)() = nullptr;
+house_hooks housing_hooks_before = default_house_hooks;
 interface_hooks gui_hooks_before;
 message_hooks msg_hooks_before;
 
@@ -303,7 +306,7 @@ void create_gui() {
   register_zav_chip_menu();
   register_match_learn_move_menu();
   register_match_menu();
-  start_meta_dialog_before = housing_hooks.start_meta_dialog;
+  housing_hooks_before = housing_hooks;
   register_meta_menu();
   register_trade_screen();
   connect_hub_hooks();
@@ -316,7 +319,8 @@ void destroy_gui() {
   if (!gui) return;
   gui_hooks = gui_hooks_before;
   msg_hooks = msg_hooks_before;
-  housing_hooks.start_meta_dialog = start_meta_dialog_before;
+  housing_hooks.start_meta_dialog = housing_hooks_before.start_meta_dialog;
+  housing_hooks.close_meta_dialog = housing_hooks_before.close_meta_dialog;
   _gui_::screen::_id = 0;
   _gui_::screen::_z = -2;
   _gui_::screen::input = nullptr;

@@ -42,7 +42,15 @@ int file_open_append(const char* path, unsigned mode, int& fd) {
 }
 
 int file_open_existing_or_new(const char* path, unsigned mode, int& fd) {
-  return open_with(path, O_RDWR | O_CREAT, mode, fd);
+  bool created = false;
+  return file_open_existing_or_new(path, mode, fd, created);
+}
+
+int file_open_existing_or_new(const char* path, unsigned mode, int& fd, bool& created) {
+  int err = open_with(path, O_RDWR | O_CREAT | O_EXCL, mode, fd);
+  created = err == 0;
+  if (err == EEXIST) err = open_with(path, O_RDWR, mode, fd);
+  return err;
 }
 
 int file_create_unique(char* templ, unsigned mode, int& fd) {

@@ -17,6 +17,8 @@ int file_create(const char* path, unsigned mode, int& fd);
 int file_open_append(const char* path, unsigned mode, int& fd);
 // Opens path for reading and writing, creating it when missing, without truncating it.
 int file_open_existing_or_new(const char* path, unsigned mode, int& fd);
+// The same, telling whether this call created the file.
+int file_open_existing_or_new(const char* path, unsigned mode, int& fd, bool& created);
 // Creates a new file named templ (ending in "XXXXXX", replaced in place) with the given mode.
 int file_create_unique(char* templ, unsigned mode, int& fd);
 

@@ -89,8 +89,11 @@ void dialog_controller::menu_func(int) const {
   if (!item_screen_active()) gui_hooks.game_menu_open_item_screen();
 }
 
+// As the player's Z: the item screen leaves first, then the game menu under it closes with its
+// sound; with neither open only the sound plays.
 void dialog_controller::b_down(int) const {
-  if (!item_screen_active()) audio::play_sound(0, 16, 8);
+  if (item_screen_active()) return gui_hooks.item_screen_back();
+  if (!gui_hooks.game_menu_back()) audio::play_sound(0, 16, 8);
 }
 
 void dialog_controller::open_dialog(int f) const {

@@ -99,8 +99,9 @@ housing_item* _housing_::icon(int index) const {
 void _housing_::input() {
   if (_constructing) {
     construct();
-    // A construction that ended by itself has been sent already.
-    if (_constructing && (pressed(SDL_SCANCODE_X) || pressed(SDL_SCANCODE_Z) || pressed(SDL_SCANCODE_BACKSPACE))) {
+    // X, Z and Backspace only end a construction in this frame, also one that has just ended by
+    // itself (and been sent): otherwise they reach the keys below with the cursor moved.
+    if (pressed(SDL_SCANCODE_X) || pressed(SDL_SCANCODE_Z) || pressed(SDL_SCANCODE_BACKSPACE)) {
       finalize_construction();
       refresh_interface_icons();
       return;
@@ -299,8 +300,9 @@ void _housing_::navigate_interface_icons(int step) {
 void _housing_::refresh_interface_icons() {
   if (_constructing) return;
   _item_icons.clear();
+  // An item without a template draws nothing: placed from the bar, it would never be seen.
   for (const housing_item& item : meta._items)
-    if (item._equipped == equipped && !item.placed()) _item_icons.push_back(item._temp_id);
+    if (item._equipped == equipped && !item.placed() && !item._path.empty()) _item_icons.push_back(item._temp_id);
   const int n = icon_count();
   _hand_x = nvl::coord::floor16((bar_icons - n) * grid);
   if (_interface_cursor_index >= n) _interface_cursor_index = std::max(n - 1, 0);
@@ -313,6 +315,7 @@ void _housing_::reset_cursor() {
 }
 
 void _housing_::let_go() {
+  if (housing_item* held = held_item()) held->_selected = 0;
   _constructing = false;
   _relocate_item.reset();
   _interface_cursor_index = 0;

@@ -54,10 +54,12 @@ struct _housing_ {
   void update(int frames);
   // x and y: the shake offset, taken from whatever follows the cursor; the bars stay put.
   void draw(int x, int y);
-  // The bar: the room's equipped items resting at (0, 0), in the room's order. Not while constructing.
+  // The bar: the room's equipped items with a template resting at (0, 0), in the room's order. Not
+  // while constructing.
   void refresh_interface_icons();
   void reset_cursor();
-  // Entering the room: the held item and the chosen icon named items of the room before.
+  // Entering or leaving the room: the held item and the chosen icon name items of the room before.
+  // A held item still in the room is no longer shown as selected.
   void let_go();
 
   // Lookups of the room's items; null when the room no longer has one.

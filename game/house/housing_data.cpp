@@ -103,12 +103,20 @@ _housing_data_ parse_housing_level_str(const char* text, int n) {
 std::vector<housing_item> parse_housing_objects_str(const char* text, int n) {
   std::vector<housing_item> out;
   out.reserve(n > 0 ? n / record_size + 1 : 0);
+  bool seen[256] = {};  // by the temporary id's byte
   for (int at = 0; at < n && text[at] != 0; at += record_size) {
     if (n - at < record_size) {
       log_input_warning(STREAM_SOCKET, 9, 3, "parse_housing_objects_str: record cut short at byte %i dropped\n", at);
       break;
     }
     const char* r = text + at;
+    const auto id_byte = static_cast<unsigned char>(r[0]);
+    if (seen[id_byte]) {
+      log_input_warning(STREAM_SOCKET, 9, 5, "parse_housing_objects_str: temporary id %i repeated, record dropped\n",
+                        static_cast<signed char>(r[0]));
+      continue;
+    }
+    seen[id_byte] = true;
     housing_item& item = out.emplace_back();
     item._temp_id = static_cast<signed char>(r[0]);
     item._id = c2val(static_cast<unsigned char>(r[1]), static_cast<unsigned char>(r[2])).get_value();

@@ -47,7 +47,8 @@ extern std::vector<housing_item> housing_items;
 // 0 and a tile row outside 0-2 reads 0, each cut with an "ERROR" line.
 _housing_data_ parse_housing_level_str(const char* text, int n);
 // Nine-byte records up to the first whose temporary id is 0; a record the field cuts short is
-// dropped with an "ERROR" line. The items have no tiles yet: x, y, w and h are read unsigned, the
+// dropped with an "ERROR" line, and so is a later record of a temporary id already read, since the
+// room and the editor find items by it. The items have no tiles yet: x, y, w and h are read unsigned, the
 // other bytes signed.
 std::vector<housing_item> parse_housing_objects_str(const char* text, int n);
 

@@ -44,6 +44,16 @@ void stand_player_in_room() {
   player->set_pos(0, 0);
 }
 
+// Leaving the room by any road: nothing stays held or edited in a room that is gone, and the
+// housing menu, which hands the editor the keys, closes.
+void stop_editing() {
+  if (housing) {
+    housing->let_go();
+    housing->exit();
+  }
+  housing_hooks.close_meta_dialog();
+}
+
 }  // namespace
 
 _meta_::_meta_(const _housing_data_& data) : _surface(data), _set(true) {
@@ -113,7 +123,7 @@ void exit_meta() {
   start_entryway_transition(0, 0);
   if (entity* own = local_player_entity()) own->update_dir(nvn_dir::DOWN);
   send_exit_housing();
-  if (housing) housing->exit();
+  stop_editing();
 }
 
 void connect_housing_hooks() {
@@ -125,5 +135,8 @@ void connect_housing_hooks() {
     return std::any_of(found.begin(), found.end(), [](const housing_item* i) { return i->_id == home_terminal; });
   };
   housing_hooks.start_housing = start_housing;
-  housing_hooks.leave_room = [] { meta = _meta_(); };
+  housing_hooks.leave_room = [] {
+    meta = _meta_();
+    stop_editing();
+  };
 }

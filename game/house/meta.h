@@ -45,7 +45,8 @@ extern _meta_ meta;
 void start_housing();
 // A fixed camera over the floor's middle, on the 16-pixel grid.
 void reset_housing_camera();
-// Leaving: the entryway transition, the player facing down, (13,5) and the editor stopped.
+// Leaving: the entryway transition, the player facing down, (13,5), the editor stopped with
+// nothing held and the housing menu closed.
 void exit_meta();
 
 // The room's entries of housing_hooks.

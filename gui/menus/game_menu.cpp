@@ -164,4 +164,10 @@ void register_game_menu() {
     if (const game_menu* m = _gui_::d.as<game_menu>(); m && _gui_::game_dialog::_id == game_menu::id)
       m->open_item_screen();
   };
+  gui_hooks.game_menu_back = [] {
+    game_menu* m = _gui_::d.as<game_menu>();
+    if (!m || _gui_::game_dialog::_id != game_menu::id) return false;
+    m->exit();
+    return true;
+  };
 }

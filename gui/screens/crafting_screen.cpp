@@ -201,5 +201,6 @@ void crafting_screen::draw() {
     _item_count[r].draw();
     if (_bowtie_shown[r]) _bowtie_icon[r].draw(0, 0);
   }
-  _arrow.draw(0, 0);
+  // An empty pocket has no entry to point at.
+  if (!get_pocket(_pocket).empty()) _arrow.draw(0, 0);
 }

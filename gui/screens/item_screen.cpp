@@ -457,4 +457,5 @@ void register_item_screen() {
     if (dir == nvn_dir::UP) item_screen::nav_up();
     if (dir == nvn_dir::DOWN) item_screen::nav_down();
   };
+  gui_hooks.item_screen_back = item_screen::exit_screen;
 }

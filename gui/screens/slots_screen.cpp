@@ -25,7 +25,9 @@ constexpr int blank_symbol = 6;
 // The list ids of the bet list.
 enum : char { bet_1 = 55, bet_5 = 56, bet_10 = 57, play_id = 114 };
 
-const __nvn_rect<int> bet_list_rect(0, 96, 160, 48);
+// Five 8-pixel rows below the frame's 8-pixel top need 56 pixels for the bottom frame to lie under
+// the last: the box reaches over the buttons' lower half, below the reels' windows (y 88).
+const __nvn_rect<int> bet_list_rect(0, 88, 160, 56);
 
 int cell_of(int reel, int row) { return reel * rows + row; }
 
@@ -174,7 +176,9 @@ void slots_screen::update(int frames) {
   if (nvl::input::scan_down_events(SDL_SCANCODE_V)) start_graphics_blink();
   if (nvl::input::scan_down_events(SDL_SCANCODE_R)) welcome_screen();
   if (_graphics_blink) update_graphics_blink(1);
-  if (_playing) update_reel_pos(1);
+  // The offset belongs to the turning reels: with none it stays at the rest rows (16), where the
+  // next bet starts them.
+  if (_playing && _running_reels > 0) update_reel_pos(1);
   for (button& b : _button) b.update(1);
   if (_running_reels == 0) {
     if (_result_timer < outcome_frames) ++_result_timer;
@@ -223,7 +227,8 @@ void slots_screen::reset_everything() {
   stop_dialogue_blinking();
   _playing = false;
   _result_timer = 0;
-  _reel_pos = 0;
+  // The reel offset stays: a bet spins the reels on from where they stand, where a fresh 0 would
+  // lift every cell by 16 pixels and leave the bottom of each reel window empty.
   _running_reels = 3;
   _dead_reels = 0;
 }

@@ -182,12 +182,15 @@ int system_storage::write_file_binary(const char* path, const char* data, int si
   // The lock on the file being replaced tells other processes that a write is under way; a refused
   // lock is reported and the write goes on, since the rename keeps the file whole either way.
   int lock_fd = -1;
-  if (os::file_open_existing_or_new(path, mode, lock_fd) == 0) lock_file(lock_fd);
+  bool created = false;
+  if (os::file_open_existing_or_new(path, mode, lock_fd, created) == 0) lock_file(lock_fd);
   int err = replace_file(path, data, size, mode);
   if (lock_fd >= 0) {
     unlock_file(lock_fd);
     os::file_close(lock_fd);
   }
+  // The lock made an empty file where there was none; a failed write leaves no such file behind.
+  if (err && created) os::remove_file(path);
   return err;
 }
 
@@ -218,6 +221,12 @@ int system_storage::check_if_directory_exist(const char* path) {
 }
 
 int system_storage::clear_directory(const char* path) {
+  // An unset folder reads as "" and would clear the root, that is every file the user may delete.
+  if (!path || path[std::strspn(path, "/")] == 0) {
+    std::printf("ERROR\tclear_directory: refused to clear \"%s\"\n", path ? path : "");
+    log_app_event(WARNING, RESOURCE_MANAGER, 3, 0, "clear_directory: refused to clear \"%s\"\n", path ? path : "");
+    return EINVAL;
+  }
   // Entries are removed by their real kind: a link is removed as a link and never followed.
   char folder[path::capacity];
   if (path::copy(folder, path, path::capacity - 1) < 0) return 1;

@@ -39,6 +39,8 @@ struct system_storage {
   static int check_if_file_exist(const char* name);
 
   static int check_if_directory_exist(const char* path);
+  // Removes the folder with everything in it and returns 1; an empty path or the root (slashes
+  // alone) is refused with EINVAL and nothing is touched.
   static int clear_directory(const char* path);
   static std::vector<std::string> get_files_in_directory(const char* path);
   static void get_all_files_in_directory_recursion(std::vector<std::string>& list);

@@ -1,5 +1,6 @@
 #include "norvane/os/storage.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -210,6 +211,51 @@ TEST_F(Storage, FoldersListedAndCleared) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(system_storage::check_if_directory_exist(top.c_str()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot access " + top + "\n");
+}
+
+TEST_F(Storage, AFailedWriteRemovesOnlyTheFileItCreated) {
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "an existing file" : "a new file");
+    temp_folder folder;
+    const std::string file = folder / "config.ini";
+    if (existed) write_whole(file, "old");
+    const int status = in_child([&] {
+      // The write fails with EFBIG once the new file passes 4 KiB.
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = {4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &small);
+      std::string big(1 << 20, 'n');
+      return system_storage::write_file(file.c_str(), big.c_str()) == EFBIG ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(system_storage::get_files_in_directory(folder.path.c_str()),
+              existed ? std::vector<std::string>{file} : std::vector<std::string>{});
+    if (existed) {
+      EXPECT_EQ(read_whole(file), "old");
+    }
+  }
+}
+
+TEST_F(Storage, ClearingTheEmptyPathOrTheRootIsRefused) {
+  for (const char* path : {"", "/", "//"}) {
+    SCOPED_TRACE(path);
+    std::filesystem::create_directory(dir / "sub");
+    write_whole(dir / "keep.txt", "k");
+    write_whole(dir / "sub/inner.txt", "i");
+    // The child's root is the temporary folder: a clearing that went ahead would empty only that.
+    const int status = in_child([&] {
+      if (chroot(dir.path.c_str()) != 0 && (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || chroot(dir.path.c_str()) != 0))
+        return 3;
+      if (chdir("/") != 0) return 3;
+      return system_storage::clear_directory(path) == EINVAL ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "no folder of its own for the child's root";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_whole(dir / "keep.txt"), "k");
+    EXPECT_EQ(read_whole(dir / "sub/inner.txt"), "i");
+  }
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ struct record_case {
 
 TEST(HousingData, TheFurnitureListIsReadRecordByRecord) {
   const std::string computer = bytes({1, 9, 0, 16, 16, 16, 16, 0, 2});
+  const std::string chair = bytes({2, 7, 0, 48, 64, 16, 16, 0, 2});
   const record_case cases[] = {
       {"empty list", bytes({0}), {}, false},
       {"no bytes", "", {}, false},
@@ -108,7 +109,12 @@ TEST(HousingData, TheFurnitureListIsReadRecordByRecord) {
        computer + bytes({0, 7, 0, 8, 8, 8, 8, 0, 2}) + computer,
        {{1, 9, 16, 16, 16, 16, 0, 2}},
        false},
-      {"no terminator", computer + computer, {{1, 9, 16, 16, 16, 16, 0, 2}, {1, 9, 16, 16, 16, 16, 0, 2}}, false},
+      {"no terminator", computer + chair, {{1, 9, 16, 16, 16, 16, 0, 2}, {2, 7, 48, 64, 16, 16, 0, 2}}, false},
+      // The first of a temporary id stays: the room and the editor name items by it.
+      {"repeated temporary id",
+       computer + bytes({1, 7, 0, 8, 8, 8, 8, 0, 2}) + chair + computer + bytes({0}),
+       {{1, 9, 16, 16, 16, 16, 0, 2}, {2, 7, 48, 64, 16, 16, 0, 2}},
+       true},
   };
   for (const record_case& c : cases) {
     fault_log_capture capture;  // records are kept while troubleshooting is on

@@ -153,6 +153,28 @@ TEST_F(Editor, AWideShelfStopsAtSixteenTilesAndXEndsAConstruction) {
   EXPECT_EQ(sent(), bytes({3, 13, 4, 0, 6, 7, 0x30, 0x40, 0x10, 0x20, 0}));
 }
 
+TEST_F(Editor, TheKeyOfTheFrameAConstructionEndsByItselfOnlyEndsIt) {
+  for (SDL_Scancode key : {X, Z, BS}) {
+    SCOPED_TRACE(SDL_GetScancodeName(key));
+    start(key_row_items());
+    frame({BS, L});
+    frame({X});
+    for (int i = 0; i < 3; ++i) frame({R});
+    ASSERT_TRUE(editor->_constructing);
+    ASSERT_EQ(item(7)->tile_count(), 16);
+    // The chair waits where the construction's end moves the cursor.
+    item(3)->_bounds._x = cursor_x() + 8;
+    item(3)->_bounds._y = cursor_y() + 8;
+    outgoing_packet().clear();
+    frame({key});
+    EXPECT_FALSE(editor->_constructing);
+    EXPECT_EQ(sent(), bytes({3, 13, 4, 0, 6, 7, 0x30, 0x40, 0x20, 0x20, 0}));
+    EXPECT_TRUE(editor->running()) << "Z does not stop the editor";
+    EXPECT_EQ(editor->held_item(), nullptr) << "X picks up nothing under the moved cursor";
+    EXPECT_EQ(editor->_interface_cursor_index, 0);
+  }
+}
+
 TEST_F(Editor, ZAndEscapeStopTheEditorAsTheyShould) {
   // Z with nothing held stops and deselects in the same frame.
   start(key_row_items());
@@ -288,6 +310,16 @@ TEST_F(Editor, EnteringAgainLetsGoOfTheHeldItem) {
   frame({SDL_SCANCODE_ESCAPE});
   start(key_row_items());
   EXPECT_EQ(editor->_interface_cursor_index, 0);
+}
+
+TEST_F(Editor, FurnitureWithoutATemplateTakesNoIconSlot) {
+  std::vector<housing_item> items = key_row_items();
+  items.emplace_back(8, 300, 2, 0, 0, 16, 16);
+  items.emplace_back(9, 11, 2, 0, 0, 16, 16);
+  items.emplace_back(10, 0, 2, 0, 0, 16, 16);
+  start(items);
+  EXPECT_EQ(editor->_item_icons, (std::vector<int>{1, 4, 5, 6, 7}));
+  EXPECT_EQ(editor->_hand_x, 32);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/events/dialog_controller.h"
 #include "gui/components/screen_fader.h"
 #include "gui/menus/game_menu.h"
+#include "gui/screens/item_screen.h"
 #include "tests/gui/menus/game_menu_scene.h"
 
 namespace {
@@ -241,6 +243,22 @@ TEST_F(GameMenu, ScriptedMenuFunctionOpensTheItemScreenOnlyThroughTheGameMenu) {
   ASSERT_EQ(_gui_::game_dialog::_id, 0);
   gui_hooks.game_menu_open_item_screen();
   EXPECT_EQ(_gui_::pending_screen, nullptr);
+}
+
+TEST_F(GameMenu, ScriptedBackClosesTheItemScreenAndThenTheMenuUnderIt) {
+  open_menu();
+  dialog_controller controller;
+  dialog_event choose{dialog_controller::PRESS_A}, back{dialog_controller::PRESS_B};
+  controller.event_switch(choose);
+  for (int i = 0; i < 200 && _gui_::screen::_id != item_screen::id; ++i) frame();
+  ASSERT_EQ(_gui_::screen::_id, item_screen::id);
+  controller.event_switch(back);
+  EXPECT_EQ(_gui_::screen::_id, 0);
+  EXPECT_EQ(_gui_::game_dialog::_id, game_menu::id);
+  controller.event_switch(back);
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+  frame();
+  EXPECT_FALSE(gui->running());
 }
 
 TEST_F(GameMenu, GroupMenuDrawsABoxForEachOfAtMostFourMembers) {

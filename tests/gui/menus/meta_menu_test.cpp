@@ -36,14 +36,18 @@ class MetaMenu : public toolkit::menu_scene {
     connect_housing_hooks();
     house = std::make_unique<_housing_>();
     housing = house.get();
+    enter_room();
+    outgoing_packet().clear();
+  }
+  // The player at (32, 32) faces right, onto the computer at (48, 32).
+  void enter_room() {
     _housing_data_ data;
     data._w = 12;
     data._h = 16;
     meta = _meta_(data);
-    // The player at (32, 32) faces right, onto the computer at (48, 32).
     meta._items = {housing_item(1, grid_item, 2, 0, 0, 16, 16), housing_item(2, computer, 2, 48, 32, 16, 16),
                    housing_item(3, chair, 2, 48, 80, 16, 16), housing_item(4, bed, 2, 0, 0, 16, 32)};
-    outgoing_packet().clear();
+    own->update_dir(nvn_dir::RIGHT);
   }
   void TearDown() override {
     housing = nullptr;
@@ -171,6 +175,34 @@ TEST_F(MetaMenu, TwentyFiveItemsShowNineteenAndBackInABoxAsTallAsThePicture) {
   outgoing_packet().clear();
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 24, 2, 0}));
+}
+
+TEST_F(MetaMenu, LeavingTheRoomByAnyRoadStopsTheEditorLetsGoAndClosesTheMenu) {
+  struct road {
+    const char* name;
+    void (*leave)();
+  };
+  const road roads[] = {{"a new level", [] { housing_hooks.leave_room(); }}, {"the entryway", exit_meta}};
+  for (const road& r : roads) {
+    SCOPED_TRACE(r.name);
+    enter_room();
+    open();
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});
+    house->_cursor_rect[0] = 48;
+    house->_cursor_rect[1] = 80;
+    frame({SDL_SCANCODE_X});
+    ASSERT_TRUE(house->_relocate_item.has_value());
+    r.leave();
+    EXPECT_FALSE(house->running());
+    EXPECT_FALSE(house->_relocate_item.has_value());
+    EXPECT_EQ(_gui_::game_dialog::_id, 0);
+    // The next X reaches no editor: nothing is picked up or sent.
+    outgoing_packet().clear();
+    frame({SDL_SCANCODE_X});
+    EXPECT_FALSE(house->_relocate_item.has_value());
+    EXPECT_EQ(sent(), "");
+  }
 }
 
 }  // namespace

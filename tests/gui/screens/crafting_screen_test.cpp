@@ -143,6 +143,21 @@ TEST_F(CraftingScreen, SixRowsShowAndDownFromTheSixthScrollsByOne) {
   EXPECT_EQ(dark_line_at(56, 88), "ROW7");
 }
 
+TEST_F(CraftingScreen, TheCursorShowsOnlyOnAPocketWithItems) {
+  // Items and tokens, no handy items.
+  opened({thing("potion", 2, 0), thing("token", 4, 0)});
+  const bool shown[3] = {true, true, false};
+  for (int pocket = 0; pocket < 3; ++pocket) {
+    EXPECT_EQ(colour(48, 8, 0), shown[pocket]) << pocket;
+    frame({SDL_SCANCODE_RIGHT});
+  }
+  opened({});
+  for (int pocket = 0; pocket < 3; ++pocket) {
+    EXPECT_FALSE(colour(48, 8, 0)) << "empty inventory, pocket " << pocket;
+    frame({SDL_SCANCODE_RIGHT});
+  }
+}
+
 TEST_F(CraftingScreen, XAsksToWearOrUseAndSendsNothing) {
   struct question_case {
     item it;

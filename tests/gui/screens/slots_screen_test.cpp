@@ -106,7 +106,6 @@ TEST_F(SlotMachine, TheListOffersPlayTheThreeBetsAndBackAndABetOrAStopSendsNothi
   ASSERT_EQ(list.item_count(), 5);
   const int ids[] = {114, 55, 56, 57, 113};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(static_cast<signed char>(list._items[i]._id), ids[i]) << i;
-  EXPECT_GE(list.get_rect()._y, 96) << "below the machine";
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), bytes({3, 9, 22, 0, 1, 1})) << "PLAY on top";
   outgoing_packet().clear();
@@ -122,6 +121,21 @@ TEST_F(SlotMachine, TheListOffersPlayTheThreeBetsAndBackAndABetOrAStopSendsNothi
   frame({SDL_SCANCODE_R});
   EXPECT_TRUE(machine()->_matrix->running());
   EXPECT_EQ(sent(), "");
+}
+
+TEST_F(SlotMachine, EveryEntryOfTheBetListLiesInsideItsFrameBelowTheReels) {
+  open(20);
+  const dialog_matrix& list = *machine()->_matrix;
+  const __nvn_rect<int> box = list.get_rect();
+  const int tile = dialog_rect::tile_size, row_h = 8;
+  ASSERT_EQ(list._rows_size, list.item_count()) << "every entry shows at once";
+  EXPECT_GE(box._y, 88) << "the reels' windows end at y 88";
+  EXPECT_LE(box._y + box._h, 144);
+  for (int i = 0; i < list._rows_size; ++i) {
+    const __nvn_rect<int>& title = list._rows[i]._title._rect;
+    EXPECT_GE(title._y, box._y + tile) << i;
+    EXPECT_LE(title._y + row_h, box._y + box._h - tile) << i << ": on the bottom frame";
+  }
 }
 
 TEST_F(SlotMachine, DisplaysShowTheGoldAtY56AndBetsTakeItEvenBelowZero) {
@@ -159,16 +173,32 @@ TEST_F(SlotMachine, GetNumPadsOnlyZeroToNine) {
 }
 
 TEST_F(SlotMachine, AfterABetTheButtonBlinksEvery30FramesAndTheReelsRun3PixelsAFrame) {
-  open(20);
-  bet_at(1);
-  for (int f = 1; f <= 10; ++f) {
-    SCOPED_TRACE(f);
-
-    for (int reel = 0; reel < 3; ++reel) {
-      EXPECT_NE(symbol_on(reel, 16 + 3 * f), -1) << reel;
-      EXPECT_EQ(symbol_on(reel, 13 + 3 * f), -1) << reel;
+  // The reels run on from their rest rows: the cells step 3 pixels down from y 16 + 16r, a cell
+  // moves up from the top when they have gone 16, and the lowest cell always fills the window's
+  // bottom. Twice: the second bet finds the reels at rest again.
+  for (int spin = 0; spin < 2; ++spin) {
+    open(20);
+    if (spin == 1) {
+      bet_at(1);
+      for (int reel = 0; reel < 3; ++reel) frame({SDL_SCANCODE_X});
+      for (int f = 0; f < 200 && machine()->_playing; ++f) frame();
+      ASSERT_FALSE(machine()->_playing);
     }
-    frame();
+    bet_at(1);
+    int top = 16;
+    for (int f = 1; f <= 12; ++f) {
+      SCOPED_TRACE(testing::Message() << "spin " << spin << " frame " << f);
+      top += 3;
+      if (top >= 32) top = 16;
+      for (int reel = 0; reel < 3; ++reel) {
+        EXPECT_NE(symbol_on(reel, top), -1) << reel;
+        if (top - 3 >= 16) {
+          EXPECT_EQ(symbol_on(reel, top - 3), -1) << reel;
+        }
+        EXPECT_NE(symbol_on(reel, top + 48), -1) << reel << ": the window's bottom";
+      }
+      frame();
+    }
   }
   open(20);
   bet_at(1);  // the button lights in the bet's frame
