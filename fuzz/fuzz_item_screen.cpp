@@ -3,7 +3,7 @@
 // eight steps an input and the picture drawn on the last. The screen, its pockets, its menu and box
 // carry over from input to input; a screen that left is opened again. Whatever arrives, the pockets
 // hold at most 127 items and CANCEL, the cursor stands inside its pocket, and every message sent is
-// a whole use, wear, toss or wallet request.
+// a whole use, wear, toss or wallet request, or the moves request of a move offer.
 #include <SDL.h>
 
 #include <cstddef>
@@ -115,12 +115,17 @@ void press(uint8_t op) {
   fuzz_key(k, false);
 }
 
-// Every message appended: a (12,1), (12,2) or (12,3) keyword with its one-byte index, or (4,8) with
-// the player's four-byte id.
+// Every message appended: a (12,1), (12,2) or (12,3) keyword with its one-byte index, (4,8) with
+// the player's four-byte id, or (4,4) alone, the moves a move offer in an inventory's packet asks for.
 void check_sent() {
   const nvn_packet& out = outgoing_packet();
   for (int at = 0; at < out._len;) {
-    if (out._len - at < 6 || out._str[at] != 3 || out._str[at + 3] != 0) __builtin_trap();
+    if (out._len - at < 4 || out._str[at] != 3 || out._str[at + 3] != 0) __builtin_trap();
+    if (out._str[at + 1] == 4 && out._str[at + 2] == 4) {
+      at += 4;
+      continue;
+    }
+    if (out._len - at < 6) __builtin_trap();
     const char group = out._str[at + 1], number = out._str[at + 2], length = out._str[at + 4];
     const bool item_message = group == 12 && number >= 1 && number <= 3 && length == 1;
     const bool wallet = group == 4 && number == 8 && length == 4;

@@ -6,6 +6,7 @@
 
 #include "fonts.h"
 #include "globals.h"
+#include "norvane/os/fault_log.h"
 #include "video.h"
 
 text_graphic_hooks text_hooks;
@@ -84,8 +85,9 @@ void text_graphic::set_str(const char* str) {
     _rect._w = 0;
     return;
   }
+  // The line shows the text's start only: a text may be as long as a packet.
   if (std::strlen(str) > capacity)
-    std::printf("ERROR\t (set_str) string exceeds character limit (%s).\n", str);
+    log_input_warning(API, 14, 0, "(set_str) string exceeds character limit (%.24s...).\n", str);
   char folded_text[capacity + 1];
   std::snprintf(folded_text, sizeof folded_text, "%s", str);
   swedish_chars(folded_text);

@@ -52,8 +52,7 @@ void set_portrait_size(int i, int size) {
 
 void match_controller::start_battle(int special) {
   if (!empty()) {
-    std::printf("ERROR\tmatch_controller::start_battle(): a match is already on; the start is ignored.\n");
-    log_app_event(WARNING, STREAM_SOCKET, 6, 5, "Match start while a match is on\n");
+    log_input_warning(STREAM_SOCKET, 6, 5, "(start_battle) a match is already on; the start is ignored.\n");
     return;
   }
   if (match) match->_special = special;

@@ -69,6 +69,12 @@ unsigned char sub_code(packet_explorer* pe) { return static_cast<unsigned char>(
 char pending_hash[scratch_slot_size + 1];
 bool hash_pending = false;
 
+void write_pending_hash() {
+  if (!hash_pending) return;
+  hash_pending = false;
+  write_hash_credentials_file(pending_hash);
+}
+
 // Closing the log-in screen starts the start-up show afresh, about half a millisecond, and a packet
 // may repeat the confirmation ten thousand times: only its first closes the screen.
 bool closed_this_packet = false;
@@ -141,7 +147,8 @@ void quick_pack(packet_explorer* pe) {
       std::snprintf(pending_hash, sizeof pending_hash, "%s", value);
       hash_pending = true;
       break;
-    case QUICK_TERMINATE:
+    case QUICK_TERMINATE:  // the termination path never returns: the hash goes to the file first
+      write_pending_hash();
       sock_hooks.connection_termination_error(static_cast<unsigned char>(value[0]));
       break;
     case QUICK_AUTH_ERROR:
@@ -157,9 +164,7 @@ void quick_pack(packet_explorer* pe) {
 
 void finish_account_packet() {
   closed_this_packet = false;
-  if (!hash_pending) return;
-  hash_pending = false;
-  write_hash_credentials_file(pending_hash);
+  write_pending_hash();
 }
 
 // The server sends the player's state flags whole; the title screen reads them.

@@ -50,8 +50,8 @@ void unpack_moves_data_set(packet_explorer* pe) {
     return;
   const int n = static_cast<int>(moves.size());
   if (n > client_move_count) {
-    std::printf("ERROR\t(%s) %d moves sent; the first %d are kept.\n", handler, n, client_move_count);
-    log_app_event(WARNING, STREAM_SOCKET, 6, 1, "More moves than places (%i)\n", n);
+    log_input_warning(STREAM_SOCKET, 6, 1, "(unpack_moves_data_set) %d moves sent; the first %d are kept.\n", n,
+                      client_move_count);
   }
   for (int i = 0; i < n && i < client_move_count; ++i) cache._data._client_moves[i] = moves[i];
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/net/netmsg.h"
 #include "game/net/receive_table.h"
@@ -24,24 +25,36 @@ constexpr int UDP_EVERY = 3;
 
 void trace(int count, const char* text) { log_app_event(TRACE, API, 6, count, text); }
 
-// The client's own keyword fields: 03 group number 00.
-bool keyword_at(const nvn_packet& q, int off) {
-  return q._str[off] == 3 && off + 3 < q._len && q._str[off + 1] >= 0 && q._str[off + 1] <= 17 &&
-         q._str[off + 2] >= 0 && q._str[off + 2] <= 31 && q._str[off + 3] == 0;
+// Where each queued message begins, ascending: appending a keyword to the queue marks its offset. A
+// mark at or past a new one is left from a queue since emptied. Marks are distinct offsets of
+// four-byte keyword fields, so there are never more than a queue holds keywords.
+std::vector<int> message_marks;
+
+void mark_message(int at) {
+  while (!message_marks.empty() && message_marks.back() >= at) message_marks.pop_back();
+  message_marks.push_back(at);
 }
 
 // Where the first answer's share of an over-full queue ends: before the first message that does not
 // fit whole, or, when even the first message is larger than an answer, before its first field that
-// does not fit.
+// does not fit. Only a marked field begins a message: a value may look like a keyword.
 int share_end(const nvn_packet& q, int budget) {
   int message_start = 0;
+  size_t mark = 0;
   for (int off = 0; off < q._len;) {
-    if (keyword_at(q, off)) message_start = off;
+    while (mark < message_marks.size() && message_marks[mark] < off) ++mark;
+    if (mark < message_marks.size() && message_marks[mark] == off) message_start = off;
     int end = off + 1 + static_cast<unsigned char>(q._str[off]);
     if (end > budget) return message_start > 0 ? message_start : off;
     off = end;
   }
   return q._len;
+}
+
+// The marks of what stays queued once the first cut bytes have left.
+void drop_marks(int cut) {
+  message_marks.erase(message_marks.begin(), std::lower_bound(message_marks.begin(), message_marks.end(), cut));
+  for (int& m : message_marks) m -= cut;
 }
 
 // Frames since the previous call: the loop's own count, or the frames of time at 60 a second when
@@ -74,6 +87,14 @@ unsigned int connection_id() { return cache._cid; }
 
 nvn_packet& outgoing_packet() { return cache._data._packet; }
 
+nvn_packet& operator+=(nvn_packet& packet, const netmsg_keyword& keyword) {
+  const char bytes[3] = {keyword.group, keyword.number, keyword.zero};
+  const int at = packet._len;
+  packet.append_str(bytes, 3);
+  if (&packet == &outgoing_packet() && packet._len > at) mark_message(at);
+  return packet;
+}
+
 int answer_frame_size() {
   static nvn_packet probe;
   probe.clear();
@@ -95,6 +116,7 @@ nvn_packet& answer_queue() {
   share._len = cut;
   std::memmove(q._str, q._str + cut, q._len - cut);
   q._len -= cut;
+  drop_marks(cut);
   log_app_event(TRACE, STREAM_SOCKET, 2, 7, "Queued messages held for the next answer (%i bytes)\n", q._len);
   return share;
 }

@@ -1,5 +1,6 @@
 #include "game/net/interface_messages.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,15 +32,15 @@ void copy_bounded(char* dst, int size, const char* src, size_t len) {
   dst[n] = 0;
 }
 
-// A decimal temporary id of at most nine digits; -1 when the value is none.
+// A decimal temporary id of at most ten digits, at most INT_MAX; -1 when the value is none.
 long long decimal_id(const char* value) {
   long long id = 0;
   int digits = 0;
   for (; value[digits] >= '0' && value[digits] <= '9'; ++digits) {
-    if (digits == 9) return -1;
+    if (digits == 10) return -1;
     id = id * 10 + (value[digits] - '0');
   }
-  return digits == 0 ? -1 : id;
+  return digits == 0 || id > INT_MAX ? -1 : id;
 }
 
 // The world's entity with the id; none before the world exists.

@@ -74,8 +74,7 @@ void unpack_match_update(packet_explorer* pe) {
   }
   std::vector<match_event>& queue = cache._match._queued_events;
   if (queue.size() >= static_cast<size_t>(max_queued_events)) {
-    std::printf("ERROR\t(%s) match event queue full; event %d refused.\n", handler, id);
-    log_app_event(WARNING, STREAM_SOCKET, 6, 3, "Match event queue full (%i)\n", id);
+    log_input_warning(STREAM_SOCKET, 6, 3, "(unpack_match_update) match event queue full; event %d refused.\n", id);
     return;
   }
   queue.emplace_back(id, type, values, static_cast<char>(size), text_len > 0 ? text : nullptr);
@@ -94,8 +93,8 @@ void unpack_sides_update(packet_explorer* pe) {
   team_stats state(id, std::vector<boxer_profile>(kept));
   for (boxer_profile& b : state._vec) read_fighter(pe, b);
   if (n > kept) {
-    std::printf("ERROR\t(%s) %d fighters in a side; the first %d are kept.\n", handler, n, kept);
-    log_app_event(WARNING, STREAM_SOCKET, 6, 4, "Too many fighters in a side (%i)\n", n);
+    log_input_warning(STREAM_SOCKET, 6, 4, "(unpack_sides_update) %d fighters in a side; the first %d are kept.\n", n,
+                      kept);
     for (int i = kept * FIGHTER_FIELDS; i < n * FIGHTER_FIELDS; ++i) pe->next();
   }
   add_team_stats(side, state);
@@ -108,7 +107,6 @@ void add_team_stats(int side, const team_stats& state) {
   } else if (side == SIDE_OTHERS) {
     add_to_side(m._others, m._others_states, side, state);
   } else {
-    std::printf("ERROR\tvoid match::add_sequence(int side, const team_state &state)\n\tInvalid side (%d)\n", side);
-    log_app_event(WARNING, STREAM_SOCKET, 6, 2, "Invalid side (%i)\n", side);
+    log_input_warning(STREAM_SOCKET, 6, 2, "(add_team_stats) invalid side (%d)\n", side);
   }
 }

@@ -22,8 +22,7 @@ void open_reward_prompt() { events.dialog(prompt_event, "\x13 ZAV: ATK+ 2\n     
 void client_received_item_dialog(int pocket, const char* name) {
   if (!name) name = "";
   if (pocket < 0 || pocket > 3) {
-    std::printf("ERROR\t(client_received_item_dialog) unknown pocket (%i).\n", pocket);
-    log_app_event(WARNING, API, 8, 1, "Unknown item pocket (%i)\n", pocket);
+    log_input_warning(API, 8, 1, "(client_received_item_dialog) unknown pocket (%i).\n", pocket);
     pocket = 1;
   }
   // The event keeps what the speech box can take; longer is cut here.

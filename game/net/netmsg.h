@@ -6,7 +6,14 @@
 // prefix characters head their group and are read by nobody; names without a use in the client
 // (marked "gap") take a free number inside the range where they are declared.
 
-using netmsg_keyword = char[3];
+struct nvn_packet;
+
+// A type of its own, so that appending one to the outgoing queue marks where a message begins: a
+// value can look like a keyword, so the queue is cut only at the marks.
+struct netmsg_keyword {
+  char group, number, zero;
+};
+nvn_packet& operator+=(nvn_packet& packet, const netmsg_keyword& keyword);
 
 // Group 1
 inline constexpr char NETMSG_PREFIX_LOGIN = 1;

@@ -16,7 +16,7 @@ receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
 namespace {
 
 struct receive_entry {
-  const char* keyword;
+  netmsg_keyword keyword;
   receive_handler handler;
 };
 
@@ -81,7 +81,7 @@ void dispatch(int group, int number, packet_explorer* pe) {
 void tcp_dispatch::init_dataset_ptrs() {
   for (auto& group : func_ptr)
     for (receive_handler& entry : group) entry = nullfunc;
-  for (const receive_entry& e : received) func_ptr[int{e.keyword[0]}][int{e.keyword[1]}] = e.handler;
+  for (const receive_entry& e : received) func_ptr[int{e.keyword.group}][int{e.keyword.number}] = e.handler;
 }
 
 // What the handlers queue for the event player comes from the server: it stops at the server's room

@@ -83,8 +83,7 @@ void speech_dialog::set_string(const char* text) {
   _str[n] = 0;
   _len = n;
   if (!whole) {
-    std::printf("ERROR\t(set_string) dialogue text exceeds %i bytes and is cut.\n", text_limit);
-    log_app_event(WARNING, API, 8, 0, "Dialogue text cut (%i)\n", text_limit);
+    log_input_warning(API, 8, 0, "(set_string) dialogue text exceeds %i bytes and is cut.\n", text_limit);
   }
   break_str();
 }

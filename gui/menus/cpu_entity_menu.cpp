@@ -41,7 +41,7 @@ constexpr char help_to_sell[] = "Need help to sell?";
 
 const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
-void send(const char* keyword, int usci) {
+void send(const netmsg_keyword& keyword, int usci) {
   outgoing_packet() += keyword;
   outgoing_packet() += usci;
 }
@@ -347,7 +347,7 @@ void cpu_entity_menu::answer_question(char yes) {
   _cfm.reset();
 }
 
-void cpu_entity_menu::send_pet(const char* keyword) {
+void cpu_entity_menu::send_pet(const netmsg_keyword& keyword) {
   _cfm.reset();
   send(keyword, _usci);
   exit();

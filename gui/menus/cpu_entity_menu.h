@@ -14,6 +14,7 @@ class entity;
 class speech_dialog;
 struct _player_;
 struct special_dialog;
+struct netmsg_keyword;
 
 // The small box of two amounts in the picture's top-left corner: an upper and a lower label, each
 // with a "$" amount under it; an amount below 0 is not drawn.
@@ -121,7 +122,7 @@ class cpu_entity_menu {
   void act(int code);
   void refuse_purchase();
   void answer_question(char yes);
-  void send_pet(const char* keyword);
+  void send_pet(const netmsg_keyword& keyword);
 };
 
 // Registers the menu with the hub: its builder, its routes and what the server's messages reach.

@@ -25,7 +25,7 @@ constexpr char inviter[] = "name1";
 const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 // Sends keyword with the id of e; nothing when e is gone.
-void send_about(const char* keyword, const entity* e) {
+void send_about(const netmsg_keyword& keyword, const entity* e) {
   if (!e) return;
   outgoing_packet() += keyword;
   outgoing_packet() += e->_usci;

@@ -84,7 +84,7 @@ bool copy_entry(const std::vector<T>& list, int i, T& copy) {
   return true;
 }
 
-void send(const char* keyword, int first, int second) {
+void send(const netmsg_keyword& keyword, int first, int second) {
   nvn_packet& out = outgoing_packet();
   out += keyword;
   out += static_cast<char>(first);

@@ -79,7 +79,7 @@ void set_third_color(sprite& s, unsigned short color) {
   s.set_colors(c[0], c[1], color, c[3]);
 }
 
-void send_code(const char* keyword, long long code) {
+void send_code(const netmsg_keyword& keyword, long long code) {
   outgoing_packet() += keyword;
   outgoing_packet() += code;
 }

@@ -374,7 +374,7 @@ void item_screen::confirm_use(const item& it) {
   close_cfm_dialog();
 }
 
-void item_screen::send_index(const char* keyword) {
+void item_screen::send_index(const netmsg_keyword& keyword) {
   outgoing_packet() += keyword;
   outgoing_packet() += static_cast<char>(get_absolute_item_pos() & 0xFF);
 }

@@ -9,6 +9,8 @@
 #include "gui/dialog_rect.h"
 #include "shared/item.h"
 
+struct netmsg_keyword;
+
 // The player's inventory: the items sorted into three pockets, each listed five rows at a time
 // beside its trousers picture, the item under the cursor described at the bottom, and an action
 // menu with a yes/no box that turns a confirmed use, wear or toss into one message to the server.
@@ -99,7 +101,7 @@ class item_screen {
   static void menu_input();
   static void confirmation_input();
   static void confirm_use(const item& it);
-  static void send_index(const char* keyword);
+  static void send_index(const netmsg_keyword& keyword);
 };
 
 // Points the message handlers and the event player at the open screen.

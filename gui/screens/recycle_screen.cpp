@@ -258,15 +258,11 @@ bool recycle_screen::reward_playing() { return !events.empty() && events.front()
 void recycle_screen::receive_coins(int gold, int blue) {
   if (gold <= 0 && blue <= 0) return;
   if (reward_playing()) {
-    std::printf("ERROR\t(receive_coins) a reward of %d gold and %d blue came while coins still fall; dropped.\n",
-                gold, blue);
-    log_app_event(WARNING, API, 12, 0, "Recycle reward during a reward\n");
+    log_input_warning(API, 12, 0, "(receive_coins) %d gold and %d blue while coins fall: dropped.\n", gold, blue);
     return;
   }
   if (gold > coins_shown || blue > coins_shown) {
-    std::printf("ERROR\t(receive_coins) a reward of %d gold and %d blue shows at most %d coins of each.\n", gold,
-                blue, coins_shown);
-    log_app_event(WARNING, API, 12, 1, "Recycle reward over the coins shown\n");
+    log_input_warning(API, 12, 1, "(receive_coins) %d gold and %d blue: more coins than shown.\n", gold, blue);
   }
   vfx_gold_coins_graphics(std::min(gold, coins_shown));
   vfx_blue_coins_graphics(std::min(blue, coins_shown));

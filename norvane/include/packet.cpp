@@ -11,9 +11,12 @@ namespace {
 // Builder refusals: fault event (WARNING, stream socket, 5, count).
 enum { REFUSED_FIELD = 0, REFUSED_FULL = 1, REFUSED_NULL = 2 };
 
+// A server's packet may make the program queue a message for each of its own, so a refusal is an
+// input warning: a walk's refusals of one kind are one line.
 void refuse(int count, const char* what, int bytes) {
-  std::printf("ERROR\tnvn_packet: %s (%d bytes) refused\n", what, bytes);
-  log_app_event(WARNING, STREAM_SOCKET, 5, count, "Packet field refused (%i bytes)\n", bytes);
+  char desc[fault_description_size];
+  std::snprintf(desc, sizeof desc, "nvn_packet: %s (%d bytes) refused\n", what, bytes);
+  log_input_warning(STREAM_SOCKET, 5, count, desc);
 }
 
 // Copy size of the length byte and payload of a short field.

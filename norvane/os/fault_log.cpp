@@ -139,8 +139,8 @@ struct input_kind {
   char description[fault_description_size];
 };
 
-// More kinds than this in one packet are reported as they come; the program has far fewer.
-constexpr int batch_kinds = 16;
+// More kinds than this in one packet are reported as they come; the program has fewer.
+constexpr int batch_kinds = 32;
 input_kind batch[batch_kinds];
 int batch_size = 0;
 bool batch_open = false;
@@ -283,6 +283,10 @@ void log_input_warning(int module, int no, int count, const char* fmt, const cha
 
 void log_input_warning(int module, int no, int count, const char* fmt, int value) {
   input_warning_formatted(module, no, count, fmt, value);
+}
+
+void log_input_warning(int module, int no, int count, const char* fmt, int value1, int value2) {
+  input_warning_formatted(module, no, count, fmt, value1, value2);
 }
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running) {

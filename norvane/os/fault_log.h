@@ -80,6 +80,7 @@ void close_input_batch();
 void log_input_warning(int module, int no, int count, const char* desc);
 void log_input_warning(int module, int no, int count, const char* fmt, const char* s);
 void log_input_warning(int module, int no, int count, const char* fmt, int value);
+void log_input_warning(int module, int no, int count, const char* fmt, int value1, int value2);
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running);
 void program_exited_with_manual_shutdown();

@@ -246,6 +246,18 @@ TEST_F(FaultLog, InputWarningsAreReportedOnceAKindAPacket) {
   EXPECT_EQ(error_it, 5);
 }
 
+// A packet may cause every kind of input warning the program has, each many times: still a line a kind.
+TEST_F(FaultLog, APacketOfManyKindsPrintsALineAKind) {
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  for (int i = 0; i < 10; ++i)
+    for (int kind = 0; kind < 24; ++kind) log_input_warning(API, 20 + kind, 0, "kind %d\n", kind);
+  close_input_batch();
+  std::string want;
+  for (int kind = 0; kind < 24; ++kind) want += "ERROR\tkind " + std::to_string(kind) + " (10 in one packet)\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), want);
+}
+
 TEST_F(FaultLog, AnInputWarningsCountIsKeptWhenItsDescriptionIsCut) {
   const std::string long_text(150, 'x');
   open_input_batch();

@@ -131,6 +131,20 @@ TEST(PacketBuilder, ARefusalIsAnErrorLineAndAFaultEvent) {
   EXPECT_NE(capture.log().find("\t050206\n"), std::string::npos);
 }
 
+// A server's packet may make the program queue more than a packet holds, once a message: the walk's
+// refusals are one line.
+TEST(PacketBuilder, RefusalsDuringAWalkAreOneLine) {
+  fault_log_capture capture;
+  auto p = std::make_unique<nvn_packet>();
+  while (p->_len <= NVN_PACKET_CAPACITY - 4) *p += "";  // two bytes left, "ab" takes four
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  for (int i = 0; i < 1000; ++i) *p += "ab";
+  close_input_batch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR\tnvn_packet: field beyond the packet's 40000 bytes (4 bytes) refused (1000 in one packet)\n");
+}
+
 TEST(PacketSplit, CutsFieldsIntoTerminatedFragments) {
   split s({0x03, 0x04, 0x0F, 0x00, 0x04, 0xE8, 0x03, 0x00, 0x00, 0x00, 0x02, 'h', 'i'});
   ASSERT_EQ(s.count, 4);

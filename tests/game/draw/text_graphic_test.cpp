@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fonts.h"
+#include "norvane/os/fault_log.h"
 #include "tests/game/draw/drawing_scene.h"
 
 namespace {
@@ -60,6 +61,7 @@ TEST_F(TextGraphic, RightAlignedTextEndsAtItsAnchor) {
   EXPECT_EQ(t._dst_rects[0]._x, -20);
 }
 
+// The line names the text by its start.
 TEST_F(TextGraphic, LongTextsAreCutToFortySymbolsWithAnErrorLine) {
   struct cut_case {
     size_t length;
@@ -71,8 +73,21 @@ TEST_F(TextGraphic, LongTextsAreCutToFortySymbolsWithAnErrorLine) {
     text_graphic t(1, 0, 0, 0, text.c_str());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(t._len, static_cast<char>(std::min<size_t>(c.length, 40))) << c.length;
-    EXPECT_EQ(out, c.error ? "ERROR\t (set_str) string exceeds character limit (" + text + ").\n" : "") << c.length;
+    EXPECT_EQ(out, c.error ? "ERROR\t(set_str) string exceeds character limit (" + text.substr(0, 24) + "...).\n" : "")
+        << c.length;
   }
+}
+
+// A server's packet may hold many long texts: its walk prints one line for them.
+TEST_F(TextGraphic, LongTextsDuringAWalkAreOneLine) {
+  const std::string long_text = std::string(40, 'A') + std::string(3000, 'B');
+  text_graphic line;
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  for (int i = 0; i < 100; ++i) line.set_str(long_text.c_str());
+  close_input_batch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR\t(set_str) string exceeds character limit (" + std::string(24, 'A') + "...). (100 in one packet)\n");
 }
 
 TEST_F(TextGraphic, AnEmptyStringDrawsNothingAndKeepsThePlaces) {

@@ -13,6 +13,7 @@
 #include "game/entities/wear.h"
 #include "game/events/epq.h"
 #include "globals.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "tests/game/net/message_kit.h"
 #include "tests/kit/entity_kit.h"
@@ -219,6 +220,19 @@ TEST_F(Credentials, OnePacketOfHashesWritesTheFileOnceAndOnlyWhenTheHashChanged)
   receive(changed + marker(3));
   EXPECT_EQ(file(), "hash \"h499\"\n");
   EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+}
+
+// The order to end never comes back, so a hash the same packet brought before it is written first.
+std::string credentials_path;
+std::string credentials_at_end;
+
+TEST_F(Credentials, AHashBeforeTheOrderToEndIsInTheFileWhenTheEndStarts) {
+  write_whole(folder / "hashed_credentials", "hash \"old\"\n");
+  credentials_path = folder / "hashed_credentials";
+  credentials_at_end.clear();
+  sock_hooks.connection_termination_error = [](unsigned char) { credentials_at_end = read_whole(credentials_path); };
+  receive(keyword(14, 2, 3) + text("new") + keyword(14, 2, 5) + byte(3));
+  EXPECT_EQ(credentials_at_end, "hash \"new\"\n");
 }
 
 TEST_F(Credentials, LogoutTellsTheServerAndForgetsTheHash) {

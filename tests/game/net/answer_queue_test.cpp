@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
@@ -52,55 +54,100 @@ TEST_F(AnswerQueue, AMessageLargerThanAnAnswerIsCutBetweenFields) {
   EXPECT_EQ(static_cast<unsigned char>(queue._str[0]), 197);
 }
 
-// Queues messages of a keyword and one raw field until the queue holds exactly size bytes.
-void fill_queue(nvn_packet& q, int size) {
-  auto message = [&](int bytes) {
-    static const char block[NVN_MAX_FIELD] = {};
-    q += NETMSG_I_CLIENT_WROTE_RESTROOM_NOTE;
-    q.append_str(block, bytes - 5);
+void note(nvn_packet& q, int bytes) {
+  static const char block[NVN_MAX_FIELD] = {};
+  q += NETMSG_I_CLIENT_WROTE_RESTROOM_NOTE;
+  q.append_str(block, bytes - 5);
+}
+
+// The messages a row of the boundary test queues again and again, and their length in bytes.
+struct queued_message {
+  const char* name;
+  void (*append)(nvn_packet&);
+  int size;
+};
+void long_note(nvn_packet& q) { note(q, 260); }
+// The passage report for a player at (128, 64).
+void passage_report(nvn_packet& q) {
+  q += NETMSG_I_ACTION_TOKEN;
+  q += "\x02";
+  q += 128;
+  q += 64;
+}
+// A story's action token 2 carrying the bytes 2, 2: its text field, 03 02 02 00, reads like the
+// keyword (2,2).
+void action_token(nvn_packet& q) {
+  q += NETMSG_I_ACTION_TOKEN;
+  q += 2;
+  q += "\x02\x02";
+}
+
+// Queues exactly size bytes: a note of lead bytes (none for 0), the row's message while room for
+// it and two closing notes remains, and two notes of the rest. Gives where each message begins.
+std::vector<int> fill_queue(nvn_packet& q, int size, int lead, const queued_message& m) {
+  std::vector<int> starts;
+  auto add = [&](auto append) {
+    starts.push_back(q._len);
+    append();
   };
-  while (size - q._len >= 270) message(260);
-  int rest = size - q._len;
-  message(rest / 2);
-  message(rest - rest / 2);
+  if (lead > 0) add([&] { note(q, lead); });
+  while (size - q._len >= m.size + 10) add([&] { m.append(q); });
+  const int rest = size - q._len;
+  add([&] { note(q, rest / 2); });
+  add([&] { note(q, rest - rest / 2); });
+  return starts;
 }
 
 // Whole answers assembled the way the exchange assembles them, for queues around the largest one
-// answer carries, before and after the log-in. Every answer must be whole fields within one packet,
-// open with the id, close with the version message while not logged in, and the queue must leave
-// in order and whole.
+// answer carries, before and after the log-in, and with the budget falling on every byte of a short
+// message. Every answer must be whole fields within one packet, open with the id, close with the
+// version message while not logged in, carry whole messages, and the queue must leave in order and
+// whole.
 TEST(AnswerAssembly, AnswersAtTheBoundaryAreWholeAndWithinAPacket) {
   const std::string id("\x04\x07\x00\x00\x00", 5);
   const std::string version("\x03\x01\x02\x00\x05" "2411\x00", 10);
+  const queued_message rows[] = {
+      {"notes", long_note, 260},
+      {"passage reports", passage_report, 17},
+      {"action tokens", action_token, 13},
+  };
   connect_exchange_hooks();
   cache._cid = 7;
-  for (bool logged_in : {false, true}) {
-    cache._logged_in = logged_in;
-    const int budget = NVN_PACKET_CAPACITY - 5 - (logged_in ? 0 : 10);
-    for (int size : {budget - 1, budget, budget + 1, budget + 5, NVN_PACKET_CAPACITY - 5, NVN_PACKET_CAPACITY}) {
-      SCOPED_TRACE(testing::Message() << "logged in " << logged_in << ", queue " << size);
-      nvn_packet& q = outgoing_packet();
-      q.clear();
-      fill_queue(q, size);
-      ASSERT_EQ(q._len, size);
-      const std::string queued(q._str, q._len);
-      std::string carried;
-      int answers = 0;
-      for (; q._len > 0 && answers < 3; ++answers) {
-        static nvn_packet reply;
-        tcp_socket::build_reply(reply);
-        ASSERT_LE(reply._len, NVN_PACKET_CAPACITY);
-        int off = 0;
-        while (off < reply._len) off += 1 + static_cast<unsigned char>(reply._str[off]);
-        ASSERT_EQ(off, reply._len) << "a field runs past the answer";
-        std::string bytes(reply._str, reply._len);
-        ASSERT_EQ(bytes.substr(0, 5), id);
-        const std::string tail = logged_in ? "" : version;
-        ASSERT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
-        carried += bytes.substr(5, bytes.size() - 5 - tail.size());
+  for (const queued_message& row : rows) {
+    for (int lead = row.size == 260 ? 0 : 5; lead < (row.size == 260 ? 1 : 5 + row.size); ++lead) {
+      for (bool logged_in : {false, true}) {
+        cache._logged_in = logged_in;
+        const int budget = NVN_PACKET_CAPACITY - 5 - (logged_in ? 0 : 10);
+        for (int size : {budget - 1, budget, budget + 1, budget + 5, NVN_PACKET_CAPACITY - 5, NVN_PACKET_CAPACITY}) {
+          SCOPED_TRACE(testing::Message() << row.name << ", lead " << lead << ", logged in " << logged_in << ", queue "
+                                          << size);
+          nvn_packet& q = outgoing_packet();
+          q.clear();
+          const std::vector<int> starts = fill_queue(q, size, lead, row);
+          ASSERT_EQ(q._len, size);
+          const std::string queued(q._str, q._len);
+          std::string carried;
+          int answers = 0;
+          for (; q._len > 0 && answers < 3; ++answers) {
+            static nvn_packet reply;
+            tcp_socket::build_reply(reply);
+            ASSERT_LE(reply._len, NVN_PACKET_CAPACITY);
+            int off = 0;
+            while (off < reply._len) off += 1 + static_cast<unsigned char>(reply._str[off]);
+            ASSERT_EQ(off, reply._len) << "a field runs past the answer";
+            std::string bytes(reply._str, reply._len);
+            ASSERT_EQ(bytes.substr(0, 5), id);
+            const std::string tail = logged_in ? "" : version;
+            ASSERT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+            carried += bytes.substr(5, bytes.size() - 5 - tail.size());
+            const int sent = static_cast<int>(carried.size());
+            EXPECT_TRUE(sent == size || std::find(starts.begin(), starts.end(), sent) != starts.end())
+                << "an answer ends inside a message, at byte " << sent;
+          }
+          EXPECT_EQ(answers, size <= budget ? 1 : 2);
+          EXPECT_EQ(carried, queued);
+        }
       }
-      EXPECT_EQ(answers, size <= budget ? 1 : 2);
-      EXPECT_EQ(carried, queued);
     }
   }
   outgoing_packet().clear();

@@ -11,6 +11,7 @@
 #include "globals.h"
 #include "norvane/include/packet_explorer.h"
 #include "tests/game/net/message_kit.h"
+#include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
@@ -152,6 +153,36 @@ TEST_F(InterfaceMessages, QuickMessageValues) {
     EXPECT_EQ(hook_calls::calls, c.want) << c.sub;
     EXPECT_EQ(queued(), c.prompts) << c.sub;
     EXPECT_EQ(marked(), 4) << c.sub;
+  }
+}
+
+// An invitation names its sender by a decimal temporary id, any from 0 to the largest int.
+TEST_F(InterfaceMessages, AnInvitationFindsItsSenderByItsDecimalId) {
+  entity_kit::entity_world fixture;
+  for (int id : {7, 999999999, 1000000000, 2147483647}) fixture.place(id, 190, 0, 0);
+  decode_quick_messages();
+  msg_hooks.trade_invitation_received = [](entity* e) {
+    hook_calls::calls.push_back(e ? "from " + std::to_string(e->_usci) : "from nobody");
+  };
+  const struct {
+    const char* value;
+    const char* want;
+  } cases[] = {
+      {"7", "from 7"},
+      {"999999999", "from 999999999"},
+      {"1000000000", "from 1000000000"},
+      {"2147483647", "from 2147483647"},
+      {"0000000007", "from 7"},
+      {"2147483648", "from nobody"},
+      {"4294967303", "from nobody"},  // 2^32 + 7
+      {"10000000007", "from nobody"},
+      {"", "from nobody"},
+  };
+  for (const auto& c : cases) {
+    hook_calls::calls.clear();
+    receive(keyword(14, 2, 10) + text(c.value) + marker(4));
+    EXPECT_EQ(hook_calls::calls, calls{c.want}) << c.value;
+    EXPECT_EQ(marked(), 4) << c.value;
   }
 }
 

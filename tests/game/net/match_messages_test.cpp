@@ -151,9 +151,8 @@ TEST_F(MatchMessages, ASidesUpdateForAnotherSideStoresNothing) {
   testing::internal::CaptureStdout();
   receive(keyword(10, 4) + i32(5) + byte(3) + byte(1) + fighter(11, "ONE") + marker(1));
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("ERROR\tvoid match::add_sequence(int side, const team_state &state)"), std::string::npos) << out;
-  EXPECT_NE(out.find("Invalid side"), std::string::npos) << out;
-  EXPECT_TRUE(fault_recorded("Invalid side (3)"));
+  EXPECT_NE(out.find("ERROR\t(add_team_stats) invalid side (3)"), std::string::npos) << out;
+  EXPECT_TRUE(fault_recorded("invalid side (3)"));
   EXPECT_TRUE(cache._match._allys.empty() && cache._match._others.empty());
   EXPECT_TRUE(cache._match._allys_states.empty() && cache._match._others_states.empty());
   EXPECT_TRUE(hook_calls::calls.empty());
@@ -182,7 +181,7 @@ TEST_F(MatchMessages, ASideKeepsAtMostItsFightersAndTheWalkGoesOn) {
   receive(keyword(10, 4) + i32(5) + byte(2) + byte(max_side_fighters + 3) + fighters + marker(1));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("ERROR\t(unpack_sides_update)"), std::string::npos) << out;
-  EXPECT_TRUE(fault_recorded("Too many fighters in a side (8)"));
+  EXPECT_TRUE(fault_recorded("8 fighters in a side"));
   const match_data& m = cache._match;
   ASSERT_EQ(m._others_states.size(), 1u);
   ASSERT_EQ(m._others_states[0]._vec.size(), static_cast<size_t>(max_side_fighters));
@@ -213,7 +212,7 @@ TEST_F(MatchMessages, AFullEventQueueRefusesTheNewest) {
   receive(packet + marker(1));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("ERROR\t(unpack_match_update) match event queue full"), std::string::npos) << out;
-  EXPECT_TRUE(fault_recorded("Match event queue full (1025)"));
+  EXPECT_TRUE(fault_recorded("event 1025 refused. (2 in one packet)"));
   const std::vector<match_event>& q = cache._match._queued_events;
   ASSERT_EQ(q.size(), static_cast<size_t>(max_queued_events));
   EXPECT_EQ(q.front()._id, 1);

@@ -7,6 +7,7 @@
 
 #include "game/events/event_packer.h"
 #include "gui/components/speech_dialog.h"
+#include "norvane/os/fault_log.h"
 
 namespace {
 
@@ -57,6 +58,15 @@ TEST_F(MessageOpeners, AReceivedItemQueuesTheBoxTextAndAWaitForItToClose) {
     EXPECT_EQ(queue(), (std::vector<queued>{{event_packer::DIALOG, 2, c.text, 0x7A}, {event_packer::DIALOG, 53, "", 0}}));
     EXPECT_EQ(out.rfind("ERROR\t", 0) == 0, c.error) << out;
   }
+}
+
+TEST_F(MessageOpeners, UnknownPocketsDuringAWalkAreOneLine) {
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  for (int i = 0; i < 40; ++i) client_received_item_dialog(9, "POTION");
+  close_input_batch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR\t(client_received_item_dialog) unknown pocket (9). (40 in one packet)\n");
 }
 
 TEST_F(MessageOpeners, ALongItemNameIsCutToTheBoxsLimit) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/trivia_content.h"
+#include "norvane/os/fault_log.h"
 #include "tests/gui/components/toolkit_scene.h"
 
 namespace {
@@ -361,6 +362,17 @@ TEST_F(SpeechDialogHostile, EveryLetterUpToTheCutReachesALine) {
     EXPECT_LE(box->_len, speech_dialog::text_limit);
     EXPECT_EQ(typed_letters(), c.letters);
   }
+}
+
+// Texts from a server's packet: however many are cut, the packet's walk prints one line for them.
+TEST_F(SpeechDialogHostile, TextsCutDuringAWalkAreOneLine) {
+  const std::string text(2000, 'Q');
+  testing::internal::CaptureStdout();
+  open_input_batch();
+  for (int i = 0; i < 50; ++i) open(text.c_str());
+  close_input_batch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR\t(set_string) dialogue text exceeds 999 bytes and is cut. (50 in one packet)\n");
 }
 
 TEST_F(SpeechDialogHostile, ALongLineRunsOnIntoTheNextLine) {

@@ -320,6 +320,20 @@ TEST_F(RecycleScreen, ARewardDropsGoldThenBlueCoins30FramesApartWhileTheScreenIs
   EXPECT_EQ(at(12, first._y + first._h / 2), drawing::colour_of(gold_coin_second)) << "down the left edge";
 }
 
+// A packet of rewards: the first plays, shown as ten coins of each at most; the rest fall during it
+// and are dropped. Each kind is one line for the packet.
+TEST_F(RecycleScreen, APacketOfRewardsPrintsOneLineAKind) {
+  events.clear();
+  std::string packet;
+  for (int i = 0; i < 3000; ++i) packet += reward(50, 50);
+  testing::internal::CaptureStdout();
+  receive(packet);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR\t(receive_coins) 50 gold and 50 blue: more coins than shown.\n"
+            "ERROR\t(receive_coins) 50 gold and 50 blue while coins fall: dropped. (2999 in one packet)\n");
+  EXPECT_EQ(coins_queued(), 20);
+}
+
 TEST_F(RecycleScreen, RewardsAreBoundedAndOneDuringTheFallIsDropped) {
   struct reward_case {
     int gold, blue;
