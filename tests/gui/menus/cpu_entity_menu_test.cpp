@@ -404,6 +404,18 @@ TEST_F(CpuEntityMenu, FallbackLineAndChallengeWaitForTheirLastLetter) {
   }
 }
 
+// The character's own facing is remembered before the talk turns it, for a fallback line as for
+// the talk's opening, so the end of the talk turns it back to where it looked.
+TEST_F(CpuEntityMenu, AfterAFallbackLineTheTalksEndTurnsTheCharacterBack) {
+  talk();
+  receive(keyword(8, 2) + i32(0) + byte(1));
+  settle();
+  EXPECT_EQ(keeper->_dir, nvn_dir::LEFT);
+  for (int i = 0; i < 10 && _gui_::game_dialog::_id != 0; ++i) frame({SDL_SCANCODE_X});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+  EXPECT_EQ(keeper->_dir, nvn_dir::DOWN);
+}
+
 TEST_F(CpuEntityMenu, MessagesOutsideATalkApplyNothing) {
   struct outside_case {
     const char* name;
