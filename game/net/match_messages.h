@@ -8,9 +8,10 @@ struct team_stats;
 // and team states in the settings record's _match, which the match plays from the front.
 
 // What the match keeps is bounded whatever the server sends. A side holds at most five fighters: the
-// match has five portrait places. The states of a side are never emptied by the match, so a full list
-// drops its oldest, which belong to events long played; a full event queue refuses the newest, since
-// the queue is played from its front and a gap there would break the order of the match.
+// match has five portrait places. The states of a side are emptied only by the match's clear, at its
+// end, so during a match a full list drops its oldest, which belong to events long played; a full
+// event queue refuses the newest, since the queue is played from its front and a gap there would
+// break the order of the match.
 inline constexpr int max_side_fighters = 5;
 inline constexpr int max_side_states = 128;
 inline constexpr int max_queued_events = 1024;
