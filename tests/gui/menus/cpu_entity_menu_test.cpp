@@ -372,7 +372,9 @@ TEST_F(CpuEntityMenu, ServerQuestionReplacesAnOpenActionBox) {
   ASSERT_TRUE(menu()->_cfm);
   EXPECT_EQ(menu()->_cfm->_func_1, 22);
   EXPECT_EQ(menu()->_cfm->_func_2, 23);
-  EXPECT_EQ(recorded(), alone([] { epq::dialog_speech("Sure?", 0x3E); }));
+  // Read before alone() empties the queue.
+  const std::vector<std::string> queued = recorded();
+  EXPECT_EQ(queued, alone([] { epq::dialog_speech("Sure?", 0x3E); }));
 }
 
 TEST_F(CpuEntityMenu, FallbackLineAndChallengeWaitForTheirLastLetter) {
