@@ -134,6 +134,8 @@ int pending_error(socket_handle s) {
 
 int wait_readable(socket_handle s, long microseconds) { return wait_for(s, false, microseconds); }
 
+int wait_writable(socket_handle s, long microseconds) { return wait_for(s, true, microseconds); }
+
 int has_incoming_bytes(socket_handle s) {
   char c;
   ssize_t n = recv(s, &c, 1, MSG_PEEK | MSG_DONTWAIT);

@@ -44,6 +44,8 @@ int pending_error(socket_handle s);
 
 // 1 when readable within the wait, 0 on time-out, -1 on a wait error.
 int wait_readable(socket_handle s, long microseconds);
+// 1 when writable within the wait (a pending connect has ended), 0 on time-out, -1 on a wait error.
+int wait_writable(socket_handle s, long microseconds);
 // 1 when at least one byte waits to be read, 0 when the peer closed or nothing came, -1 on error.
 int has_incoming_bytes(socket_handle s);
 

@@ -9,9 +9,10 @@ struct team_stats;
 // only while a match is on (from its start message to its end); any other is refused.
 
 // What the match keeps is bounded whatever the server sends. A side holds at most five fighters: the
-// match has five portrait places. The states of a side are emptied only when a match starts or ends,
-// so a full list drops its oldest, which belong to events long played; a full event queue refuses the newest, since
-// the queue is played from its front and a gap there would break the order of the match.
+// match has five portrait places. The states of a side are emptied when a match starts and by the
+// match's clear at its end, so during a match a full list drops its oldest, which belong to events long
+// played; a full event queue refuses the newest, since the queue is played from its front and a gap
+// there would break the order of the match.
 inline constexpr int max_side_fighters = 5;
 inline constexpr int max_side_states = 128;
 inline constexpr int max_queued_events = 1024;

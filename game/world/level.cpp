@@ -32,6 +32,7 @@ constexpr int entryway_product = 12;
 constexpr int event_rect = 9;
 constexpr int varnels_lab = 9;
 constexpr char passage_token[] = "\x02";
+constexpr int passage_report_event = 32;
 
 bool on_entryway(const entity* e) { return e && !get_products(e->get_rect(), entryway_product).empty(); }
 
@@ -40,6 +41,12 @@ const entity* touched_entryway(const entity* e) {
   for (const std::shared_ptr<entity>& other : phaser._entities)
     if (other->_prod == entryway_product && other->get_rect().touches(e->get_rect())) return other.get();
   return nullptr;
+}
+
+bool passage_report_queued() {
+  for (const __event& e : events._q)
+    if (e._group == event_packer::GENERAL && e._id == passage_report_event) return true;
+  return false;
 }
 
 // Held by a scripted camera move.
@@ -83,9 +90,14 @@ void _world_::load_map_and_init_player(int id) {
     own->_mask[2] |= entity::M2_LOCAL;
   }
   check_local_event_map(_map.get());
+  const unsigned long long appended = events._next_serial;
   activate_map_world_token(id);
-  // A story the map started plays first; it reports the passage itself.
-  if (own && events._q.empty()) {
+  // A story the map's token started (it may have played already) reports the passage itself, as
+  // does a report already queued. Anything else queued, such as a notice that came with the level,
+  // plays first and the step off the door and the report follow it: held back, the doors would
+  // stay blocked for good. With no entity yet the report is queued all the same; it carries the
+  // entity it finds when it plays.
+  if (events._next_serial == appended && !passage_report_queued()) {
     if (on_entryway(own))
       player->walk_away_from_door();
     else

@@ -204,7 +204,10 @@ void trap_entity_menu::draw() {
   if (_cfm_box && !_pspeech->printing()) _cfm_box->draw();
 }
 
+// The box is stepped here as well as by the hub, as every entity menu steps it: its lines type at
+// the menus' speed.
 void trap_entity_menu::update(int frames) {
+  _pspeech->update(frames);
   if (_matrix.running()) _matrix.update(frames);
 }
 

@@ -41,17 +41,27 @@ int start_attempt() {
   return 1;
 }
 
-enum attempt_state { ATTEMPT_PENDING, ATTEMPT_MADE, ATTEMPT_FAILED };
+enum attempt_state { ATTEMPT_PENDING, ATTEMPT_CONNECTED, ATTEMPT_MADE, ATTEMPT_FAILED };
 
 // A look at the attempt under way, without waiting. It is made only once the server has sent its
 // first bytes: a refused connect also makes the socket readable on Linux, so the socket's own error
-// decides first, and a peer that closed leaves nothing to read.
+// decides first, and a peer that closed leaves nothing to read. Before that, a connect that ended
+// without an error leaves the socket writable: the server accepted and has yet to speak.
 attempt_state check_attempt() {
   int ready = os::wait_readable(listen_sock, 0);
-  if (ready == 0) return ATTEMPT_PENDING;
+  if (ready == 0) {
+    if (os::wait_writable(listen_sock, 0) == 0) return ATTEMPT_PENDING;
+    return os::pending_error(listen_sock) == 0 ? ATTEMPT_CONNECTED : ATTEMPT_FAILED;
+  }
   if (ready == 1 && os::pending_error(listen_sock) == 0 && os::has_incoming_bytes(listen_sock) == 1)
     return ATTEMPT_MADE;
   return ATTEMPT_FAILED;
+}
+
+// When the attempt under way, begun one attempt period before next_attempt_ns, is given up.
+long long attempt_end_ns(attempt_state state, long long next_attempt_ns) {
+  if (state != ATTEMPT_CONNECTED) return next_attempt_ns;
+  return next_attempt_ns + (tcp_socket::FIRST_BYTES_ATTEMPTS - 1) * tcp_socket::ATTEMPT_NS;
 }
 
 // Sends the reply; the part that could not go is reported, never retried later.
@@ -77,7 +87,7 @@ int tcp_socket::create_listen_sock() {
     log_app_event(TRACE, STREAM_SOCKET, EV_OPEN, 9, "Connection established\n");
     return 1;
   }
-  if (state == ATTEMPT_FAILED || now >= _next_attempt_ns) close_listen_sock();
+  if (state == ATTEMPT_FAILED || now >= attempt_end_ns(state, _next_attempt_ns)) close_listen_sock();
   return 0;
 }
 

@@ -7,14 +7,18 @@ struct nvn_packet;
 // The one TCP connection to the server. The exchange is lock-step and the server speaks first:
 // each received packet is split, dispatched and answered with exactly one reply (the connection
 // id, then everything queued since the last reply). No call waits longer than a small part of a
-// frame: a connect attempt is looked at once a frame for up to a second, and an exchange that finds
-// nothing is tried again on the next frame, so the window stays live whatever the server does.
+// frame: a connect attempt is looked at once a frame, and an exchange that finds nothing is tried
+// again on the next frame, so the window stays live whatever the server does.
 struct tcp_socket {
   static constexpr int START_STRENGTH = 60000;  // frames granted before the first packet
   static constexpr int FULL_STRENGTH = 3600;    // frames granted after every receive and send
   static constexpr long EXCHANGE_WAIT_US = 670;
   // One connect attempt at most every second; a refused one leaves the rest of its second unused.
+  // A connect that nothing has answered within its second is given up.
   static constexpr long long ATTEMPT_NS = 1000000000;
+  // A connection the server accepted is kept this many attempt periods while it waits for the
+  // server's first bytes: a server may take seconds to speak.
+  static constexpr int FIRST_BYTES_ATTEMPTS = 10;
   static constexpr unsigned char CODE_LOST = 16;
   static constexpr unsigned char CODE_DROPPED = 22;
 

@@ -58,13 +58,9 @@ int udp_socket::handle_sock_communication() {
     return 1;
   }
   if (!sock_hooks.player_has_entity()) return 1;
+  // A wait that fails ends the drain as one that finds nothing does: the position still goes.
   for (int drained = 0; drained < MAX_DRAINED; ++drained) {
-    int ready = os::wait_readable(udp_listen_sock, DRAIN_WAIT_US);
-    if (ready < 0) {
-      log_sock_err(WARNING, EV_EXCHANGE, 1, "File descriptor is not ready. (%s)\n");
-      return 0;
-    }
-    if (ready == 0) break;
+    if (os::wait_readable(udp_listen_sock, DRAIN_WAIT_US) != 1) break;
     int n = receive_datagram();
     if (n <= 0) {
       create_listen_sock();

@@ -116,9 +116,9 @@ TEST_F(TcpSocket, AnswersEachServerPacketOnceWithIdAndQueue) {
 }
 
 TEST_F(TcpSocket, CountsNoConnectionUntilTheServerHasSent) {
-  // The first connection is accepted but hears nothing, so the client moves on to a fresh socket;
+  // The first connection is accepted but closed unheard, so the client moves on to a fresh socket;
   // only the second, on which the server speaks, counts.
-  start("accept accept send=kw:1.1 recv");
+  start("accept close accept send=kw:1.1 recv");
   ASSERT_EQ(connect(), 1) << peer->transcript();
   EXPECT_EQ(peer->wait_for("ACCEPTED "), "1");
   EXPECT_EQ(peer->wait_for("ACCEPTED "), "2");
@@ -126,12 +126,34 @@ TEST_F(TcpSocket, CountsNoConnectionUntilTheServerHasSent) {
   EXPECT_EQ(peer->wait_for("REPLY "), "0407000000");
 }
 
-TEST_F(TcpSocket, AServerThatNeverSpeaksHoldsNoFrameAndGetsAFreshAttemptEachSecond) {
-  start("accept accept hold");
-  // Each look at the attempt returns at once, so many frames pass while the first accepted
-  // connection stays mute; after its second the client gives it up for a fresh one.
-  EXPECT_EQ(connect([&] { return peer->wait_for("ACCEPTED ", 0) == "2"; }), 0) << peer->transcript();
+// A server may take its time before its first packet: the connection it accepted is kept, and the
+// client answers on it.
+TEST_F(TcpSocket, AServerThatSpeaksAfterASecondAndAHalfIsReachedOnItsOneConnection) {
+  start("accept sleep=1500 send=kw:1.1 recv");
+  ASSERT_EQ(connect(), 1) << peer->transcript();
+  EXPECT_EQ(peer->wait_for("ACCEPTED "), "1");
+  ASSERT_EQ(exchange(), 1) << peer->transcript();
+  EXPECT_EQ(peer->wait_for("REPLY "), "0407000000") << peer->transcript();
+}
+
+TEST_F(TcpSocket, AServerThatNeverSpeaksHoldsNoFrameAndGetsAFreshAttemptEveryTenSeconds) {
+  start("accept_all=20000 hold");
+  // Each look at the attempt returns at once, so many frames pass while the accepted connection
+  // stays mute; for seconds it is kept, with no fresh connection beside it.
+  EXPECT_EQ(connect([] { return false; }, 5000), 0) << peer->transcript();
   EXPECT_GT(calls, 50) << peer->transcript();
+  EXPECT_EQ(peer->wait_for("ACCEPTED "), "1");
+  EXPECT_EQ(peer->wait_for("ACCEPTED ", 0), std::nullopt) << peer->transcript();
+  // After ten attempt periods the client gives it up for a fresh one.
+  bool fresh = false;
+  EXPECT_EQ(connect(
+                [&] {
+                  fresh = peer->wait_for("ACCEPTED ", 0) == "2";
+                  return fresh;
+                },
+                15000),
+            0);
+  EXPECT_TRUE(fresh) << peer->transcript();
 }
 
 TEST_F(TcpSocket, RefusedPortNeverCountsAndLeaksNoDescriptor) {

@@ -1,6 +1,9 @@
 #include "norvane/net/udp_socket.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -112,6 +115,28 @@ TEST_F(UdpSocket, ListenReadsOneDatagramBetweenExchanges) {
   EXPECT_EQ(received, std::vector<std::string>{"020102"});
   EXPECT_EQ(manager.listen(), 1);
   EXPECT_EQ(received.back(), "0103");
+}
+
+// A wait that fails ends the drain as one that finds nothing does, and the round's position still
+// goes. Here select cannot watch the socket: it is moved past the largest descriptor a set holds.
+TEST_F(UdpSocket, AFailedWaitEndsTheDrainAndThePositionStillGoes) {
+  start("urecv hold");
+  has_entity = true;
+  const int high = FD_SETSIZE + 8;
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_cur <= static_cast<rlim_t>(high)) {
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  }
+  ASSERT_EQ(dup2(udp_listen_sock, high), high);
+  close(udp_listen_sock);
+  udp_listen_sock = high;
+  fault_log_capture capture;
+  EXPECT_EQ(call_exchange(), 1);
+  EXPECT_EQ(datagram_calls, std::vector<int>{1});
+  EXPECT_EQ(peer->wait_for("DGRAM "), "0102030405060708090a") << peer->transcript();
+  EXPECT_EQ(capture.log().find("File descriptor is not ready"), std::string::npos) << capture.log();
 }
 
 TEST_F(UdpSocket, AReceiveErrorRecreatesTheSocketAndClosesTheOld) {

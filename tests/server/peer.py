@@ -8,6 +8,7 @@ per event so a test can follow it. Packets are encoded here from the wire format
 a length byte and that many bytes), never by the client's code.
 
 TCP steps:  accept        take the next connection
+            accept_all=MS take every connection that comes within MS, keeping each open
             send=SPEC     send one packet built from SPEC (see encode)
             recv          wait for one reply, print "REPLY <hex>" (or "CLOSED")
             close         close the current connection
@@ -84,13 +85,26 @@ def run_tcp(steps):
     server.listen(16)
     server.settimeout(WAIT)
     say("PORT %d" % server.getsockname()[1])
-    state = {"conn": None, "accepted": 0}
+    state = {"conn": None, "accepted": 0, "kept": []}
 
     def accept(_):
         state["conn"], _peer = server.accept()
         state["conn"].settimeout(WAIT)
         state["accepted"] += 1
         say("ACCEPTED %d" % state["accepted"])
+
+    def accept_all(ms):
+        end = time.monotonic() + int(ms) / 1000.0
+        while time.monotonic() < end:
+            server.settimeout(max(end - time.monotonic(), 0.001))
+            try:
+                conn, _peer = server.accept()
+            except socket.timeout:
+                break
+            state["kept"].append(conn)
+            state["accepted"] += 1
+            say("ACCEPTED %d" % state["accepted"])
+        server.settimeout(WAIT)
 
     def send(desc):
         state["conn"].sendall(encode(desc))
@@ -104,7 +118,7 @@ def run_tcp(steps):
         state["conn"].close()
         say("CLOSED BY PEER")
 
-    run_steps(steps, {"accept": accept, "send": send, "recv": recv, "close": close})
+    run_steps(steps, {"accept": accept, "accept_all": accept_all, "send": send, "recv": recv, "close": close})
 
 
 def run_udp(steps):

@@ -154,6 +154,11 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   EXPECT_EQ(world->_color_palette, palette);
   EXPECT_EQ(fakes::log, (calls{"loading_unhold", "fade_in 0"}));
   EXPECT_EQ(core._queue_world, 0);
+  // The player has no entity yet: the passage report is queued all the same, and nothing else runs.
+  ASSERT_EQ(events.size(), 1);
+  EXPECT_EQ(events.front()._group, event_packer::GENERAL);
+  EXPECT_EQ(events.front()._id, 32);
+  events.clear();
   EXPECT_FALSE(core.running());
   // The level already there loads no more, and its profile's palette still applies.
   fakes::log.clear();

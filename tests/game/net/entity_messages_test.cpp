@@ -475,4 +475,73 @@ TEST_F(LevelChangeFlow, AStoryTheAtOnceLoadStartsPlaysWholeAndAfterItWhatWasQueu
   EXPECT_EQ(outgoing_packet()._len, 0);
 }
 
+// Whatever else is queued when the level loads, the player steps off the door (when on one) and
+// the passage is reported exactly once, so the doors work again: a story the map's token starts
+// reports it itself, a report already queued is the one sent, and a load before the player has an
+// entity reports once the entity has come.
+TEST_F(LevelChangeFlow, WhateverIsQueuedAtTheLoadThePassageIsReportedOnce) {
+  const std::string level = keyword(11, 1) + byte(1) + i32(3);
+  const std::string item = keyword(12, 1) + text("potion") + field(std::string("\x01\x00", 2));
+  const std::string passage("\x03\x0E\x03\x00\x02\x02\x00", 7);
+  struct row {
+    const char* name;
+    int fader_velocity;  // below 0 the level loads as its event plays, else on the next frame
+    std::string packet;
+    bool story;            // the map's token starts a story that reports the passage
+    bool report_queued;    // a report waits behind the level
+    bool entity_at_load;   // else the player's entity comes after the load, off the door
+    int y;                 // where the player ends, and the report says it is
+  };
+  const row rows[] = {
+      {"an item notice with an immediate load", -4, level + item, false, false, true, 128},
+      {"an item speech open with a pending load", 0, level + item, false, false, true, 128},
+      {"a story started by the token", 0, level, true, false, true, 112},
+      {"a report already queued", -4, level, false, true, true, 112},
+      {"no entity yet", -4, level + item, false, false, false, 64},
+  };
+  world_tokens_content::init_tokens();
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    world->_map.reset();
+    world->_entities.clear();
+    fixture.own._entity.reset();
+    events.clear();
+    outgoing_packet().clear();
+    event_kit::fakes::speech_state = 0;
+    event_kit::fakes::fader_velocity = r.fader_velocity;
+    story_sequences.introduction_granny_part2_indoor = [] {
+      events.dialog(15, "one");
+      epq::send_entryway_completed();
+    };
+    if (r.story) add_world_token_for_testing(3);
+    receive(r.packet);
+    if (r.report_queued) epq::send_entryway_completed();
+    if (r.entity_at_load) arrive_on_door();
+    // Frames of the world and the event player; a speech stays open until the level is there.
+    int frames = 0;
+    world_kit::step_frames(0, 300, [&](int) {
+      if (!world->_map) ++frames;
+      if (world->_map && !fixture.own._entity) {
+        own = fixture.place(1, 203, 80, 64);
+        own->_mask[2] |= entity::M2_LOCAL;
+        fixture.own._entity = own;
+      }
+      if (world->_map) event_kit::fakes::speech_state = 0;
+      if (!core_controller->running()) return;
+      world->update(world->_map.get(), &world->_entities, 1);
+      if (core_controller->_queue_world) core_controller->queue_world();
+      core_controller->update(1);
+    });
+    cache._data._token_triggers.clear();
+    ASSERT_TRUE(world->_map);
+    EXPECT_EQ(world->_map->_id, 3);
+    EXPECT_LT(frames, 300);
+    EXPECT_TRUE(events.empty());
+    const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+    EXPECT_EQ(own->_target_rect._y, r.y);
+    EXPECT_EQ(out, passage + i32(80) + i32(r.y)) << out.size();
+    EXPECT_FALSE(world->_block_entryway);
+  }
+}
+
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(Level, LevelChangesByCameraMode) {
   }
 }
 
-TEST_F(Level, OnADoorThePlayerStepsOffFirstAndQueuedEventsHoldBoth) {
+TEST_F(Level, OnADoorThePlayerStepsOffFirstAndWhatIsQueuedPlaysBeforeBoth) {
   write_level(3);
   door("xd", 32, 64);
   own->_dir = nvn_dir::DOWN;
@@ -140,7 +140,7 @@ TEST_F(Level, OnADoorThePlayerStepsOffFirstAndQueuedEventsHoldBoth) {
   events.clear();
   events.dialog(15, "a story");
   world->load_map_and_init_player(3);
-  EXPECT_EQ(queued(), std::vector<std::string>{"dialog 15"});
+  EXPECT_EQ(queued(), (std::vector<std::string>{"dialog 15", "entity 1", "entity 57", "general 32"}));
 }
 
 TEST_F(Level, FailedLoadsKeepTheOldMap) {

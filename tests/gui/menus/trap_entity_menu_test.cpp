@@ -13,6 +13,7 @@
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
+#include "gui/toolkit.h"
 #include "tests/gui/menus/menu_scene.h"
 
 namespace {
@@ -214,6 +215,37 @@ TEST_F(TrapMenu, WeedSaysWhyAndTheMenuEndsWithTheLine) {
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), "");
   expect_walks_again();
+}
+
+// The menu steps the shared dialogue box once more each update, as the other entity menus do: its
+// lines type in half the frames the bare box takes for the same text.
+TEST_F(TrapMenu, ItsLinesTypeInHalfTheFramesOfTheBareBox) {
+  struct row {
+    int prod;
+    const char* name;
+    const char* text;
+    char mask;
+  };
+  const row rows[] = {{51, "bag", "Pick up\nBAG?", 0x3E}, {61, "weed", "Path obstructed by\nweed.", 0x3A}};
+  const auto frames_to_type = [&] {
+    int n = 0;
+    for (; n < 600 && gui->_speech_dialog.printing(); ++n) frame();
+    return n;
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TearDown();
+    SetUp();
+    open_speech(2, r.text, r.mask);
+    const int bare = frames_to_type();
+    gui->_speech_dialog = speech_dialog();
+    face(r.prod, r.name);
+    ASSERT_TRUE(menu());
+    ASSERT_TRUE(gui->_speech_dialog.printing());
+    const int under_menu = frames_to_type();
+    EXPECT_GT(bare, 20);
+    EXPECT_NEAR(under_menu, bare / 2, 1) << bare;
+  }
 }
 
 // A snapshot (2,1) that keeps the player's entity and removes the bag with tag (2,13).
