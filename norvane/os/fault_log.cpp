@@ -346,7 +346,7 @@ void generate_code_str(char* out, unsigned int code) {
   out[10] = 0;
 }
 
-void generate_header_no(char* out, int n) { std::snprintf(out, 16, "[Error #%04d]\n", n); }
+void generate_header_no(char* out, int n) { std::snprintf(out, fault_header_size, "[Error #%04d]\n", n); }
 
 void generate_timestamp(char* out, const char* time_text) { std::snprintf(out, 32, "Time: %s\n", time_text); }
 

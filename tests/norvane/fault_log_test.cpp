@@ -33,7 +33,7 @@ const std::string banner = rule + "\n\t\tApplication Error Log\n" + rule +
 
 std::string record(int no, const std::string& severity, const std::string& module, const std::string& code,
                    const std::string& desc) {
-  char head[16];
+  char head[fault_header_size];
   generate_header_no(head, no);
   return std::string(head) + "Time: 2026-12-12 09:05:07\nSeverity: " + severity + "\nModule: " + module +
          "\nError Code: " + code + "\nDescription: " + desc + "\n";
@@ -316,8 +316,19 @@ TEST(EventCode, PacksAndPrints) {
 
 TEST(EventCode, RecordLines) {
   char line[64];
-  generate_header_no(line, 42);
-  EXPECT_STREQ(line, "[Error #0042]\n");
+  const struct {
+    int no;
+    const char* text;
+  } headers[] = {{42, "[Error #0042]\n"},
+                 {99999, "[Error #99999]\n"},
+                 {100000, "[Error #100000]\n"},
+                 {2147483647, "[Error #2147483647]\n"},
+                 {-2147483647 - 1, "[Error #-2147483648]\n"}};
+  for (const auto& h : headers) {
+    char head[fault_header_size];
+    generate_header_no(head, h.no);
+    EXPECT_STREQ(head, h.text);
+  }
   generate_severity_str(line, 0x05000000u);
   EXPECT_STREQ(line, "Severity: N\\A\n");
   generate_module_str(line, 0x000A0000u);
