@@ -31,11 +31,16 @@ const char* name_or_na(const char* const* names, unsigned int count, unsigned in
   return value < count ? names[value] : "N\\A";
 }
 
-void write_text(int fd, const char* text) {
-  if (os::file_write(fd, text, std::strlen(text))) std::perror("write failed");
+// A failed write closes the file with one line, and the frame writes no more to it: on a full disk
+// every write fails, and a line for each would flood the console.
+void write_text(int& fd, const char* text) {
+  if (fd < 0 || os::file_write(fd, text, std::strlen(text)) == 0) return;
+  std::perror("write failed");
+  os::file_close(fd);
+  fd = -1;
 }
 
-void write_banner(int fd) {
+void write_banner(int& fd) {
   write_text(fd, banner_rule);
   write_text(fd, "\t\tApplication Error Log\n");
   write_text(fd, banner_rule);
@@ -80,7 +85,7 @@ const char* error_header() {
   return "Multiple issues have been detected in the application.\n\n";
 }
 
-void write_record(int fd, const error_record& r) {
+void write_record(int& fd, const error_record& r) {
   char line[64];
   generate_header_no(line, r.no);
   write_text(fd, line);
@@ -289,9 +294,9 @@ void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
   if (troubleshoot_enabled == 0) return;
   warning_rewrote_frame = false;
   records_waiting_for_frame = false;
-  int fd = open_fresh_log();
+  app_fault_file_pointer = open_fresh_log();
+  int& fd = app_fault_file_pointer;
   if (fd < 0) return;
-  app_fault_file_pointer = fd;
   if (error_size > 0) {
     write_text(fd, error_header());
     for (int i = 0; i < error_size; ++i) write_record(fd, app_errors[i]);
@@ -310,7 +315,7 @@ void program_exited_with_manual_shutdown() {
   int fd = open_fresh_log();
   if (fd < 0) return;
   write_text(fd, "The application has exited normally.\n\nNo errors were found during execution.");
-  os::file_close(fd);
+  if (fd >= 0) os::file_close(fd);
 }
 
 void check_event_severity(int severity) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cctype>
 #include <string>
@@ -290,6 +291,20 @@ TEST_F(FaultLog, AnUnwritableLogIsSkipped) {
   log_app_event(WARNING, API, 0, 0, "still counted\n");
   EXPECT_NE(testing::internal::GetCapturedStderr().find("open failed"), std::string::npos);
   EXPECT_EQ(error_it, 1);
+}
+
+// A full disk: the first failed write closes the file with one line, and the frame writes no more.
+TEST_F(FaultLog, ALogOnAFullDiskPrintsOneLineAFrame) {
+  std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "/dev/full");
+  testing::internal::CaptureStderr();
+  log_app_event(WARNING, API, 0, 0, "first\n");
+  for (int i = 0; i < 50; ++i) log_app_event(TRACE, API, 1, 4, "frame goes on\n");
+  log_app_event(CRITICAL_ERROR, API, 0, 0, "stops the game\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // one for each rewrite
+  EXPECT_EQ(err.find("write failed"), 0u) << err;
+  EXPECT_EQ(app_fault_file_pointer, -1);
+  EXPECT_EQ(error_it, 2);
 }
 
 TEST(EventCode, PacksAndPrints) {
