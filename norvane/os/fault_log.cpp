@@ -33,12 +33,17 @@ const char* name_or_na(const char* const* names, unsigned int count, unsigned in
 
 // A failed write closes the file with one line, and the frame writes no more to it: on a full disk
 // every write fails, and a line for each would flood the console.
-void write_text(int& fd, const char* text) {
-  if (fd < 0 || os::file_write(fd, text, std::strlen(text)) == 0) return;
+void write_bytes(int& fd, const char* data, size_t n) {
+  if (fd < 0 || os::file_write(fd, data, n) == 0) return;
   std::perror("write failed");
   os::file_close(fd);
   fd = -1;
 }
+
+void write_text(int& fd, const char* text) { write_bytes(fd, text, std::strlen(text)); }
+
+// Where the frame's trace lines begin in the open file; -1 while it has none.
+long long trace_start = -1;
 
 void write_banner(int& fd) {
   write_text(fd, banner_rule);
@@ -59,6 +64,7 @@ void close_log_file() {
 // Opens the log afresh with its banner; -1 when it cannot be written.
 int open_fresh_log() {
   close_log_file();
+  trace_start = -1;
   if (app_fault_filepath[0] == 0) {
     const char* dir = system_storage::get_program_directory();
     size_t n = std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "%s%s", dir, "App_Fault.log");
@@ -126,6 +132,32 @@ void rewrite_for_record(int severity) {
   }
   reset_troubleshooting_file_and_append_errors(true);
   warning_rewrote_frame = true;
+}
+
+// The bytes of from after its first skip, appended to the log.
+void copy_after(int from, long long skip, int& to) {
+  char chunk[4096];
+  size_t got = 0;
+  while (to >= 0 && os::file_read(from, chunk, sizeof chunk, got) == 0 && got > 0) {
+    const auto drop = static_cast<size_t>(std::min(skip, static_cast<long long>(got)));
+    skip -= static_cast<long long>(drop);
+    write_bytes(to, chunk + drop, got - drop);
+  }
+}
+
+// The exit writes the records still waiting without losing the frame's trace lines: the old file is
+// unlinked but read on through its descriptor while the new one is written.
+void rewrite_keeping_frame_trace() {
+  const long long skip = trace_start;
+  int old = -1;
+  if (skip >= 0 && os::file_open_read(app_fault_filepath, old) == 0 && os::remove_file(app_fault_filepath) != 0) {
+    os::file_close(old);
+    old = -1;
+  }
+  reset_troubleshooting_file_and_append_errors(true);
+  if (old < 0) return;
+  copy_after(old, skip, app_fault_file_pointer);
+  os::file_close(old);
 }
 
 void append_trace_point_to_log(unsigned int code) {
@@ -305,12 +337,13 @@ void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
     if (error_size == 0) write_text(fd, "An error may have occurred during use.\n\n");
     write_text(fd, "Trace Info:\n");
     ++app_cycle_it;
+    if (fd < 0 || os::file_size(fd, trace_start) != 0) trace_start = -1;
   }
 }
 
 void program_exited_with_manual_shutdown() {
   if (troubleshoot_enabled == 0) return;
-  if (records_waiting_for_frame) reset_troubleshooting_file_and_append_errors(false);
+  if (records_waiting_for_frame) return rewrite_keeping_frame_trace();
   if (error_size > 0) return;
   int fd = open_fresh_log();
   if (fd < 0) return;

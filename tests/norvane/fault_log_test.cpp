@@ -146,6 +146,18 @@ TEST_F(FaultLog, NormalExitWritesWarningsStillWaiting) {
   EXPECT_NE(log().find("Description: waiting\n"), std::string::npos);
 }
 
+TEST_F(FaultLog, NormalExitAfterAFrameOfTwoWarningsKeepsTheFramesTraceLines) {
+  reset_troubleshooting_file_and_append_errors(true);
+  log_app_event(WARNING, API, 0, 0, "written\n");
+  log_app_event(TRACE, STREAM_SOCKET, 2, 3, "socket polled\n");
+  log_app_event(WARNING, AUDIO, 3, 1, "waiting\n");
+  log_app_event(TRACE, API, 1, 4, "frame goes on\n");
+  program_exited_with_manual_shutdown();
+  EXPECT_EQ(log(), banner + "Multiple issues have been detected in the application.\n\n" +
+                       record(1, "WARNING", "API", "0x01000000", "written\n") +
+                       record(2, "WARNING", "AUDIO", "0x01020301", "waiting\n") + "Trace Info:\n\t050203\n\t000104\n");
+}
+
 TEST_F(FaultLog, NormalExitWithoutRecords) {
   reset_troubleshooting_file_and_append_errors(true);
   program_exited_with_manual_shutdown();
