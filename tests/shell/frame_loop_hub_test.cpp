@@ -138,6 +138,55 @@ TEST_F(FrameLoopHub, TheChatInputBoxTakesTheEventsFirst) {
   EXPECT_FALSE(gui->_chat_input_dialog.running());
 }
 
+// A full box refuses typed text alone: a close request, a window event or a key still reaches the
+// frame, and so does the event after it in the same polling.
+TEST_F(FrameLoopHub, AFullChatInputBoxRefusesTextAndPassesEverythingElseOn) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "a");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.sym = SDLK_z;
+  key.key.keysym.scancode = SDL_SCANCODE_Z;
+  const struct {
+    const char* kind;
+    SDL_Event event;
+    bool passed_on;
+    bool closes;
+  } cases[] = {
+      {"text input", text, false, false}, {"quit", quit, true, true},      {"window close", close, true, true},
+      {"window shown", exposed, true, false}, {"key", key, true, false},
+  };
+  const std::string full(chat_input_dialog::max_len, 'x');
+  const bool was_running = run_game;
+  for (const auto& c : cases) {
+    run_game = true;
+    window_closed = false;
+    gui->_chat_input_dialog.start(full.c_str());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event event = c.event;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    push_key(SDLK_x, SDL_SCANCODE_X);
+    SDL_Event buffer{};
+    poll_api(buffer);
+    EXPECT_EQ(nvl::input::scan_down_events(SDL_SCANCODE_X), c.passed_on) << c.kind;
+    EXPECT_EQ(window_closed, c.closes) << c.kind;
+    EXPECT_EQ(run_game, !c.closes) << c.kind;
+    EXPECT_EQ(gui->_chat_input_dialog._text_input, full) << c.kind;
+  }
+  run_game = was_running;
+  window_closed = false;
+}
+
 TEST_F(FrameLoopHub, WhileTheChatInputBoxIsOpenNobodyGetsInput) {
   gui->toggle_chat_keyboard_dialog("");
   fault_log_capture capture;
