@@ -48,8 +48,7 @@ void clear_event_player_graphics() {
 
 title_screen::title_screen(char** arg) {
   _gui_::screen::_z = 2;
-  close_cfm();
-  _matrix_dialog.reset();
+  close_matrix();
   _extended_menu_timer = 0;
   _loading_timer = 0;
   _it = 0;
@@ -93,7 +92,11 @@ void title_screen::open_cfm(int id, const char* str1, const char* str2) {
   _cfm_dialog->to_bottom();
 }
 
-void title_screen::close_matrix() { _matrix_dialog.reset(); }
+// A confirmation lives in its menu: left open, it would come back live with the next menu.
+void title_screen::close_matrix() {
+  close_cfm();
+  _matrix_dialog.reset();
+}
 
 void title_screen::close_cfm() {
   if (_matrix_dialog) _matrix_dialog->enable_cursor();
@@ -178,7 +181,6 @@ void title_screen::go_to_new_character_screen() {
 void title_screen::exit_screen() {
   _gui_::screen::_id = 0;
   _gui_::game_dialog::_id = 0;
-  close_cfm();
   close_matrix();
   clear_title_menu_memory();
   events.clear();

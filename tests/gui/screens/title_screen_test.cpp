@@ -202,6 +202,29 @@ TEST_F(TitleScreen, WhileWaitingTheSpinnerTurnsAndNoEntryIsChosen) {
   EXPECT_FALSE(white(88 + (it + 2) % 8, 16));  // no menu, no spinner
 }
 
+// Z while waiting closes the menu and the confirmation in it: a menu opened after the wait holds
+// no confirmation, so Up and X there log nobody out.
+TEST_F(TitleScreen, ClosingTheMenuWhileWaitingClosesItsConfirmation) {
+  cache._logged_in = true;
+  own._mask = 0x20;
+  open();
+  open_extended_menu();
+  choose(3);
+  ASSERT_TRUE(title_screen::_cfm_dialog);
+  own._mask = 0x08 | 0x20;
+  frame({SDL_SCANCODE_Z});
+  EXPECT_FALSE(title_screen::_matrix_dialog);
+  EXPECT_FALSE(title_screen::_cfm_dialog);
+  EXPECT_FALSE(title_screen::_qck_dialog);
+  own._mask = 0x20;
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), "");
+  EXPECT_TRUE(cache._logged_in);
+  EXPECT_EQ(_gui_::screen::_id, title_screen::id);
+}
+
 TEST_F(TitleScreen, HoldingEscapeAndBackspaceOpensTheExtendedMenuOnThe121stFrame) {
   own._mask = 0;
   open();
