@@ -26,6 +26,7 @@ std::unique_ptr<cfm_dialog> title_screen::_cfm_dialog;
 int title_screen::_loading_timer = 0;
 sprite title_screen::_loading;
 int title_screen::_it = 0;
+bool title_screen::_dimmed = false;
 
 namespace {
 
@@ -52,6 +53,7 @@ title_screen::title_screen(char** arg) {
   _extended_menu_timer = 0;
   _loading_timer = 0;
   _it = 0;
+  _dimmed = false;
   clear_fader();
   clear_event_player_graphics();
   __title__screen__animation();
@@ -190,9 +192,14 @@ void title_screen::exit_screen() {
 
 // The update count is the spinner's clock: each call is one frame, whatever elapsed.
 void title_screen::update(int) {
-  if (!waiting()) return;
-  update_loading();
-  color_swap_dialog(7);
+  if (waiting()) {
+    update_loading();
+    color_swap_dialog(7);
+    _dimmed = true;
+  } else if (_dimmed) {
+    color_swap_dialog(0);
+    _dimmed = false;
+  }
 }
 
 void title_screen::update_loading() {
