@@ -107,6 +107,7 @@ const interface_hooks default_interface_hooks = {
 
     .item_screen_nav = no_item_nav,
     .game_menu_open_item_screen = nothing,
+    .chat_input_start = no_text,
     .chat_input_set_text = no_text,
 
     .clear_fader = nothing,
