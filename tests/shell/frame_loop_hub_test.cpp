@@ -55,6 +55,12 @@ class FrameLoopHub : public chat::scene {
     std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
+  static void push_event(Uint32 type, Uint8 window_event) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = window_event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
   static void push_key(SDL_Keycode sym, SDL_Scancode code) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -141,30 +147,17 @@ TEST_F(FrameLoopHub, TheChatInputBoxTakesTheEventsFirst) {
 // A full box refuses typed text alone: a close request, a window event or a key still reaches the
 // frame, and so does the event after it in the same polling.
 TEST_F(FrameLoopHub, AFullChatInputBoxRefusesTextAndPassesEverythingElseOn) {
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  std::snprintf(text.text.text, sizeof text.text.text, "%s", "a");
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.state = SDL_PRESSED;
-  key.key.keysym.sym = SDLK_z;
-  key.key.keysym.scancode = SDL_SCANCODE_Z;
   const struct {
     const char* kind;
-    SDL_Event event;
+    void (*push)();
     bool passed_on;
     bool closes;
   } cases[] = {
-      {"text input", text, false, false}, {"quit", quit, true, true},      {"window close", close, true, true},
-      {"window shown", exposed, true, false}, {"key", key, true, false},
+      {"text input", [] { push_text("a"); }, false, false},
+      {"quit", [] { push_event(SDL_QUIT, 0); }, true, true},
+      {"window close", [] { push_event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE); }, true, true},
+      {"window shown", [] { push_event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED); }, true, false},
+      {"key", [] { push_key(SDLK_z, SDL_SCANCODE_Z); }, true, false},
   };
   const std::string full(chat_input_dialog::max_len, 'x');
   const bool was_running = run_game;
@@ -173,8 +166,7 @@ TEST_F(FrameLoopHub, AFullChatInputBoxRefusesTextAndPassesEverythingElseOn) {
     window_closed = false;
     gui->_chat_input_dialog.start(full.c_str());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_Event event = c.event;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    c.push();
     push_key(SDLK_x, SDL_SCANCODE_X);
     SDL_Event buffer{};
     poll_api(buffer);
