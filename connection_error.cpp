@@ -8,6 +8,7 @@
 #include "final_steps.h"
 #include "fonts.h"
 #include "frame_loop.h"
+#include "gui/components/screen_fader.h"
 #include "gui/k_for_kesto_screen.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
@@ -172,15 +173,22 @@ void critical_error_recovery(char** lines) {
     shutdown_with(1);
   }
   screen_showing = true;
-  log_app_event(TRACE, API, 2, 0, "Program shutting down (%i)\n", 2);
-  __FONT_NORMAL();
-  k_for_kesto_screen screen(lines);
+  open_critical_error_screen(lines);
   // A close request taken earlier in this frame already ends the program.
   if (!window_closed) {
     SDL_ShowWindow(video::_window);
     while (critical_error_pass()) SDL_Delay(critical_error_redraw_ms);
   }
   shutdown_with(2);
+}
+
+void open_critical_error_screen(char** lines) {
+  log_app_event(TRACE, API, 2, 0, "Program shutting down (%i)\n", 2);
+  __FONT_NORMAL();
+  // The box and its lines take the dialogue colours, which a fade darkens: over a faded picture
+  // (the hold after a match, say) they would be one flat colour.
+  clear_fader();
+  k_for_kesto_screen screen(lines);
 }
 
 bool critical_error_pass() {

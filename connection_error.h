@@ -15,6 +15,9 @@ void get_connection_error(char** lines, int code);
 // The critical-error screen. Never returns, except when called again from inside the screen itself.
 void critical_error_recovery(char** lines);
 
+// The screen's opening: the shutdown trace point, the font, the fader's darkness undone, and the
+// logo with the two lines.
+void open_critical_error_screen(char** lines);
 // One pass of the screen: takes the pending events, draws and shows the picture. False once the
 // window was closed or the program was asked to quit.
 bool critical_error_pass();

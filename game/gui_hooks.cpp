@@ -109,6 +109,7 @@ const interface_hooks default_interface_hooks = {
     .game_menu_open_item_screen = nothing,
     .item_screen_back = nothing,
     .game_menu_back = no,
+    .chat_input_start = no_text,
     .chat_input_set_text = no_text,
 
     .clear_fader = nothing,

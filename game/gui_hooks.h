@@ -100,13 +100,14 @@ struct interface_hooks {
 
   // What the dialog controller's scripted actions press: the item screen's selection (up or
   // down), the game menu in the game-dialogue slot opening the item screen, and the chat input
-  // box's text as it is typed.
+  // box itself (not the chat entry screen) opened with a text and given its text as it is typed.
   void (*item_screen_nav)(nvn_dir dir);
   void (*game_menu_open_item_screen)();
   // The back key: the item screen leaves while it is the active screen; the game menu in the
   // game-dialogue slot closes, and says whether it was there.
   void (*item_screen_back)();
   bool (*game_menu_back)();
+  void (*chat_input_start)(const char* text);
   void (*chat_input_set_text)(const char* text);
 
   // The level change: the fader back to the undarkened picture.

@@ -192,6 +192,7 @@ void connect_hub_hooks() {
   gui_hooks.chat_clear = [] { gui->_chat_dialog.clear(); };
   gui_hooks.chat_send_message = [] { gui->_chat_input_dialog.send_message(); };
   gui_hooks.chat_input_exit = [] { gui->_chat_input_dialog.exit(); };
+  gui_hooks.chat_input_start = [](const char* text) { gui->_chat_input_dialog.start(text); };
   gui_hooks.chat_input_set_text = [](const char* text) { gui->_chat_input_dialog.set_text(text); };
 
   msg_hooks.screen_id = [] { return _gui_::screen::_id; };

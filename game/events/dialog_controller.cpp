@@ -104,7 +104,7 @@ void dialog_controller::start(dialog_event& e) {
   e._running = true;
   _str_index = 0;
   _timer = 0;
-  gui_hooks.start_chat_input("");
+  gui_hooks.chat_input_start("");
 }
 
 void dialog_controller::update_typing_event(const char* src) {

@@ -100,7 +100,8 @@ int chat_input_dialog::other_input(const SDL_Event& event) {
     return_pressed();
     return 1;
   }
-  if (static_cast<int>(_text_input.size()) >= max_len) return 1;
+  // A full box refuses typed text alone (append_typed adds nothing); every other event goes on to
+  // the frame, a close request among them.
   if (event.type == SDL_TEXTINPUT) {
     append_typed(event.text.text);
     update_rows();

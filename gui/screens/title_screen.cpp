@@ -26,6 +26,7 @@ std::unique_ptr<cfm_dialog> title_screen::_cfm_dialog;
 int title_screen::_loading_timer = 0;
 sprite title_screen::_loading;
 int title_screen::_it = 0;
+bool title_screen::_dimmed = false;
 
 namespace {
 
@@ -48,11 +49,11 @@ void clear_event_player_graphics() {
 
 title_screen::title_screen(char** arg) {
   _gui_::screen::_z = 2;
-  close_cfm();
-  _matrix_dialog.reset();
+  close_matrix();
   _extended_menu_timer = 0;
   _loading_timer = 0;
   _it = 0;
+  _dimmed = false;
   clear_fader();
   clear_event_player_graphics();
   __title__screen__animation();
@@ -93,7 +94,11 @@ void title_screen::open_cfm(int id, const char* str1, const char* str2) {
   _cfm_dialog->to_bottom();
 }
 
-void title_screen::close_matrix() { _matrix_dialog.reset(); }
+// A confirmation lives in its menu: left open, it would come back live with the next menu.
+void title_screen::close_matrix() {
+  close_cfm();
+  _matrix_dialog.reset();
+}
 
 void title_screen::close_cfm() {
   if (_matrix_dialog) _matrix_dialog->enable_cursor();
@@ -178,7 +183,6 @@ void title_screen::go_to_new_character_screen() {
 void title_screen::exit_screen() {
   _gui_::screen::_id = 0;
   _gui_::game_dialog::_id = 0;
-  close_cfm();
   close_matrix();
   clear_title_menu_memory();
   events.clear();
@@ -188,9 +192,14 @@ void title_screen::exit_screen() {
 
 // The update count is the spinner's clock: each call is one frame, whatever elapsed.
 void title_screen::update(int) {
-  if (!waiting()) return;
-  update_loading();
-  color_swap_dialog(7);
+  if (waiting()) {
+    update_loading();
+    color_swap_dialog(7);
+    _dimmed = true;
+  } else if (_dimmed) {
+    color_swap_dialog(0);
+    _dimmed = false;
+  }
 }
 
 void title_screen::update_loading() {

@@ -35,6 +35,8 @@ class title_screen {
   static int _loading_timer;
   static sprite _loading;
   static int _it;
+  // The wait has dimmed the dialogue colours; the first update after it brings them back.
+  static bool _dimmed;
 
   // arg[0][0] == 1 (back from the options) opens the menu at once, on OPTION.
   explicit title_screen(char** arg);

@@ -31,11 +31,21 @@ const char* name_or_na(const char* const* names, unsigned int count, unsigned in
   return value < count ? names[value] : "N\\A";
 }
 
-void write_text(int fd, const char* text) {
-  if (os::file_write(fd, text, std::strlen(text))) std::perror("write failed");
+// A failed write closes the file with one line, and the frame writes no more to it: on a full disk
+// every write fails, and a line for each would flood the console.
+void write_bytes(int& fd, const char* data, size_t n) {
+  if (fd < 0 || os::file_write(fd, data, n) == 0) return;
+  std::perror("write failed");
+  os::file_close(fd);
+  fd = -1;
 }
 
-void write_banner(int fd) {
+void write_text(int& fd, const char* text) { write_bytes(fd, text, std::strlen(text)); }
+
+// Where the frame's trace lines begin in the open file; -1 while it has none.
+long long trace_start = -1;
+
+void write_banner(int& fd) {
   write_text(fd, banner_rule);
   write_text(fd, "\t\tApplication Error Log\n");
   write_text(fd, banner_rule);
@@ -54,6 +64,7 @@ void close_log_file() {
 // Opens the log afresh with its banner; -1 when it cannot be written.
 int open_fresh_log() {
   close_log_file();
+  trace_start = -1;
   if (app_fault_filepath[0] == 0) {
     const char* dir = system_storage::get_program_directory();
     size_t n = std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "%s%s", dir, "App_Fault.log");
@@ -80,7 +91,7 @@ const char* error_header() {
   return "Multiple issues have been detected in the application.\n\n";
 }
 
-void write_record(int fd, const error_record& r) {
+void write_record(int& fd, const error_record& r) {
   char line[64];
   generate_header_no(line, r.no);
   write_text(fd, line);
@@ -121,6 +132,32 @@ void rewrite_for_record(int severity) {
   }
   reset_troubleshooting_file_and_append_errors(true);
   warning_rewrote_frame = true;
+}
+
+// The bytes of from after its first skip, appended to the log.
+void copy_after(int from, long long skip, int& to) {
+  char chunk[4096];
+  size_t got = 0;
+  while (to >= 0 && os::file_read(from, chunk, sizeof chunk, got) == 0 && got > 0) {
+    const auto drop = static_cast<size_t>(std::min(skip, static_cast<long long>(got)));
+    skip -= static_cast<long long>(drop);
+    write_bytes(to, chunk + drop, got - drop);
+  }
+}
+
+// The exit writes the records still waiting without losing the frame's trace lines: the old file is
+// unlinked but read on through its descriptor while the new one is written.
+void rewrite_keeping_frame_trace() {
+  const long long skip = trace_start;
+  int old = -1;
+  if (skip >= 0 && os::file_open_read(app_fault_filepath, old) == 0 && os::remove_file(app_fault_filepath) != 0) {
+    os::file_close(old);
+    old = -1;
+  }
+  reset_troubleshooting_file_and_append_errors(true);
+  if (old < 0) return;
+  copy_after(old, skip, app_fault_file_pointer);
+  os::file_close(old);
 }
 
 void append_trace_point_to_log(unsigned int code) {
@@ -293,9 +330,9 @@ void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
   if (troubleshoot_enabled == 0) return;
   warning_rewrote_frame = false;
   records_waiting_for_frame = false;
-  int fd = open_fresh_log();
+  app_fault_file_pointer = open_fresh_log();
+  int& fd = app_fault_file_pointer;
   if (fd < 0) return;
-  app_fault_file_pointer = fd;
   if (error_size > 0) {
     write_text(fd, error_header());
     for (int i = 0; i < error_size; ++i) write_record(fd, app_errors[i]);
@@ -304,17 +341,18 @@ void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
     if (error_size == 0) write_text(fd, "An error may have occurred during use.\n\n");
     write_text(fd, "Trace Info:\n");
     ++app_cycle_it;
+    if (fd < 0 || os::file_size(fd, trace_start) != 0) trace_start = -1;
   }
 }
 
 void program_exited_with_manual_shutdown() {
   if (troubleshoot_enabled == 0) return;
-  if (records_waiting_for_frame) reset_troubleshooting_file_and_append_errors(false);
+  if (records_waiting_for_frame) return rewrite_keeping_frame_trace();
   if (error_size > 0) return;
   int fd = open_fresh_log();
   if (fd < 0) return;
   write_text(fd, "The application has exited normally.\n\nNo errors were found during execution.");
-  os::file_close(fd);
+  if (fd >= 0) os::file_close(fd);
 }
 
 void check_event_severity(int severity) {
@@ -350,7 +388,7 @@ void generate_code_str(char* out, unsigned int code) {
   out[10] = 0;
 }
 
-void generate_header_no(char* out, int n) { std::snprintf(out, 16, "[Error #%04d]\n", n); }
+void generate_header_no(char* out, int n) { std::snprintf(out, fault_header_size, "[Error #%04d]\n", n); }
 
 void generate_timestamp(char* out, const char* time_text) { std::snprintf(out, 32, "Time: %s\n", time_text); }
 

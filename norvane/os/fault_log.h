@@ -32,6 +32,7 @@ inline constexpr int fault_record_count = 20;
 inline constexpr int fault_description_size = 100;  // 99 characters and the terminator
 inline constexpr int fault_log_overflow = 9998;
 inline constexpr int fault_time_size = 20;  // "YYYY-MM-DD HH:MM:SS"
+inline constexpr int fault_header_size = 22;  // "[Error #-2147483648]\n" and the terminator
 
 struct error_record {
   int no;
@@ -93,7 +94,7 @@ unsigned int generate_code(int severity, int module, int no, int count);
 unsigned int extract_component(int shift, unsigned int bits, unsigned int code);
 char digit_to_hex_char(unsigned int digit);
 void generate_code_str(char* out, unsigned int code);                   // 11 bytes
-void generate_header_no(char* out, int n);                              // 16 bytes
+void generate_header_no(char* out, int n);                              // fault_header_size bytes
 void generate_timestamp(char* out, const char* time_text);              // 32 bytes
 void generate_severity_str(char* out, unsigned int code);               // 40 bytes
 void generate_module_str(char* out, unsigned int code);                 // 40 bytes

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/events/dialog_controller.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
@@ -253,6 +254,28 @@ TEST_F(Hub, StartChatInput) {
 
   gui->start_chat_input(std::string(40, 'w').c_str());
   EXPECT_EQ(std::string(cache._scratch_pad[0]), std::string(31, 'w'));
+}
+
+// The event player's typing action types into the chat input box over the world: no screen opens,
+// no fade runs, and the typed line leaves as typed.
+TEST_F(Hub, TheTypingActionTypesIntoTheChatInputBox) {
+  reg(screen_start::osk, stub_screen<6>::entry());
+  dialog_controller actions;
+  actions.emplace_back({._type = dialog_controller::TYPE, ._str = "hi"});
+  for (int n = 0; n < 2 * dialog_controller::typing_frames; ++n) {
+    actions.update(1);
+    frame();
+    EXPECT_EQ(_gui_::screen::_id, 0) << n;
+    EXPECT_FALSE(screen_fader->_running) << n;
+  }
+  EXPECT_TRUE(actions._events.empty());
+  EXPECT_TRUE(gui->_chat_input_dialog.running());
+  EXPECT_EQ(gui->_chat_input_dialog._text_input, "hi");
+  actions.send_message();
+  EXPECT_FALSE(gui->_chat_input_dialog.running());
+  const nvn_packet& p = outgoing_packet();
+  EXPECT_EQ(std::string(p._str, p._str + p._len), std::string("\x03\x0E\x04\x00\x02\x15\x00\x03hi\x00", 11));
+  EXPECT_EQ(recorded, calls{});
 }
 
 TEST_F(Hub, AnUnregisteredStarterOpensNothing) {

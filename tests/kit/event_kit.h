@@ -148,7 +148,7 @@ struct fakes {
     g.item_screen_nav = [](nvn_dir d) { note("item_nav " + dir(d)); };
     g.game_menu_open_item_screen = [] { note("open_item_screen"); };
     g.open_game_menu_dialog = [] { note("open_game_menu"); };
-    g.start_chat_input = [](const char* text) { note(std::string("chat_input_start \"") + text + "\""); };
+    g.chat_input_start = [](const char* text) { note(std::string("chat_input_start \"") + text + "\""); };
     g.chat_input_set_text = [](const char* text) { note(std::string("chat_input_text ") + text); };
   }
 

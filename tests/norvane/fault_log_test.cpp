@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cctype>
 #include <string>
@@ -33,7 +34,7 @@ const std::string banner = rule + "\n\t\tApplication Error Log\n" + rule +
 
 std::string record(int no, const std::string& severity, const std::string& module, const std::string& code,
                    const std::string& desc) {
-  char head[16];
+  char head[fault_header_size];
   generate_header_no(head, no);
   return std::string(head) + "Time: 2026-12-12 09:05:07\nSeverity: " + severity + "\nModule: " + module +
          "\nError Code: " + code + "\nDescription: " + desc + "\n";
@@ -143,6 +144,18 @@ TEST_F(FaultLog, NormalExitWritesWarningsStillWaiting) {
   log_app_event(WARNING, API, 0, 0, "waiting\n");
   program_exited_with_manual_shutdown();
   EXPECT_NE(log().find("Description: waiting\n"), std::string::npos);
+}
+
+TEST_F(FaultLog, NormalExitAfterAFrameOfTwoWarningsKeepsTheFramesTraceLines) {
+  reset_troubleshooting_file_and_append_errors(true);
+  log_app_event(WARNING, API, 0, 0, "written\n");
+  log_app_event(TRACE, STREAM_SOCKET, 2, 3, "socket polled\n");
+  log_app_event(WARNING, AUDIO, 3, 1, "waiting\n");
+  log_app_event(TRACE, API, 1, 4, "frame goes on\n");
+  program_exited_with_manual_shutdown();
+  EXPECT_EQ(log(), banner + "Multiple issues have been detected in the application.\n\n" +
+                       record(1, "WARNING", "API", "0x01000000", "written\n") +
+                       record(2, "WARNING", "AUDIO", "0x01020301", "waiting\n") + "Trace Info:\n\t050203\n\t000104\n");
 }
 
 TEST_F(FaultLog, NormalExitWithoutRecords) {
@@ -304,6 +317,20 @@ TEST_F(FaultLog, AnUnwritableLogIsSkipped) {
   EXPECT_EQ(error_it, 1);
 }
 
+// A full disk: the first failed write closes the file with one line, and the frame writes no more.
+TEST_F(FaultLog, ALogOnAFullDiskPrintsOneLineAFrame) {
+  std::snprintf(app_fault_filepath, sizeof app_fault_filepath, "/dev/full");
+  testing::internal::CaptureStderr();
+  log_app_event(WARNING, API, 0, 0, "first\n");
+  for (int i = 0; i < 50; ++i) log_app_event(TRACE, API, 1, 4, "frame goes on\n");
+  log_app_event(CRITICAL_ERROR, API, 0, 0, "stops the game\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // one for each rewrite
+  EXPECT_EQ(err.find("write failed"), 0u) << err;
+  EXPECT_EQ(app_fault_file_pointer, -1);
+  EXPECT_EQ(error_it, 2);
+}
+
 TEST(EventCode, PacksAndPrints) {
   struct {
     int severity, module, no, count;
@@ -328,8 +355,19 @@ TEST(EventCode, PacksAndPrints) {
 
 TEST(EventCode, RecordLines) {
   char line[64];
-  generate_header_no(line, 42);
-  EXPECT_STREQ(line, "[Error #0042]\n");
+  const struct {
+    int no;
+    const char* text;
+  } headers[] = {{42, "[Error #0042]\n"},
+                 {99999, "[Error #99999]\n"},
+                 {100000, "[Error #100000]\n"},
+                 {2147483647, "[Error #2147483647]\n"},
+                 {-2147483647 - 1, "[Error #-2147483648]\n"}};
+  for (const auto& h : headers) {
+    char head[fault_header_size];
+    generate_header_no(head, h.no);
+    EXPECT_STREQ(head, h.text);
+  }
   generate_severity_str(line, 0x05000000u);
   EXPECT_STREQ(line, "Severity: N\\A\n");
   generate_module_str(line, 0x000A0000u);

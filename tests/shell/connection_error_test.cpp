@@ -3,15 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "frame_loop.h"
+#include "gui/components/screen_fader.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/toolkit.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
 #include "shell.h"
+#include "tests/gui/components/toolkit_scene.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
 #include "video.h"
@@ -87,6 +91,50 @@ TEST_F(CriticalErrorScreen, APassDrawsTheScreenAndEndsOnACloseRequest) {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
     EXPECT_FALSE(critical_error_pass()) << type;
     EXPECT_TRUE(critical_error_pass());
+  }
+}
+
+// The screen over a faded picture: whatever darkness the fader left, the box and its lines are
+// drawn as over an undarkened one.
+class CriticalErrorOverAFade : public toolkit::scene {
+ protected:
+  void SetUp() override {
+    toolkit::scene::SetUp();
+    pixel_kit::write_image("animation/k_for_kesto_screen/logotype.bmp", 72, 16, std::vector<unsigned char>(72 * 16, 3));
+    create_loading_screen_and_fader();
+    connect_toolkit_hooks();
+  }
+  void TearDown() override {
+    k_for_kesto_screen::clear();
+    clear_fader();
+    text_hooks = text_graphic_hooks();
+    toolkit::scene::TearDown();
+  }
+  // The box's rows of the picture after one pass of the screen opened at this darkness.
+  static std::vector<drawing::rgb> box_after_darkness(int darkness) {
+    screen_fader->_v = darkness;
+    screen_fader->_running = darkness > 0 && darkness <= _screen_fader_::dark;
+    _screen_fader_::set_darken(darkness);
+    lines_of m(22);
+    open_critical_error_screen(m.lines);
+    critical_error_pass();
+    std::vector<drawing::rgb> box;
+    for (int y = k_for_kesto_screen::box_y; y < picture_height; ++y)
+      for (int x = 0; x < picture_width; ++x) box.push_back(at(x, y));
+    return box;
+  }
+};
+
+TEST_F(CriticalErrorOverAFade, TheBoxAndItsLinesShowWhateverTheDarkness) {
+  const std::vector<drawing::rgb> undarkened = box_after_darkness(0);
+  // The box is not one flat colour: the box and the glyphs of "Connection dropped." on it.
+  std::vector<drawing::rgb> colours;
+  for (const drawing::rgb& c : undarkened)
+    if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+  ASSERT_GE(colours.size(), 2u);
+  for (int darkness : {8, 30, 64}) {
+    EXPECT_TRUE(box_after_darkness(darkness) == undarkened) << darkness;
+    EXPECT_EQ(screen_fader->_v, 0) << darkness;
   }
 }
 

@@ -55,6 +55,12 @@ class FrameLoopHub : public chat::scene {
     std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
+  static void push_event(Uint32 type, Uint8 window_event) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = window_event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
   static void push_key(SDL_Keycode sym, SDL_Scancode code) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -136,6 +142,41 @@ TEST_F(FrameLoopHub, TheChatInputBoxTakesTheEventsFirst) {
   EXPECT_STREQ(gui->_chat_dialog._chat_messages[0].name, "NAME");
   EXPECT_STREQ(gui->_chat_dialog._chat_messages[0].message, "hi");
   EXPECT_FALSE(gui->_chat_input_dialog.running());
+}
+
+// A full box refuses typed text alone: a close request, a window event or a key still reaches the
+// frame, and so does the event after it in the same polling.
+TEST_F(FrameLoopHub, AFullChatInputBoxRefusesTextAndPassesEverythingElseOn) {
+  const struct {
+    const char* kind;
+    void (*push)();
+    bool passed_on;
+    bool closes;
+  } cases[] = {
+      {"text input", [] { push_text("a"); }, false, false},
+      {"quit", [] { push_event(SDL_QUIT, 0); }, true, true},
+      {"window close", [] { push_event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE); }, true, true},
+      {"window shown", [] { push_event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED); }, true, false},
+      {"key", [] { push_key(SDLK_z, SDL_SCANCODE_Z); }, true, false},
+  };
+  const std::string full(chat_input_dialog::max_len, 'x');
+  const bool was_running = run_game;
+  for (const auto& c : cases) {
+    run_game = true;
+    window_closed = false;
+    gui->_chat_input_dialog.start(full.c_str());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    c.push();
+    push_key(SDLK_x, SDL_SCANCODE_X);
+    SDL_Event buffer{};
+    poll_api(buffer);
+    EXPECT_EQ(nvl::input::scan_down_events(SDL_SCANCODE_X), c.passed_on) << c.kind;
+    EXPECT_EQ(window_closed, c.closes) << c.kind;
+    EXPECT_EQ(run_game, !c.closes) << c.kind;
+    EXPECT_EQ(gui->_chat_input_dialog._text_input, full) << c.kind;
+  }
+  run_game = was_running;
+  window_closed = false;
 }
 
 TEST_F(FrameLoopHub, WhileTheChatInputBoxIsOpenNobodyGetsInput) {

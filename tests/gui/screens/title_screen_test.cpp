@@ -15,6 +15,7 @@
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
+#include "preferences.h"
 #include "tests/gui/components/toolkit_scene.h"
 
 namespace {
@@ -200,6 +201,48 @@ TEST_F(TitleScreen, WhileWaitingTheSpinnerTurnsAndNoEntryIsChosen) {
   EXPECT_EQ(sounds, (sounds_t{{0, 16, 8}}));
   frame();
   EXPECT_FALSE(white(88 + (it + 2) % 8, 16));  // no menu, no spinner
+}
+
+// Z while waiting closes the menu and the confirmation in it: a menu opened after the wait holds
+// no confirmation, so Up and X there log nobody out.
+TEST_F(TitleScreen, ClosingTheMenuWhileWaitingClosesItsConfirmation) {
+  cache._logged_in = true;
+  own._mask = 0x20;
+  open();
+  open_extended_menu();
+  choose(3);
+  ASSERT_TRUE(title_screen::_cfm_dialog);
+  own._mask = 0x08 | 0x20;
+  frame({SDL_SCANCODE_Z});
+  EXPECT_FALSE(title_screen::_matrix_dialog);
+  EXPECT_FALSE(title_screen::_cfm_dialog);
+  EXPECT_FALSE(title_screen::_qck_dialog);
+  own._mask = 0x20;
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), "");
+  EXPECT_TRUE(cache._logged_in);
+  EXPECT_EQ(_gui_::screen::_id, title_screen::id);
+}
+
+// The wait dims the menu's colours; its end brings them back once, and a later level is left alone.
+TEST_F(TitleScreen, TheDialogueColoursComeBackOnceWhenTheWaitEnds) {
+  own._mask = 0x20;
+  open();
+  frame({SDL_SCANCODE_X});
+  const drawing::rgb undimmed = at(100, 1);
+  own._mask = 0x08 | 0x20;
+  frame();
+  EXPECT_EQ(cache._color_swap, 7);
+  EXPECT_FALSE(at(100, 1) == undimmed);
+  own._mask = 0x20;
+  frame();
+  EXPECT_EQ(cache._color_swap, 0);
+  EXPECT_EQ(at(100, 1), undimmed);
+  color_swap_dialog(3);
+  frame();
+  EXPECT_EQ(cache._color_swap, 3);
 }
 
 TEST_F(TitleScreen, HoldingEscapeAndBackspaceOpensTheExtendedMenuOnThe121stFrame) {
