@@ -201,7 +201,8 @@ void entity::master_is_vehicle() {
   if (!vehicle) return;
   set_rect_xy(vehicle->_target_rect._x, vehicle->_target_rect._y + 2);
   if (vehicle->_opr != OPR_RUN) return;
-  _dir = nvn_dir::DOWN;
+  // The seat has no pace: a step queued in it would never move, so the rider stands up first.
+  start_opr(OPR_RUN, nvn_dir::DOWN);
   move_one_forward(nvn_dir::DOWN);
   _master.reset();
 }
