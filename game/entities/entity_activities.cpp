@@ -126,6 +126,8 @@ void entity::set_car(bool on) {
 void entity::queue_cells(nvn_dir dir, int cells, char kind) {
   const __nvn_rect<int> cell{_target_rect._x, _target_rect._y, 16, 16};
   const __nvn_rect<int> dest = nvl::coord::move_rect(cell, dir, 16 * cells);
+  // Steps queued before would be walked after it, past the cell it was meant to end on.
+  _locomotion.clear();
   _locomotion.emplace_back(dir, locomotion::movement{});
   _locomotion.front()._movement = locomotion::movement(cell, dest, dir, _opr, kind);
 }
