@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/anim_content.h"
 #include "game/entities/bait.h"
 #include "game/entities/bed_sheet.h"
 #include "game/entities/bug_catcher.h"
@@ -60,7 +61,8 @@ void entity::start_fishing() {
 void entity::start_catching() {
   _bug_catcher = std::make_shared<bug_catcher>();
   start_opr(OPR_CATCHING, nvn_dir::DOWN);
-  new_animation(anim._path, ONCE_THEN_RETURN);
+  // A swing without frames of its own keeps the walk; start_opr has reported the name missing.
+  if (anim_content::find(anim._path)) new_animation(anim._path, ONCE_THEN_RETURN);
 }
 
 void entity::update_catching(int frames) {
@@ -74,6 +76,8 @@ void entity::update_catching(int frames) {
                 {nvn_dir::DOWN, 0}, {nvn_dir::DOWN, 0}};
   const int f = net->_frame_index;
   if (f >= bug_catcher::last_stage) {
+    // The mirror of the second stage is the swing's own.
+    _anim_transform = 0;
     _opr = OPR_RUN;
     start_opr(OPR_RUN, _dir);
     animatron::update(0);
