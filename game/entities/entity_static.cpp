@@ -62,6 +62,8 @@ void entity_static::set_tree_state(int state) {
   // States past the last come only from bad input; they would count up for ever.
   if (state < 0 || state > TREE_FRUIT) return;
   fruit_spawn._state = state;
+  // A seed is a new tree, with its full count of fruit to bear.
+  if (state == TREE_SEED) fruit_spawn._fruit = fruit_count;
   const tree_picture* p = picture_of(state);
   if (!p) return;
   if (p->path != nullptr)
