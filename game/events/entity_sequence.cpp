@@ -50,7 +50,7 @@ void entity_sequence::update(int frames) {
       _timer = 0;
     }
   }
-  if (!_entity || end_stalled_movement() || !_entity->_locomotion.empty()) return;
+  if (!_entity || end_stalled_movement(frames) || !_entity->_locomotion.empty()) return;
   const signed char opr = _events.front()._opr;
   if (is_movement(opr)) return update_movement_event(frames);
   if (is_fruit(opr)) return update_fruit_event(frames);
@@ -98,7 +98,7 @@ void entity_sequence::update_movement_event(int) {
   end_movement();
 }
 
-bool entity_sequence::end_stalled_movement() {
+bool entity_sequence::end_stalled_movement(int frames) {
   if (!_moving) return false;
   const __TEMPLATE_O2<int> at = position_of(*_entity);
   if (at._x != _last_at._x || at._y != _last_at._y) {
@@ -106,7 +106,10 @@ bool entity_sequence::end_stalled_movement() {
     _still_frames = 0;
     return false;
   }
-  if (++_still_frames <= stalled_movement_frames) return false;
+  if (frames <= stalled_movement_frames - _still_frames) {
+    _still_frames += frames;
+    return false;
+  }
   warn_unreachable(_events.front()._this_temp_id);
   end_movement();
   return true;

@@ -45,8 +45,9 @@ struct entity_sequence {
   __TEMPLATE_O2<int> get_dest(entity_event& e);
 
   void update_movement_event(int frames);
-  // True when the movement has gone too long without a step: it is then ended, with a warning.
-  bool end_stalled_movement();
+  // True when the walker has stood still too many frames of its movement: the movement is then
+  // ended, with a warning.
+  bool end_stalled_movement(int frames);
   void end_movement();
   void update_dir_event(int frames);
   void update_delay_event(int frames);

@@ -130,6 +130,20 @@ TEST_F(EntitySequence, AWalkThatCannotReachItsCellEndsWithOneWarningAndFreesTheQ
   }
 }
 
+TEST_F(EntitySequence, AWalkerHeldUpForAWhileWalksOnOnceTheWayClears) {
+  std::shared_ptr<entity> e = fixture.place(7, walker, 32, 32);
+  std::shared_ptr<entity> blocker = fixture.place(8, 69, 32, 48);
+  epq::entity_movement_event_absolute(7, 3, 32, 96);
+  const std::string said = printed([&] {
+    for (int f = 0; f < 90; ++f) frame();
+    blocker->set_rect_xy(160, 160);
+    frames_until_idle(600);
+  });
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(at(*e), std::make_pair(32, 96));
+  EXPECT_FALSE(core.running());
+}
+
 TEST_F(EntitySequence, AMissingEntityPrintsItsLineOnceAndItsSequenceGoes) {
   epq::entity_movement_event_absolute(99, 3, 48, 32);
   EXPECT_EQ(printed([&] { core.update(1); }), "ERROR\tcould not get entity for event!\n");
