@@ -109,8 +109,12 @@ void animatron::new_animation(const char* key, char mode) {
     freeze_animation();
     return;
   }
-  if (mode == LOOP && key && std::strcmp(_anim_path, key) == 0) return;
-  if (mode == ONCE_THEN_RETURN) copy_key(_return_anim, _anim_path);
+  // A loop already running is not restarted; one whose frames are not loaded is.
+  if (mode == LOOP && _fs && key && std::strcmp(_anim_path, key) == 0) return;
+  // While a return is pending, it stays where it leads: saving the running play-once instead
+  // would loop that one for ever.
+  const bool return_pending = _anim_type == ONCE_THEN_RETURN && _return_anim[0] != 0;
+  if (mode == ONCE_THEN_RETURN && !return_pending) copy_key(_return_anim, _anim_path);
   set_anim(key);
   _anim_type = mode;
   _anim_timer = 0;

@@ -184,7 +184,7 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void draw_bait(int x, int y);
 
  private:
-  // A step of `cells` cells in dir, with the movement kind given, as the first of the queue.
+  // A step of `cells` cells in dir, with the movement kind given, in place of whatever was queued.
   void queue_cells(nvn_dir dir, int cells, char kind);
 
  public:

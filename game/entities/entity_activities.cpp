@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/anim_content.h"
 #include "game/entities/bait.h"
 #include "game/entities/bed_sheet.h"
 #include "game/entities/bug_catcher.h"
@@ -60,7 +61,8 @@ void entity::start_fishing() {
 void entity::start_catching() {
   _bug_catcher = std::make_shared<bug_catcher>();
   start_opr(OPR_CATCHING, nvn_dir::DOWN);
-  new_animation(anim._path, ONCE_THEN_RETURN);
+  // A swing without frames of its own keeps the walk; start_opr has reported the name missing.
+  if (anim_content::find(anim._path)) new_animation(anim._path, ONCE_THEN_RETURN);
 }
 
 void entity::update_catching(int frames) {
@@ -74,6 +76,8 @@ void entity::update_catching(int frames) {
                 {nvn_dir::DOWN, 0}, {nvn_dir::DOWN, 0}};
   const int f = net->_frame_index;
   if (f >= bug_catcher::last_stage) {
+    // The mirror of the second stage is the swing's own.
+    _anim_transform = 0;
     _opr = OPR_RUN;
     start_opr(OPR_RUN, _dir);
     animatron::update(0);
@@ -126,6 +130,8 @@ void entity::set_car(bool on) {
 void entity::queue_cells(nvn_dir dir, int cells, char kind) {
   const __nvn_rect<int> cell{_target_rect._x, _target_rect._y, 16, 16};
   const __nvn_rect<int> dest = nvl::coord::move_rect(cell, dir, 16 * cells);
+  // Steps queued before would be walked after it, past the cell it was meant to end on.
+  _locomotion.clear();
   _locomotion.emplace_back(dir, locomotion::movement{});
   _locomotion.front()._movement = locomotion::movement(cell, dest, dir, _opr, kind);
 }
@@ -201,7 +207,8 @@ void entity::master_is_vehicle() {
   if (!vehicle) return;
   set_rect_xy(vehicle->_target_rect._x, vehicle->_target_rect._y + 2);
   if (vehicle->_opr != OPR_RUN) return;
-  _dir = nvn_dir::DOWN;
+  // The seat has no pace: a step queued in it would never move, so the rider stands up first.
+  start_opr(OPR_RUN, nvn_dir::DOWN);
   move_one_forward(nvn_dir::DOWN);
   _master.reset();
 }

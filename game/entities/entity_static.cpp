@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/world/camera.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 
@@ -62,6 +61,8 @@ void entity_static::set_tree_state(int state) {
   // States past the last come only from bad input; they would count up for ever.
   if (state < 0 || state > TREE_FRUIT) return;
   fruit_spawn._state = state;
+  // A seed is a new tree, with its full count of fruit to bear.
+  if (state == TREE_SEED) fruit_spawn._fruit = fruit_count;
   const tree_picture* p = picture_of(state);
   if (!p) return;
   if (p->path != nullptr)
@@ -132,14 +133,13 @@ void entity_static::set_opr(char opr) {
   if (_is_tree) set_tree_state(opr);
 }
 
-void entity_static::draw(int, int) {
-  const int cx = camera.get_x(), cy = camera.get_y();
+void entity_static::draw(int x, int y) {
   const int px = _target_rect._x, py = _target_rect._y;
-  if (_fruit_soil_is) _fruit_soil.draw(px - cx, py - cy, _green_color);
-  animatron::draw(anim._offset._x - cx, anim._offset._y - cy);
+  if (_fruit_soil_is) _fruit_soil.draw(px + x, py + y, _green_color);
+  animatron::draw(anim._offset._x + x, anim._offset._y + y);
   if (_fruit_soil_is) {
     // The tree's foot again over the soil.
-    draw_crop({0, 12, 16, 4}, {anim._offset._x + px - cx, anim._offset._y + py - cy + 12, 16, 4});
+    draw_crop({0, 12, 16, 4}, {anim._offset._x + px + x, anim._offset._y + py + y + 12, 16, 4});
   }
-  if (_fruit_fruit_is) _fruit_fruit.draw(px + anim._offset._x - cx, py + anim._offset._y - cy, _friot_color);
+  if (_fruit_fruit_is) _fruit_fruit.draw(px + anim._offset._x + x, py + anim._offset._y + y, _friot_color);
 }

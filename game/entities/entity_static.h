@@ -2,7 +2,8 @@
 #include "game/entities/entity.h"
 
 // Objects that stand where the server put them: fruit trees (products 40 to 49), items (50 to 59,
-// the trophy 59 cycling its colours) and other static objects. They draw relative to the camera.
+// the trophy 59 cycling its colours) and other static objects. They draw at the offset the world
+// gives, the camera and the ground's shake.
 class entity_static : public entity {
  public:
   enum : int { TYPE_OTHER = 0, TYPE_FRUIT_SPAWN = 40, TYPE_ITEM = 50 };

@@ -5,18 +5,33 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/entity_machine.h"
+#include "game/entities/entity_static.h"
+#include "game/entities/entity_trap.h"
 #include "game/world/world.h"
 #include "norvane/include/nvl_coord.h"
+#include "norvane/os/fault_log.h"
 
 namespace {
 
 constexpr int repel_machine = 72;
 constexpr int expression_frames = 120;
+// Frames a walker may stand still in a movement before the movement is taken for blocked.
+constexpr int stalled_movement_frames = 120;
 
 bool is_movement(signed char opr) { return (opr >= 2 && opr <= 7) || opr == 31; }
 bool is_fruit(signed char opr) { return opr >= 55 && opr <= 58; }
 
 __TEMPLATE_O2<int> position_of(const entity& e) { return {e._target_rect._x, e._target_rect._y}; }
+
+// Static objects and traps take no steps of their own: a walk given to one would wait for ever.
+bool never_steps(const entity* e) {
+  return dynamic_cast<const entity_static*>(e) != nullptr || dynamic_cast<const entity_trap*>(e) != nullptr;
+}
+
+void warn_unreachable(long long temp_id) {
+  log_input_warning(ENTITY, 1, 0, "entity_sequence: entity %i cannot walk to its cell; the walk ends\n",
+                    static_cast<int>(temp_id));
+}
 
 }  // namespace
 
@@ -35,7 +50,7 @@ void entity_sequence::update(int frames) {
       _timer = 0;
     }
   }
-  if (!_entity || !_entity->_locomotion.empty()) return;
+  if (!_entity || end_stalled_movement(frames) || !_entity->_locomotion.empty()) return;
   const signed char opr = _events.front()._opr;
   if (is_movement(opr)) return update_movement_event(frames);
   if (is_fruit(opr)) return update_fruit_event(frames);
@@ -63,10 +78,16 @@ __TEMPLATE_O2<int> entity_sequence::get_dest(entity_event& e) {
 
 void entity_sequence::update_movement_event(int) {
   entity_event& e = _events.front();
+  if (never_steps(_entity)) {
+    warn_unreachable(e._this_temp_id);
+    return end_movement();
+  }
   _entity->set_opr(e._opr);
   if (!_moving) {
     _dest_coord = get_dest(e);
     _moving = true;
+    _last_at = position_of(*_entity);
+    _still_frames = 0;
   }
   const __TEMPLATE_O2<int> at = position_of(*_entity);
   if (at._x != _dest_coord._x || at._y != _dest_coord._y) {
@@ -74,6 +95,27 @@ void entity_sequence::update_movement_event(int) {
     // A destination the entity cannot take a step towards would hold the sequence for good.
     if (!_entity->_locomotion.empty()) return;
   }
+  end_movement();
+}
+
+bool entity_sequence::end_stalled_movement(int frames) {
+  if (!_moving) return false;
+  const __TEMPLATE_O2<int> at = position_of(*_entity);
+  if (at._x != _last_at._x || at._y != _last_at._y) {
+    _last_at = at;
+    _still_frames = 0;
+    return false;
+  }
+  if (frames <= stalled_movement_frames - _still_frames) {
+    _still_frames += frames;
+    return false;
+  }
+  warn_unreachable(_events.front()._this_temp_id);
+  end_movement();
+  return true;
+}
+
+void entity_sequence::end_movement() {
   _dest_coord = {0, 0};
   _moving = false;
   safe_erase_event(0);

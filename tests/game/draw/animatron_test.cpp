@@ -91,6 +91,33 @@ TEST_F(Animatron, PlayOnceThenReturnLoopsThePreviousAnimationFromItsFirstFrame) 
   EXPECT_EQ(a._crop_rect, __nvn_rect<int>(16, 0, 16, 16));
 }
 
+TEST_F(Animatron, ASecondPlayOnceStartedWhileOneRunsReturnsToTheLoopBeforeBoth) {
+  a.new_animation("walk/down", animatron::LOOP);
+  a.new_animation("walk/horiz", animatron::ONCE_THEN_RETURN);
+  a.update(9);
+  a.new_animation("walk/up", animatron::ONCE_THEN_RETURN);
+  EXPECT_STREQ(a._return_anim, "walk/down");
+  for (int i = 0; i < 10 && a._anim_type != animatron::LOOP; ++i) a.update(9);
+  EXPECT_EQ(a._anim_type, animatron::LOOP);
+  EXPECT_STREQ(a._anim_path, "walk/down");
+  EXPECT_EQ(a._return_anim[0], 0);
+}
+
+TEST_F(Animatron, TheLoopStillNamedAfterAMissingPlayOnceStartsAgain) {
+  a.new_animation("walk/down", animatron::LOOP);
+  testing::internal::CaptureStdout();
+  a.new_animation("no/such", animatron::ONCE_THEN_RETURN);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(a._fs, nullptr);
+  ASSERT_STREQ(a._anim_path, "walk/down");
+  a.new_animation("walk/down", animatron::LOOP);
+  ASSERT_NE(a._fs, nullptr);
+  EXPECT_EQ(a._anim_type, animatron::LOOP);
+  a.update(9);
+  EXPECT_EQ(a._frame_index, 1);
+  EXPECT_EQ(a._crop_rect, __nvn_rect<int>(16, 0, 16, 16));
+}
+
 TEST_F(Animatron, PlayOnceAndHoldEndsOnTheLastFrameFrozen) {
   a.new_animation("walk/horiz", animatron::ONCE_THEN_HOLD);
   a.update(9);

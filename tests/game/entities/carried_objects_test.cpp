@@ -1,6 +1,8 @@
 // The car and the bug net an entity carries.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/entities/bait.h"
 #include "game/entities/bug_catcher.h"
 #include "game/world/source_tile.h"
@@ -93,6 +95,29 @@ TEST_F(Carried, TheNetShowsFiveStagesOfEightFramesAndTheSwingEndsInOperation3) {
   for (int i = 0; i < 8 * 4; ++i) net.update(nullptr, 1);
   EXPECT_EQ(net._frame_index, 4);
   EXPECT_EQ(net._net._target_rect, __nvn_rect<int>(1, 16, 8, 8));
+}
+
+TEST_F(Carried, AfterTheSwingTheWalkAnimatesUnmirroredAndNoMissingNameIsAskedFor) {
+  const std::shared_ptr<entity> swinger = fixture.place(2, look, 32, 32);
+  testing::internal::CaptureStdout();
+  swinger->set_opr(entity::OPR_CATCHING);
+  for (int frames = 0; swinger->_bug_catcher && frames < 100; ++frames) swinger->update(fixture.m(), 1);
+  const std::string said = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(swinger->_bug_catcher, nullptr);
+  EXPECT_EQ(said.find("check_anim_path"), std::string::npos) << said;
+  EXPECT_EQ(swinger->_anim_transform, 0);
+  ASSERT_NE(swinger->_fs, nullptr);
+  EXPECT_STREQ(swinger->_anim_path, "walk/down");
+  // Walking down, the stepping frame shows halfway through each cell.
+  world_kit::lent_map lent(fixture.layout);
+  swinger->set_dest_coord(32, 64);
+  bool stepped = false;
+  world_kit::step_frames(0, 60, [&](int) {
+    swinger->update(fixture.m(), 1);
+    stepped = stepped || swinger->_frame_index == 1;
+  });
+  EXPECT_EQ(swinger->get_rect()._y, 64);
+  EXPECT_TRUE(stepped);
 }
 
 TEST_F(Carried, OnlyTheLocalPlayersSwingOverABugReportsACatch) {

@@ -91,6 +91,19 @@ TEST_F(Following, ALedgeJumpCoversTwoCellsWithItsHeightRisingAndFalling) {
   EXPECT_EQ(jumper->_z, 0);
 }
 
+TEST_F(Following, ALedgeJumpLandsTwoCellsOnWhateverStepsWereQueued) {
+  for (int queued = 0; queued <= 2; ++queued) {
+    const std::shared_ptr<entity> jumper = fixture.place(4, walker, 32, 32);
+    jumper->_dir = nvn_dir::DOWN;
+    jumper->svr._coord = {32, 64};  // where the server has it land
+    for (int i = 0; i < queued; ++i) jumper->_locomotion.emplace_back(nvn_dir::DOWN, locomotion::movement());
+    jumper->start_ledge_jump();
+    world_kit::step_frames(0, 200, [&](int) { jumper->update(fixture.m(), 1); });
+    EXPECT_EQ(jumper->get_rect()._y, 64) << queued << " steps queued";
+    EXPECT_TRUE(jumper->_locomotion.empty()) << queued << " steps queued";
+  }
+}
+
 TEST_F(Following, TheZavChipShowSwapsColoursPopsThriceAndStaysInItsOperation) {
   const std::shared_ptr<entity> e = fixture.place(5, walker, 40, 40);
   e->start_zav_chip_transformation(12345);

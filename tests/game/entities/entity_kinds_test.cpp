@@ -137,6 +137,25 @@ TEST_F(FruitTree, ThreePickingsLeaveItBareAndItRegrows) {
   EXPECT_EQ(at(41, 50), pixel_kit::black);
 }
 
+TEST_F(FruitTree, AReplantedTreeBearsThreeFruitAgain) {
+  const auto grow_fruit = [&] {
+    for (int i = 0; i < 200 && tree->fruit_spawn._state != entity_static::TREE_FRUIT; ++i) steps(1);
+    ASSERT_EQ(tree->fruit_spawn._state, entity_static::TREE_FRUIT);
+  };
+  for (int picking = 0; picking < 3; ++picking) {
+    grow_fruit();
+    tree->special(entity_static::PICK);
+  }
+  tree->set_opr(entity_static::TREE_BARE);
+  tree->special(entity_static::PLANT);
+  EXPECT_EQ(tree->fruit_spawn._fruit, entity_static::fruit_count);
+  for (int picking = 1; picking <= 2; ++picking) {
+    grow_fruit();
+    tree->special(entity_static::PICK);
+    EXPECT_EQ(tree->fruit_spawn._state, entity_static::TREE_GROWN) << "after picking " << picking;
+  }
+}
+
 TEST_F(FruitTree, OnlyPlantingBareSoilAndPickingFruitChangeIt) {
   tree->set_opr(entity_static::TREE_BARE);
   for (char value : {char(0), char(33), char(31), char(34)}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/events/epq.h"
@@ -93,6 +94,54 @@ TEST_F(EntitySequence, EntityFiftySevenHoldsTheQueueUntilBothWalkersArrive) {
   ASSERT_GT(far_arrived, near_arrived) << "both walk in the same frames, the far one longer";
   EXPECT_GT(released, far_arrived - 1);
   EXPECT_LE(released, far_arrived + 2);
+}
+
+TEST_F(EntitySequence, AWalkThatCannotReachItsCellEndsWithOneWarningAndFreesTheQueue) {
+  constexpr int cart = 69, bag = 51, gravel = 67;
+  const struct {
+    const char* name;
+    int prod;  // of the walker
+    bool wall, blocker;
+  } rows[] = {{"a wall", walker, true, false},
+              {"a solid entity that never moves", walker, false, true},
+              {"a static walker", bag, false, false},
+              {"a trap as walker", gravel, false, false}};
+  int x = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    x += 32;  // each row in its own column
+    std::shared_ptr<entity> e = fixture.place(x, r.prod, x, 32);
+    if (r.wall) fixture.rect(entity_kit::collision, {x, 48, 16, 16});
+    if (r.blocker) fixture.place(x + 1, cart, x, 48);
+    fakes::log.clear();
+    epq::entity_movement_event_absolute(x, 3, x, 96);
+    epq::wait_for_entity_events();
+    events.dialog(15, "after the walk");
+    const std::string said = printed([&] {
+      for (int f = 0; f < 600 && fakes::log.empty(); ++f) frame();
+    });
+    EXPECT_FALSE(fakes::log.empty()) << "the queue went on past the wait";
+    EXPECT_TRUE(core._entity_controller.empty());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("ERROR\t", 0), 0u) << said;
+    EXPECT_EQ(at(*e), std::make_pair(x, 32));
+    core._entity_controller.clear();
+    events.clear();
+  }
+}
+
+TEST_F(EntitySequence, AWalkerHeldUpForAWhileWalksOnOnceTheWayClears) {
+  std::shared_ptr<entity> e = fixture.place(7, walker, 32, 32);
+  std::shared_ptr<entity> blocker = fixture.place(8, 69, 32, 48);
+  epq::entity_movement_event_absolute(7, 3, 32, 96);
+  const std::string said = printed([&] {
+    for (int f = 0; f < 90; ++f) frame();
+    blocker->set_rect_xy(160, 160);
+    frames_until_idle(600);
+  });
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(at(*e), std::make_pair(32, 96));
+  EXPECT_FALSE(core.running());
 }
 
 TEST_F(EntitySequence, AMissingEntityPrintsItsLineOnceAndItsSequenceGoes) {

@@ -269,4 +269,20 @@ TEST_F(PlayerTest, PersonaSetDirAndSetPos) {
   cache._scratch_pad = nullptr;
 }
 
+TEST_F(PlayerTest, TheRiderOfAStoppedCartStepsDownOntoTheCellBelowAndWalksOn) {
+  const std::shared_ptr<entity> cart = fixture.place(2, 69, 64, 64);
+  cart->_opr = entity::OPR_RUN;  // at the end of its track
+  own->set_rect_xy(64, 66);
+  own->set_opr(entity::OPR_CART_SEAT);
+  own->_master = cart;
+  frames(0, 600);
+  EXPECT_EQ(own->get_master(), nullptr);
+  EXPECT_TRUE(own->_locomotion.empty());
+  EXPECT_EQ(own->get_rect()._x, 64);
+  EXPECT_EQ(own->get_rect()._y, 80);
+  EXPECT_EQ(own->_dir, nvn_dir::DOWN);
+  frames(600, 60, {SDL_SCANCODE_DOWN});
+  EXPECT_GT(own->get_rect()._y, 80);
+}
+
 }  // namespace

@@ -222,6 +222,30 @@ TEST_F(WorldDrawing, TheWorldsShakerMovesThePictureAndTheInteriorDrawsAtTheSameO
   EXPECT_EQ(room_offset._y, 4 - 20);
 }
 
+TEST_F(WorldDrawing, StaticObjectsShakeWithTheGround) {
+  constexpr int bag = 51;
+  entity_kit::write_miniature(bag);
+  fixture.place(3, bag, 48, 32)->set_color(red);
+  fixture.place(4, person, 96, 32)->set_color(green);
+  // The top-left corner of what shows colour c: the first column of its first row.
+  const auto corner = [](pixel_kit::rgb c) {
+    for (int y = 0; y < picture_height; ++y)
+      if (const int x = first_column(y, c); x >= 0) return std::make_pair(x, y);
+    return std::make_pair(-1, -1);
+  };
+  draw_at(0, 0);
+  const auto still_bag = corner(colour(red)), still_person = corner(colour(green));
+  ASSERT_NE(still_bag.first, -1);
+  ASSERT_NE(still_person.first, -1);
+  gui_hooks.shaker_offset = [](int i, int* x, int* y) {
+    *x = i == 2 ? 3 : 0;
+    *y = i == 2 ? 4 : 0;
+  };
+  draw_at(0, 0);
+  EXPECT_EQ(corner(colour(green)), std::make_pair(still_person.first + 3, still_person.second + 4));
+  EXPECT_EQ(corner(colour(red)), std::make_pair(still_bag.first + 3, still_bag.second + 4));
+}
+
 TEST_F(WorldDrawing, WhileASnapshotExistsItsCopiesDrawAndTheWorldsListIsEmpty) {
   place(3, 48, 32, red);
   camera.set_pos(0, 0);
