@@ -69,6 +69,10 @@ unsigned char sub_code(packet_explorer* pe) { return static_cast<unsigned char>(
 char pending_hash[scratch_slot_size + 1];
 bool hash_pending = false;
 
+// Each inventory lays out the open item or recycle screen's rows, or the sell list's, and a packet
+// may carry hundreds, each replacing the last: the walk only keeps it, and its end shows the last.
+bool inventory_pending = false;
+
 // Closing the log-in screen starts the start-up show afresh, about half a millisecond, and a packet
 // may repeat the confirmation ten thousand times: only its first closes the screen.
 bool closed_this_packet = false;
@@ -245,7 +249,13 @@ int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* 
 void unpack_client_inventory(packet_explorer* pe) {
   std::vector<item> items;
   if (!unpack_inventory(pe, items, "unpack_client_inventory")) return;
-  cache._data._client_items = items;
+  cache._data._client_items = std::move(items);
+  inventory_pending = true;
+}
+
+void show_last_inventory() {
+  if (!std::exchange(inventory_pending, false)) return;
+  const std::vector<item>& items = cache._data._client_items;
   const int screen = msg_hooks.screen_id();
   if (screen == SCREEN_ITEMS) {
     cache._data._buffer_items = items;

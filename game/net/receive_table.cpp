@@ -109,6 +109,7 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
   walk_packet(fields, count, dispatch);
   open_last_invitation();
   build_last_furniture_list();
+  show_last_inventory();
   events._from_server = false;
   events.report_refused();  // inside the batch: its record never counts toward the log's overflow
   close_input_batch();
