@@ -250,6 +250,9 @@ void unpack_client_inventory(packet_explorer* pe) {
   std::vector<item> items;
   if (!unpack_inventory(pe, items, "unpack_client_inventory")) return;
   cache._data._client_items = std::move(items);
+  // The goods of the same packet may follow and take the buffer's place: it is set in the walk.
+  const int screen = msg_hooks.screen_id();
+  if (screen == SCREEN_ITEMS || screen == SCREEN_RECYCLE) cache._data._buffer_items = cache._data._client_items;
   inventory_pending = true;
 }
 
@@ -257,13 +260,10 @@ void show_last_inventory() {
   if (!std::exchange(inventory_pending, false)) return;
   const std::vector<item>& items = cache._data._client_items;
   const int screen = msg_hooks.screen_id();
-  if (screen == SCREEN_ITEMS) {
-    cache._data._buffer_items = items;
+  if (screen == SCREEN_ITEMS)
     msg_hooks.item_screen_items(items);
-  } else if (screen == SCREEN_RECYCLE) {
-    cache._data._buffer_items = items;
+  else if (screen == SCREEN_RECYCLE)
     msg_hooks.recycle_load_items(items);
-  }
   if (msg_hooks.game_dialog_id() == DIALOG_SELL_LIST) msg_hooks.open_sell_list(items);
 }
 

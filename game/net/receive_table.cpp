@@ -110,6 +110,7 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
   open_last_invitation();
   build_last_furniture_list();
   show_last_inventory();
+  show_last_lists();
   events._from_server = false;
   events.report_refused();  // inside the batch: its record never counts toward the log's overflow
   close_input_batch();
