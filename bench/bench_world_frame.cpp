@@ -213,6 +213,26 @@ struct walker {
   }
 };
 
+// The world's map, its tiles and the camera, and 20 walkers pacing their rows, half of them without
+// halves and every fourth smiling; the first is the player's own entity.
+std::vector<walker> start_walker_world() {
+  world->_map = make_map();
+  world->_source_tiles.build(world->_map.get());
+  camera = _camera_();
+  camera.init_mode(3);
+  std::vector<walker> walkers;
+  for (int i = 0; i < 20; ++i) {
+    const int row = 32 + (i % 10) * 16 * 3, column = 16 + (i / 10) * 160;
+    std::shared_ptr<entity> e = world->add_entity(i + 1, walker_product, "walker", column, row);
+    if (i >= 10) e->_mask[1] &= static_cast<unsigned char>(~entity::M1_HALVES);
+    if (i % 4 == 0) e->set_expr(entity::EXPR_HAPPY, 1 << 30);
+    walkers.push_back({e, column, column + 160});
+  }
+  player->_entity = walkers[0].e;
+  player->_entity->_mask[2] |= entity::M2_LOCAL;
+  return walkers;
+}
+
 // One 9-byte position record a walker, for its next cell, as a datagram of fields.
 std::vector<char> positions(const std::vector<walker>& walkers) {
   std::vector<char> datagram;
@@ -331,21 +351,7 @@ void BM_world_frame(benchmark::State& state) {
   _player_ bench_player;
   world = &bench_world;
   player = &bench_player;
-  world->_map = make_map();
-  world->_source_tiles.build(world->_map.get());
-  camera = _camera_();
-  camera.init_mode(3);
-
-  std::vector<walker> walkers;
-  for (int i = 0; i < 20; ++i) {
-    const int row = 32 + (i % 10) * 16 * 3, column = 16 + (i / 10) * 160;
-    std::shared_ptr<entity> e = world->add_entity(i + 1, walker_product, "walker", column, row);
-    if (i >= 10) e->_mask[1] &= static_cast<unsigned char>(~entity::M1_HALVES);
-    if (i % 4 == 0) e->set_expr(entity::EXPR_HAPPY, 1 << 30);
-    walkers.push_back({e, column, column + 160});
-  }
-  player->_entity = walkers[0].e;
-  player->_entity->_mask[2] |= entity::M2_LOCAL;
+  std::vector<walker> walkers = start_walker_world();
   std::unique_ptr<carried_objects> carried;
   if (carrying) carried = std::make_unique<carried_objects>(walkers);
   constexpr int scripted_id = 21, scripted_row = 64;
@@ -489,17 +495,7 @@ void BM_flood_packet_frame(benchmark::State& state) {
   _player_ bench_player;
   world = &bench_world;
   player = &bench_player;
-  world->_map = make_map();
-  world->_source_tiles.build(world->_map.get());
-  camera = _camera_();
-  camera.init_mode(3);
-  std::vector<walker> walkers;
-  for (int i = 0; i < 20; ++i) {
-    const int row = 32 + (i % 10) * 16 * 3, column = 16 + (i / 10) * 160;
-    walkers.push_back({world->add_entity(i + 1, walker_product, "walker", column, row), column, column + 160});
-  }
-  player->_entity = walkers[0].e;
-  player->_entity->_mask[2] |= entity::M2_LOCAL;
+  std::vector<walker> walkers = start_walker_world();
   screen_hub::clear_slots();
   tcp_dispatch::init_dataset_ptrs();
   screen_hub::start();
