@@ -90,7 +90,9 @@ TEST(ReceiveTable, AWalkStopsWhileAQuitIsPending) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
-    if (c.quit) ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    if (c.quit) {
+      ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    }
     receive(many);
     EXPECT_EQ(fake_handlers::markers, c.markers) << c.name;
     EXPECT_EQ(SDL_HasEvent(SDL_QUIT) == SDL_TRUE, c.quit) << c.name;
