@@ -65,6 +65,7 @@ void forget_playing_piece() {
 // a running load (its piece is freed).
 void close_mixer() {
   audio::clear_sound();
+  release_kept_sounds();
   release_loaded_music();
   forget_playing_piece();
   finish_music_load(true);
@@ -219,10 +220,9 @@ void audio::play_sound(int channel, int id, char mask) {
     return;
   }
   const mixer_library* mix = loaded_mixer();
-  if (_chunk[channel]) mix->free_chunk(_chunk[channel]);
-  log_app_event(TRACE, AUDIO, 2, 0, "Loading sound (%i)\n", id);
+  if (_chunk[channel]) mix->halt_channel(channel);
   _sound_id[channel] = id;
-  _chunk[channel] = load_sound(id);
+  _chunk[channel] = kept_sound(id);
   if (!_chunk[channel]) {
     log_app_event(WARNING, AUDIO, 2, 1, "Failed loading sound (%s)\n", get_mix_error());
     return;
@@ -250,7 +250,7 @@ void audio::clear_sound() {
   for (int channel = 0; channel < sound_channel_count; ++channel) {
     _sound_id[channel] = 0;
     _sound_mask[channel] = 0;
-    if (_chunk[channel] && mix) mix->free_chunk(_chunk[channel]);
+    if (_chunk[channel] && mix) mix->halt_channel(channel);
     _chunk[channel] = nullptr;
   }
 }
@@ -301,6 +301,7 @@ void audio::destroy() {
   // Exit does not wait for a piece that loads: the library is left open under the load, silent.
   if (music_load_running()) {
     clear_sound();
+    release_kept_sounds();
     release_loaded_music();
     forget_playing_piece();
     mixer_left_to_a_load = true;

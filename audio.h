@@ -70,6 +70,12 @@ bool decipher_music_bytes(char* data, int size);
 Mix_Music* load_music_bytes(char* data, int size);
 // The sound of an id, read afresh; null when the file is missing or not a whole WAV file.
 Mix_Chunk* load_sound(int id);
+// The sound of an id, read and decoded by its first play and kept while the mixer stays open: a
+// menu's sound may be asked for many times a frame. Null when it cannot be loaded (tried again the
+// next time).
+Mix_Chunk* kept_sound(int id);
+// Frees every kept sound; sounds are converted for the format they were loaded under.
+void release_kept_sounds();
 Mix_Chunk* load_sound_bytes(const char* data, int size);
 // Frees every loaded piece; the next play of an id loads its file again. A piece still loading is freed
 // when its load is collected.

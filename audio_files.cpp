@@ -241,6 +241,27 @@ Mix_Chunk* load_sound(int id) {
   return bytes ? load_sound_bytes(bytes.get(), size) : nullptr;
 }
 
+namespace {
+
+Mix_Chunk* sound_chunks[audio_id_count] = {};
+
+}  // namespace
+
+Mix_Chunk* kept_sound(int id) {
+  if (sound_chunks[id]) return sound_chunks[id];
+  log_app_event(TRACE, AUDIO, 2, 0, "Loading sound (%i)\n", id);
+  sound_chunks[id] = load_sound(id);
+  return sound_chunks[id];
+}
+
+void release_kept_sounds() {
+  const mixer_library* mix = loaded_mixer();
+  for (Mix_Chunk*& chunk : sound_chunks) {
+    if (chunk && mix) mix->free_chunk(chunk);
+    chunk = nullptr;
+  }
+}
+
 Mix_Chunk* load_sound_bytes(const char* data, int size) {
   if (!riff_chunks_fit(reinterpret_cast<const unsigned char*>(data), size)) {
     Mix_SetError("Not a whole WAV file");

@@ -29,6 +29,7 @@ bool find_mixer_functions(const char* file, mixer_library& out) {
       find(object, functions.halt_music, "Mix_HaltMusic") &&
       find(object, functions.volume_music, "Mix_VolumeMusic") && find(object, functions.volume, "Mix_Volume") &&
       find(object, functions.play_channel_timed, "Mix_PlayChannelTimed") &&
+      find(object, functions.halt_channel, "Mix_HaltChannel") &&
       find(object, functions.playing, "Mix_Playing");
   if (!all) {
     SDL_UnloadObject(object);

@@ -19,6 +19,7 @@ struct mixer_library {
   decltype(&Mix_VolumeMusic) volume_music = nullptr;
   decltype(&Mix_Volume) volume = nullptr;
   decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
+  decltype(&Mix_HaltChannel) halt_channel = nullptr;
   decltype(&Mix_Playing) playing = nullptr;
 };
 

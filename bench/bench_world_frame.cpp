@@ -12,13 +12,15 @@
 // open on a shopkeeper: a buy list of 19 goods, its amounts box and an action box over it; the
 // busy traps with the rock's question typing in the dialogue box over its YES/NO list under id 44;
 // and the world with the game menu open and a cat's pet box animating beside it, the player standing;
-// the room: a 20 x 20 floor with 30 pieces of furniture and the player walking across it; and the
-// room with its editor holding a hatched bed over four pieces, ten icons in its bar.
+// the room: a 20 x 20 floor with 30 pieces of furniture and the player walking across it; the
+// room with its editor holding a hatched bed over four pieces, ten icons in its bar; and a hostile
+// server's 40,000-byte packet of one message kind walked with its screen open, then one world frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -52,14 +54,20 @@
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/menus/game_menu.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/screens/item_screen.h"
 #include "gui/toolkit.h"
+#include "game/net/receive_table.h"
 #include "hd_timer.h"
+#include "norvane/include/packet.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/map.h"
 #include "norvane/include/nvn_color_id.h"
 #include "norvane/include/palette.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
+#include "tests/gui/screens/screen_hub.h"
+#include "tests/gui/server_bytes.h"
 #include "tests/kit/box_images.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
@@ -70,6 +78,7 @@ namespace {
 constexpr int pixel_size = 6;
 constexpr int map_cells = 40;
 constexpr int walker_product = 203;
+constexpr size_t flood_packet_bytes = 40000;
 
 // A tile set of columns x rows tiles, every pixel one of four location-palette indexes.
 void cut_set(tileset* ts, int columns, int rows, int first_index) {
@@ -204,6 +213,26 @@ struct walker {
   }
 };
 
+// The world's map, its tiles and the camera, and 20 walkers pacing their rows, half of them without
+// halves and every fourth smiling; the first is the player's own entity.
+std::vector<walker> start_walker_world() {
+  world->_map = make_map();
+  world->_source_tiles.build(world->_map.get());
+  camera = _camera_();
+  camera.init_mode(3);
+  std::vector<walker> walkers;
+  for (int i = 0; i < 20; ++i) {
+    const int row = 32 + (i % 10) * 16 * 3, column = 16 + (i / 10) * 160;
+    std::shared_ptr<entity> e = world->add_entity(i + 1, walker_product, "walker", column, row);
+    if (i >= 10) e->_mask[1] &= static_cast<unsigned char>(~entity::M1_HALVES);
+    if (i % 4 == 0) e->set_expr(entity::EXPR_HAPPY, 1 << 30);
+    walkers.push_back({e, column, column + 160});
+  }
+  player->_entity = walkers[0].e;
+  player->_entity->_mask[2] |= entity::M2_LOCAL;
+  return walkers;
+}
+
 // One 9-byte position record a walker, for its next cell, as a datagram of fields.
 std::vector<char> positions(const std::vector<walker>& walkers) {
   std::vector<char> datagram;
@@ -322,21 +351,7 @@ void BM_world_frame(benchmark::State& state) {
   _player_ bench_player;
   world = &bench_world;
   player = &bench_player;
-  world->_map = make_map();
-  world->_source_tiles.build(world->_map.get());
-  camera = _camera_();
-  camera.init_mode(3);
-
-  std::vector<walker> walkers;
-  for (int i = 0; i < 20; ++i) {
-    const int row = 32 + (i % 10) * 16 * 3, column = 16 + (i / 10) * 160;
-    std::shared_ptr<entity> e = world->add_entity(i + 1, walker_product, "walker", column, row);
-    if (i >= 10) e->_mask[1] &= static_cast<unsigned char>(~entity::M1_HALVES);
-    if (i % 4 == 0) e->set_expr(entity::EXPR_HAPPY, 1 << 30);
-    walkers.push_back({e, column, column + 160});
-  }
-  player->_entity = walkers[0].e;
-  player->_entity->_mask[2] |= entity::M2_LOCAL;
+  std::vector<walker> walkers = start_walker_world();
   std::unique_ptr<carried_objects> carried;
   if (carrying) carried = std::make_unique<carried_objects>(walkers);
   constexpr int scripted_id = 21, scripted_row = 64;
@@ -437,6 +452,93 @@ void BM_world_frame(benchmark::State& state) {
   player = nullptr;
 }
 BENCHMARK(BM_world_frame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+// One packet of a message kind in its cheapest hostile form, as a hostile server fills one receive
+// (40,000 bytes) with it: 0 received items; 1 over-long chat lines; 2 trade and spar invitations
+// from a walker; 3 full furniture lists; 4 one-item inventories, each replacing the last.
+std::string flood_packet(int kind) {
+  using namespace server_bytes;
+  std::string unit;
+  if (kind == 0) unit = keyword(12, 1) + text("FLOOD POTION") + field({1, 0});
+  if (kind == 1) unit = keyword(14, 5) + i32(62400) + text("FLOODERXYZ") + text(std::string(199, 'M'));
+  if (kind == 2) unit = keyword(14, 2, 10) + text("2") + keyword(14, 2, 14) + text("2");
+  if (kind == 3) {
+    std::string list;
+    for (int k = 1; k <= 28; ++k)
+      list += {static_cast<char>(k), 7, 0, static_cast<char>(8 * (k % 12) + 8), static_cast<char>(8 * (k % 16) + 8),
+               16, 16, 0, 2};
+    unit = keyword(13, 2) + field(list + std::string(1, '\0'));
+  }
+  if (kind == 4)
+    unit = keyword(3, 11) + byte(1) + i32(1) + i32(1) + text("POTION") + text("") + i32(0) + i32(0) +
+           field({1, 9, 3, 0, 0});
+  std::string packet;
+  while (packet.size() + unit.size() <= flood_packet_bytes) packet += unit;
+  return packet;
+}
+
+// The packet of a kind (see flood_packet) walked through the dispatcher with its screen open (the
+// world with the hub and its chat log, the item screen for the inventories), then one world frame:
+// the walkers step, the world and the screen are drawn and presented. Set beside the busiest world
+// frame (BM_world_frame/2) of the same run, it tells how long such a packet holds a frame.
+void BM_flood_packet_frame(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  program_folder folder;
+  pixel_kit::video_session session(pixel_size);
+  if (!session.ok) return state.SkipWithError("no video");
+  write_images();
+  anim_content::init_animations();
+  __FONT_NORMAL();
+  pixel_kit::write_box_images();
+  hub_speech_dialog() = speech_dialog();
+  _world_ bench_world;
+  _player_ bench_player;
+  world = &bench_world;
+  player = &bench_player;
+  std::vector<walker> walkers = start_walker_world();
+  screen_hub::clear_slots();
+  tcp_dispatch::init_dataset_ptrs();
+  screen_hub::start();
+  auto core = std::make_unique<_core_controller_>();
+  core_controller = core.get();
+  if (kind == 4) {
+    _gui_::start_item_screen(false, cache._scratch_pad);
+    for (int i = 0; i < item_screen::opening_updates; ++i) _gui_::screen::update(1);
+  }
+  const std::string bytes = flood_packet(kind);
+  auto fields = std::make_unique<char*[]>(NVN_MAX_FRAGMENTS);
+  const int count = break_packet(fields.get(), bytes.data(), static_cast<int>(bytes.size()));
+
+  hd_timer timer;
+  int frame = 0;
+  for (auto _ : state) {
+    hd_timer::_ms = frame++;
+    timer.update_syncronizer(0);
+    tcp_dispatch::handle_packets(fields.get(), count);
+    for (walker& w : walkers) w.keep_walking();
+    gui->update(1);
+    update_world(1);
+    if (core->running()) core->update(1);
+    draw();
+    events.clear();
+  }
+  free_packet(fields.get(), count);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  state.counters["fields"] = count;
+  if (kind == 4) state.counters["item_screen_open"] = _gui_::screen::_id == item_screen::id;
+  if (kind == 2) state.counters["menu_open"] = _gui_::d.as<interaction_menu>() != nullptr;
+  events.clear();
+  core.reset();  // its confirmation box goes while the hub's hooks that made it are in place
+  core_controller = nullptr;
+  destroy_gui();
+  gui_hooks = default_interface_hooks;
+  cache._data._client_items.clear();
+  housing_items.clear();
+  world->_map.reset();
+  world = nullptr;
+  player = nullptr;
+}
+BENCHMARK(BM_flood_packet_frame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 struct piece {
   int id, w, h;

@@ -75,6 +75,10 @@ void write_pending_hash() {
   write_hash_credentials_file(pending_hash);
 }
 
+// Each inventory lays out the open item or recycle screen's rows, or the sell list's, and a packet
+// may carry hundreds, each replacing the last: the walk only keeps it, and its end shows the last.
+bool inventory_pending = false;
+
 // Closing the log-in screen starts the start-up show afresh, about half a millisecond, and a packet
 // may repeat the confirmation ten thousand times: only its first closes the screen.
 bool closed_this_packet = false;
@@ -250,15 +254,21 @@ int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* 
 void unpack_client_inventory(packet_explorer* pe) {
   std::vector<item> items;
   if (!unpack_inventory(pe, items, "unpack_client_inventory")) return;
-  cache._data._client_items = items;
+  cache._data._client_items = std::move(items);
+  // The goods of the same packet may follow and take the buffer's place: it is set in the walk.
   const int screen = msg_hooks.screen_id();
-  if (screen == SCREEN_ITEMS) {
-    cache._data._buffer_items = items;
+  if (screen == SCREEN_ITEMS || screen == SCREEN_RECYCLE) cache._data._buffer_items = cache._data._client_items;
+  inventory_pending = true;
+}
+
+void show_last_inventory() {
+  if (!std::exchange(inventory_pending, false)) return;
+  const std::vector<item>& items = cache._data._client_items;
+  const int screen = msg_hooks.screen_id();
+  if (screen == SCREEN_ITEMS)
     msg_hooks.item_screen_items(items);
-  } else if (screen == SCREEN_RECYCLE) {
-    cache._data._buffer_items = items;
+  else if (screen == SCREEN_RECYCLE)
     msg_hooks.recycle_load_items(items);
-  }
   if (msg_hooks.game_dialog_id() == DIALOG_SELL_LIST) msg_hooks.open_sell_list(items);
 }
 

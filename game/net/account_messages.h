@@ -20,6 +20,9 @@ void authorize();
 // After a packet's walk: its last remembered hash (sub-code 3) goes to the credentials file, and the
 // next packet's confirmation closes the log-in screen again.
 void finish_account_packet();
+// After a packet's walk: its last inventory (3,11) reaches the open item or recycle screen and the
+// sell list.
+void show_last_inventory();
 void player_mask(char mask);
 void authorization_error(unsigned char code);
 // The player logs out: the server is told, the remembered hash is forgotten, the log-in screen comes

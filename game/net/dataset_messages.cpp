@@ -20,18 +20,32 @@ constexpr int CONTACT_FIELDS = 4;
 constexpr int MEMBER_FIELDS = 2;
 constexpr int TOKEN_FIELDS = 2;
 
+// Each list of goods or contacts lays out the open screen's rows, and a packet may carry hundreds,
+// each replacing the last: the walk only keeps them, and its end shows the last of each.
+bool goods_pending = false;
+bool contacts_pending = false;
+
 }  // namespace
 
 void unpack_buffer_items(packet_explorer* pe) {
   std::vector<item> items;
   if (!unpack_inventory(pe, items, "unpack_buffer_items")) return;
-  const int screen = msg_hooks.screen_id();
-  if (screen == SCREEN_TRADE)
-    msg_hooks.trade_my_items(items);
-  else if (screen == SCREEN_RECYCLE)
-    msg_hooks.recycle_load_items(items);
-  if (msg_hooks.game_dialog_id() == DIALOG_BUY_LIST) msg_hooks.open_buy_list(items);
   cache._data._buffer_items = std::move(items);
+  goods_pending = true;
+}
+
+void show_last_lists() {
+  if (std::exchange(goods_pending, false)) {
+    const std::vector<item>& items = cache._data._buffer_items;
+    const int screen = msg_hooks.screen_id();
+    if (screen == SCREEN_TRADE)
+      msg_hooks.trade_my_items(items);
+    else if (screen == SCREEN_RECYCLE)
+      msg_hooks.recycle_load_items(items);
+    if (msg_hooks.game_dialog_id() == DIALOG_BUY_LIST) msg_hooks.open_buy_list(items);
+  }
+  if (std::exchange(contacts_pending, false) && msg_hooks.screen_id() == SCREEN_CONTACTS)
+    msg_hooks.contact_screen_refresh();
 }
 
 void unpack_moves_data_set(packet_explorer* pe) {
@@ -105,7 +119,7 @@ void unpack_contacts(packet_explorer* pe) {
       }))
     return;
   cache._data._contacts = std::move(contacts);
-  if (msg_hooks.screen_id() == SCREEN_CONTACTS) msg_hooks.contact_screen_refresh();
+  contacts_pending = true;
 }
 
 // Party members are contacts without a friend code or a mask.

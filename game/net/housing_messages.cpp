@@ -1,5 +1,7 @@
 #include "game/net/housing_messages.h"
 
+#include <utility>
+
 #include "game/events/epq.h"
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
@@ -19,9 +21,21 @@ void unpack_init_housing(packet_explorer* pe) {
   epq::send_entryway_completed();
 }
 
+namespace {
+
+// The field of the packet's last furniture list, null when it has none.
+const char* last_list = nullptr;
+
+}  // namespace
+
 void unpack_housing_items(packet_explorer* pe) {
   if (msg_field::short_of(pe, 1, "unpack_housing_items")) return;
-  const char* field = pe->next();
+  last_list = pe->next();
+}
+
+void build_last_furniture_list() {
+  if (!last_list) return;
+  const char* field = std::exchange(last_list, nullptr);
   const std::vector<housing_item> records = parse_housing_objects_str(field, fragment_len(field));
   using nvl::coord;
   housing_items.clear();

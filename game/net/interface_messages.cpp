@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
@@ -44,10 +45,6 @@ long long decimal_id(const char* value) {
 }
 
 // The world's entity with the id; none before the world exists.
-entity* entity_of(const char* value) {
-  const long long id = decimal_id(value);
-  return id < 0 || !world ? nullptr : get_entity(id);
-}
 
 // The product of the entity the player talks to, 0 when there is none.
 int partner_product() {
@@ -168,7 +165,21 @@ void move_learned_prompt(packet_explorer* pe) {
   open_reward_prompt();
 }
 
-void parse_trade_invite(const char* value) { msg_hooks.trade_invitation_received(entity_of(value)); }
+namespace {
+
+// Each invitation opens the player menu, whose speech box plays its sound, and a packet may repeat
+// one thousands of times: the walk keeps only the last, and its end opens the menu for it.
+void (*message_hooks::*pending_invitation)(entity*) = nullptr;
+long long pending_inviter = -1;
+
+void keep_invitation(void (*message_hooks::*hook)(entity*), const char* value) {
+  pending_invitation = hook;
+  pending_inviter = decimal_id(value);
+}
+
+}  // namespace
+
+void parse_trade_invite(const char* value) { keep_invitation(&message_hooks::trade_invitation_received, value); }
 
 void parse_trade_exit(const char*) { msg_hooks.trade_other_cancelled(); }
 
@@ -178,7 +189,13 @@ void parse_trade_stuff(const char* value) {
   msg_hooks.trade_set_status(static_cast<signed char>(status[0]), static_cast<signed char>(status[1]));
 }
 
-void parse_duel_invite(const char* value) { msg_hooks.spar_invitation_received(entity_of(value)); }
+void parse_duel_invite(const char* value) { keep_invitation(&message_hooks::spar_invitation_received, value); }
+
+void open_last_invitation() {
+  if (!pending_invitation) return;
+  void (*message_hooks::*hook)(entity*) = std::exchange(pending_invitation, nullptr);
+  (msg_hooks.*hook)(pending_inviter < 0 || !world ? nullptr : get_entity(pending_inviter));
+}
 
 // Six digits arrive; the slot machine does nothing with them.
 void load_slot_machine_data(const char*) {}

@@ -46,6 +46,8 @@ void load_slot_machine_data(const char* value);
 void unpack_level_up(const char* value);
 void try_learn_move(const char* value);
 void reward_prompt(const char* value);
+// After a packet's walk: the last of its trade and spar invitations opens the player menu.
+void open_last_invitation();
 
 // Senders.
 void change_station(char i);

@@ -1,5 +1,7 @@
 #include "game/net/receive_table.h"
 
+#include <SDL.h>
+
 #include "game/events/event_packer.h"
 #include "game/net/account_messages.h"
 #include "game/net/dataset_messages.h"
@@ -69,9 +71,24 @@ const receive_entry received[] = {
     {NETMSG_O_NEW_MAP, unpack_map},
 };
 
+// A quit (SIGTERM or the window's close) waits in SDL's queue for the next frame to take it. The
+// walk then stops, so that the frame ends at once; a signal's quit reaches the queue only when it
+// is pumped, once every pump_every keywords.
+constexpr int pump_every = 256;
+int keywords_walked = 0;
+
+bool quit_pending() {
+  if (++keywords_walked % pump_every == 0) SDL_PumpEvents();
+  return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
 // The walk admits only keywords inside the table's range. An entry left empty (a walk before the
 // table was built) counts as unhandled rather than a jump to nowhere.
 void dispatch(int group, int number, packet_explorer* pe) {
+  if (quit_pending()) {
+    pe->_pos = pe->_size;
+    return;
+  }
   receive_handler handler = func_ptr[group][number];
   (handler ? handler : tcp_dispatch::nullfunc)(pe);
 }
@@ -90,6 +107,10 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
   open_input_batch();
   events._from_server = true;
   walk_packet(fields, count, dispatch);
+  open_last_invitation();
+  build_last_furniture_list();
+  show_last_inventory();
+  show_last_lists();
   events._from_server = false;
   events.report_refused();  // inside the batch: its record never counts toward the log's overflow
   close_input_batch();

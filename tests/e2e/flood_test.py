@@ -1,13 +1,17 @@
 """Under virtual X displays, with the trace file on: the real program in the world against each flood of the test
-server's world scenario (--flood items, maps and chat: a packet of received items, of map changes or of over-long
-chat lines five times a second). For FLOOD_SECONDS of each flood its resident memory stays within 32 MB of where it
+server's world scenario (--flood items, maps, chat, invitations, rooms and inventories: a packet of received items,
+of map changes, of over-long chat lines, of trade and spar invitations, of full furniture lists or of one-item
+inventories five times a second; the inventories with the item screen open). For FLOOD_SECONDS of each flood its resident memory stays within 32 MB of where it
 was WARM_UP seconds into the flood (by then the map flood has loaded every level once, whose blocks the sanitizer
 build keeps: a step of about 30 MB that does not grow), the fault log is rewritten by at least 30 presented frames a second with no gap of a
 second, every packet is answered within a second, no critical error is recorded, and SIGTERM then ends the program
 within a second with 0, clean under the sanitizers.
 
-One start for each kind, the three side by side, so that the whole test takes about one flood's time. The server
-logs the client in unasked; X, X on the title screen then asks for the world, and the flood follows the level."""
+One start for each kind, three side by side at a time, so that the whole test takes about two floods' time. The server logs the
+client in unasked; X, X on the title screen then asks for the world, and the flood follows the level (for the
+inventories, Escape, Down and X on the game menu's ITEM, whose request for the items begins it). The output lines
+a packet of each kind are counted and printed, by their kind (the line with its numbers left out)."""
+import collections
 import os
 import re
 import sys
@@ -16,21 +20,48 @@ import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_at_once, frame_times, resident_mb
+from shop_talk_test import tap
 
 FLOOD_SECONDS = 60
 WARM_UP = 5
-KINDS = ("items", "maps", "chat")
+# Three programs side by side at a time: six sanitized ones would share the machine's processors too thinly.
+KIND_GROUPS = (("items", "maps", "chat"), ("invitations", "rooms", "inventories"))
 RSS_GROWTH_MB = 32
 LEAST_FRAMES_A_SECOND = 30
 LONGEST_FRAME_GAP = 1.0
 SLOWEST_ANSWER = 1.0
 SIGTERM_SECONDS = 1.0
+KEY_PACE = 0.4  # seconds between the keys that open the item screen: a menu takes keys once it has opened
 
 
 def slowest_answer(output, kind):
     """The server's last word on the slowest answer since the flood began, in seconds."""
     found = re.findall(rf"flood {kind} \d+ packets, slowest answer ([0-9.]+) s", output)
     return float(found[-1]) if found else None
+
+
+def packets_sent(output, kind):
+    """The server's last count of the flood's packets."""
+    found = re.findall(rf"flood {kind} (\d+) packets", output)
+    return int(found[-1]) if found else 0
+
+
+def lines_by_kind(lines):
+    """The output lines counted by their kind: the line with its numbers left out."""
+    return collections.Counter(re.sub(r"\d+", "#", line) for line in lines if line.strip())
+
+
+def open_item_screen(x, window, server_run):
+    """Escape opens the game menu; Down and X on ITEM open the item screen, whose request for the items the server
+    reports. Keys a menu missed while it opened leave it in the world or on the menu: Z and the three keys again."""
+    asked = lambda: "flood inventories asked" in server_run.output()  # noqa: E731
+    for keys in (("Escape", "Down", "x"),) + (("z", "z", "Escape", "Down", "x"),) * 4:
+        for key in keys:
+            tap(x, window, key)
+            time.sleep(KEY_PACE)
+        if wait_for(asked, 5):
+            return True
+    return False
 
 
 def flood_run(binary, kind):
@@ -47,8 +78,12 @@ def flood_run(binary, kind):
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         assert x.press_until(window, "x", lambda: "continue asked" in server_run.output()), \
             server_run.output() + client.output()[-2000:]
+        if kind == "inventories":
+            assert wait_for(lambda: "world level" in server_run.output(), 20), server_run.output()[-2000:]
+            assert open_item_screen(x, window, server_run), server_run.output()[-2000:] + client.output()[-2000:]
         assert wait_for(lambda: f"flood {kind} sending" in server_run.output(), 20), server_run.output()[-2000:]
         time.sleep(WARM_UP)
+        lines_before, packets_before = len(client.output().splitlines()), packets_sent(server_run.output(), kind)
 
         pid = client.process.pid
         start = peak = resident_mb(pid)
@@ -66,6 +101,12 @@ def flood_run(binary, kind):
         print(f"flood {kind}: resident memory {start:.0f} MB at the start, {peak:.0f} MB at the most "
               f"({peak - start:+.0f} MB); "
               f"{rate:.1f} frames a second, longest gap {gap:.2f} s; slowest answer {answer} s", flush=True)
+        packets = max(packets_sent(server_run.output(), kind) - packets_before, 1)
+        lines = lines_by_kind(client.output().splitlines()[lines_before:])
+        # A line of the packet answered just before the count began, or just after it ended, is no excess.
+        over = {line: count / packets for line, count in lines.items() if count > packets + 2}
+        print(f"flood {kind}: {sum(lines.values())} output lines over {packets} packets; "
+              f"kinds of more than one line a packet: {over or 'none'}", flush=True)
         took = ends_at_once(client, SIGTERM_SECONDS)
         print(f"flood {kind}: SIGTERM ended the program in {took:.2f} s", flush=True)
 
@@ -86,11 +127,12 @@ def test_floods_leave_the_program_drawing_answering_and_bounded(binary):
         except Exception as e:  # every kind is reported, the others still run
             failures[kind] = e
 
-    threads = [threading.Thread(target=run, args=(kind,)) for kind in KINDS]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    for kinds in KIND_GROUPS:
+        threads = [threading.Thread(target=run, args=(kind,)) for kind in kinds]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
     assert not failures, "; ".join(f"{kind}: {e}" for kind, e in failures.items())
 
 

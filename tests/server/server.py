@@ -1228,9 +1228,11 @@ class NewPlayer(World):
         return asked
 
 
-# --flood KIND: two seconds after the first world entry, a packet of one kind every FLOOD_PERIOD seconds, lock-step
-# with heartbeats between, as a hostile server might: received items, map changes or over-long chat lines.
-FLOOD_KINDS = ("items", "maps", "chat")
+# --flood KIND: two seconds after the first world entry (for inventories, after the item screen's first request for
+# the items), a packet of one kind every FLOOD_PERIOD seconds, lock-step with heartbeats between, as a hostile server
+# might: received items, map changes, over-long chat lines, trade and spar invitations, full furniture lists or
+# one-item inventories.
+FLOOD_KINDS = ("items", "maps", "chat", "invitations", "rooms", "inventories")
 FLOOD_SETTLE = 2.0  # seconds between the first world entry and the flood: the test takes the client's memory then
 FLOOD_PERIOD = 0.2
 FLOOD_ITEMS = 1340  # received items (12,1) a packet
@@ -1240,6 +1242,17 @@ FLOOD_MAPS = 1000  # map changes (11,1) a packet, the last with the player's ent
 # a packet holds as many as one receive takes whole.
 FLOOD_CHAT_LINE = wire.chat_message(62400, "FLOODERXYZ", "M" * 199)
 FLOOD_CHAT_LINES = wire.MAX_PACKET // len(FLOOD_CHAT_LINE)
+# A trade (quick 10) and a spar (quick 14) invitation from the first walker, in turn.
+FLOOD_INVITATION = (wire.quick(10, wire.text(str(WALKERS[0][0]))) +
+                    wire.quick(14, wire.text(str(WALKERS[0][0]))))
+# A full furniture list (13,2): as many chairs as one field holds, each list replacing the last.
+FLOOD_ROOM_ITEMS = 28
+FLOOD_ROOM = wire.keyword(13, 2) + wire.field(
+    b"".join(bytes([k]) + wire.c2val(7) + bytes([8 * (k % 12) + 8, 8 * (k % 16) + 8, 16, 16, 0, EQUIPPED])
+             for k in range(1, FLOOD_ROOM_ITEMS + 1)) + b"\0")
+# The player's items (3,11) as a list of one potion, each list replacing the last on the open item screen.
+FLOOD_INVENTORY = wire.item_records(3, 11, [wire.item_record(1, 1, "POTION", "", 1, 9, 3, 0)])
+FLOOD_UNITS = {"invitations": FLOOD_INVITATION, "rooms": FLOOD_ROOM, "inventories": FLOOD_INVENTORY}
 
 
 class Flood:
@@ -1255,7 +1268,14 @@ class Flood:
 
     def arm(self):
         """The first world entry has been sent: the flood begins after the settling time."""
-        if self.due is None:
+        if self.due is None and self.kind != "inventories":
+            self.due = time.monotonic() + FLOOD_SETTLE
+
+    def take(self, messages):
+        """The client's messages: its first request for the items (4,2), from the item screen, begins the inventories
+        flood after the settling time."""
+        if self.kind == "inventories" and self.due is None and any((g, n) == (4, 2) for g, n, _ in messages):
+            print("flood inventories asked", flush=True)
             self.due = time.monotonic() + FLOOD_SETTLE
 
     def ready(self):
@@ -1266,6 +1286,9 @@ class Flood:
             return wire.received_item(*FLOOD_ITEM) * FLOOD_ITEMS
         if self.kind == "chat":
             return FLOOD_CHAT_LINE * FLOOD_CHAT_LINES
+        if self.kind in FLOOD_UNITS:
+            unit = FLOOD_UNITS[self.kind]
+            return unit * (wire.MAX_PACKET // len(unit))
         # Each packet walks the levels from a new one; the player is placed on the last, at its spawn.
         ids = sorted(self.world.levels)
         named = [ids[(self.packets + k) % len(ids)] for k in range(FLOOD_MAPS)]
@@ -1403,6 +1426,8 @@ def play_world(session, world, start):
             if unasked_world:
                 world_due = min(world_due or float("inf"), time.monotonic() + WORLD_WAIT)
         reply += world.answer(pending)
+        if flood:
+            flood.take(pending)
         if match:
             match.take(pending)
         if world.entry_asked():

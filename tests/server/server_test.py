@@ -879,12 +879,18 @@ class WorldScenarioTest(unittest.TestCase):
             ("items", lambda p: self.assertEqual(p, wire.received_item("FLOOD POTION", 1, 0) * 1340)),
             ("chat", self.check_chat_flood),
             ("maps", lambda p: self.assertEqual(p.count(wire.keyword(11, 1)), 1000)),
+            ("invitations", lambda p: self.check_unit_flood(p, server.FLOOD_INVITATION, 2222)),
+            ("rooms", lambda p: self.check_unit_flood(p, server.FLOOD_ROOM, 155)),
+            ("inventories", lambda p: self.check_unit_flood(p, server.FLOOD_INVENTORY, 952)),
         ]
         for kind, check in cases:
             with self.subTest(kind), mock.patch.multiple(server, LOGIN_WAIT=0.2, WORLD_WAIT=0.2, FLOOD_SETTLE=0.3):
                 client, thread, result = self.world(unasked_login=True, unasked_world=True, flood=kind)
                 entered = client.until(first_level, 4)
                 self.assertNotIn(wire.keyword(12, 1), entered)
+                if kind == "inventories":  # the item screen's request for the items begins it
+                    client.answer_next = wire.i32(7) + wire.keyword(4, 2)
+                    client.until(wire.keyword(3, 11), 4)
                 floods = []
                 while len(floods) < 2:
                     data = client.whole_packet()
@@ -899,6 +905,11 @@ class WorldScenarioTest(unittest.TestCase):
                 client.close()
                 thread.join(timeout=12)
                 self.assertEqual(result.get("code"), 0)
+
+    def check_unit_flood(self, packet, unit, units):
+        """As many of the unit as one receive holds."""
+        self.assertEqual(packet, unit * units)
+        self.assertGreater(len(packet) + len(unit), wire.MAX_PACKET)
 
     def check_chat_flood(self, packet):
         """Lines whose name, colon and message pass the client's 207 bytes, as many as one receive holds."""

@@ -300,6 +300,22 @@ TEST_F(AudioTest, SameSoundIsNotRestartedUnlessAsked) {
   EXPECT_TRUE(Mix_Playing(1));
 }
 
+// A sound is read and decoded once: every later play of it, on any channel, takes the same
+// decoded sound, even once its file is gone.
+TEST_F(AudioTest, ASoundIsReadOnceAndKeptForTheRun) {
+  audio::play_sound(1, 14, 0);
+  Mix_Chunk* first = audio::_chunk[1];
+  ASSERT_NE(first, nullptr) << Mix_GetError();
+  fs::remove(audio_file_paths[14]);
+  audio::play_sound(1, 14, sound_restart);
+  audio::play_sound(2, 14, 0);
+  EXPECT_EQ(audio::_chunk[1], first);
+  EXPECT_EQ(audio::_chunk[2], first);
+  EXPECT_TRUE(Mix_Playing(1));
+  EXPECT_TRUE(Mix_Playing(2));
+  EXPECT_EQ(error_it, 0);
+}
+
 TEST_F(AudioTest, PrioritySoundHoldsItsChannelUntilItEnds) {
   audio::play_sound(0, 14, sound_priority);
   audio::play_sound(0, 15, 0);

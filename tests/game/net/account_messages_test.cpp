@@ -369,6 +369,33 @@ TEST_F(AccountMessages, TheClientInventoryGoesToTheOpenScreenAndTheSellList) {
   }
 }
 
+// Each inventory lays out the open screen's rows, and a packet may carry hundreds, each replacing
+// the last: the screens and the sell list take the packet's last one, once its walk is over.
+TEST_F(AccountMessages, APacketOfInventoriesReachesTheOpenScreenOnceWithItsLast) {
+  struct screen_case {
+    int screen, dialog;
+    calls expected;
+  };
+  const screen_case cases[] = {
+      {13, 0, {"item_screen_items 2"}},
+      {21, 0, {"recycle_load_items 2"}},
+      {13, 62, {"item_screen_items 2", "open_sell_list 2"}},
+      {0, 0, {}},
+  };
+  std::string packet;
+  for (int i = 0; i < 300; ++i) packet += keyword(3, 11) + byte(1) + item_fields(1, 2, "HAT", "", "");
+  packet += keyword(3, 11) + byte(2) + item_fields(1, 2, "HAT", "", "") + item_fields(2, 3, "CAP", "", "");
+  for (const screen_case& c : cases) {
+    SetUp();
+    hook_calls::screen = c.screen;
+    hook_calls::game_dialog = c.dialog;
+    receive(packet + marker(1));
+    EXPECT_EQ(hook_calls::calls, c.expected) << c.screen << "/" << c.dialog;
+    EXPECT_EQ(cache._data._client_items.size(), 2u);
+    EXPECT_EQ(marked(), 1);
+  }
+}
+
 TEST_F(AccountMessages, AnItemListThatIsEmptyOrShortOrNegative) {
   cache._data._client_items.resize(3);
   receive(keyword(3, 11) + byte(0) + marker(1));

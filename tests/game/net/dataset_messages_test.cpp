@@ -179,6 +179,37 @@ TEST_F(DataSetMessages, ContactsReplaceTheListAndRefreshAnOpenContactScreen) {
   EXPECT_EQ(hook_calls::calls.size(), 1u);
 }
 
+// Each list lays out the open screen's rows, and a packet may carry hundreds, each replacing the
+// last: the trade, recycle and contact screens and the buy list take the packet's last one, once
+// its walk is over.
+TEST_F(DataSetMessages, APacketOfListsReachesTheOpenScreenOnceWithItsLast) {
+  struct view_case {
+    int screen, dialog;
+    std::string message;
+    calls expected;
+  };
+  const std::string goods = keyword(4, 2) + byte(1) + one_item("HAT");
+  const std::string two_goods = keyword(4, 2) + byte(2) + one_item("HAT") + one_item("CAP");
+  const std::string contacts = keyword(4, 10) + byte(1) + contact_fields(5, "AL");
+  const view_case cases[] = {
+      {20, 0, goods, {"trade_my_items 2"}},
+      {21, 0, goods, {"recycle_load_items 2"}},
+      {0, 61, goods, {"open_buy_list 2"}},
+      {16, 0, contacts, {"contact_screen_refresh"}},
+  };
+  for (const view_case& c : cases) {
+    SetUp();
+    hook_calls::screen = c.screen;
+    hook_calls::game_dialog = c.dialog;
+    std::string packet;
+    for (int i = 0; i < 300; ++i) packet += c.message;
+    receive(packet + two_goods + marker(1));
+    EXPECT_EQ(hook_calls::calls, c.expected) << c.screen << "/" << c.dialog;
+    EXPECT_EQ(cache._data._buffer_items.size(), 2u);
+    EXPECT_EQ(marked(), 1);
+  }
+}
+
 TEST_F(DataSetMessages, APartyLeavesTheContactsAlone) {
   cache._data._contacts.resize(3);
   receive(keyword(4, 11) + byte(2) + i32(8) + text("ANN") + i32(9) + text(std::string(30, 'B')) + marker(1));

@@ -9,6 +9,7 @@
 #include "tests/game/net/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/queue_record.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -112,6 +113,27 @@ TEST_F(HousingMessages, PlacesAreRoundedAndVariationsApplied) {
   receive(keyword(13, 2) + hex("01 00") + marker(2));
   EXPECT_EQ(marked(), 2);
   EXPECT_TRUE(housing_items.empty());
+}
+
+// Each list replaces the last, so of a packet's lists only the last is built: the ones before it,
+// cut short here, are never read.
+TEST_F(HousingMessages, OfAPacketsFurnitureListsOnlyTheLastIsBuilt) {
+  const std::string cut = keyword(13, 2) + hex("0C 01 07 00 03 03 10 10 00 02 02 07 00");
+  const std::string computer = keyword(13, 2) + hex("0A 01 09 00 10 10 10 10 00 02 00");
+  std::string packet;
+  for (int i = 0; i < 500; ++i) packet += cut;
+  fault_log_capture capture;
+  receive(packet + computer + marker(1));
+  EXPECT_EQ(marked(), 1);
+  ASSERT_EQ(housing_items.size(), 1u);
+  EXPECT_EQ(housing_items[0]._id, 9);
+  EXPECT_EQ(capture.log().find("cut short"), std::string::npos) << capture.log();
+
+  receive(computer + cut + marker(2));
+  EXPECT_EQ(marked(), 2);
+  EXPECT_EQ(housing_items.size(), 1u);
+  EXPECT_EQ(housing_items[0]._id, 7);
+  EXPECT_NE(capture.log().find("cut short"), std::string::npos);
 }
 
 }  // namespace

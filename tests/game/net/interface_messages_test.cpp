@@ -186,6 +186,32 @@ TEST_F(InterfaceMessages, AnInvitationFindsItsSenderByItsDecimalId) {
   }
 }
 
+// Each invitation opens the player menu with its speech box; of a packet's invitations only the last
+// opens it, once the walk is over, and the next packet's opens it again.
+TEST_F(InterfaceMessages, APacketsInvitationsOpenThePlayerMenuOnceForTheLast) {
+  const struct {
+    const char* name;
+    std::vector<int> subs;
+    calls want;
+  } cases[] = {
+      {"trades then a spar", {10, 10, 10, 14}, {"spar_invitation_received null"}},
+      {"spars then a trade", {14, 10, 14, 10}, {"trade_invitation_received null"}},
+      {"one spar", {14}, {"spar_invitation_received null"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    decode_quick_messages();
+    std::string packet;
+    for (int repeat = 0; repeat < 3000; ++repeat)
+      for (int sub : c.subs) packet += keyword(14, 2, sub) + text("1234");
+    receive(packet + marker(4));
+    EXPECT_EQ(hook_calls::calls, c.want) << c.name;
+    EXPECT_EQ(marked(), 4) << c.name;
+  }
+  receive(keyword(14, 2, 10) + text("1234"));
+  EXPECT_EQ(hook_calls::calls, (calls{"spar_invitation_received null", "trade_invitation_received null"}));
+}
+
 TEST_F(InterfaceMessages, UnregisteredHandlers) {
   const std::string feedback = byte(2);
   receive(keyword(12, 9) + feedback);  // no table entry carries them

@@ -156,7 +156,8 @@ TEST_F(InterfaceRoutes, InvitationsOpenThePlayerMenuWithoutAskingForContacts) {
                                  [](void*, entity* e) { note(std::string("trade from ") + (e ? "entity" : "nobody")); },
                                  [](void*, entity* e) { note(std::string("spar from ") + (e ? "entity" : "nobody")); }};
   outgoing_packet().clear();
-  receive(keyword(14, 2, 10) + text("1234") + keyword(14, 2, 14) + text("77") + marker(1));
+  receive(keyword(14, 2, 10) + text("1234") + marker(1));
+  receive(keyword(14, 2, 14) + text("77") + marker(1));
   EXPECT_EQ(hook_calls::calls,
             (calls{"player menu for nobody", "trade from nobody", "player menu for nobody", "spar from nobody"}));
   EXPECT_EQ(outgoing_packet()._len, 0);

@@ -1,5 +1,6 @@
 #include "game/net/receive_table.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +72,33 @@ TEST(ReceiveTable, AHandlerShortOfFieldsEndsTheWalk) {
   receive(std::string("\x03\x03\x0A\x00\x04\x01\x00\x00\x00", 9) + marker);
   EXPECT_TRUE(fake_handlers::money.empty());
   EXPECT_EQ(fake_handlers::markers, 0);
+}
+
+// A quit (SIGTERM or the window's close) waits in SDL's queue for the next frame: a walk stops at
+// once so that the frame ends, and the quit stays queued for the frame to take.
+TEST(ReceiveTable, AWalkStopsWhileAQuitIsPending) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += marker;
+  const struct {
+    const char* name;
+    bool quit;
+    int markers;
+  } cases[] = {{"no quit", false, 5000}, {"a quit pending", true, 0}};
+  for (const auto& c : cases) {
+    fake_handlers::install();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    if (c.quit) {
+      ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    }
+    receive(many);
+    EXPECT_EQ(fake_handlers::markers, c.markers) << c.name;
+    EXPECT_EQ(SDL_HasEvent(SDL_QUIT) == SDL_TRUE, c.quit) << c.name;
+  }
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {

@@ -94,14 +94,13 @@ class scene : public drawing::scene {
     nvl::input::clear();
   }
 
-  // Every sound started since the last call: a started sound leaves a loaded chunk, which the
-  // recorder takes away so that the next start shows again.
+  // Every sound started since the last call: a started sound leaves its channel holding the kept
+  // sound, which the recorder takes away (the mixer keeps the sound) so that the next start shows again.
   void record_sounds() {
     for (int c = 0; c < sound_channel_count; ++c) {
       if (!audio::_chunk[c]) continue;
       sounds.push_back({c, audio::_sound_id[c], audio::_sound_mask[c]});
       Mix_HaltChannel(c);
-      Mix_FreeChunk(audio::_chunk[c]);
       audio::_chunk[c] = nullptr;
     }
   }
