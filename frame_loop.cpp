@@ -25,8 +25,8 @@
 // editor, interface hub, the player's entity. update: chat log, loading screen or fader, then one of
 // the match intermission, the match, or the world step (world or entryway snapshot, camera, interface
 // hub, pet dialogue, level change, core controller, house editor), then the screen shakers.
-// draw: loading screen alone, match alone, or the world with the chat and pet boxes, the house
-// editor and the core controller's layers.
+// draw: loading screen alone, match alone, or the world (with the chat and pet boxes when it is
+// drawn), the house editor and the core controller's layers.
 
 bool run_game = false;
 bool window_closed = false;
@@ -245,9 +245,25 @@ void draw_overlay_and_present() {
 
 // Over the world and under the interface's layers.
 void draw_chat_and_pet() {
+  if (!gui) return;
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.draw();
   if (gui->chat_dialog_running()) gui->chat_dialog_draw();
   gui->draw_pet_dialog();
+}
+
+// The world by the entity it follows, with its chat and pet boxes. With no entity there is no world
+// (the start-up show, the title scene), and nothing of the chat may show over them.
+void draw_world() {
+  if (phaser._entity) {
+    trace(7, 2, "Drawing phaser visual effects\n");
+    world->draw(phaser._map.get(), &phaser._entities);
+  } else if (player->_entity) {
+    trace(7, 3, "Rendering world environment\n");
+    world->draw(world->_map.get(), &world->_entities);
+  } else {
+    return;
+  }
+  draw_chat_and_pet();
 }
 
 }  // namespace
@@ -273,16 +289,7 @@ void draw() {
     draw_overlay_and_present();
     return;
   }
-  if (world && player && gui_hooks.screen_id() == 0) {
-    if (phaser._entity) {
-      trace(7, 2, "Drawing phaser visual effects\n");
-      world->draw(phaser._map.get(), &phaser._entities);
-    } else if (player->_entity) {
-      trace(7, 3, "Rendering world environment\n");
-      world->draw(world->_map.get(), &world->_entities);
-    }
-  }
-  if (gui && gui_hooks.screen_id() == 0) draw_chat_and_pet();
+  if (world && player && gui_hooks.screen_id() == 0) draw_world();
   if (housing && housing->running()) {
     int x = 0, y = 0;
     gui_hooks.shaker_offset(1, &x, &y);

@@ -8,6 +8,8 @@
 #include "frame_loop.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
+#include "game/entities/entity.h"
+#include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
@@ -102,15 +104,36 @@ TEST_F(FrameLoopHub, APetDialogueGetsOneUpdateAFrame) {
   player = nullptr;
 }
 
+// The chat boxes belong to the world: with no entity to draw it by (the start-up show, the title
+// scene) a chat line raises nothing.
 TEST_F(FrameLoopHub, TheNotifierShowsOverTheWorldUntilTheLineIsRead) {
-  draw();
-  EXPECT_EQ(at(152, 0), pixel_kit::black);
-  gui->_chat_dialog.add_message("BOB", "hi", drawing::red_id);
-  draw();
-  EXPECT_NE(at(152, 0), pixel_kit::black);
-  gui->_chat_dialog._new_message = false;
-  draw();
-  EXPECT_EQ(at(152, 0), pixel_kit::black);
+  const struct {
+    const char* world;
+    void (*enter)(_player_&);
+    bool shown;
+  } cases[] = {
+      {"no entity", [](_player_&) {}, false},
+      {"the player's entity", [](_player_& own) { own._entity = std::make_shared<entity>(); }, true},
+      {"the snapshot's entity", [](_player_&) { phaser._entity = std::make_shared<entity>(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.world);
+    world_kit::world_session w;
+    _player_ own;
+    player = &own;
+    c.enter(own);
+    draw();
+    const pixel_kit::rgb before = at(152, 0);
+    gui->_chat_dialog.add_message("BOB", "hi", drawing::red_id);
+    draw();
+    EXPECT_EQ(at(152, 0) != before, c.shown);
+    gui->_chat_dialog._new_message = false;
+    draw();
+    EXPECT_EQ(at(152, 0), before);
+    gui->_chat_dialog.clear();
+    phaser = _phaser_();
+    player = nullptr;
+  }
 }
 
 TEST_F(FrameLoopHub, TheChatInputBoxTakesTheEventsFirst) {
