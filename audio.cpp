@@ -147,7 +147,8 @@ void audio::init_audio(int channels) {
 
   log_app_event(TRACE, AUDIO, 0, 1, "Opening mixer\n");
   // Reopened for a new channel count, the mixer picks up the piece that was playing; opened for the
-  // first time, it starts what was asked of it while it was awaited.
+  // first time, it starts what was asked of it while it was awaited. Silence is no piece: replaying
+  // id 0 would load the silent one and hold back the next piece behind its load.
   const bool reopening = mixer_open();
   const bool awaited = _awaiting_mixer;
   _awaiting_mixer = false;
@@ -182,7 +183,7 @@ void audio::init_audio(int channels) {
   log_app_event(TRACE, AUDIO, 0, 4, "MIDI library initialization successful\n");
   for (int channel : {2, 0, 1}) mix->volume(channel, MIX_MAX_VOLUME);
   log_app_event(TRACE, AUDIO, 0, 5, "Audio initialization successful\n");
-  if (reopening || (awaited && replay_id != 0)) {
+  if (replay_id != 0 && (reopening || awaited)) {
     _music_id = -1;
     play_music(replay_id, replay_mask);
   }

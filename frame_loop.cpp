@@ -25,8 +25,8 @@
 // editor, interface hub, the player's entity. update: chat log, loading screen or fader, then one of
 // the match intermission, the match, or the world step (world or entryway snapshot, camera, interface
 // hub, pet dialogue, level change, core controller, house editor), then the screen shakers.
-// draw: loading screen alone, match alone, or the world with the chat and pet boxes, the house
-// editor and the core controller's layers.
+// draw: loading screen alone, match alone, or the world (with the chat and pet boxes when it is
+// drawn), the house editor and the core controller's layers.
 
 bool run_game = false;
 bool window_closed = false;
@@ -111,7 +111,7 @@ void poll_api(SDL_Event& event) {
     trace(3, 1, "Polling for new events from the API\n");
     // The chat input box is offered every event first; one it takes ends the polling.
     if (gui && gui->text_input(event)) {
-      trace(3, 2, "Chat input took the event\n");
+      trace(3, 2, "Polling for text input events\n");
       break;
     }
     take_event(event);
@@ -120,7 +120,7 @@ void poll_api(SDL_Event& event) {
 
 void input() {
   if (gui && gui->_chat_input_dialog.running()) {
-    trace(4, 0, "Chat input box holds the input\n");
+    trace(4, 0, "Processing user input and chat functionality active\n");
     return;
   }
   trace(4, 1, "Updating directional input state\n");
@@ -133,7 +133,7 @@ void input() {
     return;
   }
   if (match && match->_running) {
-    trace(4, 3, "Handling match input\n");
+    trace(4, 3, "Handling match input events\n");
     match->input();
     return;
   }
@@ -153,15 +153,15 @@ void update(int delta_frames) {
   trace(5, 2, "Checking chat log for new messages\n");
   // Only the log itself: the hub gets its one update of the frame in the world step.
   if (gui && gui->chat_dialog_running()) {
-    trace(5, 3, "Updating chat log\n");
+    trace(5, 3, "Chat log is currently active\n");
     gui->_chat_dialog.update(delta_frames);
   }
   update_loading_screen_or_fader(delta_frames);
   if (battle_controller._intermission) {
-    trace(5, 6, "Updating match intermission\n");
+    trace(5, 6, "Match intermission is in progress\n");
     battle_controller.update_intermission(delta_frames);
   } else if (match && match->_running) {
-    trace(5, 7, "Updating match\n");
+    trace(5, 7, "Updating match state\n");
     match->update(delta_frames);
   } else {
     update_world_step(delta_frames);
@@ -204,11 +204,11 @@ void update_world(int delta_frames) {
   }
   if (!gui) return;
   if (gui->running()) {
-    trace(5, 11, "Updating interface hub\n");
+    trace(5, 11, "Updating graphical user interface (GUI)\n");
     gui->update(delta_frames);
   }
   if (gui->_pet_dialog.get()) {
-    trace(5, 12, "Updating pet dialog\n");
+    trace(5, 12, "Updating pet status and actions\n");
     gui->update_pet_dialog(1);
   }
 }
@@ -245,9 +245,25 @@ void draw_overlay_and_present() {
 
 // Over the world and under the interface's layers.
 void draw_chat_and_pet() {
+  if (!gui) return;
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.draw();
   if (gui->chat_dialog_running()) gui->chat_dialog_draw();
   gui->draw_pet_dialog();
+}
+
+// The world by the entity it follows, with its chat and pet boxes. With no entity there is no world
+// (the start-up show, the title scene), and nothing of the chat may show over them.
+void draw_world() {
+  if (phaser._entity) {
+    trace(7, 2, "Drawing phaser visual effects\n");
+    world->draw(phaser._map.get(), &phaser._entities);
+  } else if (player->_entity) {
+    trace(7, 3, "Rendering world environment\n");
+    world->draw(world->_map.get(), &world->_entities);
+  } else {
+    return;
+  }
+  draw_chat_and_pet();
 }
 
 }  // namespace
@@ -268,21 +284,12 @@ void draw() {
   if (match && match->_running) {
     int x = 0, y = 0;
     gui_hooks.shaker_offset(0, &x, &y);
-    trace(7, 1, "Drawing match\n");
+    trace(7, 1, "Rendering match graphics\n");
     match->draw(x, y);
     draw_overlay_and_present();
     return;
   }
-  if (world && player && gui_hooks.screen_id() == 0) {
-    if (phaser._entity) {
-      trace(7, 2, "Drawing phaser visual effects\n");
-      world->draw(phaser._map.get(), &phaser._entities);
-    } else if (player->_entity) {
-      trace(7, 3, "Rendering world environment\n");
-      world->draw(world->_map.get(), &world->_entities);
-    }
-  }
-  if (gui && gui_hooks.screen_id() == 0) draw_chat_and_pet();
+  if (world && player && gui_hooks.screen_id() == 0) draw_world();
   if (housing && housing->running()) {
     int x = 0, y = 0;
     gui_hooks.shaker_offset(1, &x, &y);

@@ -166,10 +166,10 @@ void glimmerkin_main(int argc, char** argv) {
   frame_loop loop;
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();
+  player = new _player_();
   const std::unique_ptr<_match_> the_match = std::make_unique<_match_>();
   match = the_match.get();
   connect_match_hooks();
-  player = new _player_();
   create_loading_screen_and_fader();
   world = new _world_();
   const std::unique_ptr<_housing_> the_editor = std::make_unique<_housing_>();

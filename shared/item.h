@@ -12,8 +12,8 @@ struct item {
   char _name[11] = {};
   char _summary[37] = {};
   char _type = 0;        // 4 goes to the other pocket
-  char _stack_max = 0;
-  char _stack = 0;
+  unsigned char _stack_max = 0;  // counts are whole bytes, 0 to 255
+  unsigned char _stack = 0;
   int _price = 0;
   int _coin = 0;
   char _coin_type = 0;

@@ -6,9 +6,12 @@
 void entity::draw(int x, int y) { animatron::draw(x + anim._offset._x, y + anim._offset._y + _z); }
 
 void entity::draw_bottom_half(int x, int y) {
-  // Asleep the sheet covers it; a rider is drawn as its car.
-  if (_car) _car->draw(x + _target_rect._x, y + _target_rect._y + _z, _dir, _z != 0);
-  if (_bed_sheet || _car) return;
+  // Asleep the sheet covers it, a car as well; a rider is drawn as its car.
+  if (_bed_sheet) return;
+  if (_car) {
+    _car->draw(x + _target_rect._x, y + _target_rect._y + _z, _dir, _z != 0);
+    return;
+  }
   const int s = (_mask[1] & M1_LOW_SPLIT) ? 7 : 4;
   const int h = _target_rect._h - s;
   draw_crop({_crop_rect._x, _crop_rect._y + s, 16, h},

@@ -244,8 +244,8 @@ int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* 
     unsigned char b[5];
     msg_field::bytes(p, b, 5);
     it._type = static_cast<char>(b[0]);
-    it._stack_max = static_cast<char>(b[1]);
-    it._stack = static_cast<char>(b[2]);
+    it._stack_max = static_cast<unsigned char>(b[1]);
+    it._stack = static_cast<unsigned char>(b[2]);
     it._mask = static_cast<char>(b[3]);
     it._coin_type = static_cast<char>(b[4]);
   });

@@ -2,9 +2,11 @@
 
 #include "norvane/include/nvl_str.h"
 
+// Words that rarely occur inside a name, since the name screen refuses any name that holds one.
+// The Swedish letters are in the chat box's one-byte form (172 is a with two dots), as it stores them.
 const char* const badWords[bad_word_count] = {
-    "fuck",  "shit", "cunt",  "bitch", "whore", "slut",  "dick",  "cock",    "pussy", "twat",
-    "wanker", "bastard", "asshole", "piss", "crap", "fitta", "hora", "kuken", "javla", "skit",
+    "fuck",  "shit",   "cunt",    "bitch",  "whore",  "slut",    "dildo", "jizz",     "pussy", "twat",
+    "wanker", "bastard", "asshole", "piss", "tosser", "fitta", "horunge", "kuken", "j\xACvla", "slyna",
 };
 
 bool has_bad_word(const char* text) {

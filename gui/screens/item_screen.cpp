@@ -89,6 +89,13 @@ item cancel_entry() {
 
 void show_mark(sprite& mark, bool shown) { mark._dst_rect._w = shown ? mark_size : 0; }
 
+// One used from the stack; true when it is then empty. An empty stack stays empty rather than
+// wrapping round to 255.
+bool take_one(item& it) {
+  if (it._stack > 0) --it._stack;
+  return it._stack == 0;
+}
+
 }  // namespace
 
 item_screen::item_screen() {
@@ -398,8 +405,8 @@ void item_screen::down_one_item() {
   if (it._type != consumable_type) return;
   std::vector<item>& buffer = cache._data._buffer_items;
   const auto entry = std::find_if(buffer.begin(), buffer.end(), [&](const item& b) { return b._usci == it._usci; });
-  if (entry != buffer.end() && --entry->_stack <= 0) {
-    std::erase_if(buffer, [](const item& b) { return b._stack <= 0; });
+  if (entry != buffer.end() && take_one(*entry)) {
+    std::erase_if(buffer, [](const item& b) { return b._stack == 0; });
     close_menu_dialog();
   }
   filter_items_into_pockets(buffer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
@@ -27,4 +28,16 @@ struct fault_log_capture {
     app_fault_filepath[0] = 0;
   }
   std::string log() const { return read_whole(dir / "App_Fault.log"); }
+  // The trace codes in the order they were recorded, as the log writes them: "\t" and six hex digits
+  // of module, number and count.
+  std::vector<std::string> trace_codes() const {
+    const std::string text = log();
+    std::vector<std::string> codes;
+    size_t at = text.find("Trace Info:\n");
+    while (at != std::string::npos && (at = text.find('\t', at)) != std::string::npos) {
+      codes.push_back(text.substr(at + 1, 6));
+      at += 7;
+    }
+    return codes;
+  }
 };

@@ -759,6 +759,24 @@ TEST_F(AudioTest, ReopeningTheMixerWhileAPieceLoadsWaitsForItAndLoadsAgain) {
   EXPECT_EQ(error_it, 0);
 }
 
+// The options screen pauses the music around a new channel count: the reopened mixer has nothing to
+// pick up, so the paused piece is the one load and starts with it.
+TEST_F(AudioTest, ReopeningWithTheMusicPausedLoadsOnlyThePausedPiece) {
+  audio::play_music(3, music_loop);
+  load_asked_piece();
+  held_music_loads held;
+  audio::pause_music();
+  audio::init_audio(1);
+  audio::resume_music();
+  held.release();
+  load_asked_piece();
+  EXPECT_EQ(held.calls(), 1);
+  EXPECT_EQ(midi_music[0], nullptr) << "the silent piece is never loaded";
+  EXPECT_EQ(audio::_music_id, 3);
+  EXPECT_EQ(audio::_music, midi_music[3]);
+  EXPECT_TRUE(Mix_PlayingMusic());
+}
+
 // Exit does not wait for a load: destroy returns while the load is held, the mixer closed to the game;
 // the next opening waits for the load and starts clean.
 TEST_F(AudioTest, DestroyWhileAPieceLoadsReturnsAtOnce) {

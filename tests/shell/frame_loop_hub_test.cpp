@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frame_loop.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
+#include "game/match/match.h"
+#include "game/match/match_controller.h"
+#include "game/entities/entity.h"
+#include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "globals.h"
 #include "gui/components/screen_fader.h"
@@ -108,15 +114,36 @@ TEST_F(FrameLoopHub, APetDialogueGetsOneUpdateAFrame) {
   player = nullptr;
 }
 
+// The chat boxes belong to the world: with no entity to draw it by (the start-up show, the title
+// scene) a chat line raises nothing.
 TEST_F(FrameLoopHub, TheNotifierShowsOverTheWorldUntilTheLineIsRead) {
-  draw();
-  EXPECT_EQ(at(152, 0), pixel_kit::black);
-  gui->_chat_dialog.add_message("BOB", "hi", drawing::red_id);
-  draw();
-  EXPECT_NE(at(152, 0), pixel_kit::black);
-  gui->_chat_dialog._new_message = false;
-  draw();
-  EXPECT_EQ(at(152, 0), pixel_kit::black);
+  const struct {
+    const char* world;
+    void (*enter)(_player_&);
+    bool shown;
+  } cases[] = {
+      {"no entity", [](_player_&) {}, false},
+      {"the player's entity", [](_player_& own) { own._entity = std::make_shared<entity>(); }, true},
+      {"the snapshot's entity", [](_player_&) { phaser._entity = std::make_shared<entity>(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.world);
+    world_kit::world_session w;
+    _player_ own;
+    player = &own;
+    c.enter(own);
+    draw();
+    const pixel_kit::rgb before = at(152, 0);
+    gui->_chat_dialog.add_message("BOB", "hi", drawing::red_id);
+    draw();
+    EXPECT_EQ(at(152, 0) != before, c.shown);
+    gui->_chat_dialog._new_message = false;
+    draw();
+    EXPECT_EQ(at(152, 0), before);
+    gui->_chat_dialog.clear();
+    phaser = _phaser_();
+    player = nullptr;
+  }
 }
 
 TEST_F(FrameLoopHub, TheChatInputBoxTakesTheEventsFirst) {
@@ -186,6 +213,109 @@ TEST_F(FrameLoopHub, WhileTheChatInputBoxIsOpenNobodyGetsInput) {
   // Trace 4.0 and not 4.1: not even the d-pad is updated.
   EXPECT_NE(capture.log().find("\t000400"), std::string::npos) << capture.log();
   EXPECT_EQ(capture.log().find("\t000401"), std::string::npos) << capture.log();
+}
+
+// The console shows what each step of the frame does, one line a trace point.
+TEST_F(FrameLoopHub, EachTracePointSaysWhatItsStepDoes) {
+  const std::map<std::string, std::string> texts = {
+      {"000100", "Checking API status"},
+      {"000101", "Applying API"},
+      {"000102", "Updating Application Modules"},
+      {"000103", "Checking networking status"},
+      {"000104", "Rendering graphics to display"},
+      {"000300", "Checking for polling events from the main API"},
+      {"000301", "Polling for new events from the API"},
+      {"000302", "Polling for text input events"},
+      {"000303", "Game controller button pressed"},
+      {"000304", "Game controller button released"},
+      {"000305", "Keyboard key pressed"},
+      {"000306", "Keyboard key released"},
+      {"000307", "Close application event detected"},
+      {"000400", "Processing user input and chat functionality active"},
+      {"000401", "Updating directional input state"},
+      {"000402", "Input was prevented"},
+      {"000403", "Handling match input events"},
+      {"000404", "Handling core controller input events"},
+      {"000405", "Processing housing-related input events"},
+      {"000406", "Handling GUI input events"},
+      {"000407", "Processing player-specific input"},
+      {"000502", "Checking chat log for new messages"},
+      {"000503", "Chat log is currently active"},
+      {"000504", "Loading screen is currently active"},
+      {"000505", "Screen fader is transitioning"},
+      {"000506", "Match intermission is in progress"},
+      {"000507", "Updating match state"},
+      {"000508", "Updating phaser settings"},
+      {"000509", "Updating game world state"},
+      {"00050A", "Updating camera position and settings"},
+      {"00050B", "Updating graphical user interface (GUI)"},
+      {"00050C", "Updating pet status and actions"},
+      {"00050D", "Updating queue world state"},
+      {"00050E", "Core controller interface"},
+      {"00050F", "Updating housing information"},
+      {"000510", "Adjusting screen offset settings"},
+      {"000511", "Updating audio settings and sound states"},
+      {"000700", "Drawing loading screen"},
+      {"000701", "Rendering match graphics"},
+      {"000702", "Drawing phaser visual effects"},
+      {"000703", "Rendering world environment"},
+      {"000704", "Rendering housing environment"},
+      {"000705", "Core controller interface"},
+      {"000706", "Drawing overlay elements"},
+      {"000707", "Applying post-processing effects"},
+      {"000708", "Presenting rendered frame to display"},
+  };
+  world_kit::world_session w;
+  _player_ own;
+  own._entity = std::make_shared<entity>();
+  player = &own;
+  _match_ game;
+  _gui_::pet = pet_dialog_entry();
+  _gui_::pet.make = [](held_object& into, entity*, int) { into.store(0); };
+  fault_log_capture capture;
+  troubleshoot_enabled = 2;  // each trace point's text on the console as well
+  testing::internal::CaptureStdout();
+  // The chat input box takes the frame's text and holds its input.
+  gui->toggle_chat_keyboard_dialog("");
+  push_text("h");
+  SDL_Event buffer{};
+  poll_api(buffer);
+  input();
+  gui->_chat_input_dialog.exit();
+  // A chat line, a screen and a pet box over the world.
+  gui->_chat_dialog.add_message("BOB", "hi", drawing::red_id);
+  _gui_::start_item_screen(false, nullptr);
+  gui->start_pet_dialog(nullptr, 1);
+  update(1);
+  draw();
+  // A match's intermission, then the match.
+  battle_controller._intermission = true;
+  update(1);
+  battle_controller._intermission = false;
+  match = &game;
+  game._running = true;
+  input();
+  update(1);
+  draw();
+  match = nullptr;
+  const std::string out = testing::internal::GetCapturedStdout();
+  troubleshoot_enabled = 1;
+  player = nullptr;
+
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(out.substr(at, end - at));
+  const std::vector<std::string> codes = capture.trace_codes();
+  ASSERT_EQ(lines.size(), codes.size()) << out << capture.log();
+  std::set<std::string> seen;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const auto text = texts.find(codes[i]);
+    if (text == texts.end()) continue;
+    EXPECT_EQ(lines[i], text->second) << codes[i];
+    seen.insert(codes[i]);
+  }
+  for (const char* code : {"000302", "000400", "000403", "000503", "000506", "000507", "00050B", "00050C", "000701"})
+    EXPECT_TRUE(seen.count(code)) << code << "\n" << capture.log();
 }
 
 }  // namespace

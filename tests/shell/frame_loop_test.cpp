@@ -78,17 +78,6 @@ TEST_F(FrameLoop, CloseRequestsClearTheRunningFlag) {
   EXPECT_TRUE(run_game);
 }
 
-// Trace codes as the fault log writes them: "\t" and six hex digits of module, number and count.
-std::vector<std::string> trace_lines(const std::string& log) {
-  std::vector<std::string> lines;
-  size_t at = log.find("Trace Info:\n");
-  while (at != std::string::npos && (at = log.find('\t', at)) != std::string::npos) {
-    lines.push_back(log.substr(at + 1, 6));
-    at += 7;
-  }
-  return lines;
-}
-
 TEST_F(FrameLoop, AFrameTracesItsStepsInOrder) {
   fault_log_capture capture;
   // Nothing listens on port 1 of the loopback: the network step is refused at once and the frame goes on.
@@ -102,7 +91,7 @@ TEST_F(FrameLoop, AFrameTracesItsStepsInOrder) {
   sock_hooks = default_socket_hooks;
   const std::vector<std::string> expected = {"000100", "000300", "000101", "000401", "000102", "000502", "000511",
                                              "000103", "000104", "000706", "000707", "000708"};
-  const std::vector<std::string> lines = trace_lines(capture.log());
+  const std::vector<std::string> lines = capture.trace_codes();
   size_t found = 0;
   for (const std::string& line : lines)
     if (found < expected.size() && line == expected[found]) ++found;
@@ -115,7 +104,7 @@ TEST_F(FrameLoop, ATerminatedConnectionIsNotPolled) {
   frame_loop loop;
   loop.frame();
   cache._connection_terminated = false;
-  for (const std::string& line : trace_lines(capture.log())) EXPECT_NE(line, "000103");
+  for (const std::string& line : capture.trace_codes()) EXPECT_NE(line, "000103");
 }
 
 TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
@@ -130,7 +119,7 @@ TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
   // In this order: the core controller takes the input, then updates its interface and plays its
   // queue, then draws its interface.
   const std::vector<std::string> expected = {"000404", "00050E", "070006", "000705"};
-  const std::vector<std::string> lines = trace_lines(capture.log());
+  const std::vector<std::string> lines = capture.trace_codes();
   size_t found = 0;
   for (const std::string& line : lines)
     if (found < expected.size() && line == expected[found]) ++found;
@@ -141,7 +130,7 @@ TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
   gui_hooks.fader_running = [] { return true; };
   fault_log_capture faded;
   input();
-  const std::vector<std::string> traced = trace_lines(faded.log());
+  const std::vector<std::string> traced = faded.trace_codes();
   EXPECT_NE(std::find(traced.begin(), traced.end(), "000402"), traced.end()) << faded.log();
   EXPECT_EQ(std::find(traced.begin(), traced.end(), "000404"), traced.end()) << faded.log();
 }

@@ -57,6 +57,19 @@ TEST_F(Carried, TheCarIsDrawnRaisedByItsFacing) {
   }
 }
 
+// The sheet covers a sleeper's lower half even when a car was toggled on in its sleep.
+TEST_F(Carried, ASleepingRidersLowerHalfIsNotDrawn) {
+  const std::shared_ptr<entity> bed = fixture.place(50, 12, 64, 80);
+  const std::shared_ptr<entity> rider = fixture.place(2, look, 40, 60);
+  rider->start_sleep(bed.get());
+  rider->set_car(true);
+  ASSERT_NE(rider->_bed_sheet, nullptr);
+  ASSERT_NE(rider->_car, nullptr);
+  pixel_kit::fill(video::_color_surface, pixel_kit::black);
+  rider->draw_bottom_half(0, 0);
+  EXPECT_EQ(lit_box(), (__nvn_rect<int>{0, 0, 0, 0}));
+}
+
 TEST_F(Carried, OneCarAtMostAndADustPuffOnEachNewStep) {
   const std::shared_ptr<entity> rider = fixture.place(2, look, 32, 32);
   rider->set_car(true);

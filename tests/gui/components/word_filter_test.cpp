@@ -12,13 +12,26 @@ std::string filtered(std::string text) {
   return text;
 }
 
-TEST(WordFilter, EveryWordIsFourToSevenLowerCaseAsciiLetters) {
+// The chat box stores a, o with two dots and a with a ring as the bytes 172, 174 and 170.
+bool box_lower_case_letter(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') || b == 170 || b == 172 || b == 174;
+}
+
+TEST(WordFilter, EveryWordIsFourToSevenLowerCaseLettersAsTheChatBoxStoresThem) {
   for (const char* word : badWords) {
     const size_t n = std::strlen(word);
     EXPECT_GE(n, 4u) << word;
     EXPECT_LE(n, 7u) << word;
-    for (const char* c = word; *c; ++c) EXPECT_TRUE(*c >= 'a' && *c <= 'z') << word;
+    for (const char* c = word; *c; ++c) EXPECT_TRUE(box_lower_case_letter(*c)) << word;
   }
+}
+
+// Names the name screen must take, among them some that hold a short rude word inside them.
+TEST(WordFilter, OrdinaryNamesPass) {
+  for (const char* name : {"THORA", "HORACE", "HORATIO", "DICKSON", "DICKENS", "HANCOCK", "BABCOCK", "Peacock",
+                           "SCRAPPY", "Askitt", "Sasha", "Hannah", "Cassidy", "Kristin", "Ebba", "Malin"})
+    EXPECT_FALSE(has_bad_word(name)) << name;
 }
 
 TEST(WordFilter, OccurrencesKeepTheirFirstLetter) {

@@ -178,6 +178,14 @@ TEST_F(ChatInputBox, SwedishLettersAreOneByteOtherCharactersStayAsTyped) {
   }
 }
 
+// The word filter reads the line as the box stored it, Swedish letters as their one byte.
+TEST_F(ChatInputBox, ASwedishWordTypedInTheBoxIsStarredInTheLog) {
+  box->other_input(typed("j\xC3\xA4vla"));
+  box->other_input(key(SDLK_RETURN));
+  ASSERT_EQ(log->_chat_messages.size(), 1u);
+  EXPECT_STREQ(log->_chat_messages[0].message, "j****");
+}
+
 TEST_F(ChatInputBox, FortyBytesAtMostAndWholeCharacters) {
   type(std::string(39, 'a'));
   box->other_input(typed("\xC3\xA9"));  // two bytes do not fit in one

@@ -181,6 +181,34 @@ TEST_F(ItemScreen, PocketZeroShowsNamesCountsAndMarks) {
   EXPECT_EQ(description(), (std::vector<std::string>{"RESTORES", "20 HP"}));
 }
 
+// Counts and their limits are bytes from 0 to 255.
+TEST_F(ItemScreen, AStackableItemShowsItsWholeCount) {
+  const struct {
+    int stack, stack_max;
+    const char* shown;
+  } cases[] = {{3, 9, "x3"}, {1, 1, ""}, {5, 0, ""}, {200, 250, "x200"}, {7, 128, "x7"}, {255, 255, "x255"}};
+  open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stack);
+    receive(inventory({{"ROPE", "", 1, 35, c.stack, c.stack_max, 0, 106}}));
+    frame();
+    EXPECT_EQ(count(0), c.shown);
+  }
+}
+
+// A used potion counts down from any stack: only its last one empties the pocket.
+TEST_F(ItemScreen, AUsedPotionFromALargeStackCountsDownByOne) {
+  open();
+  for (const int stack : {200, 129}) {
+    SCOPED_TRACE(stack);
+    receive(inventory({{"POTION", "", 2, 4, stack, 250, 0, 100}, plain("ROPE", 1, 101)}));
+    frame();
+    for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});
+    EXPECT_EQ(names(item_screen::general_items), (std::vector<std::string>{"POTION", "ROPE", "CANCEL"}));
+    EXPECT_EQ(count(0), "x" + std::to_string(stack - 1));
+  }
+}
+
 TEST_F(ItemScreen, LeftAndRightOpenTheOtherPocketsWithTheirPicturesAndTheCursorOnTop) {
   struct pocket_case {
     SDL_Scancode key;

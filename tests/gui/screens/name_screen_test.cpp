@@ -119,7 +119,7 @@ TEST_F(NameScreen, GeneralEventThirtyOneOpensItOverAFade) {
 }
 
 TEST_F(NameScreen, ANameHoldingAListedWordOpensNothingAndPlaysNothing) {
-  for (const char* name : {"SHIT", "aShItb", "xPISS", "crap", "Fitta"}) {
+  for (const char* name : {"SHIT", "aShItb", "xPISS", "jIzZ", "Fitta"}) {
     SCOPED_TRACE(name);
     open();
     enter(name);
