@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/match/match_controller.h"
+#include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "game/net/match_messages.h"
 #include "tests/game/net/message_kit.h"
@@ -42,6 +43,7 @@ class PacketLines : public MessageTest {
  protected:
   void TearDown() override {
     battle_controller._intermission = false;
+    match_hooks = default_match_hooks;
     MessageTest::TearDown();
   }
 };
@@ -55,7 +57,7 @@ TEST_F(PacketLines, APacketOfOneFaultyMessagePrintsOneLine) {
   } cases[] = {
       {"more moves than places", [] {}, times(keyword(4, 3) + byte(8) + times(move_fields(), 8), 300),
        "(unpack_moves_data_set) 8 moves sent; the first 7 are kept. (300 in one packet)"},
-      {"match events past the queue", [] {},
+      {"match events past the queue", [] { match_hooks.controller_empty = [] { return false; }; },
        times(keyword(10, 3) + i32(1) + byte(0) + byte(0) + byte(0), max_queued_events + 500),
        "(unpack_match_update) match event queue full; event 1 refused. (500 in one packet)"},
       {"more fighters than a side holds", [] {},
