@@ -116,6 +116,7 @@ def flood_run(binary, kind):
         assert rate >= LEAST_FRAMES_A_SECOND, f"{rate:.1f} frames a second"
         assert gap < LONGEST_FRAME_GAP, f"{gap:.2f} s without a presented frame"
         assert answer is not None and answer < SLOWEST_ANSWER, f"slowest answer {answer} s"
+        assert not over, f"{kind}: more than one output line a kind a packet: {over}"
 
 
 def test_floods_leave_the_program_drawing_answering_and_bounded(binary):

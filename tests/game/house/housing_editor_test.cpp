@@ -11,7 +11,18 @@ constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, BS = SDL_SCANCODE
 constexpr SDL_Scancode L = SDL_SCANCODE_LEFT, R = SDL_SCANCODE_RIGHT, U = SDL_SCANCODE_UP, DN = SDL_SCANCODE_DOWN;
 constexpr SDL_Scancode D = SDL_SCANCODE_D;
 
-class Editor : public editor_kit::editor_scene {};
+class Editor : public editor_kit::editor_scene {
+ protected:
+  // The shelf placed and grown three steps, one short of its end.
+  void grow_shelf_short_of_its_end() {
+    start(key_row_items());
+    frame({BS, L});
+    frame({X});
+    for (int i = 0; i < 3; ++i) frame({R});
+    ASSERT_TRUE(editor->_constructing);
+    ASSERT_EQ(item(7)->tile_count(), 16);
+  }
+};
 
 TEST_F(Editor, StartsAtTheFloorsMiddleWithTheStoredEquippedItemsInTheBar) {
   start(key_row_items());
@@ -132,12 +143,8 @@ TEST_F(Editor, AWideShelfStopsAtSixteenTilesAndXEndsAConstruction) {
 
   // A construction that ends by itself in the frame of an X is sent once, not again for the icon
   // chosen after it.
-  start(key_row_items());
-  frame({BS, L});
-  frame({X});
-  for (int i = 0; i < 3; ++i) frame({R});
-  ASSERT_TRUE(editor->_constructing);
-  ASSERT_EQ(item(7)->tile_count(), 16);
+  grow_shelf_short_of_its_end();
+  if (HasFatalFailure()) return;
   outgoing_packet().clear();
   frame({X});
   EXPECT_FALSE(editor->_constructing);
@@ -156,12 +163,8 @@ TEST_F(Editor, AWideShelfStopsAtSixteenTilesAndXEndsAConstruction) {
 TEST_F(Editor, TheKeyOfTheFrameAConstructionEndsByItselfOnlyEndsIt) {
   for (SDL_Scancode key : {X, Z, BS}) {
     SCOPED_TRACE(SDL_GetScancodeName(key));
-    start(key_row_items());
-    frame({BS, L});
-    frame({X});
-    for (int i = 0; i < 3; ++i) frame({R});
-    ASSERT_TRUE(editor->_constructing);
-    ASSERT_EQ(item(7)->tile_count(), 16);
+    grow_shelf_short_of_its_end();
+    if (HasFatalFailure()) return;
     // The chair waits where the construction's end moves the cursor.
     item(3)->_bounds._x = cursor_x() + 8;
     item(3)->_bounds._y = cursor_y() + 8;
