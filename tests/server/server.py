@@ -261,22 +261,31 @@ FLOOD_BURST = 4  # packets sent back to back, so that a receive always finds sev
 def scenario_flood(session):
     """Logs in, then sends currency messages faster than the client takes packets and counts the answers.
 
-    The numbered messages go in bursts every 3 ms without waiting; each answer is the 5-byte id field."""
+    The numbered messages go in bursts every 3 ms without waiting; each answer is the 5-byte id field. The
+    answers are over once none has come for four times the longest wait between two of them, and at least
+    half a second: a loaded machine spaces the client's answers out, and a fixed quiet time would cut them short."""
     greet(session)
     session.exchange(wire.logged_in())
     session.conn.setblocking(False)
     answers = b""
+    last_answer = time.monotonic()
+    longest_wait = 0.0
+
+    def take(more):
+        nonlocal answers, last_answer, longest_wait
+        if more:
+            now = time.monotonic()
+            longest_wait = max(longest_wait, now - last_answer)
+            last_answer = now
+            answers += more
+
     for seq in range(1, FLOOD_PACKETS + 1):
         session.conn.sendall(wire.currencies(seq, 0, 0))
         if seq % FLOOD_BURST == 0:
             time.sleep(0.003)
-        answers += drain(session)
-    quiet_until = time.monotonic() + 0.5
-    while time.monotonic() < min(quiet_until, session.deadline):
-        more = drain(session)
-        if more:
-            quiet_until = time.monotonic() + 0.5
-            answers += more
+        take(drain(session))
+    while time.monotonic() < min(last_answer + max(0.5, 4 * longest_wait), session.deadline):
+        take(drain(session))
         time.sleep(0.01)
     session.transcript.add("C>S", answers)
     if answers != wire.i32(7) * (len(answers) // 5):
