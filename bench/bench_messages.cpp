@@ -7,7 +7,7 @@
 
 #include "game/net/netmsg.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/packet.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "animation/boot_sequence.h"
 #include "bench/bare_present.h"
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "hd_timer.h"

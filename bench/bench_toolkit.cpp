@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "bench/bare_present.h"
-#include "fonts.h"
+#include "shell/fonts.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"

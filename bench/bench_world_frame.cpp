@@ -27,8 +27,8 @@
 #include "bench/tile_screen.h"
 #include "bench/two_walkers.h"
 #include "content/anim_content.h"
-#include "fonts.h"
-#include "frame_loop.h"
+#include "shell/fonts.h"
+#include "shell/frame_loop.h"
 #include "game/world/camera.h"
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
@@ -71,7 +71,7 @@
 #include "tests/kit/box_images.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

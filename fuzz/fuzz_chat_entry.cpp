@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_reader.h"
 #include "game/net/exchange.h"
 #include "game/net/interface_messages.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/chat_screen.h"

@@ -24,11 +24,11 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "hd_timer.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/include/map.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "gui/toolkit.h"
 #include "hd_timer.h"
 #include "norvane/include/packet.h"
-#include "resource_manager.h"
+#include "shell/resource_manager.h"
 #include "tests/kit/box_images.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"

@@ -20,7 +20,7 @@
 #include "game/net/exchange.h"
 #include "game/net/interface_messages.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/dialog_rect.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"

@@ -19,7 +19,7 @@
 #include "game/net/exchange.h"
 #include "gui/menus/match_menu.h"
 #include "hd_timer.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

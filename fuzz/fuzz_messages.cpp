@@ -16,7 +16,7 @@
 #include "game/match/match.h"
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/packet.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "hd_timer.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/include/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "sequences/story_sequences.h"
 
 bool radio_guy_first = false;

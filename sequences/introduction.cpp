@@ -5,7 +5,7 @@
 
 #include "game/events/epq.h"
 #include "game/draw/icon.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/palette.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"

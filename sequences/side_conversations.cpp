@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/events/epq.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/nvl_str.h"
 #include "sequences/scene_script.h"
 

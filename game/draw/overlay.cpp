@@ -2,7 +2,7 @@
 
 #include "game/draw/sprite.h"
 #include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

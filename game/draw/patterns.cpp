@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "norvane/include/nvl_math.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/house/meta.h"
 #include "game/world/camera.h"
 #include "hd_timer.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/include/nvl_coord.h"
 
 _housing_* housing = nullptr;

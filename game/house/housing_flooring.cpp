@@ -6,7 +6,7 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

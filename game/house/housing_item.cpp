@@ -8,7 +8,7 @@
 #include "hd_timer.h"
 #include "norvane/include/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

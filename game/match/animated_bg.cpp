@@ -5,7 +5,7 @@
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/include/color.h"
 #include "norvane/include/palette.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

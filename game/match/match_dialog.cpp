@@ -8,7 +8,7 @@
 #include "game/events/event_packer.h"
 #include "game/match/match_doll.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/include/smartstr.h"
 

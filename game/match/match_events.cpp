@@ -9,7 +9,7 @@
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/smartstr.h"
 #include "shared/match_records.h"
 

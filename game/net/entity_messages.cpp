@@ -8,7 +8,7 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/c2val.h"
 #include "norvane/include/packet.h"
 #include "norvane/include/packet_explorer.h"

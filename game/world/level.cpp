@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/world/camera.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_computer.h"
@@ -20,7 +20,7 @@
 #include "game/world/source_tile.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "include/world_tokens.h"
 #include "norvane/include/nvl_path.h"
 #include "sequences/story_sequences.h"

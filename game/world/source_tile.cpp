@@ -6,7 +6,7 @@
 #include "hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/map.h"
-#include "video.h"
+#include "shell/video.h"
 
 int source_tile::src_tile_f = 0;
 int source_tile::_water_iterator = 0;

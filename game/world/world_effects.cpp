@@ -3,7 +3,7 @@
 #include "norvane/include/nvn_color_id.h"
 #include "norvane/include/nvl_coord.h"
 #include "game/draw/patterns.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

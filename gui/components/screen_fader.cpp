@@ -5,7 +5,7 @@
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit_hooks.h"
 #include "norvane/include/palette.h"
-#include "preferences.h"
+#include "shell/preferences.h"
 
 _screen_fader_* screen_fader = nullptr;
 

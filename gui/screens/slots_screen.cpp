@@ -5,9 +5,9 @@
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/include/nvl_math.h"
 #include "norvane/include/nvl_str.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "tests/content_builder/built_content.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "audio.h"
-#include "fonts.h"
+#include "shell/audio.h"
+#include "shell/fonts.h"
 #include "norvane/file_formats/iif.h"
 #include "shared/catalogue_images.h"
 #include "tests/content_builder/built_content.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/content_builder/built_content.h"
 #include "tests/content_builder/cut_check.h"
 #include "tests/kit/event_kit.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

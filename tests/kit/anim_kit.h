@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/sprite.h"
@@ -27,7 +27,7 @@
 #include "tests/kit/anim_pictures.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/kit/queue_record.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace anim_kit {
 

@@ -17,7 +17,7 @@
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "hd_timer.h"
-#include "input.h"
+#include "shell/input.h"
 
 namespace event_kit {
 

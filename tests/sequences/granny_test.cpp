@@ -8,7 +8,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/world/level.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "include/world_tokens.h"
 #include "sequences/granny.h"
 #include "tests/kit/entity_kit.h"

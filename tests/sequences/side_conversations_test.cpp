@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/net/dataset_messages.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "include/world_tokens.h"
 #include "norvane/include/packet_explorer.h"
 #include "sequences/prototype.h"

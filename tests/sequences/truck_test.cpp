@@ -5,7 +5,7 @@
 
 #include "content/world_tokens_content.h"
 #include "game/world/level.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "include/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "sequences/truck.h"

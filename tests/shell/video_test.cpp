@@ -1,4 +1,4 @@
-#include "video.h"
+#include "shell/video.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/include/palette.h"

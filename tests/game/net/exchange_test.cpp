@@ -13,7 +13,7 @@
 
 #include "game/net/netmsg.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/packet.h"
 #include "norvane/net/socket_hooks.h"

@@ -1,7 +1,7 @@
 #include "tests/game/net/fake_handlers.h"
 
 #include "game/net/receive_table.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/include/packet_explorer.h"
 
 std::vector<int> fake_handlers::money;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/world/player.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/speech_dialog.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "color_swap.h"
+#include "shell/color_swap.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"

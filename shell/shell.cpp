@@ -1,4 +1,4 @@
-#include "shell.h"
+#include "shell/shell.h"
 
 #include <SDL.h>
 
@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "audio.h"
-#include "connection_error.h"
-#include "final_steps.h"
+#include "shell/audio.h"
+#include "shell/connection_error.h"
+#include "shell/final_steps.h"
 #include "content/fallback_dialog_content.h"
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/events/core_controller.h"
 #include "game/house/housing.h"
 #include "game/house/meta.h"
@@ -24,17 +24,17 @@
 #include "game/net/entity_messages.h"
 #include "game/world/level.h"
 #include "game/draw/sprite.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
-#include "resource_manager.h"
-#include "video.h"
+#include "shell/resource_manager.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "final_steps.h"
+#include "shell/final_steps.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

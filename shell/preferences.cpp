@@ -1,11 +1,11 @@
-#include "preferences.h"
+#include "shell/preferences.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "color_swap.h"
-#include "globals.h"
+#include "shell/color_swap.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/cipher_constants.h"
 #include "norvane/include/nvl_mem.h"
 #include "norvane/include/nvl_path.h"

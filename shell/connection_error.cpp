@@ -1,18 +1,18 @@
-#include "connection_error.h"
+#include "shell/connection_error.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "audio.h"
-#include "final_steps.h"
-#include "fonts.h"
-#include "frame_loop.h"
+#include "shell/audio.h"
+#include "shell/final_steps.h"
+#include "shell/fonts.h"
+#include "shell/frame_loop.h"
 #include "gui/components/screen_fader.h"
 #include "gui/k_for_kesto_screen.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "audio.h"
+#include "shell/audio.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <initializer_list>
 
-#include "globals.h"
-#include "mixer_library.h"
+#include "shell/globals.h"
+#include "shell/mixer_library.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/os/fault_log.h"
 

@@ -1,7 +1,7 @@
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 
-#include "audio.h"
-#include "final_steps.h"
+#include "shell/audio.h"
+#include "shell/final_steps.h"
 #include "game/world/camera.h"
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"
@@ -12,13 +12,13 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/os/fault_log.h"
 #include "showcase/developer_keys.h"
-#include "video.h"
+#include "shell/video.h"
 
 // The owners of later subsystems take their places in input, update and draw in this order:
 // input: chat input box (nobody), fader or loading screen (nobody), match, core controller, house

@@ -1,4 +1,4 @@
-#include "video.h"
+#include "shell/video.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/include/nvl_path.h"

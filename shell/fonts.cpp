@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "shell/fonts.h"
 
 __font__ fonts[7];
 

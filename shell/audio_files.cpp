@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "audio.h"
-#include "mixer_library.h"
+#include "shell/audio.h"
+#include "shell/mixer_library.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/include/nvl_path.h"
 #include "norvane/os/fault_log.h"

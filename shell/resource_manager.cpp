@@ -1,10 +1,10 @@
-#include "resource_manager.h"
+#include "shell/resource_manager.h"
 
 #include "content/anim_content.h"
 #include "content/trivia_content.h"
 #include "content/wear_content.h"
 #include "content/world_tokens_content.h"
-#include "fonts.h"
+#include "shell/fonts.h"
 #include "game/house/housing_data.h"
 #include "norvane/os/fault_log.h"
 
