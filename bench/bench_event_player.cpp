@@ -12,7 +12,7 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/include/map.h"
 #include "tests/kit/pixel_kit.h"
 

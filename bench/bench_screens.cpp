@@ -42,7 +42,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/palette.h"
 #include "shell/input.h"

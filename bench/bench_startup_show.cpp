@@ -14,7 +14,7 @@
 #include "shell/frame_loop.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/kit/show_pictures.h"
 #include "tests/shell/program_folder.h"
 

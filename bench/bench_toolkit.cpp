@@ -13,7 +13,7 @@
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"
 

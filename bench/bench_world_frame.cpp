@@ -58,7 +58,7 @@
 #include "gui/screens/item_screen.h"
 #include "gui/toolkit.h"
 #include "game/net/receive_table.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/include/packet.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/map.h"

@@ -25,7 +25,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "norvane/include/map.h"
 #include "shell/video.h"

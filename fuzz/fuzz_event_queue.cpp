@@ -30,7 +30,7 @@
 #include "game/world/world.h"
 #include "game/world/world_effects.h"
 #include "shell/globals.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 
 namespace {

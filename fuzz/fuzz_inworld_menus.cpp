@@ -31,7 +31,7 @@
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/include/packet.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "shell/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit_hooks.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/include/nvn_color_id.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/entities/entity.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/include/nvn_color_id.h"
 #include "norvane/include/smartstr.h"

@@ -8,7 +8,7 @@
 #include "game/world/source_tile.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/include/map.h"
 #include "norvane/include/nvl_coord.h"
 #include "shared/product.h"

@@ -6,7 +6,7 @@
 #include "game/house/housing_item.h"
 #include "game/house/meta.h"
 #include "game/world/camera.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "norvane/include/nvl_coord.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/include/map.h"
 #include "shell/video.h"

@@ -14,7 +14,7 @@
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
 #include "shell/globals.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "include/world_tokens.h"
 #include "norvane/include/palette.h"
 #include "shell/video.h"

@@ -1,6 +1,6 @@
 #include "gui/components/map_cursor.h"
 
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/video.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "content/trivia_content.h"
 #include "shell/globals.h"
 #include "gui/toolkit_hooks.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "norvane/os/fault_log.h"
 

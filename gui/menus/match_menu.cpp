@@ -13,7 +13,7 @@
 #include "game/net/netmsg.h"
 #include "shell/globals.h"
 #include "gui/gui.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "norvane/include/nvl_math.h"
 #include "norvane/include/nvn_color_id.h"

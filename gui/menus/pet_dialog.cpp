@@ -6,7 +6,7 @@
 #include "game/world/player.h"
 #include "shell/globals.h"
 #include "gui/gui.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/screens/loading_screen.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "norvane/include/nvl_str.h"
 #include "norvane/include/palette.h"

@@ -12,7 +12,7 @@
 #include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/event_kit.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shell/fonts.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 

@@ -18,7 +18,7 @@
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
 #include "shared/match_records.h"
 #include "shared/product.h"

@@ -20,7 +20,7 @@
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "gui/components/screen_shaker.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/kit/event_kit.h"
 
 namespace queue_record {

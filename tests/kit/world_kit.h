@@ -15,7 +15,7 @@
 #include "game/world/player.h"
 #include "game/world/source_tile.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/iif.h"

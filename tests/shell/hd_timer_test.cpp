@@ -1,4 +1,4 @@
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "game/housing_hooks.h"
 #include "game/net/exchange.h"
 #include "game/world/camera.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"

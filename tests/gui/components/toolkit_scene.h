@@ -14,7 +14,7 @@
 #include "shell/globals.h"
 #include "gui/dialog_rect.h"
 #include "gui/toolkit_hooks.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/shell/audio_fixtures.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
 #include "norvane/include/packet.h"

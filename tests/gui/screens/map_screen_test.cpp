@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/include/palette.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"
