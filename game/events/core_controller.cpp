@@ -12,7 +12,7 @@
 #include "game/world/world.h"
 #include "shared/map_profile.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "shell/input.h"
 #include "norvane/os/fault_log.h"
 

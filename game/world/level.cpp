@@ -21,7 +21,7 @@
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "norvane/include/nvl_path.h"
 #include "sequences/story_sequences.h"
 #include "shared/map_profile.h"

@@ -15,7 +15,7 @@
 #include "game/net/netmsg.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "shell/input.h"
 #include "norvane/include/nvl_coord.h"
 

@@ -15,7 +15,7 @@
 #include "game/world/tile_collision.h"
 #include "shell/globals.h"
 #include "norvane/hd_timer.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "norvane/include/palette.h"
 #include "shell/video.h"
 

@@ -13,7 +13,7 @@
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "gui/gui.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "shell/input.h"
 #include "norvane/include/map.h"
 #include "norvane/include/nvl_str.h"

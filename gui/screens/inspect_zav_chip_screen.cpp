@@ -2,7 +2,7 @@
 
 #include "game/events/epq.h"
 #include "gui/gui.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "shell/input.h"
 #include "norvane/include/nvl_str.h"
 #include "sequences/zav_lab.h"

@@ -9,7 +9,7 @@
 #include "game/world/level.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "sequences/granny.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"

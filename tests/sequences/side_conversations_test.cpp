@@ -10,7 +10,7 @@
 
 #include "game/net/dataset_messages.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "norvane/include/packet_explorer.h"
 #include "sequences/prototype.h"
 #include "sequences/story_sequences.h"

@@ -6,7 +6,7 @@
 #include "content/world_tokens_content.h"
 #include "game/world/level.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "sequences/truck.h"
 #include "tests/kit/entity_kit.h"

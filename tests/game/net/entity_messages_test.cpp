@@ -20,7 +20,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
 #include "shell/video.h"

@@ -14,7 +14,7 @@
 #include "game/world/phaser.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "shared/map_profile.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"

@@ -13,7 +13,7 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "shell/globals.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 

@@ -1,4 +1,4 @@
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 
 #include "content/world_tokens_content.h"
 #include "game/events/core_controller.h"
