@@ -13,7 +13,7 @@
 #include "game/events/event_packer.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace {

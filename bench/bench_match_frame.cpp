@@ -39,7 +39,7 @@
 #include "shell/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "shared/product.h"
 #include "tests/kit/anim_pictures.h"
 #include "tests/kit/box_images.h"

@@ -10,7 +10,7 @@
 #include "bench/tile_screen.h"
 #include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
 #include "shell/video.h"
 

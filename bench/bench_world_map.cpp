@@ -12,8 +12,8 @@
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/map.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/map.h"
+#include "norvane/core/palette.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
 #include "shell/video.h"
 

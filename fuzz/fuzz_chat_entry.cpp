@@ -21,7 +21,7 @@
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 
 namespace {
 

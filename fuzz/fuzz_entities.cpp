@@ -27,7 +27,7 @@
 #include "shell/globals.h"
 #include "norvane/hd_timer.h"
 #include "shell/input.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 #include "shell/video.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
 #include "norvane/hd_timer.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "shell/resource_manager.h"
 #include "tests/kit/box_images.h"
 

@@ -25,7 +25,7 @@
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "gui/menus/meta_menu.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 // Handing freed pages back to the system stalled whole inputs for seconds on a loaded machine; the
 // run's memory stays bounded by its limit either way.

@@ -32,7 +32,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "norvane/hd_timer.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 namespace {
 

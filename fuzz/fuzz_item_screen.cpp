@@ -27,8 +27,8 @@
 #include "gui/screens/item_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "norvane/include/packet.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/os/storage.h"
 #include "tests/kit/pixel_kit.h"
 

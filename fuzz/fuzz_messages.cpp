@@ -17,7 +17,7 @@
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
 #include "shell/globals.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
 #include "shell/globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 #include "sequences/introduction.h"
 #include "sequences/side_conversations.h"
 

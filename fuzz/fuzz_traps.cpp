@@ -12,7 +12,7 @@
 #include "game/entities/entity_lookup.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/nvq_file.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 namespace {
 

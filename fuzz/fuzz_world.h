@@ -13,7 +13,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 #include "norvane/os/storage.h"
 #include "shell/video.h"
 

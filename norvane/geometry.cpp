@@ -1,8 +1,8 @@
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 #include <cstring>
 
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 
 std::unique_ptr<char[]> copy_title(const char* title) {
   if (!title) title = "";

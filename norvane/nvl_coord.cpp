@@ -1,6 +1,6 @@
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 
 namespace nvl {
 

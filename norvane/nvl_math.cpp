@@ -1,4 +1,4 @@
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "norvane/include/ymdhm.h"
+#include "norvane/core/ymdhm.h"
 
 void ymdhm::set_time(unsigned char year, unsigned char month, unsigned char day, unsigned char hour,
                      unsigned char minute) {

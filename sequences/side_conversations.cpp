@@ -4,7 +4,7 @@
 
 #include "game/events/epq.h"
 #include "shell/globals.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 #include "sequences/scene_script.h"
 
 namespace {

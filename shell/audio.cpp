@@ -7,7 +7,7 @@
 
 #include "shell/globals.h"
 #include "shell/mixer_library.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 #include "norvane/os/fault_log.h"
 
 int paused_music = 0;

@@ -9,7 +9,7 @@
 #include "shell/audio.h"
 #include "shell/mixer_library.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 namespace nvl {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "content/world_tokens_content.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "shared/item.h"
 #include "shared/match_records.h"
 #include "shared/player_records.h"

@@ -29,7 +29,7 @@
 #include "gui/toolkit.h"
 #include "shell/input.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"

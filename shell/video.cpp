@@ -11,9 +11,9 @@
 #include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/nvl_path.h"
-#include "norvane/include/nvl_str.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/nvl_path.h"
+#include "norvane/core/nvl_str.h"
+#include "norvane/core/palette.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
 

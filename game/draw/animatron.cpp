@@ -7,7 +7,7 @@
 #include "content/anim_content.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/video.h"
 
 namespace {

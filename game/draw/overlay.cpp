@@ -1,7 +1,7 @@
 #include "game/draw/overlay.h"
 
 #include "game/draw/sprite.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/video.h"
 
 namespace {

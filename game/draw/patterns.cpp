@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "shell/video.h"
 
 namespace {

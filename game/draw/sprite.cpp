@@ -6,7 +6,7 @@
 #include "shell/color_swap.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "shell/video.h"
 
 sprite::sprite(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2,

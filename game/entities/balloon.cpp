@@ -5,8 +5,8 @@
 #include "game/entities/entity.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/nvn_color_id.h"
-#include "norvane/include/smartstr.h"
+#include "norvane/core/nvn_color_id.h"
+#include "norvane/core/smartstr.h"
 
 const char* balloon::picture(int expr) {
   static const char* const pictures[] = {

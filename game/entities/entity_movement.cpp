@@ -8,8 +8,8 @@
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
 #include "shell/globals.h"
-#include "norvane/include/nvl_coord.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_coord.h"
+#include "norvane/core/nvl_math.h"
 #include "norvane/net/udp_socket.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/world/camera.h"
 #include "norvane/hd_timer.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 _housing_* housing = nullptr;
 

@@ -6,7 +6,7 @@
 #include "game/house/housing_flooring.h"
 #include "game/house/housing.h"
 #include "norvane/hd_timer.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
 #include "shell/video.h"
 

@@ -14,7 +14,7 @@
 #include "game/world/player.h"
 #include "shell/globals.h"
 #include "shell/input.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "norvane/os/fault_log.h"
 #include "shared/product.h"
 

@@ -9,8 +9,8 @@
 #include "game/match/match_doll.h"
 #include "game/world/player.h"
 #include "shell/globals.h"
-#include "norvane/include/nvl_str.h"
-#include "norvane/include/smartstr.h"
+#include "norvane/core/nvl_str.h"
+#include "norvane/core/smartstr.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
 #include "shell/globals.h"
-#include "norvane/include/smartstr.h"
+#include "norvane/core/smartstr.h"
 #include "shared/match_records.h"
 
 namespace {

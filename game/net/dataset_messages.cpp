@@ -9,7 +9,7 @@
 #include "game/net/message_fields.h"
 #include "game/message_hooks.h"
 #include "shell/globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 
 namespace {

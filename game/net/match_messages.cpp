@@ -7,7 +7,7 @@
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "shell/globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 
 namespace {

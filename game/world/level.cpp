@@ -22,7 +22,7 @@
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
 

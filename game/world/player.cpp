@@ -17,7 +17,7 @@
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 _player_* player = nullptr;
 

@@ -5,7 +5,7 @@
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 #include "shell/video.h"
 
 int source_tile::src_tile_f = 0;

@@ -16,7 +16,7 @@
 #include "shell/globals.h"
 #include "norvane/hd_timer.h"
 #include "game/world/world_tokens.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "shell/video.h"
 
 _world_* world = nullptr;

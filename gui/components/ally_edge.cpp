@@ -1,7 +1,7 @@
 #include "gui/components/ally_edge.h"
 
 #include "shell/globals.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/video.h"
 
 namespace {

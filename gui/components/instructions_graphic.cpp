@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "shell/globals.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
 #include "shell/video.h"
 

@@ -5,7 +5,7 @@
 
 #include "shell/globals.h"
 #include "gui/components/speech_dialog.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/video.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "gui/components/trivia_cursor.h"
 
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/video.h"
 
 void trivia_cursor::init() {

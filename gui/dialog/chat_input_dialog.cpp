@@ -10,7 +10,7 @@
 #include "game/draw/utf8_cut.h"
 #include "shell/globals.h"
 #include "gui/components/chat_dialog.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 #include "norvane/os/fault_log.h"
 #include "shell/video.h"
 

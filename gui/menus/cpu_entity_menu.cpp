@@ -19,7 +19,7 @@
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 namespace {
 

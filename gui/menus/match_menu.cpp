@@ -15,8 +15,8 @@
 #include "gui/gui.h"
 #include "norvane/hd_timer.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
 #include "shell/video.h"
 

@@ -9,7 +9,7 @@
 #include "game/house/meta.h"
 #include "gui/gui.h"
 #include "shell/input.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 
 namespace {
 

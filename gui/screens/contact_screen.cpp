@@ -13,7 +13,7 @@
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "shell/input.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/video.h"
 
 int contact_screen::_timer = 0;

@@ -11,7 +11,7 @@
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/item_rows.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/preferences.h"
 
 std::vector<item> craft_legs_item_pocket;

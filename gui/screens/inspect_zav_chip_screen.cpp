@@ -4,7 +4,7 @@
 #include "gui/gui.h"
 #include "game/world/world_tokens.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 #include "sequences/zav_lab.h"
 #include "shell/video.h"
 

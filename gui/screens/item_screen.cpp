@@ -16,8 +16,8 @@
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvl_str.h"
 #include "shell/video.h"
 
 int item_screen::_timer = 0;

@@ -9,8 +9,8 @@
 #include "gui/screens/loading_screen.h"
 #include "norvane/hd_timer.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_str.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/nvl_str.h"
+#include "norvane/core/palette.h"
 #include "shell/video.h"
 
 int map_screen::_loading_timer = 0;

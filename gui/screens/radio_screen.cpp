@@ -10,7 +10,7 @@
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "shell/globals.h"
 #include "shell/preferences.h"
 #include "shell/video.h"

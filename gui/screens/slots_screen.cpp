@@ -8,8 +8,8 @@
 #include "shell/globals.h"
 #include "gui/screens/loading_screen.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvl_str.h"
 
 const int slots_odds[20] = {1, 3, 3, 4, 4, 5, 5, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 

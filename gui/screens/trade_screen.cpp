@@ -10,7 +10,7 @@
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/item_rows.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shell/preferences.h"
 #include "shell/video.h"
 

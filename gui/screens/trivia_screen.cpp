@@ -9,7 +9,7 @@
 #include "gui/components/screen_fader.h"
 #include "gui/screens/loading_screen.h"
 #include "shell/input.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 #include "norvane/os/fault_log.h"
 #include "shell/video.h"
 

@@ -12,8 +12,8 @@
 
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/nvq_file.h"
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
 
 namespace built_content {

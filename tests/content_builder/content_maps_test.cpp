@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 #include "shared/map_profile.h"
 #include "tests/content_builder/built_content.h"
 

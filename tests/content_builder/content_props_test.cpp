@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 #include "tests/content_builder/built_content.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_coord.h"
 #include "shared/map_profile.h"
 #include "tests/content_builder/built_content.h"
 

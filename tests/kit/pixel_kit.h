@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/globals.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
 #include "shell/video.h"
 

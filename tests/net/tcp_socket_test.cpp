@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "tests/kit/peer_process.h"

@@ -1,4 +1,4 @@
-#include "norvane/include/c2val.h"
+#include "norvane/core/c2val.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "norvane/include/color.h"
+#include "norvane/core/color.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 
 using rect = __nvn_rect<int>;
 

@@ -1,4 +1,4 @@
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "norvane/include/nvl_mem.h"
+#include "norvane/core/nvl_mem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 #include "tests/norvane/fault_log_capture.h"
 
 namespace {

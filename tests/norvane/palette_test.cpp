@@ -1,4 +1,4 @@
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "norvane/include/smartstr.h"
+#include "norvane/core/smartstr.h"
 
 #include <gtest/gtest.h>
 

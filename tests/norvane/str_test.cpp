@@ -1,4 +1,4 @@
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/file_formats/texture_sheet.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 namespace {
 

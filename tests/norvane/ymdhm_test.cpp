@@ -1,4 +1,4 @@
-#include "norvane/include/ymdhm.h"
+#include "norvane/core/ymdhm.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "game/net/netmsg.h"
 #include "shell/globals.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/os/fault_log.h"
 #include "os/files.h"
 #include "tests/norvane/fault_log_capture.h"

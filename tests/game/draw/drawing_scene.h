@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/globals.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
 #include "shell/video.h"

@@ -7,7 +7,7 @@
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "shell/globals.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 

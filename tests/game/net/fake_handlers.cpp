@@ -2,7 +2,7 @@
 
 #include "game/net/receive_table.h"
 #include "shell/globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 
 std::vector<int> fake_handlers::money;
 std::vector<std::string> fake_handlers::chats;

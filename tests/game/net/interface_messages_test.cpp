@@ -9,7 +9,7 @@
 #include "game/net/exchange.h"
 #include "game/message_hooks.h"
 #include "shell/globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 #include "tests/game/net/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shell/globals.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "shell/video.h"
 

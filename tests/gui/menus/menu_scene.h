@@ -13,7 +13,7 @@
 #include "game/world/player.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/speech_dialog.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/menus/world_scene.h"
 #include "tests/gui/server_bytes.h"
 

@@ -14,7 +14,7 @@
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/key_image.h"
 

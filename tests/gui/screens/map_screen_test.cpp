@@ -11,7 +11,7 @@
 
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"
 

@@ -9,7 +9,7 @@
 #include "game/draw/text_graphic.h"
 #include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "norvane/os/storage.h"
 #include "shell/resource_manager.h"
 #include "shell/video.h"

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/map_elements.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/map_elements.h"
 
 // Map-wide tile id: 0 is an empty cell; ids count from 1 across the map's tilesets in list order.
 struct gid {

@@ -1,8 +1,8 @@
-#include "norvane/include/smartstr.h"
+#include "norvane/core/smartstr.h"
 
 #include <cstring>
 
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 
 namespace {
 

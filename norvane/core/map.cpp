@@ -1,11 +1,11 @@
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvl_path.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 // A reading cursor over the fragments of one received packet. Every read is bounded by the
 // fragment's own length: short fragments read as zero-filled, reads past the end as empty.

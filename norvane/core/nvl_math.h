@@ -2,7 +2,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // a + (b - a) * p: one step of the curve evaluations.
 inline float mid_point(float a, float b, float p) { return a + (b - a) * p; }

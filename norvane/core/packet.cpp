@@ -1,4 +1,4 @@
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 #include <cstdio>
 #include <cstdlib>

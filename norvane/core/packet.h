@@ -1,6 +1,6 @@
 #pragma once
 
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 // The wire's unit is a field: one length byte L (0..255) and L payload bytes, back to back.
 // nvn_packet builds an outgoing buffer of fields; break_packet cuts a received buffer into

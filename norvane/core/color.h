@@ -2,8 +2,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_color_id.h"
 
 // A colour value. Built from a 0xRRGGBB code it keeps 5 bits a channel (multiples of 8);
 // built from four channels it keeps them exactly. Nothing checks ranges.

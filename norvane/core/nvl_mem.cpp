@@ -1,8 +1,8 @@
-#include "norvane/include/nvl_mem.h"
+#include "norvane/core/nvl_mem.h"
 
 #include <cstring>
 
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 
 namespace nvl::mem {
 

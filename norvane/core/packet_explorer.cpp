@@ -1,6 +1,6 @@
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/os/fault_log.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_color_id.h"
 
 // Size of an element's text buffer: 511 characters and the terminator.
 constexpr int element_text_size = 512;

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "norvane/include/color.h"
+#include "norvane/core/color.h"
 
 // A palette turns colour ids into colours. Every palette holds an entry for each 16-bit id, zeroed,
 // so an id from anywhere reads a defined colour; the chart's role decides which entries it uses.

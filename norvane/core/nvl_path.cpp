@@ -1,4 +1,4 @@
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 
 #include <cstdio>
 #include <cstring>

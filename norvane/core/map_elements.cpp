@@ -1,8 +1,8 @@
-#include "norvane/include/map_elements.h"
+#include "norvane/core/map_elements.h"
 
 #include <cstring>
 
-#include "norvane/include/color.h"
+#include "norvane/core/color.h"
 #include "norvane/norvane.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "norvane/include/c2val.h"
+#include "norvane/core/c2val.h"
 
 c2val::c2val(unsigned short n) { set(n); }
 
