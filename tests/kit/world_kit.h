@@ -25,7 +25,7 @@
 #include "norvane/core/nvl_path.h"
 #include "norvane/core/palette.h"
 #include "norvane/os/storage.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace world_kit {

@@ -15,7 +15,7 @@
 #include "shell/fonts.h"
 #include "norvane/file_formats/iif.h"
 #include "shared/catalogue_images.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "shell/video.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 
 namespace {
 

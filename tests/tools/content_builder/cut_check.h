@@ -8,7 +8,7 @@
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/kit/event_kit.h"
 #include "norvane/file_formats/iif.h"
 #include "shell/video.h"

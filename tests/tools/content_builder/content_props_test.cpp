@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "norvane/core/map.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/match/match_doll.h"
 #include "game/match/move_dispatch.h"
 #include "shared/match_records.h"
-#include "tests/content_builder/cut_check.h"
+#include "tests/tools/content_builder/cut_check.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/house/housing_data.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "norvane/file_formats/iif.h"
 #include "norvane/core/map.h"
 #include "shared/map_profile.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 
 namespace {
 

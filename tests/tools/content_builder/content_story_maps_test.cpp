@@ -12,7 +12,7 @@
 #include "norvane/core/map.h"
 #include "norvane/core/nvl_coord.h"
 #include "shared/map_profile.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 
 namespace {
 

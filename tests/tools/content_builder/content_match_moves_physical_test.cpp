@@ -8,8 +8,8 @@
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
 #include "shared/match_records.h"
-#include "tests/content_builder/built_content.h"
-#include "tests/content_builder/cut_check.h"
+#include "tests/tools/content_builder/built_content.h"
+#include "tests/tools/content_builder/cut_check.h"
 #include "tests/kit/event_kit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "shell/audio.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 
 namespace {
 

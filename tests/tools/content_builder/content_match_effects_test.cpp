@@ -11,8 +11,8 @@
 #include "game/draw/video_effect.h"
 #include "game/match/match_controller.h"
 #include "shared/match_records.h"
-#include "tests/content_builder/built_content.h"
-#include "tests/content_builder/cut_check.h"
+#include "tests/tools/content_builder/built_content.h"
+#include "tests/tools/content_builder/cut_check.h"
 #include "tests/kit/event_kit.h"
 #include "shell/video.h"
 

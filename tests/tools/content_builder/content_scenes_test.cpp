@@ -8,8 +8,8 @@
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
-#include "tests/content_builder/built_content.h"
-#include "tests/content_builder/cut_check.h"
+#include "tests/tools/content_builder/built_content.h"
+#include "tests/tools/content_builder/cut_check.h"
 #include "tests/kit/event_kit.h"
 #include "shell/video.h"
 
