@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Folders of the program's own sources (tests, tools, benchmarks and fuzz targets name made-up paths).
-const char* const source_folders[] = {"shared", "content",   "game",    "include", "sequences",
+const char* const source_folders[] = {"shared", "content",   "game",    "shell",   "sequences",
                                       "gui",    "animation", "norvane", "os"};
 
 // First path components of the content folder; a quoted name starting elsewhere is a fragment
