@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "shell.h"
+#include "shell/shell.h"
 
 int main(int argc, char** argv) {
   // Line by line even into a file or a pipe, so each line is there when it happens.

@@ -12,8 +12,8 @@
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
 #include "game/match/move_dispatch.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvn_color_id.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/events/epq.h"
 #include "game/events/video_effect_controller.h"
 #include "game/match/move_dispatch.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvn_color_id.h"
 
 namespace {
 

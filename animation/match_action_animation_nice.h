@@ -1,5 +1,5 @@
 #pragma once
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct icon;
 struct video_effect;

@@ -11,7 +11,7 @@
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
 #include "game/match/move_dispatch.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 
 using namespace move_script;
 

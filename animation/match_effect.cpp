@@ -14,8 +14,8 @@
 #include "game/events/epq.h"
 #include "game/match/match_doll.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvn_color_id.h"
 
 namespace {
 

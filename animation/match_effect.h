@@ -1,6 +1,6 @@
 #pragma once
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 struct icon;
 struct circle;

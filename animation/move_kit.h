@@ -2,7 +2,7 @@
 #include <initializer_list>
 
 #include "game/draw/video_effect.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct icon;
 

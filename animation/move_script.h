@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct icon;
 struct video_effect;

@@ -6,9 +6,9 @@
 #include "game/draw/icon.h"
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
-#include "norvane/include/color.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/color.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/palette.h"
 
 namespace {
 

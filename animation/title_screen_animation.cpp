@@ -5,7 +5,7 @@
 #include "game/draw/patterns.h"
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct video_effect;
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "audio.h"
-#include "globals.h"
+#include "shell/audio.h"
+#include "shell/globals.h"
 #include "norvane/os/storage.h"
 #include "tests/shell/audio_fixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/cipher_constants.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
 
 static void BM_PositionXor(benchmark::State& state) {

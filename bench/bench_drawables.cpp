@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/anim_content.h"
-#include "fonts.h"
+#include "shell/fonts.h"
 #include "game/draw/animatron.h"
 #include "game/draw/patterns.h"
 #include "game/draw/text_graphic.h"

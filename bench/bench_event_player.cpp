@@ -12,8 +12,8 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
-#include "norvane/include/map.h"
+#include "norvane/hd_timer.h"
+#include "norvane/core/map.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace {

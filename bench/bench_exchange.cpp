@@ -7,7 +7,7 @@
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/net/receive_table.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 namespace {
 

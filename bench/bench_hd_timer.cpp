@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "os/clock.h"
 
 static void BM_IdleFrameLoop(benchmark::State& state) {

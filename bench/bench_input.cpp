@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "input.h"
+#include "shell/input.h"
 
 namespace {
 

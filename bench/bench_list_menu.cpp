@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bare_present.h"
-#include "fonts.h"
+#include "shell/fonts.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "tests/kit/box_images.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/bare_present.h"
-#include "fonts.h"
-#include "globals.h"
+#include "shell/fonts.h"
+#include "shell/globals.h"
 #include "gui/menus/match_menu.h"
 #include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"

@@ -7,8 +7,8 @@
 
 #include "game/net/netmsg.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
-#include "norvane/include/packet.h"
+#include "shell/globals.h"
+#include "norvane/core/packet.h"
 
 namespace {
 

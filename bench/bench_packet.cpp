@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "norvane/include/packet.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet.h"
+#include "norvane/core/packet_explorer.h"
 
 namespace {
 

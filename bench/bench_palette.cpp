@@ -2,7 +2,7 @@
 // colour walk over the full-range chart, and one preset with a day and night step.
 #include <benchmark/benchmark.h>
 
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 
 static void BM_GenerateColorRamps(benchmark::State& state) {
   nvn_palette p(false);

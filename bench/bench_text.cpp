@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "norvane/include/c2val.h"
-#include "norvane/include/nvl_mem.h"
-#include "norvane/include/nvl_str.h"
-#include "norvane/include/smartstr.h"
+#include "norvane/core/c2val.h"
+#include "norvane/core/nvl_mem.h"
+#include "norvane/core/nvl_str.h"
+#include "norvane/core/smartstr.h"
 
 namespace {
 

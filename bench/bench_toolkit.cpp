@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "bench/bare_present.h"
-#include "fonts.h"
+#include "shell/fonts.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/kit/box_images.h"
 #include "tests/shell/program_folder.h"
 

@@ -8,11 +8,11 @@
 
 #include "bench/bare_present.h"
 #include "bench/tile_screen.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

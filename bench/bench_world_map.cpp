@@ -9,11 +9,11 @@
 #include "game/world/camera.h"
 #include "game/world/source_tile.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/map.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/map.h"
+#include "norvane/core/palette.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace tile_screen {
 

@@ -1,6 +1,6 @@
 #include "content/trivia_content.h"
 
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 
 trivia* trivia_content::_trivia[trivia_content::slots] = {};
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // Where a story token is triggered: on entering a map, touching one of two entryways, talking
 // to a character or entering a zone. Fields not used by the condition's kind are 0.

@@ -25,7 +25,7 @@
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/map_screen.h"
 #include "gui/screens/trivia_screen.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/gui/server_bytes.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 namespace {
 

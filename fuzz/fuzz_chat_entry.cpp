@@ -15,13 +15,13 @@
 #include "fuzz/fuzz_reader.h"
 #include "game/net/exchange.h"
 #include "game/net/interface_messages.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/chat_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/norvane.h"
 #include "norvane/os/storage.h"
 

@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_reader.h"
 #include "game/net/receive_table.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 // One of the keywords (group, number, third byte) followed by up to 255 fuzzed bytes, which the
 // packet reader splits into fields, walked through the real dispatcher.

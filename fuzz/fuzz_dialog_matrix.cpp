@@ -16,7 +16,7 @@
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
 #include "gui/components/dialog_matrix.h"
-#include "input.h"
+#include "shell/input.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
-#include "hd_timer.h"
-#include "input.h"
-#include "norvane/include/map.h"
-#include "video.h"
+#include "shell/globals.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
+#include "norvane/core/map.h"
+#include "shell/video.h"
 
 namespace {
 

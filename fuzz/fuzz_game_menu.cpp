@@ -31,9 +31,9 @@
 #include "gui/menus/game_menu.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "hd_timer.h"
-#include "norvane/include/packet.h"
-#include "resource_manager.h"
+#include "norvane/hd_timer.h"
+#include "norvane/core/packet.h"
+#include "shell/resource_manager.h"
 #include "tests/kit/box_images.h"
 
 namespace {

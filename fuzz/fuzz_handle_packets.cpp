@@ -14,7 +14,7 @@
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 namespace {
 

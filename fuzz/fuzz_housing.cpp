@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"
@@ -25,7 +25,7 @@
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "gui/menus/meta_menu.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 // Handing freed pages back to the system stalled whole inputs for seconds on a loaded machine; the
 // run's memory stays bounded by its limit either way.

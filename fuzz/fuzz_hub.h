@@ -11,7 +11,7 @@
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "resource_manager.h"
+#include "shell/resource_manager.h"
 #include "tests/gui/server_bytes.h"
 #include "tests/kit/box_images.h"
 

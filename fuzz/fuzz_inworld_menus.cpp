@@ -31,8 +31,8 @@
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
-#include "hd_timer.h"
-#include "norvane/include/packet.h"
+#include "norvane/hd_timer.h"
+#include "norvane/core/packet.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/world/map_reader.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/nvq_file.h"
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_path.h"
 #include "shared/map_profile.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "animation/match_effect.h"
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "fuzz/fuzz_deliver.h"
 #include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"

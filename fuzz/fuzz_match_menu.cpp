@@ -18,8 +18,8 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "gui/menus/match_menu.h"
-#include "hd_timer.h"
-#include "video.h"
+#include "norvane/hd_timer.h"
+#include "shell/video.h"
 
 namespace {
 

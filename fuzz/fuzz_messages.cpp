@@ -16,8 +16,8 @@
 #include "game/match/match.h"
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
-#include "norvane/include/packet.h"
+#include "shell/globals.h"
+#include "norvane/core/packet.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/match/match_controller.h"
 #include "shared/match_records.h"
 #include "tests/kit/anim_pictures.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

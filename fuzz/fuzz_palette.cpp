@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "norvane/include/color.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/color.h"
+#include "norvane/core/palette.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static nvn_palette chart(false);

@@ -19,8 +19,8 @@
 #include "game/events/event_packer.h"
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
-#include "globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "shell/globals.h"
+#include "norvane/core/packet_explorer.h"
 #include "sequences/introduction.h"
 #include "sequences/side_conversations.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "norvane/include/nvl_mem.h"
-#include "norvane/include/nvl_str.h"
-#include "norvane/include/smartstr.h"
+#include "norvane/core/nvl_mem.h"
+#include "norvane/core/nvl_str.h"
+#include "norvane/core/smartstr.h"
 
 namespace str = nvl::str;
 namespace mem = nvl::mem;

@@ -10,9 +10,9 @@
 #include "fuzz/fuzz_world.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/nvq_file.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 namespace {
 

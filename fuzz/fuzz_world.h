@@ -12,10 +12,10 @@
 #include "content/anim_content.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
-#include "norvane/include/map.h"
+#include "shell/globals.h"
+#include "norvane/core/map.h"
 #include "norvane/os/storage.h"
-#include "video.h"
+#include "shell/video.h"
 
 // The fallback picture: six frames of 16 x 16 in all four slots.
 inline void write_fallback_image(const std::filesystem::path& base) {

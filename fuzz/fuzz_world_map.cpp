@@ -10,11 +10,11 @@
 #include "game/world/source_tile.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/file_formats/tileset.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

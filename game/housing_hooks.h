@@ -1,5 +1,5 @@
 #pragma once
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // What the world, the player controller, the level change and events ask of the room (`meta`,
 // game/house/) and of its housing menu. connect_housing_hooks() fills all but the menu at start-up;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/draw/sprite.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // The frame behind every box: the rectangle is covered with 8 x 8 tiles cut nine-slice fashion
 // from a 24 x 24 style image, so one small picture draws a box of any size. A frame owns its tiles

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "video.h"
+#include "shell/video.h"
 
 void tile_mosaic::make_str(int n) {
   _src_len = std::clamp(n, 0, source_capacity);

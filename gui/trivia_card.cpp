@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hd_timer.h"
-#include "input.h"
-#include "norvane/include/nvl_str.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_str.h"
+#include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 
 namespace nvl {
 

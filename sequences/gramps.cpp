@@ -5,7 +5,7 @@
 #include "game/events/epq.h"
 #include "game/net/message_openers.h"
 #include "game/world/player.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "game/events/epq.h"
 #include "game/draw/icon.h"
-#include "globals.h"
-#include "norvane/include/palette.h"
+#include "shell/globals.h"
+#include "norvane/core/palette.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 

@@ -9,7 +9,7 @@
 #include "game/draw/icon.h"
 #include "game/match_hooks.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "sequences/scene_script.h"
 
 namespace {

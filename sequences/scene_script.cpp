@@ -6,7 +6,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/world/player.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 namespace scene {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/events/epq.h"
-#include "globals.h"
-#include "norvane/include/nvl_str.h"
+#include "shell/globals.h"
+#include "norvane/core/nvl_str.h"
 #include "sequences/scene_script.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "norvane/include/smartstr.h"
+#include "norvane/core/smartstr.h"
 #include "shared/product.h"
 
 // Picture paths of catalogue entries, relative to the content folder. A product without a

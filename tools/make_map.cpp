@@ -8,7 +8,7 @@
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/map_description.h"
 #include "norvane/file_formats/nvq_file.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
 #include "tools/content_path.h"
 

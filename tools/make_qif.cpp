@@ -7,7 +7,7 @@
 #include <string>
 
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
 #include "tools/content_path.h"
 

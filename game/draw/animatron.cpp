@@ -7,8 +7,8 @@
 #include "content/anim_content.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "norvane/core/nvn_color_id.h"
+#include "shell/video.h"
 
 namespace {
 

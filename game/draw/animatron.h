@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/draw/sprite.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 struct animation_sequence;
 

@@ -1,8 +1,8 @@
 #include "game/draw/overlay.h"
 
 #include "game/draw/sprite.h"
-#include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "norvane/core/nvn_color_id.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "norvane/include/nvl_math.h"
-#include "video.h"
+#include "norvane/core/nvl_math.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/sprite.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // The i-th of n points on a circle of radius r around (0, 0), turning from +x towards +y, by the
 // single-precision rotation the circles are drawn with; coordinates cut towards zero.

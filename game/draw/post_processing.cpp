@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

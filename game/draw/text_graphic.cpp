@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fonts.h"
-#include "globals.h"
+#include "shell/fonts.h"
+#include "shell/globals.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 text_graphic_hooks text_hooks;
 

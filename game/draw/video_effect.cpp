@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/draw/overlay.h"
 #include "game/draw/patterns.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "game/draw/sprite.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct overlay;
 struct radial_pattern;

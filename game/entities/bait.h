@@ -1,7 +1,7 @@
 #pragma once
 #include "game/draw/animatron.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 // A cast float and the rod tip. The float drifts a pixel on each wave crest of the map's water
 // tiles and a fish bites after 16; then it bobs with the waves.

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "game/entities/entity.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/nvn_color_id.h"
-#include "norvane/include/smartstr.h"
+#include "norvane/core/nvn_color_id.h"
+#include "norvane/core/smartstr.h"
 
 const char* balloon::picture(int expr) {
   static const char* const pictures[] = {

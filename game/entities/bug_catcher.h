@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/animatron.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // The bug net of a swing: five stages of 8 frames, the last held until the swing ends at stage 6.
 struct bug_catcher {

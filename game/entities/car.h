@@ -1,8 +1,8 @@
 #pragma once
 #include "game/draw/animatron.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 #include "game/world/world_effects.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 // The car a rider sits in, drawn in place of the rider's halves and raised by its facing.
 struct car {

@@ -12,7 +12,7 @@
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
 #include "game/entities/wear.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 #include "norvane/os/fault_log.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"

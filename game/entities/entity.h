@@ -4,8 +4,8 @@
 
 #include "game/draw/animatron.h"
 #include "game/entities/locomotion.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 class map;
 struct balloon;

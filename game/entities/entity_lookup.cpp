@@ -8,7 +8,7 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 namespace {
 

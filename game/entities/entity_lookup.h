@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 class entity;
 class map;

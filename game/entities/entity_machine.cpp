@@ -6,7 +6,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 namespace {
 

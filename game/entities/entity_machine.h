@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 class map;
 class entity;

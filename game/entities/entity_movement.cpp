@@ -1,15 +1,15 @@
 #include <cstdlib>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/entity_machine.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
-#include "globals.h"
-#include "norvane/include/nvl_coord.h"
-#include "norvane/include/nvl_math.h"
+#include "shell/globals.h"
+#include "norvane/core/nvl_coord.h"
+#include "norvane/core/nvl_math.h"
 #include "norvane/net/udp_socket.h"
 
 namespace {

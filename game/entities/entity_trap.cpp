@@ -8,9 +8,9 @@
 #include "game/world/source_tile.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/hd_timer.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_coord.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 

@@ -6,10 +6,10 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/world/tile_collision.h"
-#include "hd_timer.h"
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_coord.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/hd_timer.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_coord.h"
+#include "norvane/core/nvl_math.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/animatron.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 // A worn item drawn over an entity's upper half; its picture holds the up, down and sideways views.
 struct wear {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/gui_hooks.h"
-#include "globals.h"
+#include "shell/globals.h"
 
 namespace {
 constexpr char name_marker = 6;

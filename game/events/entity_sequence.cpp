@@ -8,7 +8,7 @@
 #include "game/entities/entity_static.h"
 #include "game/entities/entity_trap.h"
 #include "game/world/world.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 #include "norvane/os/fault_log.h"
 
 namespace {

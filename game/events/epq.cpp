@@ -12,7 +12,7 @@
 #include "game/match_hooks.h"
 #include "game/draw/post_processing.h"
 #include "game/events/video_effect_controller.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvl_coord.h"
 
 namespace {
 

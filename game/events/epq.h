@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 class entity;
 struct icon;

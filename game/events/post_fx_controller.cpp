@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

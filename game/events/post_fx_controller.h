@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/post_processing.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // Copies rectangles of the finished picture onto the shown picture, to shake, split or shift the
 // whole screen. Some frame always applies: from the start the identity pair, later the last one

@@ -6,9 +6,9 @@
 #include "game/house/housing_item.h"
 #include "game/house/meta.h"
 #include "game/world/camera.h"
-#include "hd_timer.h"
-#include "input.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_coord.h"
 
 _housing_* housing = nullptr;
 

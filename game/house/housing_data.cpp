@@ -4,7 +4,7 @@
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "norvane/include/c2val.h"
+#include "norvane/core/c2val.h"
 #include "norvane/os/fault_log.h"
 
 _housing_data_ housing_data;

@@ -5,8 +5,8 @@
 
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
-#include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "norvane/core/nvn_color_id.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/sprite.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct _housing_data_;
 

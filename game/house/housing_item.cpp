@@ -5,10 +5,10 @@
 #include "game/house/housing_data.h"
 #include "game/house/housing_flooring.h"
 #include "game/house/housing.h"
-#include "hd_timer.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/hd_timer.h"
+#include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

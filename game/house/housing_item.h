@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/draw/animatron.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct housing_flooring;
 

@@ -12,8 +12,8 @@
 #include "game/world/level.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_coord.h"
 
 _meta_ meta;
 

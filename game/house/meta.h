@@ -3,7 +3,7 @@
 
 #include "game/house/housing_flooring.h"
 #include "game/house/housing_item.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct _housing_data_;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/color.h"
-#include "norvane/include/palette.h"
-#include "video.h"
+#include "norvane/core/color.h"
+#include "norvane/core/palette.h"
+#include "shell/video.h"
 
 namespace {
 

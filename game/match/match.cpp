@@ -28,8 +28,8 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
-#include "input.h"
+#include "shell/globals.h"
+#include "shell/input.h"
 
 _match_* match = nullptr;
 learn_move_menu_entry match_learn_move_menu;

@@ -12,9 +12,9 @@
 #include "game/gui_hooks.h"
 #include "game/match/match.h"
 #include "game/world/player.h"
-#include "globals.h"
-#include "input.h"
-#include "norvane/include/palette.h"
+#include "shell/globals.h"
+#include "shell/input.h"
+#include "norvane/core/palette.h"
 #include "norvane/os/fault_log.h"
 #include "shared/product.h"
 

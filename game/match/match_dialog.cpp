@@ -8,9 +8,9 @@
 #include "game/events/event_packer.h"
 #include "game/match/match_doll.h"
 #include "game/world/player.h"
-#include "globals.h"
-#include "norvane/include/nvl_str.h"
-#include "norvane/include/smartstr.h"
+#include "shell/globals.h"
+#include "norvane/core/nvl_str.h"
+#include "norvane/core/smartstr.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
-#include "globals.h"
-#include "norvane/include/smartstr.h"
+#include "shell/globals.h"
+#include "norvane/core/smartstr.h"
 #include "shared/match_records.h"
 
 namespace {

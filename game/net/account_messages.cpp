@@ -13,9 +13,9 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
-#include "norvane/include/nvl_coord.h"
-#include "norvane/include/packet_explorer.h"
+#include "shell/globals.h"
+#include "norvane/core/nvl_coord.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 

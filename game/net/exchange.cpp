@@ -6,8 +6,8 @@
 
 #include "game/net/netmsg.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
-#include "norvane/include/packet.h"
+#include "shell/globals.h"
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"

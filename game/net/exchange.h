@@ -1,6 +1,6 @@
 #pragma once
 
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 
 struct tcp_socket_manager;
 struct udp_socket_manager;

@@ -8,9 +8,9 @@
 #include "game/house/meta.h"
 #include "game/net/message_fields.h"
 #include "game/world/world.h"
-#include "norvane/include/nvl_coord.h"
-#include "norvane/include/packet.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/nvl_coord.h"
+#include "norvane/core/packet.h"
+#include "norvane/core/packet_explorer.h"
 
 void unpack_init_housing(packet_explorer* pe) {
   if (msg_field::short_of(pe, 1, "unpack_init_housing")) return;

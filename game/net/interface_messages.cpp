@@ -15,8 +15,8 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "shell/globals.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 #include "shared/item.h"
 

@@ -6,8 +6,8 @@
 #include "game/net/message_fields.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
-#include "globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "shell/globals.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "norvane/include/c2val.h"
-#include "norvane/include/packet.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/c2val.h"
+#include "norvane/core/packet.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 
 namespace msg_field {

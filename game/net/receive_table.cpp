@@ -10,7 +10,7 @@
 #include "game/net/interface_messages.h"
 #include "game/net/match_messages.h"
 #include "game/net/netmsg.h"
-#include "norvane/include/packet_explorer.h"
+#include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 
 receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/world/camera.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_computer.h"
@@ -20,9 +20,9 @@
 #include "game/world/source_tile.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
-#include "globals.h"
-#include "include/world_tokens.h"
-#include "norvane/include/nvl_path.h"
+#include "shell/globals.h"
+#include "game/world/world_tokens.h"
+#include "norvane/core/nvl_path.h"
 #include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
 

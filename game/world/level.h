@@ -1,5 +1,5 @@
 #pragma once
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 class entity;
 class map;

@@ -10,8 +10,8 @@
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
 

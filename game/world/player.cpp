@@ -14,10 +14,10 @@
 #include "game/housing_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/world.h"
-#include "globals.h"
-#include "include/world_tokens.h"
-#include "input.h"
-#include "norvane/include/nvl_coord.h"
+#include "shell/globals.h"
+#include "game/world/world_tokens.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_coord.h"
 
 _player_* player = nullptr;
 

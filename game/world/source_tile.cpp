@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/map.h"
-#include "video.h"
+#include "norvane/core/map.h"
+#include "shell/video.h"
 
 int source_tile::src_tile_f = 0;
 int source_tile::_water_iterator = 0;

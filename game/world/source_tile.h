@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 struct tileset;
 class map;

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "game/world/world.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <optional>
 
-#include "norvane/include/geometry.h"
-#include "norvane/include/map_elements.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/map_elements.h"
+#include "norvane/core/nvn_dir.h"
 
 class map;
 

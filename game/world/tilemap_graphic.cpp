@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/world/map_reader.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "game/world/source_tile.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/map.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/map.h"
 
 // A whole map drawn as a picture, as the world-map view shows it: its own map and source tiles,
 // drawn in a window of 32 x 32 tiles.

@@ -13,11 +13,11 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/tile_collision.h"
-#include "globals.h"
-#include "hd_timer.h"
-#include "include/world_tokens.h"
-#include "norvane/include/palette.h"
-#include "video.h"
+#include "shell/globals.h"
+#include "norvane/hd_timer.h"
+#include "game/world/world_tokens.h"
+#include "norvane/core/palette.h"
+#include "shell/video.h"
 
 _world_* world = nullptr;
 

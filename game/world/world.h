@@ -8,9 +8,9 @@ class entity;
 #include "game/world/source_tile.h"
 #include "game/draw/sprite.h"
 #include "game/world/world_effects.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/map.h"
-#include "norvane/include/ymdhm.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/map.h"
+#include "norvane/core/ymdhm.h"
 
 // The one loaded world: its map and the map's source tiles, the entities on it, the game clock
 // with the time of day and the palette that follows from it, and a cannon-ball spawner.

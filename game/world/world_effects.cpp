@@ -1,9 +1,9 @@
 #include "game/world/world_effects.h"
 
-#include "norvane/include/nvn_color_id.h"
-#include "norvane/include/nvl_coord.h"
+#include "norvane/core/nvn_color_id.h"
+#include "norvane/core/nvl_coord.h"
 #include "game/draw/patterns.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

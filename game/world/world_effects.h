@@ -3,7 +3,7 @@
 
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 // An effect made at a map position, with its own copy of the effect.
 struct grass_burst {

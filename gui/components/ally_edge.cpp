@@ -1,8 +1,8 @@
 #include "gui/components/ally_edge.h"
 
-#include "globals.h"
-#include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "shell/globals.h"
+#include "norvane/core/nvn_color_id.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/sprite.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 // A 4 x 48 edge strip beside an ally in the match menu's ally choice: a top piece, four middle
 // pieces and a bottom piece, the bottom one highlighted for the ally in focus.

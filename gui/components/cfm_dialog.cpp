@@ -1,7 +1,7 @@
 #include "gui/components/cfm_dialog.h"
 
-#include "globals.h"
-#include "input.h"
+#include "shell/globals.h"
+#include "shell/input.h"
 
 namespace {
 constexpr int inset = 8;

@@ -2,8 +2,8 @@
 #include "game/draw/animatron.h"
 #include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 // The confirm box: two one-line choices, one above the other, an arrow on the chosen one and an
 // action code for each. The box reads the keys but moves only when its owner calls nav, so the

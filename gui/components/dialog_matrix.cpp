@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "globals.h"
-#include "input.h"
-#include "video.h"
+#include "shell/globals.h"
+#include "shell/input.h"
+#include "shell/video.h"
 
 namespace {
 

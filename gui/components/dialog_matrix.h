@@ -2,8 +2,8 @@
 #include "game/draw/sprite.h"
 #include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 #include "shared/item.h"
 
 // One entry of a list menu: its title, its item record (all zero for a text entry), the code X

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "globals.h"
-#include "norvane/include/nvn_color_id.h"
+#include "shell/globals.h"
+#include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/sprite.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // One button hint: a button symbol and a short label in the narrow hint font, in one colour. The
 // symbol follows the input setting at the time the hint is built.

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/sprite.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 // One key of the log-in keypad: a 16 x 16 picture cut from the key image by its symbol.
 struct keypad_key {

@@ -1,7 +1,7 @@
 #include "gui/components/map_cursor.h"
 
-#include "hd_timer.h"
-#include "video.h"
+#include "norvane/hd_timer.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio.h"
-#include "globals.h"
-#include "input.h"
-#include "video.h"
+#include "shell/audio.h"
+#include "shell/globals.h"
+#include "shell/input.h"
+#include "shell/video.h"
 
 char input_str[input_str_capacity + 1] = {};
 

@@ -2,8 +2,8 @@
 #include "game/draw/sprite.h"
 #include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/geometry.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/geometry.h"
+#include "norvane/core/nvn_dir.h"
 
 // The typed text, one for the whole program: only one keyboard is in use at a time, and building
 // one empties it. Three input rows of 18 characters and the terminator.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "globals.h"
-#include "input.h"
+#include "shell/globals.h"
+#include "shell/input.h"
 
 _ppromt_ prompt_dialog;
 

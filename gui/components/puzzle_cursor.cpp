@@ -1,6 +1,6 @@
 #include "gui/components/puzzle_cursor.h"
 
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gui/components/qck_dialog.h"
 
-#include "globals.h"
+#include "shell/globals.h"
 
 namespace {
 constexpr int inset = 8;

@@ -1,7 +1,7 @@
 #pragma once
 #include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // The message box: a frame with two lines of text and no input, shown under a confirm box to
 // restate the question being answered.

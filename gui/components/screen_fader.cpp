@@ -4,8 +4,8 @@
 #include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit_hooks.h"
-#include "norvane/include/palette.h"
-#include "preferences.h"
+#include "norvane/core/palette.h"
+#include "shell/preferences.h"
 
 _screen_fader_* screen_fader = nullptr;
 

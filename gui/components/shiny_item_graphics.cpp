@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shared/item.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "game/draw/animatron.h"
 #include "game/draw/text_graphic.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 
 // The persona words a text's persona byte expands to and their acronyms, by pronoun code 0..6.
 extern const char client_pronouns[7][7];

@@ -1,8 +1,8 @@
 #include "gui/components/still_frames.h"
 
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/palette.h"
-#include "video.h"
+#include "norvane/core/palette.h"
+#include "shell/video.h"
 
 namespace {
 

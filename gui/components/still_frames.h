@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "gui/dialog_rect.h"
-#include "norvane/include/color.h"
+#include "norvane/core/color.h"
 
 // Box frames that never change, drawn once into a picture of their own and copied whole in
 // the frames after: a frame over the full picture is 360 tiles to draw otherwise. Pixels the frames

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/speech_dialog.h"
-#include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "norvane/core/nvn_color_id.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 
 void trivia_scrollbar::init() {
   _fig = animatron("dialog/trivia_screen.bmp", 0, 0, NVN_COLOR_TRIVIA_ORANGE, NVN_COLOR_TRIVIA_YELLOW, NVN_COLOR_WHITE,

@@ -1,6 +1,6 @@
 #include "gui/components/word_filter.h"
 
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 
 // Words that rarely occur inside a name, since the name screen refuses any name that holds one.
 // The Swedish letters are in the chat box's one-byte form (172 is a with two dots), as it stores them.

@@ -8,11 +8,11 @@
 #include "game/net/interface_messages.h"
 #include "game/world/player.h"
 #include "game/draw/utf8_cut.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/chat_dialog.h"
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "input.h"
-#include "norvane/include/nvl_coord.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_coord.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 #include "shared/item.h"
 
 class entity;

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/gui_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "input.h"
+#include "shell/input.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 
 namespace {
 

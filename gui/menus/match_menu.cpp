@@ -11,14 +11,14 @@
 #include "game/message_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/gui.h"
-#include "hd_timer.h"
-#include "input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "gui/components/ally_edge.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_dir.h"
 #include "shared/item.h"
 
 // How the player acts in a match: the options list, the moves and items lists, the choice of a

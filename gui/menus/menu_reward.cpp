@@ -8,11 +8,11 @@
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "input.h"
+#include "shell/input.h"
 
 namespace {
 

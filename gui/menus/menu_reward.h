@@ -4,7 +4,7 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 class speech_dialog;
 struct _player_;

@@ -8,8 +8,8 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "gui/gui.h"
-#include "input.h"
-#include "norvane/include/nvn_color_id.h"
+#include "shell/input.h"
+#include "norvane/core/nvn_color_id.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "game/entities/entity.h"
 #include "game/events/epq.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/gui.h"
-#include "hd_timer.h"
-#include "input.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
 
 namespace {
 

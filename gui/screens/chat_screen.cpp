@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "game/net/interface_messages.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "preferences.h"
+#include "shell/input.h"
+#include "shell/preferences.h"
 
 on_screen_keyboard chat_screen::_osk;
 

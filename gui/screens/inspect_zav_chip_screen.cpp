@@ -2,11 +2,11 @@
 
 #include "game/events/epq.h"
 #include "gui/gui.h"
-#include "include/world_tokens.h"
-#include "input.h"
-#include "norvane/include/nvl_str.h"
+#include "game/world/world_tokens.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_str.h"
 #include "sequences/zav_lab.h"
-#include "video.h"
+#include "shell/video.h"
 
 int inspect_zav_chip_screen::_timer = inspect_zav_chip_screen::reveal_frames;
 int inspect_zav_chip_screen::_type = 0;

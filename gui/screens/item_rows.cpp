@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "norvane/include/nvl_str.h"
+#include "norvane/core/nvl_str.h"
 
 void upper_item_name(item_name& dst, const item& it) {
   std::memset(dst, 0, sizeof dst);

@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/scrolled_rows.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvl_str.h"
-#include "video.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvl_str.h"
+#include "shell/video.h"
 
 int item_screen::_timer = 0;
 int item_screen::_page = 0;

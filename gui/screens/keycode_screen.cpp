@@ -5,18 +5,18 @@
 #include <cstring>
 
 #include "animation/boot_sequence.h"
-#include "audio.h"
-#include "connection_error.h"
+#include "shell/audio.h"
+#include "shell/connection_error.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/gui.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/file_formats/ciphers.h"
-#include "video.h"
+#include "shell/video.h"
 
 int keycode_screen::_errno = 0;
 int keycode_screen::_timer = 0;

@@ -1,10 +1,10 @@
 #include "gui/screens/loading_screen.h"
 
-#include "audio.h"
-#include "globals.h"
+#include "shell/audio.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
-#include "video.h"
+#include "shell/video.h"
 
 _loading_screen_* loading_screen = nullptr;
 

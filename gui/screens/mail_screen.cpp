@@ -1,14 +1,14 @@
 #include "gui/screens/mail_screen.h"
 
-#include "audio.h"
-#include "globals.h"
+#include "shell/audio.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "norvane/include/nvn_color_id.h"
-#include "video.h"
+#include "shell/input.h"
+#include "norvane/core/nvn_color_id.h"
+#include "shell/video.h"
 
 sprite mail_screen::_background;
 instructions_item mail_screen::_option_a_instr;

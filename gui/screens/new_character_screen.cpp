@@ -1,20 +1,20 @@
 #include "gui/screens/new_character_screen.h"
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/entities/locomotion.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "input.h"
-#include "norvane/include/nvn_color_id.h"
-#include "norvane/include/nvn_dir.h"
-#include "preferences.h"
+#include "shell/input.h"
+#include "norvane/core/nvn_color_id.h"
+#include "norvane/core/nvn_dir.h"
+#include "shell/preferences.h"
 #include "sequences/introduction.h"
 #include "shared/product_paths.h"
 #include "shared/product.h"
-#include "video.h"
+#include "shell/video.h"
 
 instructions_graphic new_character_screen::_instructions_bar;
 __nvn_rect<int> new_character_screen::_central_square_rect;

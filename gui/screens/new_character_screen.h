@@ -7,7 +7,7 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/instructions_graphic.h"
 #include "gui/components/qck_dialog.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 
 // The new character screen: one of six personas (three ages for each gender) and one of three skin
 // colours, shown on a walking figure that the screen reveals over its first frames. YES records the

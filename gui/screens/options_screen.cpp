@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "norvane/include/nvn_color_id.h"
-#include "preferences.h"
-#include "video.h"
+#include "shell/input.h"
+#include "norvane/core/nvn_color_id.h"
+#include "shell/preferences.h"
+#include "shell/video.h"
 
 int options_screen::_arrow_y_index = 0;
 dialog_rect options_screen::_dialog_box;

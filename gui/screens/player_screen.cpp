@@ -7,13 +7,13 @@
 #include "gui/gui.h"
 #include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvl_str.h"
-#include "globals.h"
-#include "preferences.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvl_str.h"
+#include "shell/globals.h"
+#include "shell/preferences.h"
 #include "shared/product_paths.h"
-#include "video.h"
+#include "shell/video.h"
 
 int player_screen::_page = 0;
 int player_screen::_timer = 0;

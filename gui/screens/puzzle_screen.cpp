@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "gui/screens/loading_screen.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/os/fault_log.h"
 
 namespace {

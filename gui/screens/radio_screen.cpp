@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/draw/patterns.h"
 #include "game/net/interface_messages.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "norvane/include/nvl_math.h"
-#include "globals.h"
-#include "preferences.h"
-#include "video.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_math.h"
+#include "shell/globals.h"
+#include "shell/preferences.h"
+#include "shell/video.h"
 
 int radio_screen::_timer = 0;
 int radio_screen::_mhz_value = 0;

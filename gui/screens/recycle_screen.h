@@ -6,7 +6,7 @@
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/dialog_rect.h"
-#include "norvane/include/geometry.h"
+#include "norvane/core/geometry.h"
 #include "shared/item.h"
 
 // The recycle screen: the player's wearables five rows at a time, the gold and blue totals in a

@@ -5,11 +5,11 @@
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvl_str.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvl_str.h"
 
 const int slots_odds[20] = {1, 3, 3, 4, 4, 5, 5, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 

@@ -1,7 +1,7 @@
 #include "gui/screens/title_screen.h"
 
 #include "animation/boot_sequence.h"
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/net/account_messages.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
@@ -9,15 +9,15 @@
 #include "game/net/interface_messages.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "preferences.h"
-#include "shell.h"
-#include "video.h"
+#include "shell/input.h"
+#include "shell/preferences.h"
+#include "shell/shell.h"
+#include "shell/video.h"
 
 int title_screen::_extended_menu_timer = 0;
 std::unique_ptr<dialog_matrix> title_screen::_matrix_dialog;

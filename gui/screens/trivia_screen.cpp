@@ -5,13 +5,13 @@
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/screens/loading_screen.h"
-#include "input.h"
-#include "norvane/include/nvl_str.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_str.h"
 #include "norvane/os/fault_log.h"
-#include "video.h"
+#include "shell/video.h"
 
 std::vector<trivia> _trivia_cards;
 std::vector<const char*> _rows;

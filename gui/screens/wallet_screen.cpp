@@ -7,13 +7,13 @@
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/menus/zav_chip_menu.h"
-#include "input.h"
-#include "norvane/include/nvl_math.h"
-#include "norvane/include/nvl_str.h"
-#include "globals.h"
-#include "preferences.h"
+#include "shell/input.h"
+#include "norvane/core/nvl_math.h"
+#include "norvane/core/nvl_str.h"
+#include "shell/globals.h"
+#include "shell/preferences.h"
 #include "shared/product_paths.h"
-#include "video.h"
+#include "shell/video.h"
 
 int wallet_screen::_timer = 0;
 int wallet_screen::_page = 0;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 // A readable map description for making content, one directive a line ('#' starts a comment):
 //   version N            format version byte (default 1)

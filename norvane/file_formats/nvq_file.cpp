@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "norvane/include/c2val.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/c2val.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/norvane.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"

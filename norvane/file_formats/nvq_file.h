@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 // The ".nvq" map file: version, size code and flag bytes, then tagged records: <t> tilesets,
 // <r> rectangles, <p> points, <e> entities (decimal fields, quoted texts) and <l> tile layers

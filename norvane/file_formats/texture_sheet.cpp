@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 
 SDL_Surface* extract_value(SDL_Surface* s, int v) { return make_surface_mask(s, v); }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "os/socket.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_events.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"

@@ -1,6 +1,6 @@
 #include "norvane/net/udp_socket.h"
 
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_events.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"

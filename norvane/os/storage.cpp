@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/fault_log.h"
 #include "os/program_path.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/norvane_animation.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/animation/show_scene.h"
 
 namespace {

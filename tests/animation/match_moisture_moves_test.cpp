@@ -11,7 +11,7 @@
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
 #include "game/match/match_doll.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {

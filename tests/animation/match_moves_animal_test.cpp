@@ -8,7 +8,7 @@
 
 #include "animation/match_action_animation_animal.h"
 #include "animation/match_effects.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
 namespace {

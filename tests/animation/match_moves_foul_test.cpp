@@ -8,7 +8,7 @@
 #include "animation/match_action_animation_foul.h"
 #include "game/draw/post_processing.h"
 #include "game/events/event_packer.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
 namespace {

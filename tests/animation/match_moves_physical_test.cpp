@@ -7,7 +7,7 @@
 
 #include "animation/match_action_animation_physical.h"
 #include "game/events/epq.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "animation/match_action_animation_sonic.h"
 #include "game/draw/video_effect.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {

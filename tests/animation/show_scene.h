@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/draw/icon.h"
 #include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
-#include "hd_timer.h"
-#include "input.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/show_pictures.h"

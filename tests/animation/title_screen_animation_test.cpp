@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/events/epq.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "tests/animation/show_scene.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fonts.h"
-#include "globals.h"
+#include "shell/fonts.h"
+#include "shell/globals.h"
 #include "tests/game/draw/drawing_scene.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "fonts.h"
-#include "hd_timer.h"
-#include "input.h"
+#include "shell/fonts.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 
 namespace {

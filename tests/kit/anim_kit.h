@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/sprite.h"
@@ -18,7 +18,7 @@
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
 #include "shared/match_records.h"
 #include "shared/product.h"
@@ -27,7 +27,7 @@
 #include "tests/kit/anim_pictures.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/kit/queue_record.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace anim_kit {
 

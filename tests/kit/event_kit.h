@@ -16,8 +16,8 @@
 #include "game/housing_hooks.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
-#include "hd_timer.h"
-#include "input.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
 
 namespace event_kit {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "globals.h"
-#include "norvane/include/nvl_path.h"
+#include "shell/globals.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace pixel_kit {
 

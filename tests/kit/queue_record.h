@@ -18,9 +18,9 @@
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
 #include "game/world/world.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_shaker.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/kit/event_kit.h"
 
 namespace queue_record {

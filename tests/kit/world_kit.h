@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/world/camera.h"
 #include "game/world/player.h"
 #include "game/world/source_tile.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
-#include "input.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/file_formats/tileset.h"
-#include "norvane/include/map.h"
-#include "norvane/include/nvl_path.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/map.h"
+#include "norvane/core/nvl_path.h"
+#include "norvane/core/palette.h"
 #include "norvane/os/storage.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace world_kit {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/net/dataset_messages.h"
-#include "globals.h"
-#include "include/world_tokens.h"
-#include "norvane/include/packet_explorer.h"
+#include "shell/globals.h"
+#include "game/world/world_tokens.h"
+#include "norvane/core/packet_explorer.h"
 #include "sequences/prototype.h"
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"

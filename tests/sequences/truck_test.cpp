@@ -5,8 +5,8 @@
 
 #include "content/world_tokens_content.h"
 #include "game/world/level.h"
-#include "globals.h"
-#include "include/world_tokens.h"
+#include "shell/globals.h"
+#include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "sequences/truck.h"
 #include "tests/kit/entity_kit.h"

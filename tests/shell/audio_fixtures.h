@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "audio.h"
-#include "globals.h"
+#include "shell/audio.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/ciphers.h"
 
 // Small music and sound files made on the spot, written where the audio table looks for them.

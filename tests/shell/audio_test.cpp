@@ -1,4 +1,4 @@
-#include "audio.h"
+#include "shell/audio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "globals.h"
-#include "mixer_library.h"
+#include "shell/globals.h"
+#include "shell/mixer_library.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"

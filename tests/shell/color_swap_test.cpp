@@ -1,4 +1,4 @@
-#include "color_swap.h"
+#include "shell/color_swap.h"
 
 #include <gtest/gtest.h>
 

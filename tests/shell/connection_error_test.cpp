@@ -1,4 +1,4 @@
-#include "connection_error.h"
+#include "shell/connection_error.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "gui/components/screen_fader.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/toolkit.h"
 #include "norvane/os/fault_log.h"
 #include "os/socket.h"
-#include "shell.h"
+#include "shell/shell.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "fonts.h"
-#include "resource_manager.h"
+#include "shell/fonts.h"
+#include "shell/resource_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
 #include "game/match/match.h"
@@ -15,11 +15,11 @@
 #include "game/entities/entity.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "input.h"
+#include "shell/input.h"
 #include "tests/gui/components/chat_scene.h"
 #include "tests/kit/world_kit.h"
 #include "tests/norvane/fault_log_capture.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/draw/icon.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"

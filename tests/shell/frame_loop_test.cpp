@@ -1,4 +1,4 @@
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/events/epq.h"
-#include "input.h"
+#include "shell/input.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "tests/kit/event_kit.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
@@ -19,7 +19,7 @@
 #include "gui/screens/puzzle_screen.h"
 #include "gui/screens/slots_screen.h"
 #include "gui/toolkit.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/screens/screen_hub.h"
 #include "tests/gui/screens/view_images.h"

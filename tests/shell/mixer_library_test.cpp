@@ -1,4 +1,4 @@
-#include "mixer_library.h"
+#include "shell/mixer_library.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

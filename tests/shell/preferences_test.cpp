@@ -1,4 +1,4 @@
-#include "preferences.h"
+#include "shell/preferences.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/cipher_constants.h"
 #include "norvane/os/fault_log.h"
 #include "tests/shell/program_folder.h"

@@ -1,4 +1,4 @@
-#include "resource_manager.h"
+#include "shell/resource_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "content/trivia_content.h"
 #include "content/wear_content.h"
 #include "content/world_tokens_content.h"
-#include "fonts.h"
+#include "shell/fonts.h"
 #include "tests/norvane/fault_log_capture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "final_steps.h"
+#include "shell/final_steps.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/os/fault_log.h"
 #include "os/files.h"
 #include "tests/norvane/fault_log_capture.h"

@@ -1,4 +1,4 @@
-#include "video.h"
+#include "shell/video.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 #include "tests/shell/program_folder.h"

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
 
 namespace {

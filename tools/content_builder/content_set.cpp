@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/nvl_path.h"
+#include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
 
 content_set::content_set(std::string base) : _base(std::move(base)) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "norvane/file_formats/nvq_file.h"
-#include "norvane/include/map.h"
+#include "norvane/core/map.h"
 #include "shared/map_profile.h"
 #include "tools/content_builder/canvas.h"
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "globals.h"
-#include "norvane/include/palette.h"
+#include "shell/globals.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/shell/program_folder.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace drawing {
 

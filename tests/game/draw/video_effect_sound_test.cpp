@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/draw/video_effect.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "tests/shell/audio_fixtures.h"
 #include "tests/shell/program_folder.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/net/netmsg.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/net/udp_socket.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/shell/audio_fixtures.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/entities/entity.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/entities/entity_machine.h"
 #include "game/entities/player_entity.h"
 #include "game/world/world.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 

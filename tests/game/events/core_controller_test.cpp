@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/events/epq.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
@@ -12,7 +12,7 @@
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/video_effect.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "game/entities/entity_lookup.h"
 #include "game/world/phaser.h"
 #include "sequences/story_sequences.h"

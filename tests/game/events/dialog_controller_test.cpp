@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/events/dialog_controller.h"
 #include "game/events/epq.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
 #include "tests/shell/audio_fixtures.h"

@@ -6,7 +6,7 @@
 #include "game/events/epq.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 

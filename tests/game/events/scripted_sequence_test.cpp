@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "audio.h"
+#include "shell/audio.h"
 #include "game/events/epq.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/shell/audio_fixtures.h"

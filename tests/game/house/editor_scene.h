@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "game/housing_hooks.h"
 #include "game/net/exchange.h"
 #include "game/world/camera.h"
-#include "hd_timer.h"
-#include "input.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 

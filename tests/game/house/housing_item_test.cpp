@@ -9,7 +9,7 @@
 #include "game/house/housing_data.h"
 #include "game/house/housing_flooring.h"
 #include "game/house/meta.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "norvane/os/fault_log.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"

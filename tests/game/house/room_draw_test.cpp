@@ -8,7 +8,7 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "game/housing_hooks.h"
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 

@@ -12,7 +12,7 @@
 #include "game/net/receive_table.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/game/net/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"

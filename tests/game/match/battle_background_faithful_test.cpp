@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/game/match/bg_kit.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "gui/components/screen_fader.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/game/match/bg_kit.h"
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/event_kit.h"

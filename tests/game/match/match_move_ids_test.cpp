@@ -14,7 +14,7 @@
 #include "game/match/move_dispatch.h"
 #include "game/match_hooks.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
 namespace {

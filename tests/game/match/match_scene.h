@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"

@@ -8,7 +8,7 @@
 
 #include "game/net/account_messages.h"
 #include "game/net/exchange.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"

@@ -12,7 +12,7 @@
 #include "game/entities/entity.h"
 #include "game/entities/wear.h"
 #include "game/events/epq.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "tests/game/net/message_kit.h"

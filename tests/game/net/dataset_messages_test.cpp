@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/world_tokens_content.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "tests/game/net/message_kit.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "game/net/netmsg.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"

@@ -1,8 +1,8 @@
 #include "tests/game/net/fake_handlers.h"
 
 #include "game/net/receive_table.h"
-#include "globals.h"
-#include "norvane/include/packet_explorer.h"
+#include "shell/globals.h"
+#include "norvane/core/packet_explorer.h"
 
 std::vector<int> fake_handlers::money;
 std::vector<std::string> fake_handlers::chats;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/match_hooks.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "tests/game/net/message_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 

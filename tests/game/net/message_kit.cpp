@@ -7,8 +7,8 @@
 
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
-#include "globals.h"
-#include "norvane/include/packet.h"
+#include "shell/globals.h"
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 

@@ -8,7 +8,7 @@
 
 #include "game/net/housing_messages.h"
 #include "game/net/interface_messages.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/game/net/fake_handlers.h"
 #include "tests/norvane/fault_log_capture.h"
 

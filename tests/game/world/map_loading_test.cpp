@@ -13,7 +13,7 @@
 #include "game/world/map_reader.h"
 #include "game/world/tilemap_graphic.h"
 #include "game/world/world.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/kit/world_kit.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "game/housing_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "globals.h"
-#include "include/world_tokens.h"
+#include "shell/globals.h"
+#include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 

@@ -17,7 +17,7 @@
 #include "sequences/guards.h"
 #include "sequences/truck.h"
 #include "sequences/zav_lab.h"
-#include "tests/content_builder/built_content.h"
+#include "tests/tools/content_builder/built_content.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "norvane/include/nvn_color_id.h"
-#include "norvane/include/nvn_dir.h"
+#include "norvane/core/nvn_color_id.h"
+#include "norvane/core/nvn_dir.h"
 #include "game/draw/patterns.h"
 #include "tests/game/draw/drawing_scene.h"
 

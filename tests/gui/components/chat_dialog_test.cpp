@@ -6,7 +6,7 @@
 
 #include "game/message_hooks.h"
 #include "game/net/receive_table.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/components/chat_scene.h"
 #include "tests/norvane/fault_log_capture.h"
 

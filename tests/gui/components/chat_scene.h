@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fonts.h"
-#include "globals.h"
+#include "shell/fonts.h"
+#include "shell/globals.h"
 #include "tests/game/draw/drawing_scene.h"
 
 namespace chat {

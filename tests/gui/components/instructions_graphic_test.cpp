@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "globals.h"
-#include "norvane/include/nvn_color_id.h"
+#include "shell/globals.h"
+#include "norvane/core/nvn_color_id.h"
 #include "tests/game/draw/drawing_scene.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

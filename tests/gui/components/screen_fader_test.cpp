@@ -11,8 +11,8 @@
 #include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "norvane/include/map.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/map.h"
+#include "norvane/core/palette.h"
 #include "tests/gui/components/toolkit_scene.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/components/ally_edge.h"
 #include "gui/components/puzzle_cursor.h"
 #include "gui/components/shiny_item_graphics.h"
 #include "gui/components/zav_type_label.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shared/item.h"
 #include "tests/game/draw/drawing_scene.h"
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/box_images.h"
-#include "video.h"
+#include "shell/video.h"
 
 namespace {
 

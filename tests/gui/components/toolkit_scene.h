@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "audio.h"
-#include "fonts.h"
+#include "shell/audio.h"
+#include "shell/fonts.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/dialog_rect.h"
 #include "gui/toolkit_hooks.h"
-#include "hd_timer.h"
-#include "input.h"
+#include "norvane/hd_timer.h"
+#include "shell/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/shell/audio_fixtures.h"
 

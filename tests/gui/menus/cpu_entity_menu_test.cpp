@@ -16,7 +16,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "game/world/world.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/queue_record.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "hd_timer.h"
+#include "norvane/hd_timer.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/menus/world_scene.h"
 #include "tests/gui/server_bytes.h"
 #include "tests/shell/audio_fixtures.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "frame_loop.h"
+#include "shell/frame_loop.h"
 #include "game/world/player.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/speech_dialog.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/menus/world_scene.h"
 #include "tests/gui/server_bytes.h"
 

@@ -15,7 +15,7 @@
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/components/chat_scene.h"
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/components/toolkit_scene.h"

@@ -11,7 +11,7 @@
 #include "game/net/receive_table.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/screens/chat_screen.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/screens/keyboard_typing.h"
 #include "tests/gui/screens/screen_scene.h"

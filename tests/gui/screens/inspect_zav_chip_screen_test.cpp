@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/world_tokens_content.h"
-#include "include/world_tokens.h"
+#include "game/world/world_tokens.h"
 #include "sequences/zav_lab.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/screens/view_images.h"

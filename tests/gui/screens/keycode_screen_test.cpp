@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "color_swap.h"
+#include "shell/color_swap.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/net/receive_table.h"
 #include "gui/gui.h"
 #include "norvane/file_formats/ciphers.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/key_image.h"
 

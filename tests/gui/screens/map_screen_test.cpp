@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/world/world.h"
-#include "hd_timer.h"
-#include "norvane/include/palette.h"
+#include "norvane/hd_timer.h"
+#include "norvane/core/palette.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/anim_content.h"
-#include "norvane/include/nvn_color_id.h"
+#include "norvane/core/nvn_color_id.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/gui/screens/screen_scene.h"

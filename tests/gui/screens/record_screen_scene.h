@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "globals.h"
-#include "preferences.h"
+#include "shell/globals.h"
+#include "shell/preferences.h"
 #include "tests/gui/screens/profile_bytes.h"
 #include "tests/gui/screens/screen_scene.h"
 

@@ -11,7 +11,7 @@
 #include "game/events/core_controller.h"
 #include "game/net/receive_table.h"
 #include "gui/screens/recycle_screen.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"
 

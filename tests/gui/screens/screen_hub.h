@@ -4,7 +4,7 @@
 // and the hub with every screen registered.
 #include <cstring>
 
-#include "globals.h"
+#include "shell/globals.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "norvane/include/nvl_math.h"
+#include "norvane/core/nvl_math.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/screens/view_images.h"
 

@@ -10,7 +10,7 @@
 
 #include "content/world_tokens_content.h"
 #include "game/net/receive_table.h"
-#include "norvane/include/packet.h"
+#include "norvane/core/packet.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"
 

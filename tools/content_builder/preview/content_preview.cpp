@@ -7,12 +7,12 @@
 #include <string>
 
 #include "game/draw/text_graphic.h"
-#include "globals.h"
+#include "shell/globals.h"
 #include "norvane/file_formats/iif.h"
-#include "norvane/include/palette.h"
+#include "norvane/core/palette.h"
 #include "norvane/os/storage.h"
-#include "resource_manager.h"
-#include "video.h"
+#include "shell/resource_manager.h"
+#include "shell/video.h"
 
 namespace {
 

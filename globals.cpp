@@ -1,3 +1,0 @@
-#include "globals.h"
-
-_cache_ cache;

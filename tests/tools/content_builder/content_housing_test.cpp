@@ -1,0 +1,60 @@
+// The room's pictures: every furniture template's picture and the second picture of those with a
+// second variation, each at least 32 x 32 (the nine-slices 24 x 24) in all four slots, and the floor
+// tilesets in all four slots.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/house/housing_data.h"
+#include "tests/tools/content_builder/built_content.h"
+
+namespace {
+
+std::set<int> slots_of(const built_content::image& p) {
+  std::set<int> used;
+  for (char v : p.px)
+    if (v >= 1 && v <= 4) used.insert(v - 1);
+  return used;
+}
+
+TEST(ContentHousing, EveryTemplatePictureAndItsSecondPictureExistInAllFourSlots) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  housing_content::init_housing_items();
+  int pictures = 0;
+  for (int id = 0; id < housing_content::template_count; ++id) {
+    const meta_struct_template* t = housing_content::find(id);
+    if (!t) continue;
+    const bool second = id == 7 || id == 9 || id == 23 || id == 24 || id == 25;
+    const bool nine_slice = t->_formfactor == 3;
+    for (const char* suffix : {".bmp", "x.bmp"}) {
+      if (suffix[0] == 'x' && !second) continue;
+      const std::string path = std::string(t->_filepath) + suffix;
+      const built_content::image p = built_content::read_image(path.c_str());
+      ASSERT_GT(p.w, 0) << path;
+      if (nine_slice) {
+        EXPECT_EQ(p.w, 24) << path;
+        EXPECT_EQ(p.h, 24) << path;
+      } else {
+        EXPECT_GE(p.w, 32) << path;
+        EXPECT_GE(p.h, 32) << path;
+      }
+      EXPECT_EQ(slots_of(p).size(), 4u) << path;
+      ++pictures;
+    }
+    if (second) {
+      const std::string first = std::string(t->_filepath) + ".bmp", other = std::string(t->_filepath) + "x.bmp";
+      EXPECT_NE(built_content::read_image(first.c_str()).px, built_content::read_image(other.c_str()).px) << id;
+    }
+  }
+  EXPECT_EQ(pictures, 26 + 5);
+  for (int n = 0; n <= 4; ++n) {
+    const std::string path = "meta/tileset/tileset_" + std::to_string(n) + ".bmp";
+    const built_content::image p = built_content::read_image(path.c_str());
+    EXPECT_EQ(p.w, 16) << path;
+    EXPECT_EQ(p.h, 32) << path;
+    EXPECT_EQ(slots_of(p).size(), 4u) << path;
+  }
+}
+
+}  // namespace

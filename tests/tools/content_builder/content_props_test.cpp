@@ -1,0 +1,102 @@
+// The open world's props, which the test server places with --props: a radio, a message board, a
+// map and a recycler in a row on free cells, each with a free cell below to stand on, and painted
+// with a tile of their own, since the entities themselves are hidden.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "norvane/core/map.h"
+#include "tests/tools/content_builder/built_content.h"
+
+namespace {
+
+struct cell {
+  int x, y;
+  bool operator<(const cell& o) const { return std::pair(x, y) < std::pair(o.x, o.y); }
+};
+
+// Whether the cell overlaps a rectangle of the map that a figure cannot stand on or that acts when
+// touched (collision, water, ice, ledge, event), an entryway, or lies off the map.
+bool taken(const map* m, cell c) {
+  const __nvn_rect<int> r(c.x * 16, c.y * 16, 16, 16);
+  if (c.x < 0 || c.y < 0 || r._x + 16 > m->_w * 8 || r._y + 16 > m->_h * 8) return true;
+  for (int i = 0; i < m->_rect_size; ++i) {
+    const int kind = m->_rects[i]->_prod;
+    if ((kind == 2 || kind == 4 || kind == 6 || kind == 7 || kind == 9) && m->_rects[i]->_rect.collides(r)) return true;
+  }
+  for (int i = 0; i < m->_entity_size; ++i)
+    if (m->_entities[i]->_prod == 12 && m->_entities[i]->_rect.collides(r)) return true;
+  return false;
+}
+
+// The cells the server puts something on or walks: the spawn, doors, lane, traps and characters.
+std::set<cell> placed_on(int map_id) {
+  std::set<cell> cells;
+  const std::string id = std::to_string(map_id);
+  for (const auto& l : built_content::manifest("level"))
+    if (l[1] == id) cells.insert({std::stoi(l[3]), std::stoi(l[4])});
+  for (const char* kind : {"door", "trap", "character"})
+    for (const auto& row : built_content::manifest(kind))
+      if (row[1] == id) cells.insert({std::stoi(row[2]), std::stoi(row[3])});
+  for (const auto& lane : built_content::manifest("lane"))
+    if (lane[1] == id)
+      for (int k = 0; k < std::stoi(lane[4]); ++k) cells.insert({std::stoi(lane[2]) + k, std::stoi(lane[3])});
+  return cells;
+}
+
+TEST(ContentProps, FourPropsStandInARowOnFreeCellsOfMapOneEachWithAFreeCellBelow) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const auto props = built_content::manifest("prop");
+  ASSERT_EQ(props.size(), 4u);
+  std::unique_ptr<map> m;
+  for (const auto& level : built_content::manifest("level"))
+    if (level[1] == "1") m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
+  ASSERT_NE(m, nullptr);
+  const std::vector<std::pair<int, std::string>> expected = {{19, "RADIO"}, {29, "BOARD"}, {27, "3"}, {30, "RECYCLER"}};
+  const std::set<cell> occupied = placed_on(1);
+  for (size_t i = 0; i < props.size(); ++i) {
+    const auto& p = props[i];
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(p[1], "1");
+    EXPECT_EQ(std::stoi(p[4]), expected[i].first);
+    EXPECT_EQ(p[5], expected[i].second);
+    const cell c{std::stoi(p[2]), std::stoi(p[3])};
+    EXPECT_EQ(c.x, std::stoi(props[0][2]) + static_cast<int>(i)) << "side by side";
+    EXPECT_EQ(c.y, std::stoi(props[0][3]));
+    for (const cell& k : {c, cell{c.x, c.y + 1}}) {
+      EXPECT_FALSE(taken(m.get(), k)) << p[5] << " at " << k.x << ", " << k.y;
+      EXPECT_FALSE(occupied.count(k)) << p[5] << " at " << k.x << ", " << k.y;
+    }
+  }
+}
+
+// Each prop's four tiles carry one picture that no other cell of the map shows.
+TEST(ContentProps, EachPropCellIsPaintedWithTheObjectTile) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  std::unique_ptr<map> m;
+  for (const auto& level : built_content::manifest("level"))
+    if (level[1] == "1") m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
+  ASSERT_NE(m, nullptr);
+  std::set<cell> prop_tiles;
+  int object = -1;
+  for (const auto& p : built_content::manifest("prop"))
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx) {
+        const cell t{std::stoi(p[2]) * 2 + dx, std::stoi(p[3]) * 2 + dy};
+        prop_tiles.insert(t);
+        const int id = m->_layers[0][t.x][t.y]._id;
+        if (object < 0) object = id;
+        EXPECT_EQ(id, object) << p[5];
+      }
+  ASSERT_EQ(prop_tiles.size(), 16u);
+  int elsewhere = 0;
+  for (int x = 0; x < m->_w; ++x)
+    for (int y = 0; y < m->_h; ++y) elsewhere += m->_layers[0][x][y]._id == object && !prop_tiles.count({x, y});
+  EXPECT_EQ(elsewhere, 0);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The character sheet's, wallet card's and radio's pictures as the builder paints them: each piece a
+// sprite cuts is drawn where it is cut, in the slots the sprite colours, and the glyphs differ.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/tools/content_builder/built_content.h"
+
+namespace {
+
+// The slots (stored as slot + 1) used inside a rectangle of the picture.
+std::set<int> slots_in(const built_content::image& p, int x, int y, int w, int h) {
+  std::set<int> used;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      const int v = static_cast<unsigned char>(p.px[static_cast<size_t>(j * p.w + i)]);
+      if (v >= 1 && v <= 4) used.insert(v - 1);
+    }
+  return used;
+}
+
+std::string cell(const built_content::image& p, int x, int y, int w, int h) {
+  std::string bytes;
+  for (int j = y; j < y + h; ++j) bytes += p.px.substr(static_cast<size_t>(j * p.w + x), static_cast<size_t>(w));
+  return bytes;
+}
+
+TEST(ContentScreenPieces, EachPieceIsPaintedInTheSlotsItsSpriteShows) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  struct piece {
+    const char* path;
+    int x, y, w, h;
+    int slot;  // a slot the piece must use
+  };
+  const piece pieces[] = {
+      {"dialog/player_screen.bmp", 0, 144, 8, 8, 2},    {"dialog/player_screen.bmp", 16, 144, 24, 8, 1},
+      {"dialog/player_screen.bmp", 40, 144, 8, 8, 2},   {"dialog/player_screen.bmp", 48, 144, 8, 8, 0},
+      {"dialog/player_screen.bmp", 56, 144, 16, 8, 3},  {"dialog/player_screen.bmp", 88, 144, 16, 8, 3},
+      {"dialog/wallet_screen.bmp", 80, 144, 24, 8, 3},  {"dialog/wallet_screen.bmp", 128, 160, 24, 8, 3},
+      {"dialog/wallet_screen.bmp", 104, 144, 8, 8, 3},  {"dialog/wallet_screen.bmp", 112, 152, 16, 16, 3},
+      {"dialog/tickets.bmp", 48, 16, 16, 16, 1},        {"dialog/radio/digits.bmp", 64, 16, 8, 15, 3},
+      {"dialog/radio/digits.bmp", 72, 32, 8, 8, 3},     {"dialog/radio/digits.bmp", 32, 40, 16, 8, 3},
+      {"dialog/radio/radio.bmp", 64, 8, 88, 56, 1},     {"dialog/radio/knob.bmp", 0, 0, 8, 8, 0},
+  };
+  for (const piece& p : pieces) {
+    const built_content::image image = built_content::read_image(p.path);
+    ASSERT_GE(image.w, p.x + p.w) << p.path;
+    ASSERT_GE(image.h, p.y + p.h) << p.path;
+    EXPECT_TRUE(slots_in(image, p.x, p.y, p.w, p.h).count(p.slot)) << p.path << " at " << p.x << "," << p.y;
+  }
+}
+
+TEST(ContentScreenPieces, RadioDigitsAndTicketsDifferFromEachOther) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const built_content::image digits = built_content::read_image("dialog/radio/digits.bmp");
+  const built_content::image tickets = built_content::read_image("dialog/tickets.bmp");
+  std::set<std::string> frequency, station, ticket;
+  for (int d = 0; d <= 9; ++d) {
+    const int c = d == 0 ? 9 : d - 1;
+    frequency.insert(cell(digits, c % 5 * 16, c / 5 * 16, 8, 15));
+    station.insert(cell(digits, 8 * d, 32, 8, 8));
+  }
+  for (int k = 0; k < 8; ++k) ticket.insert(cell(tickets, k % 4 * 16, k / 4 * 16, 16, 16));
+  EXPECT_EQ(frequency.size(), 10u);
+  EXPECT_EQ(station.size(), 10u);
+  EXPECT_EQ(ticket.size(), 8u);
+}
+
+}  // namespace
