@@ -271,14 +271,19 @@ Mix_Chunk* load_sound_bytes(const char* data, int size) {
   return mix ? mix->load_wav_rw(SDL_RWFromConstMem(data, size), SDL_TRUE) : nullptr;
 }
 
-void release_loaded_music() {
+void release_music_but(const Mix_Music* kept) {
   const mixer_library* mix = loaded_mixer();
-  if (mix) mix->halt_music();
   for (int id = 0; id < audio_id_count; ++id) {
+    if (midi_music[id] == kept) continue;
     if (midi_music[id] && mix) mix->free_music(midi_music[id]);
     midi_music[id] = nullptr;
     music_bytes[id].reset();
   }
+}
+
+void release_loaded_music() {
+  if (const mixer_library* mix = loaded_mixer()) mix->halt_music();
+  release_music_but(nullptr);
   if (running_job) running_job->current = false;
 }
 
