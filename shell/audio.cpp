@@ -80,6 +80,7 @@ void start_piece(Mix_Music* music) {
   piece_awaited = false;
   if (loaded_mixer()->play_music(music, (audio::_music_mask & music_loop) ? -1 : 1) != 0)
     log_app_event(WARNING, AUDIO, 4, 0, "Failed playing music (%s)\n", get_mix_error());
+  release_music_but(music);
 }
 
 // The piece asked for failed: the previous one plays on, and the next call for this id tries its file
@@ -102,11 +103,13 @@ bool start_or_load() {
   return music_load_running() || start_music_load(audio::_music_id);
 }
 
-// A load that ended starts its piece when that is still the one asked for; any other is kept for later.
+// A load that ended starts its piece when that is still the one asked for; any other is freed, and
+// loads again when asked for.
 void take_loaded_music() {
   const loaded_piece piece = finish_music_load(false);
-  if (!piece_awaited) return;
-  if ((piece.id == audio::_music_id && !piece.music) || !start_or_load()) fall_back(playing_id, playing_mask);
+  if (piece_awaited && ((piece.id == audio::_music_id && !piece.music) || !start_or_load()))
+    fall_back(playing_id, playing_mask);
+  if (piece.id >= 0) release_music_but(audio::_music);
 }
 
 // The mixer on SDL's audio driver of choice (SDL_AUDIODRIVER, or the first that starts).
@@ -243,7 +246,9 @@ void audio::clear_music() {
   _music_id = 0;
   _music_mask = 0;
   forget_playing_piece();
-  if (mixer_open()) loaded_mixer()->halt_music();
+  if (!mixer_open()) return;
+  loaded_mixer()->halt_music();
+  release_music_but(nullptr);
 }
 
 void audio::clear_sound() {

@@ -19,7 +19,7 @@ inline constexpr char sound_restart = 0x08;
 inline constexpr char sound_priority = 0x10;
 
 extern const char* audio_file_paths[audio_id_count];  // null for ids without a file
-extern Mix_Music* midi_music[audio_id_count];         // kept for the run once loaded
+extern Mix_Music* midi_music[audio_id_count];         // the loaded pieces: the one playing, and one just loaded
 extern int paused_music;
 extern char paused_mask;
 
@@ -80,6 +80,9 @@ Mix_Chunk* load_sound_bytes(const char* data, int size);
 // Frees every loaded piece; the next play of an id loads its file again. A piece still loading is freed
 // when its load is collected.
 void release_loaded_music();
+// Frees every loaded piece but kept (null: every one), which must not be halted. Each piece holds a
+// synthesizer with its own copy of the sound font, several MiB, so only the piece playing is kept.
+void release_music_but(const Mix_Music* kept);
 
 // The synthesizer reads its sound font for every piece it loads, which would hold a frame for a second
 // or more: play_music loads pieces on a thread of their own, one at a time, and update collects them.

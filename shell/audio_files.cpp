@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -271,14 +272,24 @@ Mix_Chunk* load_sound_bytes(const char* data, int size) {
   return mix ? mix->load_wav_rw(SDL_RWFromConstMem(data, size), SDL_TRUE) : nullptr;
 }
 
-void release_loaded_music() {
+// A piece is made on the loading thread, in that thread's own heap: its freed pages stay resident
+// until the heaps are trimmed.
+void release_music_but(const Mix_Music* kept) {
   const mixer_library* mix = loaded_mixer();
-  if (mix) mix->halt_music();
+  bool freed = false;
   for (int id = 0; id < audio_id_count; ++id) {
+    if (midi_music[id] == kept) continue;
     if (midi_music[id] && mix) mix->free_music(midi_music[id]);
+    freed |= midi_music[id] != nullptr;
     midi_music[id] = nullptr;
     music_bytes[id].reset();
   }
+  if (freed) malloc_trim(0);
+}
+
+void release_loaded_music() {
+  if (const mixer_library* mix = loaded_mixer()) mix->halt_music();
+  release_music_but(nullptr);
   if (running_job) running_job->current = false;
 }
 

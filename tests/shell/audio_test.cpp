@@ -58,13 +58,59 @@ class held_music_loads {
     SDL_AtomicAdd(&calls_, 1);
     SDL_SemWait(gate_);
     SDL_SemPost(gate_);  // once open, the gate stays open
-    return Mix_LoadMUS_RW(src, freesrc);
+    return real_(src, freesrc);
   }
   static inline SDL_sem* gate_ = nullptr;
   static inline SDL_atomic_t calls_ = {};
+  static inline decltype(&Mix_LoadMUS_RW) real_ = nullptr;  // the load it holds: the mixer's, or one counted
   mixer_library* mix_ = nullptr;
-  decltype(&Mix_LoadMUS_RW) real_ = nullptr;
 };
+
+// The mixer's own pieces counted through its load and free functions: every piece it made and has
+// not freed is loaded, whether or not the audio table still names it.
+class counted_music {
+ public:
+  counted_music() {
+    mix_ = const_cast<mixer_library*>(loaded_mixer());
+    real_load_ = mix_->load_mus_rw;
+    real_free_ = mix_->free_music;
+    SDL_AtomicSet(&loads_, 0);
+    frees_ = 0;
+    mix_->load_mus_rw = load;
+    mix_->free_music = release;
+  }
+  ~counted_music() {
+    finish_music_load(true);
+    mix_->load_mus_rw = real_load_;
+    mix_->free_music = real_free_;
+  }
+  counted_music(const counted_music&) = delete;
+  counted_music& operator=(const counted_music&) = delete;
+  static int loads() { return SDL_AtomicGet(&loads_); }
+  static int loaded() { return loads() - frees_; }
+
+ private:
+  static Mix_Music* load(SDL_RWops* src, int freesrc) {
+    Mix_Music* music = Mix_LoadMUS_RW(src, freesrc);
+    if (music) SDL_AtomicAdd(&loads_, 1);
+    return music;
+  }
+  static void release(Mix_Music* music) {
+    ++frees_;
+    Mix_FreeMusic(music);
+  }
+  static inline SDL_atomic_t loads_ = {};
+  static inline int frees_ = 0;
+  mixer_library* mix_ = nullptr;
+  decltype(&Mix_LoadMUS_RW) real_load_ = nullptr;
+  decltype(&Mix_FreeMusic) real_free_ = nullptr;
+};
+
+int pieces_in_table() {
+  int count = 0;
+  for (Mix_Music* music : midi_music) count += music != nullptr;
+  return count;
+}
 
 void reset_audio_state() {
   audio::_volume = audio::_target_volume = 0;
@@ -169,7 +215,7 @@ TEST_F(AudioTest, MidiMusicPlaysHeadlessAndLoadsOnce) {
   audio::play_music(3, music_loop);  // the same piece is not restarted
   EXPECT_EQ(audio::_music, first);
   audio::play_music(4, 0);
-  audio::play_music(3, music_loop);  // kept from the first load
+  audio::play_music(3, music_loop);  // still playing while 4 loads: not loaded again
   EXPECT_EQ(audio::_music, first);
   EXPECT_EQ(error_it, 0);
   for (const auto& entry : fs::recursive_directory_iterator(dir_))
@@ -248,8 +294,11 @@ TEST_F(AudioTest, ClearingTheMusicHaltsItWithoutLoadingAPiece) {
   EXPECT_EQ(audio::_music, nullptr);
   EXPECT_FALSE(Mix_PlayingMusic());
   EXPECT_EQ(midi_music[0], nullptr) << "the silent piece is never loaded";
+  EXPECT_EQ(midi_music[3], nullptr) << "nothing plays: freed";
   audio::play_music(3, music_loop);
-  EXPECT_EQ(audio::_music_id, 3) << "the piece starts again after a stop, at once";
+  EXPECT_EQ(audio::_music_id, 3);
+  load_asked_piece();
+  EXPECT_NE(audio::_music, nullptr) << "the piece starts again after a stop, loaded again";
   EXPECT_TRUE(Mix_PlayingMusic());
 }
 
@@ -626,6 +675,63 @@ TEST_F(AudioTest, APieceLoadsWhileTheFramesGoOnAndStartsOnceLoaded) {
   EXPECT_EQ(error_it, 0);
 }
 
+// Each loaded piece holds a synthesizer with its own copy of the sound font: only the piece playing
+// stays loaded, and a piece asked for again is loaded again.
+TEST_F(AudioTest, OnlyThePiecePlayingStaysLoaded) {
+  write_music(5);
+  counted_music counted;
+  audio::play_music(3, music_loop);
+  load_asked_piece();
+  audio::clear_music();
+  audio::play_music(3, music_loop);  // the same piece, closed and opened again
+  load_asked_piece();
+  EXPECT_EQ(counted.loaded(), 1);
+  EXPECT_EQ(counted.loads(), 2) << "not kept: loaded again";
+  EXPECT_EQ(audio::_music, midi_music[3]);
+  const int pieces[] = {4, 5, 0, 3, 4};
+  for (int id : pieces) {
+    SCOPED_TRACE(id);
+    audio::play_music(id, 0);
+    load_asked_piece();
+    ASSERT_EQ(audio::_music_id, id);
+    EXPECT_NE(audio::_music, nullptr);
+    EXPECT_EQ(audio::_music, midi_music[id]);
+    EXPECT_EQ(counted.loaded(), 1);
+    EXPECT_EQ(pieces_in_table(), 1);
+  }
+  EXPECT_EQ(counted.loads(), 7);
+  audio::pause_music();
+  EXPECT_EQ(counted.loaded(), 0) << "nothing plays";
+  audio::resume_music();
+  load_asked_piece();
+  EXPECT_EQ(audio::_music, midi_music[4]);
+  EXPECT_EQ(counted.loaded(), 1);
+  EXPECT_EQ(error_it, 0);
+}
+
+// While a piece loads the one before plays on: two pieces at most, and the one replaced while it
+// loaded is freed once its load ends.
+TEST_F(AudioTest, APlayingPieceAndOneLoadingAreAllThatIsLoaded) {
+  write_music(5);
+  counted_music counted;
+  audio::play_music(3, music_loop);
+  load_asked_piece();
+  held_music_loads held;
+  audio::play_music(4, music_loop);
+  audio::play_music(5, music_loop);  // waits for the load of 4
+  held.release();
+  while (held.calls() < 2 || music_load_running()) {
+    audio::update(0);
+    EXPECT_LE(counted.loaded(), 2);
+    SDL_Delay(1);
+  }
+  audio::update(0);
+  EXPECT_EQ(held.calls(), 2);
+  EXPECT_EQ(audio::_music, midi_music[5]);
+  EXPECT_EQ(counted.loaded(), 1);
+  EXPECT_EQ(pieces_in_table(), 1);
+}
+
 // A fade-in starts with its piece, not with the load: the volume waits at 0 until the piece plays.
 TEST_F(AudioTest, AFadeInWaitsForItsPiece) {
   held_music_loads held;
@@ -640,9 +746,9 @@ TEST_F(AudioTest, AFadeInWaitsForItsPiece) {
   EXPECT_EQ(audio::_volume, 1);
 }
 
-// Only the piece asked for last starts; the others asked for meanwhile are kept once loaded, or never
+// Only the piece asked for last starts; the others asked for meanwhile are freed once loaded, or never
 // loaded when the worker was busy.
-TEST_F(AudioTest, PiecesReplacedWhileLoadingAreKeptButNotStarted) {
+TEST_F(AudioTest, PiecesReplacedWhileLoadingAreFreedAndNotStarted) {
   const struct {
     const char* what;
     void (*replace)();
@@ -664,14 +770,16 @@ TEST_F(AudioTest, PiecesReplacedWhileLoadingAreKeptButNotStarted) {
     EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
     held.release();
     load_asked_piece();
-    EXPECT_NE(midi_music[3], nullptr) << "kept";
+    EXPECT_EQ(midi_music[3], nullptr) << "freed";
     EXPECT_EQ(audio::_music, c.playing ? midi_music[c.playing] : nullptr);
     EXPECT_EQ(Mix_PlayingMusic() != 0, c.playing != 0);
     EXPECT_EQ(held.calls(), c.playing ? 2 : 1);
-    audio::play_music(3, music_loop);  // asked again: the kept piece starts at once
+    audio::play_music(3, music_loop);  // asked again: loaded again
+    load_asked_piece();
     EXPECT_EQ(audio::_music, midi_music[3]);
+    EXPECT_NE(audio::_music, nullptr);
     EXPECT_TRUE(Mix_PlayingMusic());
-    EXPECT_EQ(held.calls(), c.playing ? 2 : 1);
+    EXPECT_EQ(held.calls(), c.playing ? 3 : 2);
   }
   // Pieces asked for while another loads wait for it; only the last is loaded.
   release_loaded_music();
