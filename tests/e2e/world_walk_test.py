@@ -16,7 +16,7 @@ from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from login_road_test import LOGIN
 from remembered_login_test import HASH, HASH_LOGIN
-from screenshot import lit, save_png, window
+from screenshot import lit, sampled, save_png, window
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -165,6 +165,23 @@ def picture(fbdir, origin):
     """The window's picture as rows of 160 pixels, each the middle of its square."""
     shot = window(fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE)
     return [[shot[y * PIXEL_SIZE + 1][x * PIXEL_SIZE + 1] for x in range(160)] for y in range(144)], shot
+
+
+def seen(fbdir, origin):
+    """The window's picture as picture() reads it, but read quickly enough to follow it frame by frame."""
+    return sampled(fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+
+
+def showing(fbdir, origin, check, seconds):
+    """The picture once check(picture) holds, or the last one seen if it did not come to hold within the seconds."""
+    last = []
+
+    def look():
+        last[:] = [seen(fbdir, origin)]
+        return check(last[0])
+
+    wait_for(look, seconds)
+    return last[0]
 
 
 def changed(a, b):
