@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+import pace
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from content import read_image, standard_line
 from liveness import ends_at_once
@@ -81,7 +82,7 @@ def press(x, window, keys):
     x.xdotool("windowfocus", "--sync", window)
     for key in keys:
         x.xdotool("key", key)
-        time.sleep(0.08)  # a few frames, so every key goes down in a frame of its own
+        pace.pause(0.08)  # a few frames, so every key goes down in a frame of its own
 
 
 def build_content(binary):

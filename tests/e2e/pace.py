@@ -40,3 +40,11 @@ class Budget:
 
     def over(self):
         return self.spent() >= self.seconds or time.monotonic() - self.started >= STRETCH * self.seconds
+
+
+def pause(seconds):
+    """Lets the seconds pass in the pace the machine's load leaves: for the program's own animations and key
+    presses, which last frames, not seconds."""
+    budget = Budget(seconds)
+    while not budget.over():
+        time.sleep(min(0.05, seconds))

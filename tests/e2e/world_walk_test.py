@@ -12,6 +12,7 @@ import re
 import sys
 import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from login_road_test import LOGIN
@@ -148,7 +149,7 @@ def entered_world(x, client, server_run, spawn=None):
         start = re.search(r"world level \d+ at (\d+),(\d+)", server_run.output()).groups()
         spawn = cell_xy(*(int(v) for v in start))
     assert walk.settled_at(spawn, 30), f"{walk.at()} {server_run.output()}"
-    time.sleep(1.0)  # the fade-in
+    pace.pause(1.0)  # the fade-in
     return found, origin, log, walk
 
 
@@ -230,7 +231,7 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
         assert wait_for(lambda: below_3 in log.passage_reports(), 20), \
             f"{log.passage_reports()} {server_run.output()}"
         assert walk.settled_at(below_3), walk.at()
-        time.sleep(1.0)  # the fade-in
+        pace.pause(1.0)  # the fade-in
         before, shot = picture(x.fbdir, origin)
         assert sum(lit(p) for row in before for p in row) > 160 * 144 // 2, "map 3 is not drawn"
         walk.hold("Up", (below_3[0], below_3[1] - CELL))
