@@ -10,7 +10,6 @@ world."""
 import os
 import re
 import sys
-import time
 
 import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
@@ -106,9 +105,9 @@ class Walk:
         start = self.at()
         for _ in range(3):
             self.x.xdotool("keydown", "--window", self.window, key)
-            held = time.monotonic()
+            held = pace.Budget(WALK_HOLD)  # the walk starts after frames, which a loaded machine draws slower
             try:
-                wait_for(lambda: self.at() != start or time.monotonic() - held >= WALK_HOLD, 10, step=0.005)
+                wait_for(lambda: self.at() != start or held.over(), 10, step=0.005)
             finally:
                 self.x.xdotool("keyup", "--window", self.window, key)
             if wait_for(lambda: self.at() != start, 1.0):
