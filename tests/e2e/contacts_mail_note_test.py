@@ -70,12 +70,12 @@ def held_keys(x, window_id, names):
 
 def shows(x, origin, check, seconds=8.0):
     """Takes pictures until one passes the check: that picture, or None when none did in time."""
-    end = time.monotonic() + seconds
+    budget = pace.Budget(seconds)
     while True:
         shown = picture(x.fbdir, origin)[0]
         if check(shown):
             return shown
-        if time.monotonic() > end:
+        if budget.over():
             return None
         pace.pause(0.1)
 
@@ -145,10 +145,15 @@ def contacts(x, found, origin, log):
     tap(x, found, "x")
     assert wait_for(lambda: sent(log, 4, 3), 5), "CONTACT asked for no contacts"
     assert wait_for(lambda: received(log, wire.keyword(4, 10)), 5)
-    shown = shows(x, origin, lambda s: rows_shown(s, [len(t) for t in ROWS]))
-    assert shown, "the rows are not the server's contacts"
-    ground = shown[88][130]
-    assert all(marked(shown, 144, 16 * (r + 1), 8, 8, ground) for r in range(5)), "a speaker symbol is missing"
+
+    def speakers(s):
+        return all(marked(s, 144, 16 * (r + 1), 8, 8, s[88][130]) for r in range(5))
+
+    # The rows and their symbols may show a frame apart: the picture with both, or the last one taken.
+    shown = shows(x, origin, lambda s: rows_shown(s, [len(t) for t in ROWS]) and speakers(s)) \
+        or picture(x.fbdir, origin)[0]
+    assert rows_shown(shown, [len(t) for t in ROWS]), "the rows are not the server's contacts"
+    assert speakers(shown), "a speaker symbol is missing"
     save_png(SHOT, picture(x.fbdir, origin)[1])
 
     # BOB is the third: Down, Down, X opens his menu (CHAT, GROUP, MUTE, ERASE); Down passes over GROUP to MUTE.

@@ -173,12 +173,12 @@ def fades_in(picture, server, notifier):
     through darker pictures of the world to the world, brighter and brighter (the world's flowers and figures stir
     meanwhile, so a picture may be a little darker than the one before), and none shows the chat notifier."""
     steps = []
-    started = time.monotonic()
+    budget = pace.Budget(30)
     while True:
         rows = picture.take().rows
         if "chat sending" in server.output():
             break
-        assert time.monotonic() - started < 30, "no chat line"
+        assert not budget.over(), "no chat line"
         assert not shows(rows, NOTIFIER_AT, notifier), "the chat notifier before the chat line"
         if not flat(rows):
             steps.append(brightness(rows))

@@ -9,7 +9,6 @@ colour 2. SIGTERM then ends the program at once with 0, clean under the sanitize
 The client starts with remembering on and a remembered hash, as in world_walk_test.py."""
 import os
 import sys
-import time
 
 import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
@@ -111,9 +110,9 @@ def test_a_new_character_is_chosen_named_and_enters_the_world(binary):
         press(x, found, ["x"])
 
         # The introduction, a speech closed each second, up to the name screen's keyboard.
-        deadline = time.monotonic() + 60
+        budget = pace.Budget(60)
         while not keyboard_pane(picture):
-            assert time.monotonic() < deadline, f"no keyboard: {client.output()[-2000:]}"
+            assert not budget.over(), f"no keyboard: {client.output()[-2000:]}"
             press(x, found, ["x"])
             pace.pause(1.0)
         save_png(SHOT, picture.shot())
