@@ -15,6 +15,7 @@ import os
 import sys
 import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from hostile_server_test import keeps_answering, memory_bounded
 from item_screen_test import cut, lit_in
@@ -86,7 +87,7 @@ def album(x, found, origin, log, client):
         f"no 112-pixel game menu: {menu_height(now(x, origin))}"
     tap(x, found, "x")
     assert wait_for(lambda: len(sent(log, 4, 7)) >= 2, 10), client.output()[-2000:]
-    time.sleep(LOADED)
+    pace.pause(LOADED)
     assert len(sent(log, 4, 7)) == 2, sent(log, 4, 7)
     shown = now(x, origin)
     assert collected_rows(shown), "rows 0 and 3 do not stand out from the placeholder rows"
@@ -94,7 +95,7 @@ def album(x, found, origin, log, client):
 
     tap(x, found, "BackSpace")
     assert wait_for(lambda: cut(now(x, origin), ROW_0) != row_0, 3), "no card over the album"
-    time.sleep(0.8)  # the card's opening of 15 frames
+    pace.pause(0.8)  # the card's opening of 15 frames
     tap(x, found, "x")
     assert wait_for(lambda: cut(now(x, origin), ROW_0) == row_0, 3), "the card stayed open"
     tap(x, found, "z")
@@ -111,14 +112,14 @@ def world_map(x, found, origin, walk, below):
     walk.onto("Left", below)
     assert walk.settled_at(cell_xy(*below)), walk.at()
     tap(x, found, "Up")
-    time.sleep(0.5)
+    pace.pause(0.5)
     world = now(x, origin)
     tiles = [cut(world, box) for box in TILES]
 
     tap(x, found, "x")
     assert wait_for(lambda: foreign(now(x, origin), figure_box(BROOMLOG)) > 10, LOADED + 5), \
         "no figure on Broomlog City's point"
-    time.sleep(0.5)
+    pace.pause(0.5)
     shown, shot = picture(x.fbdir, origin)
     save_png(SHOT, shot)
     assert lit_in(shown, BAR_NAME) > 40, "no name in the bar"
@@ -126,7 +127,7 @@ def world_map(x, found, origin, walk, below):
 
     before = cut(shown, square(POTHOLME))
     tap(x, found, "Up")
-    time.sleep(0.5)
+    pace.pause(0.5)
     shown = now(x, origin)
     assert cut(shown, BAR_NAME) != name, "the bar still names Broomlog City"
     assert cut(shown, square(POTHOLME)) != before, "no cursor on Potholme City's point"

@@ -9,6 +9,7 @@ import sys
 import tempfile
 import time
 
+import pace
 from xsession import XSession, program_copy
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "server.py")
@@ -32,8 +33,9 @@ def free_ports():
 
 
 def wait_for(predicate, seconds, step=0.05):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    """Whether the predicate came to hold within the seconds, of the pace the machine's load leaves (see pace.py)."""
+    budget = pace.Budget(seconds)
+    while not budget.over():
         if predicate():
             return True
         time.sleep(step)
@@ -53,6 +55,7 @@ class Server:
                 [sys.executable, "-u", SERVER, "--scenario", scenario, "--tcp-port", str(tcp), "--udp-port", str(udp),
                  "--seconds", str(seconds), "--once", "--transcript", self.transcript_path, *extra],
                 stdout=out, stderr=subprocess.STDOUT)
+        pace.watch(self.process.pid)
         if not wait_for(lambda: "tcp " in self.output() or self.process.poll() is not None, 10):
             raise RuntimeError("the test server did not start")
         if self.process.poll() is not None:
@@ -118,6 +121,7 @@ class Client:
         with open(self.out_path, "w") as out:
             self.process = subprocess.Popen([self.program, *self.args], env=self.env, stdout=out,
                                             stderr=subprocess.STDOUT)
+        pace.watch(self.process.pid)
         return self
 
     def output(self):

@@ -14,6 +14,7 @@ import os
 import sys
 import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_cleanly
@@ -55,28 +56,28 @@ def row_length(shown, row, ground):
 def keys(x, window_id, names, pause=0.2):
     for name in names:
         tap(x, window_id, name)
-        time.sleep(pause)
+        pace.pause(pause)
 
 
 def held_keys(x, window_id, names):
     """Each key held down for a few frames, so that no frame sees it go down and up at once."""
     for name in names:
         x.xdotool("keydown", "--window", window_id, name)
-        time.sleep(0.1)
+        pace.pause(0.1)
         x.xdotool("keyup", "--window", window_id, name)
-        time.sleep(0.2)
+        pace.pause(0.2)
 
 
 def shows(x, origin, check, seconds=8.0):
     """Takes pictures until one passes the check: that picture, or None when none did in time."""
-    end = time.monotonic() + seconds
+    budget = pace.Budget(seconds)
     while True:
         shown = picture(x.fbdir, origin)[0]
         if check(shown):
             return shown
-        if time.monotonic() > end:
+        if budget.over():
             return None
-        time.sleep(0.1)
+        pace.pause(0.1)
 
 
 def ink(shown, box):
@@ -109,7 +110,7 @@ def mail_and_note(x, found, origin, log, walk, below_board):
     assert shows(x, origin, mail_page), "no \"No mail.\""
     tap(x, found, "z")
     assert shows(x, origin, lambda s: boxed(s, RADIO_MENU) and not mail_page(s)), "Z did not return to the menu"
-    time.sleep(0.5)
+    pace.pause(0.5)
     tap(x, found, "z")
     assert shows(x, origin, lambda s: not boxed(s, RADIO_MENU) and not boxed(s, SPEECH)), "the radio's menu stayed"
 
@@ -119,7 +120,7 @@ def mail_and_note(x, found, origin, log, walk, below_board):
     assert shows(x, origin, lambda s: boxed(s, BOARD_QUESTION)), "no YES/NO under \"Leave a message?\""
     tap(x, found, "x")
     assert shows(x, origin, lambda s: boxed(s, KEYS)), "no note keyboard"
-    time.sleep(0.5)
+    pace.pause(0.5)
     # The keys' first row reads A to I: H is seven keys right of A, I the next; BACKSPACE goes to END.
     keys(x, found, ["Right"] * 7 + ["x", "Right", "x", "BackSpace", "x"])
     assert shows(x, origin, lambda s: boxed(s, SIGN_BOX)), "no SIGN/BACK"
@@ -140,14 +141,19 @@ def rows_shown(shown, lengths):
 def contacts(x, found, origin, log):
     tap(x, found, "Escape")
     assert shows(x, origin, lambda s: boxed(s, GAME_MENU)), "no game menu"
-    time.sleep(1.0)  # the menu takes keys once it stands
+    pace.pause(1.0)  # the menu takes keys once it stands
     tap(x, found, "x")
     assert wait_for(lambda: sent(log, 4, 3), 5), "CONTACT asked for no contacts"
     assert wait_for(lambda: received(log, wire.keyword(4, 10)), 5)
-    shown = shows(x, origin, lambda s: rows_shown(s, [len(t) for t in ROWS]))
-    assert shown, "the rows are not the server's contacts"
-    ground = shown[88][130]
-    assert all(marked(shown, 144, 16 * (r + 1), 8, 8, ground) for r in range(5)), "a speaker symbol is missing"
+
+    def speakers(s):
+        return all(marked(s, 144, 16 * (r + 1), 8, 8, s[88][130]) for r in range(5))
+
+    # The rows and their symbols may show a frame apart: the picture with both, or the last one taken.
+    shown = shows(x, origin, lambda s: rows_shown(s, [len(t) for t in ROWS]) and speakers(s)) \
+        or picture(x.fbdir, origin)[0]
+    assert rows_shown(shown, [len(t) for t in ROWS]), "the rows are not the server's contacts"
+    assert speakers(shown), "a speaker symbol is missing"
     save_png(SHOT, picture(x.fbdir, origin)[1])
 
     # BOB is the third: Down, Down, X opens his menu (CHAT, GROUP, MUTE, ERASE); Down passes over GROUP to MUTE.
@@ -157,7 +163,7 @@ def contacts(x, found, origin, log):
 
     # The keyboard's grid: 1 is the first key of row 3, 0 the last of row 2.
     tap(x, found, "BackSpace")
-    time.sleep(0.5)
+    pace.pause(0.5)
     held_keys(x, found, ["Down"] * 3 + ["x", "Up"] + ["Right"] * 8 + ["x"] * 10 + ["Down"] + ["Left"] * 8 + ["x", "x"])
     assert wait_for(lambda: sent(log, 6, 1), 5), "no friend code sent"
     assert sent(log, 6, 1)[0] == [wire.i64(NEW_CODE)[1:]], sent(log, 6, 1)
@@ -184,7 +190,7 @@ def test_contacts_mail_and_note(binary):
             server_run.output() + client.output()[-2000:]
         entered = time.monotonic()
         assert walk.settled_at(cell_xy(*start), 30), f"{walk.at()} {server_run.output()}"
-        time.sleep(1.0)  # the fade-in
+        pace.pause(1.0)  # the fade-in
 
         mail_and_note(x, found, origin, log, walk, (board.col, board.row + 1))
         contacts(x, found, origin, log)

@@ -5,8 +5,8 @@ import re
 import shutil
 import sys
 import tempfile
-import time
 
+import pace
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from content import write_critical_screen_content
 from screenshot import lit, save_png, white, window
@@ -29,7 +29,7 @@ def test_lost_connection_shows_the_partner_logo_with_the_message(binary):
                 assert wait_for(lambda: lost in client.fault_log(), 20), client.output()[-2000:]
                 found = x.find_window("^Glimmerkin Ver. 2411$")
                 assert found, "the window never appeared"
-                time.sleep(0.5)  # a few redraws of the screen
+                pace.pause(0.5)  # a few redraws of the screen
                 geometry = x.xdotool("getwindowgeometry", found).stdout
                 position = re.search(r"Position: (\d+),(\d+)", geometry)
                 size = re.search(r"Geometry: (\d+)x(\d+)", geometry)

@@ -107,7 +107,7 @@ def flood_run(binary, kind):
         over = {line: count / packets for line, count in lines.items() if count > packets + 2}
         print(f"flood {kind}: {sum(lines.values())} output lines over {packets} packets; "
               f"kinds of more than one line a packet: {over or 'none'}", flush=True)
-        took = ends_at_once(client, SIGTERM_SECONDS)
+        took = ends_at_once(client, SIGTERM_SECONDS, paced=False)
         print(f"flood {kind}: SIGTERM ended the program in {took:.2f} s", flush=True)
 
         assert "failed" not in server_run.output(), server_run.output()[-4000:]

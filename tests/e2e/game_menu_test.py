@@ -10,8 +10,8 @@ The client starts with a remembered hash, as world_walk_test.py does, so it logs
 title screen then asks for the world."""
 import os
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from remembered_login_test import HASH
@@ -64,7 +64,7 @@ def test_learning_a_move_the_game_menu_and_the_pet_box(binary):
 
         def key(name, settle=0.3):
             tap(x, found, name)
-            time.sleep(settle)
+            pace.pause(settle)
 
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
@@ -105,7 +105,7 @@ def test_learning_a_move_the_game_menu_and_the_pet_box(binary):
         assert wait_for(lambda: shows(OPTIONS_TITLE, 60), 10), "no options screen"
         key("z")
         assert wait_for(lambda: shows(GAME_MENU, 400) and not shows(OPTIONS_TITLE, 60), 10), "no game menu again"
-        time.sleep(1.0)  # the fade-in
+        pace.pause(1.0)  # the fade-in
         shown = now()
         assert whites(shown, OPTION_ARROW) >= 4 and whites(shown, FIRST_ARROW) < 4, "the arrow is not on OPTION"
         key("z", 1.0)

@@ -5,6 +5,7 @@ import os
 import sys
 import time
 
+import pace
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from liveness import resident_mb
 
@@ -57,7 +58,7 @@ def hostile_run(binary, credentials):
     try:
         assert wait_for(lambda: len(server.client_packets()) >= 1, 20), server.output()
         settle = min(3.0, SECONDS / 4)
-        time.sleep(settle)
+        pace.pause(settle)
         memory_bounded(client, SECONDS - 1 - settle)
         keeps_answering(server)
         assert not sanitizer_report(client.output()), client.output()[-4000:]

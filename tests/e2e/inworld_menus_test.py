@@ -12,8 +12,8 @@ title screen then asks for the world."""
 import os
 import re
 import sys
-import time
 
+import pace
 from client import run_cases, wait_for
 from screenshot import lit, save_png
 from shop_talk_test import TYPED, client_messages, in_the_world, received, sent, tap, walks_again
@@ -41,7 +41,7 @@ def bag_and_berthold(x, found, origin, log, walk, server_run, client):
     # Left turns the player to the bag; X asks, and X once the question shows picks it up.
     tap(x, found, "Left")
     tap(x, found, "x")
-    time.sleep(TYPED)
+    pace.pause(TYPED)
     assert not sent(log, 2, 19), "picked up before the question showed"
     assert x.press_until(found, "x", lambda: sent(log, 2, 19)), \
         f"no pick-up at {walk.at()}: {server_run.output()} {client.output()[-2000:]}"
@@ -50,10 +50,10 @@ def bag_and_berthold(x, found, origin, log, walk, server_run, client):
         server_run.output()
 
     # Down turns him to BERTHOLD1: X asks for the contacts and opens the player menu.
-    time.sleep(0.5)
+    pace.pause(0.5)
     tap(x, found, "Down")
     assert x.press_until(found, "x", lambda: sent(log, 4, 3)), server_run.output()
-    time.sleep(0.5)
+    pace.pause(0.5)
     shown, shot = picture(x.fbdir, origin)
     assert lit_in(shown, PLAYER_MENU) > 200, "no player menu"
     save_png(SHOT, shot)
@@ -62,13 +62,13 @@ def bag_and_berthold(x, found, origin, log, walk, server_run, client):
     tap(x, found, "x")
     assert wait_for(lambda: sent(log, 4, 8), 5), server_run.output()
     assert sent(log, 4, 8)[0] == [wire.i32(test_server.BERTHOLD_ID)[1:]], sent(log, 4, 8)
-    time.sleep(0.3)
+    pace.pause(0.3)
     tap(x, found, "z")
 
     # His invitation shows; X on YES invites him back to trade with the player's own id and opens the trade
     # screen, which asks for the inventory; Z cancels the trade.
     assert wait_for(lambda: "invitation from BERTHOLD1" in server_run.output(), 10), server_run.output()
-    time.sleep(TYPED)
+    pace.pause(TYPED)
     assert x.press_until(found, "x", lambda: sent(log, 7, 1)), server_run.output()
     assert sent(log, 7, 1)[0] == [wire.i32(test_server.OWN_ID)[1:]], sent(log, 7, 1)
 
@@ -76,10 +76,10 @@ def bag_and_berthold(x, found, origin, log, walk, server_run, client):
         order = [(g, n) for g, n, _ in client_messages(log)]
         return (4, 2) in order[order.index((7, 1)):]
     assert wait_for(asked_after_yes, 5), "the trade screen did not ask for the inventory"
-    time.sleep(0.5)
+    pace.pause(0.5)
     tap(x, found, "z")
     assert wait_for(lambda: [] in sent(log, 7, 3), 5), "Z did not cancel the trade"
-    time.sleep(1.0)  # the fade-in
+    pace.pause(1.0)  # the fade-in
     assert walks_again(walk, x, found), f"the player stays at {walk.at()}"
 
 
@@ -99,11 +99,11 @@ def rock_start(binary):
 def break_the_rock(x, found, origin, log, walk, server_run, client):
     before, _ = picture(x.fbdir, origin)
     tap(x, found, "x")
-    time.sleep(TYPED)
+    pace.pause(TYPED)
     asked, _ = picture(x.fbdir, origin)
     assert lit_in(asked, (112, 64, 48, 32)) > 50, "no YES/NO list"
     tap(x, found, "x")
-    time.sleep(1.5)
+    pace.pause(1.5)
     after, _ = picture(x.fbdir, origin)
     x0, y0, w, h = FACED_CELL
     cell = {(px, py) for px, py in changed(before, after) if x0 <= px < x0 + w and y0 <= py < y0 + h}

@@ -8,8 +8,8 @@ The client starts with a remembered hash, as world_walk_test.py does, so it logs
 title screen then asks for the world."""
 import os
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from remembered_login_test import HASH
@@ -59,11 +59,11 @@ def test_the_item_screen_from_the_game_menu(binary):
         assert wait_for(lambda: lit_in(picture(x.fbdir, origin)[0], GAME_MENU) > 400, 10), client.output()[-2000:]
         for key in ("Down", "x"):
             tap(x, found, key)
-            time.sleep(0.4)
+            pace.pause(0.4)
         assert wait_for(lambda: sent(log, GET_INVENTORY), 10), client.output()[-2000:]
 
         # 2. After the loading screen, POTION and "x3" on row 0.
-        time.sleep(LOADED + 1.0)
+        pace.pause(LOADED + 1.0)
         shown, shot = picture(x.fbdir, origin)
         assert lit_in(shown, NAME_ROW_0) > 40, "no POTION on row 0"
         assert lit_in(shown, COUNT_ROW_0) > 10, "no count on row 0"
@@ -73,10 +73,10 @@ def test_the_item_screen_from_the_game_menu(binary):
         # 3. X, X, X uses the potion: index 0 goes out, and the count changes before any answer.
         for key in ("x", "x", "x"):
             tap(x, found, key)
-            time.sleep(0.3)
+            pace.pause(0.3)
         assert wait_for(lambda: sent(log, USE_POTION), 10), client.output()[-2000:]
         assert "item use 0" in server_run.output(), server_run.output()
-        time.sleep(0.3)
+        pace.pause(0.3)
         shown, _ = picture(x.fbdir, origin)
         assert lit_in(shown, COUNT_ROW_0) > 10 and cut(shown, COUNT_ROW_0) != count_before, "the count stayed x3"
 
@@ -84,7 +84,7 @@ def test_the_item_screen_from_the_game_menu(binary):
         names = []
         for key in ("Left", "Right", "Right"):
             tap(x, found, key)
-            time.sleep(0.3)
+            pace.pause(0.3)
             shown, _ = picture(x.fbdir, origin)
             names.append(cut(shown, POCKET_NAME))
         pocket_1, back_to_0, pocket_2 = names
@@ -92,7 +92,7 @@ def test_the_item_screen_from_the_game_menu(binary):
 
         # 5. Z leaves: the world returns under the game menu.
         tap(x, found, "z")
-        time.sleep(LOADED)
+        pace.pause(LOADED)
         shown, _ = picture(x.fbdir, origin)
         assert lit_in(shown, GAME_MENU) > 400, "no game menu over the world"
         assert lit_in(shown, (0, 0, 80, 144)) > 400, "no world beside it"

@@ -4,17 +4,22 @@ and a prompt, clean end on SIGTERM."""
 import os
 import time
 
+import pace
 from client import sanitizer_report
 
 PRESENTED = "\t000708\n"
 
 
 def frame_times(client, seconds, seen=None):
-    """When each distinct rewrite of the log that reached the present was seen, within the time; seen carries the
-    rewrites already counted from one call to the next."""
-    seen, times = set() if seen is None else seen, []
+    """When each distinct rewrite of the log that reached the present was seen, within the clock's seconds (the
+    flood test's figures); seen carries the rewrites already counted from one call to the next."""
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    return frames_until(client, lambda: time.monotonic() >= deadline, seen)
+
+
+def frames_until(client, over, seen=None):
+    seen, times = set() if seen is None else seen, []
+    while not over():
         try:
             stamp = os.stat(client.path("App_Fault.log")).st_mtime_ns
         except OSError:
@@ -27,8 +32,9 @@ def frame_times(client, seconds, seen=None):
 
 
 def presented_frames(client, seconds):
-    """Distinct rewrites of the log that reached the present, within the time."""
-    return len(frame_times(client, seconds))
+    """Distinct rewrites of the log that reached the present, within the seconds of the pace the machine's load
+    leaves: whether the program keeps drawing, not how fast."""
+    return len(frames_until(client, pace.Budget(seconds).over))
 
 
 def resident_mb(pid):
@@ -39,14 +45,20 @@ def resident_mb(pid):
     return 0.0
 
 
-def ends_at_once(client, seconds):
-    """SIGTERM ends the program with exit code 0 within the time, clean under the sanitizers; returns how long it
-    took."""
-    started = time.monotonic()
-    code = client.terminate(seconds=seconds + 3)
-    took = time.monotonic() - started
+def ends_at_once(client, seconds, paced=True):
+    """SIGTERM ends the program with exit code 0 within the seconds, clean under the sanitizers; returns how long it
+    took. The seconds are those of the pace the machine's load leaves (see pace.py), or the clock's where the time
+    is a requirement (paced=False)."""
+    budget = pace.Budget(seconds)
+    over = budget.over if paced else lambda: time.monotonic() - budget.started >= seconds
+    client.process.terminate()
+    while not over() and client.process.poll() is None:  # the budget is read while the program counts in it
+        time.sleep(0.01)
+    took = time.monotonic() - budget.started
+    ended = client.process.returncode is not None
+    code = client.terminate(seconds=3)
     assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
-    assert took < seconds, f"SIGTERM took {took:.1f} s"
+    assert ended, f"SIGTERM took {took:.1f} s"
     assert not sanitizer_report(client.output()), client.output()[-4000:]
     return took
 

@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+import pace
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from content import read_image, standard_line
 from liveness import ends_at_once
@@ -81,7 +82,7 @@ def press(x, window, keys):
     x.xdotool("windowfocus", "--sync", window)
     for key in keys:
         x.xdotool("key", key)
-        time.sleep(0.08)  # a few frames, so every key goes down in a frame of its own
+        pace.pause(0.08)  # a few frames, so every key goes down in a frame of its own
 
 
 def build_content(binary):
@@ -172,12 +173,12 @@ def fades_in(picture, server, notifier):
     through darker pictures of the world to the world, brighter and brighter (the world's flowers and figures stir
     meanwhile, so a picture may be a little darker than the one before), and none shows the chat notifier."""
     steps = []
-    started = time.monotonic()
+    budget = pace.Budget(30)
     while True:
         rows = picture.take().rows
         if "chat sending" in server.output():
             break
-        assert time.monotonic() - started < 30, "no chat line"
+        assert not budget.over(), "no chat line"
         assert not shows(rows, NOTIFIER_AT, notifier), "the chat notifier before the chat line"
         if not flat(rows):
             steps.append(brightness(rows))

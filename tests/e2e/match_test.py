@@ -18,6 +18,7 @@ import os
 import sys
 import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import standard_line
 from liveness import ends_cleanly
@@ -106,7 +107,7 @@ def menu_shown(rows):
 def tap(x, window, key):
     x.xdotool("windowfocus", "--sync", window)
     x.xdotool("key", "--delay", "150", key)
-    time.sleep(0.3)
+    pace.pause(0.3)
 
 
 def choose(x, window, server_run, client, origin, shot):
@@ -115,7 +116,7 @@ def choose(x, window, server_run, client, origin, shot):
         return menu_shown(sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE))
     assert x.press_until(window, "x", shown, seconds=40), client.output()[-2000:]
     if shot:
-        time.sleep(0.3)
+        pace.pause(0.3)
         save_png(MENU_SHOT, sampled(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE, 1))
     tap(x, window, "Down")
     tap(x, window, "x")

@@ -9,8 +9,8 @@ colour 2. SIGTERM then ends the program at once with 0, clean under the sanitize
 The client starts with remembering on and a remembered hash, as in world_walk_test.py."""
 import os
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from login_road_test import Picture, press
@@ -65,7 +65,7 @@ def type_name(x, window, name):
         press(x, window, moves(at, key) + ["x"])
         at = key
     press(x, window, ["BackSpace", "x"])
-    time.sleep(0.5)
+    pace.pause(0.5)
     press(x, window, ["x"])
 
 
@@ -104,17 +104,17 @@ def test_a_new_character_is_chosen_named_and_enters_the_world(binary):
             client.output()[-2000:]
         press(x, found, ["x"])
         assert wait_for(lambda: new_character_screen(picture), 10), client.output()[-2000:]
-        time.sleep(1.0)  # the reveal
+        pace.pause(1.0)  # the reveal
         press(x, found, ["Right", "Down", "BackSpace", "x"])
-        time.sleep(0.3)
+        pace.pause(0.3)
         press(x, found, ["x"])
 
         # The introduction, a speech closed each second, up to the name screen's keyboard.
-        deadline = time.monotonic() + 60
+        budget = pace.Budget(60)
         while not keyboard_pane(picture):
-            assert time.monotonic() < deadline, f"no keyboard: {client.output()[-2000:]}"
+            assert not budget.over(), f"no keyboard: {client.output()[-2000:]}"
             press(x, found, ["x"])
-            time.sleep(1.0)
+            pace.pause(1.0)
         save_png(SHOT, picture.shot())
         press(x, found, ["z"] * 7 + ["BackSpace"])
         type_name(x, found, "ANNA")

@@ -9,6 +9,7 @@ import re
 import sys
 import time
 
+import pace
 from client import Client, Server, free_ports, on_display, run_cases, sanitizer_report, wait_for
 from liveness import ends_at_once, ends_cleanly
 from login_road_test import CODE, SERIAL, Keypad, Picture, press
@@ -83,7 +84,7 @@ def test_developer_keys_on_the_log_in_screen_leave_it_usable(binary):
             in client.output(), client.output()[-2000:]
 
         # The keypad still shows and a typed character takes the serial number's first place.
-        time.sleep(0.3)
+        pace.pause(0.3)
         before = picture.take().rows
         assert picture.lit_in(56, 40, 104, 104) > 200, "the keypad is gone"
         pad = Keypad()

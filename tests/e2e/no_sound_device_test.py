@@ -6,8 +6,8 @@ import re
 import shutil
 import sys
 import tempfile
-import time
 
+import pace
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from content import write_critical_screen_content
 from screenshot import window
@@ -61,7 +61,7 @@ def plays_silent(binary, driver):
 
                 found = x.find_window("^Glimmerkin Ver. 2411$")
                 assert found, "the window never appeared"
-                time.sleep(0.3)
+                pace.pause(0.3)
                 geometry = x.xdotool("getwindowgeometry", found).stdout
                 position = re.search(r"Position: (\d+),(\d+)", geometry)
                 assert position, geometry

@@ -9,8 +9,8 @@ Escape brings the world back. SIGTERM then ends the program at once with 0, clea
 import os
 import re
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import chat_line, read_image, standard_line
 from liveness import ends_cleanly
@@ -69,7 +69,7 @@ def image_slot(folder, logical, slot):
 def press(x, window_id, key):
     x.xdotool("windowfocus", "--sync", window_id)
     x.xdotool("key", "--delay", "150", key)
-    time.sleep(SETTLE)
+    pace.pause(SETTLE)
 
 
 def test_options_from_the_title_screen_and_back(binary):

@@ -15,8 +15,8 @@ SIGTERM then ends the program at once with 0, clean under the sanitizers. A scre
 The client starts with a remembered hash, as world_walk_test.py does; X, X on the title screen asks for the world."""
 import os
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import read_image
 from liveness import ends_cleanly
@@ -105,10 +105,10 @@ def rested_cell(walk, seconds=5):
 def open_sheet(x, found, log, walk, server_run, level):
     """Escape, Down, Down and X on the player's name: the profile is asked for and the sheet opens."""
     tap(x, found, "Escape")
-    time.sleep(TYPED)
+    pace.pause(TYPED)
     for key in ("Down", "Down"):
         tap(x, found, key)
-        time.sleep(0.3)
+        pace.pause(0.3)
     assert x.press_until(found, "x", lambda: sent(log, 4, 6), seconds=10), f"no profile asked: {server_run.output()}"
 
 
@@ -135,7 +135,7 @@ def sheet(x, found, origin, log, walk, server_run, level):
     open_sheet(x, found, log, walk, server_run, level)
     assert sent(log, 4, 6)[0] == [wire.i64(test_server.OWN_ID)[1:]], sent(log, 4, 6)
     assert wait_for(lambda: received(log, wire.keyword(4, 1)), 5), server_run.output()
-    time.sleep(OPENED)
+    pace.pause(OPENED)
     shown, shot = picture(x.fbdir, origin)
     assert lit_count(shown, (8, 8, 56, 56)) > 200, "no portrait"
     assert lit_count(shown, (64, 16, 40, 16)) > 20, "no name"
@@ -143,15 +143,15 @@ def sheet(x, found, origin, log, walk, server_run, level):
     save_png(SHOT, shot)
     frame_colour = shown[72][2]  # the background's frame, in its third colour: the page's
     tap(x, found, "Left")
-    time.sleep(0.3)
+    pace.pause(0.3)
     turned, _ = picture(x.fbdir, origin)
     assert turned[72][2] != frame_colour, "the page's colour did not change"
     assert turned[131][147] == turned[72][2], "the moves page's tab is not in the page's colour"
     assert lit_count(turned, (104, 72, 16, 8)) > 5, "no MP caption on the moves page"
     tap(x, found, "z")
-    time.sleep(OPENED)
+    pace.pause(OPENED)
     tap(x, found, "z")
-    time.sleep(0.5)
+    pace.pause(0.5)
     assert walks_again(walk, x, found), f"the player stays at {walk.at()}"
 
 
@@ -160,19 +160,19 @@ def radio(x, found, origin, log, walk, server_run, content, level):
     packets = server_run.client_packets()
     assert any(bytes.fromhex("03 04 11 00") in p for p in packets), packets[-3:]
     assert wait_for(lambda: received(log, wire.keyword(4, 16)), 5), server_run.output()
-    time.sleep(OPENED)
+    pace.pause(OPENED)
     digits = read_image(content, "dialog/radio/digits.bmp")
     shown, _ = picture(x.fbdir, origin)
     assert radio_reads(digits, shown, (8, 8, 0), (0, 1)), "the display does not read 88.0 and 01"
     tap(x, found, "Up")
-    time.sleep(0.5)
+    pace.pause(0.5)
     shown, _ = picture(x.fbdir, origin)
     assert radio_reads(digits, shown, (8, 9, 0), (0, 2)), "the display does not read 89.0 and 02"
     tap(x, found, "z")
     assert wait_for(lambda: any(bytes.fromhex("03 03 08 00 01 01") in p for p in server_run.client_packets()), 5)
-    time.sleep(OPENED)
+    pace.pause(OPENED)
     tap(x, found, "z")  # the radio's menu, back once the radio closes, closes too
-    time.sleep(0.5)
+    pace.pause(0.5)
     walk_by_road(walk, below, level.spawn, level)  # the last step up: he faces away from BERTHOLD1
 
 
@@ -181,7 +181,7 @@ def wallet(x, found, origin, log, walk, server_run, level):
     assert wait_for(lambda: received(log, wire.keyword(4, 15)), 5), server_run.output()
     asked = [values for values in sent(log, 4, 8) if values]
     assert asked and wire.field_int(asked[0][0]) > 0, asked
-    time.sleep(OPENED)
+    pace.pause(OPENED)
     shown, _ = picture(x.fbdir, origin)
     stripe = cell_pixels(shown, (24, 48, 84, 8))
     assert lit_count(shown, (24, 48, 84, 8)) > 30, "no friend code on its stripe"
@@ -189,7 +189,7 @@ def wallet(x, found, origin, log, walk, server_run, level):
     assert lit_count(shown, (16, 16, 88, 24)) > 40, "no name or money line"
     before = lit_count(shown, (16, 88, 128, 40))
     tap(x, found, "Left")
-    time.sleep(0.5)
+    pace.pause(0.5)
     turned, _ = picture(x.fbdir, origin)
     frames = [lit_count(turned, (16 + 32 * c, 88 + 24 * r, 16, 16)) for r in range(2) for c in range(4)]
     assert all(f > 10 for f in frames), f"ticket frames {frames}"
@@ -214,7 +214,7 @@ def enter_world(x, client, server_run, spawn):
     assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
         server_run.output() + client.output()[-2000:]
     assert walk.settled_at(cell_xy(*spawn), 30), f"{walk.at()} {server_run.output()}"
-    time.sleep(1.0)  # the fade-in
+    pace.pause(1.0)  # the fade-in
     return found, origin, log, walk
 
 

@@ -12,19 +12,20 @@ import os
 import sys
 import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_at_once
 from remembered_login_test import HASH
 from screenshot import lit
 from shop_talk_test import sent, tap
-from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
+from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, seen, showing, world_window
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 
 HOSTILE_AFTER = 50.0  # seconds from the first world entry: past the recycling, with the screen open again
 HOSTILE_SECONDS = 12.0
-OPENED = 2.0  # the fade-out, the loading screen and the answers
+SHOWN = 10.0  # a key's or an answer's effect on the picture
 RECYCLER = 30
 
 
@@ -60,12 +61,38 @@ def coins(shown):
     return {(x, y) for y in range(8, 104) for x in range(0, 24) if max(shown[y][x]) > 40}
 
 
+def arrow_rows(shown):
+    """The list rows the cursor's arrow stands on."""
+    return {(y - 16) // 16 for _, y in ink(shown, (48, 16, 8, 80))}
+
+
+def asking(shown):
+    """The yes-or-no box shows over the list's fourth and fifth rows (short of the list's right border)."""
+    return bool(ink(shown, (112, 64, 40, 32)))
+
+
+def reads_005_120(gold, blue):
+    return gold[0] == gold[1] == blue[2] != gold[2] and len(set(blue)) == 3
+
+
+def reads_007_121(before):
+    """Whether totals read 007 and 121, told by the digits of 005 and 120 they had before."""
+    gold, blue = before
+    return lambda now_gold, now_blue: (now_gold[:2] == gold[:2] and now_gold[2] not in (gold[2], gold[0])
+                                       and now_blue[:2] == blue[:2] and now_blue[2] == now_blue[0])
+
+
+def listed(names, reads):
+    """A check of a picture: the list's names reach so many letters each, and reads(gold, blue) holds."""
+    return lambda shown: [letters(shown, r) for r in range(len(names))] == names and reads(*totals(shown))
+
+
 def falls(fbdir, origin, seconds=6.0):
     """Pictures taken one after another show coins on the left edge, the lowest of them lower in a later one."""
     lowest = []
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = coins(picture(fbdir, origin)[0])
+    budget = pace.Budget(seconds)
+    while not budget.over():
+        found = coins(seen(fbdir, origin))
         if found:
             lowest.append(max(y for _, y in found))
         if any(b > a for a, b in zip(lowest, lowest[1:])):
@@ -92,29 +119,31 @@ def test_recycling_an_item_under_a_hostile_end(binary):
             server_run.output() + client.output()[-2000:]
         assert walk.settled_at(cell_xy(*below), 30), f"{walk.at()} {server_run.output()}"
         entered = time.monotonic()
-        time.sleep(1.0)  # the fade-in
 
-        # X facing the recycler opens the screen: it asks for the inventory and the coins.
+        # X facing the recycler opens the screen (a press in the fade-in goes unseen, and another follows): it asks
+        # for the inventory and the coins.
         assert x.press_until(found, "x", lambda: sent(log, 9, 15)), client.output()[-2000:]
         assert sent(log, 4, 2), "no inventory asked for"
-        time.sleep(OPENED)
-        shown, _ = picture(x.fbdir, origin)
+        shown = showing(x.fbdir, origin, listed([3, 5, 6, 0], reads_005_120), SHOWN)
         assert [letters(shown, r) for r in range(4)] == [3, 5, 6, 0], \
             [letters(shown, r) for r in range(4)]  # CAP, SCARF, CANCEL
         gold, blue = totals(shown)
         assert gold[0] == gold[1] == blue[2] != gold[2], "the gold total does not read 005 beside a blue 120"
         assert len({blue[0], blue[1], blue[2]}) == 3, "the blue total does not read 120"
         assert not coins(shown), "coins before any reward"
+        assert arrow_rows(shown) == {0} and not asking(shown), "the cursor is not on CAP alone"
 
-        # Down, X, X recycles SCARF at place 2 of the server's list; the coins of the reward fall at once.
-        for key in ("Down", "x"):
-            tap(x, found, key)
-            time.sleep(0.3)
+        # Down, X, X recycles SCARF at place 2 of the server's list, each key once its predecessor shows; the coins
+        # of the reward fall at once.
+        tap(x, found, "Down")
+        assert arrow_rows(showing(x.fbdir, origin, lambda s: arrow_rows(s) == {1}, SHOWN)) == {1}, "Down moved nothing"
+        tap(x, found, "x")
+        assert asking(showing(x.fbdir, origin, asking, SHOWN)), "X on SCARF asked nothing"
         tap(x, found, "x")
         assert falls(x.fbdir, origin), f"no coin falls down the left edge: {server_run.output()}"
         assert sent(log, 9, 14) == [[b"\x02"]], sent(log, 9, 14)
         assert "recycle 2" in server_run.output(), server_run.output()
-        shown, _ = picture(x.fbdir, origin)
+        shown = showing(x.fbdir, origin, listed([3, 6, 0], reads_007_121((gold, blue))), SHOWN)
         assert [letters(shown, r) for r in range(3)] == [3, 6, 0], [letters(shown, r) for r in range(3)]
         now_gold, now_blue = totals(shown)
         assert now_gold[:2] == gold[:2] and now_gold[2] not in (gold[2], gold[0]), "the gold total is not 007"
@@ -122,8 +151,7 @@ def test_recycling_an_item_under_a_hostile_end(binary):
 
         # Z returns to the world, whose map fills the list box's place again.
         tap(x, found, "z")
-        time.sleep(1.5)
-        shown, _ = picture(x.fbdir, origin)
+        shown = showing(x.fbdir, origin, lambda s: len(ink(s, (40, 8, 120, 96))) > 200, SHOWN)
         assert len(ink(shown, (40, 8, 120, 96))) > 200, "the world does not show"
 
         # Open again, and stay while the server turns hostile.

@@ -15,8 +15,8 @@ The plain tileset is in slot 1 (preset 2's ids 27, 31 and 35): in slot 2 rows 1 
 import os
 import re
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import write_image
 from liveness import ends_cleanly
@@ -67,7 +67,7 @@ def uniform(rows, box):
 def tap(x, window, *keys):
     for key in keys:
         x.xdotool("key", "--window", window, "--delay", "60", key)
-        time.sleep(0.3)
+        pace.pause(0.3)
 
 
 def edit_the_room(x, found, server_run, rows_before, origin):
@@ -75,7 +75,7 @@ def edit_the_room(x, found, server_run, rows_before, origin):
     x.xdotool("windowfocus", "--sync", found)
     tap(x, found, "Down", "x", "Down", "x", "x", "Right", "Right", "x")
     assert wait_for(lambda: DROPPED in server_run.output(), 10), server_run.output()
-    time.sleep(0.5)
+    pace.pause(0.5)
     rows, shot = picture(x.fbdir, origin)
     save_png(EDITOR_SHOT, shot)
     assert server_run.output().count("room 13,4 ") == 1, server_run.output()
@@ -115,7 +115,7 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
         assert wait_for(lambda: "room entered" in server_run.output(), 10), server_run.output()
         assert wait_for(lambda: (0, 0) in log.passage_reports(), 20), f"{log.passage_reports()} {server_run.output()}"
         assert walk.settled_at((0, 0)), walk.at()
-        time.sleep(1.0)  # the fade-in
+        pace.pause(1.0)  # the fade-in
 
         rows, shot = picture(x.fbdir, origin)
         shown = [tile_colour(rows, col, 4) for col in (1, 2, 3)]
@@ -141,7 +141,7 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
         assert wait_for(lambda: log.passage_reports().count(spawn) >= 2, 30), \
             f"{log.passage_reports()} {server_run.output()}"
         assert walk.settled_at(spawn), walk.at()
-        time.sleep(1.0)  # the fade-in
+        pace.pause(1.0)  # the fade-in
         back, _ = picture(x.fbdir, origin)
         # Map 1's tiles where the floor was (the lane's walkers move, so nearly all).
         share = same_share(outdoors, back, FLOOR)

@@ -16,18 +16,6 @@ def layout(data):
     return header_size + ncolors * 12, width, height, bytes_per_line, rgb
 
 
-def screen(fbdir):
-    """The whole screen as (width, height, rows of (r, g, b) tuples)."""
-    with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f:
-        data = f.read()
-    start, width, height, bytes_per_line, (r, g, b) = layout(data)
-    rows = []
-    for y in range(height):
-        line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * 4]
-        rows.append([(line[i + r], line[i + g], line[i + b]) for i in range(0, len(line), 4)])
-    return width, height, rows
-
-
 def sampled(fbdir, x, y, width, height, scale):
     """A width x height picture shown scaled at (x, y) on the screen, one pixel from the middle of each square: quick
     enough to follow a fade frame by frame."""
@@ -44,9 +32,9 @@ def sampled(fbdir, x, y, width, height, scale):
 
 
 def window(fbdir, x, y, w, h):
-    """The rectangle of the screen a window covers, as rows of (r, g, b)."""
-    _, _, rows = screen(fbdir)
-    return [row[x:x + w] for row in rows[y:y + h]]
+    """The rectangle of the screen a window covers, as rows of (r, g, b); only the rectangle is read, so a picture
+    is quick to take on a busy machine."""
+    return sampled(fbdir, x, y, w, h, 1)
 
 
 def save_png(path, rows):

@@ -8,8 +8,8 @@ title screen then asks for the world."""
 import os
 import re
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from remembered_login_test import HASH
@@ -75,7 +75,7 @@ def buy_and_walk_on(x, found, origin, log, walk, server_run, client):
         f"no talk at {walk.at()}: {server_run.output()} {client.output()[-2000:]}"
     assert sent(log, 2, 14)[0] == [wire.i32(test_server.SHOPKEEPER_ID)[1:]], sent(log, 2, 14)
     assert wait_for(lambda: received(log, wire.keyword(8, 3)), 10), server_run.output()
-    time.sleep(TYPED)
+    pace.pause(TYPED)
     shown, shot = picture(x.fbdir, origin)
     # The list BUY/SELL/BACK stands in (104, 56, 56, 40).
     assert sum(lit(shown[y][px]) for y in range(56, 96) for px in range(104, 160)) > 200, "no shop list"
@@ -85,19 +85,19 @@ def buy_and_walk_on(x, found, origin, log, walk, server_run, client):
     assert x.press_until(found, "x", lambda: sent(log, 9, 15)), \
         f"{client_messages(log)[-3:]} {client.output()[-2000:]}"
     assert wait_for(lambda: sent(log, 4, 11) and received(log, wire.keyword(4, 2)), 10), server_run.output()
-    time.sleep(TYPED)
+    pace.pause(TYPED)
     for key in ("Down", "x", "x"):
         tap(x, found, key)
-        time.sleep(0.3)
+        pace.pause(0.3)
     assert wait_for(lambda: sent(log, 9, 17), 10), client_messages(log)
     assert sent(log, 9, 17)[0][1] == b"\x01", sent(log, 9, 17)
     assert "shop bought 1" in server_run.output(), server_run.output()
 
     # Z back to the shop list, Z ends the talk: the player walks again.
     tap(x, found, "z")
-    time.sleep(TYPED)
+    pace.pause(TYPED)
     tap(x, found, "z")
-    time.sleep(0.5)
+    pace.pause(0.5)
     assert walks_again(walk, x, found), f"the player stays at {walk.at()}"
 
 

@@ -6,8 +6,8 @@ each differs from the one before. The title scene's shot is saved as title_scene
 the program at once with 0, with no sanitizer report."""
 import os
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_at_once
 from login_road_test import Picture
@@ -25,9 +25,9 @@ def test_the_show_plays_its_scenes_into_the_title(binary):
         picture = Picture(x, x.fbdir, found)
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         # Each scene's first picture, the scenes in their order; the show takes 2,027 frames, 34 s at 60 a second.
-        shots, deadline = [], time.monotonic() + 80
+        shots, budget = [], pace.Budget(80)
         while len(shots) < len(SCENES):
-            assert time.monotonic() < deadline, f"only {[s for s, _ in shots]} showed"
+            assert not budget.over(), f"only {[s for s, _ in shots]} showed"
             rows = picture.take().rows
             scene = scene_of(rows)
             if scene is None or any(scene == s for s, _ in shots):

@@ -10,8 +10,8 @@ The client starts with a remembered hash, as world_walk_test.py does, so it logs
 title screen then asks for the world."""
 import os
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import standard_line
 from hostile_server_test import keeps_answering, memory_bounded
@@ -115,7 +115,7 @@ def test_trading_an_item_for_the_yoyo(binary):
         # Z cancels: the world returns and the player walks again.
         tap(x, found, "z")
         assert wait_for(lambda: [] in sent(log, 7, 3), 10), client_messages(log)[-3:]
-        time.sleep(1.0)  # the fade-in
+        pace.pause(1.0)  # the fade-in
         assert walks_again(walk, x, found), f"the player stays at {walk.at()}"
         ends_cleanly(client, server_run)
 
@@ -129,7 +129,7 @@ def test_a_hostile_server_under_the_open_trade_screen(binary):
         accept_invitation(x, client, server_run, found, origin, log)
         assert "hostile sending" not in server_run.output(), "the trade opened after the server turned hostile"
         assert wait_for(lambda: "hostile sending" in server_run.output(), HOSTILE_AFTER), server_run.output()[-2000:]
-        time.sleep(2.0)
+        pace.pause(2.0)
         memory_bounded(client, HOSTILE_SECONDS)
         keeps_answering(server_run)
         ends_cleanly(client, server_run)

@@ -10,13 +10,13 @@ world."""
 import os
 import re
 import sys
-import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
 from login_road_test import LOGIN
 from remembered_login_test import HASH, HASH_LOGIN
-from screenshot import lit, save_png, window
+from screenshot import lit, sampled, save_png, window
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -105,9 +105,9 @@ class Walk:
         start = self.at()
         for _ in range(3):
             self.x.xdotool("keydown", "--window", self.window, key)
-            held = time.monotonic()
+            held = pace.Budget(WALK_HOLD)  # the walk starts after frames, which a loaded machine draws slower
             try:
-                wait_for(lambda: self.at() != start or time.monotonic() - held >= WALK_HOLD, 10, step=0.005)
+                wait_for(lambda: self.at() != start or held.over(), 10, step=0.005)
             finally:
                 self.x.xdotool("keyup", "--window", self.window, key)
             if wait_for(lambda: self.at() != start, 1.0):
@@ -148,7 +148,7 @@ def entered_world(x, client, server_run, spawn=None):
         start = re.search(r"world level \d+ at (\d+),(\d+)", server_run.output()).groups()
         spawn = cell_xy(*(int(v) for v in start))
     assert walk.settled_at(spawn, 30), f"{walk.at()} {server_run.output()}"
-    time.sleep(1.0)  # the fade-in
+    pace.pause(1.0)  # the fade-in
     return found, origin, log, walk
 
 
@@ -165,6 +165,23 @@ def picture(fbdir, origin):
     """The window's picture as rows of 160 pixels, each the middle of its square."""
     shot = window(fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE)
     return [[shot[y * PIXEL_SIZE + 1][x * PIXEL_SIZE + 1] for x in range(160)] for y in range(144)], shot
+
+
+def seen(fbdir, origin):
+    """The window's picture as picture() reads it, but read quickly enough to follow it frame by frame."""
+    return sampled(fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
+
+
+def showing(fbdir, origin, check, seconds):
+    """The picture once check(picture) holds, or the last one seen if it did not come to hold within the seconds."""
+    last = []
+
+    def look():
+        last[:] = [seen(fbdir, origin)]
+        return check(last[0])
+
+    wait_for(look, seconds)
+    return last[0]
 
 
 def changed(a, b):
@@ -213,7 +230,7 @@ def test_walking_through_the_door_to_map_3_and_back(binary):
         assert wait_for(lambda: below_3 in log.passage_reports(), 20), \
             f"{log.passage_reports()} {server_run.output()}"
         assert walk.settled_at(below_3), walk.at()
-        time.sleep(1.0)  # the fade-in
+        pace.pause(1.0)  # the fade-in
         before, shot = picture(x.fbdir, origin)
         assert sum(lit(p) for row in before for p in row) > 160 * 144 // 2, "map 3 is not drawn"
         walk.hold("Up", (below_3[0], below_3[1] - CELL))

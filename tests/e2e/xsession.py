@@ -6,9 +6,11 @@ import subprocess
 import tempfile
 import time
 
+import pace
+
 
 class XSession:
-    """Starts Xvfb on a free display number; every wait is bounded."""
+    """Starts Xvfb on a free display number; every wait is bounded, in the pace the machine's load leaves."""
 
     def __init__(self, fbdir=None):
         self.display = None
@@ -24,10 +26,11 @@ class XSession:
             self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                           "-nolisten", "tcp", *extra], pass_fds=(write_end,),
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pace.watch(self.xvfb.pid)
             os.close(write_end)
             number = b""
-            deadline = time.monotonic() + 20
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
+            budget = pace.Budget(20)
+            while not number.endswith(b"\n") and not budget.over():
                 ready, _, _ = select.select([read_end], [], [], 0.2)
                 if ready:
                     chunk = os.read(read_end, 16)
@@ -61,8 +64,8 @@ class XSession:
 
     @staticmethod
     def _wait(predicate, seconds, step=0.1):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
+        budget = pace.Budget(seconds)
+        while not budget.over():
             if predicate():
                 return True
             time.sleep(step)
@@ -79,15 +82,18 @@ class XSession:
         return found[0] if self._wait(search, seconds) else None
 
     def press_until(self, window, key, done, seconds=30):
-        """Presses the key in the window, a press a few frames long about every half second, until done() holds;
-        whether it came to hold in time."""
-        def pressed():
-            if not done():
-                self.xdotool("windowfocus", "--sync", window)
-                self.xdotool("key", "--delay", "150", key)
-            return done()
-
-        return self._wait(pressed, seconds, step=0.4)
+        """Presses the key in the window, a press a few frames long, until done() holds; each press has about half a
+        second of the machine's pace to show before the next, so a slow answer is not pressed twice. Whether it came
+        to hold in time."""
+        budget = pace.Budget(seconds)
+        while not budget.over():
+            if done():
+                return True
+            self.xdotool("windowfocus", "--sync", window)
+            self.xdotool("key", "--delay", "150", key)
+            if self._wait(done, 0.4, step=0.05):
+                return True
+        return done()
 
 
 def program_copy(binary):
