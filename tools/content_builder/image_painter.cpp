@@ -428,65 +428,122 @@ void paint_word(canvas& c, const image_entry& e, const std::string& name) {
     }
 }
 
-// A figure in a 16 x 16 cell: facing 0 down, 1 up, 2 sideways; step 1 lifts a foot.
-void figure(canvas& c, int x, int y, int facing, int step, int row) {
-  c.fill_rect(x + 4, y + 8, 8, 5, mid_dark);
-  c.frame(x + 4, y + 8, 8, 5, ink);
-  c.fill_rect(x + 5, y + 13, 2, step ? 2 : 3, ink);
-  c.fill_rect(x + 9, y + 13, 2, step ? 3 : 2, ink);
-  c.disc(x + 8, y + 5, 4, facing == 1 ? mid_dark : light);
-  c.ring(x + 8, y + 5, 4, ink);
-  if (facing == 0) {
-    c.set(x + 6, y + 5, ink);
-    c.set(x + 10, y + 5, ink);
-  } else if (facing == 2) {
-    c.set(x + 10, y + 5, ink);
-    c.set(x + 12, y + 6, ink);
+// Walk sheets are drawn in the slots that carry colour whatever the owner's colours: the catalogue's
+// and a new character's colours make slot 0 black and slot 3 black or transparent, so the outline,
+// hair and marks are slot 0, the clothes or coat slot 1, the skin or face slot 2, and slot 3 is left
+// out.
+constexpr unsigned char outline = light, cloth = mid_light, skin = mid_dark;
+
+// What tells one walk sheet from another: a letter on the chest, and the hair or ears.
+struct look {
+  enum top_kind { short_hair, long_hair, cap, bun, ears_up, ears_down } top = short_hair;
+  char letter = '?';
+};
+
+// A player's persona is "m" or "f" and an age letter; other sheets take the first letter of their name
+// and a top chosen by the name, so the computer characters and the animals differ from each other
+// and from the personas.
+look look_of(const std::string& path) {
+  const std::string name = stem(path);
+  look l;
+  const unsigned h = hash(name);
+  if (has(path, "/player/") && name.size() >= 2) {
+    l.top = name[0] == 'f' ? look::long_hair : look::short_hair;
+    l.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+    return l;
   }
-  if (row == 1) c.fill_rect(x, y + 12, 16, 4, mid_light);   // swimming
-  if (row == 2) c.ring(x + 8, y + 14, 2, ink);              // bike
-  if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, ink);  // rod
-  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, ink);         // cart
+  if (!name.empty()) l.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  if (has(path, "/creature/") || has(path, "/pet/"))
+    l.top = h % 2 ? look::ears_up : look::ears_down;
+  else
+    l.top = h % 2 ? look::cap : look::bun;
+  return l;
 }
 
-// A four-legged animal in a 16 x 16 cell, facing as figure() does.
-void animal(canvas& c, int x, int y, int facing, int step) {
-  const int legs = step ? 1 : 0;
-  if (facing == 2) {
-    c.fill_rect(x + 2, y + 7, 10, 5, mid_dark);
-    c.frame(x + 2, y + 7, 10, 5, ink);
-    c.disc(x + 12, y + 6, 3, light);
-    c.ring(x + 12, y + 6, 3, ink);
-    c.set(x + 13, y + 5, ink);
-    c.set(x + 11, y + 2, ink);
-    c.line(x + 2, y + 7, x, y + 4, ink);  // tail
-    for (int lx : {3, 5, 8, 10}) c.fill_rect(x + lx, y + 12, 1, 2 + ((lx / 3 + legs) % 2), ink);
-    return;
+void head_top(canvas& c, int x, int y, int facing, look::top_kind top) {
+  switch (top) {
+    case look::short_hair:
+    case look::long_hair:
+      c.fill_rect(x + 5, y + 1, 6, 2, outline);
+      c.fill_rect(x + 4, y + 2, 8, facing == 1 ? 3 : 1, outline);
+      if (top == look::long_hair) {
+        c.fill_rect(x + 3, y + 3, 2, 6, outline);
+        c.fill_rect(x + 11, y + 3, 2, 6, outline);
+      }
+      break;
+    case look::cap:
+      c.fill_rect(x + 4, y, 8, 3, cloth);
+      c.fill_rect(x + 3, y + 3, 10, 1, outline);  // the brim
+      break;
+    case look::bun:
+      c.fill_rect(x + 5, y + 1, 6, 2, outline);
+      c.disc(x + 8, y, 1, outline);
+      break;
+    case look::ears_up:
+      c.fill_rect(x + 4, y, 2, 3, outline);
+      c.fill_rect(x + 10, y, 2, 3, outline);
+      break;
+    case look::ears_down:
+      c.fill_rect(x + 2, y + 2, 2, 5, outline);
+      c.fill_rect(x + 12, y + 2, 2, 5, outline);
+      break;
   }
-  c.fill_rect(x + 4, y + 6, 8, 7, mid_dark);
-  c.frame(x + 4, y + 6, 8, 7, ink);
-  for (int lx : {4, 6, 9, 11}) c.fill_rect(x + lx, y + 13, 1, 1 + ((lx / 3 + legs) % 2), ink);
-  if (facing == 0) {
-    c.disc(x + 8, y + 6, 4, light);
-    c.ring(x + 8, y + 6, 4, ink);
-    c.set(x + 6, y + 6, ink);
-    c.set(x + 10, y + 6, ink);
-    c.set(x + 8, y + 8, ink);
-    c.set(x + 4, y + 2, ink);
-    c.set(x + 12, y + 2, ink);
+}
+
+// A figure in a 16 x 16 cell: facing 0 down, 1 up, 2 sideways (to the right); step 1 lifts a foot.
+// The head fills rows 1 to 7 and the body rows 8 to 15; an animal stands on four legs.
+void figure(canvas& c, int x, int y, int facing, int step, int row, const look& l) {
+  const bool beast = l.top == look::ears_up || l.top == look::ears_down;
+  c.fill_rect(x + 4, y + 8, 8, 6, cloth);
+  c.frame(x + 4, y + 8, 8, 6, outline);
+  if (beast) {
+    for (int lx : {4, 6, 9, 11}) c.fill_rect(x + lx, y + 14, 1, 1 + ((lx / 3 + step) % 2), outline);
   } else {
-    c.line(x + 8, y + 6, x + 8, y + 1, ink);  // tail
+    c.fill_rect(x + 5, y + 14, 2, step ? 1 : 2, outline);
+    c.fill_rect(x + 9, y + 14, 2, step ? 2 : 1, outline);
+    if (facing != 2) {
+      c.fill_rect(x + 3, y + 9, 1, 4, skin);  // the arms
+      c.fill_rect(x + 12, y + 9, 1, 4, skin);
+    }
   }
+  if (facing == 0) c.glyph(misc_fixed_4x6, static_cast<unsigned char>(l.letter), x + 6, y + 8, outline, 5);
+  const int hx = facing == 2 ? x + 1 : x;  // a side view looks ahead
+  c.disc(hx + 8, y + 4, 4, skin);
+  head_top(c, hx, y, facing, l.top);
+  if (facing == 0) {
+    c.set(hx + 6, y + 5, outline);
+    c.set(hx + 10, y + 5, outline);
+    if (beast) c.set(hx + 8, y + 7, outline);
+  } else if (facing == 2) {
+    c.set(hx + 10, y + 4, outline);
+    c.set(hx + 12, y + 6, outline);
+  }
+  if (row == 1) c.fill_rect(x, y + 12, 16, 4, cloth);        // swimming
+  if (row == 2) c.ring(x + 8, y + 14, 2, outline);            // bike
+  if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, outline);  // rod
+  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, outline);       // cart
+}
+
+// An item or trap in every cell of its sheet: a plate in the cloth slot with its initials, two
+// letters so that names sharing a first letter still differ.
+void thing(canvas& c, int x, int y, const std::string& name) {
+  const size_t gap = name.find('_');
+  std::string initials = name.substr(0, 1);
+  initials += gap != std::string::npos && gap + 1 < name.size() ? name[gap + 1] : name.size() > 1 ? name[1] : ' ';
+  plate(c, x + 1, y + 3, 14, 12, cloth, outline);
+  c.fill_rect(x + 5, y + 1, 6, 2, skin);  // a handle or top
+  c.centred_text(misc_fixed_4x6, upper_words(initials), x + 1, y + 6, 14, 7, outline);
 }
 
 void paint_walk(canvas& c, const image_entry& e) {
-  const bool beast = has(e.path, "/creature/") || has(e.path, "/pet/");
+  const bool object = has(e.path, "/item/") || has(e.path, "/trap/");
+  const look l = look_of(e.path);
   for (int row = 0; row * 16 + 16 <= e.h; ++row)
     for (int col = 0; col * 16 + 16 <= e.w; ++col) {
-      if (beast)
-        animal(c, col * 16, row * 16, col / 2 % 3, col % 2);
+      if (object)
+        thing(c, col * 16, row * 16, stem(e.path));
       else
-        figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row);
+        figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row, l);
     }
 }
 
