@@ -297,6 +297,20 @@ void paint_screen(canvas& c, const image_entry& e) {
   if (stem(e.path) == "trivia_screen") paint_trivia_sheet(c);
 }
 
+// The new character screen: a framed ground, under the hint bar along its top, round the square it
+// cuts at (48, 40, 64, 56) and draws in black, blue, white and black. Inside the square the row
+// labels (black, at x 56) and the figure (at (84, 64)) stand on white, the gender marks on a blue
+// band along its top, and a blue frame holds it.
+void paint_new_player_screen(canvas& c) {
+  c.fill_rect(0, 0, 160, 144, mid_light);
+  plate(c, 0, 0, 160, 144, mid_light, ink);
+  c.frame(2, 2, 156, 140, light);
+  c.fill_rect(48, 40, 64, 56, mid_dark);
+  c.fill_rect(48, 40, 64, 8, mid_light);
+  for (int k = 0; k < 3; ++k) c.frame(48 + k, 40 + k, 64 - 2 * k, 56 - 2 * k, mid_light);
+  c.fill_rect(82, 80, 20, 1, mid_light);  // the floor the figure stands on
+}
+
 // The character sheet's pieces below the picture: the chip and bow squares, the type caption, the page
 // tab, the page cursor and the EXP and LV captions, each in the slots its sprite colours.
 void paint_player_sheet_pieces(canvas& c) {
@@ -860,6 +874,10 @@ canvas image_painter::paint(const image_entry& e) {
     case paint_style::screen:
       if (name == "radio") {
         paint_radio(c);
+        break;
+      }
+      if (name == "new_player_screen") {
+        paint_new_player_screen(c);
         break;
       }
       paint_screen(c, e);
