@@ -505,48 +505,49 @@ void head_top(canvas& c, int x, int y, int facing, look::top_kind top) {
 }
 
 // A figure in a 16 x 16 cell: facing 0 down, 1 up, 2 sideways (to the right); step 1 lifts a foot.
-// The head fills rows 1 to 7 and the body rows 8 to 15; an animal stands on four legs.
+// The head fills rows 0 to 8 and the body rows 8 to 15; an animal stands on four legs. The eyes, the
+// letter and the gaps beside the arms are cut out, so a figure whose colours are all black (as a
+// server may leave them) still shows its face and its letter.
 void figure(canvas& c, int x, int y, int facing, int step, int row, const look& l) {
   const bool beast = l.top == look::ears_up || l.top == look::ears_down;
   c.fill_rect(x + 4, y + 8, 8, 6, cloth);
-  c.frame(x + 4, y + 8, 8, 6, outline);
   if (beast) {
     for (int lx : {4, 6, 9, 11}) c.fill_rect(x + lx, y + 14, 1, 1 + ((lx / 3 + step) % 2), outline);
   } else {
     c.fill_rect(x + 5, y + 14, 2, step ? 1 : 2, outline);
     c.fill_rect(x + 9, y + 14, 2, step ? 2 : 1, outline);
     if (facing != 2) {
-      c.fill_rect(x + 3, y + 9, 1, 4, skin);  // the arms
-      c.fill_rect(x + 12, y + 9, 1, 4, skin);
+      c.fill_rect(x + 2, y + 9, 1, 4, skin);  // the arms
+      c.fill_rect(x + 13, y + 9, 1, 4, skin);
     }
   }
-  if (facing == 0) c.glyph(misc_fixed_4x6, static_cast<unsigned char>(l.letter), x + 6, y + 8, outline, 5);
+  if (facing == 0) c.glyph(misc_fixed_4x6, static_cast<unsigned char>(l.letter), x + 6, y + 9, canvas::clear, 5);
   const int hx = facing == 2 ? x + 1 : x;  // a side view looks ahead
   c.disc(hx + 8, y + 4, 4, skin);
   head_top(c, hx, y, facing, l.top);
   if (facing == 0) {
-    c.set(hx + 6, y + 5, outline);
-    c.set(hx + 10, y + 5, outline);
+    c.set(hx + 6, y + 5, canvas::clear);
+    c.set(hx + 10, y + 5, canvas::clear);
     if (beast) c.set(hx + 8, y + 7, outline);
   } else if (facing == 2) {
-    c.set(hx + 10, y + 4, outline);
+    c.set(hx + 10, y + 4, canvas::clear);
     c.set(hx + 12, y + 6, outline);
   }
-  if (row == 1) c.fill_rect(x, y + 12, 16, 4, cloth);        // swimming
-  if (row == 2) c.ring(x + 8, y + 14, 2, outline);            // bike
+  if (row == 1) c.fill_rect(x, y + 12, 16, 4, cloth);           // swimming
+  if (row == 2) c.ring(x + 8, y + 14, 2, outline);              // bike
   if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, outline);  // rod
-  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, outline);       // cart
+  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, outline);         // cart
 }
 
-// An item or trap in every cell of its sheet: a plate in the cloth slot with its initials, two
-// letters so that names sharing a first letter still differ.
+// An item or trap in every cell of its sheet: a plate in the cloth slot with its initials cut out,
+// two letters so that names sharing a first letter still differ.
 void thing(canvas& c, int x, int y, const std::string& name) {
   const size_t gap = name.find('_');
   std::string initials = name.substr(0, 1);
   initials += gap != std::string::npos && gap + 1 < name.size() ? name[gap + 1] : name.size() > 1 ? name[1] : ' ';
   plate(c, x + 1, y + 3, 14, 12, cloth, outline);
   c.fill_rect(x + 5, y + 1, 6, 2, skin);  // a handle or top
-  c.centred_text(misc_fixed_4x6, upper_words(initials), x + 1, y + 6, 14, 7, outline);
+  c.centred_text(misc_fixed_4x6, upper_words(initials), x + 1, y + 6, 14, 7, canvas::clear);
 }
 
 void paint_walk(canvas& c, const image_entry& e) {

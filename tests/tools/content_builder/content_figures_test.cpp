@@ -33,6 +33,20 @@ int coloured_in_rows(const std::string& f, int first, int last) {
   return n;
 }
 
+// Clear pixels with painted pixels on all four sides: features that show whatever the colours, also
+// when a server leaves all four black.
+int holes(const std::string& f) {
+  auto painted = [&f](int x, int y) {
+    const char px = f[static_cast<size_t>(y * cell + x)];
+    return px >= 1 && px <= 4;
+  };
+  int n = 0;
+  for (int j = 1; j < cell - 1; ++j)
+    for (int i = 1; i < cell - 1; ++i)
+      n += !painted(i, j) && painted(i - 1, j) && painted(i + 1, j) && painted(i, j - 1) && painted(i, j + 1);
+  return n;
+}
+
 std::string miniature_of(int prod) { return get_miniature_path(shared::get_prod(prod)).c_str(); }
 
 TEST(ContentFigures, EachKindOfFigureShowsItsOwnColouredPicture) {
@@ -55,6 +69,7 @@ TEST(ContentFigures, EachKindOfFigureShowsItsOwnColouredPicture) {
     ASSERT_GE(p.h, cell) << r.kind;
     const std::string f = frame(p, 0, 0);
     EXPECT_GE(coloured_in_rows(f, 0, cell - 1), 24) << r.kind << " is a silhouette";
+    EXPECT_GE(holes(f), 2) << r.kind << " in black is a silhouette";
     for (size_t k = 0; k < seen.size(); ++k) EXPECT_NE(f, seen[k]) << r.kind << " looks like " << rows[k].kind;
     seen.push_back(f);
   }
