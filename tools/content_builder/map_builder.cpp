@@ -91,10 +91,34 @@ unsigned char pick(int x, int y, int seed) {
 constexpr int zone = 1, collision = 2, water = 4, ice_rect = 6, ledge = 7, event = 9, entryway = 12, point = 11;
 
 // Outdoor tiles (world ramps: gray 0..3, greens 7..9, blues 10..12, browns 4..6, reds 13..15).
-enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand, machine };
+enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand };
+// The props' pictures follow on the sheet's third row, four quarter tiles each: radio, board, map, recycler.
+constexpr int first_prop_tile = 16, prop_pictures = 4;
+
+// A prop's 16 x 16 picture in a grey cabinet: the radio's grille and knob, the board's notes, the map's
+// land in its sea, the recycler's bin with its arrows.
+unsigned char prop_pixel(int prop, int x, int y) {
+  if (x == 0 || x == 15 || y == 0 || y == 15) return 3;
+  switch (prop) {
+    case 0:
+      if (x >= 2 && x <= 8 && y >= 3 && y <= 12) return (x + y) % 2 ? 3 : 1;
+      return (x - 11) * (x - 11) + (y - 8) * (y - 8) <= 5 ? 14 : 5;
+    case 1:
+      if (x < 2 || x > 13 || y < 2 || y > 13) return 5;
+      return (y % 3 == 1 && x > 3 && x < 12) ? 3 : 0;
+    case 2: {
+      const int dx = x - 7, dy = y - 8;
+      return dx * dx + 2 * dy * dy <= 20 ? (dx + dy == 0 ? 4 : 8) : 11;
+    }
+    default:
+      if (y < 3) return 1;
+      if ((y == 6 || y == 11) && x > 3 && x < 12) return 0;
+      return (x == 4 || x == 11) && y > 5 && y < 12 ? 0 : 7;
+  }
+}
 
 tile_sheet outdoor_ground(const std::string& folder) {
-  tile_sheet s(folder + "/ground.bmp", 8, 2);
+  tile_sheet s(folder + "/ground.bmp", 8, 4);
   s.paint(grass, [](int x, int y) -> unsigned char { return (x * 3 + y * 5) % 11 == 0 ? 9 : 8; });
   s.paint(flowers, [](int x, int y) -> unsigned char {
     if ((x == 2 && y == 2) || (x == 5 && y == 5)) return 13;
@@ -116,11 +140,10 @@ tile_sheet outdoor_ground(const std::string& folder) {
     return 1;
   });
   s.paint(sand, [](int x, int y) -> unsigned char { return (x * 5 + y * 3) % 9 == 0 ? 6 : 4; });
-  // A grey cabinet with a blue screen: the props' quarter tiles.
-  s.paint(machine, [](int x, int y) -> unsigned char {
-    if (x == 0 || x == 7 || y == 0 || y == 7) return 3;
-    return x >= 2 && x <= 5 && y >= 2 && y <= 4 ? 11 : 1;
-  });
+  for (int prop = 0; prop < prop_pictures; ++prop)
+    for (int q = 0; q < 4; ++q)
+      s.paint(first_prop_tile + prop * 4 + q,
+              [=](int x, int y) { return prop_pixel(prop, q % 2 * tile + x, q / 2 * tile + y); });
   return s;
 }
 
@@ -285,8 +308,10 @@ void add_props(map_maker& mk, int ground, level_record& level) {
   constexpr int x0 = 144, y0 = 90;
   const level_record::prop props[] = {{x0, y0, 19, "RADIO"}, {x0 + 1, y0, 29, "BOARD"}, {x0 + 2, y0, 27, "3"},
                                       {x0 + 3, y0, 30, "RECYCLER"}};
-  for (const level_record::prop& p : props) {
-    mk.fill(0, p.x * 2, p.y * 2, 2, 2, mk.gid(ground, machine));
+  for (int k = 0; k < prop_pictures; ++k) {
+    const level_record::prop& p = props[k];
+    for (int q = 0; q < 4; ++q)
+      mk.put(0, p.x * 2 + q % 2, p.y * 2 + q / 2, mk.gid(ground, first_prop_tile + k * 4 + q));
     level.props.push_back(p);
   }
 }
