@@ -92,11 +92,12 @@ constexpr int zone = 1, collision = 2, water = 4, ice_rect = 6, ledge = 7, event
 
 // Outdoor tiles (world ramps: gray 0..3, greens 7..9, blues 10..12, browns 4..6, reds 13..15).
 enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand };
-// The props' pictures follow on the sheet's third row, four quarter tiles each: radio, board, map, recycler.
-constexpr int first_prop_tile = 16, prop_pictures = 4;
+// The props' pictures follow from the sheet's third row, four quarter tiles each: radio, board, map,
+// recycler, and the elevator's doors.
+constexpr int first_prop_tile = 16, prop_pictures = 4, elevator_picture = 4;
 
 // A prop's 16 x 16 picture in a grey cabinet: the radio's grille and knob, the board's notes, the map's
-// land in its sea, the recycler's bin with its arrows.
+// land in its sea, the recycler's bin with its arrows, the elevator's two doors under its lamp.
 unsigned char prop_pixel(int prop, int x, int y) {
   if (x == 0 || x == 15 || y == 0 || y == 15) return 3;
   switch (prop) {
@@ -110,6 +111,9 @@ unsigned char prop_pixel(int prop, int x, int y) {
       const int dx = x - 7, dy = y - 8;
       return dx * dx + 2 * dy * dy <= 20 ? (dx + dy == 0 ? 4 : 8) : 11;
     }
+    case elevator_picture:
+      if (y < 4) return x >= 6 && x <= 9 && y >= 1 && y <= 2 ? 14 : 3;
+      return x == 7 || x == 8 ? 3 : 0;
     default:
       if (y < 3) return 1;
       if ((y == 6 || y == 11) && x > 3 && x < 12) return 0;
@@ -118,7 +122,7 @@ unsigned char prop_pixel(int prop, int x, int y) {
 }
 
 tile_sheet outdoor_ground(const std::string& folder) {
-  tile_sheet s(folder + "/ground.bmp", 8, 4);
+  tile_sheet s(folder + "/ground.bmp", 8, 5);
   s.paint(grass, [](int x, int y) -> unsigned char { return (x * 3 + y * 5) % 11 == 0 ? 9 : 8; });
   s.paint(flowers, [](int x, int y) -> unsigned char {
     if ((x == 2 && y == 2) || (x == 5 && y == 5)) return 13;
@@ -140,7 +144,7 @@ tile_sheet outdoor_ground(const std::string& folder) {
     return 1;
   });
   s.paint(sand, [](int x, int y) -> unsigned char { return (x * 5 + y * 3) % 9 == 0 ? 6 : 4; });
-  for (int prop = 0; prop < prop_pictures; ++prop)
+  for (int prop = 0; prop <= elevator_picture; ++prop)
     for (int q = 0; q < 4; ++q)
       s.paint(first_prop_tile + prop * 4 + q,
               [=](int x, int y) { return prop_pixel(prop, q % 2 * tile + x, q / 2 * tile + y); });
@@ -316,6 +320,14 @@ void add_props(map_maker& mk, int ground, level_record& level) {
   }
 }
 
+// The test server stands the elevator, a hidden entity, on the cell above the start (by default the
+// spawn): its doors are painted there.
+void add_elevator_doors(map_maker& mk, int ground, const level_record& level) {
+  for (int q = 0; q < 4; ++q)
+    mk.put(0, level.spawn_x * 2 + q % 2, (level.spawn_y - 1) * 2 + q / 2,
+           mk.gid(ground, first_prop_tile + elevator_picture * 4 + q));
+}
+
 // The two places guards turn the player back, in cells. South-west of the pond a trail runs into a
 // forest; its first row is the event rectangle "forest restricted", and the forest guard stands
 // on the trail two rows further in. West of the village a road runs north to a barrier; three
@@ -399,6 +411,7 @@ void build_outdoor(content_set& out, const map_profile& p) {
   add_trap_yard(mk, ground, sea, level);
   add_guard_posts(mk, ground, level);
   add_props(mk, ground, level);
+  add_elevator_doors(mk, ground, level);
   // Along the road between the two rows of houses.
   level.lane_x = 140;
   level.lane_y = 97;

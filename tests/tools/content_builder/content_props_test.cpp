@@ -106,4 +106,31 @@ TEST(ContentProps, EachPropIsPaintedWithTilesOfItsOwn) {
   EXPECT_EQ(elsewhere, 0);
 }
 
+// The test server stands the elevator on the cell above the start, by default map 1's spawn; the
+// entity is hidden, so the map paints its doors there with tiles no other cell shows.
+TEST(ContentProps, TheElevatorsCellAboveTheSpawnIsPaintedWithTilesOfItsOwn) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  std::unique_ptr<map> m;
+  cell above{0, 0};
+  for (const auto& level : built_content::manifest("level"))
+    if (level[1] == "1") {
+      m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
+      above = {std::stoi(level[3]), std::stoi(level[4]) - 1};
+    }
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(taken(m.get(), above));
+  std::set<int> own;
+  std::set<cell> tiles;
+  for (int q = 0; q < 4; ++q) {
+    const cell t{above.x * 2 + q % 2, above.y * 2 + q / 2};
+    tiles.insert(t);
+    own.insert(m->_layers[0][t.x][t.y]._id);
+  }
+  EXPECT_EQ(own.size(), 4u) << "four quarters of one picture";
+  int elsewhere = 0;
+  for (int x = 0; x < m->_w; ++x)
+    for (int y = 0; y < m->_h; ++y) elsewhere += own.count(m->_layers[0][x][y]._id) && !tiles.count({x, y});
+  EXPECT_EQ(elsewhere, 0);
+}
+
 }  // namespace
