@@ -562,7 +562,7 @@ void paint_walk(canvas& c, const image_entry& e) {
     }
 }
 
-void paint_portrait(canvas& c, const image_entry& e) {
+void paint_portrait(canvas& c, const image_entry& e, const std::string& label) {
   const int w = e.w, h = e.h, r = w / 4;
   plate(c, 0, 0, w, h, mid_light, ink);
   const int cx = w / 2, cy = h / 2 - 4;
@@ -573,7 +573,26 @@ void paint_portrait(canvas& c, const image_entry& e) {
   c.fill_rect(cx + r / 2, cy + 1, 2, 2, ink);
   c.line(cx - 2, cy + r / 2 + 3, cx + 2, cy + r / 2 + 3, ink);
   c.fill_rect(1, h - 9, w - 2, 8, light);
-  c.centred_text(misc_fixed_4x6, upper_words(stem(e.path)), 1, h - 8, w - 2, 7, ink);
+  c.centred_text(misc_fixed_4x6, upper_words(label), 1, h - 8, w - 2, 7, ink);
+}
+
+// The album's entry pictures come in pairs drawn one over the other: the first a framed face named by
+// its entry (the blank entry's a question mark, naming nothing), the second an overlay of a small star
+// in its corner that leaves the first to be seen.
+void paint_album_picture(canvas& c, const image_entry& e, const std::string& name) {
+  const std::string entry = name.substr(0, name.size() - 1);
+  if (ends_with(name, "2")) {
+    c.line(e.w - 9, 3, e.w - 3, 9, ink);
+    c.line(e.w - 9, 9, e.w - 3, 3, ink);
+    c.line(e.w - 6, 2, e.w - 6, 10, ink);
+    return;
+  }
+  if (entry == "null") {
+    plate(c, 0, 0, e.w, e.h, mid_light, ink);
+    scaled_text(c, misc_fixed_5x7, "?", e.w / 2 - 7, e.h / 2 - 12, 3, ink);
+    return;
+  }
+  paint_portrait(c, e, entry);
 }
 
 // The log-in keypad's keys, 16 x 16 each: the digits with '0' first, A-J, K-T, then U-Z, NEXT, OK
@@ -892,7 +911,7 @@ canvas image_painter::paint(const image_entry& e) {
       paint_walk(c, e);
       break;
     case paint_style::portrait:
-      paint_portrait(c, e);
+      has(e.path, "dialog/trivia/") ? paint_album_picture(c, e, name) : paint_portrait(c, e, name);
       break;
     case paint_style::keypad:
       paint_keypad(c);
