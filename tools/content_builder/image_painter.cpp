@@ -241,6 +241,25 @@ void paint_keyboard_selector(canvas& c) {
   corner(15, 15, -1, -1);
 }
 
+// The on-screen keyboard's DEL and END keys, inked on a clear ground: DEL a key pointing left with a
+// cross in it, END the arrow of a line's return.
+void paint_keyboard_key(canvas& c, const std::string& name) {
+  if (name == "special") {
+    c.line(0, 4, 3, 1, ink);
+    c.line(0, 4, 3, 7, ink);
+    c.fill_rect(3, 1, 5, 1, ink);
+    c.fill_rect(3, 7, 5, 1, ink);
+    c.fill_rect(7, 1, 1, 7, ink);
+    c.line(3, 3, 5, 5, ink);
+    c.line(3, 5, 5, 3, ink);
+    return;
+  }
+  c.fill_rect(6, 0, 1, 5, ink);
+  c.fill_rect(1, 5, 6, 1, ink);
+  c.line(0, 5, 3, 2, ink);
+  c.line(0, 5, 3, 8, ink);
+}
+
 // A flower of four petals round a heart, in a 16 x 16 cell.
 void flower(canvas& c, int x, int y) {
   for (auto [dx, dy] : {std::pair{0, -4}, {4, 0}, {0, 4}, {-4, 0}}) {
@@ -945,6 +964,8 @@ canvas image_painter::paint(const image_entry& e) {
         paint_radio_digits(c);
       else if (name == "knob")
         c.disc(3, 3, 3, light);  // the marker's dot
+      else if (has(e.path, "font/") && (name == "special" || name == "end"))
+        paint_keyboard_key(c, name);
       else
         paint_cells(c, e);
       // The map view's up/down hint: two arrows in its silver slots in the fifth cell.
