@@ -866,13 +866,17 @@ void paint_dot(canvas& c) { c.fill_rect(6, 6, 2, 2, light); }
 
 // Each 8 x 8 tile framed in ink on a ground that steps through the other slots, with its column as a
 // bar along the top and its row as a bar down the left, so that a tile shows where it was cut from.
-// The second variation ("x") takes the next ground and a cross.
+// The piece's name is spelt along its tiles, a letter each, and its ground starts from a step of its
+// own, so pieces differ from each other. The second variation ("x") takes the next ground and a cross
+// instead.
 void paint_furniture(canvas& c, const image_entry& e, const std::string& name) {
   const bool second = ends_with(name, "x");
+  const std::string word = upper_words(name.substr(0, name.find('_')));
+  const unsigned shift = hash(word) % 3 + (second ? 1 : 0);
   for (int r = 0; r * 8 < e.h; ++r)
     for (int col = 0; col * 8 < e.w; ++col) {
       const int x = col * 8, y = r * 8;
-      const auto ground = static_cast<unsigned char>((col + 2 * r + (second ? 1 : 0)) % 3);
+      const auto ground = static_cast<unsigned char>((static_cast<unsigned>(col + 2 * r) + shift) % 3);
       c.fill_rect(x, y, 8, 8, ground);
       c.frame(x, y, 8, 8, ink);
       c.fill_rect(x + 2, y + 1, col % 5 + 1, 1, ink);
@@ -880,6 +884,9 @@ void paint_furniture(canvas& c, const image_entry& e, const std::string& name) {
       if (second) {
         c.line(x + 3, y + 3, x + 6, y + 6, ink);
         c.line(x + 3, y + 6, x + 6, y + 3, ink);
+      } else {
+        const size_t letter = static_cast<size_t>(r * (e.w / 8) + col) % word.size();
+        c.glyph(misc_fixed_4x6, static_cast<unsigned char>(word[letter]), x + 3, y + 2, ink, 5);
       }
     }
 }
