@@ -1,4 +1,4 @@
-#include "sequences/story_sequences.h"
+#include "game/world/story_table.h"
 
 #include "sequences/gramps.h"
 #include "sequences/granny.h"

@@ -7,7 +7,7 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/match/match_controller.h"
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 
 namespace {
 
