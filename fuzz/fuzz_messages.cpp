@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "animation/match_animations.h"
 #include "content/anim_content.h"
 #include "content/world_tokens_content.h"
 #include "game/world/player.h"
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static _match_ the_match;
   match = &the_match;
   connect_match_hooks();
+  register_match_animations();
   return 0;
 }
 
