@@ -19,6 +19,7 @@
 #include "game/net/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
+#include "sequences/story_sequences.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   world_tokens_content::init_tokens();
+  register_stories();
   tcp_dispatch::init_dataset_ptrs();
   housing_content::init_housing_items();
   msg_hooks.screen_id = [] { return open_screen; };

@@ -18,7 +18,7 @@
 #include "sequences/gramps.h"
 #include "sequences/granny.h"
 #include "sequences/prototype.h"
-#include "game/world/story_table.h"
+#include "sequences/story_sequences.h"
 #include "sequences/truck.h"
 #include "sequences/zav_lab.h"
 #include "shell/shell.h"

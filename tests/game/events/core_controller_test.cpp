@@ -15,7 +15,7 @@
 #include "shell/globals.h"
 #include "game/entities/entity_lookup.h"
 #include "game/world/phaser.h"
-#include "game/world/story_table.h"
+#include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"

@@ -21,7 +21,7 @@
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
-#include "game/world/story_table.h"
+#include "sequences/story_sequences.h"
 #include "shared/map_profile.h"
 #include "shell/video.h"
 #include "tests/game/net/message_kit.h"

@@ -14,7 +14,7 @@
 #include "game/world/player.h"
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
-#include "game/world/story_table.h"
+#include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
-#include "game/world/story_table.h"
+#include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
