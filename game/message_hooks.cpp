@@ -1,6 +1,6 @@
 #include "game/message_hooks.h"
 
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "game/net/message_openers.h"
+#include "game/messages/message_openers.h"
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/prompt_dialog.h"

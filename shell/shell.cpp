@@ -21,7 +21,7 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "game/net/entity_messages.h"
+#include "game/messages/entity_messages.h"
 #include "game/world/level.h"
 #include "game/draw/sprite.h"
 #include "shell/globals.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/net/netmsg.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"

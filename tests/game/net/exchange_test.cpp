@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/net/netmsg.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/core/packet.h"

@@ -1,4 +1,4 @@
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "shell/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"

@@ -1,4 +1,4 @@
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 
 #include <climits>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "game/net/exchange.h"
 #include "game/net/message_fields.h"
 #include "game/message_hooks.h"
-#include "game/net/message_openers.h"
+#include "game/messages/message_openers.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"

@@ -1,4 +1,4 @@
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "game/message_hooks.h"
 #include "shell/globals.h"
 #include "norvane/core/packet_explorer.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"

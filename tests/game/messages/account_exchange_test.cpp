@@ -6,13 +6,13 @@
 #include <string>
 #include <thread>
 
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
 #include "game/net/exchange.h"
 #include "shell/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/game/net/server_process.h"
 #include "tests/shell/program_folder.h"
 

@@ -1,4 +1,4 @@
-#include "game/net/match_messages.h"
+#include "game/messages/match_messages.h"
 
 #include <cstdio>
 #include <vector>

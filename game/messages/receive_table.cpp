@@ -1,14 +1,14 @@
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 
 #include <SDL.h>
 
 #include "game/events/event_packer.h"
-#include "game/net/account_messages.h"
-#include "game/net/dataset_messages.h"
-#include "game/net/entity_messages.h"
-#include "game/net/housing_messages.h"
-#include "game/net/interface_messages.h"
-#include "game/net/match_messages.h"
+#include "game/messages/account_messages.h"
+#include "game/messages/dataset_messages.h"
+#include "game/messages/entity_messages.h"
+#include "game/messages/housing_messages.h"
+#include "game/messages/interface_messages.h"
+#include "game/messages/match_messages.h"
 #include "game/net/netmsg.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"

@@ -10,11 +10,11 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 #include "game/message_hooks.h"
 #include "gui/gui.h"
 #include "tests/game/draw/drawing_scene.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 
 namespace {
 

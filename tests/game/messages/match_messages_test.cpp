@@ -1,4 +1,4 @@
-#include "game/net/match_messages.h"
+#include "game/messages/match_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "game/match_hooks.h"
 #include "shell/globals.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
 namespace {

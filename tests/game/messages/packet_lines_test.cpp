@@ -8,8 +8,8 @@
 #include "game/match/match_controller.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
-#include "game/net/match_messages.h"
-#include "tests/game/net/message_kit.h"
+#include "game/messages/match_messages.h"
+#include "tests/game/messages/message_kit.h"
 
 namespace {
 

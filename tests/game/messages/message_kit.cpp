@@ -1,12 +1,12 @@
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "game/message_hooks.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
