@@ -11,6 +11,7 @@
 #include "game/messages/match_messages.h"
 #include "game/net/netmsg.h"
 #include "norvane/core/packet_explorer.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 
 receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
@@ -118,5 +119,10 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
 }
 
 void tcp_dispatch::nullfunc(packet_explorer*) { log_app_event(TRACE, STREAM_SOCKET, 4, 2, "Invalid packet!\n"); }
+
+void connect_receive_hooks() {
+  sock_hooks.init_dataset_ptrs = tcp_dispatch::init_dataset_ptrs;
+  sock_hooks.handle_packets = tcp_dispatch::handle_packets;
+}
 
 void cut_plant(packet_explorer*) {}

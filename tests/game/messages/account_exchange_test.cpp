@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/messages/account_messages.h"
+#include "game/messages/receive_table.h"
 #include "game/net/exchange.h"
 #include "shell/globals.h"
 #include "norvane/net/socket_hooks.h"
@@ -37,6 +38,7 @@ class AccountExchange : public MessageTest {
     std::snprintf(cache._server_addr, sizeof cache._server_addr, "127.0.0.1");
     tick_tcp = tick_udp = 0;
     connect_exchange_hooks();
+    connect_receive_hooks();
     // Ephemeral ports have five digits, more than the settings' port texts hold.
     sock_hooks.tcp_port = [] { return tcp_port_text.c_str(); };
     sock_hooks.udp_port = [] { return udp_port_text.c_str(); };
