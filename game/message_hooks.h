@@ -24,18 +24,8 @@ struct message_hooks {
   void (*start_login_later)(char** args);              // the log-in screen opens when the loading screen ends
   void (*set_loading_screen)(int frames, char mask, int music);
 
-  // Quick messages: the top banner prompt, and the sub-handlers of trades, spars, slot machine,
-  // level-up, learning moves and rewards, each given the value field's text. These eight default to
-  // their decoders, which call the hooks below.
+  // Quick messages: the top banner prompt, given the value field's text.
   void (*open_instant_prompt)(const char* text);
-  void (*parse_trade_invite)(const char* value);      // 10
-  void (*parse_trade_exit)(const char* value);        // 11
-  void (*parse_trade_stuff)(const char* value);       // 12
-  void (*parse_duel_invite)(const char* value);       // 14
-  void (*load_slot_machine_data)(const char* value);  // 16
-  void (*unpack_level_up)(const char* value);         // 17
-  void (*try_learn_move)(const char* value);          // 18
-  void (*reward_prompt)(const char* value);           // 19
 
   // Screens and menus that take new data while they are open.
   void (*recycle_show_coins)(int gold, int blue);                     // recycling screen (21)

@@ -179,7 +179,6 @@ TEST_F(MatchFight, TheCounterShakesAndOpensTheReel) {
 }
 
 TEST_F(MatchFight, QuickSeventeenFromTheServerQueuesTheLevelUpPrompt) {
-  msg_hooks.unpack_level_up = default_message_hooks.unpack_level_up;
   events.clear();
   receive(keyword(14, 2, 17) + byte(0) + marker(1));
   EXPECT_EQ(queued(), (lines{"dialog 15 \"\x13 ZAV: YOU ARE NOW\n       LEVEL 7.\"", "dialog 71",
