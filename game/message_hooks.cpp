@@ -37,7 +37,6 @@ const message_hooks default_message_hooks = {
     .player_screen_refresh = nothing,
     .wallet_screen_update = no_wallet,
     .contact_screen_refresh = nothing,
-    .start_battle = no_code,
     .team_roster = no_pair,
 
     .load_remote_dialog = no_special_dialog,
@@ -54,7 +53,6 @@ const message_hooks default_message_hooks = {
     .spar_invitation_received = no_entity_ptr,
     .trade_other_cancelled = nothing,
     .trade_set_status = no_status,
-    .queue_level_up_prompt = nothing,
     .start_learn_move = no_text,
 };
 

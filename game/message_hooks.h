@@ -5,10 +5,10 @@
 #include "shared/item.h"
 #include "shared/player_records.h"
 
-// What the message handlers hand to parts of the client above them: the interface hub and its
-// screens, the match. Each part fills its hooks when it exists; the defaults do nothing, report no
-// open screen or dialogue, and keep the records the handlers store in the settings record usable on
-// their own.
+// What the message handlers hand to the interface above them: the hub, its screens and menus, the
+// prompt and the loading screen. Each part fills its hooks when it exists; the defaults do nothing,
+// report no open screen or dialogue, and keep the records the handlers store in the settings record
+// usable on their own.
 class entity;
 struct special_dialog;
 
@@ -38,9 +38,8 @@ struct message_hooks {
   void (*wallet_screen_update)(const wallet_data& wd);                // wallet screen (12)
   void (*contact_screen_refresh)();                                   // contact screen (16)
 
-  // The match.
-  void (*start_battle)(int special);
-  void (*team_roster)(int side, int count);  // the match menu's ally (1) or other (2) count, its list rebuilt
+  // The match menu's ally (1) or other (2) count, its list rebuilt.
+  void (*team_roster)(int side, int count);
 
   // The interface's received messages: each reaches the menu or screen it names only while that
   // one is open (the owner checks).
@@ -58,7 +57,6 @@ struct message_hooks {
   void (*spar_invitation_received)(entity* from);                     // quick 14
   void (*trade_other_cancelled)();                                    // trade screen, quick 11
   void (*trade_set_status)(signed char mine, signed char partner);    // trade screen, quick 12
-  void (*queue_level_up_prompt)();                                    // quick 17
   void (*start_learn_move)(const char* move);                         // a new reward menu, quick 18
 };
 

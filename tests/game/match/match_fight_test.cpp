@@ -9,7 +9,6 @@
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
-#include "game/message_hooks.h"
 #include "gui/components/screen_shaker.h"
 #include "sequences/prototype.h"
 #include "tests/game/match/match_scene.h"
@@ -132,7 +131,7 @@ TEST_F(MatchFight, TheCounterThePicturesAndThePromptsQueueTheirEvents) {
        [] { match_hooks.replace_move_prompt(); },
        {"dialog 1 \"ALL FOUR SPACES\nTAKEN.\x02REPLACE MOVE?\" 4", "dialog 54", "dialog 10 [66]"}},
       {"level up",
-       [] { msg_hooks.queue_level_up_prompt(); },
+       [] { open_level_up_prompt(); },
        {"dialog 15 \"\x13 ZAV: YOU ARE NOW\n       LEVEL 7.\"", "dialog 71",
         "dialog 15 \"\x13 ZAV: ATK+ 2\n       DEF+ 2\""}},
       {"level up with a move",

@@ -136,7 +136,7 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
       {14, text("77"), {"spar_invitation_received null"}},
       {15, byte(1), {}},
       {16, text("123456"), {}},
-      {17, byte(0), {"queue_level_up_prompt"}},
+      {17, byte(0), {}, kept_clock, kept_mask, false, 3},
       {18, text("FIREBALL"), {"start_learn_move FIREBALL"}},
       {19, byte(0), {}, kept_clock, kept_mask, false, 1},
       {20, byte(1), {}},

@@ -131,7 +131,10 @@ TEST_F(InterfaceMessages, QuickMessageValues) {
       {12, field(""), {"trade_set_status 0 0"}, {}},
       {14, text("77"), {"spar_invitation_received null"}, {}},
       {16, text("123456"), {}, {}},
-      {17, byte(0), {"queue_level_up_prompt"}, {}},
+      {17,
+       byte(0),
+       {},
+       {"dialog 15 \x13 ZAV: YOU ARE NOW\n       LEVEL 7.", "dialog 71 ", "dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}},
       {18, text("FIREBALL"), {"start_learn_move FIREBALL"}, {}},
       {19, byte(0), {}, {"dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}},
   };

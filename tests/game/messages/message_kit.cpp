@@ -106,7 +106,6 @@ const message_hooks recording_hooks = {
           note("wallet_screen_update");
         },
     .contact_screen_refresh = [] { note("contact_screen_refresh"); },
-    .start_battle = [](int special) { note("start_battle " + num(special)); },
     .team_roster = [](int side, int count) { note("team_roster " + num(side) + " " + num(count)); },
 
     .load_remote_dialog =
@@ -132,7 +131,6 @@ const message_hooks recording_hooks = {
     .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
     .trade_other_cancelled = [] { note("trade_other_cancelled"); },
     .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
-    .queue_level_up_prompt = [] { note("queue_level_up_prompt"); },
     .start_learn_move = [](const char* m) { note(std::string("start_learn_move ") + m); },
 };
 
