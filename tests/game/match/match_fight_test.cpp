@@ -9,7 +9,7 @@
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 #include "sequences/prototype.h"
 #include "tests/game/match/match_scene.h"
 
