@@ -448,6 +448,9 @@ def manifest_path(content):
 CELL = 16
 OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
+# The colours the server gives the characters it places, in the figure's order (outline, clothes or coat, skin or
+# face, last): each its own and none the player's, so they are told apart; without colours a record is all black.
+WALKER_COLOURS = ((0, 62480, 63217, 0), (0, 9080, 63217, 0))
 DOOR_IDS = 300  # an entryway's temporary id is this plus its number
 TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's trap lines
 PROP_IDS = 450  # a prop's temporary id is this plus its place among the level's prop lines
@@ -582,7 +585,7 @@ class World:
             for k, (temp_id, product, name) in enumerate(WALKERS):
                 records.append(wire.entity_record(temp_id, product=product, x=(lane_col + k * (length - 1)) * CELL,
                                                   y=lane_row * CELL, direction=RIGHT if k == 0 else LEFT, name=name,
-                                                  colours4=OWN_COLOURS))
+                                                  colours4=WALKER_COLOURS[k]))
         for door in level.doors:
             records.append(wire.entity_record(DOOR_IDS + door.number, product=12, x=door.col * CELL, y=door.row * CELL,
                                               name=door.text, friend_code=door.number))
@@ -924,10 +927,10 @@ KNOWN_MOVES = ("TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE")
 # --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers; a bag on the first
 # free cell left of the start, another player, BERTHOLD1, on the cell below it, and a cat on the first free cell
 # above it.
-SHOPKEEPER_ID, SHOPKEEPER_PRODUCT = 222, 222
-BAG_ID, BAG_PRODUCT = 223, 51
+SHOPKEEPER_ID, SHOPKEEPER_PRODUCT, SHOPKEEPER_COLOURS = 222, 222, (0, 45194, 63217, 0)
+BAG_ID, BAG_PRODUCT, BAG_COLOURS = 223, 51, (0, 37160, 63684, 0)
 BERTHOLD_ID, BERTHOLD_PRODUCT, BERTHOLD_NAME = 224, 190, "BERTHOLD1"
-CAT_ID, CAT_PRODUCT = 225, 196
+CAT_ID, CAT_PRODUCT, CAT_COLOURS = 225, 196, (0, 63080, 63684, 0)
 INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade invitation
 # BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
 # eight tickets.
@@ -991,9 +994,9 @@ class Shop:
         _, col, row = self.place
         cat_col, cat_row = self.cat
         return [wire.entity_record(SHOPKEEPER_ID, product=SHOPKEEPER_PRODUCT, x=col * CELL, y=row * CELL,
-                                   direction=DOWN, name="SHOP"),
+                                   direction=DOWN, name="SHOP", colours4=SHOPKEEPER_COLOURS),
                 wire.entity_record(CAT_ID, product=CAT_PRODUCT, x=cat_col * CELL, y=cat_row * CELL, direction=DOWN,
-                                   name="CAT")]
+                                   name="CAT", colours4=CAT_COLOURS)]
 
     def kept(self, changed):
         """Snapshot records of the level's ids other than the changed ones, each of its id alone: kept as it is."""
@@ -1003,7 +1006,8 @@ class Shop:
     def arrivals(self):
         """The snapshot that brings the bag and BERTHOLD1."""
         self.arrival_due = False
-        bag = wire.entity_record(BAG_ID, product=BAG_PRODUCT, x=self.bag[0] * CELL, y=self.bag[1] * CELL, name="BAG")
+        bag = wire.entity_record(BAG_ID, product=BAG_PRODUCT, x=self.bag[0] * CELL, y=self.bag[1] * CELL, name="BAG",
+                                 colours4=BAG_COLOURS)
         berthold = wire.entity_record(BERTHOLD_ID, product=BERTHOLD_PRODUCT, x=self.berthold[0] * CELL,
                                       y=self.berthold[1] * CELL, direction=DOWN, name=BERTHOLD_NAME,
                                       colours4=OWN_COLOURS)

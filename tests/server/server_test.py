@@ -336,9 +336,11 @@ class WorldScenarioTest(unittest.TestCase):
         level = client.until(wire.new_map(1), 3)
         self.assertTrue(level.startswith(wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0,
                                                                              (1560, 39, 62400, 63999))))
-        colours = (1560, 39, 62400, 63999)
-        records = [wire.entity_record(201, product=191, x=32, y=128, direction=4, name="WALKER", colours4=colours),
-                   wire.entity_record(202, product=203, x=64, y=128, direction=3, name="HENDRIK", colours4=colours),
+        # Each walker in colours of his own, neither the player's nor the other's.
+        records = [wire.entity_record(201, product=191, x=32, y=128, direction=4, name="WALKER",
+                                      colours4=(0, 62480, 63217, 0)),
+                   wire.entity_record(202, product=203, x=64, y=128, direction=3, name="HENDRIK",
+                                      colours4=(0, 9080, 63217, 0)),
                    wire.entity_record(301, product=12, x=80, y=80, name="eu3", friend_code=1),
                    wire.entity_record(302, product=12, x=112, y=80, name="eu4", friend_code=2),
                    wire.entity_record(400, product=63, x=64, y=192, name="ice pillar"),
@@ -461,8 +463,10 @@ class WorldScenarioTest(unittest.TestCase):
         client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
         level = client.until(wire.new_map(1), 6)
         # Right of the start stands a door: he takes the next cell.
-        self.assertIn(wire.entity_record(222, product=222, x=8 * 16, y=5 * 16, direction=2, name="SHOP"), level)
-        self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=4 * 16, direction=2, name="CAT"), level)
+        self.assertIn(wire.entity_record(222, product=222, x=8 * 16, y=5 * 16, direction=2, name="SHOP",
+                                         colours4=(0, 45194, 63217, 0)), level)
+        self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=4 * 16, direction=2, name="CAT",
+                                         colours4=(0, 63080, 63684, 0)), level)
         goods = wire.item_list(4, 2, [("POTION", 50), ("ROPE", 120), ("LANTERN", 500)])
         cases = [
             (wire.keyword(2, 14) + wire.i32(222), wire.keyword(8, 3)),
@@ -487,7 +491,8 @@ class WorldScenarioTest(unittest.TestCase):
             level = client.until(wire.new_map(1), 6)
             self.assertIn(wire.entity_record(1002, product=28, x=6 * 16, y=4 * 16, direction=2, name="ELEVATOR"), level)
             # The cat, placed above the start, takes the next free cell.
-            self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=3 * 16, direction=2, name="CAT"), level)
+            self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=3 * 16, direction=2, name="CAT",
+                                             colours4=(0, 63080, 63684, 0)), level)
             client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(96) + wire.i32(80)
             client.packet()
 
@@ -656,7 +661,7 @@ class WorldScenarioTest(unittest.TestCase):
         client.until(wire.new_map(1), 6)
         # After the level, a snapshot of their own: left of the start stands a door, so the bag lies on the cell
         # beyond it; every record of the level is kept as it stands (its id alone).
-        bag = wire.entity_record(223, product=51, x=4 * 16, y=5 * 16, name="BAG")
+        bag = wire.entity_record(223, product=51, x=4 * 16, y=5 * 16, name="BAG", colours4=(0, 37160, 63684, 0))
         arrivals = client.until(bag, 3)
         self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), arrivals)
         self.assertIn(wire.entity_record(224, product=190, x=6 * 16, y=6 * 16, direction=2, name="BERTHOLD1",

@@ -241,6 +241,25 @@ void paint_keyboard_selector(canvas& c) {
   corner(15, 15, -1, -1);
 }
 
+// The on-screen keyboard's DEL and END keys, inked on a clear ground: DEL a key pointing left with a
+// cross in it, END the arrow of a line's return.
+void paint_keyboard_key(canvas& c, const std::string& name) {
+  if (name == "special") {
+    c.line(0, 4, 3, 1, ink);
+    c.line(0, 4, 3, 7, ink);
+    c.fill_rect(3, 1, 5, 1, ink);
+    c.fill_rect(3, 7, 5, 1, ink);
+    c.fill_rect(7, 1, 1, 7, ink);
+    c.line(3, 3, 5, 5, ink);
+    c.line(3, 5, 5, 3, ink);
+    return;
+  }
+  c.fill_rect(6, 0, 1, 5, ink);
+  c.fill_rect(1, 5, 6, 1, ink);
+  c.line(0, 5, 3, 2, ink);
+  c.line(0, 5, 3, 8, ink);
+}
+
 // A flower of four petals round a heart, in a 16 x 16 cell.
 void flower(canvas& c, int x, int y) {
   for (auto [dx, dy] : {std::pair{0, -4}, {4, 0}, {0, 4}, {-4, 0}}) {
@@ -295,6 +314,20 @@ void paint_screen(canvas& c, const image_entry& e) {
       c.centred_text(misc_fixed_4x6, std::to_string(n), x, y + 1, 16, 7, ink);
     }
   if (stem(e.path) == "trivia_screen") paint_trivia_sheet(c);
+}
+
+// The new character screen: a framed ground, under the hint bar along its top, round the square it
+// cuts at (48, 40, 64, 56) and draws in black, blue, white and black. Inside the square the row
+// labels (black, at x 56) and the figure (at (84, 64)) stand on white, the gender marks on a blue
+// band along its top, and a blue frame holds it.
+void paint_new_player_screen(canvas& c) {
+  c.fill_rect(0, 0, 160, 144, mid_light);
+  plate(c, 0, 0, 160, 144, mid_light, ink);
+  c.frame(2, 2, 156, 140, light);
+  c.fill_rect(48, 40, 64, 56, mid_dark);
+  c.fill_rect(48, 40, 64, 8, mid_light);
+  for (int k = 0; k < 3; ++k) c.frame(48 + k, 40 + k, 64 - 2 * k, 56 - 2 * k, mid_light);
+  c.fill_rect(82, 80, 20, 1, mid_light);  // the floor the figure stands on
 }
 
 // The character sheet's pieces below the picture: the chip and bow squares, the type caption, the page
@@ -428,69 +461,127 @@ void paint_word(canvas& c, const image_entry& e, const std::string& name) {
     }
 }
 
-// A figure in a 16 x 16 cell: facing 0 down, 1 up, 2 sideways; step 1 lifts a foot.
-void figure(canvas& c, int x, int y, int facing, int step, int row) {
-  c.fill_rect(x + 4, y + 8, 8, 5, mid_dark);
-  c.frame(x + 4, y + 8, 8, 5, ink);
-  c.fill_rect(x + 5, y + 13, 2, step ? 2 : 3, ink);
-  c.fill_rect(x + 9, y + 13, 2, step ? 3 : 2, ink);
-  c.disc(x + 8, y + 5, 4, facing == 1 ? mid_dark : light);
-  c.ring(x + 8, y + 5, 4, ink);
-  if (facing == 0) {
-    c.set(x + 6, y + 5, ink);
-    c.set(x + 10, y + 5, ink);
-  } else if (facing == 2) {
-    c.set(x + 10, y + 5, ink);
-    c.set(x + 12, y + 6, ink);
+// Walk sheets are drawn in the slots that carry colour whatever the owner's colours: the catalogue's
+// and a new character's colours make slot 0 black and slot 3 black or transparent, so the outline,
+// hair and marks are slot 0, the clothes or coat slot 1, the skin or face slot 2, and slot 3 is left
+// out.
+constexpr unsigned char outline = light, cloth = mid_light, skin = mid_dark;
+
+// What tells one walk sheet from another: a letter on the chest, and the hair or ears.
+struct look {
+  enum top_kind { short_hair, long_hair, cap, bun, ears_up, ears_down } top = short_hair;
+  char letter = '?';
+};
+
+// A player's persona is "m" or "f" and an age letter; other sheets take the first letter of their name
+// and a top chosen by the name, so the computer characters and the animals differ from each other
+// and from the personas.
+look look_of(const std::string& path) {
+  const std::string name = stem(path);
+  look l;
+  const unsigned h = hash(name);
+  if (has(path, "/player/") && name.size() >= 2) {
+    l.top = name[0] == 'f' ? look::long_hair : look::short_hair;
+    l.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+    return l;
   }
-  if (row == 1) c.fill_rect(x, y + 12, 16, 4, mid_light);   // swimming
-  if (row == 2) c.ring(x + 8, y + 14, 2, ink);              // bike
-  if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, ink);  // rod
-  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, ink);         // cart
+  if (!name.empty()) l.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  if (has(path, "/creature/") || has(path, "/pet/"))
+    l.top = h % 2 ? look::ears_up : look::ears_down;
+  else
+    l.top = h % 2 ? look::cap : look::bun;
+  return l;
 }
 
-// A four-legged animal in a 16 x 16 cell, facing as figure() does.
-void animal(canvas& c, int x, int y, int facing, int step) {
-  const int legs = step ? 1 : 0;
-  if (facing == 2) {
-    c.fill_rect(x + 2, y + 7, 10, 5, mid_dark);
-    c.frame(x + 2, y + 7, 10, 5, ink);
-    c.disc(x + 12, y + 6, 3, light);
-    c.ring(x + 12, y + 6, 3, ink);
-    c.set(x + 13, y + 5, ink);
-    c.set(x + 11, y + 2, ink);
-    c.line(x + 2, y + 7, x, y + 4, ink);  // tail
-    for (int lx : {3, 5, 8, 10}) c.fill_rect(x + lx, y + 12, 1, 2 + ((lx / 3 + legs) % 2), ink);
-    return;
+void head_top(canvas& c, int x, int y, int facing, look::top_kind top) {
+  switch (top) {
+    case look::short_hair:
+    case look::long_hair:
+      c.fill_rect(x + 5, y + 1, 6, 2, outline);
+      c.fill_rect(x + 4, y + 2, 8, facing == 1 ? 3 : 1, outline);
+      if (top == look::long_hair) {
+        c.fill_rect(x + 3, y + 3, 2, 6, outline);
+        c.fill_rect(x + 11, y + 3, 2, 6, outline);
+      }
+      break;
+    case look::cap:
+      c.fill_rect(x + 4, y, 8, 3, cloth);
+      c.fill_rect(x + 3, y + 3, 10, 1, outline);  // the brim
+      break;
+    case look::bun:
+      c.fill_rect(x + 5, y + 1, 6, 2, outline);
+      c.disc(x + 8, y, 1, outline);
+      break;
+    case look::ears_up:
+      c.fill_rect(x + 4, y, 2, 3, outline);
+      c.fill_rect(x + 10, y, 2, 3, outline);
+      break;
+    case look::ears_down:
+      c.fill_rect(x + 2, y + 2, 2, 5, outline);
+      c.fill_rect(x + 12, y + 2, 2, 5, outline);
+      break;
   }
-  c.fill_rect(x + 4, y + 6, 8, 7, mid_dark);
-  c.frame(x + 4, y + 6, 8, 7, ink);
-  for (int lx : {4, 6, 9, 11}) c.fill_rect(x + lx, y + 13, 1, 1 + ((lx / 3 + legs) % 2), ink);
-  if (facing == 0) {
-    c.disc(x + 8, y + 6, 4, light);
-    c.ring(x + 8, y + 6, 4, ink);
-    c.set(x + 6, y + 6, ink);
-    c.set(x + 10, y + 6, ink);
-    c.set(x + 8, y + 8, ink);
-    c.set(x + 4, y + 2, ink);
-    c.set(x + 12, y + 2, ink);
+}
+
+// A figure in a 16 x 16 cell: facing 0 down, 1 up, 2 sideways (to the right); step 1 lifts a foot.
+// The head fills rows 0 to 8 and the body rows 8 to 15; an animal stands on four legs. The eyes, the
+// letter and the gaps beside the arms are cut out, so a figure whose colours are all black (as a
+// server may leave them) still shows its face and its letter.
+void figure(canvas& c, int x, int y, int facing, int step, int row, const look& l) {
+  const bool beast = l.top == look::ears_up || l.top == look::ears_down;
+  c.fill_rect(x + 4, y + 8, 8, 6, cloth);
+  if (beast) {
+    for (int lx : {4, 6, 9, 11}) c.fill_rect(x + lx, y + 14, 1, 1 + ((lx / 3 + step) % 2), outline);
   } else {
-    c.line(x + 8, y + 6, x + 8, y + 1, ink);  // tail
+    c.fill_rect(x + 5, y + 14, 2, step ? 1 : 2, outline);
+    c.fill_rect(x + 9, y + 14, 2, step ? 2 : 1, outline);
+    if (facing != 2) {
+      c.fill_rect(x + 2, y + 9, 1, 4, skin);  // the arms
+      c.fill_rect(x + 13, y + 9, 1, 4, skin);
+    }
   }
+  if (facing == 0) c.glyph(misc_fixed_4x6, static_cast<unsigned char>(l.letter), x + 6, y + 9, canvas::clear, 5);
+  const int hx = facing == 2 ? x + 1 : x;  // a side view looks ahead
+  c.disc(hx + 8, y + 4, 4, skin);
+  head_top(c, hx, y, facing, l.top);
+  if (facing == 0) {
+    c.set(hx + 6, y + 5, canvas::clear);
+    c.set(hx + 10, y + 5, canvas::clear);
+    if (beast) c.set(hx + 8, y + 7, outline);
+  } else if (facing == 2) {
+    c.set(hx + 10, y + 4, canvas::clear);
+    c.set(hx + 12, y + 6, outline);
+  }
+  if (row == 1) c.fill_rect(x, y + 12, 16, 4, cloth);           // swimming
+  if (row == 2) c.ring(x + 8, y + 14, 2, outline);              // bike
+  if (row == 3) c.line(x + 12, y + 8, x + 15, y + 1, outline);  // rod
+  if (row >= 4) c.frame(x + 1, y + 10, 14, 6, outline);         // cart
+}
+
+// An item or trap in every cell of its sheet: a plate in the cloth slot with its initials cut out,
+// two letters so that names sharing a first letter still differ.
+void thing(canvas& c, int x, int y, const std::string& name) {
+  const size_t gap = name.find('_');
+  std::string initials = name.substr(0, 1);
+  initials += gap != std::string::npos && gap + 1 < name.size() ? name[gap + 1] : name.size() > 1 ? name[1] : ' ';
+  plate(c, x + 1, y + 3, 14, 12, cloth, outline);
+  c.fill_rect(x + 5, y + 1, 6, 2, skin);  // a handle or top
+  c.centred_text(misc_fixed_4x6, upper_words(initials), x + 1, y + 6, 14, 7, canvas::clear);
 }
 
 void paint_walk(canvas& c, const image_entry& e) {
-  const bool beast = has(e.path, "/creature/") || has(e.path, "/pet/");
+  const bool object = has(e.path, "/item/") || has(e.path, "/trap/");
+  const look l = look_of(e.path);
   for (int row = 0; row * 16 + 16 <= e.h; ++row)
     for (int col = 0; col * 16 + 16 <= e.w; ++col) {
-      if (beast)
-        animal(c, col * 16, row * 16, col / 2 % 3, col % 2);
+      if (object)
+        thing(c, col * 16, row * 16, stem(e.path));
       else
-        figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row);
+        figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row, l);
     }
 }
 
-void paint_portrait(canvas& c, const image_entry& e) {
+void paint_portrait(canvas& c, const image_entry& e, const std::string& label) {
   const int w = e.w, h = e.h, r = w / 4;
   plate(c, 0, 0, w, h, mid_light, ink);
   const int cx = w / 2, cy = h / 2 - 4;
@@ -501,7 +592,26 @@ void paint_portrait(canvas& c, const image_entry& e) {
   c.fill_rect(cx + r / 2, cy + 1, 2, 2, ink);
   c.line(cx - 2, cy + r / 2 + 3, cx + 2, cy + r / 2 + 3, ink);
   c.fill_rect(1, h - 9, w - 2, 8, light);
-  c.centred_text(misc_fixed_4x6, upper_words(stem(e.path)), 1, h - 8, w - 2, 7, ink);
+  c.centred_text(misc_fixed_4x6, upper_words(label), 1, h - 8, w - 2, 7, ink);
+}
+
+// The album's entry pictures come in pairs drawn one over the other: the first a framed face named by
+// its entry (the blank entry's a question mark, naming nothing), the second an overlay of a small star
+// in its corner that leaves the first to be seen.
+void paint_album_picture(canvas& c, const image_entry& e, const std::string& name) {
+  const std::string entry = name.substr(0, name.size() - 1);
+  if (ends_with(name, "2")) {
+    c.line(e.w - 9, 3, e.w - 3, 9, ink);
+    c.line(e.w - 9, 9, e.w - 3, 3, ink);
+    c.line(e.w - 6, 2, e.w - 6, 10, ink);
+    return;
+  }
+  if (entry == "null") {
+    plate(c, 0, 0, e.w, e.h, mid_light, ink);
+    scaled_text(c, misc_fixed_5x7, "?", e.w / 2 - 7, e.h / 2 - 12, 3, ink);
+    return;
+  }
+  paint_portrait(c, e, entry);
 }
 
 // The log-in keypad's keys, 16 x 16 each: the digits with '0' first, A-J, K-T, then U-Z, NEXT, OK
@@ -756,13 +866,17 @@ void paint_dot(canvas& c) { c.fill_rect(6, 6, 2, 2, light); }
 
 // Each 8 x 8 tile framed in ink on a ground that steps through the other slots, with its column as a
 // bar along the top and its row as a bar down the left, so that a tile shows where it was cut from.
-// The second variation ("x") takes the next ground and a cross.
+// The piece's name is spelt along its tiles, a letter each, and its ground starts from a step of its
+// own, so pieces differ from each other. The second variation ("x") takes the next ground and a cross
+// instead.
 void paint_furniture(canvas& c, const image_entry& e, const std::string& name) {
   const bool second = ends_with(name, "x");
+  const std::string word = upper_words(name.substr(0, name.find('_')));
+  const unsigned shift = hash(word) % 3 + (second ? 1 : 0);
   for (int r = 0; r * 8 < e.h; ++r)
     for (int col = 0; col * 8 < e.w; ++col) {
       const int x = col * 8, y = r * 8;
-      const auto ground = static_cast<unsigned char>((col + 2 * r + (second ? 1 : 0)) % 3);
+      const auto ground = static_cast<unsigned char>((static_cast<unsigned>(col + 2 * r) + shift) % 3);
       c.fill_rect(x, y, 8, 8, ground);
       c.frame(x, y, 8, 8, ink);
       c.fill_rect(x + 2, y + 1, col % 5 + 1, 1, ink);
@@ -770,6 +884,9 @@ void paint_furniture(canvas& c, const image_entry& e, const std::string& name) {
       if (second) {
         c.line(x + 3, y + 3, x + 6, y + 6, ink);
         c.line(x + 3, y + 6, x + 6, y + 3, ink);
+      } else {
+        const size_t letter = static_cast<size_t>(r * (e.w / 8) + col) % word.size();
+        c.glyph(misc_fixed_4x6, static_cast<unsigned char>(word[letter]), x + 3, y + 2, ink, 5);
       }
     }
 }
@@ -805,6 +922,10 @@ canvas image_painter::paint(const image_entry& e) {
         paint_radio(c);
         break;
       }
+      if (name == "new_player_screen") {
+        paint_new_player_screen(c);
+        break;
+      }
       paint_screen(c, e);
       if (name == "player_screen") paint_player_sheet_pieces(c);
       if (name == "wallet_screen") paint_wallet_pieces(c);
@@ -816,7 +937,7 @@ canvas image_painter::paint(const image_entry& e) {
       paint_walk(c, e);
       break;
     case paint_style::portrait:
-      paint_portrait(c, e);
+      has(e.path, "dialog/trivia/") ? paint_album_picture(c, e, name) : paint_portrait(c, e, name);
       break;
     case paint_style::keypad:
       paint_keypad(c);
@@ -850,6 +971,8 @@ canvas image_painter::paint(const image_entry& e) {
         paint_radio_digits(c);
       else if (name == "knob")
         c.disc(3, 3, 3, light);  // the marker's dot
+      else if (has(e.path, "font/") && (name == "special" || name == "end"))
+        paint_keyboard_key(c, name);
       else
         paint_cells(c, e);
       // The map view's up/down hint: two arrows in its silver slots in the fifth cell.

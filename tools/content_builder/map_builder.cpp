@@ -91,10 +91,38 @@ unsigned char pick(int x, int y, int seed) {
 constexpr int zone = 1, collision = 2, water = 4, ice_rect = 6, ledge = 7, event = 9, entryway = 12, point = 11;
 
 // Outdoor tiles (world ramps: gray 0..3, greens 7..9, blues 10..12, browns 4..6, reds 13..15).
-enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand, machine };
+enum outdoor_tile { grass, flowers, path, tree, roof, wall, door, ledge_tile, window, sand };
+// The props' pictures follow from the sheet's third row, four quarter tiles each: radio, board, map,
+// recycler, and the elevator's doors.
+constexpr int first_prop_tile = 16, prop_pictures = 4, elevator_picture = 4;
+
+// A prop's 16 x 16 picture in a grey cabinet: the radio's grille and knob, the board's notes, the map's
+// land in its sea, the recycler's bin with its arrows, the elevator's two doors under its lamp.
+unsigned char prop_pixel(int prop, int x, int y) {
+  if (x == 0 || x == 15 || y == 0 || y == 15) return 3;
+  switch (prop) {
+    case 0:
+      if (x >= 2 && x <= 8 && y >= 3 && y <= 12) return (x + y) % 2 ? 3 : 1;
+      return (x - 11) * (x - 11) + (y - 8) * (y - 8) <= 5 ? 14 : 5;
+    case 1:
+      if (x < 2 || x > 13 || y < 2 || y > 13) return 5;
+      return (y % 3 == 1 && x > 3 && x < 12) ? 3 : 0;
+    case 2: {
+      const int dx = x - 7, dy = y - 8;
+      return dx * dx + 2 * dy * dy <= 20 ? (dx + dy == 0 ? 4 : 8) : 11;
+    }
+    case elevator_picture:
+      if (y < 4) return x >= 6 && x <= 9 && y >= 1 && y <= 2 ? 14 : 3;
+      return x == 7 || x == 8 ? 3 : 0;
+    default:
+      if (y < 3) return 1;
+      if ((y == 6 || y == 11) && x > 3 && x < 12) return 0;
+      return (x == 4 || x == 11) && y > 5 && y < 12 ? 0 : 7;
+  }
+}
 
 tile_sheet outdoor_ground(const std::string& folder) {
-  tile_sheet s(folder + "/ground.bmp", 8, 2);
+  tile_sheet s(folder + "/ground.bmp", 8, 5);
   s.paint(grass, [](int x, int y) -> unsigned char { return (x * 3 + y * 5) % 11 == 0 ? 9 : 8; });
   s.paint(flowers, [](int x, int y) -> unsigned char {
     if ((x == 2 && y == 2) || (x == 5 && y == 5)) return 13;
@@ -116,11 +144,10 @@ tile_sheet outdoor_ground(const std::string& folder) {
     return 1;
   });
   s.paint(sand, [](int x, int y) -> unsigned char { return (x * 5 + y * 3) % 9 == 0 ? 6 : 4; });
-  // A grey cabinet with a blue screen: the props' quarter tiles.
-  s.paint(machine, [](int x, int y) -> unsigned char {
-    if (x == 0 || x == 7 || y == 0 || y == 7) return 3;
-    return x >= 2 && x <= 5 && y >= 2 && y <= 4 ? 11 : 1;
-  });
+  for (int prop = 0; prop <= elevator_picture; ++prop)
+    for (int q = 0; q < 4; ++q)
+      s.paint(first_prop_tile + prop * 4 + q,
+              [=](int x, int y) { return prop_pixel(prop, q % 2 * tile + x, q / 2 * tile + y); });
   return s;
 }
 
@@ -285,10 +312,20 @@ void add_props(map_maker& mk, int ground, level_record& level) {
   constexpr int x0 = 144, y0 = 90;
   const level_record::prop props[] = {{x0, y0, 19, "RADIO"}, {x0 + 1, y0, 29, "BOARD"}, {x0 + 2, y0, 27, "3"},
                                       {x0 + 3, y0, 30, "RECYCLER"}};
-  for (const level_record::prop& p : props) {
-    mk.fill(0, p.x * 2, p.y * 2, 2, 2, mk.gid(ground, machine));
+  for (int k = 0; k < prop_pictures; ++k) {
+    const level_record::prop& p = props[k];
+    for (int q = 0; q < 4; ++q)
+      mk.put(0, p.x * 2 + q % 2, p.y * 2 + q / 2, mk.gid(ground, first_prop_tile + k * 4 + q));
     level.props.push_back(p);
   }
+}
+
+// The test server stands the elevator, a hidden entity, on the cell above the start (by default the
+// spawn): its doors are painted there.
+void add_elevator_doors(map_maker& mk, int ground, const level_record& level) {
+  for (int q = 0; q < 4; ++q)
+    mk.put(0, level.spawn_x * 2 + q % 2, (level.spawn_y - 1) * 2 + q / 2,
+           mk.gid(ground, first_prop_tile + elevator_picture * 4 + q));
 }
 
 // The two places guards turn the player back, in cells. South-west of the pond a trail runs into a
@@ -374,6 +411,7 @@ void build_outdoor(content_set& out, const map_profile& p) {
   add_trap_yard(mk, ground, sea, level);
   add_guard_posts(mk, ground, level);
   add_props(mk, ground, level);
+  add_elevator_doors(mk, ground, level);
   // Along the road between the two rows of houses.
   level.lane_x = 140;
   level.lane_y = 97;

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/house/housing_data.h"
 #include "tests/tools/content_builder/built_content.h"
@@ -54,6 +55,26 @@ TEST(ContentHousing, EveryTemplatePictureAndItsSecondPictureExistInAllFourSlots)
     EXPECT_EQ(p.w, 16) << path;
     EXPECT_EQ(p.h, 32) << path;
     EXPECT_EQ(slots_of(p).size(), 4u) << path;
+  }
+}
+
+// The room's pieces look unlike one another where the room cuts them: the top-left 16 x 16 of the
+// grid, the computer, the chair and the bed the test server furnishes its room with, and a table.
+TEST(ContentHousing, FurniturePicturesDifferFromEachOther) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  housing_content::init_housing_items();
+  std::vector<std::string> seen;
+  for (int id : {1, 9, 7, 2, 23}) {
+    const meta_struct_template* t = housing_content::find(id);
+    ASSERT_NE(t, nullptr) << id;
+    const std::string path = std::string(t->_filepath) + ".bmp";
+    const built_content::image p = built_content::read_image(path.c_str());
+    ASSERT_GE(p.w, 16) << path;
+    ASSERT_GE(p.h, 16) << path;
+    std::string corner;
+    for (int y = 0; y < 16; ++y) corner += p.px.substr(static_cast<size_t>(y * p.w), 16);
+    for (const std::string& other : seen) EXPECT_NE(corner, other) << path;
+    seen.push_back(corner);
   }
 }
 

@@ -44,4 +44,22 @@ TEST(ContentKeyboard, TheShiftKeyDiffersByCaseAndTheSelectorHasItsThreeParts) {
   for (auto [x, y] : {std::pair{15, 0}, {15, 7}, {0, 8}, {0, 15}}) EXPECT_FALSE(selector.lit(x, y)) << x << ", " << y;
 }
 
+// The DEL and END keys are icons of their own, inked on a clear ground that lets the pane show: they
+// differ in a good part of their pixels, not in a detail.
+TEST(ContentKeyboard, TheDeleteAndEndIconsDifferInInk) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const picture del = read_picture("font/special.bmp"), end = read_picture("font/end.bmp");
+  ASSERT_EQ(del.w * del.h, 64);
+  ASSERT_EQ(end.w * end.h, 64);
+  const std::string a = del.part(0, 0, 8, 8), b = end.part(0, 0, 8, 8);
+  int differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  EXPECT_GE(differing, 12);
+  for (const picture* icon : {&del, &end}) {
+    int clear = 0;
+    for (char px : icon->px) clear += px < 1 || px > 4;
+    EXPECT_GE(clear, 32) << "a plate hides the pane";
+  }
+}
+
 }  // namespace

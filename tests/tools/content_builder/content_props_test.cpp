@@ -1,8 +1,9 @@
 // The open world's props, which the test server places with --props: a radio, a message board, a
 // map and a recycler in a row on free cells, each with a free cell below to stand on, and painted
-// with a tile of their own, since the entities themselves are hidden.
+// with tiles of their own, since the entities themselves are hidden.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -74,28 +75,61 @@ TEST(ContentProps, FourPropsStandInARowOnFreeCellsOfMapOneEachWithAFreeCellBelow
   }
 }
 
-// Each prop's four tiles carry one picture that no other cell of the map shows.
-TEST(ContentProps, EachPropCellIsPaintedWithTheObjectTile) {
+// Each prop is painted with four tiles of its own: no other prop and no other cell of the map shows
+// them, so the props differ from the ground and from one another.
+TEST(ContentProps, EachPropIsPaintedWithTilesOfItsOwn) {
   ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
   std::unique_ptr<map> m;
   for (const auto& level : built_content::manifest("level"))
     if (level[1] == "1") m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
   ASSERT_NE(m, nullptr);
+  std::map<int, std::string> owner;  // tile id -> the prop showing it
   std::set<cell> prop_tiles;
-  int object = -1;
-  for (const auto& p : built_content::manifest("prop"))
+  for (const auto& p : built_content::manifest("prop")) {
+    std::set<int> own;
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx) {
         const cell t{std::stoi(p[2]) * 2 + dx, std::stoi(p[3]) * 2 + dy};
         prop_tiles.insert(t);
-        const int id = m->_layers[0][t.x][t.y]._id;
-        if (object < 0) object = id;
-        EXPECT_EQ(id, object) << p[5];
+        own.insert(m->_layers[0][t.x][t.y]._id);
       }
+    EXPECT_EQ(own.size(), 4u) << p[5] << ": four quarters of one picture";
+    for (int id : own) {
+      EXPECT_FALSE(owner.count(id)) << p[5] << " shows a tile of " << owner[id];
+      owner[id] = p[5];
+    }
+  }
   ASSERT_EQ(prop_tiles.size(), 16u);
   int elsewhere = 0;
   for (int x = 0; x < m->_w; ++x)
-    for (int y = 0; y < m->_h; ++y) elsewhere += m->_layers[0][x][y]._id == object && !prop_tiles.count({x, y});
+    for (int y = 0; y < m->_h; ++y) elsewhere += owner.count(m->_layers[0][x][y]._id) && !prop_tiles.count({x, y});
+  EXPECT_EQ(elsewhere, 0);
+}
+
+// The test server stands the elevator on the cell above the start, by default map 1's spawn; the
+// entity is hidden, so the map paints its doors there with tiles no other cell shows.
+TEST(ContentProps, TheElevatorsCellAboveTheSpawnIsPaintedWithTilesOfItsOwn) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  std::unique_ptr<map> m;
+  cell above{0, 0};
+  for (const auto& level : built_content::manifest("level"))
+    if (level[1] == "1") {
+      m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
+      above = {std::stoi(level[3]), std::stoi(level[4]) - 1};
+    }
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(taken(m.get(), above));
+  std::set<int> own;
+  std::set<cell> tiles;
+  for (int q = 0; q < 4; ++q) {
+    const cell t{above.x * 2 + q % 2, above.y * 2 + q / 2};
+    tiles.insert(t);
+    own.insert(m->_layers[0][t.x][t.y]._id);
+  }
+  EXPECT_EQ(own.size(), 4u) << "four quarters of one picture";
+  int elsewhere = 0;
+  for (int x = 0; x < m->_w; ++x)
+    for (int y = 0; y < m->_h; ++y) elsewhere += own.count(m->_layers[0][x][y]._id) && !tiles.count({x, y});
   EXPECT_EQ(elsewhere, 0);
 }
 

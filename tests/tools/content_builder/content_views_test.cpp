@@ -130,3 +130,22 @@ TEST(ContentViews, TheWorldMapHasWaterOnLayerZeroAndTownsOnLayerOne) {
                       {128, 80}})
     EXPECT_EQ(m->_layers[1][x / 8][y / 8]._id, town) << x << "," << y;
 }
+
+// The album shows an entry's two pictures one over the other: the second is an overlay that leaves
+// the first to be seen. An uncollected row shows the blank pair, which names no file: its first
+// picture's label band, the bottom nine rows, is one plain ground.
+TEST(ContentViews, TheAlbumsSecondPicturesShowTheFirstAndTheBlankOneCarriesNoName) {
+  for (const char* stem : {"ion_water", "magazine", "null", "trivia_log", "zav_chip"}) {
+    const image over = read_image((std::string("dialog/trivia/") + stem + "2.bmp").c_str());
+    ASSERT_EQ(over.w * over.h, 56 * 48) << stem;
+    int shown = 0;
+    for (char px : over.px) shown += px >= 1 && px <= 4;
+    EXPECT_LE(shown * 4, over.w * over.h) << stem << ": the second picture hides the first";
+  }
+  const image blank = read_image("dialog/trivia/null1.bmp");
+  ASSERT_EQ(blank.w, 56);
+  ASSERT_EQ(blank.h, 48);
+  std::string band;
+  for (int y = blank.h - 9; y < blank.h - 1; ++y) band += blank.px.substr(static_cast<size_t>(y * blank.w + 1), 54);
+  EXPECT_EQ(band.find_first_not_of(band[0]), std::string::npos) << "a label on the blank picture";
+}
