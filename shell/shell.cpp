@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <csignal>
 #include <cstdio>
@@ -130,9 +131,12 @@ void queue_first_messages() {
   std::memset(slot, 0, scratch_slot_size);
 }
 
+void keep_one_heap() { mallopt(M_ARENA_MAX, 1); }
+
 void glimmerkin_main(int argc, char** argv) {
   // A peer that closes mid-send must not end the program; the send reports it instead.
   std::signal(SIGPIPE, SIG_IGN);
+  keep_one_heap();
   init_scratchpad();
   system_storage::establish_program_filepath();
   system_storage::set_content_filepath("base/");

@@ -7,6 +7,9 @@
 // The main function: start-up, the frame loop, shutdown. Never returns; the shutdown exits.
 [[noreturn]] void glimmerkin_main(int argc, char** argv);
 
+// Every thread allocates in the main heap: a piece of music is made on a loading thread of its own, and a
+// heap per thread would keep each freed piece's pages beside the next one's.
+void keep_one_heap();
 // Scratch slot 0 holds the remembered hash from the settings files until the first messages are
 // queued, then serves the screens as their argument block. The slots are zeroed.
 void init_scratchpad();
