@@ -10,7 +10,6 @@
 #include "game/draw/post_processing.h"
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
-#include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/match/match_doll.h"
 #include "norvane/file_formats/iif.h"
@@ -29,7 +28,6 @@ constexpr unsigned short wind_colors[4] = {NVN_EFFECT_GREEN_1, NVN_EFFECT_GREEN_
 constexpr unsigned short stereo_colors[4] = {NVN_COLOR_BLACK, NVN_EFFECT_GREEN_1, NVN_EFFECT_GREEN_2,
                                              NVN_COLOR_BLACK};
 constexpr unsigned short grapple_colors[4] = {NVN_COLOR_BLACK, NVN_EFFECT_RED_1, NVN_EFFECT_RED_2, NVN_COLOR_WHITE};
-constexpr int opening_wait = 60;
 constexpr int dark_bright_levels[] = {7, 8, 9, 8, 7, 0, 10, 11, 12, 11, 10, 0};
 constexpr SDL_Rect whole_picture = {0, 0, 160, 144};
 // The battle scene ends above this row; waves never reach it.
@@ -234,16 +232,9 @@ void update_tornado_pos(video_effect* e, int& it, int x, int y, int k) {
   push(e, VEE_DST_RECT, {xx, yy, hidden ? 0 : 16, hidden ? 0 : 8});
 }
 
-icon* ves::get_icon(int side, int pos) {
-  const icon* held = core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
-  if (side == 1 || !held) create_zav_doll();
-  return peek_icon(pos);
-}
+icon* ves::get_icon(int side, int pos) { return target_portrait(side, pos); }
 
-icon* ves::peek_icon(int pos) {
-  epq::sleep(opening_wait);
-  return core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
-}
+icon* ves::peek_icon(int pos) { return slot_portrait(pos); }
 
 void ves::hit2(int pos) { epq::icon_effect(pos, icon::STRUCK); }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "animation/match_action_animation_nice.h"
+#include "animation/match_animations.h"
 #include "animation/match_effect.h"
 #include "animation/match_action_animation_heat.h"
 #include "animation/match_action_animation_moisture.h"
@@ -136,6 +137,7 @@ struct match_run {
     the_match = std::make_unique<_match_>();
     match = the_match.get();
     connect_match_hooks();
+    register_match_animations();
     fill_other_side();
     the_match->_running = true;
     the_match->sync_icons();
@@ -413,6 +415,7 @@ struct match_stage {
     core_controller = &core;
     match = &the_match;
     connect_match_hooks();
+    register_match_animations();
     fill_other_side();
     anim_pictures::write();
     the_match._running = true;

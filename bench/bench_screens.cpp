@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bare_present.h"
-#include "animation/screen_transitions.h"
+#include "game/events/screen_transitions.h"
 #include "content/anim_content.h"
 #include "shell/fonts.h"
 #include "game/events/core_controller.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "animation/match_animations.h"
 #include "fuzz/fuzz_video.h"
 #include "fuzz/fuzz_world.h"
 #include "game/house/housing_data.h"
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static _match_ the_match;
   match = &the_match;
   connect_match_hooks();
+  register_match_animations();
   return 0;
 }
 

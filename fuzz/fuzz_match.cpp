@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "animation/match_animations.h"
 #include "animation/match_effect.h"
 #include "shell/frame_loop.h"
 #include "fuzz/fuzz_deliver.h"
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   the_match = std::make_unique<_match_>();
   match = the_match.get();
   connect_match_hooks();
+  register_match_animations();
   own = std::make_shared<entity>();
   own->_usci = 1;
   for (int id = 0; id < 256; ++id) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "animation/match_animations.h"
 #include "content/anim_content.h"
 #include "content/world_tokens_content.h"
 #include "game/world/player.h"
@@ -18,6 +19,7 @@
 #include "game/net/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
+#include "sequences/story_sequences.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   world_tokens_content::init_tokens();
+  register_stories();
   tcp_dispatch::init_dataset_ptrs();
   housing_content::init_housing_items();
   msg_hooks.screen_id = [] { return open_screen; };
@@ -48,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static _match_ the_match;
   match = &the_match;
   connect_match_hooks();
+  register_match_animations();
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/match_animations.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_short_quarantine.h"
 #include "fuzz/fuzz_world.h"
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   anim_pictures::write();
   anim_pictures::write_portrait();
   match_event_executioner::init_table();
-  connect_match_hooks();  // the move families' rows
+  connect_match_hooks();
+  register_match_animations();  // the move families' rows
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "shell/globals.h"
 #include "norvane/core/map.h"
 #include "norvane/os/storage.h"
+#include "sequences/story_sequences.h"
 #include "shell/video.h"
 
 // The fallback picture: six frames of 16 x 16 in all four slots.
@@ -40,6 +41,7 @@ inline bool start_fuzz_world(const char* folder_name) {
   static _player_ the_player;
   world = &the_world;
   player = &the_player;
+  register_stories();
   world->_map = std::make_unique<map>();
   world->_map->_w = world->_map->_h = 20;
   return video::_color_surface != nullptr;

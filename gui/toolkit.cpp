@@ -9,7 +9,7 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/components/text_reel.h"
 #include "gui/screens/loading_screen.h"

@@ -39,6 +39,4 @@ const story_table default_story_sequences = {
     .event_sequence_other = event_sequence_other,
 };
 
-story_table story_sequences = default_story_sequences;
-
-int _do_once = 0;
+void register_stories() { story_sequences = default_story_sequences; }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "animation/match_animations.h"
 #include "shell/audio.h"
 #include "shell/connection_error.h"
 #include "shell/final_steps.h"
@@ -33,6 +34,7 @@
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
+#include "sequences/story_sequences.h"
 #include "shell/resource_manager.h"
 #include "shell/video.h"
 
@@ -170,6 +172,8 @@ void glimmerkin_main(int argc, char** argv) {
   const std::unique_ptr<_match_> the_match = std::make_unique<_match_>();
   match = the_match.get();
   connect_match_hooks();
+  register_match_animations();
+  register_stories();
   create_loading_screen_and_fader();
   world = new _world_();
   const std::unique_ptr<_housing_> the_editor = std::make_unique<_housing_>();

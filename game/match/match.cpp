@@ -5,14 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "animation/match_action_animation_animal.h"
-#include "animation/match_action_animation_brain.h"
-#include "animation/match_action_animation_foul.h"
-#include "animation/match_action_animation_heat.h"
-#include "animation/match_action_animation_moisture.h"
-#include "animation/match_action_animation_nice.h"
-#include "animation/match_action_animation_physical.h"
-#include "animation/match_action_animation_sonic.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/events/core_controller.h"
@@ -333,14 +325,4 @@ void connect_match_hooks() {
   match_hooks.replace_move_prompt = replace_move_prompt;
   match_hooks.level_up_with_move_prompt = level_up_with_move_prompt;
   msg_hooks.queue_level_up_prompt = open_level_up_prompt;
-  // The move animations, family by family.
-  add_physical_moves();
-  add_brain_moves();
-  add_nice_move_rows();
-  add_foul_moves();
-  add_animal_moves();
-  add_moisture_moves();
-  add_heat_moves();
-  add_sonic_moves();
-  match_hooks.match_effect_hyperblaster = match_effect_hyperblaster;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "animation/screen_transitions.h"
+#include "game/events/screen_transitions.h"
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
 #include "game/entities/entity.h"

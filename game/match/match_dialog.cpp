@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "animation/match_effect.h"
-#include "animation/match_effects.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/match/match_doll.h"
+#include "game/match/match_events.h"
 #include "game/world/player.h"
 #include "shell/globals.h"
 #include "norvane/core/nvl_str.h"
@@ -51,9 +50,9 @@ void stat_change_dialog(const char* name, const char* stat, const char* change, 
 void stat_change_with_picture(int side, int pos, int amount, const char* stat, unsigned short color, bool grew) {
   char name[11] = {};
   get_name(name, side, pos);
-  ves::get_icon(side, pos);
+  target_portrait(side, pos);
   if (const int slot = fighter_slot(side, pos); slot >= 0)
-    (grew ? status_effect_plus_stats : status_effect_negative_stats)(slot, color);
+    (grew ? status_pictures.stat_grew : status_pictures.stat_dropped)(slot, color);
   stat_change_dialog(name, stat, grew ? "\ngrew by " : "\ndropped by ", amount);
   if_remove_doll();
 }

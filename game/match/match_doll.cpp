@@ -7,7 +7,7 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/match/match_controller.h"
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ constexpr int crit_event = 13, struck_event = 14, defeated_event = 15;
 constexpr int shake_event = 23;
 constexpr int shake_step_frames = 20;
 constexpr int shake_sleep = 20;
+constexpr int opening_wait = 60;
 
 // Dialogue events.
 constexpr int speech_with_mask = 1, reel = 7, game_dialog = 10, prompt = 15, learn_move_menu = 17,
@@ -61,6 +62,17 @@ icon* create_zav_doll() {
 int fighter_slot(int side, int pos) {
   if (side == 1) return doll_slot;
   return pos >= 0 && pos < portrait_slots ? pos : -1;
+}
+
+icon* target_portrait(int side, int pos) {
+  const icon* held = core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
+  if (side == 1 || !held) create_zav_doll();
+  return slot_portrait(pos);
+}
+
+icon* slot_portrait(int pos) {
+  epq::sleep(opening_wait);
+  return core_controller ? core_controller->_icon_controller.at(pos) : nullptr;
 }
 
 void if_remove_doll() {

@@ -13,6 +13,13 @@ icon* create_zav_doll();
 // The picture slot of a fighter: the doll's for side 1, else the portrait at the position; -1 when
 // the position names none of the five portraits.
 int fighter_slot(int side, int pos);
+// A fighter's portrait for what plays from it: the doll is made first when side is 1 or the slot
+// holds nothing, then the 60-frame wait that opens every animation is queued. Null for an empty slot
+// other than the doll's and for a slot outside the picture slots: nothing may read a missing portrait.
+icon* target_portrait(int side, int pos);
+// The same wait, then the icon the slot holds, or null; never the doll. For the slots read besides
+// the target, which must not put the player's doll on the screen.
+icon* slot_portrait(int pos);
 // Queues the doll's removal, and a second one when a doll stands or was made during this event.
 void if_remove_doll();
 

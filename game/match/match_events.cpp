@@ -3,8 +3,6 @@
 #include <iterator>
 #include <vector>
 
-#include "animation/match_effect.h"
-#include "animation/match_effects.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
@@ -12,6 +10,8 @@
 #include "shell/globals.h"
 #include "norvane/core/smartstr.h"
 #include "shared/match_records.h"
+
+status_picture_entry status_pictures;
 
 namespace {
 
@@ -221,7 +221,7 @@ void icon_effect(int slot, int effect) {
 
 // The doll stands before the own side's result.
 void own_side_doll(const match_event& e) {
-  if (byte_at(e, 0) == 1) ves::get_icon(1, byte_at(e, 1));
+  if (byte_at(e, 0) == 1) target_portrait(1, byte_at(e, 1));
 }
 
 // Hit 1 strikes, hit 2 is a critical hit; any other value shows no flash.
@@ -247,7 +247,7 @@ void fury_move_result(const match_event& e) {
 
 void grapple_move_result(const match_event& e) {
   const int target_side = byte_at(e, 2), target_pos = byte_at(e, 3);
-  if (target_side == 1) ves::get_icon(target_side, target_pos);
+  if (target_side == 1) target_portrait(target_side, target_pos);
   char target[11] = {};
   get_name(target, target_side, target_pos);
   open_dialog_long_long((name_of(e) + " grappled\n" + target + "!").c_str());
@@ -259,10 +259,10 @@ void boxer_faint(const match_event& e) {
 }
 
 // A status picture on the fighter's slot, the doll made for it first when it is the own side's.
-template <void (*status)(int)>
+template <void (*status_picture_entry::*picture)(int)>
 void status_picture(const match_event& e) {
-  ves::get_icon(byte_at(e, 0), byte_at(e, 1));
-  if (const int slot = slot_of(e); slot >= 0) status(slot);
+  target_portrait(byte_at(e, 0), byte_at(e, 1));
+  if (const int slot = slot_of(e); slot >= 0) (status_pictures.*picture)(slot);
   if_remove_doll();
 }
 
@@ -292,7 +292,7 @@ void stat_change(const match_event& e) {
 
 // Items show no doll: the sparkles play on the slot as it stands.
 void boxer_used_stamina_item(const match_event& e) {
-  if (const int slot = slot_of(e); slot >= 0) status_effect_stamina_boost(slot);
+  if (const int slot = slot_of(e); slot >= 0) status_pictures.stamina_boost(slot);
 }
 
 }  // namespace
@@ -329,12 +329,12 @@ void fill_fight_handlers(match_event_handler* table) {
   table[28] = fury_move_result;
   table[29] = grapple_move_result;
   table[33] = boxer_faint;
-  table[39] = status_picture<status_effect_bruised>;
-  table[42] = status_picture<status_effect_burned>;
-  table[45] = status_picture<status_effect_winded>;
-  table[48] = status_picture<status_effect_soaked>;
-  table[59] = status_picture<status_effect_yellow_card>;
-  table[60] = status_picture<status_effect_red_card>;
+  table[39] = status_picture<&status_picture_entry::bruised>;
+  table[42] = status_picture<&status_picture_entry::burned>;
+  table[45] = status_picture<&status_picture_entry::winded>;
+  table[48] = status_picture<&status_picture_entry::soaked>;
+  table[59] = status_picture<&status_picture_entry::yellow_card>;
+  table[60] = status_picture<&status_picture_entry::red_card>;
   for (const stat_row& r : stat_rows) table[r.kind] = stat_change;
   table[112] = boxer_used_stamina_item;
   table[113] = boxer_used_stamina_item;

@@ -1,6 +1,5 @@
 #include "game/match/move_dispatch.h"
 
-#include "animation/match_effect.h"
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
@@ -37,7 +36,7 @@ void life_leech(const match_event& e, char amount) {
   const int side = byte_at(e, 0), pos = byte_at(e, 1);
   char name[11] = {};
   get_name(name, side, pos);
-  ves::get_icon(side, pos);
+  target_portrait(side, pos);
   if (move_animations[life_drain]) move_animations[life_drain](pos, 0);
   drained_stamina_dialog(name, 1, amount);
   if_remove_doll();

@@ -23,7 +23,7 @@
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
 #include "norvane/core/nvl_path.h"
-#include "sequences/story_sequences.h"
+#include "game/world/story_table.h"
 #include "shared/map_profile.h"
 
 namespace {

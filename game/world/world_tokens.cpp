@@ -11,7 +11,7 @@
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "sequences/story_sequences.h"
+#include "game/world/story_table.h"
 
 bool radio_guy_first = false;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "animation/screen_transitions.h"
+#include "game/events/screen_transitions.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "animation/match_action_animation_nice.h"
+#include "animation/match_animations.h"
 #include "animation/match_effect.h"
 #include "game/events/epq.h"
 #include "game/match/match.h"
@@ -193,6 +194,7 @@ class MatchNiceMovesInTheMatch : public MatchNiceMoves {
     MatchNiceMoves::SetUp();
     match_event_executioner::init_table();
     connect_match_hooks();
+    register_match_animations();
     world_kit::test_map bands = bg_kit::fixture("bg_bands", [](int, int y) { return y / 8 % 3; });
     ASSERT_TRUE(bands.write("tilemap/elephant/elephant.tmx"));
     the_match = std::make_unique<_match_>();
@@ -204,6 +206,7 @@ class MatchNiceMovesInTheMatch : public MatchNiceMoves {
     match = nullptr;
     the_match.reset();
     match_hooks = default_match_hooks;
+    status_pictures = status_picture_entry();
     msg_hooks = default_message_hooks;
     for (move_animation& m : move_animations) m = nullptr;
     MatchNiceMoves::TearDown();

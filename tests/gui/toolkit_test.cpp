@@ -8,7 +8,7 @@
 #include "game/draw/text_graphic.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit_hooks.h"

@@ -19,7 +19,7 @@
 #include "game/draw/sprite.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 #include "norvane/hd_timer.h"
 #include "tests/kit/event_kit.h"
 

@@ -7,7 +7,7 @@
 #include "game/world/level.h"
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
-#include "sequences/story_sequences.h"
+#include "game/world/story_table.h"
 #include "sequences/truck.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"

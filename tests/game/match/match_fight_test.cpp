@@ -10,7 +10,7 @@
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
 #include "game/message_hooks.h"
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 #include "sequences/prototype.h"
 #include "tests/game/match/match_scene.h"
 

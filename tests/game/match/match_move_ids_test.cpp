@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/match_animations.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
@@ -35,10 +36,12 @@ class MatchMoveIds : public anim_frames::scene {
   void SetUp() override {
     anim_frames::scene::SetUp();
     match_event_executioner::init_table();
-    connect_match_hooks();  // fills the move id table
+    connect_match_hooks();
+    register_match_animations();  // fills the move id table
   }
   void TearDown() override {
     match_hooks = default_match_hooks;
+    status_pictures = status_picture_entry();
     for (move_animation& m : move_animations) m = nullptr;
     anim_frames::scene::TearDown();
   }

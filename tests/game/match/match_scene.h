@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "animation/match_animations.h"
 #include "shell/frame_loop.h"
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
+#include "game/match/move_dispatch.h"
 #include "game/match_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/receive_table.h"
@@ -85,6 +87,7 @@ class scene : public toolkit::scene {
     the_match = std::make_unique<_match_>();
     match = the_match.get();
     connect_match_hooks();
+    register_match_animations();
     previous_player = player;
     player = &own;
     // The box outlives the test's images: it is built again from this test's.
@@ -106,6 +109,8 @@ class scene : public toolkit::scene {
     if (loading_screen) loading_screen->_running = false;
     player = previous_player;
     match_hooks = default_match_hooks;
+    status_pictures = status_picture_entry();
+    for (move_animation& m : move_animations) m = nullptr;
     match_learn_move_menu = learn_move_menu_entry();
     outgoing_packet().clear();
     toolkit::scene::TearDown();

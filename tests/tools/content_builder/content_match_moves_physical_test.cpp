@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "animation/match_animations.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
@@ -19,6 +20,7 @@ class ContentMatchMovesPhysical : public content_cuts {
   void SetUp() override {
     content_cuts::SetUp();
     connect_match_hooks();
+    register_match_animations();
   }
   void TearDown() override {
     battle_controller = match_controller();

@@ -1,4 +1,4 @@
-#include "animation/screen_transitions.h"
+#include "game/events/screen_transitions.h"
 
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "animation/screen_transitions.h"
+#include "game/events/screen_transitions.h"
 #include "game/events/core_controller.h"
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"

@@ -1,4 +1,4 @@
-#include "gui/components/screen_shaker.h"
+#include "game/draw/screen_shaker.h"
 
 #include <gtest/gtest.h>
 

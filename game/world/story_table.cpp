@@ -1,0 +1,5 @@
+#include "game/world/story_table.h"
+
+story_table story_sequences;
+
+int _do_once = 0;
