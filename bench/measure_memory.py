@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Resident memory of the real client on each screen, at each pixel size, in one run under one Xvfb.
 
-    bench/measure_memory.py BUILD_DIR [--sizes 2 6] [--trips 10] [--settle 3]
+    bench/measure_memory.py BUILD_DIR [--sizes 2 6] [--trips 10] [--matches 10] [--settle 3]
 
 BUILD_DIR is a Release build holding glimmerkin and base/. For each pixel size, three clients in turn:
   - the log-in screen, against the test server's idle scenario;
@@ -9,7 +9,9 @@ BUILD_DIR is a Release build holding glimmerkin and base/. For each pixel size, 
     key), the title (X through the show until its title scene shows), the world (X on CONTINUE, the player standing
     at the spawn), the room (Up and X on the elevator's GO UP), then --trips trips from the room to the world and
     back, the room's figure after each;
-  - against the world scenario with --match: the world, then the match once its first speech shows.
+  - against the world scenario with --match and --matches: the world, then --matches matches of one round, each
+    measured once it is sent and then played to its end (X on FIGHT, TACKLE, the target and through the speeches);
+    the level that follows brings the next.
 Each figure is VmRSS from /proc/PID/status --settle seconds after the screen is reached (the fade-ins, a piece of
 music's load on its own thread). The last line per size is the largest figure of all screens.
 """
@@ -38,7 +40,7 @@ class Run:
         tcp, udp = free_ports()
         content = os.path.dirname(binary)
         extra = ("--content", content, "--hash", HASH, *extra) if scenario == "world" else extra
-        self.server = Server(scenario, tcp, udp, seconds=600, extra=extra)
+        self.server = Server(scenario, tcp, udp, seconds=1200, extra=extra)
         env = xs.env()
         env.pop("ASAN_OPTIONS", None)
         settings = {"pixel_size": str(size), "enable_hashed_credentials": 1}
@@ -137,12 +139,18 @@ def world_and_room(xs, binary, size, settle, trips):
         run.close()
 
 
-def match(xs, binary, size, settle):
-    run = Run(xs, binary, size, "world", extra=("--match", "2"))
+def matches(xs, binary, size, settle, count):
+    run = Run(xs, binary, size, "world", extra=("--match", "2", "--match-rounds", "1", "--matches", str(count)))
     try:
-        entered_world(xs, run.client, run.server)
-        need(wait_for(lambda: "match sending" in run.server.output(), 30), "the match", run)
-        return [("match", run.rss(settle + 3))]  # the transition and the loading screen first
+        window = entered_world(xs, run.client, run.server)[0]
+        figures = []
+        for number in range(1, count + 1):
+            need(wait_for(lambda: run.said("match sending") == number, 30), f"match {number}", run)
+            figures.append((f"match {number}", run.rss(settle + 3)))  # the transition and the loading screen first
+            # X on FIGHT, TACKLE and the target, through the speeches, and on the wait that ends the match.
+            ended = xs.press_until(window, "x", lambda: run.said("match concluded 2") == number, 90)
+            need(ended, f"the end of match {number}", run)
+        return figures
     finally:
         run.close()
 
@@ -152,6 +160,7 @@ def main():
     parser.add_argument("build", metavar="BUILD_DIR")
     parser.add_argument("--sizes", type=int, nargs="+", default=[2, 6])
     parser.add_argument("--trips", type=int, default=10)
+    parser.add_argument("--matches", type=int, default=10)
     parser.add_argument("--settle", type=float, default=3)
     args = parser.parse_args()
     binary = os.path.join(os.path.abspath(args.build), "glimmerkin")
@@ -161,7 +170,7 @@ def main():
         for size in args.sizes:
             figures = (login_screen(xs, binary, size, args.settle) +
                        world_and_room(xs, binary, size, args.settle, args.trips) +
-                       match(xs, binary, size, args.settle))
+                       matches(xs, binary, size, args.settle, args.matches))
             for screen, mib in figures:
                 print(f"{size:>4} {screen:<18} {mib:>8.1f}")
             print(f"{size:>4} {'largest':<18} {max(m for _, m in figures):>8.1f}")

@@ -440,18 +440,45 @@ void video::center_window() {
                         mode.h / 2 - cache._system._window_height / 2);
 }
 
-iif* video::load_image(const char* path) {
-  if (auto found = image_cache.find(path); found != image_cache.end()) return found->second.get();
+namespace {
+
+std::shared_ptr<iif> read_path(const char* path) {
   char file[nvl::path::capacity];
   std::shared_ptr<iif> image = image_file(file, path) ? read_image(file) : nullptr;
   if (!image) {
     std::printf("ERROR\tFailed loading image! (%s)\n", path);
     log_app_event(DEBUG, VIDEO, 0, 0, "Failed loading image! (%s)\n", path);
-    image = fallback_image();
   }
+  return image;
+}
+
+// A cached image always has its first layer, unless it was given back.
+void read_layers_again(iif& image, const char* path) {
+  if (image._surface[0]) return;
+  std::shared_ptr<iif> fresh = read_path(path);
+  if (!fresh) return;  // it stays empty and draws nothing
+  image._w = fresh->_w;
+  image._h = fresh->_h;
+  std::swap(image._surface, fresh->_surface);
+}
+
+}  // namespace
+
+iif* video::load_image(const char* path) {
+  if (auto found = image_cache.find(path); found != image_cache.end()) {
+    if (found->second) read_layers_again(*found->second, path);
+    return found->second.get();
+  }
+  std::shared_ptr<iif> image = read_path(path);
+  if (!image) image = fallback_image();
   iif* result = image.get();
   image_cache.emplace(path, std::move(image));
   return result;
+}
+
+void video::release_image(const char* path) {
+  auto found = image_cache.find(path);
+  if (found != image_cache.end() && found->second && found->second != error_image) found->second->release_surfaces();
 }
 
 void video::remove_map(const char* path) { image_cache.erase(path); }

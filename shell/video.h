@@ -36,6 +36,10 @@ class video {
   // gives the content folder's "error.bmp", or null when that is missing too. Callers never
   // release what they get.
   static iif* load_image(const char* path);
+  // A closed screen's image given back by path: its layers are freed, while the cache keeps the image,
+  // which a sprite may still name and which then draws nothing; the next load_image of the path reads
+  // the layers again into the same image. The fallback, shared by other paths, stays.
+  static void release_image(const char* path);
   static void remove_map(const char* path);
   static void nuke_textures();
   static void free_iif_from_video(iif* image);

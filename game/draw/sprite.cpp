@@ -106,7 +106,7 @@ void __free__iif(iif* image) {
 }
 
 void free_iif_from_video(iif*) {}
-void free_iif_from_video(const char*) {}
+void free_iif_from_video(const char* path) { video::release_image(path); }
 
 void masked_graphics::set_colors(int chart, unsigned short c0, unsigned short c1, unsigned short c2,
                                  unsigned short c3) {

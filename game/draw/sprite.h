@@ -53,8 +53,10 @@ void crop_iif_image(iif& dst, iif& src, __nvn_rect<int> rect);
 void flip_iif_image(iif& image);
 // Frees the image's four layer surfaces; a second call does nothing.
 void __free__iif(iif* image);
-// Images stay in the cache until the video layer ends; releasing one by image or path does nothing.
+// Images stay in the cache until the video layer ends; releasing one by image does nothing.
 void free_iif_from_video(iif* image);
+// A closed screen's image given back: its layers are freed and read again when the path is next
+// loaded (video::release_image).
 void free_iif_from_video(const char* path);
 
 // Four colours of a palette chart as red, green, blue and alpha, for a tinted overlay.

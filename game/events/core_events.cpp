@@ -28,8 +28,8 @@
 
 namespace {
 
-// The boot presentation's images are kept in the image cache for the whole run; the title screen
-// hands them back by path.
+// The boot presentation's images, given back by path when the title screen starts: the show is over,
+// and their layers are freed until it plays again.
 void clear_title_sequence_textures() {
   static const char* const images[] = {
       "video/copyright/tessaly_large.bmp",        "animation/norvane_animation/growth_sheet.bmp",

@@ -753,8 +753,9 @@ class World:
 
 # --match SECONDS: that long after the first passage report, a match against a hedgehog, its start carrying
 # --match-special, that asks for the player's choice each round (--match-rounds of them); after the client's second
-# match-concluded (10,2) the level is ordered again with the player where he stood. --match-moves adds a move
-# animation (kind 24) per entry to the opening, after its speech, so any list of moves can be watched.
+# match-concluded (10,2) the level is ordered again with the player where he stood; with --matches N the passage
+# report after that level arms the next match, N in all. --match-moves adds a move animation (kind 24) per entry to
+# the opening, after its speech, so any list of moves can be watched.
 def match_moves(text):
     """--match-moves: comma-separated move ids (0-255), ranges A-B, or ID:SIDE:POS; (id, side, position) triples."""
     moves = []
@@ -787,8 +788,13 @@ class Match:
     next round's options, or after the last round with the ending; then the wait for the client's two (10,2), then
     the level again."""
 
-    def __init__(self, world, after, special, rounds=2, moves=()):
+    def __init__(self, world, after, special, rounds=2, moves=(), matches=1):
         self.world, self.after, self.special, self.rounds, self.moves = world, after, special, rounds, moves
+        self.left, self.passages = matches, 0
+        self.again()
+
+    def again(self):
+        """A match not yet armed: the next passage report after the ones counted arms it."""
         self.due, self.started, self.concluded, self.over = None, False, 0, False
         self.round, self.next_id, self.choice = 1, 1, None
 
@@ -846,7 +852,7 @@ class Match:
 
     def take(self, messages):
         """Arms the start after the first passage report and counts the client's match-concluded messages."""
-        if self.due is None and self.world.passages:
+        if self.due is None and self.world.passages > self.passages:
             self.due = time.monotonic() + self.after
         for group, number, values in messages:
             if (group, number) == (10, 2) and self.started:
@@ -867,9 +873,14 @@ class Match:
         return self.concluded >= 2 and not self.over
 
     def level_again(self):
-        """The current level, the player on the cell he stood on, facing down."""
+        """The current level, the player on the cell he stood on, facing down; the next match waits for the
+        passage report it brings."""
         self.over = True
         world = self.world
+        self.left -= 1
+        if self.left > 0:
+            self.passages = world.passages
+            self.again()
         x, y = world.last_position or (world.level.spawn[0] * CELL, world.level.spawn[1] * CELL)
         return world.order(world.level.id, x // CELL, y // CELL, DOWN)
 
@@ -1413,7 +1424,7 @@ def play_world(session, world, start):
     flood = Flood(kind, world) if kind else None
     match_after = getattr(options, "match", None)
     match = (Match(world, match_after, getattr(options, "match_special", 0), getattr(options, "match_rounds", 2),
-                   getattr(options, "match_moves", ())) if match_after is not None else None)
+                   getattr(options, "match_moves", ()), getattr(options, "matches", 1)) if match_after is not None else None)
     hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
@@ -1880,6 +1891,9 @@ def main(argv=None):
     parser.add_argument("--match-special", type=int, default=0, metavar="N", help="the match start's special byte")
     parser.add_argument("--match-rounds", type=int, default=2, metavar="N",
                         help="the rounds of the match, each asking for the player's choice")
+    parser.add_argument("--matches", type=int, default=1, metavar="N",
+                        help="with --match: N matches, each armed by the passage report after the level that ended "
+                             "the one before")
     parser.add_argument("--match-moves", type=match_moves, default=(), metavar="LIST",
                         help="move animations opening the match: ids and ranges (1-31), each aimed at the opponent at "
                              "position 0, or ID:SIDE:POS")

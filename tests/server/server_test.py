@@ -846,6 +846,34 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_matches_each_armed_by_the_passage_report_after_the_level_that_ended_the_one_before(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, match=0.1, match_rounds=1,
+                                            matches=2)
+        client.until(wire.new_map(1), 6)
+        client.position(160, 160)
+        passage = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(160) + wire.i32(160)
+        tackle = wire.i32(7) + wire.keyword(10, 4) + wire.byte(0) + wire.byte(0)
+        concluded = wire.i32(7) + wire.keyword(10, 2)
+        for number in (1, 2):
+            with self.subTest(match=number):
+                client.none_within(wire.keyword(10, 1), 0.4)  # each match waits for its passage report
+                client.answer_next = passage
+                client.packet()
+                self.assertIn(wire.match_event(1, 2, (), "A WILD ONE!"), client.until(wire.start_match(0), 3))
+                client.answer_next = tackle
+                client.packet()
+                client.until(wire.match_event(2, 5, (), "YOU WON!"), 3)
+                for _ in range(2):
+                    client.answer_next = concluded
+                    client.packet()
+                client.until(wire.new_map(1), 3)
+        client.answer_next = passage
+        client.packet()
+        client.none_within(wire.keyword(10, 1), 0.4)  # two in all
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_world_echoes_each_chat_message_from_hero(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting

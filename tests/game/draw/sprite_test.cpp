@@ -89,6 +89,37 @@ TEST_F(SpriteDraw, AMissingImageDrawsNothing) {
   EXPECT_TRUE(lit_pixels(video::_color_surface).empty());
 }
 
+// A closed screen gives its images back by path: their layers are freed, while the cache keeps the image
+// itself, so a sprite still naming it draws nothing until the path is asked for again and read anew.
+TEST_F(SpriteDraw, AnImageGivenBackByPathIsFreedAndReadAgainWhenAskedFor) {
+  pixel_kit::write_image("four.bmp", 4, 1, {1, 2, 3, 4});
+  pixel_kit::write_error_image(2, 1, {1, 1});
+  sprite kept("four.bmp", 0, red_id, green_id, blue_id, white_id);
+  iif* image = kept._iif;
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->_surface[0], nullptr);
+  free_iif_from_video("four.bmp");
+  for (SDL_Surface* layer : image->_surface) EXPECT_EQ(layer, nullptr);
+  kept.draw(video::_color_surface);
+  EXPECT_TRUE(lit_pixels(video::_color_surface).empty());
+
+  sprite again("four.bmp", 0, red_id, green_id, blue_id, white_id);
+  EXPECT_EQ(again._iif, image);
+  EXPECT_EQ(again._src_rect, __nvn_rect<int>(0, 0, 4, 1));
+  kept.draw(video::_color_surface);
+  const unsigned short ids[4] = {red_id, green_id, blue_id, white_id};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x, 0), colour_of(ids[x])) << x;
+
+  // The fallback is shared by every path that fell back to it: giving one such path back keeps it.
+  testing::internal::CaptureStdout();
+  sprite missing("missing.bmp", 0, red_id, red_id, red_id, red_id);
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(missing._iif, nullptr);
+  free_iif_from_video("missing.bmp");
+  free_iif_from_video("never/loaded.bmp");
+  EXPECT_NE(missing._iif->_surface[0], nullptr);
+}
+
 class SpriteImages : public scene {};
 
 TEST_F(SpriteImages, CropCopiesTheRectanglePerLayerAndFlipMirrorsIt) {
