@@ -6,7 +6,7 @@
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "norvane/core/packet.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "shell/frame_loop.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "shell/globals.h"

@@ -14,7 +14,7 @@
 #include "game/world/map_reader.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "game/world/world.h"
 #include "norvane/core/nvl_path.h"
 #include "norvane/core/packet.h"

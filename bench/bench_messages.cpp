@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/net/netmsg.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
 

@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "game/net/exchange.h"
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 #include "shell/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"

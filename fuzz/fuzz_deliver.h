@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/fuzz_reader.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "norvane/core/packet.h"
 
 // One of the keywords (group, number, third byte) followed by up to 255 fuzzed bytes, which the

@@ -25,7 +25,7 @@
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/menus/game_menu.h"

@@ -12,7 +12,7 @@
 #include "fuzz/fuzz_world.h"
 #include "game/house/housing_data.h"
 #include "game/match/match.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "norvane/core/packet.h"

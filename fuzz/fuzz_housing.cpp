@@ -21,7 +21,7 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "gui/menus/meta_menu.h"

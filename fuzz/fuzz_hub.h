@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_world.h"
 #include "game/events/core_controller.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "shell/resource_manager.h"

@@ -26,7 +26,7 @@
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "game/world/phaser.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"

@@ -16,7 +16,7 @@
 #include "game/house/housing_data.h"
 #include "game/match/match.h"
 #include "game/message_hooks.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
 #include "sequences/story_sequences.h"

@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"
 #include "game/events/core_controller.h"
-#include "game/net/dataset_messages.h"
+#include "game/messages/dataset_messages.h"
 #include "game/events/event_packer.h"
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"

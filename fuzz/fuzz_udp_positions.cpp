@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_world.h"
 #include "game/entities/entity.h"
-#include "game/net/entity_messages.h"
+#include "game/messages/entity_messages.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "game/message_hooks.h"
 
-#include "game/net/interface_messages.h"
-
 namespace {
 
 int none() { return 0; }
@@ -30,14 +28,6 @@ const message_hooks default_message_hooks = {
     .start_login_later = no_args,
     .set_loading_screen = no_loading_screen,
     .open_instant_prompt = no_text,
-    .parse_trade_invite = ::parse_trade_invite,
-    .parse_trade_exit = ::parse_trade_exit,
-    .parse_trade_stuff = ::parse_trade_stuff,
-    .parse_duel_invite = ::parse_duel_invite,
-    .load_slot_machine_data = ::load_slot_machine_data,
-    .unpack_level_up = ::unpack_level_up,
-    .try_learn_move = ::try_learn_move,
-    .reward_prompt = ::reward_prompt,
     .recycle_show_coins = no_pair,
     .recycle_load_items = no_items,
     .item_screen_items = no_items,
@@ -47,7 +37,6 @@ const message_hooks default_message_hooks = {
     .player_screen_refresh = nothing,
     .wallet_screen_update = no_wallet,
     .contact_screen_refresh = nothing,
-    .start_battle = no_code,
     .team_roster = no_pair,
 
     .load_remote_dialog = no_special_dialog,
@@ -64,7 +53,6 @@ const message_hooks default_message_hooks = {
     .spar_invitation_received = no_entity_ptr,
     .trade_other_cancelled = nothing,
     .trade_set_status = no_status,
-    .queue_level_up_prompt = nothing,
     .start_learn_move = no_text,
 };
 

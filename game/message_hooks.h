@@ -5,10 +5,10 @@
 #include "shared/item.h"
 #include "shared/player_records.h"
 
-// What the message handlers hand to parts of the client above them: the interface hub and its
-// screens, the match. Each part fills its hooks when it exists; the defaults do nothing, report no
-// open screen or dialogue, and keep the records the handlers store in the settings record usable on
-// their own.
+// What the message handlers hand to the interface above them: the hub, its screens and menus, the
+// prompt and the loading screen. Each part fills its hooks when it exists; the defaults do nothing,
+// report no open screen or dialogue, and keep the records the handlers store in the settings record
+// usable on their own.
 class entity;
 struct special_dialog;
 
@@ -24,18 +24,8 @@ struct message_hooks {
   void (*start_login_later)(char** args);              // the log-in screen opens when the loading screen ends
   void (*set_loading_screen)(int frames, char mask, int music);
 
-  // Quick messages: the top banner prompt, and the sub-handlers of trades, spars, slot machine,
-  // level-up, learning moves and rewards, each given the value field's text. These eight default to
-  // their decoders, which call the hooks below.
+  // Quick messages: the top banner prompt, given the value field's text.
   void (*open_instant_prompt)(const char* text);
-  void (*parse_trade_invite)(const char* value);      // 10
-  void (*parse_trade_exit)(const char* value);        // 11
-  void (*parse_trade_stuff)(const char* value);       // 12
-  void (*parse_duel_invite)(const char* value);       // 14
-  void (*load_slot_machine_data)(const char* value);  // 16
-  void (*unpack_level_up)(const char* value);         // 17
-  void (*try_learn_move)(const char* value);          // 18
-  void (*reward_prompt)(const char* value);           // 19
 
   // Screens and menus that take new data while they are open.
   void (*recycle_show_coins)(int gold, int blue);                     // recycling screen (21)
@@ -48,9 +38,8 @@ struct message_hooks {
   void (*wallet_screen_update)(const wallet_data& wd);                // wallet screen (12)
   void (*contact_screen_refresh)();                                   // contact screen (16)
 
-  // The match.
-  void (*start_battle)(int special);
-  void (*team_roster)(int side, int count);  // the match menu's ally (1) or other (2) count, its list rebuilt
+  // The match menu's ally (1) or other (2) count, its list rebuilt.
+  void (*team_roster)(int side, int count);
 
   // The interface's received messages: each reaches the menu or screen it names only while that
   // one is open (the owner checks).
@@ -68,7 +57,6 @@ struct message_hooks {
   void (*spar_invitation_received)(entity* from);                     // quick 14
   void (*trade_other_cancelled)();                                    // trade screen, quick 11
   void (*trade_set_status)(signed char mine, signed char partner);    // trade screen, quick 12
-  void (*queue_level_up_prompt)();                                    // quick 17
   void (*start_learn_move)(const char* move);                         // a new reward menu, quick 18
 };
 

@@ -4,7 +4,6 @@
 
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "game/net/message_openers.h"
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/prompt_dialog.h"
@@ -69,7 +68,6 @@ void connect_toolkit_hooks() {
   text_hooks.fader_running = fader_darkens_text;
   msg_hooks.set_loading_screen = set_loading_screen;
   msg_hooks.open_instant_prompt = open_prompt_now;
-  msg_hooks.reward_prompt = [](const char*) { open_reward_prompt(); };
 
   gui_hooks.speech_open = [](const char* text, nvn_dir dir, char mask) { open_speech(dir == nvn_dir::UP ? 1 : 0, text, mask); };
   gui_hooks.speech_running = [] { return hub_speech_dialog().running(); };

@@ -3,7 +3,7 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
-#include "game/net/message_openers.h"
+#include "game/messages/message_openers.h"
 #include "game/world/player.h"
 #include "norvane/core/nvl_coord.h"
 

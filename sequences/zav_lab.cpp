@@ -6,7 +6,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
-#include "game/net/message_openers.h"
+#include "game/messages/message_openers.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 

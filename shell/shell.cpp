@@ -22,7 +22,8 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "game/net/entity_messages.h"
+#include "game/messages/entity_messages.h"
+#include "game/messages/receive_table.h"
 #include "game/world/level.h"
 #include "game/draw/sprite.h"
 #include "shell/globals.h"
@@ -110,6 +111,7 @@ void connect_shell_hooks() {
   fault_hooks.show_critical_error = show_critical_error;
   fault_hooks.shutdown_program = shutdown_hook;
   connect_exchange_hooks();
+  connect_receive_hooks();
   sock_hooks.sock_err = sock_err;
   sock_hooks.connection_termination_error = connection_termination_error;
 }

@@ -316,7 +316,6 @@ void connect_match_hooks() {
   };
   match_hooks.color_swap_background = color_swap_battle_background;
   match_hooks.destroy_background = [] { battle_controller.destroy_background(); };
-  msg_hooks.start_battle = [](int special) { battle_controller.start_battle(special); };
   // The fight on the portraits.
   match_hooks.create_zav_doll = [] { create_zav_doll(); };
   match_hooks.picture_crit = __picture_crit;
@@ -324,5 +323,4 @@ void connect_match_hooks() {
   match_hooks.health_counter_event = health_counter_event;
   match_hooks.replace_move_prompt = replace_move_prompt;
   match_hooks.level_up_with_move_prompt = level_up_with_move_prompt;
-  msg_hooks.queue_level_up_prompt = open_level_up_prompt;
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/net/netmsg.h"
-#include "game/net/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
@@ -182,7 +181,5 @@ void connect_exchange_hooks() {
   sock_hooks.udp_port = udp_port;
   sock_hooks.connection_id = connection_id;
   sock_hooks.outgoing_packet = answer_queue;
-  sock_hooks.init_dataset_ptrs = tcp_dispatch::init_dataset_ptrs;
-  sock_hooks.handle_packets = tcp_dispatch::handle_packets;
   sock_hooks.write_packets = write_packets;
 }

@@ -34,6 +34,6 @@ void poll_network(tcp_socket_manager& tcp, udp_socket_manager& udp, int delta_fr
 void write_packets(nvn_packet& answer);
 void send_login(nvn_packet& answer);
 
-// Points the client sockets at the settings record (server, ports, connection id), the outgoing
-// queue and the receive table.
+// Points the client sockets at the settings record (server, ports, connection id) and the outgoing
+// queue. What they receive goes to the table the messages room connects (connect_receive_hooks).
 void connect_exchange_hooks();

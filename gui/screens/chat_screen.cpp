@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 #include "shell/globals.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"

@@ -1,7 +1,7 @@
 #include "gui/screens/note_screen.h"
 
 #include "game/net/exchange.h"
-#include "game/net/message_openers.h"
+#include "game/messages/message_openers.h"
 #include "game/net/netmsg.h"
 #include "shell/globals.h"
 #include "gui/components/screen_fader.h"

@@ -4,7 +4,7 @@
 
 #include "shell/audio.h"
 #include "game/draw/patterns.h"
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"

@@ -2,11 +2,11 @@
 
 #include "animation/boot_sequence.h"
 #include "shell/audio.h"
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "shell/globals.h"

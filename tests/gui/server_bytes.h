@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "norvane/core/packet.h"
 
 namespace server_bytes {

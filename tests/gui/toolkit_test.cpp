@@ -5,6 +5,7 @@
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
+#include "game/messages/interface_messages.h"
 #include "game/draw/text_graphic.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
@@ -45,7 +46,7 @@ TEST_F(Toolkit, ReceivedMessagesReachThePromptAndTheLoadingScreen) {
   msg_hooks.set_loading_screen(15, 0, -1);
   EXPECT_TRUE(loading_screen->_running);
   EXPECT_TRUE(gui_hooks.loading_running());
-  msg_hooks.reward_prompt("");
+  reward_prompt("");
   ASSERT_EQ(events.size(), 1);
   EXPECT_EQ(events.at(0)._group, event_packer::DIALOG);
   EXPECT_EQ(events.at(0)._id, 15);

@@ -11,6 +11,7 @@
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
 #include "sequences/granny.h"
+#include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/queue_record.h"
@@ -37,11 +38,13 @@ class Granny : public ::testing::Test {
   _core_controller_& core = *session.core;
 
   void SetUp() override {
+    register_stories();  // her tokens start her parts through the world's story table
     world_tokens_content::init_tokens();
     fixture.own._entity = fixture.place(me, 190, 32, 128);
     outgoing_packet().clear();
   }
   void TearDown() override {
+    story_sequences = story_table();
     fixture.own._entity.reset();
     for (auto& t : world_tokens_content::_tokens) t->_status = 0;
     outgoing_packet().clear();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/dataset_messages.h"
+#include "game/messages/dataset_messages.h"
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
 #include "norvane/core/packet_explorer.h"

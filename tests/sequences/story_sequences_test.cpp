@@ -14,7 +14,7 @@ namespace {
 
 struct StorySequences : ::testing::Test {
   void SetUp() override { story_sequences = story_table(); }
-  void TearDown() override { story_sequences = default_story_sequences; }
+  void TearDown() override { story_sequences = story_table(); }
 };
 
 // One entry of each kind of trigger: a token, a confirmation, a map event and a conversation.

@@ -8,6 +8,7 @@
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
 #include "game/world/story_table.h"
+#include "sequences/story_sequences.h"
 #include "sequences/truck.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
@@ -29,9 +30,11 @@ class Truck : public ::testing::Test {
   event_kit::event_session session;
 
   void SetUp() override {
+    register_stories();  // the token plays the ride through the world's story table
     fixture.own._entity = fixture.place(me, 190, 96, 96);
   }
   void TearDown() override {
+    story_sequences = story_table();
     fixture.own._entity.reset();
     outgoing_packet().clear();
     cache = _cache_();

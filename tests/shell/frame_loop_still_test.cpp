@@ -9,7 +9,7 @@
 #include "game/draw/icon.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/screens/keycode_screen.h"

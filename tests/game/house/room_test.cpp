@@ -9,11 +9,11 @@
 #include "game/house/meta.h"
 #include "game/housing_hooks.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "tests/tools/content_builder/built_content.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 

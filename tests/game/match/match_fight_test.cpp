@@ -9,7 +9,6 @@
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
-#include "game/message_hooks.h"
 #include "game/draw/screen_shaker.h"
 #include "sequences/prototype.h"
 #include "tests/game/match/match_scene.h"
@@ -132,7 +131,7 @@ TEST_F(MatchFight, TheCounterThePicturesAndThePromptsQueueTheirEvents) {
        [] { match_hooks.replace_move_prompt(); },
        {"dialog 1 \"ALL FOUR SPACES\nTAKEN.\x02REPLACE MOVE?\" 4", "dialog 54", "dialog 10 [66]"}},
       {"level up",
-       [] { msg_hooks.queue_level_up_prompt(); },
+       [] { open_level_up_prompt(); },
        {"dialog 15 \"\x13 ZAV: YOU ARE NOW\n       LEVEL 7.\"", "dialog 71",
         "dialog 15 \"\x13 ZAV: ATK+ 2\n       DEF+ 2\""}},
       {"level up with a move",
@@ -179,7 +178,6 @@ TEST_F(MatchFight, TheCounterShakesAndOpensTheReel) {
 }
 
 TEST_F(MatchFight, QuickSeventeenFromTheServerQueuesTheLevelUpPrompt) {
-  msg_hooks.unpack_level_up = default_message_hooks.unpack_level_up;
   events.clear();
   receive(keyword(14, 2, 17) + byte(0) + marker(1));
   EXPECT_EQ(queued(), (lines{"dialog 15 \"\x13 ZAV: YOU ARE NOW\n       LEVEL 7.\"", "dialog 71",

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/net/netmsg.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/core/packet.h"
@@ -51,6 +51,7 @@ class Exchange : public ::testing::Test {
     tick_tcp = tick_udp = 0;
     termination_code = -1;
     connect_exchange_hooks();
+    connect_receive_hooks();
     sock_hooks.tcp_port = fake_tcp_port;
     sock_hooks.udp_port = fake_udp_port;
     sock_hooks.connection_termination_error = record_termination;

@@ -1,6 +1,6 @@
 #include "tests/game/net/fake_handlers.h"
 
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet_explorer.h"
 

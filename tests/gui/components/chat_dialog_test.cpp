@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/message_hooks.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "norvane/core/packet.h"
 #include "tests/gui/components/chat_scene.h"
 #include "tests/norvane/fault_log_capture.h"

@@ -5,7 +5,7 @@
 
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "game/world/world.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/screens/chat_screen.h"
 #include "norvane/core/packet.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/events/dialog_controller.h"
-#include "game/net/interface_messages.h"
-#include "game/net/receive_table.h"
+#include "game/messages/interface_messages.h"
+#include "game/messages/receive_table.h"
 #include "norvane/core/packet.h"
 #include "norvane/core/packet_explorer.h"
 #include "tests/gui/screens/screen_scene.h"

@@ -11,7 +11,7 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "gui/gui.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/core/packet.h"

@@ -9,7 +9,7 @@
 
 #include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "gui/screens/recycle_screen.h"
 #include "norvane/core/packet.h"
 #include "tests/gui/screens/screen_scene.h"

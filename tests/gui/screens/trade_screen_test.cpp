@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "gui/screens/trade_screen.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/wire_bytes.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/world_tokens_content.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "norvane/core/packet.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"

@@ -1,4 +1,4 @@
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "game/net/exchange.h"
 #include "game/net/message_fields.h"
 #include "game/message_hooks.h"
+#include "game/messages/interface_messages.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -44,21 +45,21 @@ enum quick_code {
   QUICK_REWARD = 19,
 };
 
-// The sub-codes whose hook takes the value field's text as it came.
+// The sub-codes whose decoder takes the value field's text as it came.
 struct text_sub {
   unsigned char sub;
-  void (*message_hooks::*hook)(const char*);
+  void (*decode)(const char*);
 };
 const text_sub text_subs[] = {
-    {QUICK_PROMPT, &message_hooks::open_instant_prompt},
-    {QUICK_TRADE_INVITE, &message_hooks::parse_trade_invite},
-    {QUICK_TRADE_EXIT, &message_hooks::parse_trade_exit},
-    {QUICK_TRADE_STATUS, &message_hooks::parse_trade_stuff},
-    {QUICK_SPAR_INVITE, &message_hooks::parse_duel_invite},
-    {QUICK_SLOT_MACHINE, &message_hooks::load_slot_machine_data},
-    {QUICK_LEVEL_UP, &message_hooks::unpack_level_up},
-    {QUICK_LEARN_MOVE, &message_hooks::try_learn_move},
-    {QUICK_REWARD, &message_hooks::reward_prompt},
+    {QUICK_PROMPT, [](const char* text) { msg_hooks.open_instant_prompt(text); }},
+    {QUICK_TRADE_INVITE, parse_trade_invite},
+    {QUICK_TRADE_EXIT, parse_trade_exit},
+    {QUICK_TRADE_STATUS, parse_trade_stuff},
+    {QUICK_SPAR_INVITE, parse_duel_invite},
+    {QUICK_SLOT_MACHINE, load_slot_machine_data},
+    {QUICK_LEVEL_UP, unpack_level_up},
+    {QUICK_LEARN_MOVE, try_learn_move},
+    {QUICK_REWARD, reward_prompt},
 };
 
 // The sub-code rides in the keyword's third byte.
@@ -132,7 +133,7 @@ void quick_pack(packet_explorer* pe) {
   const unsigned char sub = sub_code(pe);
   const char* value = pe->next();  // zero-terminated, so value[0] is 0 for an empty field
   for (const text_sub& t : text_subs)
-    if (t.sub == sub) return (msg_hooks.*t.hook)(value);
+    if (t.sub == sub) return t.decode(value);
   switch (sub) {
     case QUICK_CHANNEL:
       cache._ch = value[0];

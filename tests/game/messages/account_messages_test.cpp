@@ -1,4 +1,4 @@
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "shell/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"
@@ -61,9 +61,10 @@ class AccountMessages : public MessageTest {
   }
   _core_controller_& core() { return *event_player->core; }
   static std::string clock() { return std::string(reinterpret_cast<const char*>(world->_clock._ymdhm), 5); }
-  // Whether the event player was reset: queue emptied, sleep ended, entity sequences dropped.
-  void expect_event_player(bool reset, const std::string& what) {
-    EXPECT_EQ(events.size(), reset ? 0u : queued) << what;
+  // Whether the event player was reset: queue emptied, sleep ended, entity sequences dropped. A
+  // kept queue holds the prompts queued since.
+  void expect_event_player(bool reset, const std::string& what, size_t prompts = 0) {
+    EXPECT_EQ(events.size(), reset ? 0u : queued + prompts) << what;
     EXPECT_EQ(core()._sleep == 0, reset) << what;
     EXPECT_EQ(core()._entity_controller.empty(), reset) << what;
   }
@@ -116,6 +117,7 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
     std::string clock = kept_clock;  // the world clock's bytes after it
     int mask = kept_mask;            // the player's flags after it
     bool reset = false;              // the event player reset
+    size_t prompts = 0;              // the notices the value's decoder queued
   };
   const quick_case cases[] = {
       {1, text(std::string("\x18\x03\x00\x0C\x1E", 5)), {}, std::string("\x18\x03\x00\x0C\x1E", 5)},
@@ -127,16 +129,16 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
       {7, text("12"), {}},
       {8, byte(0xA0), {}, kept_clock, 0xA0},
       {9, byte(1), {}},
-      {10, text("1234"), {"parse_trade_invite 1234"}},
-      {11, byte(0), {"parse_trade_exit "}},
-      {12, text("\x01\x02"), {"parse_trade_stuff \x01\x02"}},
+      {10, text("1234"), {"trade_invitation_received null"}},
+      {11, byte(0), {"trade_other_cancelled"}},
+      {12, text("\x01\x02"), {"trade_set_status 1 2"}},
       {13, byte(1), {}},
-      {14, text("77"), {"parse_duel_invite 77"}},
+      {14, text("77"), {"spar_invitation_received null"}},
       {15, byte(1), {}},
-      {16, text("123456"), {"load_slot_machine_data 123456"}},
-      {17, byte(0), {"unpack_level_up "}},
-      {18, text("FIREBALL"), {"try_learn_move FIREBALL"}},
-      {19, byte(0), {"reward_prompt "}},
+      {16, text("123456"), {}},
+      {17, byte(0), {}, kept_clock, kept_mask, false, 3},
+      {18, text("FIREBALL"), {"start_learn_move FIREBALL"}},
+      {19, byte(0), {}, kept_clock, kept_mask, false, 1},
       {20, byte(1), {}},
       {200, byte(1), {}},
       {255, field(""), {}},
@@ -148,7 +150,7 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
     EXPECT_EQ(marked(), 5) << "sub-code " << c.sub;
     EXPECT_EQ(clock(), c.clock) << "sub-code " << c.sub;
     EXPECT_EQ(static_cast<unsigned char>(player->_mask), c.mask) << "sub-code " << c.sub;
-    expect_event_player(c.reset, "sub-code " + std::to_string(c.sub));
+    expect_event_player(c.reset, "sub-code " + std::to_string(c.sub), c.prompts);
   }
 }
 

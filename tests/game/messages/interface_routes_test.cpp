@@ -10,11 +10,10 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
-#include "game/net/interface_messages.h"
-#include "game/message_hooks.h"
+#include "game/messages/interface_messages.h"
 #include "gui/gui.h"
 #include "tests/game/draw/drawing_scene.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 
 namespace {
 
@@ -62,11 +61,6 @@ class InterfaceRoutes : public drawing::scene {
   void SetUp() override {
     drawing::scene::SetUp();
     hook_calls::install();
-    // The quick-message decoders as the program has them, in place of their recorders.
-    for (auto decoder : {&message_hooks::parse_trade_invite, &message_hooks::parse_trade_exit,
-                         &message_hooks::parse_trade_stuff, &message_hooks::parse_duel_invite,
-                         &message_hooks::try_learn_move})
-      msg_hooks.*decoder = default_message_hooks.*decoder;
     create_gui();
     _gui_::entity_menu_ops = entity_menu_recorder;
     _gui_::trade_screen_ops = trade_recorder;

@@ -6,7 +6,7 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "game/world/world.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/queue_record.h"
 #include "tests/norvane/fault_log_capture.h"

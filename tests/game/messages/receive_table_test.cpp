@@ -1,4 +1,4 @@
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/net/housing_messages.h"
-#include "game/net/interface_messages.h"
+#include "game/messages/housing_messages.h"
+#include "game/messages/interface_messages.h"
 #include "norvane/core/packet.h"
 #include "tests/game/net/fake_handlers.h"
 #include "tests/norvane/fault_log_capture.h"

@@ -5,7 +5,7 @@
 #include "game/entities/entity.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {

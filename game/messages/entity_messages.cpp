@@ -1,4 +1,4 @@
-#include "game/net/entity_messages.h"
+#include "game/messages/entity_messages.h"
 
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"

@@ -1,13 +1,15 @@
-#include "game/net/match_messages.h"
+#include "game/messages/match_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/match_hooks.h"
+#include "game/events/event_packer.h"
+#include "game/match/match_controller.h"
 #include "shell/globals.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
+#include "tests/kit/queue_record.h"
 #include "tests/norvane/fault_log_capture.h"
 
 namespace {
@@ -20,21 +22,33 @@ class MatchMessages : public MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
-    match_hooks.controller_empty = [] { return false; };
+    battle_controller._intermission = true;
+    events.clear();
   }
   void TearDown() override {
-    match_hooks = default_match_hooks;
+    battle_controller._intermission = false;
+    events.clear();
     MessageTest::TearDown();
   }
 };
 
+// The battle starts with the flag as its background's; a start while one is on is ignored.
 TEST_F(MatchMessages, AStartMatchStartsTheBattleWithItsSignedFlag) {
-  receive(keyword(10, 1) + byte(1) + keyword(10, 1) + byte(0xFF) + marker(1));
-  EXPECT_EQ(hook_calls::calls, (calls{"start_battle 1", "start_battle -1"}));
-  EXPECT_EQ(marked(), 1);
-  hook_calls::calls.clear();
+  for (int flag : {1, -1}) {
+    battle_controller._intermission = false;
+    events.clear();
+    receive(keyword(10, 1) + byte(flag) + keyword(10, 1) + byte(2) + marker(1));
+    EXPECT_TRUE(battle_controller._intermission) << flag;
+    EXPECT_EQ(queue_record::only(queue_record::recorded(), "match 1 "),
+              (std::vector<std::string>{"match 1 " + queue_record::numbers({flag})}))
+        << flag;
+    EXPECT_EQ(marked(), 1) << flag;
+  }
+  battle_controller._intermission = false;
+  events.clear();
   receive(marker(2) + keyword(10, 1));
-  EXPECT_TRUE(hook_calls::calls.empty());
+  EXPECT_FALSE(battle_controller._intermission);
+  EXPECT_EQ(events.size(), 0);
 }
 
 TEST_F(MatchMessages, MatchUpdatesQueueEventsThatOwnTheirValuesAndText) {
@@ -90,7 +104,7 @@ TEST_F(MatchMessages, AMatchUpdateShortOfFieldsQueuesNothing) {
 // refused, with one line and one record a packet however many came.
 TEST_F(MatchMessages, EventsWhileNoMatchIsOnAreRefusedWithALineAPacket) {
   fault_log_capture capture;
-  match_hooks.controller_empty = [] { return true; };
+  battle_controller._intermission = false;
   std::string packet;
   for (int id = 7; id < 10; ++id) packet += keyword(10, 3) + i32(id) + byte(8) + byte(0) + byte(0);
   testing::internal::CaptureStdout();
@@ -100,7 +114,7 @@ TEST_F(MatchMessages, EventsWhileNoMatchIsOnAreRefusedWithALineAPacket) {
   EXPECT_TRUE(fault_recorded("Match event while no match is on (7) (3 in one packet)"));
   EXPECT_TRUE(cache._match._queued_events.empty());
   EXPECT_EQ(marked(), 1) << "the walk goes on past them";
-  match_hooks.controller_empty = [] { return false; };
+  battle_controller._intermission = true;
   receive(packet + marker(1));
   EXPECT_EQ(cache._match._queued_events.size(), 3u);
 }

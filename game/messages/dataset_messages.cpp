@@ -1,11 +1,11 @@
-#include "game/net/dataset_messages.h"
+#include "game/messages/dataset_messages.h"
 
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "content/world_tokens_content.h"
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
 #include "game/net/message_fields.h"
 #include "game/message_hooks.h"
 #include "shell/globals.h"

@@ -1,4 +1,4 @@
-#include "game/net/message_openers.h"
+#include "game/messages/message_openers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/net/housing_messages.h"
+#include "game/messages/housing_messages.h"
 
 #include <utility>
 

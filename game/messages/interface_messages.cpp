@@ -1,4 +1,4 @@
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 
 #include <climits>
 #include <cstdio>
@@ -8,10 +8,11 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
+#include "game/match/match_doll.h"
 #include "game/net/exchange.h"
 #include "game/net/message_fields.h"
 #include "game/message_hooks.h"
-#include "game/net/message_openers.h"
+#include "game/messages/message_openers.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -200,7 +201,7 @@ void open_last_invitation() {
 // Six digits arrive; the slot machine does nothing with them.
 void load_slot_machine_data(const char*) {}
 
-void unpack_level_up(const char*) { msg_hooks.queue_level_up_prompt(); }
+void unpack_level_up(const char*) { open_level_up_prompt(); }
 
 void try_learn_move(const char* value) { msg_hooks.start_learn_move(value); }
 

@@ -1,16 +1,17 @@
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 
 #include <SDL.h>
 
 #include "game/events/event_packer.h"
-#include "game/net/account_messages.h"
-#include "game/net/dataset_messages.h"
-#include "game/net/entity_messages.h"
-#include "game/net/housing_messages.h"
-#include "game/net/interface_messages.h"
-#include "game/net/match_messages.h"
+#include "game/messages/account_messages.h"
+#include "game/messages/dataset_messages.h"
+#include "game/messages/entity_messages.h"
+#include "game/messages/housing_messages.h"
+#include "game/messages/interface_messages.h"
+#include "game/messages/match_messages.h"
 #include "game/net/netmsg.h"
 #include "norvane/core/packet_explorer.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 
 receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
@@ -118,5 +119,10 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
 }
 
 void tcp_dispatch::nullfunc(packet_explorer*) { log_app_event(TRACE, STREAM_SOCKET, 4, 2, "Invalid packet!\n"); }
+
+void connect_receive_hooks() {
+  sock_hooks.init_dataset_ptrs = tcp_dispatch::init_dataset_ptrs;
+  sock_hooks.handle_packets = tcp_dispatch::handle_packets;
+}
 
 void cut_plant(packet_explorer*) {}

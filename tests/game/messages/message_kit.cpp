@@ -1,12 +1,12 @@
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "game/message_hooks.h"
-#include "game/net/receive_table.h"
+#include "game/messages/receive_table.h"
 #include "shell/globals.h"
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
@@ -93,14 +93,6 @@ const message_hooks recording_hooks = {
       note("set_loading_screen " + num(frames) + " " + num(mask) + " " + num(music));
     },
     .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
-    .parse_trade_invite = [](const char* v) { note(std::string("parse_trade_invite ") + v); },
-    .parse_trade_exit = [](const char* v) { note(std::string("parse_trade_exit ") + v); },
-    .parse_trade_stuff = [](const char* v) { note(std::string("parse_trade_stuff ") + v); },
-    .parse_duel_invite = [](const char* v) { note(std::string("parse_duel_invite ") + v); },
-    .load_slot_machine_data = [](const char* v) { note(std::string("load_slot_machine_data ") + v); },
-    .unpack_level_up = [](const char* v) { note(std::string("unpack_level_up ") + v); },
-    .try_learn_move = [](const char* v) { note(std::string("try_learn_move ") + v); },
-    .reward_prompt = [](const char* v) { note(std::string("reward_prompt ") + v); },
     .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
     .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
     .item_screen_items = [](const std::vector<item>& v) { note_items("item_screen_items", v); },
@@ -114,7 +106,6 @@ const message_hooks recording_hooks = {
           note("wallet_screen_update");
         },
     .contact_screen_refresh = [] { note("contact_screen_refresh"); },
-    .start_battle = [](int special) { note("start_battle " + num(special)); },
     .team_roster = [](int side, int count) { note("team_roster " + num(side) + " " + num(count)); },
 
     .load_remote_dialog =
@@ -140,7 +131,6 @@ const message_hooks recording_hooks = {
     .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
     .trade_other_cancelled = [] { note("trade_other_cancelled"); },
     .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
-    .queue_level_up_prompt = [] { note("queue_level_up_prompt"); },
     .start_learn_move = [](const char* m) { note(std::string("start_learn_move ") + m); },
 };
 

@@ -1,4 +1,4 @@
-#include "game/net/dataset_messages.h"
+#include "game/messages/dataset_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "content/world_tokens_content.h"
 #include "shell/globals.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <thread>
 
-#include "game/net/account_messages.h"
+#include "game/messages/account_messages.h"
+#include "game/messages/receive_table.h"
 #include "game/net/exchange.h"
 #include "shell/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/game/net/server_process.h"
 #include "tests/shell/program_folder.h"
 
@@ -37,6 +38,7 @@ class AccountExchange : public MessageTest {
     std::snprintf(cache._server_addr, sizeof cache._server_addr, "127.0.0.1");
     tick_tcp = tick_udp = 0;
     connect_exchange_hooks();
+    connect_receive_hooks();
     // Ephemeral ports have five digits, more than the settings' port texts hold.
     sock_hooks.tcp_port = [] { return tcp_port_text.c_str(); };
     sock_hooks.udp_port = [] { return udp_port_text.c_str(); };

@@ -1,4 +1,4 @@
-#include "game/net/interface_messages.h"
+#include "game/messages/interface_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "game/message_hooks.h"
 #include "shell/globals.h"
 #include "norvane/core/packet_explorer.h"
-#include "tests/game/net/message_kit.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"
@@ -51,17 +51,6 @@ class InterfaceMessages : public MessageTest {
     MessageTest::TearDown();
   }
   static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._str + outgoing_packet()._len); }
-  // Every quick-message decoder in place of its recorder.
-  static void decode_quick_messages() {
-    msg_hooks.parse_trade_invite = default_message_hooks.parse_trade_invite;
-    msg_hooks.parse_trade_exit = default_message_hooks.parse_trade_exit;
-    msg_hooks.parse_trade_stuff = default_message_hooks.parse_trade_stuff;
-    msg_hooks.parse_duel_invite = default_message_hooks.parse_duel_invite;
-    msg_hooks.load_slot_machine_data = default_message_hooks.load_slot_machine_data;
-    msg_hooks.unpack_level_up = default_message_hooks.unpack_level_up;
-    msg_hooks.try_learn_move = default_message_hooks.try_learn_move;
-    msg_hooks.reward_prompt = default_message_hooks.reward_prompt;
-  }
 };
 
 TEST_F(InterfaceMessages, AChatMessageGoesToTheLog) {
@@ -142,13 +131,15 @@ TEST_F(InterfaceMessages, QuickMessageValues) {
       {12, field(""), {"trade_set_status 0 0"}, {}},
       {14, text("77"), {"spar_invitation_received null"}, {}},
       {16, text("123456"), {}, {}},
-      {17, byte(0), {"queue_level_up_prompt"}, {}},
+      {17,
+       byte(0),
+       {},
+       {"dialog 15 \x13 ZAV: YOU ARE NOW\n       LEVEL 7.", "dialog 71 ", "dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}},
       {18, text("FIREBALL"), {"start_learn_move FIREBALL"}, {}},
       {19, byte(0), {}, {"dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}},
   };
   for (const auto& c : cases) {
     SetUp();
-    decode_quick_messages();
     receive(keyword(14, 2, c.sub) + c.value + marker(4));
     EXPECT_EQ(hook_calls::calls, c.want) << c.sub;
     EXPECT_EQ(queued(), c.prompts) << c.sub;
@@ -160,7 +151,6 @@ TEST_F(InterfaceMessages, QuickMessageValues) {
 TEST_F(InterfaceMessages, AnInvitationFindsItsSenderByItsDecimalId) {
   entity_kit::entity_world fixture;
   for (int id : {7, 999999999, 1000000000, 2147483647}) fixture.place(id, 190, 0, 0);
-  decode_quick_messages();
   msg_hooks.trade_invitation_received = [](entity* e) {
     hook_calls::calls.push_back(e ? "from " + std::to_string(e->_usci) : "from nobody");
   };
@@ -200,7 +190,6 @@ TEST_F(InterfaceMessages, APacketsInvitationsOpenThePlayerMenuOnceForTheLast) {
   };
   for (const auto& c : cases) {
     SetUp();
-    decode_quick_messages();
     std::string packet;
     for (int repeat = 0; repeat < 3000; ++repeat)
       for (int sub : c.subs) packet += keyword(14, 2, sub) + text("1234");

@@ -23,5 +23,9 @@ struct tcp_dispatch {
   static void nullfunc(packet_explorer*);
 };
 
+// Points the client sockets' receiving side at this table: the exchange below sends and knows no
+// handler.
+void connect_receive_hooks();
+
 // (2,18): nothing to do and nothing to read.
 void cut_plant(packet_explorer*);

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "game/match/match_controller.h"
-#include "game/match_hooks.h"
-#include "game/message_hooks.h"
-#include "game/net/match_messages.h"
-#include "tests/game/net/message_kit.h"
+#include "game/messages/match_messages.h"
+#include "tests/game/messages/message_kit.h"
 
 namespace {
 
@@ -43,7 +41,6 @@ class PacketLines : public MessageTest {
  protected:
   void TearDown() override {
     battle_controller._intermission = false;
-    match_hooks = default_match_hooks;
     MessageTest::TearDown();
   }
 };
@@ -57,7 +54,7 @@ TEST_F(PacketLines, APacketOfOneFaultyMessagePrintsOneLine) {
   } cases[] = {
       {"more moves than places", [] {}, times(keyword(4, 3) + byte(8) + times(move_fields(), 8), 300),
        "(unpack_moves_data_set) 8 moves sent; the first 7 are kept. (300 in one packet)"},
-      {"match events past the queue", [] { match_hooks.controller_empty = [] { return false; }; },
+      {"match events past the queue", [] { battle_controller._intermission = true; },
        times(keyword(10, 3) + i32(1) + byte(0) + byte(0) + byte(0), max_queued_events + 500),
        "(unpack_match_update) match event queue full; event 1 refused. (500 in one packet)"},
       {"more fighters than a side holds", [] {},
@@ -66,11 +63,7 @@ TEST_F(PacketLines, APacketOfOneFaultyMessagePrintsOneLine) {
        "(unpack_sides_update) 6 fighters in a side; the first 5 are kept. (200 in one packet)"},
       {"a side that is neither", [] {}, times(keyword(10, 4) + i32(1) + byte(3) + byte(0), 3000),
        "(add_team_stats) invalid side (3) (3000 in one packet)"},
-      {"match starts during a match",
-       [] {
-         battle_controller._intermission = true;
-         msg_hooks.start_battle = [](int special) { battle_controller.start_battle(special); };
-       },
+      {"match starts during a match", [] { battle_controller._intermission = true; },
        times(keyword(10, 1) + byte(0), 5000),
        "(start_battle) a match is already on; the start is ignored. (5000 in one packet)"},
   };

@@ -4,7 +4,7 @@ struct packet_explorer;
 struct team_stats;
 
 // The match as the server runs it: its start, one event at a time and the state of one side's
-// fighters. The handlers draw nothing: they start the battle (msg_hooks.start_battle) and keep events
+// fighters. The handlers draw nothing: they start the battle (the match controller) and keep events
 // and team states in the settings record's _match, which the match plays from the front. Events come
 // only while a match is on (from its start message to its end); any other is refused.
 

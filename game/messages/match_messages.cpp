@@ -1,11 +1,11 @@
-#include "game/net/match_messages.h"
+#include "game/messages/match_messages.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "game/net/message_fields.h"
-#include "game/match_hooks.h"
+#include "game/match/match_controller.h"
 #include "game/message_hooks.h"
+#include "game/net/message_fields.h"
 #include "shell/globals.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
@@ -46,7 +46,7 @@ void add_to_side(std::vector<boxer_profile>& shown, std::vector<team_stats>& sta
 
 void unpack_start_match(packet_explorer* pe) {
   if (msg_field::short_of(pe, 1, "unpack_start_match")) return;
-  msg_hooks.start_battle(msg_field::signed_byte(pe));
+  battle_controller.start_battle(msg_field::signed_byte(pe));
 }
 
 // The value count and the text length are taken unsigned (0-255); a text shorter than its length
@@ -68,7 +68,7 @@ void unpack_match_update(packet_explorer* pe) {
   }
   // An ended match's late event would be played first in the next match, whose own come after
   // its start message.
-  if (match_hooks.controller_empty()) {
+  if (battle_controller.empty()) {
     log_input_warning(STREAM_SOCKET, 6, 6, "Match event while no match is on (%i)\n", id);
     return;
   }

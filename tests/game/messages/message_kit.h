@@ -32,7 +32,7 @@ int marked();
 // packet of more than one field is walked).
 void receive(const std::string& bytes);
 
-// What the hooks were asked to do, one line a call, e.g. "start_battle 1".
+// What the hooks were asked to do, one line a call, e.g. "team_roster 1 3".
 struct hook_calls {
   static std::vector<std::string> calls;
   static int screen;       // what the interface hub reports as the active screen
