@@ -6,7 +6,7 @@
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
-#include "game/house/housing.h"
+#include "game/housing_hooks.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/world/phaser.h"
@@ -140,9 +140,9 @@ void input() {
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");
     core_controller->input();
-  } else if (housing && housing->running()) {
+  } else if (housing_hooks.editing()) {
     trace(4, 5, "Processing housing-related input events\n");
-    housing->input();
+    housing_hooks.edit_input();
   } else if (!gui_hooks.hub_running() && player && player->_entity) {
     trace(4, 7, "Processing player-specific input\n");
     player->input();
@@ -183,9 +183,9 @@ void update_world_step(int delta_frames) {
       core_controller->update(delta_frames);
     }
   }
-  if (housing && housing->running()) {
+  if (housing_hooks.editing()) {
     trace(5, 15, "Updating housing information\n");
-    housing->update(delta_frames);
+    housing_hooks.edit_update(delta_frames);
   }
 }
 
@@ -290,11 +290,11 @@ void draw() {
     return;
   }
   if (world && player && gui_hooks.screen_id() == 0) draw_world();
-  if (housing && housing->running()) {
+  if (housing_hooks.editing()) {
     int x = 0, y = 0;
     gui_hooks.shaker_offset(1, &x, &y);
     trace(7, 4, "Rendering housing environment\n");
-    housing->draw(x, y);
+    housing_hooks.edit_draw(x, y);
   }
   if (core_controller_running()) {
     int x = 0, y = 0;

@@ -5,7 +5,6 @@
 #include "content/wear_content.h"
 #include "content/world_tokens_content.h"
 #include "shell/fonts.h"
-#include "game/house/housing_data.h"
 #include "norvane/os/fault_log.h"
 
 void resource_manager::init_fonts() {
@@ -19,7 +18,6 @@ void resource_manager::init_fonts() {
 
 void resource_manager::init_game_resources() {
   log_app_event(TRACE, RESOURCE_MANAGER, 0, 0, "Preparing resources\n");
-  housing_content::init_housing_items();
   trivia_content::init_trivia();
   world_tokens_content::init_tokens();
   anim_content::init_animations();

@@ -15,8 +15,7 @@
 #include "content/fallback_dialog_content.h"
 #include "shell/frame_loop.h"
 #include "game/events/core_controller.h"
-#include "game/house/housing.h"
-#include "game/house/meta.h"
+#include "game/housing_hooks.h"
 #include "game/match/match.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
@@ -24,8 +23,6 @@
 #include "game/world/world.h"
 #include "game/messages/entity_messages.h"
 #include "game/messages/receive_table.h"
-#include "game/world/level.h"
-#include "game/draw/sprite.h"
 #include "shell/globals.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
@@ -178,9 +175,7 @@ void glimmerkin_main(int argc, char** argv) {
   register_stories();
   create_loading_screen_and_fader();
   world = new _world_();
-  const std::unique_ptr<_housing_> the_editor = std::make_unique<_housing_>();
-  housing = the_editor.get();
-  connect_housing_hooks();
+  housing_hooks.open();
   connect_udp_position_hooks();
   connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();

@@ -49,5 +49,5 @@ void reset_housing_camera();
 // nothing held and the housing menu closed.
 void exit_meta();
 
-// The room's entries of housing_hooks.
+// The room's and the editor's entries of housing_hooks; pointers only, so it may run before start-up.
 void connect_housing_hooks();

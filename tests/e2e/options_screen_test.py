@@ -144,8 +144,9 @@ def test_options_from_the_title_screen_and_back(binary):
         assert sorted(os.listdir(os.path.dirname(config))) == ["config.ini", "server.ini"], \
             os.listdir(os.path.dirname(config))
 
-        press(x, found, "Up")
-        assert wait_for(lambda: title_arrow_on(0), 5), "the title menu's arrow did not reach CONTINUE"
+        # The title screen takes no key while it still fades in, though its arrow already shows: Up until it moves.
+        assert x.press_until(found, "Up", lambda: title_arrow_on(0), 10), \
+            "the title menu's arrow did not reach CONTINUE"
         press(x, found, "x")
         assert wait_for(lambda: "continue asked" in server_run.output(), 10), server_run.output()
         assert wait_for(lambda: "world level" in server_run.output(), 20), server_run.output()

@@ -1,5 +1,6 @@
 """The real program against a server flooding it with sides updates of 255 empty fighters: it answers every packet
 and its resident memory stays bounded."""
+import os
 import sys
 
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
@@ -15,10 +16,22 @@ def resident_kb(pid):
     raise RuntimeError("no VmRSS line")
 
 
+def without_music(folder):
+    """Takes the music out of the program's copy: the start-up show that runs beside the flood loads a synthesizer
+    for each piece, and under the sanitizer how many of those loads fall inside the flood depends on the machine's
+    load. Without them the figure is the flood's own; the program plays on silent, as with any missing piece."""
+    base = os.path.join(folder, "base")
+    with open(os.path.join(base, "manifest.tsv")) as manifest:
+        for line in manifest:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) > 3 and fields[0] == "file" and fields[3] == "music":
+                os.remove(os.path.join(base, fields[2]))
+
+
 def test_sides_flood_keeps_answers_coming_and_memory_bounded(binary):
     tcp, udp = free_ports()
     server = Server("sides_flood", tcp, udp, seconds=100)
-    client = Client(binary, tcp, udp)
+    client = Client(binary, tcp, udp, prepare=without_music)
     try:
         assert wait_for(lambda: "sides_flood ready" in server.output(), 30), server.output()[-2000:]
         pid = client.process.pid

@@ -19,12 +19,14 @@ class XSession:
 
     def __enter__(self):
         # Xvfb picks a free display number itself and reports it, so tests running side by side never
-        # share a display.
+        # share a display. It keeps running between clients (-noreset): a reset after each xdotool call,
+        # the last client leaving, refuses a connection that arrives meanwhile, and SDL then starts the
+        # program on its offscreen driver, running with no window.
         extra = ["-fbdir", self.fbdir] if self.fbdir else []
         read_end, write_end = os.pipe()
         try:
             self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                          "-nolisten", "tcp", *extra], pass_fds=(write_end,),
+                                          "-nolisten", "tcp", "-noreset", *extra], pass_fds=(write_end,),
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             pace.watch(self.xvfb.pid)
             os.close(write_end)

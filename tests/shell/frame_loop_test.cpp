@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/events/epq.h"
+#include "game/housing_hooks.h"
 #include "shell/input.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
@@ -133,6 +134,31 @@ TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
   const std::vector<std::string> traced = faded.trace_codes();
   EXPECT_NE(std::find(traced.begin(), traced.end(), "000402"), traced.end()) << faded.log();
   EXPECT_EQ(std::find(traced.begin(), traced.end(), "000404"), traced.end()) << faded.log();
+}
+
+std::vector<std::string> editor_calls;
+
+TEST_F(FrameLoop, TheRoomEditorTakesTheFrameThroughTheHousingHooks) {
+  editor_calls.clear();
+  housing_hooks.editing = [] { return true; };
+  housing_hooks.edit_input = [] { editor_calls.push_back("input"); };
+  housing_hooks.edit_update = [](int frames) { editor_calls.push_back("update " + std::to_string(frames)); };
+  housing_hooks.edit_draw = [](int x, int y) {
+    editor_calls.push_back("draw " + std::to_string(x) + " " + std::to_string(y));
+  };
+  fault_log_capture capture;
+  input();
+  update(3);
+  draw();
+  housing_hooks.editing = [] { return false; };
+  input();
+  update(1);
+  draw();
+  housing_hooks = default_house_hooks;
+  EXPECT_EQ(editor_calls, (std::vector<std::string>{"input", "update 3", "draw 0 0"}));
+  const std::vector<std::string> traced = capture.trace_codes();
+  for (const char* code : {"000405", "00050F", "000704"})
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), code), 1) << code << "\n" << capture.log();
 }
 
 TEST_F(FrameLoop, TheShownPictureComesThroughThePostProcessingOrAPlainCopyWithoutTheCore) {

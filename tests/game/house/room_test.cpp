@@ -2,6 +2,10 @@
 // makes the room the level, the camera stands over the floor, and the entryway leads out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/house/housing.h"
@@ -75,6 +79,24 @@ class Room : public ::testing::Test {
     core_controller->event_loop(1);
   }
 };
+
+// Start-up reaches the house through its hooks alone: opening it fills the furniture table and makes
+// the one editor, which runs only once started.
+TEST_F(Room, OpeningTheHouseFillsTheFurnitureTableAndMakesTheEditor) {
+  std::fill(std::begin(housing_content::housing_items), std::end(housing_content::housing_items),
+            meta_struct_template{});
+  housing = nullptr;
+  housing_hooks.open();
+  ASSERT_NE(housing, nullptr);
+  const std::unique_ptr<_housing_> made(housing);
+  ASSERT_NE(housing_content::find(9), nullptr);
+  EXPECT_STREQ(housing_content::find(9)->_filepath, "meta/computer/computer_1");
+  EXPECT_FALSE(housing_hooks.editing());
+  housing->start();
+  EXPECT_TRUE(housing_hooks.editing());
+  housing->exit();
+  housing = nullptr;
+}
 
 TEST_F(Room, WorldEvent13MakesTheRoomTheLevel) {
   const std::shared_ptr<entity> own = local(64, 48);

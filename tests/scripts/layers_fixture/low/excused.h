@@ -1,0 +1,3 @@
+#pragma once
+#include "low/allowed.h"
+#include "high/top.h"
