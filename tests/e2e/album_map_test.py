@@ -100,8 +100,9 @@ def album(x, found, origin, log, client):
     assert wait_for(lambda: cut(now(x, origin), ROW_0) == row_0, 3), "the card stayed open"
     tap(x, found, "z")
     assert wait_for(lambda: menu_height(now(x, origin)) == 112, LOADED + 3), "no game menu after the album"
-    tap(x, found, "z")
-    assert wait_for(lambda: menu_height(now(x, origin)) == 0, 3), "the game menu stayed open"
+    # The album leaves through a loading screen, which fades the menu in and takes no key meanwhile: Z goes until
+    # the menu closes.
+    assert x.press_until(found, "z", lambda: menu_height(now(x, origin)) == 0, 10), "the game menu stayed open"
 
 
 def world_map(x, found, origin, walk, below):
