@@ -55,12 +55,18 @@ def write_critical_screen_content(folder):
     write_image(folder, "font/standard.bmp", 248, 144, glyph)
 
 
+def manifest_files(folder):
+    """The file lines of a content folder's manifest, each split into its columns: "file", the logical path, the path
+    on disk under base/, the kind, and what follows."""
+    with open(os.path.join(folder, "base", "manifest.tsv"), encoding="latin-1") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f]
+    return [cols for cols in rows if len(cols) > 3 and cols[0] == "file"]
+
+
 def read_image(folder, logical):
     """An image of a content folder by its logical path, found through the folder's manifest: (width, height,
     pixel bytes row by row, each a colour slot plus one, any other value transparent)."""
-    with open(os.path.join(folder, "base", "manifest.tsv"), encoding="latin-1") as f:
-        disk = next(cols[2] for cols in (line.rstrip("\n").split("\t") for line in f)
-                    if cols[0] == "file" and cols[1] == logical)
+    disk = next(cols[2] for cols in manifest_files(folder) if cols[1] == logical)
     with open(os.path.join(folder, "base", disk), "rb") as f:
         data = f.read()
     width, height = data[0], data[1]

@@ -4,6 +4,7 @@ import os
 import sys
 
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
+from content import manifest_files
 
 ALLOWED_GROWTH_KB = 48 * 1024
 
@@ -20,12 +21,9 @@ def without_music(folder):
     """Takes the music out of the program's copy: the start-up show that runs beside the flood loads a synthesizer
     for each piece, and under the sanitizer how many of those loads fall inside the flood depends on the machine's
     load. Without them the figure is the flood's own; the program plays on silent, as with any missing piece."""
-    base = os.path.join(folder, "base")
-    with open(os.path.join(base, "manifest.tsv")) as manifest:
-        for line in manifest:
-            fields = line.rstrip("\n").split("\t")
-            if len(fields) > 3 and fields[0] == "file" and fields[3] == "music":
-                os.remove(os.path.join(base, fields[2]))
+    for cols in manifest_files(folder):
+        if cols[3] == "music":
+            os.remove(os.path.join(folder, "base", cols[2]))
 
 
 def test_sides_flood_keeps_answers_coming_and_memory_bounded(binary):
