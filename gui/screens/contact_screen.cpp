@@ -29,6 +29,7 @@ std::unique_ptr<dialog_matrix> contact_screen::_menu_dialog;
 dialog_rect contact_screen::_dialog;
 dialog_rect contact_screen::_border;
 std::unique_ptr<cfm_dialog> contact_screen::_cfm_dialog;
+long long contact_screen::_chosen_code = 0;
 still_frames contact_screen::_still;
 
 namespace {
@@ -115,6 +116,12 @@ contact* contact_screen::selected() {
   return pos >= 0 && pos <= last_index() ? &contacts()[static_cast<size_t>(pos)] : nullptr;
 }
 
+int contact_screen::chosen_index() {
+  for (int i = 0; i <= last_index(); ++i)
+    if (contacts()[static_cast<size_t>(i)]._friend_code == _chosen_code) return i;
+  return -1;
+}
+
 // The scroll gives way first, so the rows stay filled; the cursor row only when the list is
 // shorter than the scroll reaches.
 void contact_screen::pull_back_selection() {
@@ -169,6 +176,7 @@ void contact_screen::nav_down() {
 void contact_screen::open_menu_dialog() {
   const contact* c = selected();
   if (!c) return;
+  _chosen_code = c->_friend_code;
   std::vector<dialog_matrix_item> items;
   if (muted(*c)) {
     items = {{UNMUTE, text(unmute_label)}, {ERASE, text(erase_label)}};
@@ -242,29 +250,30 @@ void contact_screen::input() {
   if (dir == nvn_dir::DOWN) nav_down();
 }
 
-// The list may have shrunk under the open menu: an answer that names no contact closes it.
+// The list may have changed under the open menu: an answer acts on the contact it was opened on, and
+// one whose contact has gone closes it.
 void contact_screen::menu_input() {
   const int answer = _menu_dialog->input();
   if (answer != CHAT && answer != MUTE && answer != UNMUTE && answer != ERASE) {
     if (answer == dialog_matrix::answer_back) close_menu_dialog();
     return;
   }
-  contact* c = selected();
-  if (!c) return close_menu_dialog();
+  const int at = chosen_index();
+  if (at < 0) return close_menu_dialog();
+  contact& c = contacts()[static_cast<size_t>(at)];
   switch (answer) {
     case CHAT:
-      start_direct_message(*c);
+      start_direct_message(c);
       return close_menu_dialog();
     case MUTE:
     case UNMUTE:
-      return set_muted(answer == MUTE);
+      return set_muted(c, answer == MUTE);
     default:
       return open_remove_contact_dialog();
   }
 }
 
-void contact_screen::set_muted(bool mute) {
-  contact& c = *selected();
+void contact_screen::set_muted(contact& c, bool mute) {
   send_code(mute ? NETMSG_I_MUTE_FRIEND_CODE : NETMSG_I_UNMUTE_FRIEND_CODE, c._friend_code);
   c._mask = static_cast<char>(mute ? c._mask | muted_bit : c._mask & ~muted_bit);
   close_menu_dialog();
@@ -274,20 +283,21 @@ void contact_screen::set_muted(bool mute) {
 void contact_screen::confirmation_input() {
   const int answer = _cfm_dialog->get_input();
   if (answer == nvn_dir::UP || answer == nvn_dir::DOWN) return _cfm_dialog->nav(static_cast<char>(answer));
-  if (answer == YES) return erase_selected();
+  if (answer == YES) return erase_chosen();
   if (answer == NO || answer == cfm_dialog::answer_back) {
     close_cfm_dialog();
     set_dialog_text("", "");
   }
 }
 
-// The selection stays where it was; the refresh pulls it back when it is now past the end.
-void contact_screen::erase_selected() {
-  const int pos = get_pos();
-  if (selected()) {
+// The server knows the contact by its place in the list as it now stands. The selection stays
+// where it was; the refresh pulls it back when it is now past the end.
+void contact_screen::erase_chosen() {
+  const int at = chosen_index();
+  if (at >= 0) {
     outgoing_packet() += NETMSG_I_ERASE_FRIEND_CODE_POS;
-    outgoing_packet() += static_cast<char>(pos);
-    contacts().erase(contacts().begin() + pos);
+    outgoing_packet() += static_cast<char>(at);
+    contacts().erase(contacts().begin() + at);
   }
   close_cfm_dialog();
   set_dialog_text("", "");

@@ -37,6 +37,9 @@ class contact_screen {
   static dialog_rect _dialog;
   static dialog_rect _border;
   static std::unique_ptr<cfm_dialog> _cfm_dialog;
+  // The friend code of the contact the menu was opened on: the list may change under the menu, and
+  // its answers act on that contact wherever it now stands, or on nothing once it has gone.
+  static long long _chosen_code;
   static still_frames _still;  // the full-picture frame and the lower box, the same at every opening
 
   // The argument is not read. Opening frees what an earlier opening left open.
@@ -70,11 +73,12 @@ class contact_screen {
 
  private:
   static contact* selected();
+  static int chosen_index();
   static void pull_back_selection();
   static void show_row(int row);
   static void menu_input();
   static void confirmation_input();
   static void keyboard_input();
-  static void set_muted(bool muted);
-  static void erase_selected();
+  static void set_muted(contact& c, bool muted);
+  static void erase_chosen();
 };

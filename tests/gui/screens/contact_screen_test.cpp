@@ -305,6 +305,62 @@ TEST_F(ContactScreen, TheSelectionIsPulledBackOntoTheLastContact) {
   EXPECT_EQ(rows(), (std::vector<std::string>(5, "")));
 }
 
+// The server's list may change between the menu's opening and its answer: the answer names the
+// contact the menu was opened on, where it now stands, or nothing once it has gone.
+TEST_F(ContactScreen, MenuAnswersActOnTheContactTheMenuWasOpenedOn) {
+  const std::vector<listed> first = {seven[0], seven[1], seven[2], seven[3], seven[4]};
+  const std::vector<listed> reordered = {seven[4], seven[3], seven[2], seven[1], seven[0]};
+  const struct change {
+    const char* name;
+    bool arrives;
+    std::vector<listed> list;
+  } changes[] = {
+      {"no answer yet", false, {}},
+      {"same list", true, first},
+      {"reordered", true, reordered},
+      {"shorter", true, {seven[1], seven[3], seven[4]}},
+      {"the chosen contact gone", true, {seven[0], seven[2], seven[4]}},
+  };
+  // DEE (position 3) for MUTE and ERASE, the muted 13-digit code (position 1) for UNMUTE; ERASE's
+  // list changes under the menu, or under its confirmation box.
+  const struct action {
+    int answer, pos;
+    bool under_box;
+    std::string keyword;
+  } actions[] = {
+      {contact_screen::MUTE, 3, false, field({6, 4, 0})},
+      {contact_screen::UNMUTE, 1, false, field({6, 5, 0})},
+      {contact_screen::ERASE, 3, false, field({6, 10, 0})},
+      {contact_screen::ERASE, 3, true, field({6, 10, 0})},
+  };
+  for (const action& a : actions) {
+    for (const change& c : changes) {
+      SCOPED_TRACE(std::string(c.name) + ", answer " + std::to_string(a.answer) + (a.under_box ? " (box)" : ""));
+      TearDown();
+      SetUp();
+      open(first);
+      down(a.pos);
+      frame({SDL_SCANCODE_X});
+      const listed chosen = first[static_cast<size_t>(a.pos)];
+      if (c.arrives && !a.under_box) receive(contacts_message(c.list));
+      choose(a.answer);
+      if (c.arrives && a.under_box) receive(contacts_message(c.list));
+      if (a.answer == contact_screen::ERASE && contact_screen::_cfm_dialog) frame({SDL_SCANCODE_X});  // YES
+      const std::vector<listed>& now = c.arrives ? c.list : first;
+      int at = -1;
+      for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].code == chosen.code) at = static_cast<int>(i);
+      std::string expected;
+      if (at >= 0)
+        expected = a.keyword + (a.answer == contact_screen::ERASE ? field(std::string(1, static_cast<char>(at)))
+                                                                  : field(le(chosen.code, 8)));
+      EXPECT_EQ(sent(), expected);
+      EXPECT_EQ(menu(), nullptr);
+      EXPECT_EQ(contact_screen::_cfm_dialog, nullptr);
+    }
+  }
+}
+
 TEST_F(ContactScreen, TheKeyboardSendsOnlyTwelveDigits) {
   const struct {
     std::string typed;
