@@ -1,5 +1,6 @@
 #include "gui/screens/radio_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/audio.h"
@@ -166,7 +167,10 @@ void radio_screen::update(int frames) {
   }
   const std::vector<channel>& list = cache._data._channels;
   if (!list.empty()) {
-    const int low = base_tenths + list.front()._hz, high = base_tenths + list.back()._hz;
+    // The server need not list its stations by rising frequency.
+    const auto [lowest, highest] =
+        std::minmax_element(list.begin(), list.end(), [](const channel& a, const channel& b) { return a._hz < b._hz; });
+    const int low = base_tenths + lowest->_hz, high = base_tenths + highest->_hz;
     int held = _mhz_value < low ? low : _mhz_value;
     if (held > high) held = high;
     // A list that pulls the value shows it, even when it already is the station's.

@@ -173,6 +173,37 @@ TEST_F(RadioScreen, EmptyListShowsZerosUntilAListArrivesAndAnIndexOutsideRestsBe
   EXPECT_EQ(frequency(), "889");
 }
 
+// The server may list its stations in any order: each one's frequency shows once the sweep has
+// reached it, the display kept between the lowest and the highest of the whole list.
+TEST_F(RadioScreen, AnUnsortedListShowsEveryStationsFrequency) {
+  const struct order {
+    std::vector<profile_bytes::station> stations;
+    std::vector<std::string> shown;  // by index
+  } orders[] = {
+      {{{200, 5}, {181, 5}, {190, 5}}, {"900", "881", "890"}},
+      {{{190, 5}, {200, 5}, {181, 5}}, {"890", "900", "881"}},
+      {{{181, 5}, {200, 5}, {190, 5}}, {"881", "900", "890"}},
+  };
+  for (const order& o : orders) {
+    for (int index = 0; index < 3; ++index) {
+      SCOPED_TRACE(o.shown[static_cast<size_t>(index)]);
+      receive(channels(o.stations));
+      receive(quick_channel(index));
+      open();
+      frames(30);
+      EXPECT_EQ(frequency(), o.shown[static_cast<size_t>(index)]);
+      for (SDL_Scancode k : {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN}) {
+        frame({k});
+        frames(30);
+        const int now = static_cast<signed char>(cache._ch);
+        EXPECT_EQ(frequency(), o.shown[static_cast<size_t>(now)]) << "after a step to " << now;
+      }
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
 TEST_F(RadioScreen, ZLeavesAfterTheCountdownSendingTheStation) {
   struct leave_case {
     std::vector<SDL_Scancode> before;
