@@ -99,9 +99,11 @@ housing_item* _housing_::icon(int index) const {
 void _housing_::input() {
   if (_constructing) {
     construct();
-    // X, Z and Backspace only end a construction in this frame, also one that has just ended by
-    // itself (and been sent): otherwise they reach the keys below with the cursor moved.
-    if (pressed(SDL_SCANCODE_X) || pressed(SDL_SCANCODE_Z) || pressed(SDL_SCANCODE_BACKSPACE)) {
+    // X, Z, Backspace and Escape only end a construction in this frame, also one that has just
+    // ended by itself (and been sent): otherwise they reach the keys below with the cursor moved.
+    // Escape would otherwise stop the editor with the grown size unsent.
+    if (pressed(SDL_SCANCODE_X) || pressed(SDL_SCANCODE_Z) || pressed(SDL_SCANCODE_BACKSPACE) ||
+        pressed(SDL_SCANCODE_ESCAPE)) {
       finalize_construction();
       refresh_interface_icons();
       return;

@@ -210,6 +210,30 @@ TEST_F(Editor, ZAndEscapeStopTheEditorAsTheyShould) {
   EXPECT_EQ(editor->held_item()->_selected, 1);
 }
 
+// Escape mid-construction ends it as X does: the server hears the grown size, and the next Escape
+// stops the editor with nothing more to send.
+TEST_F(Editor, EscapeWhileStretchingSendsTheGrownSize) {
+  start(key_row_items());
+  frame({BS, L});
+  frame({BS, L});
+  for (int i = 0; i < 6; ++i) frame({L});
+  frame({X});
+  for (int i = 0; i < 3; ++i) frame({R});
+  frame();
+  ASSERT_TRUE(editor->_constructing);
+  ASSERT_EQ(item(6)->_bounds, (__nvn_rect<int>{0, 64, 40, 16}));
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_ESCAPE});
+  EXPECT_FALSE(editor->_constructing);
+  EXPECT_EQ(sent(), bytes({3, 13, 4, 0, 6, 6, 1, 0x40, 0x28, 0x10, 0}));
+  EXPECT_TRUE(editor->running());
+  outgoing_packet().clear();
+  frame({SDL_SCANCODE_ESCAPE});
+  EXPECT_FALSE(editor->running());
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(item(6)->_bounds, (__nvn_rect<int>{0, 64, 40, 16}));
+}
+
 TEST_F(Editor, DRemovesAnItemLocallyButNeverTheHeldOne) {
   start(key_row_items());
   frame({D});
