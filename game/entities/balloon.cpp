@@ -1,12 +1,11 @@
 #include "game/entities/balloon.h"
 
-#include <cstdio>
-
 #include "game/entities/entity.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/core/smartstr.h"
+#include "norvane/os/fault_log.h"
 
 const char* balloon::picture(int expr) {
   static const char* const pictures[] = {
@@ -15,7 +14,8 @@ const char* balloon::picture(int expr) {
       "update_intermission.bmp",     "match.bmp", "duel.bmp",
   };
   if (expr >= 0 && expr < static_cast<int>(sizeof pictures / sizeof *pictures) && pictures[expr]) return pictures[expr];
-  std::printf("ERROR\tWORLD_BALLOON\n");
+  // Through the packet's batch: a snapshot of many such entities prints one line.
+  log_input_warning(ENTITY, 9, 0, "WORLD_BALLOON\n");
   return "happy.bmp";
 }
 

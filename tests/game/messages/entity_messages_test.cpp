@@ -114,6 +114,23 @@ TEST_F(EntityMessages, EdgeCasesOfTheSnapshot) {
   }
 }
 
+// An expression without a picture of its own is reported once a snapshot, however many records
+// carry it.
+TEST_F(EntityMessages, ASnapshotOfUnknownExpressionsPrintsOneLine) {
+  constexpr int records = 40;
+  std::string bytes = snapshot(records);
+  for (int i = 0; i < records; ++i) bytes += usci(100 + i) + product(203) + at(16, 16) + tag(10) + field("\x03");
+  testing::internal::CaptureStdout();
+  receive(bytes);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(get_entity(100 + records - 1)->_expr, 3);
+  size_t lines = 0;
+  for (size_t pos = out.find("WORLD_BALLOON"); pos != std::string::npos; pos = out.find("WORLD_BALLOON", pos + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << out;
+  EXPECT_NE(out.find("ERROR\tWORLD_BALLOON (40 in one packet)\n"), std::string::npos) << out;
+}
+
 TEST_F(EntityMessages, ColoursApplyWhenTheFirstTwoAreSetOrAProductCame) {
   const auto e = fixture.place(5, 203, 16, 16);
   const unsigned short before[4] = {e->_sprite._root_colors[0], e->_sprite._root_colors[1],
