@@ -34,6 +34,7 @@ text_graphic recycle_screen::_item_count[row_count];
 animatron recycle_screen::_bowtie_icon[row_count];
 std::unique_ptr<cfm_dialog> recycle_screen::_cfm_box;
 long long recycle_screen::_cfm_usci = 0;
+bool recycle_screen::_inventory_asked = false;
 text_graphic recycle_screen::_feedback_string[2];
 text_graphic recycle_screen::_gold_coin_str;
 text_graphic recycle_screen::_blue_coin_str;
@@ -103,6 +104,7 @@ recycle_screen::recycle_screen() {
 
 void recycle_screen::load_item_vector(const std::vector<item>& items) {
   cache._data._buffer_items = items;
+  _inventory_asked = false;
   rebuild();
   if (_cfm_box && get_absolute_item_position() < 0) delete_cfm_menu();
   set_feedback_string(0);
@@ -210,6 +212,7 @@ void recycle_screen::box_input() {
 void recycle_screen::browse_input() {
   if (recyclable_count() > 0 && key_down(SDL_SCANCODE_X)) {
     if (get_nav_y() >= recyclable_count()) return exit();
+    if (_inventory_asked) return;
     make_cfm_dialog(label(yes_label, cache._language), YES, {box_x, box_y, box_w, box_h});
   }
   if (key_down(SDL_SCANCODE_Z)) return exit();
@@ -233,6 +236,7 @@ void recycle_screen::recycle() {
   outgoing_packet() += static_cast<char>(index);
   outgoing_packet() += NETMSG_I_GET_INVENTORY;
   outgoing_packet() += NETMSG_I_GET_CURRENCY;
+  _inventory_asked = true;
   std::vector<item>& own = cache._data._client_items;
   const auto gone = std::find_if(own.begin(), own.end(), [](const item& it) { return it._usci == _cfm_usci; });
   if (gone != own.end()) own.erase(gone);

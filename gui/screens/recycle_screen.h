@@ -34,6 +34,9 @@ class recycle_screen {
   static animatron _bowtie_icon[row_count];
   static std::unique_ptr<cfm_dialog> _cfm_box;
   static long long _cfm_usci;  // the item the box was opened on
+  // A YES asks for the inventory again; until it comes, the list still shows the recycled item in
+  // its old place, so no box opens on it.
+  static bool _inventory_asked;
   static text_graphic _feedback_string[2];
   static text_graphic _gold_coin_str;
   static text_graphic _blue_coin_str;

@@ -270,6 +270,58 @@ TEST_F(RecycleScreen, ANewInventoryWithoutTheChosenItemClosesTheBoxAndSendsNothi
   EXPECT_EQ(sent().substr(0, 6), hex("03 09 0E 00 01 01"));
 }
 
+// The server's list may change between the box's opening and YES: the request names the chosen
+// item where it now stands, or nothing once it has gone. After a YES the list still shows the
+// recycled item in its old place until the inventory asked for comes, so no box opens before it.
+TEST_F(RecycleScreen, YesNamesTheChosenItemAndNoBoxOpensUntilTheAskedInventoryComes) {
+  std::vector<thing> reordered(world_inventory.rbegin(), world_inventory.rend());
+  std::vector<thing> shorter = world_inventory, gone = world_inventory;
+  shorter.erase(shorter.begin() + 3);  // BOOK
+  shorter.erase(shorter.begin());      // POTION
+  gone.erase(gone.begin() + 2);        // SCARF
+  const struct change {
+    const char* name;
+    bool arrives;
+    std::vector<thing> list;
+    int place;  // SCARF's place in the list the YES meets; -1: nothing is sent
+  } changes[] = {
+      {"no answer yet", false, {}, 2},
+      {"same list", true, world_inventory, 2},
+      {"reordered", true, reordered, 4},
+      {"shorter", true, shorter, 1},
+      {"the chosen item gone", true, gone, -1},
+  };
+  for (const change& c : changes) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    open_with(world_inventory);
+    key(SDL_SCANCODE_DOWN);
+    key(SDL_SCANCODE_X);  // the box on SCARF
+    ASSERT_TRUE(recycle_screen::_cfm_box);
+    if (c.arrives) receive(buffer_items(c.list));
+    key(SDL_SCANCODE_X);  // YES
+    if (c.place < 0) {
+      EXPECT_EQ(sent(), "");
+      continue;
+    }
+    const std::string request = hex("03 09 0E 00 01") + std::string(1, static_cast<char>(c.place)) +
+                                hex("03 04 02 00 03 09 0F 00");
+    EXPECT_EQ(sent(), request);
+    // The player presses on: the row still listed under the cursor is not asked about again.
+    keys(SDL_SCANCODE_X, 3);
+    EXPECT_FALSE(recycle_screen::_cfm_box);
+    EXPECT_EQ(sent(), request);
+    EXPECT_TRUE(open());
+    std::vector<thing> after = c.arrives ? c.list : world_inventory;
+    after.erase(after.begin() + c.place);
+    receive(buffer_items(after));
+    key(SDL_SCANCODE_UP);  // onto CAP, SCARF's row being CANCEL now
+    key(SDL_SCANCODE_X);
+    EXPECT_TRUE(recycle_screen::_cfm_box) << "the inventory has come: X opens the box again";
+  }
+}
+
 TEST_F(RecycleScreen, AShorterListOnReopeningKeepsTheCursorOnAnEntry) {
   open_with(wearables(7));
   keys(SDL_SCANCODE_DOWN, 6);
