@@ -106,8 +106,18 @@ void recycle_screen::load_item_vector(const std::vector<item>& items) {
   cache._data._buffer_items = items;
   _inventory_asked = false;
   rebuild();
+  report_marks();
   if (_cfm_box && get_absolute_item_position() < 0) delete_cfm_menu();
   set_feedback_string(0);
+}
+
+// Bound and equipped wearables are reported as the server's list arrives, so a packet of lists
+// prints a line a kind.
+void recycle_screen::report_marks() {
+  for (const item& it : _items) {
+    if (it._mask & bound) log_input_warning(API, 12, 2, "ITEM_BOUND\n");
+    if (it._mask & equipped) log_input_warning(API, 12, 3, "ITEM_EQUIPPED\n");
+  }
 }
 
 // The positions go into the copies only: the quick-access key, the shop and the match read
@@ -171,8 +181,6 @@ void recycle_screen::update_item_dialog(const std::vector<item>& list) {
       _item_count[r].set_str(count);
     }
     if (it._mask & equipped) _bowtie_icon[r].set_rect_wh(symbol, symbol);
-    if (it._mask & bound) std::printf("ITEM_BOUND");
-    if (it._mask & equipped) std::printf("ITEM_EQUIPPED");
   }
 }
 

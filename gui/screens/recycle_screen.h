@@ -80,6 +80,7 @@ class recycle_screen {
  private:
   static int recyclable_count() { return static_cast<int>(_items.size()) - 1; }
   static void rebuild();
+  static void report_marks();
   static void box_input();
   static void browse_input();
   static void show_total(text_graphic& total, int amount);
