@@ -221,6 +221,7 @@ void cpu_entity_menu::open_buy_dialog(const std::vector<item>& items) {
   for (int i = 0; i < n; ++i) entries[i] = dialog_matrix_item(GOOD, items[i]);
   _matrix.start_matrix(entries, n, item_list_flags);
   _matrix.build_dialog(item_list_rect);
+  keep_chosen_entry();
 }
 
 void cpu_entity_menu::open_sell_dialog(const std::vector<item>& items) {
@@ -234,11 +235,25 @@ void cpu_entity_menu::open_sell_dialog(const std::vector<item>& items) {
   const int n = offered(items);
   for (int i = 0; i < n; ++i) {
     item named;
+    named._usci = items[i]._usci;
     std::memcpy(named._name, items[i]._name, sizeof named._name);
     entries[i] = dialog_matrix_item(OWN_ITEM, named);
   }
   _matrix.start_matrix(entries, n, item_list_flags);
   _matrix.build_dialog(item_list_rect);
+  keep_chosen_entry();
+}
+
+// An entry is known by its item's id and name: a list sent again may be reordered or shorter.
+void cpu_entity_menu::keep_chosen_entry() {
+  if (!_cfm || (_cfm->_func_1 != BUY_ACTION && _cfm->_func_1 != SELL_ACTION)) return;
+  for (int i = 0; i < _matrix.item_count(); ++i) {
+    const dialog_matrix_item& entry = _matrix._items[i];
+    const bool chosen =
+        entry._item._usci == _chosen_usci && std::memcmp(entry._item._name, _chosen_name, sizeof _chosen_name) == 0;
+    if (entry._id != BACK && chosen) return _matrix.set_cursor_pos(i);
+  }
+  _cfm.reset();
 }
 
 void cpu_entity_menu::open_currency_window(const char* title0, int value0, const char* title1, int value1) {
@@ -255,6 +270,13 @@ void cpu_entity_menu::refresh_amounts() {
 
 void cpu_entity_menu::button_down_item_list(const char* label, int code) {
   _cfm.reset(make_cfm_dialog(label, code, text(back_label), CLOSE_ACTION, action_rect));
+}
+
+void cpu_entity_menu::choose_entry(const char* label, int code) {
+  const item& entry = _matrix._items[_matrix.get_cursor_pos()]._item;
+  _chosen_usci = entry._usci;
+  std::memcpy(_chosen_name, entry._name, sizeof _chosen_name);
+  button_down_item_list(label, code);
 }
 
 void cpu_entity_menu::input() {
@@ -287,8 +309,8 @@ void cpu_entity_menu::choose(int code) {
       outgoing_packet() += NETMSG_I_GET_CURRENCY;
       outgoing_packet() += NETMSG_I_GET_INVENTORY;
       return open_sell_dialog(cache._data._client_items);
-    case GOOD: return button_down_item_list("BUY", BUY_ACTION);
-    case OWN_ITEM: return button_down_item_list("SELL", SELL_ACTION);
+    case GOOD: return choose_entry("BUY", BUY_ACTION);
+    case OWN_ITEM: return choose_entry("SELL", SELL_ACTION);
     case ADOPT: return button_down_item_list("OK", ADOPT_ACTION);
     case LEAVE: return button_down_item_list("OK", LEAVE_ACTION);
     case GET: return button_down_item_list("OK", GET_ACTION);

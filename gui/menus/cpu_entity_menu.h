@@ -85,6 +85,10 @@ class cpu_entity_menu {
   std::unique_ptr<currency_box> _curreny_dialog;
   std::unique_ptr<cfm_dialog> _cfm;
   int _wt_cfm_id = 0;
+  // The entry a BUY or SELL box was opened on. The server's answers rebuild the list under the box:
+  // the box stays on that entry wherever it now stands, or closes once it has gone.
+  long long _chosen_usci = 0;
+  char _chosen_name[sizeof item::_name] = {};
 
   // Starts the talk with e: both turn to each other, the server hears of it, an empty speech opens.
   cpu_entity_menu(speech_dialog* speech, entity* e);
@@ -114,6 +118,8 @@ class cpu_entity_menu {
   void refresh_amounts();
   void open_currency_window(const char* title0, int value0, const char* title1, int value1);
   void button_down_item_list(const char* label, int code);
+  void choose_entry(const char* label, int code);
+  void keep_chosen_entry();
   void return_to_base_dialog();
   void first_list(const char* speech, const dialog_matrix_item* items, __nvn_rect<int> rect);
   void list_input();

@@ -479,3 +479,72 @@ TEST_F(CpuEntityMenu, NegativePricesAndMoneyHideTheirAmountsAndCompareSigned) {
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), hex("03 09 11 00 04 E9 03 00 00 01 00"));
 }
+
+namespace {
+
+// A list of the items ITEMk (id 500 + k, price 10) for the given k, in that order.
+std::string listing(int group, int number, const std::vector<int>& ks) {
+  std::string bytes = keyword(group, number) + byte(static_cast<int>(ks.size()));
+  for (int k : ks)
+    bytes += i32(500 + k) + i32(7) + text("ITEM" + std::to_string(k)) + text("") + i32(10) + i32(0) +
+             field(std::string(5, '\0'));
+  return bytes;
+}
+
+}  // namespace
+
+// The server may send the buy or sell list again between the box's opening and its answer: the
+// request names the entry the box was opened on where it now stands, or nothing once it has gone,
+// and the box closes with it.
+TEST_F(CpuEntityMenu, TheBoxActsOnTheEntryItWasOpenedOnWhateverListComesMeanwhile) {
+  const struct change {
+    const char* name;
+    bool arrives;
+    std::vector<int> list;
+    int place;  // ITEM2's place in the list the answer meets; -1: nothing is sent
+  } changes[] = {
+      {"no answer yet", false, {}, 2},
+      {"same list", true, {0, 1, 2, 3}, 2},
+      {"reordered", true, {3, 2, 1, 0}, 1},
+      {"shorter", true, {1, 2}, 1},
+      {"the chosen entry gone", true, {0, 1, 3}, -1},
+  };
+  const struct shop_list {
+    const char* name;
+    int group, number;  // the list's message
+    int downs;          // to BUY or SELL on the first list
+    std::string request;
+  } lists[] = {
+      {"buying", 4, 2, 0, hex("03 09 11 00 04 E9 03 00 00 01")},
+      {"selling", 3, 11, 1, hex("03 09 12 00 04 E9 03 00 00 01")},
+  };
+  for (const shop_list& l : lists) {
+    for (const change& c : changes) {
+      SCOPED_TRACE(std::string(l.name) + ", " + c.name);
+      TearDown();
+      SetUp();
+      receive(money(1000) + listing(3, 11, {0, 1, 2, 3}));  // the cached inventory SELL shows at once
+      open_shop();
+      for (int i = 0; i < l.downs; ++i) frame({SDL_SCANCODE_DOWN});
+      frame({SDL_SCANCODE_X});
+      settle();
+      if (l.group == 4) receive(listing(4, 2, {0, 1, 2, 3}));
+      settle();
+      frames(2);
+      frame({SDL_SCANCODE_DOWN});
+      frame({SDL_SCANCODE_DOWN});
+      frame({SDL_SCANCODE_X});  // the box on ITEM2
+      ASSERT_TRUE(menu()->_cfm);
+      if (c.arrives) receive(listing(l.group, l.number, c.list));
+      EXPECT_EQ(bool(menu()->_cfm), c.place >= 0);
+      if (c.place >= 0) {
+        EXPECT_EQ(menu()->_matrix.get_cursor_pos(), c.place) << "the box stays on its entry";
+      }
+      outgoing_packet().clear();
+      frame({SDL_SCANCODE_X});
+      EXPECT_EQ(sent(), c.place < 0 ? "" : l.request + std::string(1, static_cast<char>(c.place)));
+      // With its box closed, the X is a new choice on the list.
+      EXPECT_EQ(bool(menu()->_cfm), c.place < 0);
+    }
+  }
+}
