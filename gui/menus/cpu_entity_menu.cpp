@@ -279,13 +279,14 @@ void cpu_entity_menu::choose_entry(const char* label, int code) {
   button_down_item_list(label, code);
 }
 
+// The box takes the frame while it types, holds a bell's lock or turns or closes a page with X, as
+// in the world: its lock counts from the first frame, and the X that closes a text chooses nothing.
 void cpu_entity_menu::input() {
-  if (_speech->printing()) return;
-  refresh_amounts();
-  if (_speech->running()) {
-    _speech->input();
-    if (!_speech->running() && !_matrix.running()) return exit();
+  if (_speech->running() && _speech->input()) {
+    if (!_speech->running() && !_matrix.running()) exit();
+    return;
   }
+  refresh_amounts();
   if (busy()) return;
   if (_cfm) return action_input();
   list_input();

@@ -548,3 +548,88 @@ TEST_F(CpuEntityMenu, TheBoxActsOnTheEntryItWasOpenedOnWhateverListComesMeanwhil
     }
   }
 }
+
+// The X that closes a server's text is the box's alone: it chooses nothing on the list under it.
+TEST_F(CpuEntityMenu, TheXThatClosesATextSendsNothingAndOpensNothing) {
+  const struct open_list {
+    const char* name;
+    int downs;    // on the shop's first list
+    bool choose;  // open BUY or SELL
+  } lists[] = {
+      {"the shop's first list", 0, false},
+      {"the buy list", 0, true},
+      {"the sell list", 1, true},
+  };
+  const struct text_case {
+    const char* text;
+    int pages;
+  } texts[] = {{"THANKS!", 1}, {"ONE\x03TWO", 2}, {"ONE\nTWO\nTHREE", 1}, {"A\x03" "B\x03" "C", 3}};
+  for (const open_list& l : lists) {
+    for (const text_case& t : texts) {
+      SCOPED_TRACE(std::string(l.name) + ", " + std::to_string(t.pages) + " page(s)");
+      TearDown();
+      SetUp();
+      receive(money(1000) + listing(3, 11, {0, 1, 2}));
+      open_shop();
+      for (int i = 0; i < l.downs; ++i) frame({SDL_SCANCODE_DOWN});
+      if (l.choose) {
+        frame({SDL_SCANCODE_X});
+        settle();
+        receive(listing(4, 2, {0, 1, 2}));
+        settle();
+      }
+      const std::vector<int> before = entries();
+      const int cursor = menu()->_matrix.get_cursor_pos();
+      outgoing_packet().clear();
+      receive(keyword(8, 1) + byte(0) + text(t.text));
+      settle();
+      int presses = 0;
+      for (int i = 0; i < 2000 && gui->_speech_dialog.busy(); ++i) {
+        const bool waits = gui->_speech_dialog._state >= speech_dialog::PAGE_WAIT;
+        frame(waits ? std::vector<SDL_Scancode>{SDL_SCANCODE_X} : std::vector<SDL_Scancode>{});
+        presses += waits;
+      }
+      ASSERT_FALSE(gui->_speech_dialog.busy());
+      EXPECT_GE(presses, t.pages);
+      frames(2);
+      EXPECT_EQ(sent(), "");
+      EXPECT_EQ(_gui_::game_dialog::_id, cpu_entity_menu::talk_id) << "as the server's text left it";
+      EXPECT_FALSE(menu()->_cfm);
+      EXPECT_EQ(entries(), before);
+      EXPECT_EQ(menu()->_matrix.get_cursor_pos(), cursor);
+    }
+  }
+}
+
+// The received-item line's bell locks the keys for 60 frames from the bell, under the menu as in
+// the world: the first X the page takes comes as many frames after the bell in both.
+TEST_F(CpuEntityMenu, TheBellsKeyLockCountsFromTheBellAsInTheWorld) {
+  // Frames from the bell to the first X the received-item page takes, X pressed on every frame
+  // from the bell on (and on the end of any text before it).
+  auto frames_to_first_turn = [this] {
+    const speech_dialog& s = gui->_speech_dialog;
+    int since_bell = -1;
+    for (int f = 0; f < 1200; ++f) {
+      const bool item_page = s._str[0] == speech_dialog::bell;
+      const bool press = since_bell >= 0 || (!item_page && s._state == speech_dialog::END_OF_TEXT);
+      const bool waited = item_page && s._state == speech_dialog::PAGE_WAIT;
+      frame(press ? std::vector<SDL_Scancode>{SDL_SCANCODE_X} : std::vector<SDL_Scancode>{});
+      if (since_bell >= 0) ++since_bell;
+      if (waited && s._state != speech_dialog::PAGE_WAIT) return since_bell;
+      if (since_bell < 0 && item_page && s._disable_input == speech_dialog::bell_lock) since_bell = 0;
+    }
+    return -1;
+  };
+  // Typed quickly, the page is done well within the lock, so the lock alone decides the first turn.
+  cache._text_speed = 2;
+  client_received_item_dialog(1, "POTION");
+  const int world = frames_to_first_turn();
+  ASSERT_GT(world, 0);
+  TearDown();
+  SetUp();
+  cache._text_speed = 2;
+  open_shop();
+  receive(keyword(8, 1) + byte(0) + text("A\x07\x01POTION\x03" "B"));
+  EXPECT_EQ(frames_to_first_turn(), world);
+  EXPECT_EQ(world, speech_dialog::bell_lock + 1) << "the lock alone held the page";
+}
