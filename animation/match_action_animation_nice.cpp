@@ -427,8 +427,8 @@ void move_effect_sugar_rush(int pos, int) {
     epq::post_proc_animation(squeeze);
   }
   epq::sleep(18);
-  status_effect_stamina_boost(1);
-  status_effect_plus_stats(1, stat_red);
+  status_effect_stamina_boost(pos);
+  status_effect_plus_stats(pos, stat_red);
 }
 
 void move_effect_pillow_fight(int pos, int) {
