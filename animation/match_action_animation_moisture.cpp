@@ -33,8 +33,6 @@ constexpr unsigned short spout[4] = {NVN_COLOR_BLACK, NVN_EFFECT_BLUE_1, NVN_EFF
 constexpr int sound_channel = 1, clap_sound = 37, dew_gas_sound = 40;
 constexpr char sound_restart = 8;
 constexpr unsigned short stat_color = 904;
-// The battle scene ends above this row: submerge never moves the speech box.
-constexpr int scene_bottom = 95;
 
 constexpr int gas_ox[22] = {32, 31, 29, 26, 22, 18, 14, 10, 6, 3, 1, 0, 1, 3, 6, 10, 14, 18, 22, 26, 29, 31};
 constexpr int gas_oy[22] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 1, 1, 0, -1, -1, -2, -2, -2, -2, -2, -2, -1, -1};

@@ -6,6 +6,7 @@
 
 #include "animation/match_effect.h"
 #include "animation/match_effects.h"
+#include "animation/move_script.h"
 #include "animation/scene_kit.h"
 #include "game/draw/icon.h"
 #include "game/draw/patterns.h"
@@ -331,9 +332,12 @@ void move_effect_slip_n_slide(int pos, int) {
       post_processing_effect f(whole_picture, whole_picture, false);
       f.add({0, 0, 160, p.y}, {0, 0, 160, p.y});
       f.add({0, p.y + h, 160, 144 - (p.y + h)}, {0, p.y + h, 160, 144 - (p.y + h)});
+      // Only the battle scene waves: the doll reaches into the speech box, whose rows stay put.
       for (int j = 0; j < h; ++j) {
         const float s = nvl::math::linear_sine(static_cast<float>((j + i) / 16.0));
-        f.add({p.x, p.y + j, w, 2}, {p.x, float_to_int(static_cast<float>(p.y + j) + 3 * s), w, 2});
+        const int from = p.y + j, to = float_to_int(static_cast<float>(from) + 3 * s);
+        const int rows = std::min(2, move_script::scene_bottom + 1 - std::max(from, to));
+        if (rows > 0) f.add({p.x, from, w, rows}, {p.x, to, w, rows});
       }
       epq::post_processing_frame(f);
     }
@@ -427,8 +431,8 @@ void move_effect_sugar_rush(int pos, int) {
     epq::post_proc_animation(squeeze);
   }
   epq::sleep(18);
-  status_effect_stamina_boost(1);
-  status_effect_plus_stats(1, stat_red);
+  status_effect_stamina_boost(pos);
+  status_effect_plus_stats(pos, stat_red);
 }
 
 void move_effect_pillow_fight(int pos, int) {

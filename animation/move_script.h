@@ -13,6 +13,8 @@ namespace move_script {
 
 inline constexpr SDL_Rect whole_picture = {0, 0, 160, 144};
 inline constexpr int picture_rows = 144;
+// The battle scene ends at this row; the speech box below it never moves with the scene.
+inline constexpr int scene_bottom = 95;
 
 // The portrait a script starts from. fetch queues the opening wait (ves::get_icon); when the slot
 // holds no portrait the script still queues its waits, sounds and icon events, and the effects it

@@ -187,6 +187,7 @@ void _match_::draw_dialog(int x, int y) {
 
 void _match_::clear() {
   _special = 0;
+  _ended = false;
   match_menu_ops.clear();
   _running = false;
   outgoing_packet() += NETMSG_I_MATCH_CONCLUDED;
@@ -202,6 +203,7 @@ void _match_::clear() {
   // The server orders the level the player stood on: it must load again, so the passage is reported.
   if (world && world->_map) world->_map->_id = 0;
   msg_hooks.set_loading_screen(after_match_frames, after_match_mask, -1);
+  battle_controller.play_kept_start();
 }
 
 void _match_::sync_icons() const {

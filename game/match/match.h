@@ -58,6 +58,9 @@ class _match_ {
   void* _reward_menu = nullptr;  // owned, released through match_learn_move_menu
   bool _running = false;
   int _special = 0;
+  // Its exit was played: the server counts the match over from here and may start the next one
+  // before this one is cleared.
+  bool _ended = false;
 
   _match_();
   ~_match_();

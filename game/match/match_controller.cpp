@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "game/events/screen_transitions.h"
 #include "game/draw/icon.h"
@@ -11,7 +12,9 @@
 #include "game/events/epq.h"
 #include "game/gui_hooks.h"
 #include "game/match/match.h"
+#include "game/message_hooks.h"
 #include "game/world/player.h"
+#include "game/world/world.h"
 #include "shell/globals.h"
 #include "shell/input.h"
 #include "norvane/core/palette.h"
@@ -51,13 +54,42 @@ void set_portrait_size(int i, int size) {
 }  // namespace
 
 void match_controller::start_battle(int special) {
-  if (!empty()) {
-    log_input_warning(STREAM_SOCKET, 6, 5, "(start_battle) a match is already on; the start is ignored.\n");
+  // Before the first level the player stands on a screen no match leaves to.
+  if (!world || !world->_map) {
+    log_input_warning(STREAM_SOCKET, 6, 7, "(start_battle) no world is loaded; the start is ignored.\n");
     return;
   }
-  if (match) match->_special = special;
+  if (!empty()) {
+    if (!match || !match->_ended) {
+      log_input_warning(STREAM_SOCKET, 6, 5, "(start_battle) a match is already on; the start is ignored.\n");
+      return;
+    }
+    _start_kept = true;
+    _kept_special = special;
+    _kept = match_data();
+    return;
+  }
   // A match's events and sides come after its start: nothing an ended match left is played in it.
-  cache._match = match_data();
+  begin(special, match_data());
+}
+
+void match_controller::play_kept_start() {
+  if (!_start_kept) return;
+  _start_kept = false;
+  match_data next = std::move(_kept);
+  _kept = match_data();
+  begin(_kept_special, std::move(next));
+  // Its first sides came before it played: the menu learns their sizes now.
+  const match_data& m = cache._match;
+  if (!m._allys.empty()) msg_hooks.team_roster(1, static_cast<int>(m._allys.size()));
+  if (!m._others.empty()) msg_hooks.team_roster(2, static_cast<int>(m._others.size()));
+}
+
+match_data& match_controller::incoming() { return _start_kept ? _kept : cache._match; }
+
+void match_controller::begin(int special, match_data received) {
+  if (match) match->_special = special;
+  cache._match = std::move(received);
   match_menu_ops.clear();
   _intermission = true;
   if (entity* own = local_player_entity()) {
@@ -72,6 +104,7 @@ void match_controller::start_battle(int special) {
   } else {
     epq::loading_screen(bare_loading_frames, loading_hold);
   }
+  // The background follows the start's own loading screen in the queue.
   epq::set_battle_bg(special);
 }
 
@@ -81,7 +114,9 @@ void match_controller::set_background(int bg_id) {
 }
 
 void match_controller::update_intermission(int delta) {
-  if (gui_hooks.loading_running() && gui_hooks.loading_holding()) {
+  // Until the background is made the holding screen is another's, a door's waiting for its level:
+  // released, the start's own screen would come after it and hold for good.
+  if (_animated_bg && gui_hooks.loading_running() && gui_hooks.loading_holding()) {
     gui_hooks.loading_release();
     conclude_intermission();
   }

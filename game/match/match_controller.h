@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "game/match/animated_bg.h"
+#include "shell/preferences.h"
 
 struct boxer_profile;
 
@@ -18,9 +19,19 @@ class match_controller {
   int _v = 0;
   int _team_size = 0;
   bool _intermission = false;
+  // A start that came once the running match had ended, and what the server sent for its match
+  // since: played when the ended match is cleared.
+  bool _start_kept = false;
+  int _kept_special = 0;
+  match_data _kept;
 
-  // A start while a match is on (intermission, background or running) is refused with an ERROR line.
+  // A start with no world loaded, or while a match is on that has not ended (intermission,
+  // background or running), is refused with an ERROR line; one after the running match's exit is kept.
   void start_battle(int special);
+  // The kept start, if any, as the ended match is cleared.
+  void play_kept_start();
+  // Where the server's sides and events go: the kept start's match while there is one.
+  match_data& incoming();
   void set_background(int bg_id);
   void destroy_background() { _animated_bg.reset(); }
   void update_intermission(int delta);
@@ -31,6 +42,11 @@ class match_controller {
   void add_icon(int count, const boxer_profile& boxer, int pos, bool is_event) const;
   void hide_icon(int i) const;
   void show_icon(int i) const;
+
+ private:
+  // The start itself: the match begins with what the server sent for it, the transition and the
+  // background are queued.
+  void begin(int special, match_data received);
 };
 
 extern match_controller battle_controller;

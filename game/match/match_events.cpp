@@ -5,6 +5,7 @@
 
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
+#include "game/match/match.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
 #include "shell/globals.h"
@@ -134,6 +135,7 @@ void fixed_speech(const match_event& e) {
 void nothing(const match_event&) {}
 
 void exit_sequence() {
+  if (match) match->_ended = true;
   epq::wait_for_any_key();
   epq::battle_fade_out();
   epq::sleep(exit_sleep);

@@ -31,14 +31,14 @@ void read_fighter(packet_explorer* pe, boxer_profile& b) {
 }
 
 void add_to_side(std::vector<boxer_profile>& shown, std::vector<team_stats>& states, int side,
-                 const team_stats& state) {
+                 const team_stats& state, bool roster) {
   if (states.size() >= static_cast<size_t>(max_side_states)) states.erase(states.begin());
   states.push_back(state);
   std::vector<boxer_profile>& fighters = states.back()._vec;
   if (fighters.size() > static_cast<size_t>(max_side_fighters)) fighters.resize(max_side_fighters);
   if (shown.empty()) {
     shown = fighters;
-    msg_hooks.team_roster(side, static_cast<int>(shown.size()));
+    if (roster) msg_hooks.team_roster(side, static_cast<int>(shown.size()));
   }
 }
 
@@ -72,7 +72,7 @@ void unpack_match_update(packet_explorer* pe) {
     log_input_warning(STREAM_SOCKET, 6, 6, "Match event while no match is on (%i)\n", id);
     return;
   }
-  std::vector<match_event>& queue = cache._match._queued_events;
+  std::vector<match_event>& queue = battle_controller.incoming()._queued_events;
   if (queue.size() >= static_cast<size_t>(max_queued_events)) {
     log_input_warning(STREAM_SOCKET, 6, 3, "(unpack_match_update) match event queue full; event %d refused.\n", id);
     return;
@@ -101,11 +101,13 @@ void unpack_sides_update(packet_explorer* pe) {
 }
 
 void add_team_stats(int side, const team_stats& state) {
-  match_data& m = cache._match;
+  match_data& m = battle_controller.incoming();
+  // A kept start's roster reaches the menu when that match begins, not the ending one's.
+  const bool roster = &m == &cache._match;
   if (side == SIDE_ALLYS) {
-    add_to_side(m._allys, m._allys_states, side, state);
+    add_to_side(m._allys, m._allys_states, side, state, roster);
   } else if (side == SIDE_OTHERS) {
-    add_to_side(m._others, m._others_states, side, state);
+    add_to_side(m._others, m._others_states, side, state, roster);
   } else {
     log_input_warning(STREAM_SOCKET, 6, 2, "(add_team_stats) invalid side (%d)\n", side);
   }

@@ -6,7 +6,9 @@ struct team_stats;
 // The match as the server runs it: its start, one event at a time and the state of one side's
 // fighters. The handlers draw nothing: they start the battle (the match controller) and keep events
 // and team states in the settings record's _match, which the match plays from the front. Events come
-// only while a match is on (from its start message to its end); any other is refused.
+// only while a match is on (from its start message to its end); any other is refused. Once the
+// running match has ended, a start and what follows it wait with the match controller until the
+// ended match is cleared.
 
 // What the match keeps is bounded whatever the server sends. A side holds at most five fighters: the
 // match has five portrait places. The states of a side are emptied when a match starts and by the

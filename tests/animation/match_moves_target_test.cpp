@@ -84,7 +84,8 @@ TEST_F(MatchMovesTarget, MovesAtTheOtherSideNeverMakeTheDoll) {
   } moves[] = {{"hopping fire", move_effect_hopping_fire}, {"run amok", move_effect_run_amok},
                {"chroma shift", move_effect_chroma_shift}, {"fist bump", move_effect_fist_bump},
                {"mimic", move_effect_mimic},               {"life drain", move_effect_life_drain},
-               {"swirl", move_effect_swirl},               {"pounce", move_effect_pounce}};
+               {"swirl", move_effect_swirl},               {"pounce", move_effect_pounce},
+               {"sugar rush", move_effect_sugar_rush}};
   for (int opponents : {1, 2, 3}) {
     for (int target = 0; target < opponents; ++target) {
       for (const auto& m : moves) {

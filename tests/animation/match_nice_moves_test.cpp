@@ -16,8 +16,13 @@
 #include "game/match/match.h"
 #include "game/match/match_doll.h"
 #include "game/match/move_dispatch.h"
+#include "game/gui_hooks.h"
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/dialog_rect.h"
+#include "gui/toolkit.h"
+#include "gui/toolkit_hooks.h"
 #include "shared/match_records.h"
 #include "tests/game/match/bg_kit.h"
 #include "tests/kit/anim_kit.h"
@@ -188,6 +193,7 @@ class MatchNiceMovesInTheMatch : public MatchNiceMoves {
  protected:
   static constexpr int elephant = 18;
   static constexpr unsigned short level_colors[3] = {174, 170, 166};  // the elephant's colour list
+  static constexpr unsigned short box_colors[4] = {0, 31145, 50752, 63999};
   std::unique_ptr<_match_> the_match;
 
   void SetUp() override {
@@ -208,6 +214,8 @@ class MatchNiceMovesInTheMatch : public MatchNiceMoves {
     match_hooks = default_match_hooks;
     status_pictures = status_picture_entry();
     msg_hooks = default_message_hooks;
+    gui_hooks = default_interface_hooks;
+    tk_hooks = default_toolkit_hooks;
     for (move_animation& m : move_animations) m = nullptr;
     MatchNiceMoves::TearDown();
   }
@@ -264,6 +272,47 @@ TEST_F(MatchNiceMovesInTheMatch, LaserPillarFlashesTheBackgroundAndThePortraits)
     EXPECT_EQ(anim_kit::timeline::at(140, 50), c.flashed ? reversed : portrait);
   }
   EXPECT_EQ(t.slot(0)->effect, 2) << "the struck flash starts as the colours come back";
+}
+
+// Slip 'n slide aimed at the doll waves the battle scene alone: the doll reaches into the speech box,
+// whose rows from its top border down show as before the move in every frame, while the doll's rows
+// above the box wave.
+TEST_F(MatchNiceMovesInTheMatch, SlipNSlideOnTheDollLeavesTheSpeechBoxInPlace) {
+  for (const char* style : dialog_rect::style_texture)
+    pixel_kit::write_image(style, 24, 24, std::vector<unsigned char>(24 * 24, 2));
+  std::copy(std::begin(box_colors), std::end(box_colors), cache._dialog_color);
+  // A striped doll, so that its rows moved by the wave show.
+  std::vector<unsigned char> stripes(56 * 56);
+  for (int y = 0; y < 56; ++y) std::fill_n(stripes.begin() + y * 56, 56, static_cast<unsigned char>(y / 3 % 2 + 1));
+  pixel_kit::write_image("portrait/character/doll.bmp", 56, 56, stripes);
+  connect_toolkit_hooks();
+  aim(doll);
+  match->set_dialog_to_pending();
+  anim_kit::timeline t(core);
+  t.step();
+  const auto rows_below = [](int top) {
+    std::vector<pixel_kit::rgb> px;
+    for (int y = top; y < 144; ++y)
+      for (int x = 0; x < 160; ++x) px.push_back(anim_kit::timeline::at(x, y));
+    return px;
+  };
+  const std::vector<pixel_kit::rgb> box = rows_below(96);
+  ASSERT_EQ(box.front(), anim_kit::timeline::at(80, 120)) << "the box covers the rows below the scene";
+  ASSERT_NE(anim_kit::timeline::at(60, 95), anim_kit::timeline::at(60, 96)) << "the doll above the box's top border";
+  move_effect_slip_n_slide(5, 0);
+  int waved = 0, moved = 0;
+  while (t.frame < 600 && t.busy()) {
+    t.step();
+    if (rows_below(96) != box) ++moved;
+    for (int y = 44; y < 96; ++y)
+      if (anim_kit::timeline::at(60, y) != pixel_kit::pixel(video::_color_surface, 60, y)) {
+        ++waved;
+        break;
+      }
+  }
+  EXPECT_EQ(moved, 0) << "frames in which the speech box moved";
+  EXPECT_GT(waved, 90) << "frames in which the doll's rows waved";
+  hub_speech_dialog().clear();
 }
 
 // --- The members with ids 32 to 48 ---------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/kit/queue_record.h"
+#include "tests/kit/world_kit.h"
 
 namespace match_kit {
 
@@ -74,6 +75,9 @@ class scene : public toolkit::scene {
   std::unique_ptr<_match_> the_match;
   _player_ own;
   _player_* previous_player = nullptr;
+  // A match starts only over a loaded world: a plain map the test owns.
+  world_kit::world_session session;
+  world_kit::test_map ground{20, 18};
 
   void SetUp() override {
     toolkit::scene::SetUp();
@@ -90,6 +94,7 @@ class scene : public toolkit::scene {
     register_match_animations();
     previous_player = player;
     player = &own;
+    world->_map = world_kit::borrowed(ground.m.get());
     // The box outlives the test's images: it is built again from this test's.
     hub_speech_dialog() = speech_dialog();
     outgoing_packet().clear();
@@ -108,6 +113,7 @@ class scene : public toolkit::scene {
     core.reset();
     if (loading_screen) loading_screen->_running = false;
     player = previous_player;
+    world->_map.reset();
     match_hooks = default_match_hooks;
     status_pictures = status_picture_entry();
     for (move_animation& m : move_animations) m = nullptr;

@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/queue_record.h"
+#include "tests/kit/world_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
 namespace {
@@ -17,11 +18,15 @@ namespace {
 using namespace server_bytes;
 using calls = std::vector<std::string>;
 
-// A match is on unless a test ends it: only then are its events taken.
+// A match is on unless a test ends it: only then are its events taken. A world is loaded, as a
+// match start needs.
 class MatchMessages : public MessageTest {
  protected:
+  world_kit::world_session session;
+
   void SetUp() override {
     MessageTest::SetUp();
+    world->_map = std::make_shared<map>();
     battle_controller._intermission = true;
     events.clear();
   }

@@ -8,6 +8,7 @@
 #include "game/match/match_controller.h"
 #include "game/messages/match_messages.h"
 #include "tests/game/messages/message_kit.h"
+#include "tests/kit/world_kit.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ std::string fighter() {
 
 class PacketLines : public MessageTest {
  protected:
+  world_kit::world_session session;
+
   void TearDown() override {
+    world->_map.reset();
     battle_controller._intermission = false;
     MessageTest::TearDown();
   }
@@ -63,9 +67,15 @@ TEST_F(PacketLines, APacketOfOneFaultyMessagePrintsOneLine) {
        "(unpack_sides_update) 6 fighters in a side; the first 5 are kept. (200 in one packet)"},
       {"a side that is neither", [] {}, times(keyword(10, 4) + i32(1) + byte(3) + byte(0), 3000),
        "(add_team_stats) invalid side (3) (3000 in one packet)"},
-      {"match starts during a match", [] { battle_controller._intermission = true; },
+      {"match starts during a match",
+       [] {
+         world->_map = std::make_shared<map>();
+         battle_controller._intermission = true;
+       },
        times(keyword(10, 1) + byte(0), 5000),
        "(start_battle) a match is already on; the start is ignored. (5000 in one packet)"},
+      {"match starts before the world", [] {}, times(keyword(10, 1) + byte(0), 5000),
+       "(start_battle) no world is loaded; the start is ignored. (5000 in one packet)"},
   };
   for (const auto& c : cases) {
     SetUp();

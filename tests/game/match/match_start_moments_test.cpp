@@ -1,0 +1,241 @@
+// When the server's match start arrives, and what follows: a start during a running match is refused
+// and the match goes on; one after the running match's exit waits for its clear and then plays;
+// one before any world is loaded is refused and leaves the screen as it was; one over another's
+// held loading screen (a door's, or a door's with its level change in the same packet) plays
+// through its own. A start that plays reaches the player: its loading screen goes, its portraits
+// show and its first speech types.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "animation/intro_animation_sequence.h"
+#include "game/events/core_controller.h"
+#include "game/world/level.h"
+#include "game/world/world.h"
+#include "gui/components/screen_fader.h"
+#include "gui/gui.h"
+#include "gui/screens/loading_screen.h"
+#include "tests/game/match/match_scene.h"
+#include "tests/kit/event_kit.h"
+
+namespace {
+
+using namespace match_kit;
+
+enum class moment {
+  mid_match,
+  after_exit,
+  after_first_conclusion,
+  after_clear,
+  on_login,
+  on_show,
+  on_title,
+  on_new_character,
+  door_holds,
+  with_level_change,
+  no_entity,
+};
+enum class outcome { refused_match_on, refused_no_world, plays };
+
+struct row {
+  const char* name;
+  moment when;
+  outcome then;
+};
+void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
+
+const row rows[] = {
+    {"mid_match", moment::mid_match, outcome::refused_match_on},
+    {"after_the_exit_event", moment::after_exit, outcome::plays},
+    {"after_the_first_conclusion", moment::after_first_conclusion, outcome::plays},
+    {"after_the_clear", moment::after_clear, outcome::plays},
+    {"on_the_log_in", moment::on_login, outcome::refused_no_world},
+    {"during_the_show", moment::on_show, outcome::refused_no_world},
+    {"on_the_title", moment::on_title, outcome::refused_no_world},
+    {"on_the_new_character_screen", moment::on_new_character, outcome::refused_no_world},
+    {"while_a_doors_loading_screen_holds", moment::door_holds, outcome::plays},
+    {"with_a_level_change_in_its_packet", moment::with_level_change, outcome::plays},
+    {"with_no_entity", moment::no_entity, outcome::plays},
+};
+
+const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
+const std::vector<fighter> first_others = {{5001, hedgehog, "H"}};
+// Two portraits: the next match's sides are told from the first one's.
+const std::vector<fighter> next_others = {{6001, hedgehog, "N0"}, {6002, 12, "N1"}};
+constexpr int level = 2;
+const std::string conclusion = "\x03\x0a\x02";
+
+std::string next_match() {
+  return start(0) + side(1, 1, own_side) + side(1, 2, next_others) + event(1, 2, {}, "NEXT ONE");
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class MatchStart : public match_kit::scene, public ::testing::WithParamInterface<row> {
+ protected:
+  char slots[8][32] = {};
+  char* slot_table[8] = {};
+
+  void SetUp() override {
+    scene::SetUp();
+    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
+    cache._scratch_pad = slot_table;
+    create_gui();
+  }
+  void TearDown() override {
+    destroy_gui();
+    clear_fader();
+    scene::TearDown();
+  }
+
+  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
+  static size_t conclusions() { return count_of(sent(), conclusion); }
+
+  // Frames until the condition holds, at most limit; whether it held.
+  bool frames_until(const std::function<bool()>& done, int limit = 1500) {
+    for (int i = 0; i < limit && !done(); ++i) frame();
+    return done();
+  }
+
+  // The first match, started by the server and past its intermission.
+  void first_match() {
+    deliver(start(0) + side(1, 1, own_side) + side(1, 2, first_others));
+    ASSERT_TRUE(frames_until([] { return match->_running && !loading_screen->_running; }));
+  }
+
+  // The server ends the first match; its exit event is played and waits for a key.
+  void exit_played() {
+    first_match();
+    deliver(event(2, 8, {}));
+    frame();
+    ASSERT_TRUE(match->_ended);
+  }
+
+  // A door's passage: the fade to dark, then its loading screen holding for the next level.
+  void door_holding() {
+    give_entity();
+    __entryway__transition(nvn_dir(), 32, 32);
+    ASSERT_TRUE(frames_until([] { return loading_screen->_running && loading_screen->holding(); }, 300));
+  }
+
+  // Brings the moment about; the packet that brings the start then.
+  std::string prepare(moment when) {
+    std::string packet = next_match();
+    switch (when) {
+      case moment::mid_match:
+        give_entity();
+        first_match();
+        packet = start(0);
+        break;
+      case moment::after_exit:
+        give_entity();
+        exit_played();
+        break;
+      case moment::after_first_conclusion:
+        give_entity();
+        exit_played();
+        frame({SDL_SCANCODE_X});
+        frames_until([] { return conclusions() >= 1; });
+        EXPECT_EQ(conclusions(), 1u);
+        EXPECT_TRUE(match->_running);
+        break;
+      case moment::after_clear:
+        give_entity();
+        exit_played();
+        frame({SDL_SCANCODE_X});
+        frames_until([] { return !match->_running; });
+        EXPECT_EQ(conclusions(), 2u);
+        EXPECT_TRUE(loading_screen->_running);
+        break;
+      case moment::on_login:
+        world->_map.reset();
+        _gui_::start_login(false, slot_table);
+        break;
+      case moment::on_show:
+        world->_map.reset();
+        boot_sequence();
+        break;
+      case moment::on_title:
+        world->_map.reset();
+        _gui_::start_title_screen_menu(false, slot_table);
+        break;
+      case moment::on_new_character:
+        world->_map.reset();
+        _gui_::start_new_player_screen(false, slot_table);
+        break;
+      case moment::door_holds:
+        door_holding();
+        break;
+      case moment::with_level_change:
+        door_holding();
+        packet = keyword(11, 1) + byte(0) + i32(level) + packet;
+        break;
+      case moment::no_entity:
+        break;
+    }
+    return packet;
+  }
+};
+
+TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
+  const row& r = GetParam();
+  const std::string packet = prepare(r.when);
+  if (HasFatalFailure()) return;
+  const int screen = gui_hooks.screen_id();
+  const bool loading = loading_screen->_running;
+  const int queued_before = events.size();
+  const size_t concluded_before = conclusions();
+  const std::string printed = event_kit::printed([&] { deliver(packet); });
+
+  switch (r.then) {
+    case outcome::refused_match_on:
+      EXPECT_EQ(count_of(printed, "ERROR\t(start_battle) a match is already on; the start is ignored.\n"), 1u);
+      EXPECT_EQ(events.size(), queued_before);
+      EXPECT_FALSE(battle_controller._intermission);
+      EXPECT_FALSE(battle_controller._start_kept);
+      frames(30);
+      EXPECT_TRUE(match->_running);
+      EXPECT_FALSE(loading_screen->_running);
+      EXPECT_EQ(cache._match._others.size(), first_others.size());
+      break;
+    case outcome::refused_no_world:
+      EXPECT_EQ(count_of(printed, "ERROR\t(start_battle) no world is loaded; the start is ignored.\n"), 1u);
+      EXPECT_EQ(gui_hooks.screen_id(), screen);
+      EXPECT_EQ(loading_screen->_running, loading);
+      EXPECT_EQ(events.size(), queued_before) << "nothing queued behind what the screen or the show plays";
+      EXPECT_FALSE(battle_controller._intermission);
+      EXPECT_FALSE(battle_controller._start_kept);
+      EXPECT_FALSE(match->_running);
+      EXPECT_TRUE(cache._match._queued_events.empty());
+      break;
+    case outcome::plays:
+      EXPECT_EQ(printed.find("ERROR\t(start_battle)"), std::string::npos) << printed;
+      if (r.when == moment::after_exit || r.when == moment::after_first_conclusion) {
+        EXPECT_TRUE(battle_controller._start_kept) << "kept until the ended match is cleared";
+        EXPECT_TRUE(match->_running);
+        if (r.when == moment::after_exit) frame({SDL_SCANCODE_X});
+      }
+      EXPECT_TRUE(frames_until([] {
+        return match->_running && !battle_controller._intermission && !loading_screen->_running && box().running() &&
+               std::string(box()._str) == "NEXT ONE";
+      })) << "the match still behind a loading screen: "
+          << loading_screen->_running << ", intermission " << battle_controller._intermission;
+      EXPECT_EQ(cache._match._others.size(), next_others.size());
+      EXPECT_TRUE(white(56, 24));
+      EXPECT_TRUE(white(104, 24));
+      if (concluded_before > 0 || r.when == moment::after_exit) EXPECT_EQ(conclusions(), 2u) << "the first match's two";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MatchStart, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<row>& info) { return std::string(info.param.name); });
+
+}  // namespace
