@@ -13,6 +13,7 @@ int _idle, _walk, _run, _car, _run_fast;
 const hd_clock hd_platform_clock = {os::monotonic_ns, os::sleep_ns};
 
 int hd_timer::_ms = 0;
+int hd_timer::_pulsed_ms = -1;
 hd_timer::sleep_statistics hd_timer::_sleep;
 
 static constexpr double FRAME_SECONDS = 1.0 / 60;
@@ -24,10 +25,26 @@ void hd_timer::init() { _last_clock = _clock->now_ns(); }
 
 void hd_timer::begin_lap() { _new_clock = _clock->now_ns(); }
 
+namespace {
+
+// How many multiples of period lie in the ticks (from, to]; from is at least -1.
+int multiples_between(int from, int to, int period) {
+  auto floor_div = [period](int t) { return t < 0 ? -1 : t / period; };
+  return floor_div(to) - floor_div(from);
+}
+
+}  // namespace
+
 void hd_timer::update_syncronizer(int) {
   using namespace syncronizer;
   const int t = _ms;
-  auto every = [t](int period) { return t % period == 0 ? 1 : 0; };
+  // The ticks the last frame went through. A count that did not move on, or was set back, stands
+  // for its own tick alone, so a frame at the same count repeats the flags of the last one.
+  const int from = t > _pulsed_ms ? _pulsed_ms : t - 1;
+  _pulsed_ms = t;
+  // A period pulses on the frame whose ticks crossed one of its multiples: a long frame delays the
+  // pulse to itself instead of skipping it.
+  auto every = [t, from](int period) { return multiples_between(from, t, period) > 0 ? 1 : 0; };
   ++_frames;
   _01 = 1;
   _02 = every(2);
@@ -42,12 +59,15 @@ void hd_timer::update_syncronizer(int) {
   _60 = every(60);
   _520 = every(520);
   _3600 = every(3600);
-  const bool third = t % 3 == 0;
+  // A movement flag takes the largest step of any tick the frame crossed, so that no speed stops at a
+  // steady frame length, and none steps further in a frame than at 60 frames a second.
+  const bool third = every(3) != 0;
+  const bool between_thirds = t - from > 1 || t % 3 != 0;
   _idle = every(4);
   _walk = third ? 1 : 0;
-  _run = third ? 0 : 1;
+  _run = between_thirds ? 1 : 0;
   _car = third ? 2 : 1;
-  _run_fast = third ? 1 : 2;
+  _run_fast = between_thirds ? 2 : 1;
 }
 
 int hd_timer::end_lap() {

@@ -2,7 +2,8 @@
 
 // The pulse flags of the frame timer: set once a frame by hd_timer::update_syncronizer and read by
 // everything that animates, instead of counters of its own. A period flag is 1 on the frames whose
-// tick count is a multiple of its period; a tick count that jumps over a multiple gives no pulse.
+// ticks crossed a multiple of its period: once a period in real time while frames are shorter than
+// the period, on every frame when they are longer.
 namespace syncronizer {
 extern int _frames;  // frames processed, one more every frame whatever the ticks did
 extern int _01, _02, _03, _04, _08, _10, _16, _20, _24, _40, _60, _520, _3600;
@@ -29,6 +30,8 @@ struct hd_timer {
 
   // Ticks of 1/60 s since start-up, advanced only by end_lap.
   static int _ms;
+  // The tick count the flags were last set from; -1 before the first frame.
+  static int _pulsed_ms;
 
   // What precise_sleep has learned of how much longer than asked a thread sleep really takes,
   // kept for the whole run.

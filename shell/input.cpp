@@ -14,7 +14,6 @@ input::key_map input::_keys_held;
 SDL_Scancode input::_last_key_down = SDL_SCANCODE_UNKNOWN;
 SDL_GameController* input::_game_controller = nullptr;
 int input::_game_controller_key_1 = 0;
-int input::_game_controller_key_2 = 0;
 int input::_dpad_timer = 0;
 int input::_dpad_size = 0;
 nvn_dir input::_dpad_dirs[input::dpad_capacity];
@@ -35,8 +34,8 @@ namespace {
 
 void note(const char* text) { log_app_event(0, 0, 0, 0, text); }
 
-// The counters only need to stay below 0 once they got there; stopping at -1 keeps a long
-// session from running them past the bottom of int.
+// The press counter only needs to stay below 0 once it got there; stopping at -1 keeps a long
+// session from running it past the bottom of int.
 void count_down(int& counter) {
   if (counter > -1) --counter;
 }
@@ -63,7 +62,6 @@ void input::init(int using_key_repeat) {
 void input::clear() {
   _last_key_down = SDL_SCANCODE_UNKNOWN;
   count_down(_game_controller_key_1);
-  count_down(_game_controller_key_2);
   _keys_down.clear();
   _keys_up.clear();
 }
@@ -87,11 +85,9 @@ void input::controller_down_event(const SDL_Event& event) {
   if (_game_controller_key_1 < 0) key_down(controller_conversion(event));
 }
 
-void input::controller_up_event(const SDL_Event& event) {
-  if (_game_controller_key_2 >= 0) return;
-  _game_controller_key_2 = 1;
-  key_up(controller_conversion(event));
-}
+// Every release is taken: one dropped would leave its key held, and the player walking, until the
+// button is pressed and let go again.
+void input::controller_up_event(const SDL_Event& event) { key_up(controller_conversion(event)); }
 
 SDL_Scancode input::controller_conversion(const SDL_Event& event) {
   switch (event.cbutton.button) {

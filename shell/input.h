@@ -22,7 +22,6 @@ class input {
   static SDL_Scancode _last_key_down;
   static SDL_GameController* _game_controller;
   static int _game_controller_key_1;
-  static int _game_controller_key_2;
   static int _dpad_timer;
   static int _dpad_size;
   // Oldest first. A third held direction is left out while two are recorded and takes the place a

@@ -4,6 +4,7 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
+#include "game/entities/locomotion.h"
 #include "game/world/tile_collision.h"
 #include "game/world/world.h"
 #include "norvane/core/nvl_coord.h"
@@ -21,6 +22,11 @@ enum : char {
 };
 
 bool hits_wall(const map* m, __nvn_rect<int> r) { return m && get_rect_invade(m, r, collision_rect); }
+
+// A wall, or a ledge that may not be crossed going dir: what ends a slide or a flight.
+bool stops(map* m, __nvn_rect<int> r, nvn_dir dir) {
+  return hits_wall(m, r) || (m && locomotion::get_ledge_state(m, r, dir) < 0);
+}
 
 void move(entity* e, nvn_dir dir, int p) { e->_target_rect = nvl::coord::move_rect(e->_target_rect, dir, p); }
 
@@ -146,16 +152,25 @@ void entity_machine::start_slide(entity* e, nvn_dir dir) {
   e->set_dir(dir);
 }
 
+// A pixel at a time, each tested, so that a long frame stops where short ones would: on the last
+// free cell before a wall or a ledge, or at the end of the ice.
 int entity_machine::update_slide(map* m, entity* e, int frames) {
+  const auto slides = [m, e] {
+    return !stops(m, e->get_rect(), e->_dir) && m && get_rect_invade(m, e->get_rect(), ice_rect);
+  };
   if (frames != 0) {
-    if (e->_dir % nvn_dir::ANY)
-      move(e, e->_dir, frames);
-    else
+    if (e->_dir % nvn_dir::ANY) {
+      for (int moved = 0; moved < frames; ++moved) {
+        move(e, e->_dir, 1);
+        if (!slides()) break;
+      }
+    } else {
       e->_dir = nvn_dir::DOWN;
+    }
     e->start_opr(entity::OPR_IDLE, nvn_dir::NONE);
     e->_opr = OPR_SLIDE;
   }
-  if (!hits_wall(m, e->get_rect()) && m && get_rect_invade(m, e->get_rect(), ice_rect)) return 1;
+  if (slides()) return 1;
   exit_slide(e, e->_dir);
   return 0;
 }
@@ -217,21 +232,26 @@ void entity_machine::cast_repel(entity* e, nvn_dir dir, int x, int y) {
   }
 }
 
+// The flight moves a pixel at a time, each tested, so that a long frame stops at the wall, the
+// ledge or the mousetrap that short ones would meet.
 int entity_machine::update_repel(map* m, entity* e, int p) {
   if (u._repel._homing) return stop_repel(m, e, p);
+  const nvn_dir dir = repel_dir(e->_opr);
   if (p != 0) {
-    move(e, repel_dir(e->_opr), p);
     rotate_clockwise(e);
     e->start_opr(e->_opr, nvn_dir::NONE);
   }
-  if (hits_wall(m, e->get_rect())) {
-    e->set_opr(entity::OPR_RUN);
-    entity_to_grid(e);
-    return 0;
-  }
-  if (const entity* trap = mousetrap_at(e, false)) {
-    u._repel = {trap->_target_rect._x, trap->_target_rect._y, 1};
-    return stop_repel(m, e, p);
+  for (int moved = 0; moved < std::max(p, 1); ++moved) {
+    if (p > 0) move(e, dir, 1);
+    if (stops(m, e->get_rect(), dir)) {
+      e->set_opr(entity::OPR_RUN);
+      entity_to_grid(e);
+      return 0;
+    }
+    if (const entity* trap = mousetrap_at(e, false)) {
+      u._repel = {trap->_target_rect._x, trap->_target_rect._y, 1};
+      return stop_repel(m, e, p);
+    }
   }
   return 1;
 }

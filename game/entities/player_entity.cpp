@@ -74,10 +74,17 @@ void player_entity::update(map* m, int frames) {
   if (!get_master()) sprite_flip();
 }
 
+// No slide starts in the air: it would drop the jump's step and leave the height it had reached.
 void player_entity::check_for_ice(map* m) {
   if (!m || !get_rect_invade(m, get_rect(), ice_rect)) return;
-  if (!_locomotion.empty() && _opr != slide_machine && !_machine) _machine = new_machine(m, this, slide_machine, 0, 0);
+  if (!_locomotion.empty() && _opr != slide_machine && !_machine && !in_the_air())
+    _machine = new_machine(m, this, slide_machine, 0, 0);
   _effect |= 0x02;
+}
+
+bool player_entity::in_the_air() const {
+  return _z != 0 || (!_locomotion.empty() && _locomotion.front()._movement.isset() &&
+                     (_locomotion.front()._movement._mask & locomotion::LEDGE_JUMP));
 }
 
 void player_entity::check_for_traps(map* m) {

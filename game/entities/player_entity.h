@@ -13,4 +13,6 @@ class player_entity : public entity {
 
   void check_for_ice(map* m);
   void check_for_traps(map* m);
+  // On a ledge jump, from its first pixel to its landing.
+  bool in_the_air() const;
 };

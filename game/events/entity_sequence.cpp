@@ -111,6 +111,10 @@ bool entity_sequence::end_stalled_movement(int frames) {
     return false;
   }
   warn_unreachable(_events.front()._this_temp_id);
+  // The walker stays where it stands: left with the goal, it would queue a step towards it every
+  // frame, and its next walk would wait on that step for good.
+  _entity->svr._coord = position_of(*_entity);
+  _entity->_locomotion.clear();
   end_movement();
   return true;
 }

@@ -67,11 +67,12 @@ void text_reel::update(int frames) {
   _timer = static_cast<int>(std::clamp(static_cast<long long>(_timer) + frames, static_cast<long long>(INT_MIN),
                                        static_cast<long long>(INT_MAX)));
   const int t = _timer / step_updates;
-  if (_timer >= 0 && t <= 6) {
-    _letter_n = t;
-    _background._dst_rect._w = letter_width * t;
-  } else if (_timer >= 0 && t <= 10) {
-    // the hold
+  // Every letter place is revealed by the end of the reveal, however far one update carries the
+  // timer past it.
+  _letter_n = _timer >= 0 ? std::min(t, revealed_places) : revealed_places;
+  _background._dst_rect._w = letter_width * _letter_n;
+  if (_timer >= 0 && t <= 10) {
+    // the reveal, then the hold
   } else if (_timer >= 0 && t <= 13) {
     _scroll_value = roll_steps[t - 11];
   } else {

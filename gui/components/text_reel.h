@@ -15,6 +15,7 @@ struct text_reel {
   static constexpr int letter_capacity = 8;
   static constexpr int shown_letters = 5;  // the dot of the new text and a third digit of the maximum stay hidden
   static constexpr int step_updates = 10;
+  static constexpr int revealed_places = 6;  // one a step over the first six steps
   static constexpr int letter_width = 8;
   static constexpr int digit_height = 9;
   static constexpr int full_roll = 9;

@@ -104,7 +104,7 @@ TEST_F(FrameTimer, SixtyUnitTicksGiveTheMovementSpeeds) {
   EXPECT_EQ(syncronizer::_frames - frames_before, 61);
 }
 
-TEST_F(FrameTimer, AJumpOverAMultipleGivesNoPulse) {
+TEST_F(FrameTimer, AJumpOverAMultipleGivesThePulseToTheFrameThatCrossedIt) {
   hd_timer::_ms = 58;
   lap(0);
   lap(FRAME_NS * 22 / 10);  // a long frame: the next lap counts 2.2 ticks as 2
@@ -113,7 +113,54 @@ TEST_F(FrameTimer, AJumpOverAMultipleGivesNoPulse) {
   EXPECT_EQ(syncronizer::_60, 0);  // the frame that saw 59
   EXPECT_EQ(hd_timer::_ms, 61);
   lap(0);
-  EXPECT_EQ(syncronizer::_60, 0);  // the frame that saw 61
+  EXPECT_EQ(syncronizer::_60, 1);  // the frame that saw 61 went through 60
+  lap(0);
+  EXPECT_EQ(syncronizer::_60, 0);
+}
+
+// Steady frames of 1, 2, 3 or 4 ticks from an odd or an even count: every period pulses at its
+// real-time rate (once a frame where frames are longer than the period), and every movement speed
+// keeps moving, never further in a frame than at 60 frames a second.
+TEST_F(FrameTimer, SteadySlowFramesPulseAtTheRealTimeRate) {
+  constexpr int frames = 240;
+  const int periods[] = {2, 3, 4, 8, 10, 16, 20, 24, 40, 60, 520, 3600};
+  const int* flags[] = {&syncronizer::_02, &syncronizer::_03, &syncronizer::_04, &syncronizer::_08,
+                        &syncronizer::_10, &syncronizer::_16, &syncronizer::_20, &syncronizer::_24,
+                        &syncronizer::_40, &syncronizer::_60, &syncronizer::_520, &syncronizer::_3600};
+  for (int start : {1, 2}) {
+    for (int ticks : {1, 2, 3, 4}) {
+      SetUp();
+      hd_timer::_ms = start;
+      const long long work = FRAME_NS * ticks - FRAME_NS / 10;
+      lap(work);  // the lap started by init counts nothing
+      lap(work);  // nor do the flags of a count that has not moved yet
+      int pulses[12] = {};
+      flag_sums sums;
+      for (int f = 0; f < frames; ++f) {
+        EXPECT_EQ(lap(work), ticks);
+        for (int i = 0; i < 12; ++i) pulses[i] += *flags[i];
+        sums.add();
+        ASSERT_LE(syncronizer::_walk, 1);
+        ASSERT_LE(syncronizer::_run, 1);
+        ASSERT_LE(syncronizer::_car, 2);
+        ASSERT_LE(syncronizer::_run_fast, 2);
+        ASSERT_LE(syncronizer::_idle, 1);
+      }
+      const std::string row = "start " + std::to_string(start) + ", " + std::to_string(ticks) + "-tick frames";
+      for (int i = 0; i < 12; ++i) {
+        const int p = periods[i];
+        if (ticks > p) {
+          EXPECT_EQ(pulses[i], frames) << row << ", period " << p;
+        } else {
+          const double real_time = static_cast<double>(frames * ticks) / p;
+          EXPECT_GE(pulses[i], static_cast<int>(real_time)) << row << ", period " << p;
+          EXPECT_LE(pulses[i], static_cast<int>(real_time) + 1) << row << ", period " << p;
+        }
+      }
+      for (int moved : {sums.idle, sums.walk, sums.run, sums.car, sums.run_fast})
+        EXPECT_GE(moved, frames / 4) << row << ": a speed stopped";
+    }
+  }
 }
 
 TEST_F(FrameTimer, TicksRoundHalfUp) {

@@ -1,5 +1,7 @@
 #include "shell/input.h"
 
+#include "shell/frame_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -23,30 +25,17 @@ SDL_Event key_event(Uint32 type, SDL_Scancode key, Uint8 repeat = 0) {
 SDL_Event down(SDL_Scancode key) { return key_event(SDL_KEYDOWN, key); }
 SDL_Event up(SDL_Scancode key) { return key_event(SDL_KEYUP, key); }
 
-// Takes the pending events into the input layer the way the frame loop does.
-void take_pending_events() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_CONTROLLERDEVICEADDED) {
-      input::init(0);
-    } else if (input::get_game_controller() && event.type == SDL_CONTROLLERBUTTONDOWN) {
-      input::controller_down_event(event);
-    } else if (input::get_game_controller() && event.type == SDL_CONTROLLERBUTTONUP) {
-      input::controller_up_event(event);
-    } else if (event.type == SDL_KEYDOWN && !input::get_key_repeat(&event)) {
-      input::keyboard_down_event(event);
-    } else if (event.type == SDL_KEYUP) {
-      input::keyboard_up_event(event);
-    }
-  }
+// The pending events taken by the frame loop's own polling, then the d-pad list, as a frame does.
+void take_frame() {
+  SDL_Event buffer{};
+  poll_api(buffer);
+  input::update_dpad();
 }
 
-// One frame: clear, the pushed events in order, then the d-pad list.
+// One frame with the pushed events in order.
 void frame(std::initializer_list<SDL_Event> events = {}) {
-  input::clear();
   for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-  take_pending_events();
-  input::update_dpad();
+  take_frame();
 }
 
 std::vector<int> dpad_list() {
@@ -75,7 +64,6 @@ class InputTest : public ::testing::Test {
     input::_last_key_down = SDL_SCANCODE_UNKNOWN;
     input::_game_controller = nullptr;
     input::_game_controller_key_1 = 0;
-    input::_game_controller_key_2 = 0;
     input::clear_dpad();
   }
 };
@@ -167,12 +155,11 @@ TEST_F(InputTest, ActionButtonsInScancodeOrder) {
       {{}, 0},
   };
   for (const Case& c : cases) {
-    input::clear();
     for (SDL_Scancode key : c.keys) {
       SDL_Event event = down(key);
       SDL_PushEvent(&event);
     }
-    take_pending_events();
+    take_frame();
     EXPECT_EQ(input::any_action_button(), c.expected) << c.keys.size() << " keys";
     EXPECT_EQ(input::game_key_down(), !c.keys.empty());
     frame({});  // keys stay held; nothing went down in this frame
@@ -315,13 +302,13 @@ class ControllerTest : public InputTest {
     SDL_JoystickDetachVirtual(device_);
     InputTest::TearDown();
   }
-  // One frame in which the buttons change as given.
-  void buttons(std::initializer_list<std::pair<SDL_GameControllerButton, bool>> changes) {
-    input::clear();
-    for (auto [button, pressed] : changes) SDL_JoystickSetVirtualButton(pad_, button, pressed);
-    SDL_JoystickUpdate();
-    take_pending_events();
-    input::update_dpad();
+  // One frame in which the buttons change as given, each change reported by the device on its own.
+  void buttons(const std::vector<std::pair<SDL_GameControllerButton, bool>>& changes) {
+    for (auto [button, pressed] : changes) {
+      SDL_JoystickSetVirtualButton(pad_, button, pressed);
+      SDL_JoystickUpdate();
+    }
+    take_frame();
   }
   int device_ = -1;
   SDL_Joystick* pad_ = nullptr;
@@ -342,17 +329,29 @@ TEST_F(ControllerTest, DpadMovesLikeArrows) {
   EXPECT_EQ(input::get_dpad_down_dir().get_char(), 3);
 }
 
-TEST_F(ControllerTest, SecondReleaseInTheNextFrameIsDropped) {
-  buttons({{SDL_CONTROLLER_BUTTON_A, true}, {SDL_CONTROLLER_BUTTON_B, true}});
-  buttons({{SDL_CONTROLLER_BUTTON_A, false}});
-  EXPECT_EQ(input::scan_held_keys(SDL_SCANCODE_Z), 0);
-  buttons({{SDL_CONTROLLER_BUTTON_B, false}});
-  EXPECT_EQ(input::scan_up_events(SDL_SCANCODE_X), 0);
-  EXPECT_EQ(input::scan_held_keys(SDL_SCANCODE_X), 1);
-  // Held until pressed and released again.
-  buttons({{SDL_CONTROLLER_BUTTON_B, true}});
-  buttons({{SDL_CONTROLLER_BUTTON_B, false}});
-  EXPECT_EQ(input::scan_held_keys(SDL_SCANCODE_X), 0);
+// However the releases fall into frames, every one is taken: no key stays held and the d-pad list
+// empties, so nobody walks on by himself.
+TEST_F(ControllerTest, EveryReleaseIsTaken) {
+  using B = std::pair<SDL_GameControllerButton, bool>;
+  constexpr auto A = SDL_CONTROLLER_BUTTON_A, X = SDL_CONTROLLER_BUTTON_B, DOWN = SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                 LEFT = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+  const struct {
+    const char* name;
+    std::vector<std::vector<B>> frames;
+  } rows[] = {
+      {"a diagonal let go in one frame", {{{DOWN, true}, {LEFT, true}}, {{DOWN, false}, {LEFT, false}}}},
+      {"B, then an arrow in the next frame", {{{X, true}, {DOWN, true}}, {{X, false}}, {{DOWN, false}}}},
+      {"a press and release in one frame after a release", {{{A, true}}, {{A, false}}, {{DOWN, true}, {DOWN, false}}}},
+  };
+  for (const auto& row : rows) {
+    for (const std::vector<B>& changes : row.frames) buttons(changes);
+    for (const auto& [key, held] : input::get_held_keys()) EXPECT_FALSE(held) << row.name << ": key " << key;
+    EXPECT_EQ(dpad_list(), std::vector<int>()) << row.name;
+    EXPECT_EQ(input::dpad_back().get_char(), 0) << row.name;
+  }
+  // The last row's arrow went down and came up within its frame.
+  EXPECT_EQ(input::scan_down_events(SDL_SCANCODE_DOWN), 1);
+  EXPECT_EQ(input::scan_up_events(SDL_SCANCODE_DOWN), 1);
 }
 
 }  // namespace

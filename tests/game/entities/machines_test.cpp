@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/entities/entity_trap.h"
 #include "game/entities/player_entity.h"
 #include "game/world/world.h"
@@ -88,6 +90,50 @@ TEST_F(Machines, WalkingOntoIceSlidesToTheEndOfTheIceOrTheWallAndSnaps) {
     EXPECT_EQ(own->_opr, entity::OPR_RUN) << c.name;
     EXPECT_EQ(own->_dir, nvn_dir::RIGHT) << c.name;
     EXPECT_TRUE(own->_locomotion.empty()) << c.name;
+  }
+}
+
+// One slow frame in the middle of a slide or a flight, whatever its ticks, ends on the last free
+// cell before the wall, or before a ledge that may not be crossed that way, as short frames do.
+TEST_F(Machines, ASlowFrameStopsASlideOrAFlightOnTheLastFreeCell) {
+  const struct {
+    const char* name;
+    bool slide;
+    nvn_dir dir;
+    __nvn_rect<int> obstacle;  // a wall, or a ledge when it has a text
+    const char* ledge;
+    int start_x, start_y, end_x, end_y;
+  } roads[] = {
+      {"slide into a wall", true, nvn_dir::RIGHT, {112, 32, 16, 16}, nullptr, 92, 32, 96, 32},
+      {"slide up through a ledge for jumping down", true, nvn_dir::UP, {240, 96, 16, 16}, "d", 240, 124, 240, 112},
+      {"flight into a wall", false, nvn_dir::RIGHT, {112, 64, 16, 16}, nullptr, 92, 64, 96, 64},
+      {"flight up through a ledge for jumping down", false, nvn_dir::UP, {272, 96, 16, 16}, "d", 272, 124, 272, 112},
+  };
+  for (const auto& road : roads) {
+    if (road.ledge)
+      fixture.rect(ledge, road.obstacle, road.ledge);
+    else
+      fixture.rect(collision, road.obstacle);
+    // Ice from 32 to 192 along the road.
+    if (road.slide)
+      fixture.rect(ice, road.dir == nvn_dir::RIGHT ? __nvn_rect<int>{32, road.start_y, 160, 16}
+                                                  : __nvn_rect<int>{road.start_x, 32, 16, 160});
+  }
+  for (const auto& road : roads) {
+    for (int ticks : {1, 8, 12, 24, 30, 40}) {
+      const std::string row = std::string(road.name) + ", " + std::to_string(ticks) + " ticks";
+      const std::shared_ptr<entity> e =
+          road.slide ? local(road.start_x, road.start_y) : fixture.place(2, walker, road.start_x, road.start_y);
+      e->_dir = road.dir;
+      e->_machine = new_machine(fixture.m(), e.get(), road.slide ? entity_machine::SLIDE : entity_machine::REPEL, 0, 0);
+      // A frame on which the flight's pace is a pixel a tick.
+      step_frames(1, 2, [&](int) { e->update(fixture.m(), ticks); });
+      held(e, 500);
+      EXPECT_EQ(e->_machine, nullptr) << row;
+      EXPECT_EQ(e->get_rect(), __nvn_rect<int>(road.end_x, road.end_y, 16, 16)) << row;
+      fixture.own._entity.reset();
+      erase_entity(road.slide ? 1 : 2);
+    }
   }
 }
 

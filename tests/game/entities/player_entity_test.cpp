@@ -78,6 +78,41 @@ TEST_F(PlayerEntity, IceCastsAShadowForTheLocalPlayerOnly) {
   EXPECT_TRUE(own->_effect & 0x02);
 }
 
+// A ledge jump over or onto ice lands: no slide starts in the air, where it would end the jump's
+// step and leave the player at the height he had reached.
+TEST_F(PlayerEntity, ALedgeJumpOntoIceLandsBeforeAnySlide) {
+  const struct {
+    const char* name;
+    __nvn_rect<int> ice_rect;
+  } rows[] = {{"ice where he lands", {32, 64, 16, 64}}, {"ice from the ledge on", {96, 48, 16, 80}}};
+  int x = 32;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    fixture.rect(ledge, {x, 48, 16, 16}, "d");
+    fixture.rect(ice, r.ice_rect);
+    const std::shared_ptr<entity> own = local(x, 32);
+    own->set_dest_coord(x, 64);
+    bool jumped = false;
+    world_kit::step_frames(0, 120, [&](int) {
+      own->update(fixture.m(), 1);
+      if (own->_z != 0) {
+        jumped = true;
+        EXPECT_EQ(own->_machine, nullptr) << "a slide in the air at y " << own->_target_rect._y;
+      }
+    });
+    EXPECT_TRUE(jumped);
+    EXPECT_EQ(own->_z, 0);
+    EXPECT_EQ(own->get_rect(), __nvn_rect<int>(x, 64, 16, 16));
+    // On the ground, a step on the ice slides as ever.
+    own->set_dest_coord(x, 80);
+    steps(own, 1);
+    EXPECT_NE(own->_machine, nullptr);
+    fixture.own._entity.reset();
+    erase_entity(1);
+    x += 64;
+  }
+}
+
 TEST_F(PlayerEntity, SetOprStartsTheActivityOfTheOperation) {
   const std::shared_ptr<entity> p = local(32, 32);
   p->set_opr(entity::OPR_SWIM);

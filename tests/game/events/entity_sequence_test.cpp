@@ -130,6 +130,35 @@ TEST_F(EntitySequence, AWalkThatCannotReachItsCellEndsWithOneWarningAndFreesTheQ
   }
 }
 
+// A walk given up leaves the walker standing where it is, with nothing queued, so its next walk
+// starts at once instead of waiting on a step towards the cell it could not reach.
+TEST_F(EntitySequence, AWalkerWhoseWalkWasGivenUpTakesItsNextWalk) {
+  const struct {
+    const char* name;
+    bool wall;
+  } rows[] = {{"a wall", true}, {"a solid entity", false}};
+  int x = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    x += 64;  // each row in its own column
+    std::shared_ptr<entity> e = fixture.place(x, walker, x, 32);
+    if (r.wall)
+      fixture.rect(entity_kit::collision, {x, 48, 16, 16});
+    else
+      fixture.place(x + 1, 69, x, 48);
+    epq::entity_movement_event_absolute(x, 3, x, 96);
+    printed([&] { frames_until_idle(600); });
+    ASSERT_FALSE(core.running()) << "the first walk was given up";
+    frame();
+    EXPECT_TRUE(e->_locomotion.empty());
+    EXPECT_EQ(std::make_pair(e->svr._coord._x, e->svr._coord._y), std::make_pair(x, 32));
+    epq::entity_movement_event_absolute(x, 3, x + 32, 32);
+    frames_until_idle(1200);
+    EXPECT_FALSE(core.running());
+    EXPECT_EQ(at(*e), std::make_pair(x + 32, 32));
+  }
+}
+
 TEST_F(EntitySequence, AWalkerHeldUpForAWhileWalksOnOnceTheWayClears) {
   std::shared_ptr<entity> e = fixture.place(7, walker, 32, 32);
   std::shared_ptr<entity> blocker = fixture.place(8, 69, 32, 48);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/trivia_content.h"
+#include "norvane/hd_timer.h"
 #include "norvane/os/fault_log.h"
 #include "tests/gui/components/toolkit_scene.h"
 
@@ -216,6 +217,51 @@ TEST_F(SpeechDialog, AThirdLineScrollsUpAfterX) {
   EXPECT_FALSE(box->running());
   EXPECT_EQ(at(8, upper_y), (rgb{255, 0, 0}));
   EXPECT_EQ(at(100, 100), (rgb{255, 0, 0}));
+}
+
+// The frame timer on a clock that moves only by the frames' work and the timer's own sleeps.
+struct work_clock {
+  static long long now;
+  static long long read() { return now; }
+  static void sleep(long long ns) { now += ns; }
+};
+long long work_clock::now = 0;
+
+// At a steady frame rate below 60, from an odd or an even tick count, the scroll still ends in the
+// real time it takes at 60: its pulses come from the real frame timer.
+TEST_F(SpeechDialog, AScrollEndsAtSteadySlowFrameRates) {
+  const hd_clock clock = {work_clock::read, work_clock::sleep};
+  const hd_timer::sleep_statistics saved_sleep = hd_timer::_sleep;
+  const int saved_ms = hd_timer::_ms;
+  constexpr long long frame_ns = 1000000000LL / 60;
+  for (int start : {1, 2}) {
+    for (int ticks : {1, 2, 4}) {
+      SCOPED_TRACE("start " + std::to_string(start) + ", " + std::to_string(ticks) + "-tick frames");
+      open("L1\nL2\nL3");
+      ASSERT_TRUE(run_to_wait());
+      frame(true);
+      ASSERT_TRUE(box->_scrolling);
+      hd_timer timer(&clock);
+      hd_timer::_ms = start;
+      timer.init();
+      int frames = 0;
+      while (box->_scrolling && frames < 600) {
+        timer.begin_lap();
+        timer.update_syncronizer(0);
+        nvl::input::clear();
+        box->input();
+        box->update(1);
+        work_clock::now += frame_ns * ticks - frame_ns / 10;
+        timer.end_lap();
+        ++frames;
+      }
+      EXPECT_FALSE(box->_scrolling);
+      // Sixteen pulses of the every-fourth-tick flag: 64 ticks.
+      EXPECT_NEAR(frames, 64 / ticks, 4);
+    }
+  }
+  hd_timer::_sleep = saved_sleep;
+  hd_timer::_ms = saved_ms;
 }
 
 TEST_F(SpeechDialog, TheIndicatorBlinksTenFramesInTwentyOneWhileWaiting) {

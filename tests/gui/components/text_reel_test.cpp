@@ -173,6 +173,39 @@ TEST_F(TextReel, TheDigitsRollInThreeStepsAndTheReelStopsAt140) {
   expect_roll(9, "07", "05");
 }
 
+// However the frames fall into updates, the reel ends with all its letters and the new digits: an
+// update that carries the timer past the reveal shows every letter at once.
+TEST_F(TextReel, LongUpdatesStillRevealEveryLetter) {
+  const struct {
+    const char* name;
+    std::vector<int> frames;  // of each update, the box and the reel drawn after each
+    int roll;                 // the digits' roll after them: 0 still in the hold, 9 done
+  } rows[] = {
+      {"one update a frame", std::vector<int>(140, 1), 9},
+      {"21 frames an update", std::vector<int>(7, 21), 9},
+      {"a long update early", {45, 30}, 0},
+      {"a long update in the reveal, then frames", {1, 40, 35, 1, 1}, 0},
+      {"nothing, then into the roll", {0, 0, 110}, 3},
+      {"one update past the end", {500}, 9},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    start(7, 5, 45);
+    for (int frames : row.frames) {
+      reel->update(frames);
+      fill_picture({0, 0, 255});
+      box->draw(0, 0);
+      reel->draw(0, 0);
+    }
+    EXPECT_EQ(reel->_running, row.roll < 9);
+    if (row.roll == 0)
+      EXPECT_EQ(red_letters(), "07/45");
+    else
+      expect_roll(row.roll, "07", "05");
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(row_at(reel_x + 8 * i, reel_y, red), "07/45"[i]) << "letter " << i;
+  }
+}
+
 TEST_F(TextReel, AThreeDigitMaximumShowsItsFirstFiveLetters) {
   start(12, 3, 100);
   run_to(60);
