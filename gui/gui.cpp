@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
+#include "game/entities/entity.h"
+#include "game/match_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "shell/globals.h"
@@ -175,6 +178,28 @@ void _gui_::start_pet_dialog(entity* e, int kind) {
 void _gui_::start_learn_move_menu(const char* move) {
   if (!builders.reward) return not_built("start_learn_move_menu");
   builders.reward(move);
+}
+
+void _gui_::keep_invitation(invitation_op shows, entity* from) {
+  _invitation = shows;
+  _inviter = from ? from->weak_from_this() : std::weak_ptr<entity>();
+  open_waiting_invitation();
+}
+
+// Opened over a screen or a menu, the question was drawn under it, its text never typed, and the X
+// meant for what was open answered it too; in a match its text took the match's speech box while
+// the match kept the keys; while the chat box is open the keys are the chat's.
+bool _gui_::invitation_waits() const {
+  return pending_screen || screen::_id != 0 || game_dialog::_id != 0 || _chat_input_dialog.running() ||
+         !match_hooks.controller_empty();
+}
+
+void _gui_::open_waiting_invitation() {
+  if (!_invitation || invitation_waits()) return;
+  const invitation_op shows = std::exchange(_invitation, nullptr);
+  const std::shared_ptr<entity> from = std::exchange(_inviter, {}).lock();
+  start_client_to_client_dialog(from.get(), false);
+  reach(d, interaction_menu_ops, shows, from.get());
 }
 
 void _gui_::game_dialog::start_gui(int id, int z) {

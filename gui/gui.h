@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "gui/components/chat_dialog.h"
@@ -83,6 +85,12 @@ struct trade_screen_entry {  // the trade screen in _gui_::s
   void (*my_items)(void* screen, const std::vector<item>& items) = nullptr;
 };
 
+// Runs an operation of a registered kind on what the slot holds, while it holds that kind.
+template <class Entry, class... Params, class... Args>
+void reach(const held_object& slot, const Entry& entry, void (*Entry::*op)(void*, Params...), Args&&... args) {
+  if (entry.kind && slot.holds(*entry.kind) && entry.*op) (entry.*op)(slot.get(), std::forward<Args>(args)...);
+}
+
 // The pet dialogue's kind: how one is made for an entity, run and drawn, and whether it has ended.
 struct pet_dialog_entry {
   void (*make)(held_object& into, entity* e, int kind) = nullptr;
@@ -102,6 +110,10 @@ class _gui_ {
   speech_dialog& _speech_dialog;
   held_object _pet_dialog;
   match_menu _battle_dialog;  // the one match menu, kept for every match
+  // The invitation waiting for the player (null when none) and its inviter.
+  using invitation_op = void (*interaction_menu_entry::*)(void* menu, entity* from);
+  invitation_op _invitation = nullptr;
+  std::weak_ptr<entity> _inviter;
 
   struct screen {
     static int _id;
@@ -176,6 +188,14 @@ class _gui_ {
   void start_zav_chip_menu(entity* e);
   void start_pet_dialog(entity* e, int kind);
   void start_learn_move_menu(const char* move);
+
+  // Another player's trade or spar invitation, and the inviting entity (null when it is not in the
+  // world). It waits while the player is busy (see invitation_waits), the last one replacing any
+  // before it, and opens the player menu with its question once he is free; the frame loop offers
+  // it every frame.
+  void keep_invitation(invitation_op shows, entity* from);
+  void open_waiting_invitation();
+  bool invitation_waits() const;
 
   static void close_gui();
   void input(_player_* player);

@@ -202,12 +202,6 @@ void connect_hub_hooks() {
   };
 }
 
-// Runs an operation of a registered kind on what the slot holds, while it holds that kind.
-template <class Entry, class... Params, class... Args>
-void reach(const held_object& slot, const Entry& entry, void (*Entry::*op)(void*, Params...), Args&&... args) {
-  if (entry.kind && slot.holds(*entry.kind) && entry.*op) (entry.*op)(slot.get(), std::forward<Args>(args)...);
-}
-
 // A message hook that reaches the computer-entity menu in the game-dialogue slot, or the trade
 // screen in the screen slot.
 template <auto op, class... A>
@@ -219,12 +213,10 @@ void to_trade_screen(A... a) {
   reach(_gui_::s, _gui_::trade_screen_ops, op, a...);
 }
 
-// Quick messages 10 and 14 open the player menu for the inviting entity (null when it is not in the
-// world), without asking for contacts, and let it show the invitation.
+// Quick messages 10 and 14: the hub keeps the invitation until the player is free.
 template <auto shows>
-void open_invitation(entity* from) {
-  gui->start_client_to_client_dialog(from, false);
-  reach(_gui_::d, _gui_::interaction_menu_ops, shows, from);
+void keep_invitation(entity* from) {
+  gui->keep_invitation(shows, from);
 }
 
 void connect_message_routes() {
@@ -238,8 +230,8 @@ void connect_message_routes() {
   msg_hooks.open_challenge_match_dialog = to_entity_menu<&em::open_challenge_match_dialog, const char*>;
   msg_hooks.open_buy_list = to_entity_menu<&em::open_buy_list, const std::vector<item>&>;
   msg_hooks.open_sell_list = to_entity_menu<&em::open_sell_list, const std::vector<item>&>;
-  msg_hooks.trade_invitation_received = open_invitation<&interaction_menu_entry::trade_invitation_received>;
-  msg_hooks.spar_invitation_received = open_invitation<&interaction_menu_entry::spar_invitation_received>;
+  msg_hooks.trade_invitation_received = keep_invitation<&interaction_menu_entry::trade_invitation_received>;
+  msg_hooks.spar_invitation_received = keep_invitation<&interaction_menu_entry::spar_invitation_received>;
   using ts = trade_screen_entry;
   msg_hooks.trade_other_cancelled = to_trade_screen<&ts::other_cancelled>;
   msg_hooks.trade_set_status = to_trade_screen<&ts::set_status, signed char, signed char>;

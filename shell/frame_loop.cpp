@@ -172,6 +172,8 @@ void update(int delta_frames) {
 }
 
 void update_world_step(int delta_frames) {
+  // Before the hub's update, so a question that opens now types from this frame.
+  if (gui) gui->open_waiting_invitation();
   if (world && player) update_world(delta_frames);
   if (core_controller) {
     if (core_controller->_queue_world != 0) {

@@ -158,21 +158,32 @@ bool _core_controller_::shows_screen_alone() const {
          msg_hooks.game_dialog_id() == 0 && !gui_hooks.prompt_running() && _post_fx._pos >= _post_fx._anim.size();
 }
 
+// The confirm box reads its keys before the hub, and a key it took reaches nothing under it: the X
+// that answers a question must not also act on the screen, menu or text below the box.
 void _core_controller_::input() {
   if (nvl::input::any_action_button() && try_skip()) return;
   if (disable_input()) return;
+  if (confirm_box_input()) return;
   if (gui_hooks.hub_running()) gui_hooks.hub_input();
-  if (!_cfm_dialog) return;
+}
+
+bool _core_controller_::confirm_box_input() {
+  if (!_cfm_dialog) return false;
   if (nvl::input::scan_down_events(SDL_SCANCODE_X)) {
     const int answer = gui_hooks.cfm_get_func(_cfm_dialog);
     run_menu_conditions(answer);
     close_confirm_box();
-    return;
+    return true;
   }
-  if (nvl::input::scan_down_events(SDL_SCANCODE_UP))
+  if (nvl::input::scan_down_events(SDL_SCANCODE_UP)) {
     gui_hooks.cfm_nav(_cfm_dialog, nvn_dir::UP);
-  else if (nvl::input::scan_down_events(SDL_SCANCODE_DOWN))
+    return true;
+  }
+  if (nvl::input::scan_down_events(SDL_SCANCODE_DOWN)) {
     gui_hooks.cfm_nav(_cfm_dialog, nvn_dir::DOWN);
+    return true;
+  }
+  return false;
 }
 
 bool _core_controller_::try_skip() {

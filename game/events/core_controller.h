@@ -78,6 +78,8 @@ class _core_controller_ {
   int play(__event* e, int delta_frames);
   void open_confirm_box(int yes, int no);
   void close_confirm_box();
+  // X answers and closes the box, Up or Down moves its arrow; true when it took one of them.
+  bool confirm_box_input();
 };
 
 // Created at start-up; null before.

@@ -169,7 +169,8 @@ void move_learned_prompt(packet_explorer* pe) {
 namespace {
 
 // Each invitation opens the player menu, whose speech box plays its sound, and a packet may repeat
-// one thousands of times: the walk keeps only the last, and its end opens the menu for it.
+// one thousands of times: the walk keeps only the last, and its end hands it to the interface, which
+// opens the menu for it once the player is free.
 void (*message_hooks::*pending_invitation)(entity*) = nullptr;
 long long pending_inviter = -1;
 

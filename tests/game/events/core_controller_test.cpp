@@ -278,6 +278,36 @@ TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted)
   story_sequences = default_story_sequences;
 }
 
+// A menu, a screen or a text under the box would otherwise act on the key that answered it.
+TEST_F(CoreController, AKeyTheConfirmBoxTakesReachesNothingUnderIt) {
+  struct key_case {
+    SDL_Scancode key;
+    calls input;  // what the frame's input did
+    bool box_after;
+  };
+  const key_case cases[] = {
+      {SDL_SCANCODE_X, {}, false},
+      {SDL_SCANCODE_UP, {"cfm_nav up"}, true},
+      {SDL_SCANCODE_DOWN, {"cfm_nav down"}, true},
+      {SDL_SCANCODE_Z, {"hub_input"}, true},
+      {SDL_SCANCODE_LEFT, {"hub_input"}, true},
+  };
+  fakes::hub_running = true;
+  for (const key_case& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.key));
+    epq::confirmation_dialog(200, 201);  // answers no story takes
+    core.update(1);
+    ASSERT_NE(core._cfm_dialog, nullptr);
+    fakes::log.clear();
+    nvl::input::clear();
+    press(c.key);
+    core.input();
+    EXPECT_EQ(fakes::log, c.input);
+    EXPECT_EQ(core._cfm_dialog != nullptr, c.box_after);
+  }
+  nvl::input::clear();
+}
+
 TEST_F(CoreController, DrawingGoesByDepthThenTheReelTheBoxAndThePrompt) {
   fakes::speech_state = 1;
   fakes::speech_z = 1;
