@@ -7,8 +7,9 @@
 struct boxer_profile;
 
 // The event player's battle controller: it starts a match when the server says so (the start
-// transition, the background and the intermission), holds the intermission until the loading screen
-// holds, owns the background and builds the other side's 56 x 56 portraits in slots 0 to 4.
+// transition, the background and the intermission), holds the intermission until the start's own
+// loading screen holds, owns the background and builds the other side's 56 x 56 portraits in slots 0
+// to 4.
 class match_controller {
  public:
   static constexpr int portrait_size = 56;

@@ -230,7 +230,9 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
       EXPECT_EQ(cache._match._others.size(), next_others.size());
       EXPECT_TRUE(white(56, 24));
       EXPECT_TRUE(white(104, 24));
-      if (concluded_before > 0 || r.when == moment::after_exit) EXPECT_EQ(conclusions(), 2u) << "the first match's two";
+      if (concluded_before > 0 || r.when == moment::after_exit) {
+        EXPECT_EQ(conclusions(), 2u) << "the first match's two";
+      }
       break;
   }
 }
