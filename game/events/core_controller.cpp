@@ -40,8 +40,6 @@ void reset_event_player() {
 
 namespace {
 
-constexpr int unskippable = 99;
-constexpr int skippable = 117;
 constexpr int doll_slot = 5;
 
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
@@ -177,9 +175,10 @@ void _core_controller_::input() {
 
 bool _core_controller_::try_skip() {
   int n = -1;
+  // The checkpoints are found by id whatever their group: the stories were written against that.
   for (int i = 0; i < events.size() && n < 0; ++i) {
-    if (events.at(i)._id == unskippable) return false;
-    if (events.at(i)._id == skippable) n = i;
+    if (events.at(i)._id == general_ev::unskippable_checkpoint) return false;
+    if (events.at(i)._id == general_ev::skippable_checkpoint) n = i;
   }
   if (n < 0) return false;
   for (int i = 0; i < n; ++i) {

@@ -89,13 +89,15 @@ void open_title_screen_menu() {
   gui_hooks.start_screen(hub_screen::TITLE_MENU, cache._scratch_pad);
 }
 
-// The screens general 66 to 73 open.
+// The screens the general events radio_screen to contact_screen open.
 bool open_screen(int id) {
   static constexpr struct {
     int id;
     hub_screen screen;
-  } screens[] = {{66, hub_screen::RADIO},  {67, hub_screen::ITEM},   {68, hub_screen::TRIVIA}, {69, hub_screen::WALLET},
-                 {70, hub_screen::OPTION}, {72, hub_screen::MAIL}, {73, hub_screen::CONTACT}};
+  } screens[] = {{general_ev::radio_screen, hub_screen::RADIO},    {general_ev::item_screen, hub_screen::ITEM},
+                 {general_ev::trivia_screen, hub_screen::TRIVIA},  {general_ev::wallet_screen, hub_screen::WALLET},
+                 {general_ev::option_screen, hub_screen::OPTION},  {general_ev::mail_screen, hub_screen::MAIL},
+                 {general_ev::contact_screen, hub_screen::CONTACT}};
   for (const auto& s : screens)
     if (s.id == id) {
       gui_hooks.start_screen(s.screen, nullptr);
@@ -145,65 +147,78 @@ void entity_sleep(int temp_id) {
 
 int core::loop_general(__event* e) {
   switch (e->_id) {
-    case 1: case 2: case 3: case 4: case 14: case 15: case 17: case 28: case 71: case 99: case 117: return POP;
-    case 9: audio::play_sound(int_value(e, 0), int_value(e, 1), char_value(e, 2)); return POP;
-    case 11: clear_graphics(); return POP;
-    case 12: gui_hooks.set_screen_id(int_value(e, 0)); return POP;
-    case 18: gui_hooks.set_shaker_offset(2, int_value(e, 0), int_value(e, 1)); return POP;
-    case 21: send_action_token(e); return POP;
-    case 22: _conditional_events.push_back(int_value(e, 0)); return POP;
-    case 23:
+    case general_ev::travel_scene:
+    case general_ev::travel_motion:
+    case general_ev::travel_x:
+    case general_ev::travel_y:
+    case general_ev::inert_14:
+    case general_ev::inert_15:
+    case general_ev::inert_17:
+    case general_ev::inert_28:
+    case general_ev::inert_71:
+    case general_ev::unskippable_checkpoint:
+    case general_ev::skippable_checkpoint: return POP;
+    case general_ev::play_sound: audio::play_sound(int_value(e, 0), int_value(e, 1), char_value(e, 2)); return POP;
+    case general_ev::clear_graphics: clear_graphics(); return POP;
+    case general_ev::set_screen_id: gui_hooks.set_screen_id(int_value(e, 0)); return POP;
+    case general_ev::screen_shake_pos: gui_hooks.set_shaker_offset(2, int_value(e, 0), int_value(e, 1)); return POP;
+    case general_ev::send_action_token: send_action_token(e); return POP;
+    case general_ev::conditional_event: _conditional_events.push_back(int_value(e, 0)); return POP;
+    case general_ev::struck_shake:
       if (const screen_shaker* s = e->attached<screen_shaker>()) gui_hooks.copy_shaker(1, s);
       return POP;
-    case 29: case 74: open_title_screen_menu(); return POP;
-    case 30: gui_hooks.start_screen(hub_screen::NEW_PLAYER, nullptr); return POP;
-    case 31: gui_hooks.start_screen(hub_screen::NAME, nullptr); return POP;
-    case 32: door_completed(); return POP;
-    case 33: world_token_completed(int_value(e, 0)); return POP;
-    case 41: audio::set_volume(int_value(e, 0), int_value(e, 1)); return POP;
+    case general_ev::title_screen_menu:
+    case general_ev::start_title_screen_from_options: open_title_screen_menu(); return POP;
+    case general_ev::go_to_character_selection_screen:
+      gui_hooks.start_screen(hub_screen::NEW_PLAYER, nullptr);
+      return POP;
+    case general_ev::go_to_name_screen: gui_hooks.start_screen(hub_screen::NAME, nullptr); return POP;
+    case general_ev::send_entryway_completed: door_completed(); return POP;
+    case general_ev::tell_server_world_token_was_completed: world_token_completed(int_value(e, 0)); return POP;
+    case general_ev::master_volume: audio::set_volume(int_value(e, 0), int_value(e, 1)); return POP;
     // The match's dialogue drawing takes it away when a key goes down.
-    case 50: return KEEP;
-    case 62: audio::pause_music(); return POP;
-    case 63: audio::resume_music(); return POP;
-    case 76: start_title_screen(); return POP;
-    case 92:
+    case general_ev::wait_for_any_key: return KEEP;
+    case general_ev::pause_music: audio::pause_music(); return POP;
+    case general_ev::resume_music: audio::resume_music(); return POP;
+    case general_ev::start_title_screen: start_title_screen(); return POP;
+    case general_ev::set_player_dir:
       if (player) player->set_dir(nvn_dir(char_value(e, 0)));
       return POP;
-    case 93:
+    case general_ev::set_player_opr:
       if (entity* own = local_player_entity()) own->set_opr(char_value(e, 0));
       return POP;
-    case 98: _effect_controller.clear(); return POP;
-    case 100: {
+    case general_ev::clear_effects: _effect_controller.clear(); return POP;
+    case general_ev::queue_level: {
       const int level = int_value(e, 0);
       queue_world();
       set_game_state_level(level);
       return POP;
     }
-    case 101: audio::play_music(int_value(e, 0), char_value(e, 1)); return POP;
-    case 102: gui_hooks.set_fade_out(char_value(e, 0)); return POP;
-    case 103: gui_hooks.set_fade_in(char_value(e, 0)); return POP;
-    case 105:
+    case general_ev::play_music: audio::play_music(int_value(e, 0), char_value(e, 1)); return POP;
+    case general_ev::fade_out: gui_hooks.set_fade_out(char_value(e, 0)); return POP;
+    case general_ev::fade_in: gui_hooks.set_fade_in(char_value(e, 0)); return POP;
+    case general_ev::sleep:
       _sleep = int_value(e, 0);
       e->_group = event_packer::SLEEP;
       return KEEP;
-    case 111: free_iif_from_video(e->_str); return POP;
-    case 113: msg_hooks.set_loading_screen(int_value(e, 0), char_value(e, 1), -1); return POP;
-    case 118:
+    case general_ev::free_texture: free_iif_from_video(e->_str); return POP;
+    case general_ev::loading_screen: msg_hooks.set_loading_screen(int_value(e, 0), char_value(e, 1), -1); return POP;
+    case general_ev::post_proc_overrides:
       _post_fx.overrides({int_value(e, 0), int_value(e, 1), int_value(e, 2), int_value(e, 3)},
                          {int_value(e, 4), int_value(e, 5), int_value(e, 6), int_value(e, 7)}, int_value(e, 8) != 0,
                          999);
       return POP;
-    case 119: {
+    case general_ev::post_processing_frame: {
       std::unique_ptr<post_processing_effect> effect(e->take_as<post_processing_effect>());
       if (effect) _post_fx.set(effect.get());
       return POP;
     }
-    case 120: {
+    case general_ev::post_proc_animation: {
       std::unique_ptr<post_processing_animation> animation(e->take_as<post_processing_animation>());
       if (animation) _post_fx.seq(animation.get());
       return POP;
     }
-    case 126: audio::clear_music(); return POP;
+    case general_ev::clear_music: audio::clear_music(); return POP;
     default:
       if (open_screen(e->_id)) return POP;
       return no_case("ERROR\tevent_player::loop_general(event *): case not found (%i)\n", e);

@@ -47,28 +47,36 @@ float as_value(long long v) { return static_cast<float>(v); }
 
 }  // namespace
 
-void epq::sleep(int duration) { general(105, {as_value(duration)}); }
-void epq::wait_for_any_key() { events.general(50); }
-void epq::play_music(int sound_id, char mask) { general(101, {as_value(sound_id), as_value(mask)}); }
-void epq::play_sound(int channel, int id, char mask) { general(9, {as_value(channel), as_value(id), as_value(mask)}); }
-void epq::master_volume(int volume, int target) { general(41, {as_value(volume), as_value(target)}); }
-void epq::pause_music() { events.general(62); }
-void epq::resume_music() { events.general(63); }
-void epq::fade_out(char mask) { general(102, {as_value(mask)}); }
-void epq::fade_in(char mask) { general(103, {as_value(mask)}); }
-void epq::loading_screen(int time, char mask) { general(113, {as_value(time), as_value(mask)}); }
-void epq::screen_shake_pos(int x, int y) { general(18, {as_value(x), as_value(y)}); }
-void epq::clear_graphics() { events.general(11); }
-void epq::clear_effects() { events.general(98); }
-void epq::free_texture(const char* filepath) { events.general(111, filepath); }
-void epq::unskippable_checkpoint() { events.general(99); }
-void epq::skippable_checkpoint() { events.general(117); }
-void epq::start_title_screen() { events.general(76); }
-void epq::start_title_screen(float from_options) { general(74, {from_options}); }
-void epq::go_to_name_screen() { events.general(31); }
-void epq::go_to_character_selection_screen() { events.general(30); }
-void epq::send_entryway_completed() { events.general(32); }
-void epq::tell_server_world_token_was_completed(int id) { general(33, {as_value(id)}); }
+void epq::sleep(int duration) { general(general_ev::sleep, {as_value(duration)}); }
+void epq::wait_for_any_key() { events.general(general_ev::wait_for_any_key); }
+void epq::play_music(int sound_id, char mask) { general(general_ev::play_music, {as_value(sound_id), as_value(mask)}); }
+void epq::play_sound(int channel, int id, char mask) {
+  general(general_ev::play_sound, {as_value(channel), as_value(id), as_value(mask)});
+}
+void epq::master_volume(int volume, int target) {
+  general(general_ev::master_volume, {as_value(volume), as_value(target)});
+}
+void epq::pause_music() { events.general(general_ev::pause_music); }
+void epq::resume_music() { events.general(general_ev::resume_music); }
+void epq::fade_out(char mask) { general(general_ev::fade_out, {as_value(mask)}); }
+void epq::fade_in(char mask) { general(general_ev::fade_in, {as_value(mask)}); }
+void epq::loading_screen(int time, char mask) { general(general_ev::loading_screen, {as_value(time), as_value(mask)}); }
+void epq::screen_shake_pos(int x, int y) { general(general_ev::screen_shake_pos, {as_value(x), as_value(y)}); }
+void epq::clear_graphics() { events.general(general_ev::clear_graphics); }
+void epq::clear_effects() { events.general(general_ev::clear_effects); }
+void epq::free_texture(const char* filepath) { events.general(general_ev::free_texture, filepath); }
+void epq::unskippable_checkpoint() { events.general(general_ev::unskippable_checkpoint); }
+void epq::skippable_checkpoint() { events.general(general_ev::skippable_checkpoint); }
+void epq::start_title_screen() { events.general(general_ev::start_title_screen); }
+void epq::start_title_screen(float from_options) {
+  general(general_ev::start_title_screen_from_options, {from_options});
+}
+void epq::go_to_name_screen() { events.general(general_ev::go_to_name_screen); }
+void epq::go_to_character_selection_screen() { events.general(general_ev::go_to_character_selection_screen); }
+void epq::send_entryway_completed() { events.general(general_ev::send_entryway_completed); }
+void epq::tell_server_world_token_was_completed(int id) {
+  general(general_ev::tell_server_world_token_was_completed, {as_value(id)});
+}
 
 void epq::send_action_token(const char* keyword, const char* str, int len) {
   if (len < 0 || (!str && len > 0)) len = 0;
@@ -80,7 +88,7 @@ void epq::send_action_token(const char* keyword, const char* str, int len) {
   v[0] = keyword ? static_cast<unsigned char>(keyword[0]) : 0;
   v[1] = as_value(len);
   for (int i = 0; i < len; ++i) v[2 + i] = static_cast<unsigned char>(str[i]);
-  events.general(21, v, len + 2);
+  events.general(general_ev::send_action_token, v, len + 2);
 }
 
 void epq::post_proc(SDL_Rect src, SDL_Rect dst) { post_proc(src, dst, false); }
@@ -88,10 +96,10 @@ void epq::post_proc(SDL_Rect src, SDL_Rect dst, bool invert) {
   post_processing_frame(post_processing_effect(src, dst, invert));
 }
 void epq::post_processing_frame(const post_processing_effect& split) {
-  events.void1(event_packer::GENERAL, 119, attachment(new post_processing_effect(split)));
+  events.void1(event_packer::GENERAL, general_ev::post_processing_frame, attachment(new post_processing_effect(split)));
 }
 void epq::post_proc_animation(const post_processing_animation& seq) {
-  events.void1(event_packer::GENERAL, 120, attachment(new post_processing_animation(seq)));
+  events.void1(event_packer::GENERAL, general_ev::post_proc_animation, attachment(new post_processing_animation(seq)));
 }
 
 void epq::dialog_speech(const char* str) { events.dialog(2, str); }

@@ -31,9 +31,52 @@ void wrong_func(const char* form, char func) {
 }
 
 // The accept sets, by form.
-const ids general_plain = {2, 3, 4, 11, 17, 18, 28, 29, 30, 31, 32, 50, 62, 63, 76, 98, 99, 100, 102, 103, 117, 126};
-const ids general_values = {2, 3, 4, 9, 12, 14, 18, 21, 22, 33, 41, 69, 74, 92, 93, 101, 102, 103, 105, 113, 118, 126};
-const ids general_text = {1, 15, 21, 111};
+const ids general_plain = {general_ev::travel_motion,
+                           general_ev::travel_x,
+                           general_ev::travel_y,
+                           general_ev::clear_graphics,
+                           general_ev::inert_17,
+                           general_ev::screen_shake_pos,
+                           general_ev::inert_28,
+                           general_ev::title_screen_menu,
+                           general_ev::go_to_character_selection_screen,
+                           general_ev::go_to_name_screen,
+                           general_ev::send_entryway_completed,
+                           general_ev::wait_for_any_key,
+                           general_ev::pause_music,
+                           general_ev::resume_music,
+                           general_ev::start_title_screen,
+                           general_ev::clear_effects,
+                           general_ev::unskippable_checkpoint,
+                           general_ev::queue_level,
+                           general_ev::fade_out,
+                           general_ev::fade_in,
+                           general_ev::skippable_checkpoint,
+                           general_ev::clear_music};
+const ids general_values = {general_ev::travel_motion,
+                            general_ev::travel_x,
+                            general_ev::travel_y,
+                            general_ev::play_sound,
+                            general_ev::set_screen_id,
+                            general_ev::inert_14,
+                            general_ev::screen_shake_pos,
+                            general_ev::send_action_token,
+                            general_ev::conditional_event,
+                            general_ev::tell_server_world_token_was_completed,
+                            general_ev::master_volume,
+                            general_ev::wallet_screen,
+                            general_ev::start_title_screen_from_options,
+                            general_ev::set_player_dir,
+                            general_ev::set_player_opr,
+                            general_ev::play_music,
+                            general_ev::fade_out,
+                            general_ev::fade_in,
+                            general_ev::sleep,
+                            general_ev::loading_screen,
+                            general_ev::post_proc_overrides,
+                            general_ev::clear_music};
+const ids general_text = {general_ev::travel_scene, general_ev::inert_15, general_ev::send_action_token,
+                          general_ev::free_texture};
 const ids dialog_plain = {3, 10, 17, 18, 19, 50, 51, 52, 53, 54, 55, 59, 71, 77};
 const ids dialog_values = {6, 7, 10, 11, 66, 74};
 const ids dialog_text = {1, 2, 15};
@@ -75,7 +118,9 @@ void event_packer::report_refused() {
 }
 
 void event_packer::general(char func) {
-  if (!in(general_plain, func) && !in_range(func, 66, 74)) return mismatch("general(char func)");
+  if (!in(general_plain, func) &&
+      !in_range(func, general_ev::radio_screen, general_ev::start_title_screen_from_options))
+    return mismatch("general(char func)");
   push(GENERAL, func);
 }
 
@@ -95,7 +140,7 @@ void event_packer::general(char func, const char* str) {
 
 void event_packer::general(char func, attachment ctrl) {
   constexpr const char* form = "general(char func, screen_shaker *ctrl)";
-  if (func != 23) {
+  if (func != general_ev::struck_shake) {
     ctrl.drop();
     return mismatch(form);
   }
@@ -323,8 +368,9 @@ void event_packer::void1(char group, char func, const float* f, int size, attach
 }
 
 void event_packer::void1(char group, char func, attachment v) {
-  const bool accepted = (group == GENERAL && (func == 119 || func == 120)) || (group == PICTURE && func == 21) ||
-                        (group == VFX && func == 14);
+  const bool accepted =
+      (group == GENERAL && (func == general_ev::post_processing_frame || func == general_ev::post_proc_animation)) ||
+      (group == PICTURE && func == 21) || (group == VFX && func == 14);
   if (!accepted) {
     v.drop();
     return mismatch("void1(char group, char func, void *v)");

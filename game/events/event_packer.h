@@ -2,6 +2,7 @@
 #include <deque>
 
 #include "game/events/event.h"
+#include "game/events/event_ids.h"
 
 // The one queue of events (global `events`). Every append checks the id against the set its form
 // accepts and refuses a missing payload where the form needs one; a refused append adds nothing

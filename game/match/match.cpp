@@ -31,7 +31,6 @@ match_event_handler battle_normal[256];
 namespace {
 
 constexpr int doll_slot = 5;
-constexpr int wait_for_any_key = 50;
 constexpr int wait_for_speech_close = 53;
 constexpr int remove_doll_event = 7;
 constexpr int speech_final_letter = 4;
@@ -170,7 +169,7 @@ void _match_::draw_dialog(int x, int y) {
   }
   // A wait for any key goes with the next game key, a speech up or not: an exit with no speech
   // before it would otherwise hold the match for good.
-  if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
+  if (front_event_is(event_packer::GENERAL, general_ev::wait_for_any_key)) {
     if (speech) gui_hooks.speech_draw_indicator(x, y);
     if (nvl::input::game_key_down()) events.pop_front();
   }

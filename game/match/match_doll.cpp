@@ -20,7 +20,6 @@ constexpr unsigned short blank_colors[4] = {0, 0, 0, 0};
 
 // Picture events 13 to 15.
 constexpr int crit_event = 13, struck_event = 14, defeated_event = 15;
-constexpr int shake_event = 23;
 constexpr int shake_step_frames = 20;
 constexpr int shake_sleep = 20;
 constexpr int opening_wait = 60;
@@ -92,7 +91,7 @@ void __dialog_struck_small_effect__() {
                                    {0, -2},
                                    dialog_animation(shake_step_frames),
                                    {0, 0}});
-  events.general(shake_event, attachment(shake));
+  events.general(general_ev::struck_shake, attachment(shake));
 }
 
 void __dialog_struck_small() {
