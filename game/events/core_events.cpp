@@ -227,40 +227,46 @@ int core::loop_general(__event* e) {
 
 int core::loop_dialog(__event* e) {
   switch (e->_id) {
-    case 1: case 2: _dialog_controller.open_speech(e->_id, e->_str, static_cast<char>(e->_bitmask)); return POP;
-    case 3: gui_hooks.speech_clear(); return POP;
-    case 6: color_swap_dialog(int_value(e, 0)); return POP;
-    case 7: _dialog_controller.open_text_reel(int_value(e, 0), int_value(e, 1), int_value(e, 2)); return POP;
-    case 10: gui_hooks.game_dialog(int_value(e, 0)); return POP;
-    case 11: open_confirm_box(int_value(e, 0), int_value(e, 1)); return POP;
-    case 15: gui_hooks.open_blinking_prompt(e->_str); return POP;
-    case 17: gui_hooks.start_learn_move_menu("untitled"); return POP;
-    case 18: match_hooks.replace_move_prompt(); return POP;
-    case 19: gui_hooks.start_learn_move_menu("fireball"); return POP;
-    case 47: gui_hooks.chat_filter_message(e->_str, event_color(e->_value[0])); return POP;
-    case 49:
+    case dialog_ev::speech_at_top:
+    case dialog_ev::dialog_speech:
+      _dialog_controller.open_speech(e->_id, e->_str, static_cast<char>(e->_bitmask));
+      return POP;
+    case dialog_ev::clear_dialog: gui_hooks.speech_clear(); return POP;
+    case dialog_ev::color_swap_dialog: color_swap_dialog(int_value(e, 0)); return POP;
+    case dialog_ev::text_reel:
+      _dialog_controller.open_text_reel(int_value(e, 0), int_value(e, 1), int_value(e, 2));
+      return POP;
+    case dialog_ev::game_dialog: gui_hooks.game_dialog(int_value(e, 0)); return POP;
+    case dialog_ev::confirmation_dialog: open_confirm_box(int_value(e, 0), int_value(e, 1)); return POP;
+    case dialog_ev::instant_prompt: gui_hooks.open_blinking_prompt(e->_str); return POP;
+    case dialog_ev::learn_move_menu: gui_hooks.start_learn_move_menu("untitled"); return POP;
+    case dialog_ev::replace_move_prompt: match_hooks.replace_move_prompt(); return POP;
+    case dialog_ev::learn_fireball_menu: gui_hooks.start_learn_move_menu("fireball"); return POP;
+    case dialog_ev::chat_message: gui_hooks.chat_filter_message(e->_str, event_color(e->_value[0])); return POP;
+    case dialog_ev::dialog_controller:
       if (const dialog_controller* d = e->attached<dialog_controller>(); d && !d->_events.empty()) {
         _dialog_controller.emplace_back(d->_events.front());
         _dialog_controller._running = true;
       }
       return POP;
-    case 50: _dialog_controller.send_message(); return POP;
-    case 51: _dialog_controller.exit(); return POP;
-    case 52: _dialog_controller.clear_chat(); return POP;
-    case 53: return keep_while(gui_hooks.speech_running());
-    case 54: case 59: {
+    case dialog_ev::send_message: _dialog_controller.send_message(); return POP;
+    case dialog_ev::exit_dialog_controller: _dialog_controller.exit(); return POP;
+    case dialog_ev::clear_chat: _dialog_controller.clear_chat(); return POP;
+    case dialog_ev::wait_for_speech_to_close: return keep_while(gui_hooks.speech_running());
+    case dialog_ev::wait_for_final_speech_letter:
+    case dialog_ev::wait_for_end_of_speech_line: {
       const int state = gui_hooks.speech_state();
       const bool released = state == 4 || state == 0 || (e->_id == 59 && state == 2);
       return keep_while(!released || _dialog_controller.text_reel_running());
     }
-    case 55: return keep_while(!_dialog_controller._events.empty());
-    case 66:
+    case dialog_ev::wait_for_dialog_controller: return keep_while(!_dialog_controller._events.empty());
+    case dialog_ev::start_pet:
       if (entity* own = local_player_entity()) gui_hooks.start_pet_dialog(own->get_other(), int_value(e, 0));
       return POP;
-    case 71: return keep_while(gui_hooks.prompt_running());
-    case 74: return POP;
-    case 77: _dialog_controller.move_speech_forward(); return POP;
-    case 127: match_hooks.start_learn_move(e->_str); return POP;
+    case dialog_ev::wait_for_prompt: return keep_while(gui_hooks.prompt_running());
+    case dialog_ev::inert_74: return POP;
+    case dialog_ev::advance_speech: _dialog_controller.move_speech_forward(); return POP;
+    case dialog_ev::trying_to_learn_move: match_hooks.start_learn_move(e->_str); return POP;
     default: return no_case("ERROR\tdialogue_event(): case not found (%i)\n", e);
   }
 }

@@ -28,9 +28,7 @@ void picture(char func, std::initializer_list<float> v) { events.picture(func, v
 void level(char func, std::initializer_list<float> v) { events.level(func, v.begin(), static_cast<int>(v.size())); }
 void fentity(char func, std::initializer_list<float> v) { events.fentity(func, v.begin(), static_cast<int>(v.size())); }
 
-void dialog_action(dialog_event action) {
-  events.dialog(49, new dialog_controller(action));
-}
+void dialog_action(dialog_event action) { events.dialog(dialog_ev::dialog_controller, new dialog_controller(action)); }
 
 void movement(long long this_id, long long other_id, char opr, int tense, int x, int y) {
   entity_event e;
@@ -102,18 +100,18 @@ void epq::post_proc_animation(const post_processing_animation& seq) {
   events.void1(event_packer::GENERAL, general_ev::post_proc_animation, attachment(new post_processing_animation(seq)));
 }
 
-void epq::dialog_speech(const char* str) { events.dialog(2, str); }
-void epq::dialog_speech(const char* str, char bitmask) { events.dialog(2, str, bitmask); }
-void epq::dialog_top(const char* str, char bitmask) { events.dialog(2, str, bitmask); }
-void epq::clear_dialog() { events.dialog(3); }
-void epq::advance_speech() { events.dialog(77); }
-void epq::wait_for_speech_to_close() { events.dialog(53); }
-void epq::wait_for_final_speech_letter() { events.dialog(54); }
-void epq::wait_for_end_of_speech_line() { events.dialog(59); }
-void epq::clear_chat() { events.dialog(52); }
-void epq::confirmation_dialog(int a, int b) { dialog(11, {as_value(a), as_value(b)}); }
-void epq::start_pet(int pet) { dialog(66, {as_value(pet)}); }
-void epq::trying_to_learn_move(int, const char* str) { events.dialog(127, str, 0); }
+void epq::dialog_speech(const char* str) { events.dialog(dialog_ev::dialog_speech, str); }
+void epq::dialog_speech(const char* str, char bitmask) { events.dialog(dialog_ev::dialog_speech, str, bitmask); }
+void epq::dialog_top(const char* str, char bitmask) { events.dialog(dialog_ev::dialog_speech, str, bitmask); }
+void epq::clear_dialog() { events.dialog(dialog_ev::clear_dialog); }
+void epq::advance_speech() { events.dialog(dialog_ev::advance_speech); }
+void epq::wait_for_speech_to_close() { events.dialog(dialog_ev::wait_for_speech_to_close); }
+void epq::wait_for_final_speech_letter() { events.dialog(dialog_ev::wait_for_final_speech_letter); }
+void epq::wait_for_end_of_speech_line() { events.dialog(dialog_ev::wait_for_end_of_speech_line); }
+void epq::clear_chat() { events.dialog(dialog_ev::clear_chat); }
+void epq::confirmation_dialog(int a, int b) { dialog(dialog_ev::confirmation_dialog, {as_value(a), as_value(b)}); }
+void epq::start_pet(int pet) { dialog(dialog_ev::start_pet, {as_value(pet)}); }
+void epq::trying_to_learn_move(int, const char* str) { events.dialog(dialog_ev::trying_to_learn_move, str, 0); }
 void epq::open_menu(int menu) { dialog_action({._type = 6, ._value = menu}); }
 void epq::dialog_controller_nav(int dir) { dialog_action({._type = 1, ._dir = dir}); }
 void epq::dialog_controller_a() { dialog_action({._type = 3}); }

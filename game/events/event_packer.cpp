@@ -31,56 +31,34 @@ void wrong_func(const char* form, char func) {
 }
 
 // The accept sets, by form.
-const ids general_plain = {general_ev::travel_motion,
-                           general_ev::travel_x,
-                           general_ev::travel_y,
-                           general_ev::clear_graphics,
-                           general_ev::inert_17,
-                           general_ev::screen_shake_pos,
-                           general_ev::inert_28,
-                           general_ev::title_screen_menu,
-                           general_ev::go_to_character_selection_screen,
-                           general_ev::go_to_name_screen,
-                           general_ev::send_entryway_completed,
-                           general_ev::wait_for_any_key,
-                           general_ev::pause_music,
-                           general_ev::resume_music,
-                           general_ev::start_title_screen,
-                           general_ev::clear_effects,
-                           general_ev::unskippable_checkpoint,
-                           general_ev::queue_level,
-                           general_ev::fade_out,
-                           general_ev::fade_in,
-                           general_ev::skippable_checkpoint,
-                           general_ev::clear_music};
-const ids general_values = {general_ev::travel_motion,
-                            general_ev::travel_x,
-                            general_ev::travel_y,
-                            general_ev::play_sound,
-                            general_ev::set_screen_id,
-                            general_ev::inert_14,
-                            general_ev::screen_shake_pos,
-                            general_ev::send_action_token,
-                            general_ev::conditional_event,
-                            general_ev::tell_server_world_token_was_completed,
-                            general_ev::master_volume,
-                            general_ev::wallet_screen,
-                            general_ev::start_title_screen_from_options,
-                            general_ev::set_player_dir,
-                            general_ev::set_player_opr,
-                            general_ev::play_music,
-                            general_ev::fade_out,
-                            general_ev::fade_in,
-                            general_ev::sleep,
-                            general_ev::loading_screen,
-                            general_ev::post_proc_overrides,
-                            general_ev::clear_music};
+const ids general_plain = {general_ev::travel_motion, general_ev::travel_x, general_ev::travel_y,
+                           general_ev::clear_graphics, general_ev::inert_17, general_ev::screen_shake_pos,
+                           general_ev::inert_28, general_ev::title_screen_menu,
+                           general_ev::go_to_character_selection_screen, general_ev::go_to_name_screen,
+                           general_ev::send_entryway_completed, general_ev::wait_for_any_key, general_ev::pause_music,
+                           general_ev::resume_music, general_ev::start_title_screen, general_ev::clear_effects,
+                           general_ev::unskippable_checkpoint, general_ev::queue_level, general_ev::fade_out,
+                           general_ev::fade_in, general_ev::skippable_checkpoint, general_ev::clear_music};
+const ids general_values = {general_ev::travel_motion, general_ev::travel_x, general_ev::travel_y,
+                            general_ev::play_sound, general_ev::set_screen_id, general_ev::inert_14,
+                            general_ev::screen_shake_pos, general_ev::send_action_token, general_ev::conditional_event,
+                            general_ev::tell_server_world_token_was_completed, general_ev::master_volume,
+                            general_ev::wallet_screen, general_ev::start_title_screen_from_options,
+                            general_ev::set_player_dir, general_ev::set_player_opr, general_ev::play_music,
+                            general_ev::fade_out, general_ev::fade_in, general_ev::sleep, general_ev::loading_screen,
+                            general_ev::post_proc_overrides, general_ev::clear_music};
 const ids general_text = {general_ev::travel_scene, general_ev::inert_15, general_ev::send_action_token,
                           general_ev::free_texture};
-const ids dialog_plain = {3, 10, 17, 18, 19, 50, 51, 52, 53, 54, 55, 59, 71, 77};
-const ids dialog_values = {6, 7, 10, 11, 66, 74};
-const ids dialog_text = {1, 2, 15};
-const ids dialog_text_mask = {1, 2, 127};
+const ids dialog_plain = {dialog_ev::clear_dialog, dialog_ev::game_dialog, dialog_ev::learn_move_menu,
+                          dialog_ev::replace_move_prompt, dialog_ev::learn_fireball_menu, dialog_ev::send_message,
+                          dialog_ev::exit_dialog_controller, dialog_ev::clear_chat, dialog_ev::wait_for_speech_to_close,
+                          dialog_ev::wait_for_final_speech_letter, dialog_ev::wait_for_dialog_controller,
+                          dialog_ev::wait_for_end_of_speech_line, dialog_ev::wait_for_prompt,
+                          dialog_ev::advance_speech};
+const ids dialog_values = {dialog_ev::color_swap_dialog, dialog_ev::text_reel, dialog_ev::game_dialog,
+                           dialog_ev::confirmation_dialog, dialog_ev::start_pet, dialog_ev::inert_74};
+const ids dialog_text = {dialog_ev::speech_at_top, dialog_ev::dialog_speech, dialog_ev::instant_prompt};
+const ids dialog_text_mask = {dialog_ev::speech_at_top, dialog_ev::dialog_speech, dialog_ev::trying_to_learn_move};
 const ids match_plain = {2, 4, 7, 16, 27};
 // No append attaches a fighter's profile, so match 8 is not made.
 const ids match_values = {1, 3, 4, 5, 6, 9, 32, 33};
@@ -157,7 +135,7 @@ void event_packer::general(char func, attachment ctrl) {
 void event_packer::dialog(char func) {
   if (!in(dialog_plain, func)) return not_found("dialog(char func)");
   __event* e = push(DIALOG, func);
-  if (e && func == 10) {
+  if (e && func == dialog_ev::game_dialog) {
     const float answer = 48;
     e->set_values(&answer, 1);
   }
@@ -188,7 +166,8 @@ void event_packer::dialog(char func, const char* str, char bitmask) {
 }
 
 void event_packer::dialog(char func, const char* str1, const char* str2, const float* color) {
-  if (func != 47) return not_found("dialog(char func, const char *str1, const char *str2, const float *color)");
+  if (func != dialog_ev::chat_message)
+    return not_found("dialog(char func, const char *str1, const char *str2, const float *color)");
   char line[chat_line_limit + 1];
   std::snprintf(line, sizeof line, "%s:%s", str1 ? str1 : "", str2 ? str2 : "");
   __event* e = push(DIALOG, func);
@@ -200,7 +179,7 @@ void event_packer::dialog(char func, const char* str1, const char* str2, const f
 
 void event_packer::dialog(char func, dialog_controller* ctrl) {
   attachment a(ctrl);
-  if (func != 49) {
+  if (func != dialog_ev::dialog_controller) {
     a.drop();
     return not_found("dialog(char func, dialog_controller *ctrl)");
   }

@@ -31,10 +31,8 @@ match_event_handler battle_normal[256];
 namespace {
 
 constexpr int doll_slot = 5;
-constexpr int wait_for_speech_close = 53;
 constexpr int remove_doll_event = 7;
 constexpr int speech_final_letter = 4;
-constexpr int speech_with_mask = 1, speech = 2;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
 constexpr int after_match_frames = 120;
 constexpr char after_match_mask = 6;
@@ -49,7 +47,7 @@ bool front_event_is(int group, int id) {
 // the round's pictures is not its last.
 bool last_speech_up() {
   return std::none_of(events._q.begin(), events._q.end(), [](const __event& e) {
-    return e._group == event_packer::DIALOG && (e._id == speech_with_mask || e._id == speech);
+    return e._group == event_packer::DIALOG && (e._id == dialog_ev::speech_at_top || e._id == dialog_ev::dialog_speech);
   });
 }
 
@@ -255,7 +253,7 @@ bool _match_::block_input() const {
     if (doll && doll->_effect) return true;
   }
   if (!cache._match._queued_events.empty()) return true;
-  return !(events.empty() || events._q.front()._id == wait_for_speech_close);
+  return !(events.empty() || events._q.front()._id == dialog_ev::wait_for_speech_to_close);
 }
 
 bool _match_::dialog_concluded() const {

@@ -24,9 +24,6 @@ constexpr int shake_step_frames = 20;
 constexpr int shake_sleep = 20;
 constexpr int opening_wait = 60;
 
-// Dialogue events.
-constexpr int speech_with_mask = 1, reel = 7, game_dialog = 10, prompt = 15, learn_move_menu = 17,
-              final_letter = 54, prompt_closed = 71;
 constexpr char replace_mask = 4;
 constexpr float replace_move_dialog = 66;
 
@@ -45,8 +42,8 @@ void picture_event(int id, int slot) {
 }
 
 void prompt_then_wait(const char* text) {
-  events.dialog(prompt, text);
-  events.dialog(prompt_closed);
+  events.dialog(dialog_ev::instant_prompt, text);
+  events.dialog(dialog_ev::wait_for_prompt);
 }
 
 }  // namespace
@@ -101,25 +98,25 @@ void __dialog_struck_small() {
 
 void health_counter_event(int prev, int now, int max) {
   __dialog_struck_small();
-  events.dialog(final_letter);
+  events.dialog(dialog_ev::wait_for_final_speech_letter);
   const float values[3] = {static_cast<float>(prev), static_cast<float>(now), static_cast<float>(max)};
-  events.dialog(reel, values, 3);
+  events.dialog(dialog_ev::text_reel, values, 3);
 }
 
 void replace_move_prompt() {
-  events.dialog(speech_with_mask, "ALL FOUR SPACES\nTAKEN.\x02REPLACE MOVE?", replace_mask);
-  events.dialog(final_letter);
-  events.dialog(game_dialog, &replace_move_dialog, 1);
+  events.dialog(dialog_ev::speech_at_top, "ALL FOUR SPACES\nTAKEN.\x02REPLACE MOVE?", replace_mask);
+  events.dialog(dialog_ev::wait_for_final_speech_letter);
+  events.dialog(dialog_ev::game_dialog, &replace_move_dialog, 1);
 }
 
 void open_level_up_prompt() {
   prompt_then_wait(level_text);
-  events.dialog(prompt, gains_text);
+  events.dialog(dialog_ev::instant_prompt, gains_text);
 }
 
 void level_up_with_move_prompt() {
   prompt_then_wait(level_text);
   prompt_then_wait(gains_text);
   prompt_then_wait(gains_text);
-  events.dialog(learn_move_menu);
+  events.dialog(dialog_ev::learn_move_menu);
 }
