@@ -45,7 +45,10 @@ constexpr int doll_slot = 5;
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
 
 // The events that hold the queue whatever their group.
-bool waits_by_id(int id) { return id == 50 || id == 54 || id == 57 || id == 58; }
+bool waits_by_id(int id) {
+  return id == general_ev::wait_for_any_key || id == dialog_ev::wait_for_final_speech_letter ||
+         id == entity_ev::wait_for_entity_events || id == vfx_ev::wait_for_video_effects;
+}
 
 // Marks the walk of the queue for its length, so that a handler's own update cannot walk it again.
 struct playing_guard {

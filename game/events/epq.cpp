@@ -37,7 +37,7 @@ void movement(long long this_id, long long other_id, char opr, int tense, int x,
   e._opr = static_cast<signed char>(opr);
   e._tense = tense;
   e._coord = {x, y};
-  events.fentity(1, new entity_sequence(e));
+  events.fentity(entity_ev::entity_movement, new entity_sequence(e));
 }
 
 // An integer as the float an event value is stored in.
@@ -120,50 +120,50 @@ void epq::dialog_controller_button_b() { dialog_action({._type = 4}); }
 void epq::clear_match() { events.dialog(4); }
 void epq::hp_counter(int prev_hp, int new_hp, int max_hp) { match_hooks.health_counter_event(prev_hp, new_hp, max_hp); }
 
-void epq::set_battle_bg(int id) { match(1, {as_value(id)}); }
-void epq::stop_battle_bg() { events.match(2); }
-void epq::battle_bg_tint(float r, float g, float b, float a) { match(3, {r, g, b, a}); }
-void epq::exit_battle() { events.match(4); }
-void epq::battle_color_swap(int x) { match(5, {as_value(x)}); }
-void epq::remove_doll() { events.match(7); }
-void epq::battle_fade_out() { events.match(16); }
-void epq::out_of_battle() { events.match(27); }
+void epq::set_battle_bg(int id) { match(match_ev::set_battle_bg, {as_value(id)}); }
+void epq::stop_battle_bg() { events.match(match_ev::stop_battle_bg); }
+void epq::battle_bg_tint(float r, float g, float b, float a) { match(match_ev::battle_bg_tint, {r, g, b, a}); }
+void epq::exit_battle() { events.match(match_ev::exit_battle); }
+void epq::battle_color_swap(int x) { match(match_ev::battle_color_swap, {as_value(x)}); }
+void epq::remove_doll() { events.match(match_ev::remove_doll); }
+void epq::battle_fade_out() { events.match(match_ev::battle_fade_out); }
+void epq::out_of_battle() { events.match(match_ev::out_of_battle); }
 
 void epq::add_icon(int index, icon* i) {
   const float slot = as_value(index);
-  events.void1(event_packer::PICTURE, 21, &slot, 1, attachment(i));
+  events.void1(event_packer::PICTURE, picture_ev::add_icon, &slot, 1, attachment(i));
 }
-void epq::icon_delete(int index) { picture(2, {as_value(index)}); }
-void epq::icon_reset(int index) { picture(12, {as_value(index)}); }
-void epq::icon_effect(int index, int effect) { picture(20, {as_value(index), as_value(effect)}); }
-void epq::color_swap_icon(int index, int i) { picture(4, {as_value(index), as_value(i)}); }
+void epq::icon_delete(int index) { picture(picture_ev::icon_delete, {as_value(index)}); }
+void epq::icon_reset(int index) { picture(picture_ev::icon_reset, {as_value(index)}); }
+void epq::icon_effect(int index, int effect) { picture(picture_ev::icon_effect, {as_value(index), as_value(effect)}); }
+void epq::color_swap_icon(int index, int i) { picture(picture_ev::color_swap_icon, {as_value(index), as_value(i)}); }
 void epq::icon_set_colors(int index, int a, int b, int c, int d) {
-  picture(16, {as_value(index), as_value(a), as_value(b), as_value(c), as_value(d)});
+  picture(picture_ev::icon_set_colors, {as_value(index), as_value(a), as_value(b), as_value(c), as_value(d)});
 }
 void epq::icon_src_rect(int index, int x, int y, int w, int h) {
-  picture(7, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
+  picture(picture_ev::icon_src_rect, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
 }
 void epq::icon_dst_rect(int index, int x, int y, int w, int h) {
-  picture(10, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
+  picture(picture_ev::icon_dst_rect, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
 }
 void epq::picture_overlay(int index, const char* src, int color, float vx, float vy) {
   const float v[] = {as_value(index), as_value(color), vx, vy};
-  events.picture(17, v, 4, src);
+  events.picture(picture_ev::picture_overlay, v, 4, src);
 }
 void epq::add_video_effect(video_effect* ve) {
-  events.void1(event_packer::VFX, 14, attachment(ve, delete_video_effect));
+  events.void1(event_packer::VFX, vfx_ev::add_video_effect, attachment(ve, delete_video_effect));
 }
 void epq::vfx_color_swap(int i) {
   const float v = as_value(i);
-  events.vfx(5, &v, 1);
+  events.vfx(vfx_ev::vfx_color_swap, &v, 1);
 }
-void epq::wait_for_video_effects() { events.vfx(58); }
+void epq::wait_for_video_effects() { events.vfx(vfx_ev::wait_for_video_effects); }
 
 // Each map change empties the entity list, so of a run of them only the last level matters: a load
 // still waiting in the queue takes the new level instead of a second load queuing behind it.
 void epq::queue_world(int id) {
   for (__event& e : events._q) {
-    if (e._group == event_packer::WORLD && e._id == 6) {
+    if (e._group == event_packer::WORLD && e._id == world_ev::queue_world) {
       e._value[0] = as_value(id);
       return;
     }
@@ -172,17 +172,17 @@ void epq::queue_world(int id) {
   // have filled the server's room. Only one level event is ever queued, so this stays bounded.
   const bool from_server = events._from_server;
   events._from_server = false;
-  level(6, {as_value(id)});
+  level(world_ev::queue_world, {as_value(id)});
   events._from_server = from_server;
 }
-void epq::world_color_swap(int cs) { level(32, {as_value(cs)}); }
-void epq::set_world_palette(int chart) { level(44, {as_value(chart)}); }
-void epq::start_phaser() { events.world(4); }
-void epq::stop_phaser() { events.world(5); }
-void epq::load_meta() { events.world(13); }
+void epq::world_color_swap(int cs) { level(world_ev::world_color_swap, {as_value(cs)}); }
+void epq::set_world_palette(int chart) { level(world_ev::set_world_palette, {as_value(chart)}); }
+void epq::start_phaser() { events.world(world_ev::start_phaser); }
+void epq::stop_phaser() { events.world(world_ev::stop_phaser); }
+void epq::load_meta() { events.world(world_ev::load_meta); }
 void epq::world_mask(int) {}
 void epq::cam_controller(unsigned char opr, int start_x, int start_y, int end_x, int end_y) {
-  events.camera(6, new camera_controller(opr, start_x, start_y, end_x, end_y));
+  events.camera(camera_ev::cam_controller, new camera_controller(opr, start_x, start_y, end_x, end_y));
 }
 void epq::cam_pos(int x, int y) { cam_controller(3, x, y, x, y); }
 
@@ -192,40 +192,48 @@ void epq::entity_movement_event_absolute(long long temp_id, char opr, int x, int
 void epq::entity_movement_event_relative(long long this_id, long long other_id, char opr, int x, int y) {
   movement(this_id, other_id, opr, entity_event::RELATIVE, x, y);
 }
-void epq::sync_entity_animations() { events.fentity(4); }
-void epq::wait_for_entity_events() { events.fentity(57); }
+void epq::sync_entity_animations() { events.fentity(entity_ev::sync_entity_animations); }
+void epq::wait_for_entity_events() { events.fentity(entity_ev::wait_for_entity_events); }
 void epq::add_computer_entity(int temp_id, int prod, int x, int y) {
   entity* e = new entity_computer(temp_id, prod, coord::floor16(x), coord::floor16(y));
-  events.fentity(5, e);
+  events.fentity(entity_ev::add_computer_entity, e);
 }
 void epq::add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id) {
   entity* e = new entity_computer(this_id, prod, coord::floor16(x), coord::floor16(y));
   const float other = as_value(other_id);
-  events.fentity(6, &other, 1, e);
+  events.fentity(entity_ev::add_computer_entity_relative, &other, 1, e);
 }
-void epq::erase_entity(int temp_id) { fentity(7, {as_value(temp_id)}); }
+void epq::erase_entity(int temp_id) { fentity(entity_ev::erase_entity, {as_value(temp_id)}); }
 void epq::set_entity_mask(int temp_id, int index, int mask) {
-  fentity(9, {as_value(temp_id), as_value(index), as_value(mask)});
+  fentity(entity_ev::set_entity_mask, {as_value(temp_id), as_value(index), as_value(mask)});
 }
-void epq::set_entity_local_override_on(int id) { fentity(9, {as_value(id), 2, 8}); }
-void epq::set_entity_local_override_off(int id) { fentity(9, {as_value(id), 2, 0}); }
-void epq::entity_set_master(int this_id, int other_id) { fentity(10, {as_value(this_id), as_value(other_id)}); }
-void epq::entity_release_slave(int temp_id) { fentity(11, {as_value(temp_id)}); }
+void epq::set_entity_local_override_on(int id) { fentity(entity_ev::set_entity_mask, {as_value(id), 2, 8}); }
+void epq::set_entity_local_override_off(int id) { fentity(entity_ev::set_entity_mask, {as_value(id), 2, 0}); }
+void epq::entity_set_master(int this_id, int other_id) {
+  fentity(entity_ev::entity_set_master, {as_value(this_id), as_value(other_id)});
+}
+void epq::entity_release_slave(int temp_id) { fentity(entity_ev::entity_release_slave, {as_value(temp_id)}); }
 void epq::set_entity_color(int temp_id, int primary, int secondary) {
-  fentity(12, {as_value(temp_id), as_value(primary), as_value(secondary)});
+  fentity(entity_ev::set_entity_color, {as_value(temp_id), as_value(primary), as_value(secondary)});
 }
 void epq::set_entity_dir(int temp_id, nvn_dir direction) {
-  fentity(14, {as_value(temp_id), as_value(direction.get_char())});
+  fentity(entity_ev::set_entity_dir, {as_value(temp_id), as_value(direction.get_char())});
 }
 void epq::set_entity_pos(int temp_id, int x, int y) {
-  fentity(15, {as_value(temp_id), as_value(coord::floor16(x)), as_value(coord::floor16(y))});
+  fentity(entity_ev::set_entity_pos, {as_value(temp_id), as_value(coord::floor16(x)), as_value(coord::floor16(y))});
 }
-void epq::set_entity_expr(int temp_id, int expr) { fentity(16, {as_value(temp_id), as_value(expr)}); }
-void epq::set_entity_opr(int temp_id, int opr) { fentity(17, {as_value(temp_id), as_value(opr)}); }
+void epq::set_entity_expr(int temp_id, int expr) {
+  fentity(entity_ev::set_entity_expr, {as_value(temp_id), as_value(expr)});
+}
+void epq::set_entity_opr(int temp_id, int opr) {
+  fentity(entity_ev::set_entity_opr, {as_value(temp_id), as_value(opr)});
+}
 void epq::entity_propel(int temp_id, nvn_dir direction) {
-  fentity(20, {as_value(temp_id), as_value(direction.get_char())});
+  fentity(entity_ev::entity_propel, {as_value(temp_id), as_value(direction.get_char())});
 }
 void epq::entity_level_up(int temp_id, unsigned short new_color) {
-  fentity(21, {as_value(temp_id), as_value(new_color)});
+  fentity(entity_ev::entity_level_up, {as_value(temp_id), as_value(new_color)});
 }
-void epq::client_to_entryway(int x, int y) { fentity(91, {as_value(coord::floor16(x)), as_value(coord::floor16(y))}); }
+void epq::client_to_entryway(int x, int y) {
+  fentity(entity_ev::client_to_entryway, {as_value(coord::floor16(x)), as_value(coord::floor16(y))});
+}

@@ -59,18 +59,30 @@ const ids dialog_values = {dialog_ev::color_swap_dialog, dialog_ev::text_reel, d
                            dialog_ev::confirmation_dialog, dialog_ev::start_pet, dialog_ev::inert_74};
 const ids dialog_text = {dialog_ev::speech_at_top, dialog_ev::dialog_speech, dialog_ev::instant_prompt};
 const ids dialog_text_mask = {dialog_ev::speech_at_top, dialog_ev::dialog_speech, dialog_ev::trying_to_learn_move};
-const ids match_plain = {2, 4, 7, 16, 27};
-// No append attaches a fighter's profile, so match 8 is not made.
-const ids match_values = {1, 3, 4, 5, 6, 9, 32, 33};
-const ids picture_values = {2, 4, 7, 18, 19, 20};
-const ids vfx_plain = {4, 58};
-const ids level_values = {1, 2, 6, 32, 44, 102, 103};
-const ids world_plain = {4, 5, 10, 13, 102, 103};
-const ids camera_plain = {1, 2, 4, 56};
-const ids entity_plain = {2, 3, 4, 57};
+const ids match_plain = {match_ev::stop_battle_bg, match_ev::exit_battle, match_ev::remove_doll,
+                         match_ev::battle_fade_out, match_ev::out_of_battle};
+// No append attaches a fighter's profile, so match 8 (a fighter's picture) is not made and has no name.
+const ids match_values = {match_ev::set_battle_bg, match_ev::battle_bg_tint, match_ev::exit_battle,
+                          match_ev::battle_color_swap, match_ev::battle_bg_color, match_ev::battle_start_special,
+                          match_ev::create_local_allys, match_ev::inert_33};
+const ids picture_values = {picture_ev::icon_delete, picture_ev::color_swap_icon, picture_ev::icon_src_rect,
+                            picture_ev::pulse, picture_ev::hide, picture_ev::icon_effect};
+const ids vfx_plain = {vfx_ev::clear_effects, vfx_ev::wait_for_video_effects};
+const ids level_values = {world_ev::inert_1, world_ev::set_darken, world_ev::queue_world, world_ev::world_color_swap,
+                          world_ev::set_world_palette, world_ev::inert_102, world_ev::inert_103};
+const ids world_plain = {world_ev::start_phaser, world_ev::stop_phaser, world_ev::inert_10, world_ev::load_meta,
+                         world_ev::inert_102, world_ev::inert_103};
+const ids camera_plain = {camera_ev::detach, camera_ev::action_snap, camera_ev::snap, camera_ev::wait_for_camera};
+const ids entity_plain = {entity_ev::clear_sequences, entity_ev::clear_entities, entity_ev::sync_entity_animations,
+                          entity_ev::wait_for_entity_events};
 
-bool picture_accepts(char func) { return in(picture_values, func) || in_range(func, 10, 16); }
-bool entity_values_accept(char func) { return func == 3 || func == 91 || in_range(func, 7, 23); }
+bool picture_accepts(char func) {
+  return in(picture_values, func) || in_range(func, picture_ev::icon_dst_rect, picture_ev::icon_set_colors);
+}
+bool entity_values_accept(char func) {
+  return func == entity_ev::clear_entities || func == entity_ev::client_to_entryway ||
+         in_range(func, entity_ev::erase_entity, entity_ev::sleep);
+}
 
 // The chat line: str1, ":", str2, at most 199 characters.
 constexpr int chat_line_limit = 199;
@@ -210,7 +222,7 @@ void event_packer::picture(char func, const float* f, int size) {
 
 void event_packer::picture(char func, const float* f, int size, const char* str) {
   constexpr const char* form = "picture(char func, const float *f, int size, const char *str)";
-  if (func != 17) return not_found(form);
+  if (func != picture_ev::picture_overlay) return not_found(form);
   if (!f) return wrong_func(form, func);
   __event* e = push(PICTURE, func);
   if (!e) return;
@@ -225,13 +237,14 @@ void event_packer::vfx(char func) {
 
 void event_packer::vfx(char func, const float* data, int size) {
   constexpr const char* form = "vfx(char func, const float *data, int size)";
-  if (func != 5) return mismatch(form);
+  if (func != vfx_ev::vfx_color_swap) return mismatch(form);
   if (!data) return wrong_func(form, func);
   if (__event* e = push(VFX, func)) e->set_values(data, size);
 }
 
 void event_packer::vfx(char func, const video_effect& ve) {
-  if (!in_range(func, 1, 3)) return not_found("vfx(char func, video_effect &ve)");
+  if (!in_range(func, vfx_ev::effect_at_depth_0, vfx_ev::effect_at_own_depth))
+    return not_found("vfx(char func, video_effect &ve)");
   auto* copy = new video_effect(ve);
   attachment a(copy, delete_video_effect);
   __event* e = push(VFX, func);
@@ -260,7 +273,7 @@ void event_packer::camera(char func) {
 void event_packer::camera(char func, camera_controller* ce) {
   constexpr const char* form = "camera(char func, camera_controller *ce)";
   attachment a(ce);
-  if (func != 6) {
+  if (func != camera_ev::cam_controller) {
     a.drop();
     return not_found(form);
   }
@@ -273,7 +286,7 @@ void event_packer::camera(char func, camera_controller* ce) {
 
 void event_packer::camera(char func, const float* f, int size) {
   constexpr const char* form = "camera(char func, const float *f, int size)";
-  if (func != 7) return not_found(form);
+  if (func != camera_ev::init_mode) return not_found(form);
   if (!f) return wrong_func(form, func);
   if (__event* e = push(CAMERA, func)) e->set_values(f, size);
 }
@@ -293,7 +306,7 @@ void event_packer::fentity(char func, const float* f, int size) {
 void event_packer::fentity(char func, entity_sequence* p) {
   constexpr const char* form = "fentity(char func, entity_sequence *p)";
   attachment a(p);
-  if (func != 1) {
+  if (func != entity_ev::entity_movement) {
     a.drop();
     return not_found(form);
   }
@@ -307,7 +320,7 @@ void event_packer::fentity(char func, entity_sequence* p) {
 void event_packer::fentity(char func, entity* p) {
   constexpr const char* form = "fentity(char func, entity *p)";
   attachment a(p);
-  if (func != 5) {
+  if (func != entity_ev::add_computer_entity) {
     a.drop();
     return mismatch(form);
   }
@@ -321,7 +334,7 @@ void event_packer::fentity(char func, entity* p) {
 void event_packer::fentity(char func, const float* data, int size, entity* p) {
   constexpr const char* form = "fentity(char func, const float *data, int size, entity *p)";
   attachment a(p);
-  if (func != 6) {
+  if (func != entity_ev::add_computer_entity_relative) {
     a.drop();
     return mismatch(form);
   }
@@ -334,7 +347,7 @@ void event_packer::fentity(char func, const float* data, int size, entity* p) {
 }
 
 void event_packer::void1(char group, char func, const float* f, int size, attachment v) {
-  if (group != PICTURE || func != 21) {
+  if (group != PICTURE || func != picture_ev::add_icon) {
     v.drop();
     return not_found("void1(char group, char func, const float *f, int size, void *v)");
   }
@@ -349,7 +362,7 @@ void event_packer::void1(char group, char func, const float* f, int size, attach
 void event_packer::void1(char group, char func, attachment v) {
   const bool accepted =
       (group == GENERAL && (func == general_ev::post_processing_frame || func == general_ev::post_proc_animation)) ||
-      (group == PICTURE && func == 21) || (group == VFX && func == 14);
+      (group == PICTURE && func == picture_ev::add_icon) || (group == VFX && func == vfx_ev::add_video_effect);
   if (!accepted) {
     v.drop();
     return mismatch("void1(char group, char func, void *v)");

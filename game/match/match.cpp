@@ -31,7 +31,6 @@ match_event_handler battle_normal[256];
 namespace {
 
 constexpr int doll_slot = 5;
-constexpr int remove_doll_event = 7;
 constexpr int speech_final_letter = 4;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
 constexpr int after_match_frames = 120;
@@ -55,7 +54,7 @@ bool last_speech_up() {
 // ever take it, and the queue and the player's turn would wait behind it: it goes as the speech
 // step would take it.
 void release_doll_without_speech() {
-  if (!core_controller || !front_event_is(event_packer::MATCH, remove_doll_event)) return;
+  if (!core_controller || !front_event_is(event_packer::MATCH, match_ev::remove_doll)) return;
   if (gui_hooks.speech_running() || !last_speech_up() || !end_of_round_doll()) return;
   core_controller->remove_doll();
 }

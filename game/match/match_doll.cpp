@@ -18,8 +18,6 @@ constexpr int doll_x = 52, doll_y = 44, doll_size = 56;
 constexpr unsigned short doll_colors[4] = {0, 8038, 8638, 0};  // black, the two effect blues, black
 constexpr unsigned short blank_colors[4] = {0, 0, 0, 0};
 
-// Picture events 13 to 15.
-constexpr int crit_event = 13, struck_event = 14, defeated_event = 15;
 constexpr int shake_step_frames = 20;
 constexpr int shake_sleep = 20;
 constexpr int opening_wait = 60;
@@ -36,9 +34,9 @@ icon* doll(const unsigned short* colors) {
                    false);
 }
 
-void picture_event(int id, int slot) {
+void picture_event(picture_ev::id id, int slot) {
   const float value = static_cast<float>(slot);
-  events.picture(static_cast<char>(id), &value, 1);
+  events.picture(id, &value, 1);
 }
 
 void prompt_then_wait(const char* text) {
@@ -76,9 +74,9 @@ void if_remove_doll() {
   if (is_doll() || zav_doll_is_live) epq::remove_doll();
 }
 
-void __picture_struck(int slot) { picture_event(struck_event, slot); }
-void __picture_crit(int slot) { picture_event(crit_event, slot); }
-void __picture_defeated(int slot) { picture_event(defeated_event, slot); }
+void __picture_struck(int slot) { picture_event(picture_ev::struck, slot); }
+void __picture_crit(int slot) { picture_event(picture_ev::flash, slot); }
+void __picture_defeated(int slot) { picture_event(picture_ev::wash, slot); }
 
 void __dialog_struck_small_effect__() {
   auto* shake = new screen_shaker({{0, -4},
