@@ -37,7 +37,7 @@ void movement(long long this_id, long long other_id, char opr, int tense, int x,
   e._opr = static_cast<signed char>(opr);
   e._tense = tense;
   e._coord = {x, y};
-  events.fentity(entity_ev::entity_movement, new entity_sequence(e));
+  events.fentity(entity_ev::entity_movement, attachment(new entity_sequence(e)));
 }
 
 // An integer as the float an event value is stored in.
@@ -182,7 +182,7 @@ void epq::stop_phaser() { events.world(world_ev::stop_phaser); }
 void epq::load_meta() { events.world(world_ev::load_meta); }
 void epq::world_mask(int) {}
 void epq::cam_controller(unsigned char opr, int start_x, int start_y, int end_x, int end_y) {
-  events.camera(camera_ev::cam_controller, new camera_controller(opr, start_x, start_y, end_x, end_y));
+  events.camera(camera_ev::cam_controller, attachment(new camera_controller(opr, start_x, start_y, end_x, end_y)));
 }
 void epq::cam_pos(int x, int y) { cam_controller(3, x, y, x, y); }
 
@@ -196,12 +196,12 @@ void epq::sync_entity_animations() { events.fentity(entity_ev::sync_entity_anima
 void epq::wait_for_entity_events() { events.fentity(entity_ev::wait_for_entity_events); }
 void epq::add_computer_entity(int temp_id, int prod, int x, int y) {
   entity* e = new entity_computer(temp_id, prod, coord::floor16(x), coord::floor16(y));
-  events.fentity(entity_ev::add_computer_entity, e);
+  events.fentity(entity_ev::add_computer_entity, attachment(e));
 }
 void epq::add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id) {
   entity* e = new entity_computer(this_id, prod, coord::floor16(x), coord::floor16(y));
   const float other = as_value(other_id);
-  events.fentity(entity_ev::add_computer_entity_relative, &other, 1, e);
+  events.fentity(entity_ev::add_computer_entity_relative, &other, 1, attachment(e));
 }
 void epq::erase_entity(int temp_id) { fentity(entity_ev::erase_entity, {as_value(temp_id)}); }
 void epq::set_entity_mask(int temp_id, int index, int mask) {

@@ -5,10 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/world/camera.h"
 #include "game/events/dialog_controller.h"
-#include "game/entities/entity.h"
-#include "game/events/entity_sequence.h"
 #include "game/draw/video_effect.h"
 #include "game/events/video_effect_controller.h"
 #include "norvane/os/fault_log.h"
@@ -270,18 +267,20 @@ void event_packer::camera(char func) {
   push(CAMERA, func);
 }
 
-void event_packer::camera(char func, camera_controller* ce) {
+void event_packer::camera(char func, attachment a) {
   constexpr const char* form = "camera(char func, camera_controller *ce)";
-  attachment a(ce);
   if (func != camera_ev::cam_controller) {
     a.drop();
     return not_found(form);
   }
-  if (!ce) return wrong_func(form, func);
+  if (!a.holds<camera_controller>()) {
+    a.drop();
+    return wrong_func(form, func);
+  }
   __event* e = push(CAMERA, func);
   if (!e) return a.drop();
   e->own(a);
-  e->u._camera_controller = ce;
+  e->u._camera_controller = static_cast<camera_controller*>(a._p);
 }
 
 void event_packer::camera(char func, const float* f, int size) {
@@ -303,47 +302,50 @@ void event_packer::fentity(char func, const float* f, int size) {
   if (__event* e = push(ENTITY, func)) e->set_values(f, size);
 }
 
-void event_packer::fentity(char func, entity_sequence* p) {
-  constexpr const char* form = "fentity(char func, entity_sequence *p)";
-  attachment a(p);
-  if (func != entity_ev::entity_movement) {
-    a.drop();
-    return not_found(form);
+void event_packer::fentity(char func, attachment a) {
+  if (a.made_as<entity_sequence>()) {
+    constexpr const char* form = "fentity(char func, entity_sequence *p)";
+    if (func != entity_ev::entity_movement) {
+      a.drop();
+      return not_found(form);
+    }
+    if (!a.holds<entity_sequence>()) return wrong_func(form, func);
+    __event* e = push(ENTITY, func);
+    if (!e) return a.drop();
+    e->own(a);
+    e->u._entity_controller = static_cast<entity_sequence*>(a._p);
+    return;
   }
-  if (!p) return wrong_func(form, func);
-  __event* e = push(ENTITY, func);
-  if (!e) return a.drop();
-  e->own(a);
-  e->u._entity_controller = p;
-}
-
-void event_packer::fentity(char func, entity* p) {
   constexpr const char* form = "fentity(char func, entity *p)";
-  attachment a(p);
   if (func != entity_ev::add_computer_entity) {
     a.drop();
     return mismatch(form);
   }
-  if (!p) return wrong_func(form, func);
+  if (!a.holds<entity>()) {
+    a.drop();
+    return wrong_func(form, func);
+  }
   __event* e = push(ENTITY, func);
   if (!e) return a.drop();
   e->own(a);
-  e->u._entity = p;
+  e->u._entity = static_cast<entity*>(a._p);
 }
 
-void event_packer::fentity(char func, const float* data, int size, entity* p) {
+void event_packer::fentity(char func, const float* data, int size, attachment a) {
   constexpr const char* form = "fentity(char func, const float *data, int size, entity *p)";
-  attachment a(p);
   if (func != entity_ev::add_computer_entity_relative) {
     a.drop();
     return mismatch(form);
   }
-  if (!p) return wrong_func(form, func);
+  if (!a.holds<entity>()) {
+    a.drop();
+    return wrong_func(form, func);
+  }
   __event* e = push(ENTITY, func);
   if (!e) return a.drop();
   e->set_values(data, size);
   e->own(a);
-  e->u._entity = p;
+  e->u._entity = static_cast<entity*>(a._p);
 }
 
 void event_packer::void1(char group, char func, const float* f, int size, attachment v) {
