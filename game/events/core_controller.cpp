@@ -9,6 +9,7 @@
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "game/world/level.h"
+#include "game/world/event_player_hooks.h"
 #include "game/world/world.h"
 #include "shared/map_profile.h"
 #include "shell/globals.h"
@@ -44,6 +45,16 @@ constexpr int doll_slot = 5;
 
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
 
+// The world's questions go to the one event player, when there is one.
+void update_event_player(int frames) {
+  if (core_controller) core_controller->update(frames);
+}
+void color_swap_all(char state) {
+  if (!core_controller) return;
+  core_controller->_effect_controller.color_swap_all(state);
+  core_controller->_icon_controller.color_swap_all(state);
+}
+
 // The events that hold the queue whatever their group.
 bool waits_by_id(int id) {
   return id == general_ev::wait_for_any_key || id == dialog_ev::wait_for_final_speech_letter ||
@@ -59,7 +70,10 @@ struct playing_guard {
 
 }  // namespace
 
-_core_controller_::_core_controller_() { event_loop(0); }
+_core_controller_::_core_controller_() {
+  event_player = {.running = core_controller_running, .update = update_event_player, .color_swap_all = color_swap_all};
+  event_loop(0);
+}
 
 _core_controller_::~_core_controller_() { close_confirm_box(); }
 

@@ -4,7 +4,7 @@
 
 #include "game/entities/balloon.h"
 #include "game/world/camera.h"
-#include "game/events/core_controller.h"
+#include "game/world/event_player_hooks.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/gui_hooks.h"
@@ -58,7 +58,7 @@ _world_::_world_() { set_palettee(_color_palette); }
 void _world_::update(map* m, entity_list* entities, int frames) {
   housing_hooks.update(frames);
   if (syncronizer::_3600) _clock.add_minute();
-  const bool core_runs = core_controller_running();
+  const bool core_runs = event_player.running();
   if (m && m->_id == open_world && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() && !core_runs)
     update_location_color_palette(m);
   if (!core_runs) {
@@ -281,9 +281,7 @@ void global_swap(int state) {
   for (const std::shared_ptr<entity>& e : phaser._entities) e->color_swap(state);
   if (world)
     for (const std::shared_ptr<entity>& e : world->_entities) e->color_swap(state);
-  if (!core_controller) return;
-  core_controller->_effect_controller.color_swap_all(static_cast<char>(state));
-  core_controller->_icon_controller.color_swap_all(static_cast<char>(state));
+  event_player.color_swap_all(static_cast<char>(state));
 }
 
 entity* position(int temp_id, int x, int y) {
