@@ -7,8 +7,8 @@
 
 #include "game/world/camera.h"
 #include "game/world/map_reader.h"
-#include "game/world/source_tile.h"
-#include "game/world/tile_collision.h"
+#include "game/map/source_tile.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/nvq_file.h"

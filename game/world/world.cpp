@@ -12,7 +12,7 @@
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "shell/globals.h"
 #include "norvane/hd_timer.h"
 #include "game/world/world_tokens.h"

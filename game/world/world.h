@@ -5,7 +5,7 @@
 class entity;
 
 #include "game/entities/entity_lookup.h"
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "game/draw/sprite.h"
 #include "game/world/world_effects.h"
 #include "norvane/core/geometry.h"

@@ -8,7 +8,7 @@
 #include "game/gui_hooks.h"
 #include "game/world/event_player_hooks.h"
 #include "game/world/player.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "game/world/story_table.h"

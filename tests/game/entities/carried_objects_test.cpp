@@ -5,7 +5,7 @@
 
 #include "game/entities/bait.h"
 #include "game/entities/bug_catcher.h"
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "game/entities/car.h"
 #include "game/entities/wear.h"
 #include "content/wear_content.h"

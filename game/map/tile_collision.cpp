@@ -1,4 +1,4 @@
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "tests/kit/world_kit.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 
 #include <cstring>
 
