@@ -89,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   get_tile_invade1(m.get(), r, tile_tall_grass);
   get_src_tile(m.get(), 3);
   axis_path(dir);
-  world->_source_tiles.clear();
+  loaded_source_tiles.clear();
   return 0;
 }

@@ -71,7 +71,9 @@ struct playing_guard {
 }  // namespace
 
 _core_controller_::_core_controller_() {
-  event_player = {.running = core_controller_running, .update = update_event_player, .color_swap_all = color_swap_all};
+  event_player_hooks = {.running = core_controller_running,
+                        .update = update_event_player,
+                        .color_swap_all = color_swap_all};
   event_loop(0);
 }
 

@@ -6,10 +6,10 @@ void no_update(int) {}
 void no_swap(char) {}
 }  // namespace
 
-const event_player_hooks default_event_player_hooks = {
+const event_player_interface default_event_player_hooks = {
     .running = no,
     .update = no_update,
     .color_swap_all = no_swap,
 };
 
-event_player_hooks event_player = default_event_player_hooks;
+event_player_interface event_player_hooks = default_event_player_hooks;

@@ -2,7 +2,7 @@
 
 // What the world, its player controller and its tokens ask of the event player above them. The
 // event player fills these when it is made; until then none runs, and the defaults say so.
-struct event_player_hooks {
+struct event_player_interface {
   // Whether the event player takes the frame: something queued or playing, a box, a screen or a
   // pending level. The world's step and the player's keys stand still while it does.
   bool (*running)();
@@ -12,5 +12,5 @@ struct event_player_hooks {
   void (*color_swap_all)(char state);
 };
 
-extern const event_player_hooks default_event_player_hooks;
-extern event_player_hooks event_player;
+extern const event_player_interface default_event_player_hooks;
+extern event_player_interface event_player_hooks;

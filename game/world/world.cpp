@@ -53,12 +53,18 @@ bool halves(const entity* e) { return e->_mask[1] & entity::M1_HALVES; }
 
 }  // namespace
 
-_world_::_world_() { set_palettee(_color_palette); }
+// The loaded map's source tiles are the world's: a new world starts without them, and they go with it.
+_world_::_world_() {
+  loaded_source_tiles.clear();
+  set_palettee(_color_palette);
+}
+
+_world_::~_world_() { loaded_source_tiles.clear(); }
 
 void _world_::update(map* m, entity_list* entities, int frames) {
   housing_hooks.update(frames);
   if (syncronizer::_3600) _clock.add_minute();
-  const bool core_runs = event_player.running();
+  const bool core_runs = event_player_hooks.running();
   if (m && m->_id == open_world && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() && !core_runs)
     update_location_color_palette(m);
   if (!core_runs) {
@@ -113,7 +119,7 @@ void _world_::draw_map(const map* m, int x, int y, int kind) const {
 }
 
 void _world_::draw_tiles(const map* m, int layer, __nvn_rect<int> window, int x, int y, int kind) const {
-  _source_tiles.draw_layer(m, layer, window, x, y, kind);
+  loaded_source_tiles.draw_layer(m, layer, window, x, y, kind);
 }
 
 void _world_::draw_entities(map* m, entity_list* entities, int x, int y) {
@@ -281,7 +287,7 @@ void global_swap(int state) {
   for (const std::shared_ptr<entity>& e : phaser._entities) e->color_swap(state);
   if (world)
     for (const std::shared_ptr<entity>& e : world->_entities) e->color_swap(state);
-  event_player.color_swap_all(static_cast<char>(state));
+  event_player_hooks.color_swap_all(static_cast<char>(state));
 }
 
 entity* position(int temp_id, int x, int y) {

@@ -58,7 +58,7 @@ int run_world_token(int id) {
   return events._q.size() > before ? 1 : 0;
 }
 
-void erase_world_token(int) { event_player.update(0); }
+void erase_world_token(int) { event_player_hooks.update(0); }
 
 int activate_map_world_token(int map) {
   const int i = find_trigger([map](const world_token_condition& t) { return t._map == map && is_map_trigger(t); });
