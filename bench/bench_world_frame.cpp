@@ -217,7 +217,7 @@ struct walker {
 // halves and every fourth smiling; the first is the player's own entity.
 std::vector<walker> start_walker_world() {
   world->_map = make_map();
-  world->_source_tiles.build(world->_map.get());
+  loaded_source_tiles.build(world->_map.get());
   camera = _camera_();
   camera.init_mode(3);
   std::vector<walker> walkers;

@@ -7,7 +7,7 @@
 
 #include "bench/tile_screen.h"
 #include "game/world/camera.h"
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/iif.h"

@@ -48,7 +48,7 @@ bool ready() {
     nvl::nvq::alloc_tiles(m->_layers[0], m->_w, m->_h);
     nvl::nvq::alloc_tiles(m->_layers[1], m->_w, m->_h);
     m->_mask = 5;
-    world->_source_tiles.build(m);
+    loaded_source_tiles.build(m);
     return true;
   }();
   return done;

@@ -75,7 +75,7 @@ void look_story(reader& in) {
   // The miniature is the last picture: the offered skins' colours, else the look's own.
   const icon* miniature = nullptr;
   for (const __event& e : events._q)
-    if (e._group == event_packer::PICTURE && e._id == 21) miniature = e.attached<icon>();
+    if (e._group == event_packer::PICTURE && e._id == picture_ev::add_icon) miniature = e.attached<icon>();
   if (!miniature || !miniature->_sprite) __builtin_trap();
   const unsigned short* m = miniature->_sprite->_root_colors;
   if (skin_offered() && (m[0] != 0 || m[3] != 64001 || !one_of(m[1], {33021, 34622, 31097}) ||

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nvl::nvq_file::read_nvq_file(m.get(), reinterpret_cast<const char*>(data), static_cast<int>(size), "tilemap/fuzz.nvq");
   nvl::nvq::init_gids(m.get());
   world->_map = m;
-  world->_source_tiles.build(m.get());
+  loaded_source_tiles.build(m.get());
   const auto cart_at = point_or_origin(m.get(), 0), ball_at = point_or_origin(m.get(), 1);
   world->add_entity(1, 69, "cart", cart_at._x, cart_at._y)->special(0);
   world->add_entity(-1, 71, "cannon_ball", ball_at._x, ball_at._y);
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   world->_entities.clear();
   world->_world_effects.clear();
-  world->_source_tiles.build(nullptr);
+  loaded_source_tiles.build(nullptr);
   world->_map.reset();
   nvl::nvq::clear_map(m.get());
   m->_w = m->_h = 0;

@@ -7,8 +7,8 @@
 
 #include "game/world/camera.h"
 #include "game/world/map_reader.h"
-#include "game/world/source_tile.h"
-#include "game/world/tile_collision.h"
+#include "game/map/source_tile.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/nvq_file.h"
@@ -89,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   get_tile_invade1(m.get(), r, tile_tall_grass);
   get_src_tile(m.get(), 3);
   axis_path(dir);
-  world->_source_tiles.clear();
+  loaded_source_tiles.clear();
   return 0;
 }

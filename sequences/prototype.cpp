@@ -59,11 +59,11 @@ void play_intermission(const intermission& i, int duration) {
   epq::set_world_palette(8);
   epq::clear_graphics();
   // No builder carries the travel scene's events; they go to the queue as they are.
-  events.general(1, i.scene);
-  events.general(3, &i.x, 1);
-  events.general(4, &i.y, 1);
+  events.general(general_ev::travel_scene, i.scene);
+  events.general(general_ev::travel_x, &i.x, 1);
+  events.general(general_ev::travel_y, &i.y, 1);
   const float motion[2] = {i.a, i.b};
-  events.general(2, motion, 2);
+  events.general(general_ev::travel_motion, motion, 2);
   epq::sleep(duration);
 }
 

@@ -20,7 +20,6 @@ constexpr char speech = 58, question = 62;
 constexpr int implanted = 0, key_pocket = 2;
 constexpr int no_answer = 5;
 constexpr int lab_token = 6, chip_token = 7;
-constexpr char prompt_wait = 71;
 constexpr unsigned char interactable = 0x04;  // mask byte 0
 
 // The three chips on the lab's table, by the choice the confirmation hands over.
@@ -193,7 +192,7 @@ void __player__changes__color(int, int type) {
   epq::play_sound(1, 30, 8);
   epq::sleep(120);
   epq::set_entity_opr(p, run);
-  events.dialog(prompt_wait);
+  events.dialog(dialog_ev::wait_for_prompt);
 }
 
 void hide_zav_chip_at_varnels_lab(int token) {

@@ -1,6 +1,6 @@
 #include "game/entities/bait.h"
 
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "game/world/world.h"
 
 bait::bait(const unsigned short* colors, __TEMPLATE_O2<int> coord, nvn_dir dir) {

@@ -10,7 +10,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/gui_hooks.h"
 #include "game/world/player.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "game/entities/wear.h"
 #include "norvane/core/nvl_coord.h"
 #include "norvane/os/fault_log.h"

@@ -6,7 +6,7 @@
 #include "game/entities/entity_machine.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "shell/globals.h"
 #include "norvane/core/nvl_coord.h"
 #include "norvane/core/nvl_math.h"

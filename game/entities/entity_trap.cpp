@@ -5,8 +5,8 @@
 
 #include "game/entities/entity_lookup.h"
 #include "game/entities/entity_machine.h"
-#include "game/world/source_tile.h"
-#include "game/world/tile_collision.h"
+#include "game/map/source_tile.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "norvane/core/map.h"

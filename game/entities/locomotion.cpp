@@ -5,7 +5,7 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "norvane/hd_timer.h"
 #include "norvane/core/map.h"
 #include "norvane/core/nvl_coord.h"

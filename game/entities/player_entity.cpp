@@ -5,7 +5,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/entities/entity_machine.h"
 #include "game/world/player.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "game/world/level.h"
+#include "game/world/event_player_hooks.h"
 #include "game/world/world.h"
 #include "shared/map_profile.h"
 #include "shell/globals.h"
@@ -40,14 +41,25 @@ void reset_event_player() {
 
 namespace {
 
-constexpr int unskippable = 99;
-constexpr int skippable = 117;
 constexpr int doll_slot = 5;
 
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
 
+// The world's questions go to the one event player, when there is one.
+void update_event_player(int frames) {
+  if (core_controller) core_controller->update(frames);
+}
+void color_swap_all(char state) {
+  if (!core_controller) return;
+  core_controller->_effect_controller.color_swap_all(state);
+  core_controller->_icon_controller.color_swap_all(state);
+}
+
 // The events that hold the queue whatever their group.
-bool waits_by_id(int id) { return id == 50 || id == 54 || id == 57 || id == 58; }
+bool waits_by_id(int id) {
+  return id == general_ev::wait_for_any_key || id == dialog_ev::wait_for_final_speech_letter ||
+         id == entity_ev::wait_for_entity_events || id == vfx_ev::wait_for_video_effects;
+}
 
 // Marks the walk of the queue for its length, so that a handler's own update cannot walk it again.
 struct playing_guard {
@@ -58,7 +70,12 @@ struct playing_guard {
 
 }  // namespace
 
-_core_controller_::_core_controller_() { event_loop(0); }
+_core_controller_::_core_controller_() {
+  event_player_hooks = {.running = core_controller_running,
+                        .update = update_event_player,
+                        .color_swap_all = color_swap_all};
+  event_loop(0);
+}
 
 _core_controller_::~_core_controller_() { close_confirm_box(); }
 
@@ -188,9 +205,10 @@ bool _core_controller_::confirm_box_input() {
 
 bool _core_controller_::try_skip() {
   int n = -1;
+  // The checkpoints are found by id whatever their group: the stories were written against that.
   for (int i = 0; i < events.size() && n < 0; ++i) {
-    if (events.at(i)._id == unskippable) return false;
-    if (events.at(i)._id == skippable) n = i;
+    if (events.at(i)._id == general_ev::unskippable_checkpoint) return false;
+    if (events.at(i)._id == general_ev::skippable_checkpoint) n = i;
   }
   if (n < 0) return false;
   for (int i = 0; i < n; ++i) {

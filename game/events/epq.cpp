@@ -28,9 +28,7 @@ void picture(char func, std::initializer_list<float> v) { events.picture(func, v
 void level(char func, std::initializer_list<float> v) { events.level(func, v.begin(), static_cast<int>(v.size())); }
 void fentity(char func, std::initializer_list<float> v) { events.fentity(func, v.begin(), static_cast<int>(v.size())); }
 
-void dialog_action(dialog_event action) {
-  events.dialog(49, new dialog_controller(action));
-}
+void dialog_action(dialog_event action) { events.dialog(dialog_ev::dialog_controller, new dialog_controller(action)); }
 
 void movement(long long this_id, long long other_id, char opr, int tense, int x, int y) {
   entity_event e;
@@ -39,7 +37,7 @@ void movement(long long this_id, long long other_id, char opr, int tense, int x,
   e._opr = static_cast<signed char>(opr);
   e._tense = tense;
   e._coord = {x, y};
-  events.fentity(1, new entity_sequence(e));
+  events.fentity(entity_ev::entity_movement, attachment(new entity_sequence(e)));
 }
 
 // An integer as the float an event value is stored in.
@@ -47,28 +45,36 @@ float as_value(long long v) { return static_cast<float>(v); }
 
 }  // namespace
 
-void epq::sleep(int duration) { general(105, {as_value(duration)}); }
-void epq::wait_for_any_key() { events.general(50); }
-void epq::play_music(int sound_id, char mask) { general(101, {as_value(sound_id), as_value(mask)}); }
-void epq::play_sound(int channel, int id, char mask) { general(9, {as_value(channel), as_value(id), as_value(mask)}); }
-void epq::master_volume(int volume, int target) { general(41, {as_value(volume), as_value(target)}); }
-void epq::pause_music() { events.general(62); }
-void epq::resume_music() { events.general(63); }
-void epq::fade_out(char mask) { general(102, {as_value(mask)}); }
-void epq::fade_in(char mask) { general(103, {as_value(mask)}); }
-void epq::loading_screen(int time, char mask) { general(113, {as_value(time), as_value(mask)}); }
-void epq::screen_shake_pos(int x, int y) { general(18, {as_value(x), as_value(y)}); }
-void epq::clear_graphics() { events.general(11); }
-void epq::clear_effects() { events.general(98); }
-void epq::free_texture(const char* filepath) { events.general(111, filepath); }
-void epq::unskippable_checkpoint() { events.general(99); }
-void epq::skippable_checkpoint() { events.general(117); }
-void epq::start_title_screen() { events.general(76); }
-void epq::start_title_screen(float from_options) { general(74, {from_options}); }
-void epq::go_to_name_screen() { events.general(31); }
-void epq::go_to_character_selection_screen() { events.general(30); }
-void epq::send_entryway_completed() { events.general(32); }
-void epq::tell_server_world_token_was_completed(int id) { general(33, {as_value(id)}); }
+void epq::sleep(int duration) { general(general_ev::sleep, {as_value(duration)}); }
+void epq::wait_for_any_key() { events.general(general_ev::wait_for_any_key); }
+void epq::play_music(int sound_id, char mask) { general(general_ev::play_music, {as_value(sound_id), as_value(mask)}); }
+void epq::play_sound(int channel, int id, char mask) {
+  general(general_ev::play_sound, {as_value(channel), as_value(id), as_value(mask)});
+}
+void epq::master_volume(int volume, int target) {
+  general(general_ev::master_volume, {as_value(volume), as_value(target)});
+}
+void epq::pause_music() { events.general(general_ev::pause_music); }
+void epq::resume_music() { events.general(general_ev::resume_music); }
+void epq::fade_out(char mask) { general(general_ev::fade_out, {as_value(mask)}); }
+void epq::fade_in(char mask) { general(general_ev::fade_in, {as_value(mask)}); }
+void epq::loading_screen(int time, char mask) { general(general_ev::loading_screen, {as_value(time), as_value(mask)}); }
+void epq::screen_shake_pos(int x, int y) { general(general_ev::screen_shake_pos, {as_value(x), as_value(y)}); }
+void epq::clear_graphics() { events.general(general_ev::clear_graphics); }
+void epq::clear_effects() { events.general(general_ev::clear_effects); }
+void epq::free_texture(const char* filepath) { events.general(general_ev::free_texture, filepath); }
+void epq::unskippable_checkpoint() { events.general(general_ev::unskippable_checkpoint); }
+void epq::skippable_checkpoint() { events.general(general_ev::skippable_checkpoint); }
+void epq::start_title_screen() { events.general(general_ev::start_title_screen); }
+void epq::start_title_screen(float from_options) {
+  general(general_ev::start_title_screen_from_options, {from_options});
+}
+void epq::go_to_name_screen() { events.general(general_ev::go_to_name_screen); }
+void epq::go_to_character_selection_screen() { events.general(general_ev::go_to_character_selection_screen); }
+void epq::send_entryway_completed() { events.general(general_ev::send_entryway_completed); }
+void epq::tell_server_world_token_was_completed(int id) {
+  general(general_ev::tell_server_world_token_was_completed, {as_value(id)});
+}
 
 void epq::send_action_token(const char* keyword, const char* str, int len) {
   if (len < 0 || (!str && len > 0)) len = 0;
@@ -80,7 +86,7 @@ void epq::send_action_token(const char* keyword, const char* str, int len) {
   v[0] = keyword ? static_cast<unsigned char>(keyword[0]) : 0;
   v[1] = as_value(len);
   for (int i = 0; i < len; ++i) v[2 + i] = static_cast<unsigned char>(str[i]);
-  events.general(21, v, len + 2);
+  events.general(general_ev::send_action_token, v, len + 2);
 }
 
 void epq::post_proc(SDL_Rect src, SDL_Rect dst) { post_proc(src, dst, false); }
@@ -88,24 +94,24 @@ void epq::post_proc(SDL_Rect src, SDL_Rect dst, bool invert) {
   post_processing_frame(post_processing_effect(src, dst, invert));
 }
 void epq::post_processing_frame(const post_processing_effect& split) {
-  events.void1(event_packer::GENERAL, 119, attachment(new post_processing_effect(split)));
+  events.void1(event_packer::GENERAL, general_ev::post_processing_frame, attachment(new post_processing_effect(split)));
 }
 void epq::post_proc_animation(const post_processing_animation& seq) {
-  events.void1(event_packer::GENERAL, 120, attachment(new post_processing_animation(seq)));
+  events.void1(event_packer::GENERAL, general_ev::post_proc_animation, attachment(new post_processing_animation(seq)));
 }
 
-void epq::dialog_speech(const char* str) { events.dialog(2, str); }
-void epq::dialog_speech(const char* str, char bitmask) { events.dialog(2, str, bitmask); }
-void epq::dialog_top(const char* str, char bitmask) { events.dialog(2, str, bitmask); }
-void epq::clear_dialog() { events.dialog(3); }
-void epq::advance_speech() { events.dialog(77); }
-void epq::wait_for_speech_to_close() { events.dialog(53); }
-void epq::wait_for_final_speech_letter() { events.dialog(54); }
-void epq::wait_for_end_of_speech_line() { events.dialog(59); }
-void epq::clear_chat() { events.dialog(52); }
-void epq::confirmation_dialog(int a, int b) { dialog(11, {as_value(a), as_value(b)}); }
-void epq::start_pet(int pet) { dialog(66, {as_value(pet)}); }
-void epq::trying_to_learn_move(int, const char* str) { events.dialog(127, str, 0); }
+void epq::dialog_speech(const char* str) { events.dialog(dialog_ev::dialog_speech, str); }
+void epq::dialog_speech(const char* str, char bitmask) { events.dialog(dialog_ev::dialog_speech, str, bitmask); }
+void epq::dialog_top(const char* str, char bitmask) { events.dialog(dialog_ev::dialog_speech, str, bitmask); }
+void epq::clear_dialog() { events.dialog(dialog_ev::clear_dialog); }
+void epq::advance_speech() { events.dialog(dialog_ev::advance_speech); }
+void epq::wait_for_speech_to_close() { events.dialog(dialog_ev::wait_for_speech_to_close); }
+void epq::wait_for_final_speech_letter() { events.dialog(dialog_ev::wait_for_final_speech_letter); }
+void epq::wait_for_end_of_speech_line() { events.dialog(dialog_ev::wait_for_end_of_speech_line); }
+void epq::clear_chat() { events.dialog(dialog_ev::clear_chat); }
+void epq::confirmation_dialog(int a, int b) { dialog(dialog_ev::confirmation_dialog, {as_value(a), as_value(b)}); }
+void epq::start_pet(int pet) { dialog(dialog_ev::start_pet, {as_value(pet)}); }
+void epq::trying_to_learn_move(int, const char* str) { events.dialog(dialog_ev::trying_to_learn_move, str, 0); }
 void epq::open_menu(int menu) { dialog_action({._type = 6, ._value = menu}); }
 void epq::dialog_controller_nav(int dir) { dialog_action({._type = 1, ._dir = dir}); }
 void epq::dialog_controller_a() { dialog_action({._type = 3}); }
@@ -114,50 +120,50 @@ void epq::dialog_controller_button_b() { dialog_action({._type = 4}); }
 void epq::clear_match() { events.dialog(4); }
 void epq::hp_counter(int prev_hp, int new_hp, int max_hp) { match_hooks.health_counter_event(prev_hp, new_hp, max_hp); }
 
-void epq::set_battle_bg(int id) { match(1, {as_value(id)}); }
-void epq::stop_battle_bg() { events.match(2); }
-void epq::battle_bg_tint(float r, float g, float b, float a) { match(3, {r, g, b, a}); }
-void epq::exit_battle() { events.match(4); }
-void epq::battle_color_swap(int x) { match(5, {as_value(x)}); }
-void epq::remove_doll() { events.match(7); }
-void epq::battle_fade_out() { events.match(16); }
-void epq::out_of_battle() { events.match(27); }
+void epq::set_battle_bg(int id) { match(match_ev::set_battle_bg, {as_value(id)}); }
+void epq::stop_battle_bg() { events.match(match_ev::stop_battle_bg); }
+void epq::battle_bg_tint(float r, float g, float b, float a) { match(match_ev::battle_bg_tint, {r, g, b, a}); }
+void epq::exit_battle() { events.match(match_ev::exit_battle); }
+void epq::battle_color_swap(int x) { match(match_ev::battle_color_swap, {as_value(x)}); }
+void epq::remove_doll() { events.match(match_ev::remove_doll); }
+void epq::battle_fade_out() { events.match(match_ev::battle_fade_out); }
+void epq::out_of_battle() { events.match(match_ev::out_of_battle); }
 
 void epq::add_icon(int index, icon* i) {
   const float slot = as_value(index);
-  events.void1(event_packer::PICTURE, 21, &slot, 1, attachment(i));
+  events.void1(event_packer::PICTURE, picture_ev::add_icon, &slot, 1, attachment(i));
 }
-void epq::icon_delete(int index) { picture(2, {as_value(index)}); }
-void epq::icon_reset(int index) { picture(12, {as_value(index)}); }
-void epq::icon_effect(int index, int effect) { picture(20, {as_value(index), as_value(effect)}); }
-void epq::color_swap_icon(int index, int i) { picture(4, {as_value(index), as_value(i)}); }
+void epq::icon_delete(int index) { picture(picture_ev::icon_delete, {as_value(index)}); }
+void epq::icon_reset(int index) { picture(picture_ev::icon_reset, {as_value(index)}); }
+void epq::icon_effect(int index, int effect) { picture(picture_ev::icon_effect, {as_value(index), as_value(effect)}); }
+void epq::color_swap_icon(int index, int i) { picture(picture_ev::color_swap_icon, {as_value(index), as_value(i)}); }
 void epq::icon_set_colors(int index, int a, int b, int c, int d) {
-  picture(16, {as_value(index), as_value(a), as_value(b), as_value(c), as_value(d)});
+  picture(picture_ev::icon_set_colors, {as_value(index), as_value(a), as_value(b), as_value(c), as_value(d)});
 }
 void epq::icon_src_rect(int index, int x, int y, int w, int h) {
-  picture(7, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
+  picture(picture_ev::icon_src_rect, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
 }
 void epq::icon_dst_rect(int index, int x, int y, int w, int h) {
-  picture(10, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
+  picture(picture_ev::icon_dst_rect, {as_value(index), as_value(x), as_value(y), as_value(w), as_value(h)});
 }
 void epq::picture_overlay(int index, const char* src, int color, float vx, float vy) {
   const float v[] = {as_value(index), as_value(color), vx, vy};
-  events.picture(17, v, 4, src);
+  events.picture(picture_ev::picture_overlay, v, 4, src);
 }
 void epq::add_video_effect(video_effect* ve) {
-  events.void1(event_packer::VFX, 14, attachment(ve, delete_video_effect));
+  events.void1(event_packer::VFX, vfx_ev::add_video_effect, attachment(ve, delete_video_effect));
 }
 void epq::vfx_color_swap(int i) {
   const float v = as_value(i);
-  events.vfx(5, &v, 1);
+  events.vfx(vfx_ev::vfx_color_swap, &v, 1);
 }
-void epq::wait_for_video_effects() { events.vfx(58); }
+void epq::wait_for_video_effects() { events.vfx(vfx_ev::wait_for_video_effects); }
 
 // Each map change empties the entity list, so of a run of them only the last level matters: a load
 // still waiting in the queue takes the new level instead of a second load queuing behind it.
 void epq::queue_world(int id) {
   for (__event& e : events._q) {
-    if (e._group == event_packer::WORLD && e._id == 6) {
+    if (e._group == event_packer::WORLD && e._id == world_ev::queue_world) {
       e._value[0] = as_value(id);
       return;
     }
@@ -166,17 +172,17 @@ void epq::queue_world(int id) {
   // have filled the server's room. Only one level event is ever queued, so this stays bounded.
   const bool from_server = events._from_server;
   events._from_server = false;
-  level(6, {as_value(id)});
+  level(world_ev::queue_world, {as_value(id)});
   events._from_server = from_server;
 }
-void epq::world_color_swap(int cs) { level(32, {as_value(cs)}); }
-void epq::set_world_palette(int chart) { level(44, {as_value(chart)}); }
-void epq::start_phaser() { events.world(4); }
-void epq::stop_phaser() { events.world(5); }
-void epq::load_meta() { events.world(13); }
+void epq::world_color_swap(int cs) { level(world_ev::world_color_swap, {as_value(cs)}); }
+void epq::set_world_palette(int chart) { level(world_ev::set_world_palette, {as_value(chart)}); }
+void epq::start_phaser() { events.world(world_ev::start_phaser); }
+void epq::stop_phaser() { events.world(world_ev::stop_phaser); }
+void epq::load_meta() { events.world(world_ev::load_meta); }
 void epq::world_mask(int) {}
 void epq::cam_controller(unsigned char opr, int start_x, int start_y, int end_x, int end_y) {
-  events.camera(6, new camera_controller(opr, start_x, start_y, end_x, end_y));
+  events.camera(camera_ev::cam_controller, attachment(new camera_controller(opr, start_x, start_y, end_x, end_y)));
 }
 void epq::cam_pos(int x, int y) { cam_controller(3, x, y, x, y); }
 
@@ -186,40 +192,48 @@ void epq::entity_movement_event_absolute(long long temp_id, char opr, int x, int
 void epq::entity_movement_event_relative(long long this_id, long long other_id, char opr, int x, int y) {
   movement(this_id, other_id, opr, entity_event::RELATIVE, x, y);
 }
-void epq::sync_entity_animations() { events.fentity(4); }
-void epq::wait_for_entity_events() { events.fentity(57); }
+void epq::sync_entity_animations() { events.fentity(entity_ev::sync_entity_animations); }
+void epq::wait_for_entity_events() { events.fentity(entity_ev::wait_for_entity_events); }
 void epq::add_computer_entity(int temp_id, int prod, int x, int y) {
   entity* e = new entity_computer(temp_id, prod, coord::floor16(x), coord::floor16(y));
-  events.fentity(5, e);
+  events.fentity(entity_ev::add_computer_entity, attachment(e));
 }
 void epq::add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id) {
   entity* e = new entity_computer(this_id, prod, coord::floor16(x), coord::floor16(y));
   const float other = as_value(other_id);
-  events.fentity(6, &other, 1, e);
+  events.fentity(entity_ev::add_computer_entity_relative, &other, 1, attachment(e));
 }
-void epq::erase_entity(int temp_id) { fentity(7, {as_value(temp_id)}); }
+void epq::erase_entity(int temp_id) { fentity(entity_ev::erase_entity, {as_value(temp_id)}); }
 void epq::set_entity_mask(int temp_id, int index, int mask) {
-  fentity(9, {as_value(temp_id), as_value(index), as_value(mask)});
+  fentity(entity_ev::set_entity_mask, {as_value(temp_id), as_value(index), as_value(mask)});
 }
-void epq::set_entity_local_override_on(int id) { fentity(9, {as_value(id), 2, 8}); }
-void epq::set_entity_local_override_off(int id) { fentity(9, {as_value(id), 2, 0}); }
-void epq::entity_set_master(int this_id, int other_id) { fentity(10, {as_value(this_id), as_value(other_id)}); }
-void epq::entity_release_slave(int temp_id) { fentity(11, {as_value(temp_id)}); }
+void epq::set_entity_local_override_on(int id) { fentity(entity_ev::set_entity_mask, {as_value(id), 2, 8}); }
+void epq::set_entity_local_override_off(int id) { fentity(entity_ev::set_entity_mask, {as_value(id), 2, 0}); }
+void epq::entity_set_master(int this_id, int other_id) {
+  fentity(entity_ev::entity_set_master, {as_value(this_id), as_value(other_id)});
+}
+void epq::entity_release_slave(int temp_id) { fentity(entity_ev::entity_release_slave, {as_value(temp_id)}); }
 void epq::set_entity_color(int temp_id, int primary, int secondary) {
-  fentity(12, {as_value(temp_id), as_value(primary), as_value(secondary)});
+  fentity(entity_ev::set_entity_color, {as_value(temp_id), as_value(primary), as_value(secondary)});
 }
 void epq::set_entity_dir(int temp_id, nvn_dir direction) {
-  fentity(14, {as_value(temp_id), as_value(direction.get_char())});
+  fentity(entity_ev::set_entity_dir, {as_value(temp_id), as_value(direction.get_char())});
 }
 void epq::set_entity_pos(int temp_id, int x, int y) {
-  fentity(15, {as_value(temp_id), as_value(coord::floor16(x)), as_value(coord::floor16(y))});
+  fentity(entity_ev::set_entity_pos, {as_value(temp_id), as_value(coord::floor16(x)), as_value(coord::floor16(y))});
 }
-void epq::set_entity_expr(int temp_id, int expr) { fentity(16, {as_value(temp_id), as_value(expr)}); }
-void epq::set_entity_opr(int temp_id, int opr) { fentity(17, {as_value(temp_id), as_value(opr)}); }
+void epq::set_entity_expr(int temp_id, int expr) {
+  fentity(entity_ev::set_entity_expr, {as_value(temp_id), as_value(expr)});
+}
+void epq::set_entity_opr(int temp_id, int opr) {
+  fentity(entity_ev::set_entity_opr, {as_value(temp_id), as_value(opr)});
+}
 void epq::entity_propel(int temp_id, nvn_dir direction) {
-  fentity(20, {as_value(temp_id), as_value(direction.get_char())});
+  fentity(entity_ev::entity_propel, {as_value(temp_id), as_value(direction.get_char())});
 }
 void epq::entity_level_up(int temp_id, unsigned short new_color) {
-  fentity(21, {as_value(temp_id), as_value(new_color)});
+  fentity(entity_ev::entity_level_up, {as_value(temp_id), as_value(new_color)});
 }
-void epq::client_to_entryway(int x, int y) { fentity(91, {as_value(coord::floor16(x)), as_value(coord::floor16(y))}); }
+void epq::client_to_entryway(int x, int y) {
+  fentity(entity_ev::client_to_entryway, {as_value(coord::floor16(x)), as_value(coord::floor16(y))});
+}

@@ -31,7 +31,12 @@ struct attachment {
 
   template <class T>
   bool holds() const {
-    return _p && _kind == &attachment_kind<T>;
+    return _p && made_as<T>();
+  }
+  // Whether it was made for a T, also when it holds none.
+  template <class T>
+  bool made_as() const {
+    return _kind == &attachment_kind<T>;
   }
   // Releases the object now, if any.
   void drop();

@@ -2,11 +2,14 @@
 #include <deque>
 
 #include "game/events/event.h"
+#include "game/events/event_ids.h"
 
 // The one queue of events (global `events`). Every append checks the id against the set its form
 // accepts and refuses a missing payload where the form needs one; a refused append adds nothing
 // and prints its ERROR line. Appends always go to the back; values and texts are copied, attached
-// objects are owned by the event from then on (a refused one is released at once).
+// objects are owned by the event from then on (a refused one is released at once). Objects of the
+// world's rooms (camera moves, entity sequences, entity descriptions) come as attachments made by
+// the caller, where their types are whole, so the queue knows them only by name.
 //
 // What the queue holds is bounded, as the match's queue is: past the bound the newest append is
 // refused (the queue plays from its front, and a gap there would break a story's order). Refusals
@@ -46,13 +49,13 @@ struct event_packer {
   void level(char func, const float* data, int size);
   void world(char func);
   void camera(char func);
-  void camera(char func, camera_controller* ce);
+  void camera(char func, attachment ce);  // a camera_controller
   void camera(char func, const float* f, int size);
   void fentity(char func);
   void fentity(char func, const float* f, int size);
-  void fentity(char func, entity_sequence* p);
-  void fentity(char func, entity* p);  // a description of the entity to make
-  void fentity(char func, const float* data, int size, entity* p);
+  // An entity_sequence, or an entity: a description of the entity to make.
+  void fentity(char func, attachment p);
+  void fentity(char func, const float* data, int size, attachment p);  // an entity
   void void1(char group, char func, const float* f, int size, attachment v);
   void void1(char group, char func, attachment v);
 

@@ -31,11 +31,7 @@ match_event_handler battle_normal[256];
 namespace {
 
 constexpr int doll_slot = 5;
-constexpr int wait_for_any_key = 50;
-constexpr int wait_for_speech_close = 53;
-constexpr int remove_doll_event = 7;
 constexpr int speech_final_letter = 4;
-constexpr int speech_with_mask = 1, speech = 2;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
 constexpr int after_match_frames = 120;
 constexpr char after_match_mask = 6;
@@ -50,7 +46,7 @@ bool front_event_is(int group, int id) {
 // the round's pictures is not its last.
 bool last_speech_up() {
   return std::none_of(events._q.begin(), events._q.end(), [](const __event& e) {
-    return e._group == event_packer::DIALOG && (e._id == speech_with_mask || e._id == speech);
+    return e._group == event_packer::DIALOG && (e._id == dialog_ev::speech_at_top || e._id == dialog_ev::dialog_speech);
   });
 }
 
@@ -58,7 +54,7 @@ bool last_speech_up() {
 // ever take it, and the queue and the player's turn would wait behind it: it goes as the speech
 // step would take it.
 void release_doll_without_speech() {
-  if (!core_controller || !front_event_is(event_packer::MATCH, remove_doll_event)) return;
+  if (!core_controller || !front_event_is(event_packer::MATCH, match_ev::remove_doll)) return;
   if (gui_hooks.speech_running() || !last_speech_up() || !end_of_round_doll()) return;
   core_controller->remove_doll();
 }
@@ -170,7 +166,7 @@ void _match_::draw_dialog(int x, int y) {
   }
   // A wait for any key goes with the next game key, a speech up or not: an exit with no speech
   // before it would otherwise hold the match for good.
-  if (front_event_is(event_packer::GENERAL, wait_for_any_key)) {
+  if (front_event_is(event_packer::GENERAL, general_ev::wait_for_any_key)) {
     if (speech) gui_hooks.speech_draw_indicator(x, y);
     if (nvl::input::game_key_down()) events.pop_front();
   }
@@ -258,7 +254,7 @@ bool _match_::block_input() const {
     if (doll && doll->_effect) return true;
   }
   if (!cache._match._queued_events.empty()) return true;
-  return !(events.empty() || events._q.front()._id == wait_for_speech_close);
+  return !(events.empty() || events._q.front()._id == dialog_ev::wait_for_speech_to_close);
 }
 
 bool _match_::dialog_concluded() const {

@@ -18,16 +18,10 @@ constexpr int doll_x = 52, doll_y = 44, doll_size = 56;
 constexpr unsigned short doll_colors[4] = {0, 8038, 8638, 0};  // black, the two effect blues, black
 constexpr unsigned short blank_colors[4] = {0, 0, 0, 0};
 
-// Picture events 13 to 15.
-constexpr int crit_event = 13, struck_event = 14, defeated_event = 15;
-constexpr int shake_event = 23;
 constexpr int shake_step_frames = 20;
 constexpr int shake_sleep = 20;
 constexpr int opening_wait = 60;
 
-// Dialogue events.
-constexpr int speech_with_mask = 1, reel = 7, game_dialog = 10, prompt = 15, learn_move_menu = 17,
-              final_letter = 54, prompt_closed = 71;
 constexpr char replace_mask = 4;
 constexpr float replace_move_dialog = 66;
 
@@ -40,14 +34,14 @@ icon* doll(const unsigned short* colors) {
                    false);
 }
 
-void picture_event(int id, int slot) {
+void picture_event(picture_ev::id id, int slot) {
   const float value = static_cast<float>(slot);
-  events.picture(static_cast<char>(id), &value, 1);
+  events.picture(id, &value, 1);
 }
 
 void prompt_then_wait(const char* text) {
-  events.dialog(prompt, text);
-  events.dialog(prompt_closed);
+  events.dialog(dialog_ev::instant_prompt, text);
+  events.dialog(dialog_ev::wait_for_prompt);
 }
 
 }  // namespace
@@ -80,9 +74,9 @@ void if_remove_doll() {
   if (is_doll() || zav_doll_is_live) epq::remove_doll();
 }
 
-void __picture_struck(int slot) { picture_event(struck_event, slot); }
-void __picture_crit(int slot) { picture_event(crit_event, slot); }
-void __picture_defeated(int slot) { picture_event(defeated_event, slot); }
+void __picture_struck(int slot) { picture_event(picture_ev::struck, slot); }
+void __picture_crit(int slot) { picture_event(picture_ev::flash, slot); }
+void __picture_defeated(int slot) { picture_event(picture_ev::wash, slot); }
 
 void __dialog_struck_small_effect__() {
   auto* shake = new screen_shaker({{0, -4},
@@ -92,7 +86,7 @@ void __dialog_struck_small_effect__() {
                                    {0, -2},
                                    dialog_animation(shake_step_frames),
                                    {0, 0}});
-  events.general(shake_event, attachment(shake));
+  events.general(general_ev::struck_shake, attachment(shake));
 }
 
 void __dialog_struck_small() {
@@ -102,25 +96,25 @@ void __dialog_struck_small() {
 
 void health_counter_event(int prev, int now, int max) {
   __dialog_struck_small();
-  events.dialog(final_letter);
+  events.dialog(dialog_ev::wait_for_final_speech_letter);
   const float values[3] = {static_cast<float>(prev), static_cast<float>(now), static_cast<float>(max)};
-  events.dialog(reel, values, 3);
+  events.dialog(dialog_ev::text_reel, values, 3);
 }
 
 void replace_move_prompt() {
-  events.dialog(speech_with_mask, "ALL FOUR SPACES\nTAKEN.\x02REPLACE MOVE?", replace_mask);
-  events.dialog(final_letter);
-  events.dialog(game_dialog, &replace_move_dialog, 1);
+  events.dialog(dialog_ev::speech_at_top, "ALL FOUR SPACES\nTAKEN.\x02REPLACE MOVE?", replace_mask);
+  events.dialog(dialog_ev::wait_for_final_speech_letter);
+  events.dialog(dialog_ev::game_dialog, &replace_move_dialog, 1);
 }
 
 void open_level_up_prompt() {
   prompt_then_wait(level_text);
-  events.dialog(prompt, gains_text);
+  events.dialog(dialog_ev::instant_prompt, gains_text);
 }
 
 void level_up_with_move_prompt() {
   prompt_then_wait(level_text);
   prompt_then_wait(gains_text);
   prompt_then_wait(gains_text);
-  events.dialog(learn_move_menu);
+  events.dialog(dialog_ev::learn_move_menu);
 }

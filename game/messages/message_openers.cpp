@@ -9,15 +9,14 @@
 
 namespace {
 
-constexpr char prompt_event = 15;
 constexpr char item_dialog_flags = 0x7A;  // indicator, lower audio, start sound, advance sounds
 const char* const pocket_names[4] = {"NULL", "ITEM POCKET", "KEY POCKET", "OTHER POCKET"};
 
 }  // namespace
 
-void open_prompt(const char* text) { events.dialog(prompt_event, text ? text : ""); }
+void open_prompt(const char* text) { events.dialog(dialog_ev::instant_prompt, text ? text : ""); }
 
-void open_reward_prompt() { events.dialog(prompt_event, "\x13 ZAV: ATK+ 2\n       DEF+ 2"); }
+void open_reward_prompt() { events.dialog(dialog_ev::instant_prompt, "\x13 ZAV: ATK+ 2\n       DEF+ 2"); }
 
 void client_received_item_dialog(int pocket, const char* name) {
   if (!name) name = "";

@@ -4,7 +4,7 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 #include "norvane/core/map.h"
 #include "norvane/core/nvl_coord.h"

@@ -17,8 +17,8 @@
 #include "game/net/netmsg.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
-#include "game/world/source_tile.h"
-#include "game/world/tile_collision.h"
+#include "game/map/source_tile.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "game/world/world_tokens.h"
@@ -32,7 +32,6 @@ constexpr int entryway_product = 12;
 constexpr int event_rect = 9;
 constexpr int varnels_lab = 9;
 constexpr char passage_token[] = "\x02";
-constexpr int passage_report_event = 32;
 
 bool on_entryway(const entity* e) { return e && !get_products(e->get_rect(), entryway_product).empty(); }
 
@@ -45,7 +44,7 @@ const entity* touched_entryway(const entity* e) {
 
 bool passage_report_queued() {
   for (const __event& e : events._q)
-    if (e._group == event_packer::GENERAL && e._id == passage_report_event) return true;
+    if (e._group == event_packer::GENERAL && e._id == general_ev::send_entryway_completed) return true;
   return false;
 }
 

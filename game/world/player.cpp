@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/world/camera.h"
-#include "game/events/core_controller.h"
+#include "game/world/event_player_hooks.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
@@ -112,7 +112,7 @@ void use_item_on(entity& e, int id) {
 }  // namespace
 
 void _player_::input() {
-  if (core_controller_running() || !_entity || in_the_air(*_entity)) return;
+  if (event_player_hooks.running() || !_entity || in_the_air(*_entity)) return;
   // The entity is held here, so whatever a menu opened below does to the list, it stays valid.
   const std::shared_ptr<entity> own = _entity;
   // A copy: whatever a key opens may take the frame's keys itself.

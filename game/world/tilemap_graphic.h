@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "norvane/core/geometry.h"
 #include "norvane/core/map.h"
 

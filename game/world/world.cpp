@@ -4,7 +4,7 @@
 
 #include "game/entities/balloon.h"
 #include "game/world/camera.h"
-#include "game/events/core_controller.h"
+#include "game/world/event_player_hooks.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/gui_hooks.h"
@@ -12,7 +12,7 @@
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "shell/globals.h"
 #include "norvane/hd_timer.h"
 #include "game/world/world_tokens.h"
@@ -53,12 +53,18 @@ bool halves(const entity* e) { return e->_mask[1] & entity::M1_HALVES; }
 
 }  // namespace
 
-_world_::_world_() { set_palettee(_color_palette); }
+// The loaded map's source tiles are the world's: a new world starts without them, and they go with it.
+_world_::_world_() {
+  loaded_source_tiles.clear();
+  set_palettee(_color_palette);
+}
+
+_world_::~_world_() { loaded_source_tiles.clear(); }
 
 void _world_::update(map* m, entity_list* entities, int frames) {
   housing_hooks.update(frames);
   if (syncronizer::_3600) _clock.add_minute();
-  const bool core_runs = core_controller_running();
+  const bool core_runs = event_player_hooks.running();
   if (m && m->_id == open_world && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() && !core_runs)
     update_location_color_palette(m);
   if (!core_runs) {
@@ -113,7 +119,7 @@ void _world_::draw_map(const map* m, int x, int y, int kind) const {
 }
 
 void _world_::draw_tiles(const map* m, int layer, __nvn_rect<int> window, int x, int y, int kind) const {
-  _source_tiles.draw_layer(m, layer, window, x, y, kind);
+  loaded_source_tiles.draw_layer(m, layer, window, x, y, kind);
 }
 
 void _world_::draw_entities(map* m, entity_list* entities, int x, int y) {
@@ -281,9 +287,7 @@ void global_swap(int state) {
   for (const std::shared_ptr<entity>& e : phaser._entities) e->color_swap(state);
   if (world)
     for (const std::shared_ptr<entity>& e : world->_entities) e->color_swap(state);
-  if (!core_controller) return;
-  core_controller->_effect_controller.color_swap_all(static_cast<char>(state));
-  core_controller->_icon_controller.color_swap_all(static_cast<char>(state));
+  event_player_hooks.color_swap_all(static_cast<char>(state));
 }
 
 entity* position(int temp_id, int x, int y) {

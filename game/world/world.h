@@ -5,7 +5,7 @@
 class entity;
 
 #include "game/entities/entity_lookup.h"
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "game/draw/sprite.h"
 #include "game/world/world_effects.h"
 #include "norvane/core/geometry.h"
@@ -32,12 +32,14 @@ class _world_ {
   std::shared_ptr<map> _map;  // shared with the entryway snapshot
   int _table_size = 0;
   world_effects _world_effects;
-  source_tile_lists _source_tiles;
   entity_list _entities;
   blob_shadow _blob;
   blob_shadow_large _blob_large;
 
   _world_();
+  ~_world_();
+  _world_(const _world_&) = delete;
+  _world_& operator=(const _world_&) = delete;
 
   std::shared_ptr<entity> add_entity(int temp_id, int prod, const char* name, int x, int y);
 

@@ -1,14 +1,14 @@
 #include "game/world/world_tokens.h"
 
 #include "content/world_tokens_content.h"
-#include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
+#include "game/world/event_player_hooks.h"
 #include "game/world/player.h"
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "game/world/world.h"
 #include "shell/globals.h"
 #include "game/world/story_table.h"
@@ -58,9 +58,7 @@ int run_world_token(int id) {
   return events._q.size() > before ? 1 : 0;
 }
 
-void erase_world_token(int) {
-  if (core_controller) core_controller->update(0);
-}
+void erase_world_token(int) { event_player_hooks.update(0); }
 
 int activate_map_world_token(int map) {
   const int i = find_trigger([map](const world_token_condition& t) { return t._map == map && is_map_trigger(t); });

@@ -38,8 +38,6 @@ constexpr unsigned short numeral_alone = NVN_COLOR_DIALOG_SILVER_2;
 constexpr int box_swap_team = 12, box_swap_alone = 7;
 constexpr unsigned short arrow_colors[4] = {NVN_COLOR_CHROMA_KEY, 0, NVN_COLOR_CHROMA_KEY, NVN_COLOR_CHROMA_KEY};
 
-// Picture events: the target blink and the icon's reset.
-constexpr char picture_blink = 11, picture_reset = 12;
 // The skipped fighters: they are not targeted and their icons are not reset.
 constexpr char untargetable = 0x02;
 
@@ -58,7 +56,7 @@ const boxer_profile* fighter(const std::vector<boxer_profile>& side, int i) {
 
 bool skipped(const boxer_profile* b) { return b && (b->_status._effects2 & untargetable); }
 
-void queue_picture(char id, int slot) {
+void queue_picture(picture_ev::id id, int slot) {
   const float value = static_cast<float>(slot);
   events.picture(id, &value, 1);
 }
@@ -426,13 +424,13 @@ void match_menu::set_enemy_highlights(int index, int type) const {
   const std::vector<boxer_profile>& others = cache._match._others;
   for (int j = 0; j < icon_controller::slot_count; ++j) {
     const boxer_profile* b = fighter(others, j);
-    if (b && icon_in(j) && !skipped(b)) queue_picture(picture_reset, j);
+    if (b && icon_in(j) && !skipped(b)) queue_picture(picture_ev::icon_reset, j);
   }
   if (type == 1 || type == 7) {
     for (int j = 0; j < icon_controller::slot_count; ++j)
-      if (icon_in(j)) queue_picture(picture_blink, j);
+      if (icon_in(j)) queue_picture(picture_ev::blink, j);
   } else if (type == 8 || type == 11) {
-    queue_picture(picture_blink, index);
+    queue_picture(picture_ev::blink, index);
   }
 }
 

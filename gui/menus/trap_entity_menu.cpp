@@ -76,12 +76,12 @@ void trap_entity_menu::ask(const entity& e) {
   }
 }
 
-// The question, a wait for its last letter, then dialogue event 10 with the answer's id.
+// The question, a wait for its last letter, then the game dialogue event with the answer's id.
 void trap_entity_menu::queue_question(const char* question, int id) {
   epq::dialog_speech(question);
   epq::wait_for_final_speech_letter();
   const float value = static_cast<float>(id);
-  events.dialog(10, &value, 1);
+  events.dialog(dialog_ev::game_dialog, &value, 1);
 }
 
 void trap_entity_menu::fruit_spawn_setup(const entity& tree) {

@@ -13,7 +13,7 @@
 #include "shell/frame_loop.h"
 #include "game/world/camera.h"
 #include "game/world/player.h"
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "shell/input.h"

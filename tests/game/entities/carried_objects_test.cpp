@@ -5,7 +5,7 @@
 
 #include "game/entities/bait.h"
 #include "game/entities/bug_catcher.h"
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "game/entities/car.h"
 #include "game/entities/wear.h"
 #include "content/wear_content.h"
@@ -163,12 +163,12 @@ class Fishing : public ::testing::Test {
 
   void SetUp() override {
     water._anim = 3;
-    world->_source_tiles._animated.push_back(&water);
+    loaded_source_tiles._animated.push_back(&water);
     angler = fixture.place(2, look, 100, 50);
     angler->_dir = nvn_dir::LEFT;
     angler->set_opr(entity::OPR_FISHING);
   }
-  void TearDown() override { world->_source_tiles._animated.clear(); }
+  void TearDown() override { loaded_source_tiles._animated.clear(); }
 
   void frame(int water_frame) {
     water._frame_id = water_frame;
@@ -201,7 +201,7 @@ TEST_F(Fishing, TheFloatDriftsOnEachCrestAndAFishBitesOnTheSeventeenth) {
 }
 
 TEST_F(Fishing, WithoutWaterTilesTheFloatRestsUntilTheServerMakesAFishBite) {
-  world->_source_tiles._animated.clear();
+  loaded_source_tiles._animated.clear();
   for (int i = 0; i < 100; ++i) frame(3);
   EXPECT_EQ(angler->_bait->_bait._target_rect._x, 84);
   EXPECT_FALSE(angler->_bait->_baited);

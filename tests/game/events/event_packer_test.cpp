@@ -143,11 +143,11 @@ TEST_F(EventPacker, ANullPayloadIsRefusedWithTheWrongEventFuncLine) {
        "ERROR\tevent_packer::vfx(char func, const float *data, int size): wrong event func (5)\n"},
       {[] { events.dialog(2, static_cast<const char*>(nullptr), char(4)); },
        "ERROR\tevent_packer::dialog(char func, const char *str, char bitmask): wrong event func (2)\n"},
-      {[] { events.camera(6, static_cast<camera_controller*>(nullptr)); },
+      {[] { events.camera(6, attachment(static_cast<camera_controller*>(nullptr))); },
        "ERROR\tevent_packer::camera(char func, camera_controller *ce): wrong event func (6)\n"},
-      {[] { events.fentity(1, static_cast<entity_sequence*>(nullptr)); },
+      {[] { events.fentity(1, attachment(static_cast<entity_sequence*>(nullptr))); },
        "ERROR\tevent_packer::fentity(char func, entity_sequence *p): wrong event func (1)\n"},
-      {[] { events.fentity(6, values, 1, static_cast<entity*>(nullptr)); },
+      {[] { events.fentity(6, values, 1, attachment(static_cast<entity*>(nullptr))); },
        "ERROR\tevent_packer::fentity(char func, const float *data, int size, entity *p): wrong event func (6)\n"},
   };
   for (const row& r : rows) {

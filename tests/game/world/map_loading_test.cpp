@@ -214,7 +214,7 @@ TEST(MapLoading, EveryLevelLoadsBuildsAndDrawsOnItsSpawnCell) {
     ASSERT_EQ(open_xor_map(m.get(), level_file(level[2]).c_str()), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     build_source_tiles(m.get());
-    const size_t listed = world->_source_tiles._all.size();
+    const size_t listed = loaded_source_tiles._all.size();
     for (int layer = 0; layer < (m->has_second_layer() ? 2 : 1); ++layer)
       for (int x = 0; x < m->_w; ++x)
         for (int y = 0; y < m->_h; ++y) ASSERT_LT(static_cast<size_t>(m->_layers[layer][x][y]._id), listed);
@@ -245,7 +245,7 @@ TEST(MapLoading, TheOutdoorPatchesAnimate) {
   camera.set_pos(spawn_x - 72, spawn_y - 64);
   for (const patch& p : patches) {
     SCOPED_TRACE(p.set);
-    const source_tile& tile = world->_source_tiles._all[m->_layers[0][p.column][p.row]._id];
+    const source_tile& tile = loaded_source_tiles._all[m->_layers[0][p.column][p.row]._id];
     ASSERT_NE(tile._ts, nullptr);
     EXPECT_NE(std::string(tile._ts->_filepath).find(p.set), std::string::npos);
     // In the first view of the spawn cell, and showing more than one picture over 200 frames.

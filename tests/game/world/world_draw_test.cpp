@@ -47,7 +47,7 @@ class WorldDrawing : public drawing::scene {
     t.put(0, 12, 2, t.gid(w, 0));
     t.cut();
     lent = std::make_unique<world_kit::lent_map>(t);
-    world->_source_tiles.build(t.m.get());
+    loaded_source_tiles.build(t.m.get());
     world_kit::use_test_palette();
     pixel_kit::write_image("pixels.bmp", 1, 1, {1});
     entity_kit::write_miniature(person);

@@ -1,12 +1,13 @@
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 
 #include <cstring>
 
-#include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/core/map.h"
 #include "shell/video.h"
+
+source_tile_lists loaded_source_tiles;
 
 int source_tile::src_tile_f = 0;
 int source_tile::_water_iterator = 0;
@@ -191,19 +192,16 @@ void source_tile_lists::draw_layer(const map* m, int layer, __nvn_rect<int> wind
   }
 }
 
-void build_source_tiles(const map* m) {
-  if (world) world->_source_tiles.build(m);
-}
+void build_source_tiles(const map* m) { loaded_source_tiles.build(m); }
 
 void update_source_tiles(int) {
   source_tile::update_anim();
   source_tile::update_water();
-  if (world) world->_source_tiles.animate();
+  loaded_source_tiles.animate();
 }
 
 const source_tile* get_src_tile(const map*, int anim) {
-  if (!world) return nullptr;
-  for (const source_tile* t : world->_source_tiles._animated)
+  for (const source_tile* t : loaded_source_tiles._animated)
     if (t->_anim == anim) return t;
   return nullptr;
 }

@@ -1,9 +1,9 @@
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "game/world/world.h"
+#include "game/map/source_tile.h"
 #include "norvane/core/map.h"
 
 namespace {
@@ -94,10 +94,10 @@ __nvn_rect<int> make_cull_rect(const map* m, __nvn_rect<int> r) {
 }
 
 std::optional<__TEMPLATE_O2<int>> get_tile_invade1(const map* m, __nvn_rect<int> r, int kind) {
-  if (!m || !m->_layers[0] || !world) return std::nullopt;
+  if (!m || !m->_layers[0]) return std::nullopt;
   const __nvn_rect<int> window = make_cull_rect(m, {r._x, r._y, r._w / 8 + 1, r._h / 8 + 1});
   if (window._x < 0 || window._y < 0 || window._x >= m->_w || window._y >= m->_h) return std::nullopt;
-  const source_tile_lists& tiles = world->_source_tiles;
+  const source_tile_lists& tiles = loaded_source_tiles;
   for (int row = window._y + (window._y & 1); row < window._h; row += 2)
     for (int col = window._x + (window._x & 1); col < window._w; col += 2) {
       const int id = m->_layers[0][col][row]._id;

@@ -2,7 +2,7 @@
 // of a kind, and the direction words.
 #include <gtest/gtest.h>
 
-#include "game/world/tile_collision.h"
+#include "game/map/tile_collision.h"
 #include "tests/kit/world_kit.h"
 
 namespace {

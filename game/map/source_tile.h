@@ -78,8 +78,10 @@ struct source_tile_lists {
 // The kind and rule of a tile set from its file name (folder removed); false for a plain set.
 bool source_tile_rule(const char* file, int& kind, int& logic);
 
-// The world's lists.
+// The loaded map's lists: the world builds, steps and draws them and the collisions read them. The
+// world empties them when it is made and when it goes, so they hold nothing while no world exists.
+extern source_tile_lists loaded_source_tiles;
 void build_source_tiles(const map* m);
 void update_source_tiles(int frames);
-// The first animated tile of the world following anim, or null; m is not read.
+// The first animated tile of the loaded map following anim, or null; m is not read.
 const source_tile* get_src_tile(const map* m, int anim);

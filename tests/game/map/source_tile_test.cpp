@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/world/source_tile.h"
+#include "game/map/source_tile.h"
 #include "tests/kit/world_kit.h"
 
 namespace {
@@ -16,7 +16,7 @@ std::vector<int> columns_on_frames(int id, const std::vector<int>& frames) {
   world_kit::step_frames(0, frames.back() + 1, [&](int f) {
     update_source_tiles(1);
     if (next < frames.size() && frames[next] == f) {
-      seen.push_back(world->_source_tiles._all[id]._x);
+      seen.push_back(loaded_source_tiles._all[id]._x);
       ++next;
     }
   });
@@ -52,7 +52,7 @@ TEST(SourceTile, BuildingNumbersTilesAcrossSetsAndListsTheAnimatedOnes) {
   const int other = t.add(world_kit::sheet("kit_build_other.bmp", 1, 1));
   map* m = t.cut();
   build_source_tiles(m);
-  const source_tile_lists& tiles = world->_source_tiles;
+  const source_tile_lists& tiles = loaded_source_tiles;
   ASSERT_EQ(tiles._all.size(), 1u + 6 + 2 + 1);
   EXPECT_EQ(tiles._all[0]._gid, 0);
   EXPECT_EQ(tiles._all[0]._ts, nullptr);
@@ -91,8 +91,8 @@ TEST(SourceTile, RulesStepThroughTheirColumnsOnThePredictedFrames) {
   const int flower = t.add(world_kit::sheet("flower_2.bmp", 2, 1));
   const int fountain = t.add(world_kit::sheet("fountain.bmp", 4, 1));
   build_source_tiles(t.cut());
-  EXPECT_EQ(get_src_tile(nullptr, 3), &world->_source_tiles._all[t.gid(column, 0)]);
-  EXPECT_EQ(get_src_tile(nullptr, 7), &world->_source_tiles._all[t.gid(ice, 0)]);
+  EXPECT_EQ(get_src_tile(nullptr, 3), &loaded_source_tiles._all[t.gid(column, 0)]);
+  EXPECT_EQ(get_src_tile(nullptr, 7), &loaded_source_tiles._all[t.gid(ice, 0)]);
 
   // Water frames from start: 0 until frame 23, 2 from 24, 3 from 48, 2 from 72, 1 on frame 96
   // alone, 0 from 97; then every 96 frames from the second pulse (24) on.
@@ -124,7 +124,7 @@ TEST(SourceTile, IceSparkleFramesFollowTheCommonFrame) {
   world_kit::test_map t(4, 4);
   t.add(world_kit::sheet("ice_sparkle.bmp", 6, 1));
   build_source_tiles(t.cut());
-  source_tile& tile = world->_source_tiles._all[1];
+  source_tile& tile = loaded_source_tiles._all[1];
   const int want[8] = {0, 1, 2, 3, 4, 5, 0, 1};
   for (int common = 0; common < 8; ++common) {
     tile.set_frame_normal(common);
