@@ -24,11 +24,11 @@ def test_the_show_plays_its_scenes_into_the_title(binary):
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=600, extra=("--content", content, "--unasked-login"))
     with on_display(binary, server_run, screens=True, settings={"pixel_size": 3, "generate_trace_file": 1}) as (x, client):
-        frames = FrameCount(client.folder)
         found = x.find_window("^Glimmerkin Ver. 2411$")
         assert found, f"the window never appeared: {client.output()[-2000:]}"
         picture = Picture(x, x.fbdir, found)
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
+        frames = FrameCount(client.folder)  # from the acceptance, or a little later
         # Each scene's first picture, the scenes in their order, within the show's frames.
         shots = []
         while len(shots) < len(SCENES):
