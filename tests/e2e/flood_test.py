@@ -122,7 +122,8 @@ def check(figures):
     print(f"flood {kind}: resident memory {start:.0f} MB at the start, {peak:.0f} MB at the most ({peak - start:+.0f} MB); "
           f"{frames} frames for {packets} packets; {figures['output_lines']} output lines; "
           f"kinds of more than one line a packet: {figures['over'] or 'none'}", flush=True)
-    assert "failed" not in figures["server"], figures["server"][-4000:]
+    failed = [line for line in figures["server"].splitlines() if "failed" in line]
+    assert not failed, f"{kind}: {failed}"
     assert "CRITICAL_ERROR" not in figures["log"], figures["log"][-2000:]
     assert peak - start <= RSS_GROWTH_MB, f"resident memory grew from {start:.0f} MB to {peak:.0f} MB"
     assert packets > 0 and figures["slowest_answer"] is not None, f"no packet answered: {figures['server'][-2000:]}"

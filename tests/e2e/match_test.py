@@ -18,6 +18,7 @@ sanitizers. The variant with --match-special 1 plays the challenge's prelude fir
 The program is reached as the walking test reaches the world: a remembered hash, then X, X on the title screen."""
 import os
 import sys
+import time
 
 import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
@@ -43,6 +44,9 @@ SPEECHES = ("A WILD ONE!", "YOU WON!")
 # covers what a line holds beyond x = 152.
 UPPER_LINE, LINE_END, LINE_HEIGHT, INK_SLOT, LETTER_WIDTH = (8, 112), 152, 9, 3, 8
 SHOWN_WIDTH = LINE_END - UPPER_LINE[0]
+# The program's frames within which each speech of SPEECHES is typed: the transition and the held loading screen before
+# the first, the choices and the second round before the last; about twice what they take.
+SPEECH_FRAMES = 2400
 
 
 def inside(x, y, box):
@@ -216,8 +220,11 @@ def play_match(binary, special, shot):
             return bool(first) and speeches.follow(rows)
 
         for i, text in enumerate(SPEECHES):
-            assert wait_for(next_typed, 20, step=0.02), \
-                f"{text!r} not typed after {SPEECHES[:i]}: {len(speeches.line)} pixels lit on the line"
+            begun = frames.count()
+            while not next_typed():
+                assert frames.short_of(begun + SPEECH_FRAMES), \
+                    f"{text!r} not typed after {SPEECHES[:i]}: {len(speeches.line)} pixels lit on the line"
+                time.sleep(0.02)
             if i == 0:
                 assert match_scene(speeches.rows) and typed(speeches.rows) > typed(first["rows"]), \
                     "the first speech does not type on"

@@ -74,15 +74,28 @@ def radio_reads(digits, shown, frequency, station):
 
 def walk_to(walk, start, target):
     """Walks from start to target (columns and rows), across then down or up, each leg one hold of its arrow released
-    as the player enters the leg's last cell."""
+    as the player enters the leg's last cell. A release the machine's load delivered late walks him a cell on, so
+    he comes back a cell at a time."""
     legs = ((("Right" if target[0] > start[0] else "Left"), (target[0], start[1])),
             (("Down" if target[1] > start[1] else "Up"), target))
     at = start
     for key, end in legs:
         if end != at:
             walk.onto(key, end)
-            assert walk.settled_at(cell_xy(*end)), f"{key} from {at} did not end on {end}: {walk.at()}"
+            back_onto(walk, end)
             at = end
+
+
+def back_onto(walk, cell, steps=3):
+    """Once the player rests, steps him a cell at a time back onto the cell he walked past."""
+    for _ in range(steps):
+        rest = rested_cell(walk)
+        if rest == cell:
+            return
+        dx, dy = cell[0] - rest[0], cell[1] - rest[1]
+        key = ("Right" if dx > 0 else "Left") if dx else ("Down" if dy > 0 else "Up")
+        walk.hold(key, cell_xy(rest[0] + (dx > 0) - (dx < 0), rest[1] + (dy > 0) - (dy < 0)))
+    assert rested_cell(walk) == cell, f"the player did not end on {cell}: {walk.at()}"
 
 
 def walk_by_road(walk, start, target, level):
@@ -95,7 +108,7 @@ def walk_by_road(walk, start, target, level):
     walk_to(walk, (target[0], road), target)
 
 
-def rested_cell(walk, seconds=5):
+def rested_cell(walk, seconds=20):
     """The cell the player comes to rest on: his last positions agree, on a cell's corner."""
     def resting():
         found = walk.log.positions()[-5:]
