@@ -28,14 +28,12 @@ def resident_mb(pid):
     return 0.0
 
 
-def ends_at_once(client, seconds, paced=True):
-    """SIGTERM ends the program with exit code 0 within the seconds, clean under the sanitizers; returns how long it
-    took. The seconds are those of the pace the machine's load leaves (see pace.py), or the clock's where the time
-    is a requirement (paced=False)."""
+def ends_at_once(client, seconds):
+    """SIGTERM ends the program with exit code 0 within the seconds of the pace the machine's load leaves (see
+    pace.py), clean under the sanitizers; returns how long it took by the clock."""
     budget = pace.Budget(seconds)
-    over = budget.over if paced else lambda: time.monotonic() - budget.started >= seconds
     client.process.terminate()
-    while not over() and client.process.poll() is None:  # the budget is read while the program counts in it
+    while not budget.over() and client.process.poll() is None:  # the budget is read while the program counts in it
         time.sleep(0.01)
     took = time.monotonic() - budget.started
     ended = client.process.returncode is not None

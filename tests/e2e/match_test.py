@@ -141,18 +141,18 @@ def upper_line(rows):
 
 
 class Speeches:
-    """The speeches of SPEECHES as the box types them, one after another: at which of the program's frames each showed
-    its first letters and its whole line."""
+    """The speeches of SPEECHES as the box types them, one after another: when each showed its first letters and its
+    whole line, as now() tells it (the program's frame count, where the frames a letter are asked for)."""
 
-    def __init__(self, folder, frames):
-        self.frames = frames
+    def __init__(self, folder, now=time.monotonic):
+        self.now = now
         self.inks = [{p for p in standard_line(folder, text, INK_SLOT) if p[0] < SHOWN_WIDTH} for text in SPEECHES]
         self.began, self.typed = [], []
         self.rows, self.line = [], set()
 
     def follow(self, rows):
         """Takes a picture; whether the speech being waited for is typed in full."""
-        self.rows, self.line, now = rows, upper_line(rows), self.frames.count()
+        self.rows, self.line, now = rows, upper_line(rows), self.now()
         ink = self.inks[len(self.typed)]
         # Another speech on the line: what began to look like the one waited for was not it.
         if len(self.began) > len(self.typed) and not self.line <= ink:
@@ -206,7 +206,7 @@ def play_match(binary, special, shot):
         # The transition and the held loading screen pass; the first speech types over the portrait. Sampled, the
         # picture is read quickly enough to see each speech's first letters and its whole line.
         frames = FrameCount(client.folder)
-        speeches = Speeches(client.folder, frames)
+        speeches = Speeches(client.folder, frames.count)
         first, dolls = {}, []
 
         def next_typed():
