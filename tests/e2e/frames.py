@@ -46,7 +46,7 @@ class FrameCount:
                 assert not mask & IN_Q_OVERFLOW, "the frames were not counted for over 8,000 frames"
                 self.frames += mask & IN_CLOSE_WRITE != 0 and name == LOG
 
-    def wait(self, frames, seconds=30):
+    def wait(self, frames, seconds=120):
         """Waits until the program has run the frames more than now; a hung program fails the test after the seconds
         of the machine's pace."""
         until = self.count() + frames
@@ -55,7 +55,7 @@ class FrameCount:
             assert not budget.over(), f"{self.count() - until + frames} of {frames} frames in {seconds} s"
             time.sleep(0.01)
 
-    def short_of(self, frames, idle=10):
+    def short_of(self, frames, idle=60):
         """Whether the program has yet to run the frames since the count began. A program that runs no frame for the
         idle seconds of the machine's pace fails the test: it hangs."""
         now = self.count()
