@@ -86,15 +86,19 @@ def walk_to(walk, start, target):
             at = end
 
 
-def back_onto(walk, cell, steps=3):
-    """Once the player rests, steps him a cell at a time back onto the cell he walked past."""
+def back_onto(walk, cell, steps=6):
+    """Once the player rests, steps him a cell at a time back onto the cell he walked past; a step the load stretched
+    past its cell is walked back in turn."""
     for _ in range(steps):
         rest = rested_cell(walk)
         if rest == cell:
             return
         dx, dy = cell[0] - rest[0], cell[1] - rest[1]
         key = ("Right" if dx > 0 else "Left") if dx else ("Down" if dy > 0 else "Up")
-        walk.hold(key, cell_xy(rest[0] + (dx > 0) - (dx < 0), rest[1] + (dy > 0) - (dy < 0)))
+        try:
+            walk.hold(key, cell_xy(rest[0] + (dx > 0) - (dx < 0), rest[1] + (dy > 0) - (dy < 0)))
+        except AssertionError:
+            pass
     assert rested_cell(walk) == cell, f"the player did not end on {cell}: {walk.at()}"
 
 
