@@ -13,7 +13,10 @@ BUILD_DIR is a Release build holding glimmerkin and base/. For each pixel size, 
     measured once it is sent and then played to its end (X on FIGHT, TACKLE, the target and through the speeches);
     the level that follows brings the next.
 Each figure is VmRSS from /proc/PID/status --settle seconds after the screen is reached (the fade-ins, a piece of
-music's load on its own thread). The last line per size is the largest figure of all screens.
+music's load on its own thread), beside the heaps the C library made for threads other than the main one, from
+/proc/PID/maps: start-up keeps every thread in the main heap, so the column stays 0 (a sanitizer build, whose
+allocator replaces the C library's, shows 0 whatever start-up does). The last line per size is the largest RSS of
+all screens.
 """
 import argparse
 import os
@@ -31,6 +34,27 @@ from xsession import XSession  # noqa: E402
 
 ROOM_REQUESTS = bytes([3, 13, 1, 0, 3, 13, 2, 0])
 ROOM_EXIT = bytes([3, 13, 5, 0])
+THREAD_HEAP = 64 << 20  # glibc reserves each thread heap as 64 MiB on a 64 MiB boundary
+
+
+def thread_heaps(pid):
+    """The C library's heaps for threads: anonymous reservations of THREAD_HEAP at a multiple of it, the used part
+    first and the rest kept inaccessible, which /proc lists as adjacent regions."""
+    regions = {}
+    with open(f"/proc/{pid}/maps") as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 5:  # no file or name
+                low, high = (int(v, 16) for v in fields[0].split("-"))
+                regions[low] = high
+    count = 0
+    for low in regions:
+        if low % THREAD_HEAP == 0:
+            end = regions[low]
+            while end - low < THREAD_HEAP and end in regions:
+                end = regions[end]
+            count += end - low == THREAD_HEAP
+    return count
 
 
 class Run:
@@ -51,7 +75,7 @@ class Run:
         time.sleep(settle)
         if self.client.process.poll() is not None:
             raise RuntimeError("the client ended: " + self.client.output()[-2000:])
-        return rss_mib(self.client.process.pid)
+        return rss_mib(self.client.process.pid), thread_heaps(self.client.process.pid)
 
     def sent(self, data):
         return sum(p.count(data) for p in self.server.client_packets())
@@ -166,14 +190,14 @@ def main():
     binary = os.path.join(os.path.abspath(args.build), "glimmerkin")
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")  # the title is told apart on the screen's picture
     with XSession(fbdir=fbdir) as xs:
-        print(f"{'size':>4} {'screen':<18} {'RSS MiB':>8}")
+        print(f"{'size':>4} {'screen':<18} {'RSS MiB':>8} {'thread heaps':>12}")
         for size in args.sizes:
             figures = (login_screen(xs, binary, size, args.settle) +
                        world_and_room(xs, binary, size, args.settle, args.trips) +
                        matches(xs, binary, size, args.settle, args.matches))
-            for screen, mib in figures:
-                print(f"{size:>4} {screen:<18} {mib:>8.1f}")
-            print(f"{size:>4} {'largest':<18} {max(m for _, m in figures):>8.1f}")
+            for screen, (mib, heaps) in figures:
+                print(f"{size:>4} {screen:<18} {mib:>8.1f} {heaps:>12}")
+            print(f"{size:>4} {'largest':<18} {max(m for _, (m, _) in figures):>8.1f}")
             sys.stdout.flush()
 
 

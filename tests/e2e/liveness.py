@@ -1,40 +1,23 @@
 """Whether the real program is live: the frames it draws, counted from its fault log (with the trace file on, every
 frame rewrites the log and records its trace points, the last of them just before the picture goes to the window),
 and a prompt, clean end on SIGTERM."""
-import os
 import time
 
 import pace
 from client import sanitizer_report
+from frames import FrameCount
 
 PRESENTED = "\t000708\n"
 
 
-def frame_times(client, seconds, seen=None):
-    """When each distinct rewrite of the log that reached the present was seen, within the clock's seconds (the
-    flood test's figures); seen carries the rewrites already counted from one call to the next."""
-    deadline = time.monotonic() + seconds
-    return frames_until(client, lambda: time.monotonic() >= deadline, seen)
-
-
-def frames_until(client, over, seen=None):
-    seen, times = set() if seen is None else seen, []
-    while not over():
-        try:
-            stamp = os.stat(client.path("App_Fault.log")).st_mtime_ns
-        except OSError:
-            stamp = None
-        if stamp is not None and stamp not in seen and PRESENTED in client.fault_log():
-            seen.add(stamp)
-            times.append(time.monotonic())
-        time.sleep(0.01)
-    return times
-
-
 def presented_frames(client, seconds):
-    """Distinct rewrites of the log that reached the present, within the seconds of the pace the machine's load
-    leaves: whether the program keeps drawing, not how fast."""
-    return len(frames_until(client, pace.Budget(seconds).over))
+    """The frames the program ran to their end (each closes the log the next one rewrites), within the seconds of the
+    pace the machine's load leaves: whether the program keeps drawing, not how fast."""
+    frames = FrameCount(client.folder)
+    pace.pause(seconds)
+    ran = frames.count()
+    frames.close()
+    return ran
 
 
 def resident_mb(pid):
@@ -45,14 +28,12 @@ def resident_mb(pid):
     return 0.0
 
 
-def ends_at_once(client, seconds, paced=True):
-    """SIGTERM ends the program with exit code 0 within the seconds, clean under the sanitizers; returns how long it
-    took. The seconds are those of the pace the machine's load leaves (see pace.py), or the clock's where the time
-    is a requirement (paced=False)."""
+def ends_at_once(client, seconds):
+    """SIGTERM ends the program with exit code 0 within the seconds of the pace the machine's load leaves (see
+    pace.py), clean under the sanitizers; returns how long it took by the clock."""
     budget = pace.Budget(seconds)
-    over = budget.over if paced else lambda: time.monotonic() - budget.started >= seconds
     client.process.terminate()
-    while not over() and client.process.poll() is None:  # the budget is read while the program counts in it
+    while not budget.over() and client.process.poll() is None:  # the budget is read while the program counts in it
         time.sleep(0.01)
     took = time.monotonic() - budget.started
     ended = client.process.returncode is not None

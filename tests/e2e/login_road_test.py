@@ -152,7 +152,7 @@ def loading_screen_holds(picture, server, asked):
     """From CONTINUE until the server orders the level, once the loading screen shows, every picture is its one
     colour, also after the loading screen's own frames are spent. A picture counts only when the server had not yet
     said it orders the level after the picture was taken."""
-    colour, last = None, None
+    colour, last, shown_by = None, None, pace.Budget(2)
     while True:
         rows = picture.take().rows
         if "world level" in server.output():
@@ -160,7 +160,7 @@ def loading_screen_holds(picture, server, asked):
         since = time.monotonic() - asked
         assert since < 30, "the level was never ordered"
         if colour is None:
-            assert since < 2 or flat(rows), "no loading screen after CONTINUE"
+            assert not shown_by.over() or flat(rows), "no loading screen after CONTINUE"
             colour = rows[0][0] if flat(rows) else None
             continue
         assert flat(rows) and rows[0][0] == colour, f"not the loading screen {since:.2f} s after CONTINUE"

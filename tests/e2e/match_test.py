@@ -2,13 +2,16 @@
 passage report the server starts a match of two rounds against a hedgehog. The transition closes the world, the
 loading screen holds and the match plays: a screenshot during "A WILD ONE!" shows the hedgehog's portrait at (56, 24)
 over the animated background above the speech box: rows 0 to 95 beside the portrait vary, and half a second later
-they differ there while the portrait stands. Once the speech is read, the match menu asks for the player's choice: a
+they differ there while the portrait stands (30 frames later, counted from the fault log the trace file rewrites each
+frame). Once the speech is read, the match menu asks for the player's choice: a
 screenshot shows the options list at (80, 112, 80, 32) with FIGHT and PASS beside the ally box of HERO. Down and X on
 PASS send one 03 0A 03 00 01 01 01 00; in round two X on FIGHT, on TACKLE and on the target send one
 03 0A 04 00 01 00 01 00. Each round ends with the hero struck: after "A WILD ONE!" the doll that stands for the
 player's team shows in its colours at (52, 44), in front of the portrait. The speeches follow one another up to
 "YOU WON!", read letter for letter on the box's upper line; X, held from the last choice, types "YOU WON!" at a letter
-a frame, where the first typed a letter every four frames. The events still waiting behind a speech lock X out of
+a frame, where the first typed a letter every four sixtieths of a second: the hurried speech takes at most two of the
+program's own frames a letter. (Unhurried typing follows the clock's pulses, so on a loaded machine, whose frames come
+slower than the pulses, it too types a letter a frame: only the hurried rate is the same under any load.) The events still waiting behind a speech lock X out of
 closing it, so each speech stays its time. A key then ends the match, which tells the server twice (03 0A 02 00). The server orders the level again: the world shows, the
 passage is reported again and an arrow key moves the player. SIGTERM then ends the program with 0, clean under the
 sanitizers. The variant with --match-special 1 plays the challenge's prelude first and reaches "YOU WON!" as well.
@@ -21,6 +24,7 @@ import time
 import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import standard_line
+from frames import FrameCount
 from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, sampled, save_png, white
@@ -41,6 +45,9 @@ SPEECHES = ("A WILD ONE!", "YOU WON!")
 # covers what a line holds beyond x = 152.
 UPPER_LINE, LINE_END, LINE_HEIGHT, INK_SLOT, LETTER_WIDTH = (8, 112), 152, 9, 3, 8
 SHOWN_WIDTH = LINE_END - UPPER_LINE[0]
+# The program's frames within which each speech of SPEECHES is typed: the transition and the held loading screen before
+# the first, the choices and the second round before the last; about twice what they take.
+SPEECH_FRAMES = 2400
 
 
 def inside(x, y, box):
@@ -135,17 +142,18 @@ def upper_line(rows):
 
 
 class Speeches:
-    """The speeches of SPEECHES as the box types them, one after another: when each showed its first letters and
-    when its whole line."""
+    """The speeches of SPEECHES as the box types them, one after another: when each showed its first letters and its
+    whole line, as now() tells it (the program's frame count, where the frames a letter are asked for)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, now=time.monotonic):
+        self.now = now
         self.inks = [{p for p in standard_line(folder, text, INK_SLOT) if p[0] < SHOWN_WIDTH} for text in SPEECHES]
         self.began, self.typed = [], []
         self.rows, self.line = [], set()
 
     def follow(self, rows):
         """Takes a picture; whether the speech being waited for is typed in full."""
-        self.rows, self.line, now = rows, upper_line(rows), time.monotonic()
+        self.rows, self.line, now = rows, upper_line(rows), self.now()
         ink = self.inks[len(self.typed)]
         # Another speech on the line: what began to look like the one waited for was not it.
         if len(self.began) > len(self.typed) and not self.line <= ink:
@@ -157,8 +165,8 @@ class Speeches:
             return True
         return False
 
-    def seconds_a_letter(self, i):
-        """From the first letter shown to the last one seen, the time a letter took."""
+    def frames_a_letter(self, i):
+        """From the first letter shown to the last one seen, the frames a letter took."""
         shown = min(len(SPEECHES[i]), SHOWN_WIDTH // LETTER_WIDTH)
         return (self.typed[i] - self.began[i]) / (shown - 1)
 
@@ -191,29 +199,33 @@ def play_match(binary, special, shot):
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=100,
                         extra=("--content", content, "--hash", HASH, "--match", "2", "--match-special", str(special)))
-    settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
+    settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1, "generate_trace_file": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
         found, origin, log, walk = entered_world(x, client, server_run)
         assert wait_for(lambda: "match sending" in server_run.output(), 20), server_run.output()
 
         # The transition and the held loading screen pass; the first speech types over the portrait. Sampled, the
         # picture is read quickly enough to see each speech's first letters and its whole line.
-        speeches = Speeches(client.folder)
+        frames = FrameCount(client.folder)
+        speeches = Speeches(client.folder, frames.count)
         first, dolls = {}, []
 
         def next_typed():
             rows = sampled(x.fbdir, origin[0], origin[1], 160, 144, PIXEL_SIZE)
             if not first and match_scene(rows) and typed(rows) > 0:
-                first["rows"], first["at"] = rows, time.monotonic()
-            elif first and "later" not in first and time.monotonic() - first["at"] >= 0.5:
-                first["later"] = rows  # half a second into the match
+                first["rows"], first["at"] = rows, frames.count()
+            elif first and "later" not in first and frames.count() - first["at"] >= 30:
+                first["later"] = rows  # half a second into the match, at 60 frames a second
             if first and doll_shown(rows):
                 dolls.append(len(speeches.typed))
             return bool(first) and speeches.follow(rows)
 
         for i, text in enumerate(SPEECHES):
-            assert wait_for(next_typed, 20, step=0.02), \
-                f"{text!r} not typed after {SPEECHES[:i]}: {len(speeches.line)} pixels lit on the line"
+            begun = frames.count()
+            while not next_typed():
+                assert frames.short_of(begun + SPEECH_FRAMES), \
+                    f"{text!r} not typed after {SPEECHES[:i]}: {len(speeches.line)} pixels lit on the line"
+                time.sleep(0.02)
             if i == 0:
                 assert match_scene(speeches.rows) and typed(speeches.rows) > typed(first["rows"]), \
                     "the first speech does not type on"
@@ -227,8 +239,9 @@ def play_match(binary, special, shot):
         assert "later" in first and background_moves(first["rows"], first["later"]), "the background stands still"
         # The doll first showed when the hedgehog struck the hero, after "A WILD ONE!" and before "YOU WON!".
         assert dolls and dolls[0] == 1, f"the doll showed while waiting for speeches {sorted(set(dolls))}"
-        hurried, alone = speeches.seconds_a_letter(1), speeches.seconds_a_letter(0)
-        assert hurried * 2 < alone, f"X did not hurry the speech: {hurried:.3f} s a letter, {alone:.3f} s without X"
+        hurried, alone = speeches.frames_a_letter(1), speeches.frames_a_letter(0)
+        assert hurried <= 2, f"X did not hurry the speech: {hurried:.2f} frames a letter, {alone:.2f} without X"
+        frames.close()
 
         after_the_match(x, client, server_run, found, origin, log, walk)
 

@@ -5,6 +5,7 @@ import sys
 import time
 
 from client import on_display, run_cases, sanitizer_report
+from frames import FrameCount
 from hostile_server_test import timed_packets
 from player_wallet_radio_test import REMEMBERED, SETTINGS, enter_world, open_radio, open_sheet, open_wallet, \
     world_server
@@ -25,15 +26,17 @@ def answers_in_the_end(server_run):
 def hostile_while_open(binary, opener, after):
     server_run, _, level = world_server(binary, after + HOSTILE + 30, "--hostile-after", str(after))
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=SETTINGS) as (x, client):
-        found, _, log, walk = enter_world(x, client, server_run, level.spawn)
+        frames = FrameCount(client.folder)
+        found, _, log, walk = enter_world(x, client, frames, server_run, level.spawn)
         entered = time.monotonic()
-        opener(x, found, log, walk, server_run, level)
+        opener(x, found, frames, log, walk, server_run, level)
         time.sleep(max(0.0, after - (time.monotonic() - entered)) + HOSTILE)
         assert client.process.poll() is None, client.output()[-4000:]
         sent, answered = answers_in_the_end(server_run)
         assert sent > LAST and answered >= 0.8 * sent, f"{answered} answers to {sent} packets"
         assert not sanitizer_report(client.output()), client.output()[-4000:]
         code = client.terminate()
+        frames.close()
         assert code == 0, f"exit code {code}: {client.output()[-2000:]}"
 
 

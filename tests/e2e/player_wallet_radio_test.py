@@ -16,9 +16,9 @@ The client starts with a remembered hash, as world_walk_test.py does; X, X on th
 import os
 import sys
 
-import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from content import read_image
+from frames import FrameCount
 from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, save_png
@@ -32,7 +32,9 @@ SHOT = "player_sheet.png"
 RADIO = 19  # the radio set's product among the props
 ROAD_BELOW_START = 2  # rows from the start down to the village road
 UP = 1  # the start's facing: anything but down, so a tap of Down at the start turns the player to BERTHOLD1
-OPENED = 1.0  # seconds for a screen's loading screen and opening countdown
+OPENED = 60  # frames of a screen's loading screen and opening countdown
+TYPED_FRAMES = 120  # frames for a line of the dialogue box to type out
+KEY_FRAMES = 18  # frames for a key's effect to show
 
 
 def lit_count(shown, box):
@@ -72,15 +74,32 @@ def radio_reads(digits, shown, frequency, station):
 
 def walk_to(walk, start, target):
     """Walks from start to target (columns and rows), across then down or up, each leg one hold of its arrow released
-    as the player enters the leg's last cell."""
+    as the player enters the leg's last cell. A release the machine's load delivered late walks him a cell on, so
+    he comes back a cell at a time."""
     legs = ((("Right" if target[0] > start[0] else "Left"), (target[0], start[1])),
             (("Down" if target[1] > start[1] else "Up"), target))
     at = start
     for key, end in legs:
         if end != at:
             walk.onto(key, end)
-            assert walk.settled_at(cell_xy(*end)), f"{key} from {at} did not end on {end}: {walk.at()}"
+            back_onto(walk, end)
             at = end
+
+
+def back_onto(walk, cell, steps=6):
+    """Once the player rests, steps him a cell at a time back onto the cell he walked past; a step the load stretched
+    past its cell is walked back in turn."""
+    for _ in range(steps):
+        rest = rested_cell(walk)
+        if rest == cell:
+            return
+        dx, dy = cell[0] - rest[0], cell[1] - rest[1]
+        key = ("Right" if dx > 0 else "Left") if dx else ("Down" if dy > 0 else "Up")
+        try:
+            walk.hold(key, cell_xy(rest[0] + (dx > 0) - (dx < 0), rest[1] + (dy > 0) - (dy < 0)))
+        except AssertionError:
+            pass
+    assert rested_cell(walk) == cell, f"the player did not end on {cell}: {walk.at()}"
 
 
 def walk_by_road(walk, start, target, level):
@@ -93,7 +112,7 @@ def walk_by_road(walk, start, target, level):
     walk_to(walk, (target[0], road), target)
 
 
-def rested_cell(walk, seconds=5):
+def rested_cell(walk, seconds=20):
     """The cell the player comes to rest on: his last positions agree, on a cell's corner."""
     def resting():
         found = walk.log.positions()[-5:]
@@ -102,17 +121,17 @@ def rested_cell(walk, seconds=5):
     return walk.at()[0] // CELL, walk.at()[1] // CELL
 
 
-def open_sheet(x, found, log, walk, server_run, level):
+def open_sheet(x, found, frames, log, walk, server_run, level):
     """Escape, Down, Down and X on the player's name: the profile is asked for and the sheet opens."""
     tap(x, found, "Escape")
-    pace.pause(TYPED)
+    frames.wait(TYPED_FRAMES)
     for key in ("Down", "Down"):
         tap(x, found, key)
-        pace.pause(0.3)
+        frames.wait(KEY_FRAMES)
     assert x.press_until(found, "x", lambda: sent(log, 4, 6), seconds=10), f"no profile asked: {server_run.output()}"
 
 
-def open_radio(x, found, log, walk, server_run, level):
+def open_radio(x, found, frames, log, walk, server_run, level):
     """Walks below the level's radio, faces it and chooses RADIO: the stations are asked for and the radio opens.
     Returns the cell below the radio."""
     radio_set = next(p for p in level.props if p.product == RADIO)
@@ -123,7 +142,7 @@ def open_radio(x, found, log, walk, server_run, level):
     return below
 
 
-def open_wallet(x, found, log, walk, server_run, level):
+def open_wallet(x, found, frames, log, walk, server_run, level):
     """At the start, facing away from BERTHOLD1 below, Down turns the player to him without a step (facing him, it
     would take the player onto his cell); X opens his menu and X on his name asks for his card."""
     tap(x, found, "Down")
@@ -131,11 +150,11 @@ def open_wallet(x, found, log, walk, server_run, level):
                                                  for p in server_run.client_packets()), seconds=15), walk.at()
 
 
-def sheet(x, found, origin, log, walk, server_run, level):
-    open_sheet(x, found, log, walk, server_run, level)
+def sheet(x, found, frames, origin, log, walk, server_run, level):
+    open_sheet(x, found, frames, log, walk, server_run, level)
     assert sent(log, 4, 6)[0] == [wire.i64(test_server.OWN_ID)[1:]], sent(log, 4, 6)
     assert wait_for(lambda: received(log, wire.keyword(4, 1)), 5), server_run.output()
-    pace.pause(OPENED)
+    frames.wait(OPENED)
     shown, shot = picture(x.fbdir, origin)
     assert lit_count(shown, (8, 8, 56, 56)) > 200, "no portrait"
     assert lit_count(shown, (64, 16, 40, 16)) > 20, "no name"
@@ -143,45 +162,45 @@ def sheet(x, found, origin, log, walk, server_run, level):
     save_png(SHOT, shot)
     frame_colour = shown[72][2]  # the background's frame, in its third colour: the page's
     tap(x, found, "Left")
-    pace.pause(0.3)
+    frames.wait(KEY_FRAMES)
     turned, _ = picture(x.fbdir, origin)
     assert turned[72][2] != frame_colour, "the page's colour did not change"
     assert turned[131][147] == turned[72][2], "the moves page's tab is not in the page's colour"
     assert lit_count(turned, (104, 72, 16, 8)) > 5, "no MP caption on the moves page"
     tap(x, found, "z")
-    pace.pause(OPENED)
+    frames.wait(OPENED)
     tap(x, found, "z")
-    pace.pause(0.5)
+    frames.wait(30)
     assert walks_again(walk, x, found), f"the player stays at {walk.at()}"
 
 
-def radio(x, found, origin, log, walk, server_run, content, level):
-    below = open_radio(x, found, log, walk, server_run, level)
+def radio(x, found, frames, origin, log, walk, server_run, content, level):
+    below = open_radio(x, found, frames, log, walk, server_run, level)
     packets = server_run.client_packets()
     assert any(bytes.fromhex("03 04 11 00") in p for p in packets), packets[-3:]
     assert wait_for(lambda: received(log, wire.keyword(4, 16)), 5), server_run.output()
-    pace.pause(OPENED)
+    frames.wait(OPENED)
     digits = read_image(content, "dialog/radio/digits.bmp")
     shown, _ = picture(x.fbdir, origin)
     assert radio_reads(digits, shown, (8, 8, 0), (0, 1)), "the display does not read 88.0 and 01"
     tap(x, found, "Up")
-    pace.pause(0.5)
+    frames.wait(30)
     shown, _ = picture(x.fbdir, origin)
     assert radio_reads(digits, shown, (8, 9, 0), (0, 2)), "the display does not read 89.0 and 02"
     tap(x, found, "z")
     assert wait_for(lambda: any(bytes.fromhex("03 03 08 00 01 01") in p for p in server_run.client_packets()), 5)
-    pace.pause(OPENED)
+    frames.wait(OPENED)
     tap(x, found, "z")  # the radio's menu, back once the radio closes, closes too
-    pace.pause(0.5)
+    frames.wait(30)
     walk_by_road(walk, below, level.spawn, level)  # the last step up: he faces away from BERTHOLD1
 
 
-def wallet(x, found, origin, log, walk, server_run, level):
-    open_wallet(x, found, log, walk, server_run, level)
+def wallet(x, found, frames, origin, log, walk, server_run, level):
+    open_wallet(x, found, frames, log, walk, server_run, level)
     assert wait_for(lambda: received(log, wire.keyword(4, 15)), 5), server_run.output()
     asked = [values for values in sent(log, 4, 8) if values]
     assert asked and wire.field_int(asked[0][0]) > 0, asked
-    pace.pause(OPENED)
+    frames.wait(OPENED)
     shown, _ = picture(x.fbdir, origin)
     stripe = cell_pixels(shown, (24, 48, 84, 8))
     assert lit_count(shown, (24, 48, 84, 8)) > 30, "no friend code on its stripe"
@@ -189,10 +208,10 @@ def wallet(x, found, origin, log, walk, server_run, level):
     assert lit_count(shown, (16, 16, 88, 24)) > 40, "no name or money line"
     before = lit_count(shown, (16, 88, 128, 40))
     tap(x, found, "Left")
-    pace.pause(0.5)
+    frames.wait(30)
     turned, _ = picture(x.fbdir, origin)
-    frames = [lit_count(turned, (16 + 32 * c, 88 + 24 * r, 16, 16)) for r in range(2) for c in range(4)]
-    assert all(f > 10 for f in frames), f"ticket frames {frames}"
+    tickets = [lit_count(turned, (16 + 32 * c, 88 + 24 * r, 16, 16)) for r in range(2) for c in range(4)]
+    assert all(f > 10 for f in tickets), f"ticket frames {tickets}"
     assert lit_count(turned, (16, 88, 128, 40)) != before
 
 
@@ -207,29 +226,31 @@ def world_server(binary, seconds, *extra):
                                                               "--props", "--start", f"1,{spawn[0]},{spawn[1]},{UP}", *extra)), content, levels[1]
 
 
-def enter_world(x, client, server_run, spawn):
+def enter_world(x, client, frames, server_run, spawn):
     """The window and the world: the remembered log-in, X on the title screen, the player at the start."""
     found, origin, log, walk = world_window(x, client, server_run)
     assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
     assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
         server_run.output() + client.output()[-2000:]
     assert walk.settled_at(cell_xy(*spawn), 30), f"{walk.at()} {server_run.output()}"
-    pace.pause(1.0)  # the fade-in
+    frames.wait(60)  # the fade-in
     return found, origin, log, walk
 
 
-SETTINGS = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
+SETTINGS = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1, "generate_trace_file": 1}
 
 
 def test_sheet_radio_and_wallet_card(binary):
     server_run, content, level = world_server(binary, 110)
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=SETTINGS) as (x, client):
-        found, origin, log, walk = enter_world(x, client, server_run, level.spawn)
-        sheet(x, found, origin, log, walk, server_run, level)
+        frames = FrameCount(client.folder)
+        found, origin, log, walk = enter_world(x, client, frames, server_run, level.spawn)
+        sheet(x, found, frames, origin, log, walk, server_run, level)
         walk_to(walk, rested_cell(walk), level.spawn)
-        radio(x, found, origin, log, walk, server_run, content, level)
-        wallet(x, found, origin, log, walk, server_run, level)
+        radio(x, found, frames, origin, log, walk, server_run, content, level)
+        wallet(x, found, frames, origin, log, walk, server_run, level)
         ends_cleanly(client, server_run)
+        frames.close()
 
 
 if __name__ == "__main__":

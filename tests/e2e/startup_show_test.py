@@ -1,33 +1,38 @@
 """Under a virtual X display, the real program at pixel size 3 against the test server's world scenario, logged in
 unasked: after the acceptance the start-up show plays by itself, and a screenshot is taken inside each scene's span (frames
 counted from the acceptance: the splash 0-159, the logo 160-535, outer space 536-955, the city 956-1,726 before its
-white screen, the title scene from 2,027), each scene told by what only it shows, in their order; none is flat and
-each differs from the one before. The title scene's shot is saved as title_scene.png. SIGTERM then ends
+white screen, the title scene from 2,027), each scene told by what only it shows, in their order, all within the
+show's frames and 600 more (the program's own frames, counted from the fault log the trace file rewrites each frame);
+none is flat and each differs from the one before. The title scene's shot is saved as title_scene.png. SIGTERM then ends
 the program at once with 0, with no sanitizer report."""
 import os
 import sys
 
-import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
+from frames import FrameCount
 from liveness import ends_at_once
 from login_road_test import Picture
 from screenshot import save_png
 from show_scenes import SCENES, scene_of
 
 SHOT = "title_scene.png"
+SHOW_FRAMES = 2027
+
+
 def test_the_show_plays_its_scenes_into_the_title(binary):
     content = os.path.dirname(os.path.abspath(binary))
     tcp, udp = free_ports()
-    server_run = Server("world", tcp, udp, seconds=110, extra=("--content", content, "--unasked-login"))
-    with on_display(binary, server_run, screens=True, settings={"pixel_size": 3}) as (x, client):
+    server_run = Server("world", tcp, udp, seconds=600, extra=("--content", content, "--unasked-login"))
+    with on_display(binary, server_run, screens=True, settings={"pixel_size": 3, "generate_trace_file": 1}) as (x, client):
         found = x.find_window("^Glimmerkin Ver. 2411$")
         assert found, f"the window never appeared: {client.output()[-2000:]}"
         picture = Picture(x, x.fbdir, found)
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
-        # Each scene's first picture, the scenes in their order; the show takes 2,027 frames, 34 s at 60 a second.
-        shots, budget = [], pace.Budget(80)
+        frames = FrameCount(client.folder)  # from the acceptance, or a little later
+        # Each scene's first picture, the scenes in their order, within the show's frames.
+        shots = []
         while len(shots) < len(SCENES):
-            assert not budget.over(), f"only {[s for s, _ in shots]} showed"
+            assert frames.short_of(SHOW_FRAMES + 600), f"only {[s for s, _ in shots]} showed"
             rows = picture.take().rows
             scene = scene_of(rows)
             if scene is None or any(scene == s for s, _ in shots):
@@ -38,6 +43,7 @@ def test_the_show_plays_its_scenes_into_the_title(binary):
         save_png(SHOT, picture.shot())
         assert client.process.poll() is None, client.output()[-2000:]
         ends_at_once(client, 2.0)
+        frames.close()
 
 
 if __name__ == "__main__":

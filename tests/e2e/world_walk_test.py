@@ -10,6 +10,7 @@ world."""
 import os
 import re
 import sys
+import time
 
 import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
@@ -114,14 +115,21 @@ class Walk:
                 break
         assert self.settled_at(to), f"{key} from {start} did not end on {to}: {self.at()}"
 
-    def onto(self, key, cell):
-        """Holds the arrow until the UDP positions show the player on the cell."""
+    def onto(self, key, cell, still=10):
+        """Holds the arrow until the UDP positions show the player on the cell, however long a loaded machine takes
+        to walk him there; a player that stands still for the seconds of the machine's pace ends the hold."""
+        def reached():
+            return self.at() and test_server.overlaps_cell(*self.at(), *cell)
         self.x.xdotool("keydown", "--window", self.window, key)
         try:
-            reached = wait_for(lambda: self.at() and test_server.overlaps_cell(*self.at(), *cell), 10, step=0.005)
+            last, moving = self.at(), pace.Budget(still)
+            while not (on := reached()) and not moving.over():
+                if self.at() != last:
+                    last, moving = self.at(), pace.Budget(still)
+                time.sleep(0.005)
         finally:
             self.x.xdotool("keyup", "--window", self.window, key)
-        assert reached, f"{key} did not bring the player onto {cell}: {self.at()}"
+        assert on, f"{key} did not bring the player onto {cell}: {self.at()}"
 
 
 def world_window(x, client, server_run):

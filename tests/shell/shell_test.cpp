@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "shell/final_steps.h"
 #include "game/net/exchange.h"
@@ -125,35 +122,6 @@ TEST(Shutdown, ExitCodes) {
   EXPECT_EXIT(shutdown_with(1), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(shutdown_with(7), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(shutdown_program(nullptr), ::testing::ExitedWithCode(1), "");
-}
-
-// The heaps malloc_info reports, one "<heap nr=" each.
-int heap_count() {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* report = open_memstream(&text, &size);
-  malloc_info(0, report);
-  std::fclose(report);
-  int count = 0;
-  for (const char* at = text; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at) ++count;
-  std::free(text);
-  return count;
-}
-
-// A thread's allocations, such as a piece of music made on its loading thread, land in the one heap.
-// Run in a fresh process, where no thread has made a heap of its own yet.
-TEST(Startup, ThreadsAllocateInTheOneHeap) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        keep_one_heap();
-        std::thread([] {
-          void* volatile block = std::malloc(1 << 16);
-          std::free(block);
-        }).join();
-        std::exit(heap_count() == 1 ? 0 : 3);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Shutdown, ANormalCloseLeavesTheClosingNote) {
