@@ -216,6 +216,7 @@ struct keyboard {
 // Frame f runs the frame timer's pulses with the tick count f, then body(f), for f in [from, to).
 inline void step_frames(int from, int to, const std::function<void(int)>& body) {
   hd_timer timer;
+  hd_timer::_pulsed_ms = from - 1;  // one tick a frame from the first on
   for (int f = from; f < to; ++f) {
     hd_timer::_ms = f;
     timer.update_syncronizer(0);
