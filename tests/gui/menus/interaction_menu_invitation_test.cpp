@@ -254,7 +254,9 @@ TEST_F(InvitationThroughTheLoop, WaitsWhileThePlayerIsBusyAndIsAskedWithItsTextO
       keys(c.keys);
       EXPECT_EQ(sent(), c.sent);
       EXPECT_EQ(_gui_::screen::_id, c.screen);
-      if (c.leave != &fixture::nothing) EXPECT_FALSE(core->_cfm_dialog) << "the question still waits";
+      if (c.leave != &fixture::nothing) {
+        EXPECT_FALSE(core->_cfm_dialog) << "the question still waits";
+      }
       (this->*c.leave)();
     }
     settle_loop();
