@@ -188,10 +188,12 @@ void _gui_::keep_invitation(invitation_op shows, entity* from) {
 
 // Opened over a screen or a menu, the question was drawn under it, its text never typed, and the X
 // meant for what was open answered it too; in a match its text took the match's speech box while
-// the match kept the keys; while the chat box is open the keys are the chat's.
+// the match kept the keys; while the chat box is open the keys are the chat's. The player menu is
+// no hindrance: it shows the question in place of its list.
 bool _gui_::invitation_waits() const {
-  return pending_screen || screen::_id != 0 || game_dialog::_id != 0 || _chat_input_dialog.running() ||
-         !match_hooks.controller_empty();
+  const bool player_menu = interaction_menu_ops.kind && d.holds(*interaction_menu_ops.kind);
+  return pending_screen || screen::_id != 0 || (game_dialog::_id != 0 && !player_menu) ||
+         _chat_input_dialog.running() || !match_hooks.controller_empty();
 }
 
 void _gui_::open_waiting_invitation() {

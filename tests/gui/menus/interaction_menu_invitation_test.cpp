@@ -182,10 +182,21 @@ class InvitationThroughTheLoop : public toolkit::menu_scene {
     loop_frame();
     ASSERT_TRUE(gui->_battle_dialog._options_dialog);
   }
+  void player_menu() {
+    gui->start_client_to_client_dialog(other.get(), true);
+    loop_frame();
+  }
+  void wallet_over_player_menu() {
+    player_menu();
+    loop_frame({X});  // the name: his wallet card over the menu
+    settle_loop();
+    ASSERT_EQ(_gui_::screen::_id, wallet_screen::id);
+  }
   void chat_box() { gui->toggle_chat_keyboard_dialog(""); }  // opens it
 
   // What ends them.
   void nothing() {}
+  void z_once() { keys({Z}); }
   void z_twice() { keys({Z, Z}); }
   void match_ends() {
     epq::exit_battle();
@@ -221,8 +232,12 @@ TEST_F(InvitationThroughTheLoop, WaitsWhileThePlayerIsBusyAndIsAskedWithItsTextO
       {"a match on the player's turn", &fixture::players_turn, {DOWN, DOWN, X}, pass_chosen, 0, &fixture::match_ends},
       {"the chat box", &fixture::chat_box, {X, DOWN}, "", 0, &fixture::chat_closes},
       {"a screen the player then closes", &fixture::item_screen_list, {Z}, "", 0, &fixture::nothing},
-      // Nothing open: the question at once, as always.
+      // The card closes onto the player menu, which shows the question in place of its list.
+      {"his wallet card over the player menu", &fixture::wallet_over_player_menu, {X, DOWN}, "", wallet_screen::id,
+       &fixture::z_once},
+      // Nothing open, or the player menu's list: the question at once, as always.
       {"the world", &fixture::world_only, {}, "", 0, nullptr},
+      {"the player menu's list", &fixture::player_menu, {}, "", 0, nullptr},
   };
   for (const busy_case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -233,14 +248,15 @@ TEST_F(InvitationThroughTheLoop, WaitsWhileThePlayerIsBusyAndIsAskedWithItsTextO
     receive(invitation(10));
     loop_frame();
     if (c.leave) {
-      EXPECT_NE(_gui_::game_dialog::_id, interaction_menu::menu_id);
       EXPECT_FALSE(core->_cfm_dialog);
       EXPECT_FALSE(box_shown());
       EXPECT_NE(shown_page(), trade_question);
       keys(c.keys);
       EXPECT_EQ(sent(), c.sent);
       EXPECT_EQ(_gui_::screen::_id, c.screen);
-      if (c.leave != &fixture::nothing) EXPECT_FALSE(core->_cfm_dialog) << "the question still waits";
+      if (c.leave != &fixture::nothing) {
+        EXPECT_FALSE(core->_cfm_dialog) << "the question still waits";
+      }
       (this->*c.leave)();
     }
     settle_loop();
