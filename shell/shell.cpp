@@ -192,12 +192,3 @@ void glimmerkin_main(int argc, char** argv) {
   shutdown_with(2);
 }
 
-
-void clear_title_menu_memory() {
-  static const char* const images[] = {
-      "animation/title_screen/clouds.bmp",          "animation/title_screen/main_title_logo.bmp",
-      "animation/title_screen/rights_reserved.bmp", "animation/title_screen/star_cluster.bmp",
-      "animation/title_screen/gradient.bmp",        "animation/title_screen/saucer.bmp",
-      "animation/title_screen/saucer_fx.bmp",       "animation/title_screen/shooting_star.bmp"};
-  for (const char* image : images) free_iif_from_video(image);
-}

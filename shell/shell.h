@@ -26,6 +26,3 @@ void connect_shell_hooks();
 // with the start-up key; slot 0 is emptied.
 void queue_first_messages();
 
-// Gives the title menu's images back by path when the title screen closes: their layers are freed until
-// the title is shown again.
-void clear_title_menu_memory();

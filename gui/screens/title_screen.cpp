@@ -16,7 +16,6 @@
 #include "gui/screens/loading_screen.h"
 #include "shell/input.h"
 #include "shell/preferences.h"
-#include "shell/shell.h"
 #include "shell/video.h"
 
 int title_screen::_extended_menu_timer = 0;
@@ -43,6 +42,17 @@ const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 void clear_event_player_graphics() {
   if (core_controller) core_controller->clear_graphics();
+}
+
+// The title menu's images go back by path when the screen closes: their layers are freed until the
+// title is shown again.
+void clear_title_menu_memory() {
+  static const char* const images[] = {
+      "animation/title_screen/clouds.bmp",          "animation/title_screen/main_title_logo.bmp",
+      "animation/title_screen/rights_reserved.bmp", "animation/title_screen/star_cluster.bmp",
+      "animation/title_screen/gradient.bmp",        "animation/title_screen/saucer.bmp",
+      "animation/title_screen/saucer_fx.bmp",       "animation/title_screen/shooting_star.bmp"};
+  for (const char* image : images) free_iif_from_video(image);
 }
 
 }  // namespace
