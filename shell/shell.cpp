@@ -12,6 +12,7 @@
 #include "animation/match_animations.h"
 #include "shell/audio.h"
 #include "shell/connection_error.h"
+#include "shell/critical_error.h"
 #include "shell/final_steps.h"
 #include "content/fallback_dialog_content.h"
 #include "shell/frame_loop.h"
