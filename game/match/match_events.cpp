@@ -7,7 +7,7 @@
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/smartstr.h"
 #include "shared/match_records.h"
 

@@ -6,7 +6,7 @@
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/core/map.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int source_tile::src_tile_f = 0;
 int source_tile::_water_iterator = 0;

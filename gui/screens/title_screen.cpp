@@ -1,7 +1,7 @@
 #include "gui/screens/title_screen.h"
 
 #include "animation/boot_sequence.h"
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/messages/account_messages.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
@@ -9,14 +9,14 @@
 #include "game/messages/interface_messages.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
-#include "shell/preferences.h"
-#include "shell/video.h"
+#include "platform/input.h"
+#include "platform/preferences.h"
+#include "platform/video.h"
 
 int title_screen::_extended_menu_timer = 0;
 std::unique_ptr<dialog_matrix> title_screen::_matrix_dialog;
