@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "game/house/meta.h"
-#include "shell/shell.h"
+#include "program/startup.h"
 
 int main(int argc, char** argv) {
   // Line by line even into a file or a pipe, so each line is there when it happens.

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "tests/kit/pixel_kit.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 // A bare SDL_BlitScaled of the shown picture into the window at the benchmark's pixel size: what
 // a frame's present costs without the video layer, the reference other frame costs are held to.

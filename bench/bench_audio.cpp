@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/audio.h"
-#include "shell/globals.h"
+#include "platform/audio.h"
+#include "platform/globals.h"
 #include "norvane/os/storage.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "content/anim_content.h"
-#include "shell/fonts.h"
+#include "platform/fonts.h"
 #include "game/draw/animatron.h"
 #include "game/draw/patterns.h"
 #include "game/draw/text_graphic.h"
 #include "game/draw/video_effect.h"
 #include "tests/kit/pixel_kit.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

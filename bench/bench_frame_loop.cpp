@@ -3,22 +3,22 @@
 
 #include <memory>
 
-#include "shell/final_steps.h"
-#include "shell/fonts.h"
-#include "shell/frame_loop.h"
+#include "program/final_steps.h"
+#include "platform/fonts.h"
+#include "program/frame_loop.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/messages/receive_table.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "tests/gui/key_image.h"
 #include "tests/kit/box_images.h"
-#include "tests/shell/program_folder.h"
-#include "shell/video.h"
+#include "tests/platform/program_folder.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "norvane/os/storage.h"
 #include "shared/map_profile.h"
 #include "tests/kit/pixel_kit.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench/bare_present.h"
-#include "shell/fonts.h"
+#include "platform/fonts.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "tests/kit/box_images.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

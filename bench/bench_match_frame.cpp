@@ -25,8 +25,8 @@
 #include "animation/match_action_animation_sonic.h"
 #include "animation/match_effects.h"
 #include "bench/bare_present.h"
-#include "shell/fonts.h"
-#include "shell/frame_loop.h"
+#include "platform/fonts.h"
+#include "program/frame_loop.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
@@ -37,14 +37,14 @@
 #include "game/match/match_doll.h"
 #include "game/match/match_events.h"
 #include "game/match/move_dispatch.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
 #include "norvane/core/nvl_math.h"
 #include "shared/product.h"
 #include "tests/kit/anim_pictures.h"
 #include "tests/kit/box_images.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

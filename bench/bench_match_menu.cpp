@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench/bare_present.h"
-#include "shell/fonts.h"
-#include "shell/globals.h"
+#include "platform/fonts.h"
+#include "platform/globals.h"
 #include "gui/menus/match_menu.h"
 #include "tests/kit/box_images.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "game/net/netmsg.h"
 #include "game/messages/receive_table.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "game/draw/patterns.h"
 #include "tests/kit/pixel_kit.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "animation/boot_sequence.h"
 #include "bench/bare_present.h"
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "norvane/hd_timer.h"
 #include "tests/kit/show_pictures.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

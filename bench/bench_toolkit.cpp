@@ -6,16 +6,16 @@
 #include <memory>
 
 #include "bench/bare_present.h"
-#include "shell/fonts.h"
+#include "platform/fonts.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit.h"
 #include "norvane/hd_timer.h"
 #include "tests/kit/box_images.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "bench/bare_present.h"
 #include "bench/tile_screen.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

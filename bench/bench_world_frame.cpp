@@ -27,8 +27,8 @@
 #include "bench/tile_screen.h"
 #include "bench/two_walkers.h"
 #include "content/anim_content.h"
-#include "shell/fonts.h"
-#include "shell/frame_loop.h"
+#include "platform/fonts.h"
+#include "program/frame_loop.h"
 #include "game/world/camera.h"
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
@@ -70,8 +70,8 @@
 #include "tests/gui/server_bytes.h"
 #include "tests/kit/box_images.h"
 #include "tests/kit/pixel_kit.h"
-#include "tests/shell/program_folder.h"
-#include "shell/video.h"
+#include "tests/platform/program_folder.h"
+#include "platform/video.h"
 
 namespace {
 

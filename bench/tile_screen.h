@@ -9,7 +9,7 @@
 #include "norvane/file_formats/tileset.h"
 #include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace tile_screen {
 

@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_reader.h"
 #include "game/net/exchange.h"
 #include "game/messages/interface_messages.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/chat_screen.h"

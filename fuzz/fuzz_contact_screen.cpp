@@ -19,7 +19,7 @@
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_short_quarantine.h"
 #include "game/net/exchange.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/contact_screen.h"

@@ -16,7 +16,7 @@
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
 #include "gui/components/dialog_matrix.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

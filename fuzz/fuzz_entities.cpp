@@ -24,11 +24,11 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/map.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "game/draw/video_effect.h"
 #include "game/world/world.h"
 #include "game/world/world_effects.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "gui/toolkit.h"
 #include "norvane/hd_timer.h"
 #include "norvane/core/packet.h"
-#include "shell/resource_manager.h"
+#include "platform/resource_manager.h"
 #include "tests/kit/box_images.h"
 
 namespace {

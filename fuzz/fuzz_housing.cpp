@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_world.h"

@@ -11,7 +11,7 @@
 #include "game/messages/receive_table.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "shell/resource_manager.h"
+#include "platform/resource_manager.h"
 #include "tests/gui/server_bytes.h"
 #include "tests/kit/box_images.h"
 

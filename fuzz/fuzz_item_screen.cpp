@@ -20,7 +20,7 @@
 #include "game/net/exchange.h"
 #include "game/messages/interface_messages.h"
 #include "game/messages/receive_table.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/dialog_rect.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"

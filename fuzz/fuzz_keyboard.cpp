@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_short_quarantine.h"
 #include "fuzz/fuzz_video.h"
 #include "gui/components/on_screen_keyboard.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

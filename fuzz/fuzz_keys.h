@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "shell/input.h"
+#include "platform/input.h"
 
 // A key going down or up, as the frame loop hands it to the input layer.
 inline void fuzz_key(SDL_Scancode code, bool down) {

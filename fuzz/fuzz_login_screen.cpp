@@ -15,7 +15,7 @@
 #include "game/message_hooks.h"
 #include "gui/gui.h"
 #include "gui/screens/keycode_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

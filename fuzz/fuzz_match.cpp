@@ -15,7 +15,7 @@
 
 #include "animation/match_animations.h"
 #include "animation/match_effect.h"
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "fuzz/fuzz_deliver.h"
 #include "fuzz/fuzz_hub.h"
 #include "fuzz/fuzz_keys.h"

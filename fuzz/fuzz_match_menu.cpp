@@ -19,7 +19,7 @@
 #include "game/net/exchange.h"
 #include "gui/menus/match_menu.h"
 #include "norvane/hd_timer.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/match/match.h"
 #include "game/message_hooks.h"
 #include "game/messages/receive_table.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet.h"
 #include "sequences/story_sequences.h"
 

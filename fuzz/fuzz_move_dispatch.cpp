@@ -23,7 +23,7 @@
 #include "game/match/match_controller.h"
 #include "shared/match_records.h"
 #include "tests/kit/anim_pictures.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

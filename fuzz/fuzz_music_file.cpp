@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 
 // A content music file as the audio layer takes it before the mixer: deciphered, then refused unless
 // it is a whole MIDI file. The mixer's own load starts a synthesiser with its sound font for each

@@ -13,15 +13,15 @@
 #include "fuzz/fuzz_keys.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/toolkit.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/os/fault_log.h"
-#include "shell/preferences.h"
+#include "platform/preferences.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_video.h"
 #include "gui/components/prompt_dialog.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096 || !fuzz_video_ready()) return 0;

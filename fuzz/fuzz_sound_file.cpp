@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 
 // A content sound file as the audio layer loads it for a sound channel.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -12,11 +12,11 @@
 
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_video.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/toolkit_hooks.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/events/event_packer.h"
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
 #include "sequences/introduction.h"
 #include "sequences/side_conversations.h"

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/os/storage.h"
-#include "shell/resource_manager.h"
+#include "platform/resource_manager.h"
 #include "tests/kit/box_images.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 // The video layer on SDL's dummy driver at pixel size 1, with the font tables, made once for the
 // fuzzing run; false when it cannot start.

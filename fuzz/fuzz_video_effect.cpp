@@ -11,9 +11,9 @@
 #include "fuzz/fuzz_video.h"
 #include "game/draw/patterns.h"
 #include "game/draw/video_effect.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/file_formats/iif.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "content/anim_content.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/map.h"
 #include "norvane/os/storage.h"
 #include "sequences/story_sequences.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 // The fallback picture: six frames of 16 x 16 in all four slots.
 inline void write_fallback_image(const std::filesystem::path& base) {

@@ -14,7 +14,7 @@
 #include "norvane/file_formats/nvq_file.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/file_formats/tileset.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

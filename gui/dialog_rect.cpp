@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/video.h"
+#include "platform/video.h"
 
 const char* const dialog_rect::style_texture[style_count] = {"dialog/dialog_base.bmp", "dialog/dialog_light.bmp",
                                                              "dialog/dialog_special.bmp"};

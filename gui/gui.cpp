@@ -8,7 +8,7 @@
 #include "game/match_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"

@@ -1,7 +1,7 @@
 #include "gui/k_for_kesto_screen.h"
 
-#include "shell/globals.h"
-#include "shell/video.h"
+#include "platform/globals.h"
+#include "platform/video.h"
 
 std::unique_ptr<text_graphic> k_for_kesto_screen::_dialog_text[2];
 std::unique_ptr<dialog_rect> k_for_kesto_screen::_dialog_rect;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/video.h"
+#include "platform/video.h"
 
 void tile_mosaic::make_str(int n) {
   _src_len = std::clamp(n, 0, source_capacity);

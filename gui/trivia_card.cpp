@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/events/epq.h"
 #include "game/draw/icon.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/palette.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"

@@ -9,7 +9,7 @@
 #include "game/draw/icon.h"
 #include "game/match_hooks.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "sequences/scene_script.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/events/epq.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvl_str.h"
 #include "sequences/scene_script.h"
 

@@ -8,7 +8,7 @@
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/draw/overlay.h"
 #include "game/draw/sprite.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int icon::testerer = 0;
 

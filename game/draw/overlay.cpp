@@ -2,7 +2,7 @@
 
 #include "game/draw/sprite.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

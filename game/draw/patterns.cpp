@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "norvane/core/nvl_math.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

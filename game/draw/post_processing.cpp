@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/color_swap.h"
+#include "platform/color_swap.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/core/palette.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 sprite::sprite(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2,
                unsigned short c3)

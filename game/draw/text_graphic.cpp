@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/fonts.h"
-#include "shell/globals.h"
+#include "platform/fonts.h"
+#include "platform/globals.h"
 #include "norvane/os/fault_log.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 text_graphic_hooks text_hooks;
 

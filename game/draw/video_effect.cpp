@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/draw/overlay.h"
 #include "game/draw/patterns.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

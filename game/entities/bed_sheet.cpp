@@ -3,7 +3,7 @@
 #include "game/entities/entity.h"
 #include "game/events/epq.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 
 namespace {
 constexpr int lullaby = 50;

@@ -1,13 +1,13 @@
 #include <cstdlib>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/entity_machine.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/map/tile_collision.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvl_coord.h"
 #include "norvane/core/nvl_math.h"
 #include "norvane/net/udp_socket.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
@@ -12,9 +12,9 @@
 #include "game/world/event_player_hooks.h"
 #include "game/world/world.h"
 #include "shared/map_profile.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/os/fault_log.h"
 
 _core_controller_* core_controller = nullptr;

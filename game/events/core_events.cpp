@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/world/camera.h"
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
@@ -24,7 +24,7 @@
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 
 namespace {
 

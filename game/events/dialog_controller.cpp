@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/gui_hooks.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 
 namespace {
 constexpr char name_marker = 6;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/house/meta.h"
 #include "game/world/camera.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_coord.h"
 
 _housing_* housing = nullptr;

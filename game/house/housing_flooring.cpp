@@ -6,7 +6,7 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

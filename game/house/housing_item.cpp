@@ -8,7 +8,7 @@
 #include "norvane/hd_timer.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "norvane/hd_timer.h"
 #include "norvane/file_formats/tileset.h"
 #include "norvane/core/map.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 source_tile_lists loaded_source_tiles;
 

@@ -5,7 +5,7 @@
 #include "norvane/file_formats/surface_format.h"
 #include "norvane/core/color.h"
 #include "norvane/core/palette.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
-#include "shell/input.h"
+#include "platform/globals.h"
+#include "platform/input.h"
 
 _match_* match = nullptr;
 learn_move_menu_entry match_learn_move_menu;

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "game/match/animated_bg.h"
-#include "shell/preferences.h"
+#include "platform/preferences.h"
 
 struct boxer_profile;
 

@@ -7,7 +7,7 @@
 #include "game/match/match_doll.h"
 #include "game/match/match_events.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/core/smartstr.h"
 

@@ -8,7 +8,7 @@
 #include "game/match/match.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/smartstr.h"
 #include "shared/match_records.h"
 

@@ -14,7 +14,7 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvl_coord.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/net/socket_hooks.h"

@@ -8,7 +8,7 @@
 #include "game/messages/account_messages.h"
 #include "game/net/message_fields.h"
 #include "game/message_hooks.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 

@@ -8,7 +8,7 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/c2val.h"
 #include "norvane/core/packet.h"
 #include "norvane/core/packet_explorer.h"

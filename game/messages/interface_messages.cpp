@@ -16,7 +16,7 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 #include "shared/item.h"

@@ -6,7 +6,7 @@
 #include "game/match/match_controller.h"
 #include "game/message_hooks.h"
 #include "game/net/message_fields.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
 

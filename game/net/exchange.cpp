@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/world/camera.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_computer.h"
@@ -20,7 +20,7 @@
 #include "game/map/source_tile.h"
 #include "game/map/tile_collision.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "norvane/core/nvl_path.h"
 #include "game/world/story_table.h"

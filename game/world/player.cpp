@@ -14,9 +14,9 @@
 #include "game/housing_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_coord.h"
 
 _player_* player = nullptr;

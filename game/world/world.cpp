@@ -13,11 +13,11 @@
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/map/tile_collision.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/hd_timer.h"
 #include "game/world/world_tokens.h"
 #include "norvane/core/palette.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 _world_* world = nullptr;
 

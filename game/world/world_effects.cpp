@@ -3,7 +3,7 @@
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/core/nvl_coord.h"
 #include "game/draw/patterns.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/world/player.h"
 #include "game/map/tile_collision.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/story_table.h"
 
 bool radio_guy_first = false;

@@ -1,8 +1,8 @@
 #include "gui/components/ally_edge.h"
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

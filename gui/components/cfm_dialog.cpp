@@ -1,7 +1,7 @@
 #include "gui/components/cfm_dialog.h"
 
-#include "shell/globals.h"
-#include "shell/input.h"
+#include "platform/globals.h"
+#include "platform/input.h"
 
 namespace {
 constexpr int inset = 8;

@@ -6,11 +6,11 @@
 
 #include "game/draw/utf8_cut.h"
 #include "gui/components/word_filter.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

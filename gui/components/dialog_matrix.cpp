@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/globals.h"
-#include "shell/input.h"
-#include "shell/video.h"
+#include "platform/globals.h"
+#include "platform/input.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

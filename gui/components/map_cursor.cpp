@@ -1,7 +1,7 @@
 #include "gui/components/map_cursor.h"
 
 #include "norvane/hd_timer.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

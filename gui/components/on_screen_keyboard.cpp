@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
-#include "shell/globals.h"
-#include "shell/input.h"
-#include "shell/video.h"
+#include "platform/audio.h"
+#include "platform/globals.h"
+#include "platform/input.h"
+#include "platform/video.h"
 
 char input_str[input_str_capacity + 1] = {};
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/globals.h"
-#include "shell/input.h"
+#include "platform/globals.h"
+#include "platform/input.h"
 
 _ppromt_ prompt_dialog;
 

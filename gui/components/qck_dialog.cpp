@@ -1,6 +1,6 @@
 #include "gui/components/qck_dialog.h"
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 
 namespace {
 constexpr int inset = 8;

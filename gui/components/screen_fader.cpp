@@ -5,7 +5,7 @@
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit_hooks.h"
 #include "norvane/core/palette.h"
-#include "shell/preferences.h"
+#include "platform/preferences.h"
 
 _screen_fader_* screen_fader = nullptr;
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "content/trivia_content.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/toolkit_hooks.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/os/fault_log.h"
 
 const char client_pronouns[7][7] = {"NULL", "kiddo", "buddy", "champ", "kiddo", "miss", "dear"};

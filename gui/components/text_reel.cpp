@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

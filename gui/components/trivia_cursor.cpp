@@ -1,7 +1,7 @@
 #include "gui/components/trivia_cursor.h"
 
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 void trivia_cursor::init() {
   _fig = make_sprite("dialog/arrow_right_i.bmp", 0, NVN_COLOR_CHROMA_KEY, NVN_COLOR_CHROMA_KEY, 0, 0, {0, 0, 8, 8},

@@ -1,7 +1,7 @@
 #include "gui/components/zav_type_label.h"
 
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "game/messages/interface_messages.h"
 #include "game/world/player.h"
 #include "game/draw/utf8_cut.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/chat_dialog.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/os/fault_log.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

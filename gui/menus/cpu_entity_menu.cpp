@@ -13,12 +13,12 @@
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_coord.h"
 
 namespace {

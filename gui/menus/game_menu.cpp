@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/gui_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "gui/gui.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "game/entities/entity.h"
 #include "game/events/epq.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/gui.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/entities/entity.h"
 #include "game/events/epq.h"
 #include "game/net/exchange.h"
@@ -11,13 +11,13 @@
 #include "game/world/level.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

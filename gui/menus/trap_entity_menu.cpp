@@ -9,12 +9,12 @@
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include "game/entities/entity.h"
 #include "game/gui_hooks.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/gui.h"
 #include "game/world/world_tokens.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/map.h"
 #include "norvane/core/nvl_str.h"
 #include "sequences/zav_lab.h"
 #include "shared/item.h"
 #include "shared/product.h"
 #include "shared/product_paths.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "game/messages/interface_messages.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
-#include "shell/preferences.h"
+#include "platform/input.h"
+#include "platform/preferences.h"
 
 on_screen_keyboard chat_screen::_osk;
 

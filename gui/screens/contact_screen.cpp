@@ -5,16 +5,16 @@
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/scrolled_rows.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int contact_screen::_timer = 0;
 int contact_screen::_scroll_pos = 0;

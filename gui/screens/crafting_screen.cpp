@@ -7,12 +7,12 @@
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/item_rows.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/preferences.h"
+#include "platform/preferences.h"
 
 std::vector<item> craft_legs_item_pocket;
 std::vector<item> craft_legs_tokens_pocket;

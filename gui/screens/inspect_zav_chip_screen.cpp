@@ -3,10 +3,10 @@
 #include "game/events/epq.h"
 #include "gui/gui.h"
 #include "game/world/world_tokens.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_str.h"
 #include "sequences/zav_lab.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int inspect_zav_chip_screen::_timer = inspect_zav_chip_screen::reveal_frames;
 int inspect_zav_chip_screen::_type = 0;

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/draw/text_graphic.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "shared/item.h"
 
 // What the item lists of the trade and crafting screens share: a row's name and count, and how

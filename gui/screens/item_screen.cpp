@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/scrolled_rows.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_math.h"
 #include "norvane/core/nvl_str.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int item_screen::_timer = 0;
 int item_screen::_page = 0;

@@ -5,18 +5,18 @@
 #include <cstring>
 
 #include "animation/boot_sequence.h"
-#include "shell/audio.h"
-#include "shell/connection_error.h"
+#include "platform/audio.h"
+#include "platform/connection_error.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/gui.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/file_formats/ciphers.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int keycode_screen::_errno = 0;
 int keycode_screen::_timer = 0;

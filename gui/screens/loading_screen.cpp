@@ -1,10 +1,10 @@
 #include "gui/screens/loading_screen.h"
 
-#include "shell/audio.h"
-#include "shell/globals.h"
+#include "platform/audio.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 _loading_screen_* loading_screen = nullptr;
 

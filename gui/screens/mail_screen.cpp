@@ -1,14 +1,14 @@
 #include "gui/screens/mail_screen.h"
 
-#include "shell/audio.h"
-#include "shell/globals.h"
+#include "platform/audio.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 sprite mail_screen::_background;
 instructions_item mail_screen::_option_a_instr;

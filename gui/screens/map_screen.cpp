@@ -4,14 +4,14 @@
 
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/screens/loading_screen.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/core/palette.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int map_screen::_loading_timer = 0;
 int map_screen::_cursor_loc = 0;

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/events/epq.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/word_filter.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/os/fault_log.h"
 #include "sequences/introduction.h"
 

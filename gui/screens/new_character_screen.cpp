@@ -1,20 +1,20 @@
 #include "gui/screens/new_character_screen.h"
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/entities/locomotion.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/core/nvn_dir.h"
-#include "shell/preferences.h"
+#include "platform/preferences.h"
 #include "sequences/introduction.h"
 #include "shared/product_paths.h"
 #include "shared/product.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 instructions_graphic new_character_screen::_instructions_bar;
 __nvn_rect<int> new_character_screen::_central_square_rect;

@@ -3,12 +3,12 @@
 #include "game/net/exchange.h"
 #include "game/messages/message_openers.h"
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 on_screen_keyboard note_screen::_ost;
 std::unique_ptr<cfm_dialog> note_screen::_cfm;

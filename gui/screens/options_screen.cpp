@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/preferences.h"
-#include "shell/video.h"
+#include "platform/preferences.h"
+#include "platform/video.h"
 
 int options_screen::_arrow_y_index = 0;
 dialog_rect options_screen::_dialog_box;

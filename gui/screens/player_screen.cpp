@@ -7,13 +7,13 @@
 #include "gui/gui.h"
 #include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_math.h"
 #include "norvane/core/nvl_str.h"
-#include "shell/globals.h"
-#include "shell/preferences.h"
+#include "platform/globals.h"
+#include "platform/preferences.h"
 #include "shared/product_paths.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int player_screen::_page = 0;
 int player_screen::_timer = 0;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/os/fault_log.h"
 
 namespace {

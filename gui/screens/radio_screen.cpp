@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/draw/patterns.h"
 #include "game/messages/interface_messages.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_math.h"
-#include "shell/globals.h"
-#include "shell/preferences.h"
-#include "shell/video.h"
+#include "platform/globals.h"
+#include "platform/preferences.h"
+#include "platform/video.h"
 
 int radio_screen::_timer = 0;
 int radio_screen::_mhz_value = 0;

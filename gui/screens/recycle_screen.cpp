@@ -9,16 +9,16 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
-#include "shell/preferences.h"
-#include "shell/video.h"
+#include "platform/preferences.h"
+#include "platform/video.h"
 
 int recycle_screen::_pos_y = 8;
 int recycle_screen::_scroll = 0;

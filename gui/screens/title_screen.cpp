@@ -1,7 +1,7 @@
 #include "gui/screens/title_screen.h"
 
 #include "animation/boot_sequence.h"
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/messages/account_messages.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
@@ -9,15 +9,14 @@
 #include "game/messages/interface_messages.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
-#include "shell/input.h"
-#include "shell/preferences.h"
-#include "shell/shell.h"
-#include "shell/video.h"
+#include "platform/input.h"
+#include "platform/preferences.h"
+#include "platform/video.h"
 
 int title_screen::_extended_menu_timer = 0;
 std::unique_ptr<dialog_matrix> title_screen::_matrix_dialog;
@@ -43,6 +42,17 @@ const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 void clear_event_player_graphics() {
   if (core_controller) core_controller->clear_graphics();
+}
+
+// The title menu's images go back by path when the screen closes: their layers are freed until the
+// title is shown again.
+void clear_title_menu_memory() {
+  static const char* const images[] = {
+      "animation/title_screen/clouds.bmp",          "animation/title_screen/main_title_logo.bmp",
+      "animation/title_screen/rights_reserved.bmp", "animation/title_screen/star_cluster.bmp",
+      "animation/title_screen/gradient.bmp",        "animation/title_screen/saucer.bmp",
+      "animation/title_screen/saucer_fx.bmp",       "animation/title_screen/shooting_star.bmp"};
+  for (const char* image : images) free_iif_from_video(image);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/item_rows.h"
 #include "norvane/core/nvn_color_id.h"
-#include "shell/preferences.h"
-#include "shell/video.h"
+#include "platform/preferences.h"
+#include "platform/video.h"
 
 std::vector<item> my_items;
 std::vector<item> your_items;

@@ -7,13 +7,13 @@
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/menus/zav_chip_menu.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/core/nvl_math.h"
 #include "norvane/core/nvl_str.h"
-#include "shell/globals.h"
-#include "shell/preferences.h"
+#include "platform/globals.h"
+#include "platform/preferences.h"
 #include "shared/product_paths.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 int wallet_screen::_timer = 0;
 int wallet_screen::_page = 0;

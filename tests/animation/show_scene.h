@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/draw/icon.h"
 #include "game/draw/video_effect.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/show_pictures.h"

@@ -6,7 +6,7 @@
 
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/box_images.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

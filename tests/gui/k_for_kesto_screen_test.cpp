@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/fonts.h"
-#include "shell/globals.h"
+#include "platform/fonts.h"
+#include "platform/globals.h"
 #include "tests/game/draw/drawing_scene.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/fonts.h"
+#include "platform/fonts.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "tests/game/draw/drawing_scene.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/sprite.h"
@@ -27,7 +27,7 @@
 #include "tests/kit/anim_pictures.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/kit/queue_record.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace anim_kit {
 

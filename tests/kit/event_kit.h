@@ -17,7 +17,7 @@
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 namespace event_kit {
 

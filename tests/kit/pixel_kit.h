@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace pixel_kit {
 

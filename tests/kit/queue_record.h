@@ -18,7 +18,7 @@
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/draw/screen_shaker.h"
 #include "norvane/hd_timer.h"
 #include "tests/kit/event_kit.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "game/world/camera.h"
 #include "game/world/player.h"
 #include "game/map/source_tile.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/nvq_file.h"

@@ -8,7 +8,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/world/level.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "sequences/granny.h"
 #include "sequences/story_sequences.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "sequences/introduction.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/match_hooks.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/queue_record.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/messages/dataset_messages.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "norvane/core/packet_explorer.h"
 #include "sequences/prototype.h"

@@ -15,7 +15,7 @@
 #include "game/net/exchange.h"
 #include "game/world/level.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"

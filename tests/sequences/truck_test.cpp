@@ -5,7 +5,7 @@
 
 #include "content/world_tokens_content.h"
 #include "game/world/level.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "game/world/story_table.h"
 #include "sequences/story_sequences.h"

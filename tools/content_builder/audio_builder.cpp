@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/core/nvl_path.h"
 #include "norvane/os/storage.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
-#include "tests/shell/program_folder.h"
-#include "shell/video.h"
+#include "tests/platform/program_folder.h"
+#include "platform/video.h"
 
 namespace drawing {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/fonts.h"
+#include "platform/fonts.h"
 #include "norvane/os/fault_log.h"
 #include "tests/game/draw/drawing_scene.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/draw/video_effect.h"
-#include "shell/globals.h"
-#include "tests/shell/audio_fixtures.h"
-#include "tests/shell/program_folder.h"
+#include "platform/globals.h"
+#include "tests/platform/audio_fixtures.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/net/netmsg.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/net/udp_socket.h"
 #include "tests/kit/entity_kit.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/entities/entity_trap.h"
 #include "game/entities/player_entity.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/events/epq.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
@@ -12,7 +12,7 @@
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/video_effect.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/entities/entity_lookup.h"
 #include "game/world/phaser.h"
 #include "sequences/story_sequences.h"
@@ -20,7 +20,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace {
 

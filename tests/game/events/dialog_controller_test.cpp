@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/events/dialog_controller.h"
 #include "game/events/epq.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/world_kit.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <map>
 #include <string>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/events/epq.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace {
 

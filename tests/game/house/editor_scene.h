@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
@@ -18,7 +18,7 @@
 #include "game/net/exchange.h"
 #include "game/world/camera.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 

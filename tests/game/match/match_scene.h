@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "animation/match_animations.h"
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"

@@ -9,13 +9,13 @@
 #include "game/messages/account_messages.h"
 #include "game/messages/receive_table.h"
 #include "game/net/exchange.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/net/udp_socket.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/game/net/server_process.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "game/entities/entity.h"
 #include "game/entities/wear.h"
 #include "game/events/epq.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"
-#include "tests/shell/program_folder.h"
+#include "tests/platform/program_folder.h"
 
 namespace {
 

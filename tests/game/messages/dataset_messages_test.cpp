@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/world_tokens_content.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "tests/game/messages/message_kit.h"
 
 namespace {

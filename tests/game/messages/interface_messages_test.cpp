@@ -8,7 +8,7 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/message_hooks.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"

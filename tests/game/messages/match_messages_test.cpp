@@ -7,7 +7,7 @@
 
 #include "game/events/event_packer.h"
 #include "game/match/match_controller.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/queue_record.h"
 #include "tests/kit/world_kit.h"

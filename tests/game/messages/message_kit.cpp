@@ -7,7 +7,7 @@
 
 #include "game/message_hooks.h"
 #include "game/messages/receive_table.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"

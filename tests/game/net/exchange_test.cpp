@@ -13,7 +13,7 @@
 
 #include "game/net/netmsg.h"
 #include "game/messages/receive_table.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"

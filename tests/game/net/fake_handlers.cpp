@@ -1,7 +1,7 @@
 #include "tests/game/net/fake_handlers.h"
 
 #include "game/messages/receive_table.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
 
 std::vector<int> fake_handlers::money;

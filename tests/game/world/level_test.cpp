@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/events/event_packer.h"
@@ -13,7 +13,7 @@
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "shared/map_profile.h"
 #include "tests/kit/entity_kit.h"

@@ -12,7 +12,7 @@
 #include "game/housing_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"

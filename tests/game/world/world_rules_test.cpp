@@ -8,7 +8,7 @@
 #include "game/events/event_packer.h"
 #include "game/world/phaser.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/events/event_packer.h"
 #include "game/world/level.h"
 #include "game/world/world.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
 #include "tests/kit/entity_kit.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/fonts.h"
-#include "shell/globals.h"
+#include "platform/fonts.h"
+#include "platform/globals.h"
 #include "tests/game/draw/drawing_scene.h"
 
 namespace chat {

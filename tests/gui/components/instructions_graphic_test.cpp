@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/core/nvn_color_id.h"
 #include "tests/game/draw/drawing_scene.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

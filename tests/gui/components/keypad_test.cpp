@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/color_swap.h"
+#include "platform/color_swap.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/gui/key_image.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/components/ally_edge.h"
 #include "gui/components/puzzle_cursor.h"
 #include "gui/components/shiny_item_graphics.h"

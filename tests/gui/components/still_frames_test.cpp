@@ -10,7 +10,7 @@
 #include "norvane/core/nvn_color_id.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/box_images.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "shell/audio.h"
-#include "shell/fonts.h"
+#include "platform/audio.h"
+#include "platform/fonts.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/dialog_rect.h"
 #include "gui/toolkit_hooks.h"
 #include "norvane/hd_timer.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "tests/game/draw/drawing_scene.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace toolkit {
 

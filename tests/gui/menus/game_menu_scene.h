@@ -13,7 +13,7 @@
 #include "norvane/core/packet.h"
 #include "tests/gui/menus/world_scene.h"
 #include "tests/gui/server_bytes.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace toolkit {
 

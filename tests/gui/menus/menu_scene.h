@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "game/world/player.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/speech_dialog.h"

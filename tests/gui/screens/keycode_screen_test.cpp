@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/color_swap.h"
+#include "platform/color_swap.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/frame_loop.h"
+#include "program/frame_loop.h"
 #include "gui/components/screen_fader.h"
 #include "gui/toolkit.h"
 #include "tests/gui/components/toolkit_scene.h"

@@ -12,7 +12,7 @@
 #include "shared/product.h"
 #include "shared/product_paths.h"
 #include "tests/gui/screens/screen_scene.h"
-#include "tests/shell/audio_fixtures.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
 #include "norvane/os/fault_log.h"
-#include "shell/preferences.h"
+#include "platform/preferences.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/screens/screen_hub.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/globals.h"
-#include "shell/preferences.h"
+#include "platform/globals.h"
+#include "platform/preferences.h"
 #include "tests/gui/screens/profile_bytes.h"
 #include "tests/gui/screens/screen_scene.h"
 

@@ -4,7 +4,7 @@
 // and the hub with every screen registered.
 #include <cstring>
 
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 

@@ -15,7 +15,7 @@
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "shell/preferences.h"
+#include "platform/preferences.h"
 #include "tests/gui/components/toolkit_scene.h"
 
 namespace {

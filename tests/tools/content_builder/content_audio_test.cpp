@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "tests/tools/content_builder/built_content.h"
 
 namespace {

@@ -11,19 +11,19 @@
 #include <utility>
 #include <vector>
 
-#include "shell/audio.h"
-#include "shell/fonts.h"
+#include "platform/audio.h"
+#include "platform/fonts.h"
 #include "norvane/file_formats/iif.h"
 #include "shared/catalogue_images.h"
 #include "tests/tools/content_builder/built_content.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Folders of the program's own sources (tests, tools, benchmarks and fuzz targets name made-up paths).
-const char* const source_folders[] = {"shared", "content",   "game",    "shell",   "sequences",
+const char* const source_folders[] = {"shared", "content",   "game",    "platform", "program", "sequences",
                                       "gui",    "animation", "norvane", "os"};
 
 // First path components of the content folder; a quoted name starting elsewhere is a fragment

@@ -11,7 +11,7 @@
 #include "tests/tools/content_builder/built_content.h"
 #include "tests/tools/content_builder/cut_check.h"
 #include "tests/kit/event_kit.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 namespace {
 

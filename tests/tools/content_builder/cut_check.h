@@ -11,7 +11,7 @@
 #include "tests/tools/content_builder/built_content.h"
 #include "tests/kit/event_kit.h"
 #include "norvane/file_formats/iif.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 struct cut_check {
   const iif* fallback = nullptr;

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "game/draw/text_graphic.h"
-#include "shell/globals.h"
+#include "platform/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/core/palette.h"
 #include "norvane/os/storage.h"
-#include "shell/resource_manager.h"
-#include "shell/video.h"
+#include "platform/resource_manager.h"
+#include "platform/video.h"
 
 namespace {
 

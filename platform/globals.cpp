@@ -1,0 +1,3 @@
+#include "platform/globals.h"
+
+_cache_ cache;

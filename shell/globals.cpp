@@ -1,3 +1,0 @@
-#include "shell/globals.h"
-
-_cache_ cache;
