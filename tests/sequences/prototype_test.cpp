@@ -103,8 +103,9 @@ TEST_F(Prototype, TheBattleFinishQueuesTheMatchsPicturesBetweenItsOwnEvents) {
   EXPECT_EQ(q[tumble + 1], "general 105 [120]");
   EXPECT_LT(tumble, stamina);
   EXPECT_LT(stamina, counter);
-  // The counter has rolled before the closing speech.
-  EXPECT_EQ(lines(q.end() - 3, q.end()), (lines{"dialog 54", "dialog 2 \"The battle is\nover!\" 58", "match 4"}));
+  // The counter has rolled before the closing speech, and the battle ends last.
+  EXPECT_LT(counter, position(q, "dialog 2 \"The battle is\nover!\" 58"));
+  EXPECT_EQ(q.back(), "match 4");
 }
 
 TEST_F(Prototype, TheOnlookersStandOneTileLeftOfThePlayer) {

@@ -129,8 +129,9 @@ const message_hooks recording_hooks = {
     .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
 };
 
-// The interface's answers every room asks for, besides.
-void record_interface_answers() {
+}  // namespace
+
+void hook_calls::record_interface_answers() {
   gui_hooks.screen_id = [] { return hook_calls::screen; };
   gui_hooks.game_dialog_id = [] { return hook_calls::game_dialog; };
   gui_hooks.set_loading_screen = [](int frames, char mask, int music) {
@@ -138,6 +139,8 @@ void record_interface_answers() {
   };
   gui_hooks.start_learn_move_menu = [](const char* m) { note(std::string("start_learn_move ") + m); };
 }
+
+namespace {
 
 void record_termination(unsigned char code) { note("connection_termination_error " + num(code)); }
 

@@ -43,6 +43,9 @@ struct hook_calls {
   // Points msg_hooks, the interface's answers in gui_hooks and the termination hook at the recorders
   // and empties them.
   static void install();
+  // The interface's answers every room asks for (gui_hooks' open screen and game dialogue, loading
+  // screen and learn-move menu) to the recorders again, over a fixture that fakes the interface.
+  static void record_interface_answers();
   // The defaults again.
   static void remove();
 };
