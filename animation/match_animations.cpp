@@ -10,7 +10,6 @@
 #include "animation/match_action_animation_sonic.h"
 #include "animation/match_effects.h"
 #include "game/match/match_events.h"
-#include "game/match_hooks.h"
 
 void register_match_animations() {
   add_physical_moves();
@@ -21,7 +20,6 @@ void register_match_animations() {
   add_moisture_moves();
   add_heat_moves();
   add_sonic_moves();
-  match_hooks.match_effect_hyperblaster = match_effect_hyperblaster;
   status_pictures = {
       .bruised = status_effect_bruised,
       .burned = status_effect_burned,

@@ -15,6 +15,7 @@
 #include "game/world/world.h"
 #include "game/house/housing_data.h"
 #include "game/match/match.h"
+#include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/messages/receive_table.h"
 #include "platform/globals.h"
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   register_stories();
   tcp_dispatch::init_dataset_ptrs();
   housing_content::init_housing_items();
-  msg_hooks.screen_id = [] { return open_screen; };
-  msg_hooks.game_dialog_id = [] { return open_dialog; };
+  gui_hooks.screen_id = [] { return open_screen; };
+  gui_hooks.game_dialog_id = [] { return open_dialog; };
   anim_content::init_animations();
   static _world_ the_world;
   static _player_ the_player;

@@ -14,13 +14,15 @@
 #include "fuzz/fuzz_video.h"
 #include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
-#include "gui/toolkit_hooks.h"
+#include "game/world/player.h"
 #include "norvane/hd_timer.h"
 #include "platform/input.h"
 
 namespace {
 
-int fuzzed_persona = 0;
+// The player without an entity reads its persona from scratch slot 0's first byte.
+char persona_slot[1];
+char* scratch_pad[1] = {persona_slot};
 
 void key(Uint32 type) {
   SDL_Event e{};
@@ -35,10 +37,12 @@ void key(Uint32 type) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1200 || !fuzz_video_ready()) return 0;
   fuzz_box_images();
-  tk_hooks.persona = [] { return fuzzed_persona; };
+  static _player_ own;
+  player = &own;
+  cache._scratch_pad = scratch_pad;
   static const std::unique_ptr<speech_dialog> box = std::make_unique<speech_dialog>();
   reader in{data, size};
-  fuzzed_persona = static_cast<int8_t>(in.byte());
+  persona_slot[0] = static_cast<char>(in.byte());
   const char flags = static_cast<char>(in.byte());
   cache._text_speed = in.byte() % 4;
   const uint8_t keys = in.byte();

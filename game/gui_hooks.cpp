@@ -19,6 +19,7 @@ void no_text(const char*) {}
 void no_char(char) {}
 void no_speech(const char*, nvn_dir, char) {}
 void no_xy(int, int) {}
+void no_loading_screen(int, char, int) {}
 text_reel* no_reel(int, int, int) { return nullptr; }
 void no_reel_update(text_reel*, int) {}
 void no_reel_draw(text_reel*, int, int) {}
@@ -43,6 +44,7 @@ const interface_hooks default_interface_hooks = {
     .pet_dialog_expression = no_pet_dialog,
 
     .screen_id = no_screen_id,
+    .game_dialog_id = zero,
     .open_game_menu_dialog = nothing,
     .start_chat_input = no_text,
     .start_static_entity_dialog = no_menu,
@@ -93,6 +95,8 @@ const interface_hooks default_interface_hooks = {
     .fader_velocity = zero,
     .set_fade_in = no_char,
     .set_fade_out = no_char,
+    .set_loading_screen = no_loading_screen,
+    .team_roster = no_xy,
     .loading_running = no,
     .loading_unhold = nothing,
     .loading_holding = no,

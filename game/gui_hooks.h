@@ -16,8 +16,10 @@ struct interface_hooks {
   // The pet dialogue, when it is open for the entity with this temporary id, shows the expression.
   void (*pet_dialog_expression)(int usci, char expr);
 
-  // The world step and the player controller: the active screen's id (0 none).
+  // The world step, the player controller, the event player and the message handlers: the active
+  // screen's id and the open game dialogue's id (0 none).
   int (*screen_id)();
+  int (*game_dialog_id)();
   // The openers the player's keys reach (with the pet dialogue below): the game menu, the chat
   // input with its first text, and the menus and dialogues of the entity in front.
   void (*open_game_menu_dialog)();
@@ -78,11 +80,16 @@ struct interface_hooks {
   void (*start_learn_move_menu)(const char* move);  // the reward menu in the game-dialogue slot
   void (*game_dialog)(int answer);                  // dialog 10: the menu that asked takes the answer
   void (*invitation_answer)(bool yes);              // the confirm box's answer to another player's invitation
-  // The screen fader and the loading screen.
+  // The screen fader and the loading screen; the loading screen shows for frames with the mask's
+  // fade and hold bits, then plays music (-1 none).
   bool (*fader_running)();
   int (*fader_velocity)();
   void (*set_fade_in)(char mask);
   void (*set_fade_out)(char mask);
+  void (*set_loading_screen)(int frames, char mask, int music);
+  // The match menu's ally (1) or other (2) count, its list rebuilt: from the sides received and the
+  // sides a kept match start brings when it plays.
+  void (*team_roster)(int side, int count);
   bool (*loading_running)();
   void (*loading_unhold)();
   // The match's intermission: whether the loading screen holds, and its release.

@@ -17,11 +17,6 @@ const house_hooks default_house_hooks = {
     .start_housing = nothing,
     .leave_room = nothing,
     .close_meta_dialog = nothing,
-    .open = nothing,
-    .editing = no,
-    .edit_input = nothing,
-    .edit_update = no_update,
-    .edit_draw = no_draw,
 };
 
 house_hooks housing_hooks = default_house_hooks;

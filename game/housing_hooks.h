@@ -2,9 +2,9 @@
 #include "norvane/core/geometry.h"
 
 // What the world, the player controller, the level change and events ask of the room (`meta`,
-// game/house/) and of its housing menu, and what start-up and the frame loop ask of the room editor.
-// connect_housing_hooks() fills all but the menu before start-up; tests fake them. The default is an
-// empty room: never shown, no furniture, nothing to leave or enter, no menu, no editor.
+// game/house/) and of its housing menu. connect_housing_hooks() fills all but the menu before
+// start-up; tests fake them. The default is an empty room: never shown, no furniture, nothing to
+// leave or enter, no menu.
 struct house_hooks {
   // While an interior is shown and the player's entity overlaps its entryway, the interior is left.
   void (*update)(int frames);
@@ -22,14 +22,6 @@ struct house_hooks {
   void (*leave_room)();
   // The housing menu closes when it holds the game-dialogue slot.
   void (*close_meta_dialog)();
-  // Start-up, once the window shows: the furniture table and the one room editor.
-  void (*open)();
-  // Whether the room editor runs: then it takes the frame's input, update and drawing.
-  bool (*editing)();
-  void (*edit_input)();
-  void (*edit_update)(int frames);
-  // x and y: the shake offset.
-  void (*edit_draw)(int x, int y);
 };
 
 extern house_hooks housing_hooks;

@@ -10,8 +10,6 @@ void no_int(int) {}
 void no_text(const char*) {}
 void no_values(const float*) {}
 void no_counter(int, int, int) {}
-void no_move(int, int) {}
-void no_stamina(const char*, char, char) {}
 }  // namespace
 
 const match_hooks_set default_match_hooks = {
@@ -25,19 +23,12 @@ const match_hooks_set default_match_hooks = {
     .health_counter_event = no_counter,
     .controller_empty = yes,
     .controller_update = no_int,
-    .intermission = no,
     .set_background = no_int,
     .stop_background = nothing,
     .tint_background = no_values,
     .color_background = no_values,
     .color_swap_background = no_int,
     .destroy_background = nothing,
-    .level_up_with_move_prompt = nothing,
-    .create_zav_doll = nothing,
-    .match_effect_hyperblaster = no_move,
-    .picture_crit = no_int,
-    .picture_defeated = no_int,
-    .lost_stamina_dialog = no_stamina,
 };
 
 match_hooks_set match_hooks = default_match_hooks;

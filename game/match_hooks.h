@@ -17,23 +17,12 @@ struct match_hooks_set {
   // The match controller.
   bool (*controller_empty)();
   void (*controller_update)(int frames);
-  bool (*intermission)();
   void (*set_background)(int bg_id);
   void (*stop_background)();
   void (*tint_background)(const float* rgba);
   void (*color_background)(const float* values);
   void (*color_swap_background)(int step);
   void (*destroy_background)();
-
-  // The scripted battle finish and the developer keys: the level-up notice with its move prompt,
-  // the doll in its slot, the laser pillar on a portrait, the crit and defeated flashes of a
-  // picture slot, and the stamina-loss speech of a fighter.
-  void (*level_up_with_move_prompt)();
-  void (*create_zav_doll)();
-  void (*match_effect_hyperblaster)(int pos, int range);
-  void (*picture_crit)(int slot);
-  void (*picture_defeated)(int slot);
-  void (*lost_stamina_dialog)(const char* name, char hit, char amount);
 };
 
 extern match_hooks_set match_hooks;

@@ -2,11 +2,9 @@
 
 namespace {
 
-int none() { return 0; }
 void nothing() {}
 void no_code(int) {}
 void no_args(char**) {}
-void no_loading_screen(int, char, int) {}
 void no_text(const char*) {}
 void no_pair(int, int) {}
 void no_items(const std::vector<item>&) {}
@@ -20,13 +18,10 @@ void no_status(signed char, signed char) {}
 }  // namespace
 
 const message_hooks default_message_hooks = {
-    .screen_id = none,
-    .game_dialog_id = none,
     .close_login_screen = nothing,
     .reset_to_login_screen = nothing,
     .login_error_message = no_code,
     .start_login_later = no_args,
-    .set_loading_screen = no_loading_screen,
     .open_instant_prompt = no_text,
     .recycle_show_coins = no_pair,
     .recycle_load_items = no_items,
@@ -37,7 +32,6 @@ const message_hooks default_message_hooks = {
     .player_screen_refresh = nothing,
     .wallet_screen_update = no_wallet,
     .contact_screen_refresh = nothing,
-    .team_roster = no_pair,
 
     .load_remote_dialog = no_special_dialog,
     .load_default_interaction = no_pair,
@@ -53,7 +47,6 @@ const message_hooks default_message_hooks = {
     .spar_invitation_received = no_entity_ptr,
     .trade_other_cancelled = nothing,
     .trade_set_status = no_status,
-    .start_learn_move = no_text,
 };
 
 message_hooks msg_hooks = default_message_hooks;

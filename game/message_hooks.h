@@ -5,24 +5,19 @@
 #include "shared/item.h"
 #include "shared/player_records.h"
 
-// What the message handlers hand to the interface above them: the hub, its screens and menus, the
-// prompt and the loading screen. Each part fills its hooks when it exists; the defaults do nothing,
-// report no open screen or dialogue, and keep the records the handlers store in the settings record
-// usable on their own.
+// What the message handlers alone hand to the interface above them: its screens and menus and the
+// prompt. Each part fills its hooks when it exists; the defaults do nothing and keep the records the
+// handlers store in the settings record usable on their own. What every room asks of the interface
+// (the open screen and game dialogue, the loading screen, the learn-move menu) is in gui_hooks.
 class entity;
 struct special_dialog;
 
 struct message_hooks {
-  // The interface hub: the active screen's id and the open game dialogue's id, 0 when none.
-  int (*screen_id)();
-  int (*game_dialog_id)();
-
   // Log-in and log-out.
   void (*close_login_screen)();                        // log-in confirmed: leave it, start the boot sequence
   void (*reset_to_login_screen)();                     // open the log-in screen (the event player is reset first)
   void (*login_error_message)(int code);               // the log-in screen shows the error
   void (*start_login_later)(char** args);              // the log-in screen opens when the loading screen ends
-  void (*set_loading_screen)(int frames, char mask, int music);
 
   // Quick messages: the top banner prompt, given the value field's text.
   void (*open_instant_prompt)(const char* text);
@@ -37,9 +32,6 @@ struct message_hooks {
   void (*player_screen_refresh)();                                    // player screen (4)
   void (*wallet_screen_update)(const wallet_data& wd);                // wallet screen (12)
   void (*contact_screen_refresh)();                                   // contact screen (16)
-
-  // The match menu's ally (1) or other (2) count, its list rebuilt.
-  void (*team_roster)(int side, int count);
 
   // The interface's received messages: each reaches the menu or screen it names only while that
   // one is open (the owner checks).
@@ -57,7 +49,6 @@ struct message_hooks {
   void (*spar_invitation_received)(entity* from);                     // quick 14
   void (*trade_other_cancelled)();                                    // trade screen, quick 11
   void (*trade_set_status)(signed char mine, signed char partner);    // trade screen, quick 12
-  void (*start_learn_move)(const char* move);                         // a new reward menu, quick 18
 };
 
 extern message_hooks msg_hooks;

@@ -165,6 +165,7 @@ void (*const event_player_starters[])(bool, char**) = {
 
 void connect_hub_hooks() {
   gui_hooks.screen_id = [] { return _gui_::screen::_id; };
+  gui_hooks.game_dialog_id = [] { return _gui_::game_dialog::_id; };
   gui_hooks.open_game_menu_dialog = [] { gui->open_game_menu_dialog(); };
   gui_hooks.start_chat_input = [](const char* text) { gui->start_chat_input(text); };
   gui_hooks.start_static_entity_dialog = [](entity* e) { gui->start_static_entity_dialog(e); };
@@ -195,8 +196,6 @@ void connect_hub_hooks() {
   gui_hooks.chat_input_start = [](const char* text) { gui->_chat_input_dialog.start(text); };
   gui_hooks.chat_input_set_text = [](const char* text) { gui->_chat_input_dialog.set_text(text); };
 
-  msg_hooks.screen_id = [] { return _gui_::screen::_id; };
-  msg_hooks.game_dialog_id = [] { return _gui_::game_dialog::_id; };
   msg_hooks.chat_add_message = [](const char* name, const char* message, unsigned short color) {
     gui->_chat_dialog.add_message(name, message, color);
   };
@@ -236,7 +235,6 @@ void connect_message_routes() {
   msg_hooks.trade_other_cancelled = to_trade_screen<&ts::other_cancelled>;
   msg_hooks.trade_set_status = to_trade_screen<&ts::set_status, signed char, signed char>;
   msg_hooks.trade_my_items = to_trade_screen<&ts::my_items, const std::vector<item>&>;
-  msg_hooks.start_learn_move = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.start_learn_move_menu = [](const char* move) { gui->start_learn_move_menu(move); };
   gui_hooks.game_dialog = _gui_::game_dialog::take_queued_id;
   gui_hooks.invitation_answer = [](bool yes) {

@@ -65,8 +65,7 @@ void open_speech(int, const char* text, char mask) {
 }
 
 void connect_toolkit_hooks() {
-  text_hooks.fader_running = fader_darkens_text;
-  msg_hooks.set_loading_screen = set_loading_screen;
+  text_hooks.fader_darkens_text = fader_darkens_text;
   msg_hooks.open_instant_prompt = open_prompt_now;
 
   gui_hooks.speech_open = [](const char* text, nvn_dir dir, char mask) { open_speech(dir == nvn_dir::UP ? 1 : 0, text, mask); };
@@ -87,9 +86,10 @@ void connect_toolkit_hooks() {
   gui_hooks.draw_prompt = [] { prompt_dialog.draw(); };
   gui_hooks.set_fade_in = set_fade_in;
   gui_hooks.set_fade_out = set_fade_out;
-  gui_hooks.fader_running = [] { return screen_fader && screen_fader->_running; };
+  gui_hooks.fader_running = fader_running;
   gui_hooks.fader_velocity = [] { return screen_fader ? screen_fader->_velocity : 0; };
   gui_hooks.clear_fader = clear_fader;
+  gui_hooks.set_loading_screen = set_loading_screen;
   gui_hooks.loading_running = loading_screen_running;
   gui_hooks.loading_unhold = [] {
     if (loading_screen) loading_screen->unhold();
@@ -98,11 +98,7 @@ void connect_toolkit_hooks() {
   gui_hooks.loading_release = [] {
     if (loading_screen) loading_screen->release();
   };
-  gui_hooks.shaker_offset = [](int shaker, int* x, int* y) {
-    const bool known = shaker >= 0 && shaker <= 2;
-    *x = known ? screen_offset[shaker]._x : 0;
-    *y = known ? screen_offset[shaker]._y : 0;
-  };
+  gui_hooks.shaker_offset = shaker_offset;
   gui_hooks.set_shaker_offset = [](int shaker, int x, int y) {
     if (shaker < 0 || shaker > 2) return;
     screen_offset[shaker]._x = x;
@@ -112,6 +108,12 @@ void connect_toolkit_hooks() {
     if (shaker >= 0 && shaker <= 2 && from) screen_offset[shaker] = *from;
   };
   connect_box_hooks();
+}
+
+void shaker_offset(int shaker, int* x, int* y) {
+  const bool known = shaker >= 0 && shaker <= 2;
+  *x = known ? screen_offset[shaker]._x : 0;
+  *y = known ? screen_offset[shaker]._y : 0;
 }
 
 bool loading_screen_running() { return loading_screen && loading_screen->_running; }

@@ -15,8 +15,9 @@ void open_speech(int type, const char* text, char mask);
 // Points the text, message and interface hooks at the toolkit.
 void connect_toolkit_hooks();
 
-// The frame loop's question (also asked through gui_hooks): while the loading screen shows it alone
-// is drawn.
+// The offset of shaker 0, 1 or 2 (0, 0 for any other).
+void shaker_offset(int shaker, int* x, int* y);
+// While the loading screen shows it alone is drawn.
 bool loading_screen_running();
 // The loading screen's update when it shows, otherwise the fader's while it runs.
 void update_loading_screen_or_fader(int frames);

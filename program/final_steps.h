@@ -1,6 +1,6 @@
 #pragma once
 
-// The last step of a frame's picture and of the program, which the shell, the frame loop and the
+// The last step of a frame's picture and of the program, which start-up, the frame loop and the
 // critical-error screen all take.
 
 // The finished picture becomes the shown picture, ready for video::present.

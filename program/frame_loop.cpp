@@ -5,14 +5,15 @@
 #include "game/world/camera.h"
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"
-#include "game/gui_hooks.h"
-#include "game/housing_hooks.h"
+#include "game/house/housing.h"
+#include "game/house/meta.h"
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
+#include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
@@ -128,7 +129,7 @@ void input() {
   // The developer's panel reads the function keys beside whoever owns the frame's input, so a
   // scene can be queued behind a running one.
   if (developer_keys) play_gameplay_prototype();
-  if (gui_hooks.fader_running() || gui_hooks.loading_running()) {
+  if (fader_running() || loading_screen_running()) {
     trace(4, 2, "Input was prevented\n");
     return;
   }
@@ -140,10 +141,10 @@ void input() {
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");
     core_controller->input();
-  } else if (housing_hooks.editing()) {
+  } else if (room_editor_running()) {
     trace(4, 5, "Processing housing-related input events\n");
-    housing_hooks.edit_input();
-  } else if (!gui_hooks.hub_running() && player && player->_entity) {
+    housing->input();
+  } else if (!(gui && gui->running()) && player && player->_entity) {
     trace(4, 7, "Processing player-specific input\n");
     player->input();
   }
@@ -185,9 +186,9 @@ void update_world_step(int delta_frames) {
       core_controller->update(delta_frames);
     }
   }
-  if (housing_hooks.editing()) {
+  if (room_editor_running()) {
     trace(5, 15, "Updating housing information\n");
-    housing_hooks.edit_update(delta_frames);
+    housing->update(delta_frames);
   }
 }
 
@@ -224,7 +225,7 @@ bool screen_was_alone = false;
 // player's over it) that has not changed since it drew the last picture leaves that picture as it
 // is. The frame after anything else showed draws, so nothing that went away lingers.
 bool picture_still() {
-  const bool alone = !loading_screen_running() && gui_hooks.screen_id() != 0 && !gui_hooks.fader_running() &&
+  const bool alone = !loading_screen_running() && _gui_::screen::_id != 0 && !fader_running() &&
                      core_controller && core_controller->shows_screen_alone() && _gui_::screen::unchanged;
   const bool still = alone && screen_was_alone && _gui_::screen::unchanged();
   screen_was_alone = alone;
@@ -285,22 +286,22 @@ void draw() {
   }
   if (match && match->_running) {
     int x = 0, y = 0;
-    gui_hooks.shaker_offset(0, &x, &y);
+    shaker_offset(0, &x, &y);
     trace(7, 1, "Rendering match graphics\n");
     match->draw(x, y);
     draw_overlay_and_present();
     return;
   }
-  if (world && player && gui_hooks.screen_id() == 0) draw_world();
-  if (housing_hooks.editing()) {
+  if (world && player && _gui_::screen::_id == 0) draw_world();
+  if (room_editor_running()) {
     int x = 0, y = 0;
-    gui_hooks.shaker_offset(1, &x, &y);
+    shaker_offset(1, &x, &y);
     trace(7, 4, "Rendering housing environment\n");
-    housing_hooks.edit_draw(x, y);
+    housing->draw(x, y);
   }
   if (core_controller_running()) {
     int x = 0, y = 0;
-    gui_hooks.shaker_offset(0, &x, &y);
+    shaker_offset(0, &x, &y);
     trace(7, 5, "Core controller interface\n");
     core_controller->draw(x, y);
   }

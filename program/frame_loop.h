@@ -22,11 +22,11 @@ struct frame_loop {
   void frame();
 };
 
-// The shell sets it when start-up is done and runs frames while it holds; a quit request clears it.
+// Start-up sets it when it is done and runs frames while it holds; a quit request clears it.
 extern bool run_game;
 // Set once a quit or window-close request was taken: a screen that waits for one must not wait again.
 extern bool window_closed;
-// Set by the shell's read_arg when the program was started with "developer-keys": the loop then
+// Set by start-up's read_arg when the program was started with "developer-keys": the loop then
 // reads the developer's panel of function keys every frame.
 extern bool developer_keys;
 

@@ -17,7 +17,7 @@
 #include "content/fallback_dialog_content.h"
 #include "program/frame_loop.h"
 #include "game/events/core_controller.h"
-#include "game/housing_hooks.h"
+#include "game/house/meta.h"
 #include "game/match/match.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
@@ -74,7 +74,7 @@ void open_first_screen() {
 }  // namespace
 
 void init_scratchpad() {
-  // The slots live for the whole run, so they are the shell's own storage.
+  // The slots live for the whole run, so they are start-up's own storage.
   static char slots[scratch_slot_count][scratch_slot_size];
   static char* table[scratch_slot_count];
   std::memset(slots, 0, sizeof slots);
@@ -106,7 +106,7 @@ bool content_folder_ready() {
   return false;
 }
 
-void connect_shell_hooks() {
+void connect_engine_hooks() {
   fault_hooks.show_critical_error = show_critical_error;
   fault_hooks.shutdown_program = shutdown_hook;
   connect_exchange_hooks();
@@ -146,7 +146,7 @@ void glimmerkin_main(int argc, char** argv) {
   // Every screen, the critical-error screen included, draws from the content: without it no window opens.
   if (!content_folder_ready()) std::exit(2);
   read_arg(argc, argv);
-  connect_shell_hooks();
+  connect_engine_hooks();
   SDL_SetMainReady();
   // Only what the window needs starts here, so the first frame shows sooner: audio starts with the
   // mixer (which plays silent where no sound device works), the device subsystems with input, and
@@ -180,7 +180,7 @@ void glimmerkin_main(int argc, char** argv) {
   register_stories();
   create_loading_screen_and_fader();
   world = new _world_();
-  housing_hooks.open();
+  open_house();
   connect_udp_position_hooks();
   connect_toolkit_hooks();
   loop._tcp.init_dataset_ptrs();

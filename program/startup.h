@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's start-up, its exit and the small helpers the rest of the game calls on the shell.
+// The program's start-up and its exit.
 // Start-up creates every program-wide object in a fixed order, sets the frame loop's running flag
 // (frame_loop.h) and runs the loop until it clears.
 
@@ -20,8 +20,8 @@ void read_screen_arg(int argc, char** argv);
 // Whether the content folder holds its manifest; otherwise an "ERROR\t" line names the folder and says
 // how to make it.
 bool content_folder_ready();
-// The fault log's and the sockets' calls up into the shell.
-void connect_shell_hooks();
+// The fault log's and the sockets' calls up out of the engine.
+void connect_engine_hooks();
 // The client version, then, when a hash is remembered and remembering is on, the hash enciphered
 // with the start-up key; slot 0 is emptied.
 void queue_first_messages();

@@ -7,7 +7,9 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/draw/icon.h"
-#include "game/match_hooks.h"
+#include "animation/match_action_animation_nice.h"
+#include "game/match/match_dialog.h"
+#include "game/match/match_doll.h"
 #include "game/world/player.h"
 #include "platform/globals.h"
 #include "sequences/scene_script.h"
@@ -130,17 +132,17 @@ void __ember_battle_ending() {
   // The finishing move starts once the last letter shows.
   epq::dialog_speech("Finish it with a\nHYPERBLASTER!", scene::speech_mask);
   epq::wait_for_final_speech_letter();
-  match_hooks.create_zav_doll();
-  match_hooks.match_effect_hyperblaster(1, 1);
-  match_hooks.picture_crit(doll_slot);
+  create_zav_doll();
+  match_effect_hyperblaster(1, 1);
+  __picture_crit(doll_slot);
   epq::play_sound(1, sound_crit, 0);
   epq::sleep(120);
-  match_hooks.picture_defeated(doll_slot);
+  __picture_defeated(doll_slot);
   epq::play_sound(1, sound_tumble, 0);
   epq::sleep(120);
   const std::vector<boxer_profile>& others = cache._match._others;
   const std::string name = others.empty() ? "ZAV" : scene::field_text(others.front()._name, sizeof others.front()._name);
-  match_hooks.lost_stamina_dialog(name.c_str(), 1, finishing_damage);
+  lost_stamina_dialog(name.c_str(), 1, finishing_damage);
   epq::hp_counter(finishing_damage, 0, finishing_damage);
   // The counter rolls down over the stamina text before the next speech takes the box.
   epq::wait_for_final_speech_letter();

@@ -9,7 +9,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
-#include "game/match_hooks.h"
+#include "game/match/match_doll.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
@@ -96,5 +96,5 @@ void play_test_prompt() {}
 
 void play_start_level_up(_gui_* hub) {
   if (hub) hub->open_game_menu_dialog();
-  match_hooks.level_up_with_move_prompt();
+  level_up_with_move_prompt();
 }

@@ -176,7 +176,7 @@ void text_graphic::draw_symbol(int x, int y, const unsigned short* colors, __nvn
 }
 
 void text_graphic::draw(int x, int y) const {
-  const bool faded = text_hooks.fader_running();
+  const bool faded = text_hooks.fader_darkens_text();
   for (int i = 0; i < _len; ++i)
     draw_symbol(x, y, faded ? cache._dialog_color : _symbol_colors[i], _src_rects[i], _dst_rects[i]);
 }

@@ -3,10 +3,10 @@
 
 struct iif;
 
-// Whether the screen fader is running: while it is, texts drawn in their own colours take the
-// dialogue colours instead. The interface fills this at start-up; by default no fader runs.
+// Whether the screen fader leaves any darkness: while it does, texts drawn in their own colours take
+// the dialogue colours instead. The interface fills this at start-up; by default nothing is dark.
 struct text_graphic_hooks {
-  bool (*fader_running)() = [] { return false; };
+  bool (*fader_darkens_text)() = [] { return false; };
 };
 extern text_graphic_hooks text_hooks;
 

@@ -7,7 +7,6 @@
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/match_hooks.h"
-#include "game/message_hooks.h"
 #include "game/world/level.h"
 #include "game/world/event_player_hooks.h"
 #include "game/world/world.h"
@@ -172,7 +171,7 @@ bool _core_controller_::shows_screen_alone() const {
   return events.empty() && match_hooks.controller_empty() && !match_hooks.running() && _camera_controller.empty() &&
          _dialog_controller.empty() && _entity_controller.empty() && !_icon_controller._running &&
          _effect_controller.empty() && !wait() && !_cfm_dialog && _queue_world == 0 &&
-         msg_hooks.game_dialog_id() == 0 && !gui_hooks.prompt_running() && _post_fx._pos >= _post_fx._anim.size();
+         gui_hooks.game_dialog_id() == 0 && !gui_hooks.prompt_running() && _post_fx._pos >= _post_fx._anim.size();
 }
 
 // The confirm box reads its keys before the hub, and a key it took reaches nothing under it: the X
@@ -224,8 +223,8 @@ void _core_controller_::draw(int x, int y) {
   for (int z = -1; z <= 2; ++z) {
     _icon_controller.draw(x, y, z);
     _effect_controller.draw(x, y, z);
-    if (msg_hooks.screen_id() != 0 && gui_hooks.screen_z() == z) gui_hooks.draw_screen();
-    if (msg_hooks.game_dialog_id() != 0) {
+    if (gui_hooks.screen_id() != 0 && gui_hooks.screen_z() == z) gui_hooks.draw_screen();
+    if (gui_hooks.game_dialog_id() != 0) {
       if (gui_hooks.game_dialog_z() == z) gui_hooks.draw_game_dialog();
     } else if (gui_hooks.speech_running() && gui_hooks.speech_z() == z) {
       gui_hooks.speech_draw(x, y);

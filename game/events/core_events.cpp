@@ -15,7 +15,6 @@
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
 #include "game/match_hooks.h"
-#include "game/message_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
@@ -202,7 +201,7 @@ int core::loop_general(__event* e) {
       e->_group = event_packer::SLEEP;
       return KEEP;
     case general_ev::free_texture: free_iif_from_video(e->_str); return POP;
-    case general_ev::loading_screen: msg_hooks.set_loading_screen(int_value(e, 0), char_value(e, 1), -1); return POP;
+    case general_ev::loading_screen: gui_hooks.set_loading_screen(int_value(e, 0), char_value(e, 1), -1); return POP;
     case general_ev::post_proc_overrides:
       _post_fx.overrides({int_value(e, 0), int_value(e, 1), int_value(e, 2), int_value(e, 3)},
                          {int_value(e, 4), int_value(e, 5), int_value(e, 6), int_value(e, 7)}, int_value(e, 8) != 0,

@@ -126,22 +126,15 @@ void exit_meta() {
   stop_editing();
 }
 
-namespace {
-
 // The editor lives for the whole run, as the world does.
 void open_house() {
   housing_content::init_housing_items();
   housing = new _housing_();
 }
 
-}  // namespace
+bool room_editor_running() { return housing && housing->running(); }
 
 void connect_housing_hooks() {
-  housing_hooks.open = open_house;
-  housing_hooks.editing = [] { return housing && housing->running(); };
-  housing_hooks.edit_input = [] { housing->input(); };
-  housing_hooks.edit_update = [](int frames) { housing->update(frames); };
-  housing_hooks.edit_draw = [](int x, int y) { housing->draw(x, y); };
   housing_hooks.update = [](int frames) { meta.update(frames); };
   housing_hooks.shown = [] { return meta.shown(); };
   housing_hooks.draw = [](int x, int y) { meta.draw_room(x, y); };

@@ -49,5 +49,10 @@ void reset_housing_camera();
 // nothing held and the housing menu closed.
 void exit_meta();
 
-// The room's and the editor's entries of housing_hooks; pointers only, so it may run before start-up.
+// Start-up, once the window shows: the furniture table and the one room editor (housing.h).
+void open_house();
+// Whether the room editor runs: then it takes the frame's input, update and drawing.
+bool room_editor_running();
+
+// The room's entries of housing_hooks; pointers only, so it may run before start-up.
 void connect_housing_hooks();

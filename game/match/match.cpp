@@ -15,7 +15,6 @@
 #include "game/match/match_doll.h"
 #include "game/match/move_dispatch.h"
 #include "game/match_hooks.h"
-#include "game/message_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
@@ -198,7 +197,7 @@ void _match_::clear() {
   }
   // The server orders the level the player stood on: it must load again, so the passage is reported.
   if (world && world->_map) world->_map->_id = 0;
-  msg_hooks.set_loading_screen(after_match_frames, after_match_mask, -1);
+  gui_hooks.set_loading_screen(after_match_frames, after_match_mask, -1);
   battle_controller.play_kept_start();
 }
 
@@ -298,10 +297,8 @@ void connect_match_hooks() {
   match_hooks.create_local_allys = create_local_allys;
   match_hooks.start_learn_move = start_learn_move;
   match_hooks.end_of_round_doll = end_of_round_doll;
-  match_hooks.lost_stamina_dialog = lost_stamina_dialog;
   match_hooks.controller_empty = [] { return battle_controller.empty(); };
   match_hooks.controller_update = [](int frames) { battle_controller.update(frames); };
-  match_hooks.intermission = [] { return battle_controller._intermission; };
   match_hooks.set_background = [](int id) { battle_controller.set_background(id); };
   match_hooks.stop_background = [] {
     if (battle_controller._animated_bg) battle_controller._animated_bg->stop();
@@ -315,10 +312,6 @@ void connect_match_hooks() {
   match_hooks.color_swap_background = color_swap_battle_background;
   match_hooks.destroy_background = [] { battle_controller.destroy_background(); };
   // The fight on the portraits.
-  match_hooks.create_zav_doll = [] { create_zav_doll(); };
-  match_hooks.picture_crit = __picture_crit;
-  match_hooks.picture_defeated = __picture_defeated;
   match_hooks.health_counter_event = health_counter_event;
   match_hooks.replace_move_prompt = replace_move_prompt;
-  match_hooks.level_up_with_move_prompt = level_up_with_move_prompt;
 }

@@ -12,7 +12,6 @@
 #include "game/events/epq.h"
 #include "game/gui_hooks.h"
 #include "game/match/match.h"
-#include "game/message_hooks.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
@@ -81,8 +80,8 @@ void match_controller::play_kept_start() {
   begin(_kept_special, std::move(next));
   // Its first sides came before it played: the menu learns their sizes now.
   const match_data& m = cache._match;
-  if (!m._allys.empty()) msg_hooks.team_roster(1, static_cast<int>(m._allys.size()));
-  if (!m._others.empty()) msg_hooks.team_roster(2, static_cast<int>(m._others.size()));
+  if (!m._allys.empty()) gui_hooks.team_roster(1, static_cast<int>(m._allys.size()));
+  if (!m._others.empty()) gui_hooks.team_roster(2, static_cast<int>(m._others.size()));
 }
 
 match_data& match_controller::incoming() { return _start_kept ? _kept : cache._match; }

@@ -9,6 +9,7 @@
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"
 #include "game/net/message_fields.h"
+#include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/messages/interface_messages.h"
 #include "game/net/netmsg.h"
@@ -178,7 +179,7 @@ void player_mask(char mask) {
 }
 
 void authorization_error(unsigned char code) {
-  if (msg_hooks.screen_id() != SCREEN_LOGIN) {
+  if (gui_hooks.screen_id() != SCREEN_LOGIN) {
     reset_event_player();
     msg_hooks.reset_to_login_screen();
   }
@@ -193,7 +194,7 @@ void logout() {
   write_hash_credentials_file("");
   if (cache._scratch_pad) cache._scratch_pad[0][0] = 0;
   msg_hooks.start_login_later(cache._scratch_pad);
-  msg_hooks.set_loading_screen(15, 0, 0);
+  gui_hooks.set_loading_screen(15, 0, 0);
 }
 
 void unpack_init_client_entity(packet_explorer* pe) {
@@ -231,7 +232,7 @@ void load_player_money(packet_explorer* pe) {
   cache._data._money = msg_field::i32(pe);
   cache._data._gold = msg_field::i32(pe);
   cache._data._blue = msg_field::i32(pe);
-  if (msg_hooks.screen_id() == SCREEN_RECYCLE) msg_hooks.recycle_show_coins(cache._data._gold, cache._data._blue);
+  if (gui_hooks.screen_id() == SCREEN_RECYCLE) msg_hooks.recycle_show_coins(cache._data._gold, cache._data._blue);
 }
 
 int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* handler) {
@@ -257,7 +258,7 @@ void unpack_client_inventory(packet_explorer* pe) {
   if (!unpack_inventory(pe, items, "unpack_client_inventory")) return;
   cache._data._client_items = std::move(items);
   // The goods of the same packet may follow and take the buffer's place: it is set in the walk.
-  const int screen = msg_hooks.screen_id();
+  const int screen = gui_hooks.screen_id();
   if (screen == SCREEN_ITEMS || screen == SCREEN_RECYCLE) cache._data._buffer_items = cache._data._client_items;
   inventory_pending = true;
 }
@@ -265,12 +266,12 @@ void unpack_client_inventory(packet_explorer* pe) {
 void show_last_inventory() {
   if (!std::exchange(inventory_pending, false)) return;
   const std::vector<item>& items = cache._data._client_items;
-  const int screen = msg_hooks.screen_id();
+  const int screen = gui_hooks.screen_id();
   if (screen == SCREEN_ITEMS)
     msg_hooks.item_screen_items(items);
   else if (screen == SCREEN_RECYCLE)
     msg_hooks.recycle_load_items(items);
-  if (msg_hooks.game_dialog_id() == DIALOG_SELL_LIST) msg_hooks.open_sell_list(items);
+  if (gui_hooks.game_dialog_id() == DIALOG_SELL_LIST) msg_hooks.open_sell_list(items);
 }
 
 void unpack_player_data_set(packet_explorer* pe) {
@@ -305,7 +306,7 @@ void unpack_player_data_set(packet_explorer* pe) {
   p._type[0] = static_cast<char>(msg_field::byte(pe));
   p._type[1] = static_cast<char>(msg_field::byte(pe));
   cache._data._client_prof = std::move(p);
-  if (msg_hooks.screen_id() == SCREEN_PLAYER) msg_hooks.player_screen_refresh();
+  if (gui_hooks.screen_id() == SCREEN_PLAYER) msg_hooks.player_screen_refresh();
 }
 
 void unpack_wallet_screen(packet_explorer* pe) {
@@ -325,5 +326,5 @@ void unpack_wallet_screen(packet_explorer* pe) {
   int* tickets[] = {&wd._ticket_1, &wd._ticket_2, &wd._ticket_3, &wd._ticket_4,
                     &wd._ticket_5, &wd._ticket_6, &wd._ticket_7, &wd._ticket_8};
   for (int* t : tickets) *t = msg_field::i32(pe);
-  if (msg_hooks.screen_id() == SCREEN_WALLET) msg_hooks.wallet_screen_update(wd);
+  if (gui_hooks.screen_id() == SCREEN_WALLET) msg_hooks.wallet_screen_update(wd);
 }

@@ -7,6 +7,7 @@
 #include "content/world_tokens_content.h"
 #include "game/messages/account_messages.h"
 #include "game/net/message_fields.h"
+#include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
@@ -37,14 +38,14 @@ void unpack_buffer_items(packet_explorer* pe) {
 void show_last_lists() {
   if (std::exchange(goods_pending, false)) {
     const std::vector<item>& items = cache._data._buffer_items;
-    const int screen = msg_hooks.screen_id();
+    const int screen = gui_hooks.screen_id();
     if (screen == SCREEN_TRADE)
       msg_hooks.trade_my_items(items);
     else if (screen == SCREEN_RECYCLE)
       msg_hooks.recycle_load_items(items);
-    if (msg_hooks.game_dialog_id() == DIALOG_BUY_LIST) msg_hooks.open_buy_list(items);
+    if (gui_hooks.game_dialog_id() == DIALOG_BUY_LIST) msg_hooks.open_buy_list(items);
   }
-  if (std::exchange(contacts_pending, false) && msg_hooks.screen_id() == SCREEN_CONTACTS)
+  if (std::exchange(contacts_pending, false) && gui_hooks.screen_id() == SCREEN_CONTACTS)
     msg_hooks.contact_screen_refresh();
 }
 

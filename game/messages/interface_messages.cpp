@@ -11,6 +11,7 @@
 #include "game/match/match_doll.h"
 #include "game/net/exchange.h"
 #include "game/net/message_fields.h"
+#include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/messages/message_openers.h"
 #include "game/net/netmsg.h"
@@ -154,7 +155,7 @@ void unpack_chat_message(packet_explorer* pe) {
 void unpack_item_feedback(packet_explorer* pe) {
   if (msg_field::short_of(pe, 1, "unpack_item_feedback")) return;
   const int id = msg_field::byte(pe);
-  if (msg_hooks.screen_id() == screen_items) msg_hooks.item_screen_special_text(id);
+  if (gui_hooks.screen_id() == screen_items) msg_hooks.item_screen_special_text(id);
 }
 
 void move_learned_prompt(packet_explorer* pe) {
@@ -204,7 +205,7 @@ void load_slot_machine_data(const char*) {}
 
 void unpack_level_up(const char*) { open_level_up_prompt(); }
 
-void try_learn_move(const char* value) { msg_hooks.start_learn_move(value); }
+void try_learn_move(const char* value) { gui_hooks.start_learn_move_menu(value); }
 
 void reward_prompt(const char*) { open_reward_prompt(); }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/match/match_controller.h"
-#include "game/message_hooks.h"
+#include "game/gui_hooks.h"
 #include "game/net/message_fields.h"
 #include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
@@ -38,7 +38,7 @@ void add_to_side(std::vector<boxer_profile>& shown, std::vector<team_stats>& sta
   if (fighters.size() > static_cast<size_t>(max_side_fighters)) fighters.resize(max_side_fighters);
   if (shown.empty()) {
     shown = fighters;
-    if (roster) msg_hooks.team_roster(side, static_cast<int>(shown.size()));
+    if (roster) gui_hooks.team_roster(side, static_cast<int>(shown.size()));
   }
 }
 

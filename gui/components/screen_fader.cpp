@@ -1,9 +1,10 @@
 #include "gui/components/screen_fader.h"
 
+#include "game/events/core_controller.h"
+#include "game/match/match_controller.h"
 #include "game/world/level.h"
 #include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
-#include "gui/toolkit_hooks.h"
 #include "norvane/core/palette.h"
 #include "platform/preferences.h"
 
@@ -53,13 +54,13 @@ void _screen_fader_::update(int) {
 }
 
 void _screen_fader_::set_darken(int v) {
-  tk_hooks.clear_world_color_swap();
+  if (world) world->clear_color_swap();
   const int steps = v <= 0 ? 0 : v <= 20 ? 1 : v <= 40 ? 2 : 3;
   const int swap = steps ? 6 + steps : 0;
-  tk_hooks.global_swap(static_cast<char>(swap));
+  global_swap(swap);
   color_swap_dialog(swap);
-  tk_hooks.battle_color_swap(swap);
-  tk_hooks.darken_match_background(steps);
+  if (core_controller) core_controller->battle_color_swap(swap);
+  color_swap_battle_background(steps);
   if (!world || !world->_map) return;
   const bool outdoors = world->_map->_id == 1;
   for (int i = 0; i < steps; ++i) outdoors ? palettes[1].darken_world_colors() : palettes[1].darken_interior_colors();
@@ -76,5 +77,7 @@ void set_fade_out(char mask) {
 void clear_fader() {
   if (screen_fader) screen_fader->clear();
 }
+
+bool fader_running() { return screen_fader && screen_fader->_running; }
 
 bool fader_darkens_text() { return screen_fader && screen_fader->_v > 0; }

@@ -31,5 +31,7 @@ extern _screen_fader_* screen_fader;
 void set_fade_in(char mask);
 void set_fade_out(char mask);
 void clear_fader();
+// Whether a fade runs: nobody is handed input meanwhile.
+bool fader_running();
 // Whether text takes the dialogue colours: while any darkness is applied.
 bool fader_darkens_text();

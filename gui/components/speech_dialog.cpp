@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "content/trivia_content.h"
 #include "platform/globals.h"
-#include "gui/toolkit_hooks.h"
+#include "game/world/player.h"
 #include "norvane/hd_timer.h"
 #include "platform/input.h"
 #include "norvane/os/fault_log.h"
@@ -31,10 +31,7 @@ bool append(char* out, int& n, const char* bytes, size_t len) {
   return taken == len;
 }
 
-const char* persona_word() {
-  const int persona = tk_hooks.persona();
-  return client_pronouns[persona >= 0 && persona <= 6 ? persona : 0];
-}
+const char* persona_word() { return client_pronouns[player ? player->get_persona() : 0]; }
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/match/match.h"
-#include "game/message_hooks.h"
+#include "game/gui_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "platform/globals.h"
@@ -515,7 +515,7 @@ void register_match_menu() {
       .draw_ally_dialog = [](int x, int y) { gui->_battle_dialog.draw_ally_dialog(x, y); },
   };
   // A side's first roster: its size, and the box laid out again on the first ally.
-  msg_hooks.team_roster = [](int side, int count) {
+  gui_hooks.team_roster = [](int side, int count) {
     match_menu_ops.set_side_size(side, count);
     if (side == 1) gui->_battle_dialog.set_ally_dialog(0);
   };

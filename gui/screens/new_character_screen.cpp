@@ -67,7 +67,6 @@ const unsigned short row_colors[4] = {T, T, T, 0};
 bool male(int persona) { return persona <= 3; }
 int age_row(int persona) { return (persona - 1) % 3; }
 int product_of(int persona) { return persona >= 2 && persona <= 6 ? product_base + persona : product_base + 1; }
-bool fader_running() { return screen_fader && screen_fader->_running; }
 
 void set_first_color(sprite& s, unsigned short c) {
   const unsigned short* r = s._root_colors;

@@ -4,7 +4,7 @@ struct nvn_packet;
 
 // What the client sockets need from the layers above them: the server endpoint and connection
 // record of the settings, the message dispatcher, the termination screen, the player's entity and
-// the position datagrams. The shell fills these at start-up; the defaults keep the sockets inert
+// the position datagrams. Start-up fills these; the defaults keep the sockets inert
 // (no endpoint, nothing dispatched, no player entity).
 struct socket_hooks {
   const char* (*server_address)();

@@ -41,7 +41,7 @@ struct error_record {
   char time_text[fault_time_size];  // local time when it was recorded, "%Y-%m-%d %H:%M:%S"
 };
 
-// Calls out of the engine; the shell fills them at start-up, tests with fakes.
+// Calls out of the engine; start-up fills them, tests with fakes.
 struct fault_log_hooks {
   void (*show_critical_error)(const char* line1, const char* line2);  // never expected to return
   void (*shutdown_program)(int exit_code);

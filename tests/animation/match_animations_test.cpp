@@ -38,7 +38,6 @@ TEST_F(MatchAnimations, TheMatchPutsNoMoveRowNorAnimationHookInItself) {
   const status_picture_entry none;
   connect_match_hooks();
   for (int id = 0; id < 256; ++id) EXPECT_EQ(move_animations[id], nullptr) << "move id " << id;
-  EXPECT_EQ(match_hooks.match_effect_hyperblaster, default_match_hooks.match_effect_hyperblaster);
   EXPECT_EQ(status_pictures.bruised, none.bruised);
   EXPECT_EQ(status_pictures.stat_grew, none.stat_grew);
 }
@@ -54,7 +53,6 @@ TEST_F(MatchAnimations, EachFamilyPutsItsRowsInTheMoveTable) {
   register_match_animations();
   for (const auto& r : rows) EXPECT_EQ(move_animations[r.id], r.play) << "move id " << r.id;
   EXPECT_EQ(move_animations[0], nullptr);
-  EXPECT_EQ(match_hooks.match_effect_hyperblaster, &match_effect_hyperblaster);
 }
 
 TEST_F(MatchAnimations, TheStatusPicturesArePutInTheMatchsEntry) {

@@ -18,7 +18,6 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
-#include "gui/toolkit_hooks.h"
 #include "tests/gui/components/chat_scene.h"
 #include "tests/gui/components/toolkit_scene.h"
 
@@ -96,7 +95,6 @@ class Hub : public toolkit::scene {
     text_hooks = text_graphic_hooks{};
     msg_hooks = default_message_hooks;
     gui_hooks = default_interface_hooks;
-    tk_hooks = default_toolkit_hooks;
     toolkit::scene::TearDown();
   }
 

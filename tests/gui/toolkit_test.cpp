@@ -12,7 +12,6 @@
 #include "game/draw/screen_shaker.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/screens/loading_screen.h"
-#include "gui/toolkit_hooks.h"
 #include "tests/gui/components/toolkit_scene.h"
 
 namespace {
@@ -33,7 +32,6 @@ class Toolkit : public toolkit::scene {
     text_hooks = text_graphic_hooks{};
     msg_hooks = default_message_hooks;
     gui_hooks = default_interface_hooks;
-    tk_hooks = default_toolkit_hooks;
     events.clear();
     toolkit::scene::TearDown();
   }
@@ -43,7 +41,7 @@ TEST_F(Toolkit, ReceivedMessagesReachThePromptAndTheLoadingScreen) {
   msg_hooks.open_instant_prompt("FROM\nSERVER");
   EXPECT_TRUE(prompt_dialog._running);
   EXPECT_TRUE(gui_hooks.prompt_running());
-  msg_hooks.set_loading_screen(15, 0, -1);
+  gui_hooks.set_loading_screen(15, 0, -1);
   EXPECT_TRUE(loading_screen->_running);
   EXPECT_TRUE(gui_hooks.loading_running());
   reward_prompt("");

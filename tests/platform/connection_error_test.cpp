@@ -5,16 +5,9 @@
 #include <string>
 
 #include "os/socket.h"
+#include "tests/platform/connection_lines.h"
 
 namespace {
-
-struct lines_of {
-  char first[connection_error_line_size];
-  char second[connection_error_line_size];
-  char* lines[2] = {first, second};
-
-  explicit lines_of(int code) { get_connection_error(lines, code); }
-};
 
 TEST(ConnectionError, MessagesByCode) {
   struct message_case {

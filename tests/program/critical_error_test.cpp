@@ -11,23 +11,15 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/toolkit.h"
 #include "norvane/os/fault_log.h"
-#include "platform/connection_error.h"
 #include "program/frame_loop.h"
 #include "program/startup.h"
 #include "platform/video.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/kit/pixel_kit.h"
+#include "tests/platform/connection_lines.h"
 #include "tests/platform/program_folder.h"
 
 namespace {
-
-struct lines_of {
-  char first[connection_error_line_size];
-  char second[connection_error_line_size];
-  char* lines[2] = {first, second};
-
-  explicit lines_of(int code) { get_connection_error(lines, code); }
-};
 
 class CriticalErrorScreen : public ::testing::Test {
  protected:
@@ -128,11 +120,11 @@ TEST_F(CriticalErrorExit, ACloseRequestTakenBeforeTheLossEndsTheProgramAtOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(CriticalErrorExit, ACriticalFaultOpensTheScreenThroughTheShellHooks) {
+TEST_F(CriticalErrorExit, ACriticalFaultOpensTheScreenThroughTheEngineHooks) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        connect_shell_hooks();
+        connect_engine_hooks();
         SDL_Event close{};
         close.type = SDL_WINDOWEVENT;
         close.window.event = SDL_WINDOWEVENT_CLOSE;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "game/events/epq.h"
-#include "game/housing_hooks.h"
+#include "game/house/housing.h"
 #include "platform/input.h"
+#include "gui/components/screen_fader.h"
+#include "gui/toolkit.h"
 #include "norvane/net/socket_hooks.h"
 #include "norvane/os/fault_log.h"
 #include "tests/kit/event_kit.h"
@@ -128,34 +130,29 @@ TEST_F(FrameLoop, ARunningCoreControllerTakesTheInputUpdatesAndDraws) {
   EXPECT_EQ(event_kit::fakes::log.back(), "speech_draw 0 0");
 
   // While the fader runs nobody gets the input.
-  gui_hooks.fader_running = [] { return true; };
+  create_loading_screen_and_fader();
+  set_fade_out(0);
   fault_log_capture faded;
   input();
+  clear_fader();
   const std::vector<std::string> traced = faded.trace_codes();
   EXPECT_NE(std::find(traced.begin(), traced.end(), "000402"), traced.end()) << faded.log();
   EXPECT_EQ(std::find(traced.begin(), traced.end(), "000404"), traced.end()) << faded.log();
 }
 
-std::vector<std::string> editor_calls;
-
-TEST_F(FrameLoop, TheRoomEditorTakesTheFrameThroughTheHousingHooks) {
-  editor_calls.clear();
-  housing_hooks.editing = [] { return true; };
-  housing_hooks.edit_input = [] { editor_calls.push_back("input"); };
-  housing_hooks.edit_update = [](int frames) { editor_calls.push_back("update " + std::to_string(frames)); };
-  housing_hooks.edit_draw = [](int x, int y) {
-    editor_calls.push_back("draw " + std::to_string(x) + " " + std::to_string(y));
-  };
+TEST_F(FrameLoop, TheRunningRoomEditorTakesTheFrame) {
+  _housing_ editor;
+  housing = &editor;
+  editor.start();
   fault_log_capture capture;
   input();
   update(3);
   draw();
-  housing_hooks.editing = [] { return false; };
+  editor.exit();
   input();
   update(1);
   draw();
-  housing_hooks = default_house_hooks;
-  EXPECT_EQ(editor_calls, (std::vector<std::string>{"input", "update 3", "draw 0 0"}));
+  housing = nullptr;
   const std::vector<std::string> traced = capture.trace_codes();
   for (const char* code : {"000405", "00050F", "000704"})
     EXPECT_EQ(std::count(traced.begin(), traced.end(), code), 1) << code << "\n" << capture.log();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/match_hooks.h"
+#include "game/match/match.h"
 #include "platform/globals.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
@@ -68,39 +68,43 @@ TEST_F(Prototype, TheStrangerHandsOverPotionsThenTheCardCloses) {
   EXPECT_EQ(lines(q.end() - card.size(), q.end()), card);
 }
 
-// The match's calls, each with the number of events queued before it.
-lines match_calls;
-void note(const std::string& what) { match_calls.push_back(what + " after " + std::to_string(events.size())); }
+// The first line holding text, by its place in the queue; the test fails when none does.
+size_t holding(const lines& q, const std::string& text) {
+  const auto at = std::find_if(q.begin(), q.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  EXPECT_NE(at, q.end()) << text;
+  return static_cast<size_t>(at - q.begin());
+}
 
-TEST_F(Prototype, TheBattleFinishCallsTheMatchBetweenItsOwnEvents) {
-  match_calls.clear();
-  match_hooks.create_zav_doll = [] { note("doll"); };
-  match_hooks.match_effect_hyperblaster = [](int pos, int range) {
-    note("pillar " + std::to_string(pos) + " " + std::to_string(range));
-  };
-  match_hooks.picture_crit = [](int slot) { note("crit " + std::to_string(slot)); };
-  match_hooks.picture_defeated = [](int slot) { note("defeated " + std::to_string(slot)); };
-  match_hooks.lost_stamina_dialog = [](const char* name, char hit, char n) {
-    note(std::string("stamina ") + name + " " + std::to_string(hit) + " " + std::to_string(n));
-  };
-  match_hooks.health_counter_event = [](int a, int b, int c) {
-    note("counter " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
-  };
+// The finish calls the match itself: what it queues lands between the scene's own events.
+TEST_F(Prototype, TheBattleFinishQueuesTheMatchsPicturesBetweenItsOwnEvents) {
+  connect_match_hooks();
   // The opponent's name fills its field to the last byte.
   boxer_profile opponent;
   std::memset(opponent._name, 'K', sizeof opponent._name);
   cache._match._others.push_back(opponent);
 
   __ember_battle_ending();
-  EXPECT_EQ(match_calls, (lines{"doll after 2", "pillar 1 1 after 2", "crit 5 after 2", "defeated 5 after 4",
-                          "stamina KKKKKKKKKKK 1 20 after 6", "counter 20 0 20 after 6"}));
   const lines q = recorded();
-  ASSERT_EQ(q.size(), 10u);
+  ASSERT_GT(q.size(), 12u);
   EXPECT_EQ(q[1], "dialog 54");  // the finishing move waits for the speech's last letter
-  EXPECT_EQ(lines(q.begin() + 2, q.begin() + 6),
-            (lines{"general 9 [1 38]", "general 105 [120]", "general 9 [1 39]", "general 105 [120]"}));
-  EXPECT_EQ(q[6], "dialog 54");  // the counter has rolled before the closing speech
-  EXPECT_EQ(q[7], "dialog 2 \"The battle is\nover!\" 58");
+  const size_t doll = position(q, "picture 21 [5] icon [52 44 56 56]");
+  const size_t crit = position(q, "picture 13 [5]");
+  const size_t crit_sound = position(q, "general 9 [1 38]");
+  const size_t defeated = position(q, "picture 15 [5]");
+  const size_t tumble = position(q, "general 9 [1 39]");
+  const size_t stamina = holding(q, "KKKKKKKKKKK");
+  const size_t counter = position(q, "dialog 7 [20 0 20]");
+  EXPECT_LT(1u, doll);
+  EXPECT_LT(doll + 1, crit) << "the laser pillar plays between the doll and the crit";
+  EXPECT_LT(crit, crit_sound);
+  EXPECT_EQ(q[crit_sound + 1], "general 105 [120]");
+  EXPECT_LT(crit_sound, defeated);
+  EXPECT_LT(defeated, tumble);
+  EXPECT_EQ(q[tumble + 1], "general 105 [120]");
+  EXPECT_LT(tumble, stamina);
+  EXPECT_LT(stamina, counter);
+  // The counter has rolled before the closing speech, and the battle ends last.
+  EXPECT_LT(counter, position(q, "dialog 2 \"The battle is\nover!\" 58"));
   EXPECT_EQ(q.back(), "match 4");
 }
 

@@ -196,17 +196,21 @@ TEST_F(SideConversations, ScenesThatNameACharacterQueueNothingForAMissingOne) {
 }
 
 // A speech page fits the box: two lines at most, each at most 18 letters once the persona word
-// (at most 5 letters) is put in.
+// (at most 5 letters) is put in. A line holds letters: a line break that ends the page (the match's
+// stamina text ends so) opens none.
 void expect_fits_the_box(const std::string& speech) {
   std::string page;
   auto check = [&speech](const std::string& p) {
     int lines_on_page = 1, letters = 0;
+    bool broken = false;
     for (char c : p) {
       if (c == '\n') {
-        ++lines_on_page;
+        broken = true;
         letters = 0;
         continue;
       }
+      if (broken) ++lines_on_page;
+      broken = false;
       letters += c == '\x1a' || c == '\x1b' ? 5 : 1;
       EXPECT_LE(letters, 18) << speech;
     }

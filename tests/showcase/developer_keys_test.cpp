@@ -11,7 +11,6 @@
 #include "animation/boot_sequence.h"
 #include "program/frame_loop.h"
 #include "game/events/epq.h"
-#include "game/match_hooks.h"
 #include "platform/globals.h"
 #include "gui/gui.h"
 #include "platform/input.h"
@@ -234,18 +233,22 @@ TEST_F(DeveloperKeys, WorldTokensStartTheTruckAndTheLabTheKeysReplay) {
   EXPECT_EQ(default_story_sequences.play_white_5, &tutorial_zav_lab_pt1);
 }
 
+// The notice queues its three prompts and then the learn-move menu (dialog 17).
 TEST_F(DeveloperKeys, TheLevelUpShowcaseOpensTheGameMenuThenTheNotice) {
   static lines calls;
   calls.clear();
   const menu_builders saved = _gui_::builders;
-  _gui_::builders.game_menu = [] { calls.push_back("game menu"); };
-  match_hooks.level_up_with_move_prompt = [] { calls.push_back("level up"); };
+  _gui_::builders.game_menu = [] {
+    calls.push_back("game menu, " + std::to_string(events.size()) + " events queued");
+  };
   _gui_ hub;
-  play_start_level_up(&hub);
-  EXPECT_EQ(calls, (lines{"game menu", "level up"}));
-  calls.clear();
-  play_start_level_up(nullptr);
-  EXPECT_EQ(calls, lines{"level up"});
+  for (_gui_* with : {&hub, static_cast<_gui_*>(nullptr)}) {
+    const lines q = alone([&] { play_start_level_up(with); });
+    ASSERT_EQ(q.size(), 7u);
+    EXPECT_EQ(q.front().rfind("dialog 15 ", 0), 0u) << q.front();
+    EXPECT_EQ(q.back(), "dialog 17");
+  }
+  EXPECT_EQ(calls, lines{"game menu, 0 events queued"});
   _gui_::builders = saved;
 }
 

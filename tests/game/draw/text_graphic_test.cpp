@@ -155,7 +155,7 @@ TEST_F(TextGraphic, WhileTheFaderRunsOwnColoursGiveWayToTheDialogueColours) {
   EXPECT_EQ(at(10, 10), colour_of(red_id));
   EXPECT_EQ(at(18, 10), colour_of(red_id));
 
-  text_hooks.fader_running = [] { return true; };
+  text_hooks.fader_darkens_text = [] { return true; };
   t.draw(0, 0);
   EXPECT_EQ(at(10, 10), colour_of(green_id));
   const unsigned short blues[4] = {0, 0, 0, blue_id};

@@ -97,7 +97,7 @@ class MatchTransition : public CoinDrop {
   void SetUp() override {
     CoinDrop::SetUp();
     loading_asked = false;
-    msg_hooks.set_loading_screen = [](int frames, char mask, int) { loading_asked = frames == 60 && mask == 2; };
+    gui_hooks.set_loading_screen = [](int frames, char mask, int) { loading_asked = frames == 60 && mask == 2; };
   }
   void step() {
     ++frame_count;

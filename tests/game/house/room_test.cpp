@@ -80,20 +80,20 @@ class Room : public ::testing::Test {
   }
 };
 
-// Start-up reaches the house through its hooks alone: opening it fills the furniture table and makes
-// the one editor, which runs only once started.
+// Opening the house at start-up fills the furniture table and makes the one editor, which runs only
+// once started.
 TEST_F(Room, OpeningTheHouseFillsTheFurnitureTableAndMakesTheEditor) {
   std::fill(std::begin(housing_content::housing_items), std::end(housing_content::housing_items),
             meta_struct_template{});
   housing = nullptr;
-  housing_hooks.open();
+  open_house();
   ASSERT_NE(housing, nullptr);
   const std::unique_ptr<_housing_> made(housing);
   ASSERT_NE(housing_content::find(9), nullptr);
   EXPECT_STREQ(housing_content::find(9)->_filepath, "meta/computer/computer_1");
-  EXPECT_FALSE(housing_hooks.editing());
+  EXPECT_FALSE(room_editor_running());
   housing->start();
-  EXPECT_TRUE(housing_hooks.editing());
+  EXPECT_TRUE(room_editor_running());
   housing->exit();
   housing = nullptr;
 }

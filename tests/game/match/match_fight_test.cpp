@@ -125,8 +125,8 @@ TEST_F(MatchFight, TheCounterThePicturesAndThePromptsQueueTheirEvents) {
       {"counter", [] { epq::hp_counter(30, 10, 50); }, {shake, "general 105 [20]", "dialog 54", "dialog 7 [30 10 50]"}},
       {"small shake", [] { __dialog_struck_small_effect__(); }, {shake}},
       {"struck", [] { __picture_struck(2); }, {"picture 14 [2]"}},
-      {"crit", [] { match_hooks.picture_crit(5); }, {"picture 13 [5]"}},
-      {"defeated", [] { match_hooks.picture_defeated(5); }, {"picture 15 [5]"}},
+      {"crit", [] { __picture_crit(5); }, {"picture 13 [5]"}},
+      {"defeated", [] { __picture_defeated(5); }, {"picture 15 [5]"}},
       {"replace move",
        [] { match_hooks.replace_move_prompt(); },
        {"dialog 1 \"ALL FOUR SPACES\nTAKEN.\x02REPLACE MOVE?\" 4", "dialog 54", "dialog 10 [66]"}},
@@ -135,14 +135,14 @@ TEST_F(MatchFight, TheCounterThePicturesAndThePromptsQueueTheirEvents) {
        {"dialog 15 \"\x13 ZAV: YOU ARE NOW\n       LEVEL 7.\"", "dialog 71",
         "dialog 15 \"\x13 ZAV: ATK+ 2\n       DEF+ 2\""}},
       {"level up with a move",
-       [] { match_hooks.level_up_with_move_prompt(); },
+       [] { level_up_with_move_prompt(); },
        {"dialog 15 \"\x13 ZAV: YOU ARE NOW\n       LEVEL 7.\"", "dialog 71",
         "dialog 15 \"\x13 ZAV: ATK+ 2\n       DEF+ 2\"", "dialog 71", "dialog 15 \"\x13 ZAV: ATK+ 2\n       DEF+ 2\"",
         "dialog 71", "dialog 17"}},
       {"doll removal without a doll", [] { if_remove_doll(); }, {"match 7"}},
       {"doll removal with one",
        [] {
-         match_hooks.create_zav_doll();
+         create_zav_doll();
          if_remove_doll();
        },
        {"picture 21 [5] icon [52 44 56 56]", "match 7", "match 7"}},

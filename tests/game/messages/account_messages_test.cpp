@@ -44,6 +44,7 @@ class AccountMessages : public MessageTest {
     fixture.reset();
     fixture = std::make_unique<entity_kit::entity_world>();
     event_player = std::make_unique<event_kit::event_session>();
+    hook_calls::record_interface_answers();
     std::memcpy(world->_clock._ymdhm, kept_clock.data(), 5);
     player->_mask = kept_mask;
     world->_remote_x = world->_remote_y = -1;

@@ -283,6 +283,7 @@ class LevelChangeFlow : public MessageTest {
   void SetUp() override {
     MessageTest::SetUp();
     session = std::make_unique<event_kit::event_session>();
+    hook_calls::record_interface_answers();
     ASSERT_TRUE(write_level(3));
     outgoing_packet().clear();
   }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/messages/receive_table.h"
 #include "platform/globals.h"
@@ -83,15 +84,10 @@ void note_items(const char* name, const std::vector<item>& items) {
 }
 
 const message_hooks recording_hooks = {
-    .screen_id = [] { return hook_calls::screen; },
-    .game_dialog_id = [] { return hook_calls::game_dialog; },
     .close_login_screen = [] { note("close_login_screen"); },
     .reset_to_login_screen = [] { note("reset_to_login_screen"); },
     .login_error_message = [](int code) { note("login_error_message " + num(code)); },
     .start_login_later = [](char** args) { note(std::string("start_login_later ") + (args ? "args" : "null")); },
-    .set_loading_screen = [](int frames, char mask, int music) {
-      note("set_loading_screen " + num(frames) + " " + num(mask) + " " + num(music));
-    },
     .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
     .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
     .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
@@ -106,7 +102,6 @@ const message_hooks recording_hooks = {
           note("wallet_screen_update");
         },
     .contact_screen_refresh = [] { note("contact_screen_refresh"); },
-    .team_roster = [](int side, int count) { note("team_roster " + num(side) + " " + num(count)); },
 
     .load_remote_dialog =
         [](const special_dialog& d) {
@@ -131,8 +126,21 @@ const message_hooks recording_hooks = {
     .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
     .trade_other_cancelled = [] { note("trade_other_cancelled"); },
     .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
-    .start_learn_move = [](const char* m) { note(std::string("start_learn_move ") + m); },
 };
+
+}  // namespace
+
+void hook_calls::record_interface_answers() {
+  gui_hooks.screen_id = [] { return hook_calls::screen; };
+  gui_hooks.game_dialog_id = [] { return hook_calls::game_dialog; };
+  gui_hooks.set_loading_screen = [](int frames, char mask, int music) {
+    note("set_loading_screen " + num(frames) + " " + num(mask) + " " + num(music));
+  };
+  gui_hooks.start_learn_move_menu = [](const char* m) { note(std::string("start_learn_move ") + m); };
+  gui_hooks.team_roster = [](int side, int count) { note("team_roster " + num(side) + " " + num(count)); };
+}
+
+namespace {
 
 void record_termination(unsigned char code) { note("connection_termination_error " + num(code)); }
 
@@ -145,12 +153,19 @@ void hook_calls::install() {
   screen = 0;
   game_dialog = 0;
   msg_hooks = recording_hooks;
+  record_interface_answers();
   sock_hooks.connection_termination_error = record_termination;
   tcp_dispatch::init_dataset_ptrs();
 }
 
 void hook_calls::remove() {
   msg_hooks = default_message_hooks;
+  const interface_hooks& d = default_interface_hooks;
+  gui_hooks.screen_id = d.screen_id;
+  gui_hooks.game_dialog_id = d.game_dialog_id;
+  gui_hooks.set_loading_screen = d.set_loading_screen;
+  gui_hooks.start_learn_move_menu = d.start_learn_move_menu;
+  gui_hooks.team_roster = d.team_roster;
   sock_hooks = default_socket_hooks;
 }
 

@@ -40,8 +40,12 @@ struct hook_calls {
   static std::vector<item> items;  // the last list a screen or menu was given
   static wallet_data wallet;  // the last card the wallet screen was given
 
-  // Points msg_hooks and the termination hook at the recorders and empties them.
+  // Points msg_hooks, the interface's answers in gui_hooks and the termination hook at the recorders
+  // and empties them.
   static void install();
+  // The interface's answers every room asks for (gui_hooks' open screen and game dialogue, loading
+  // screen and learn-move menu) to the recorders again, over a fixture that fakes the interface.
+  static void record_interface_answers();
   // The defaults again.
   static void remove();
 };

@@ -15,6 +15,9 @@
 #include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "sequences/story_sequences.h"
+#include "gui/components/screen_fader.h"
+#include "gui/gui.h"
+#include "gui/toolkit.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {
@@ -207,14 +210,19 @@ TEST_F(PlayerTest, EscapeAndBackspace) {
   EXPECT_EQ(own->_opr, entity::OPR_BIKE);
 }
 
+// The frame loop hands the keys on: a screen open on the hub, then a running fade, holds them.
 TEST_F(PlayerTest, TheKeysReachThePlayerOnlyWhenTheFaderAndTheInterfaceLeaveThem) {
-  gui_hooks.hub_running = [] { return true; };
+  _gui_ hub;
+  gui = &hub;
+  _gui_::screen::_id = 3;
   frames(0, 1, {SDL_SCANCODE_ESCAPE});
-  gui_hooks.hub_running = default_interface_hooks.hub_running;
-  gui_hooks.fader_running = [] { return true; };
+  _gui_::screen::_id = 0;
+  gui = nullptr;
+  create_loading_screen_and_fader();
+  set_fade_out(0);
   frames(1, 1, {SDL_SCANCODE_BACKSPACE});
   EXPECT_TRUE(opened.empty());
-  gui_hooks.fader_running = default_interface_hooks.fader_running;
+  clear_fader();
   frames(2, 1, {SDL_SCANCODE_ESCAPE});
   EXPECT_EQ(opened, std::vector<std::string>{"game menu"});
 }

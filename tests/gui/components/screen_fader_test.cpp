@@ -7,6 +7,7 @@
 
 #include "game/gui_hooks.h"
 #include "game/draw/text_graphic.h"
+#include "game/entities/entity_computer.h"
 #include "game/world/phaser.h"
 #include "game/world/world.h"
 #include "gui/screens/loading_screen.h"
@@ -19,42 +20,29 @@ namespace {
 
 constexpr int chart_entries = nvn_palette::SMALL;
 
-// The location chart as the world keeps it; the world's colour-swap reset puts it back.
-std::vector<nvn_color> base_chart;
-std::vector<int> world_swaps, battle_swaps, background_steps;
-
-void restore_chart() {
-  for (int i = 0; i < chart_entries; ++i) palettes[1].set_color(i, base_chart[i]);
-}
-
-std::vector<nvn_color> darkened(bool outdoors, int steps) {
-  nvn_palette p(false);
-  for (int i = 0; i < chart_entries; ++i) p.set_color(i, base_chart[i]);
-  for (int s = 0; s < steps; ++s) outdoors ? p.darken_world_colors() : p.darken_interior_colors();
-  return std::vector<nvn_color>(p._colors.get(), p._colors.get() + chart_entries);
-}
+// The location chart as the world resets it and then darkens it by steps, outdoors or indoors.
+std::vector<nvn_color> reset_and_darkened(bool outdoors, int steps);
 
 std::vector<nvn_color> chart_1() { return std::vector<nvn_color>(palettes[1]._colors.get(), palettes[1]._colors.get() + chart_entries); }
 
+std::vector<nvn_color> reset_and_darkened(bool outdoors, int steps) {
+  world->clear_color_swap();
+  for (int s = 0; s < steps; ++s) outdoors ? palettes[1].darken_world_colors() : palettes[1].darken_interior_colors();
+  return chart_1();
+}
+
+// The fader recolours the world it darkens: its palette chart and every listed entity.
 class ScreenFader : public toolkit::scene {
  protected:
   _world_* saved_world = world;
   std::unique_ptr<_world_> own_world = std::make_unique<_world_>();
+  std::shared_ptr<entity> walker = std::make_shared<entity_computer>(4, 12, 32, 0);
 
   void SetUp() override {
     toolkit::scene::SetUp();
     create_loading_screen_and_fader();
-    base_chart.clear();
-    for (int i = 0; i < chart_entries; ++i) base_chart.push_back(nvn_color(0x010101 * (i % 200) + 0x100 * (i / 200)));
-    restore_chart();
     world = own_world.get();
-    world_swaps.clear();
-    battle_swaps.clear();
-    background_steps.clear();
-    tk_hooks.clear_world_color_swap = restore_chart;
-    tk_hooks.global_swap = [](char s) { world_swaps.push_back(s); };
-    tk_hooks.battle_color_swap = [](int s) { battle_swaps.push_back(s); };
-    tk_hooks.darken_match_background = [](int n) { background_steps.push_back(n); };
+    own_world->_entities.push_back(walker);
   }
   void TearDown() override {
     world = saved_world;
@@ -77,17 +65,19 @@ TEST_F(ScreenFader, AFadeOutDarkensInThreeStepsAndEndsOnTheSeventeenthUpdate) {
       screen_fader->update(1);
       const int steps = u <= 5 ? 1 : u <= 10 ? 2 : 3;
       EXPECT_EQ(cache._color_swap, 6 + steps) << u;
-      EXPECT_EQ(world_swaps.back(), 6 + steps) << u;
-      EXPECT_EQ(battle_swaps.back(), 6 + steps) << u;
-      EXPECT_EQ(background_steps.back(), steps) << u;
-      EXPECT_EQ(chart_1(), darkened(map_id == 1, steps)) << u;
+      EXPECT_EQ(walker->_sprite._swap_state, 6 + steps) << u;
+      // From the second update on, the chart is the world's reset darkened by the step's count.
+      const std::vector<nvn_color> shown = chart_1();
+      if (u > 1) EXPECT_EQ(shown, reset_and_darkened(map_id == 1, steps)) << u;
       EXPECT_EQ(screen_fader->_running, u < 17) << u;
       EXPECT_EQ(gui_hooks.fader_running(), u < 17) << u;
     }
     EXPECT_EQ(screen_fader->_v, 64);
     clear_fader();
     EXPECT_EQ(cache._color_swap, 0);
-    EXPECT_EQ(chart_1(), base_chart);
+    EXPECT_EQ(walker->_sprite._swap_state, 0);
+    const std::vector<nvn_color> cleared = chart_1();
+    EXPECT_EQ(cleared, reset_and_darkened(false, 0));
   }
   EXPECT_TRUE(phaser._map) << "a plain fade keeps the entryway snapshot";
 }

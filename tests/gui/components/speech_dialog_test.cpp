@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/trivia_content.h"
+#include "game/world/player.h"
 #include "norvane/hd_timer.h"
 #include "norvane/os/fault_log.h"
 #include "tests/gui/components/toolkit_scene.h"
@@ -310,15 +311,23 @@ TEST_F(SpeechDialog, ControlBytesExpandToThePlayersValues) {
       {"ANNA", 97, "\x1A", {"NULL/"}},
       {"ANNA", -1, "\x1A", {"NULL/"}},
   };
-  static int hooked_persona;
-  tk_hooks.persona = [] { return hooked_persona; };
+  // The player without an entity takes its persona from scratch slot 0's first byte.
+  char slot[1] = {};
+  char* table[1] = {slot};
+  char** const saved_pad = cache._scratch_pad;
+  cache._scratch_pad = table;
+  _player_* const saved_player = player;
+  _player_ own;
+  player = &own;
   for (const expand_case& c : cases) {
     SCOPED_TRACE(c.text);
     std::strcpy(cache._data._client_prof._name, c.name);
-    hooked_persona = c.persona;
+    slot[0] = static_cast<char>(c.persona);
     open(c.text);
     EXPECT_EQ(pages(), c.pages);
   }
+  player = saved_player;
+  cache._scratch_pad = saved_pad;
 }
 
 TEST(Pronouns, EveryCodeHasAWordAndAnAcronym) {

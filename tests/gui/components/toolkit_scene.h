@@ -13,7 +13,6 @@
 #include "game/message_hooks.h"
 #include "platform/globals.h"
 #include "gui/dialog_rect.h"
-#include "gui/toolkit_hooks.h"
 #include "norvane/hd_timer.h"
 #include "platform/input.h"
 #include "tests/game/draw/drawing_scene.h"
@@ -80,7 +79,6 @@ class scene : public drawing::scene {
     release(SDL_SCANCODE_X);
     release(SDL_SCANCODE_Z);
     nvl::input::clear();
-    tk_hooks = default_toolkit_hooks;
     gui_hooks = default_interface_hooks;
     msg_hooks = default_message_hooks;
     drawing::scene::TearDown();
