@@ -375,13 +375,12 @@ void paint_player_screen(canvas& c) {
 void paint_wallet_screen(canvas& c) { panelled_screen(c, {{8, 10, 148, 50}, {8, 70, 142, 70}}); }
 
 // The mail list: the hint at (120, 8) and five rows from (8, 16) in one panel, the message's two
-// lines at (8, 112) and (8, 128) in another. The cursor's arrow is white in slot 2, so the panels'
-// fill there is slot 2 and their edge slot 3.
+// lines at (8, 112) and (8, 128) in another. The texts are light, so the panels are filled in the
+// screen's dark first slot, edged in its second, on a ground of its pale third.
 void paint_mail_screen(canvas& c) {
-  c.fill_rect(0, 0, 160, 144, light);
-  plate(c, 0, 0, 160, 144, mid_light, ink);
-  plate(c, 3, 3, 154, 96, mid_dark, ink);
-  plate(c, 3, 102, 154, 39, mid_dark, ink);
+  plate(c, 0, 0, 160, 144, mid_dark, ink);
+  plate(c, 3, 3, 154, 96, light, mid_light);
+  plate(c, 3, 102, 154, 39, light, mid_light);
 }
 
 // The character sheet's pieces below the picture: the chip and bow squares, the type caption, the page
