@@ -128,8 +128,10 @@ TEST_F(RoomDrawing, TheFloorShowsEachTileInItsRowsColoursWithTheWallRowsFromTheU
   enter({});
   draw();
   for (int r = 0; r < 16; ++r)
-    for (int c = 0; c < 12; ++c)
-      if (!on_exit(c, r)) ASSERT_TRUE(floor_shown(c, r));
+    for (int c = 0; c < 12; ++c) {
+      if (on_exit(c, r)) continue;
+      ASSERT_TRUE(floor_shown(c, r));
+    }
   // Left of the floor, right of it and above it, the background; the floor reaches the picture's foot.
   EXPECT_TRUE(world_kit::cell_is(view_x - 8, view_y + 40, background));
   EXPECT_TRUE(world_kit::cell_is(view_x + 96, view_y + 40, background));
