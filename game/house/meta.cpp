@@ -1,6 +1,7 @@
 #include "game/house/meta.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "game/entities/entity.h"
@@ -13,7 +14,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "norvane/core/map.h"
-#include "norvane/core/nvl_coord.h"
+#include "shell/video.h"
 
 _meta_ meta;
 
@@ -24,6 +25,9 @@ constexpr int housing_preset = 2;
 // The interior map reaches past the entryway's lower right corner (80, 128), so the exit is inside.
 constexpr int least_map_w = 10, least_map_h = 16;
 constexpr int half_picture = 80;
+// The entryway's mark, drawn in the colours of the floor beneath its first tile.
+constexpr const char* exit_mark = "meta/other/exit.bmp";
+constexpr int floor_chart = 1;
 
 // No tiles and no elements: nothing of the last level shows around the room or blocks a step. One
 // record serves every entry; only its size changes.
@@ -76,7 +80,14 @@ void _meta_::check_collision() {
   _set = false;
 }
 
-void _meta_::draw(int x, int y) { _surface.draw(x, y); }
+void _meta_::draw(int x, int y) {
+  _surface.draw(x, y);
+  if (_surface._w == 0) return;
+  __nvn_rect<int> src{0, 0, _entryway._w, _entryway._h};
+  __nvn_rect<int> dst{x + _entryway._x, y + _entryway._y, _entryway._w, _entryway._h};
+  video::draw::chart_based_draw(video::load_image(exit_mark), floor_chart, _surface.colors_at(_entryway._x / 8, _entryway._y / 8), &src,
+                                &dst, video::_color_surface);
+}
 
 void _meta_::draw_room(int x, int y) {
   draw(x, y);
@@ -112,11 +123,19 @@ void start_housing() {
   gui_hooks.loading_unhold();
 }
 
+namespace {
+
+// The nearest multiple of 16 on either side of zero. The grid's own rounding cuts towards zero, which
+// moves a camera left of or above the room's corner 16 pixels off the floor's middle: a 12 x 16 room
+// stood at (-16, 0), its right edge off centre and the head of a player at (0, 0) above the picture.
+int nearest16(int v) { return static_cast<int>(std::floor(v / 16.0 + 0.5)) * 16; }
+
+}  // namespace
+
 void reset_housing_camera() {
   const __nvn_rect<int> f = meta._surface.rect();
   camera.init_mode(2);
-  camera.set_pos(nvl::coord::round16(f._x + f._w / 2 - half_picture),
-                 nvl::coord::round16(f._y + f._h / 2 - half_picture));
+  camera.set_pos(nearest16(f._x + f._w / 2 - half_picture), nearest16(f._y + f._h / 2 - half_picture));
 }
 
 void exit_meta() {

@@ -8,7 +8,8 @@
 struct _housing_data_;
 
 // The room while the player is in it: the floor, the furniture drawn in list order (a later item
-// over an earlier one) and the entryway that leads out. The world steps and draws it in its frame.
+// over an earlier one) and the entryway that leads out, marked on the floor so that a player finds
+// it. The world steps and draws it in its frame.
 struct _meta_ {
   housing_flooring _surface;
   std::vector<housing_item> _items;
@@ -25,6 +26,7 @@ struct _meta_ {
   // Leaves the room while it is set and the player's entity overlaps the entryway (an edge is not
   // enough).
   void check_collision();
+  // The floor and the entryway's mark on it.
   void draw(int x, int y);
   // The floor, then each placed item over it.
   void draw_room(int x, int y);

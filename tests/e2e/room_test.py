@@ -6,7 +6,7 @@ and the passage is reported at the room's corner (0, 0). With a floor tileset wr
 In the room, a tap on Down turns the player to the computer; X opens the housing menu, Down and X choose USE, and
 the room editor starts with its cursor at the floor's middle, on the chair: X picks it up, Right twice moves it and
 X drops it at (64, 64), which the server hears once as 03 0D 04 00 06 03 40 40 10 10 00. The picture then shows the
-chair at screen (80, 64) and the editor's bars (kept as docs/room_editor.png); Z stops the editor and Z closes the
+chair at screen (96, 80) and the editor's bars (kept as docs/room_editor.png); Z stops the editor and Z closes the
 menu. Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its tiles return where
 the floor was, and the passage is reported at the spawn. SIGTERM then ends the program with 0, clean under the
 sanitizers.
@@ -30,10 +30,10 @@ EDITOR_SHOT = "room_editor.png"
 DROPPED = "room 13,4 03 40 40 10 10 00\n"
 REQUESTS = bytes([3, 13, 1, 0, 3, 13, 2, 0])
 EXIT = bytes([3, 13, 5, 0])
-VIEW_X = 16  # the camera over a 12 x 16 room stands at (-16, 0)
+VIEW_X, VIEW_Y = 32, 16  # the camera over a 12 x 16 room stands at (-32, -16)
+FLOOR = (VIEW_X, VIEW_Y, 96, 128)
 # Preset 2's colours of ids 27, 31 and 35: slot 1 of floor rows 0, 1 and 2.
 ROW_COLOURS = ((0xF7, 0x52, 0x31), (0x4E, 0x6B, 0x00), (0x6B, 0x6B, 0x6B))
-FLOOR = (VIEW_X, 0, 96, 128)
 
 
 def write_plain_tileset(folder):
@@ -46,7 +46,7 @@ def near(a, b):
 
 def tile_colour(rows, col, row):
     """The colour at the middle of floor tile (col, row)."""
-    return rows[8 * row + 4][VIEW_X + 8 * col + 4]
+    return rows[VIEW_Y + 8 * row + 4][VIEW_X + 8 * col + 4]
 
 
 def sent(server_run, data):
@@ -79,9 +79,9 @@ def edit_the_room(x, found, server_run, rows_before, origin):
     rows, shot = picture(x.fbdir, origin)
     save_png(EDITOR_SHOT, shot)
     assert server_run.output().count("room 13,4 ") == 1, server_run.output()
-    # The chair's lower left quarter at screen (80, 72), clear of the cursor and the pointer.
+    # The chair's lower left quarter at screen (96, 88), clear of the cursor and the pointer.
     floor_like = {ROW_COLOURS[(c + 2 * r) % 3] for c in (8, 9) for r in (8, 9)}
-    assert own_pixels(rows, (80, 72, 8, 8), floor_like) > 16, "the chair does not show at (80, 64)"
+    assert own_pixels(rows, (VIEW_X + 64, VIEW_Y + 72, 8, 8), floor_like) > 16, "the chair does not show at (64, 64)"
     # The top bar beside the hot keys, in one colour over the room's right edge; the bottom bar beside its two
     # icons.
     assert uniform(rows, (136, 0, 24, 8)) and rows[4][140] != rows_before[4][140], "no top bar"
@@ -123,7 +123,7 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
         # The computer's picture at (0, 16) is not the plain floor: its frames and marks are in other slots.
         floor_like = {ROW_COLOURS[(c + 2 * r) % 3] for c in (0, 1) for r in (2, 3)}
         other = sum(not any(near(rows[y][x], f) for f in floor_like)
-                    for y in range(16, 32) for x in range(VIEW_X, VIEW_X + 16))
+                    for y in range(VIEW_Y + 16, VIEW_Y + 32) for x in range(VIEW_X, VIEW_X + 16))
         assert other > 64, f"the computer does not show: {other} pixels of its own"
         save_png(SHOT, shot)
         edit_the_room(x, found, server_run, rows, origin)

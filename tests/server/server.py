@@ -941,6 +941,8 @@ KNOWN_MOVES = ("TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE")
 SHOPKEEPER_ID, SHOPKEEPER_PRODUCT, SHOPKEEPER_COLOURS = 222, 222, (0, 45194, 63217, 0)
 BAG_ID, BAG_PRODUCT, BAG_COLOURS = 223, 51, (0, 37160, 63684, 0)
 BERTHOLD_ID, BERTHOLD_PRODUCT, BERTHOLD_NAME = 224, 190, "BERTHOLD1"
+# Another player of the player's own look, in clothes of his own colour, so that the two are told apart.
+BERTHOLD_COLOURS = (OWN_COLOURS[0], 25253, *OWN_COLOURS[2:])
 CAT_ID, CAT_PRODUCT, CAT_COLOURS = 225, 196, (0, 63080, 63684, 0)
 INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade invitation
 # BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
@@ -1021,7 +1023,7 @@ class Shop:
                                  colours4=BAG_COLOURS)
         berthold = wire.entity_record(BERTHOLD_ID, product=BERTHOLD_PRODUCT, x=self.berthold[0] * CELL,
                                       y=self.berthold[1] * CELL, direction=DOWN, name=BERTHOLD_NAME,
-                                      colours4=OWN_COLOURS)
+                                      colours4=BERTHOLD_COLOURS)
         return wire.snapshot(self.kept((BAG_ID, BERTHOLD_ID)) + [bag, berthold])
 
     def bag_taken(self):

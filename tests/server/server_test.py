@@ -665,7 +665,8 @@ class WorldScenarioTest(unittest.TestCase):
         arrivals = client.until(bag, 3)
         self.assertIn(wire.entity_record(222) + wire.keyword(2, 2), arrivals)
         self.assertIn(wire.entity_record(224, product=190, x=6 * 16, y=6 * 16, direction=2, name="BERTHOLD1",
-                                         colours4=server.OWN_COLOURS), arrivals)
+                                         colours4=server.BERTHOLD_COLOURS), arrivals)
+        self.assertNotEqual(server.BERTHOLD_COLOURS, server.OWN_COLOURS)
         client.answer_next = wire.i32(7) + wire.keyword(2, 19) + wire.i32(223)
         client.packet()
         taken = client.until(wire.entity_record(223, remove=True), 3)

@@ -168,6 +168,7 @@ constexpr image_group groups[] = {
     {"match/mask/", 8, 8, 0, 0, ps::cells, "diagonal_lines"},
     {"menu/puzzle/", 24, 24, 0, 0, ps::outline, "piece_mask"},
     {"meta/tileset/", 16, 32, 8, 8, ps::furniture, "tileset_0 tileset_1 tileset_2 tileset_3 tileset_4"},
+    {"meta/other/", 32, 16, 0, 0, ps::furniture, "exit"},
     // World miniatures and portraits named outside the catalogue.
     {"miniature/balloon/", 16, 16, 0, 0, ps::cells, "balloon"},
     {"miniature/balloon/", 48, 9, 12, 9, ps::cells,

@@ -24,7 +24,8 @@ enum class paint_style {
   dot,       // a small dot in colour slot 0 in its cell's corner, the rest clear: a mark beside text
   coin,      // coins: the falling coin's eight pictures of a turn, or the coin symbol in colour slot 0
   furniture, // room tiles of 8 x 8 in all four slots, each marked by its column and row; "x" pictures
-             // are the second variation, drawn in other slots and crossed
+             // are the second variation, drawn in other slots and crossed; the floor tilesets carry
+             // no marks, only lines
 };
 
 // One picture the program names, relative to the content folder, and how to make it.

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -143,6 +145,13 @@ void paint_font(canvas& c, const std::string& name) {
       c.glyph(misc_fixed_4x6, static_cast<unsigned char>('a' + k), 5 * k, 1, light);
       c.glyph(misc_fixed_5x8, static_cast<unsigned char>('A' + k), 5 * k, 8, light);
     }
+    // The small font's "e" is three pixels wide with a slanted bar and reads as a double angle
+    // quote at this size: a straight bar across the whole letter instead.
+    c.fill_rect(20, 0, 4, 8, canvas::clear);
+    c.set(21, 2, light);
+    c.fill_rect(20, 3, 3, 1, light);
+    c.set(20, 4, light);
+    c.fill_rect(21, 5, 2, 1, light);
   } else if (name == "arcade") {
     // "9" sits at x 70, two pixels into the cell of "8": its glyph keeps clear of that overlap.
     for (int d = 0; d < 10; ++d)
@@ -316,6 +325,16 @@ void paint_screen(canvas& c, const image_entry& e) {
   if (stem(e.path) == "trivia_screen") paint_trivia_sheet(c);
 }
 
+// The introduction's stage behind the professor's and the player's portraits, in the slots it
+// draws white (2 and 3) and black (0 and 1): a white room, its floor drawn in black lines running
+// towards the portraits. No caption: the story says where it is.
+void paint_introduction_bg(canvas& c) {
+  c.fill_rect(0, 0, 160, 144, mid_dark);
+  c.fill_rect(0, 92, 160, 1, light);
+  for (int x = -160; x <= 320; x += 40) c.line(80 + (x - 80) / 4, 92, x, 143, mid_light);
+  for (int y : {100, 112, 130}) c.fill_rect(0, y, 160, 1, mid_light);
+}
+
 // The new character screen: a framed ground, under the hint bar along its top, round the square it
 // cuts at (48, 40, 64, 56) and draws in black, blue, white and black. Inside the square the row
 // labels (black, at x 56) and the figure (at (84, 64)) stand on white, the gender marks on a blue
@@ -328,6 +347,40 @@ void paint_new_player_screen(canvas& c) {
   c.fill_rect(48, 40, 64, 8, mid_light);
   for (int k = 0; k < 3; ++k) c.frame(48 + k, 40 + k, 64 - 2 * k, 56 - 2 * k, mid_light);
   c.fill_rect(82, 80, 20, 1, mid_light);  // the floor the figure stands on
+}
+
+// A screen's background in the slots its screen colours: a framed ground in slot 0 and panels
+// (x, y, w, h), each filled in slot 1 and edged in slot 2, that hold what the screen draws over them.
+struct panel {
+  int x, y, w, h;
+};
+
+void panelled_screen(canvas& c, std::initializer_list<panel> panels) {
+  c.fill_rect(0, 0, 160, 144, light);
+  plate(c, 0, 0, 160, 144, light, ink);
+  c.frame(2, 2, 156, 140, mid_dark);
+  for (const panel& p : panels) plate(c, p.x, p.y, p.w, p.h, mid_light, mid_dark);
+}
+
+// The character sheet holds the portrait at (8, 8); beside it the level, experience, "NAME/" and
+// the name from x 64, and the chip and bow squares at y 40. Below, one panel holds every page:
+// the status rows, the type labels at x 104, the stats in two columns whose values sit a line
+// under their labels (the right column's at x 136), and the moves with their MP at x 104 and 128.
+void paint_player_screen(canvas& c) {
+  panelled_screen(c, {{62, 6, 96, 28}, {62, 37, 60, 22}, {8, 66, 150, 74}});
+}
+
+// The wallet card: the name, the money and the friend code in the upper panel (the portrait at
+// (104, 8) is drawn over its right end), the page's items or tickets in the lower one, from y 88.
+void paint_wallet_screen(canvas& c) { panelled_screen(c, {{8, 10, 148, 50}, {8, 70, 142, 70}}); }
+
+// The mail list: the hint at (120, 8) and five rows from (8, 16) in one panel, the message's two
+// lines at (8, 112) and (8, 128) in another. The texts are light, so the panels are filled in the
+// screen's dark first slot, edged in its second, on a ground of its pale third.
+void paint_mail_screen(canvas& c) {
+  plate(c, 0, 0, 160, 144, mid_dark, ink);
+  plate(c, 3, 3, 154, 96, light, mid_light);
+  plate(c, 3, 102, 154, 39, light, mid_light);
 }
 
 // The character sheet's pieces below the picture: the chip and bow squares, the type caption, the page
@@ -444,9 +497,15 @@ void paint_word(canvas& c, const image_entry& e, const std::string& name) {
     return;
   }
   if (name == "main_title_logo") {
+    // The sign stands at (8, 8) and the title's menu box opens over (0, 0, 104, 32): the name sits in
+    // the sign's lower half, below the box, and a row of stars fills the half the box covers.
     plate(c, 0, 0, e.w, e.h, mid_light, ink);
-    scaled_text(c, misc_fixed_6x9, "GLIMMERKIN", 16, 10, 2, ink);
-    scaled_text(c, misc_fixed_6x9, "GLIMMERKIN", 15, 9, 2, light);
+    for (int x = 12; x < e.w - 8; x += 16) {
+      c.fill_rect(x, 10, 3, 1, mid_dark);
+      c.fill_rect(x + 1, 9, 1, 3, mid_dark);
+    }
+    scaled_text(c, misc_fixed_6x9, "GLIMMERKIN", 16, 27, 2, ink);
+    scaled_text(c, misc_fixed_6x9, "GLIMMERKIN", 15, 26, 2, light);
     return;
   }
   const std::vector<std::string> words = words_of(name);
@@ -558,7 +617,7 @@ void figure(canvas& c, int x, int y, int facing, int step, int row, const look& 
   if (row >= 4) c.frame(x + 1, y + 10, 14, 6, outline);         // cart
 }
 
-// An item or trap in every cell of its sheet: a plate in the cloth slot with its initials cut out,
+// An item in every cell of its sheet: a plate in the cloth slot with its initials cut out,
 // two letters so that names sharing a first letter still differ.
 void thing(canvas& c, int x, int y, const std::string& name) {
   const size_t gap = name.find('_');
@@ -569,12 +628,93 @@ void thing(canvas& c, int x, int y, const std::string& name) {
   c.centred_text(misc_fixed_4x6, upper_words(initials), x + 1, y + 6, 14, 7, canvas::clear);
 }
 
+// A trap in a 16 x 16 cell, a picture of its kind, so that a yard of them reads without letters:
+// each cuts a few clear pixels out of its shape, so it still shows in black.
+void trap_picture(canvas& c, int x, int y, const std::string& name) {
+  auto cut = [&c, x, y](std::initializer_list<std::pair<int, int>> at) {
+    for (auto [i, j] : at) c.set(x + i, y + j, canvas::clear);
+  };
+  if (name == "breakable_rock") {  // a rock split by a crack
+    c.disc(x + 8, y + 9, 6, cloth);
+    c.ring(x + 8, y + 9, 6, outline);
+    cut({{7, 5}, {8, 6}, {8, 7}, {9, 8}, {9, 9}, {8, 10}, {7, 11}});
+  } else if (name == "cuttable_plant") {  // a bush of three leaves on a stem
+    c.fill_rect(x + 7, y + 9, 2, 7, skin);
+    for (auto [dx, dy] : {std::pair{4, 6}, {11, 6}, {8, 3}}) {
+      c.disc(x + dx, y + dy, 3, cloth);
+      c.ring(x + dx, y + dy, 3, outline);
+      c.set(x + dx, y + dy, canvas::clear);
+    }
+  } else if (name == "obscure_hole") {  // a pit, its rim lit on the far side
+    for (int j = 0; j < 8; ++j) {
+      const int half = j < 4 ? 3 + 2 * j : 17 - 2 * j;
+      c.fill_rect(x + 8 - half / 2 - 2, y + 5 + j, half + 4, 1, j < 2 ? cloth : skin);
+    }
+    c.frame(x + 1, y + 6, 14, 6, outline);
+    cut({{5, 9}, {8, 8}, {11, 9}});
+  } else if (name == "ice_pillar") {  // a crystal standing on end
+    c.fill_rect(x + 4, y + 2, 8, 13, cloth);
+    c.frame(x + 4, y + 2, 8, 13, outline);
+    c.fill_rect(x + 6, y + 1, 4, 1, outline);
+    cut({{6, 4}, {7, 5}, {6, 8}, {7, 9}, {9, 11}});
+  } else if (name == "movable_boulder") {  // a round stone with arrows to push it by
+    c.disc(x + 8, y + 8, 7, skin);
+    c.ring(x + 8, y + 8, 7, outline);
+    c.fill_rect(x + 4, y + 8, 9, 1, cloth);
+    c.fill_rect(x + 8, y + 4, 1, 9, cloth);
+    cut({{5, 5}, {11, 5}, {5, 11}, {11, 11}});
+  } else if (name == "secret_door") {  // a door in the ground, its planks and ring
+    c.fill_rect(x + 2, y + 3, 12, 11, cloth);
+    c.frame(x + 2, y + 3, 12, 11, outline);
+    for (int i : {5, 8, 11}) c.fill_rect(x + i, y + 4, 1, 9, skin);
+    cut({{7, 8}, {9, 8}});
+  } else if (name == "whirlpool") {  // a flat pool of water turning round a dark eye
+    for (int j = 0; j < 9; ++j) {
+      const int half = j == 0 || j == 8 ? 4 : j == 1 || j == 7 ? 6 : 7;
+      c.fill_rect(x + 8 - half, y + 4 + j, 2 * half, 1, j == 0 || j == 8 ? outline : cloth);
+    }
+    c.ring(x + 8, y + 8, 3, skin);
+    c.disc(x + 8, y + 8, 1, outline);
+    cut({{8, 8}, {3, 8}, {12, 8}});
+  } else if (name == "gravel") {  // a heap of small stones
+    for (auto [dx, dy] : {std::pair{4, 11}, {8, 12}, {12, 11}, {6, 8}, {10, 8}, {8, 5}}) {
+      c.disc(x + dx, y + dy, 2, cloth);
+      c.set(x + dx, y + dy, canvas::clear);
+      c.set(x + dx + 1, y + dy + 1, outline);
+    }
+  } else if (name == "leaf") {  // a leaf with its veins
+    for (int j = 0; j < 12; ++j) {
+      const int half = j < 6 ? j : 11 - j;
+      c.fill_rect(x + 8 - half, y + 2 + j, 2 * half + 1, 1, cloth);
+    }
+    c.line(x + 8, y + 2, x + 8, y + 15, skin);
+    cut({{6, 7}, {10, 7}, {6, 10}, {10, 10}});
+  } else if (name == "cart") {  // a box on two wheels
+    c.fill_rect(x + 1, y + 4, 14, 7, cloth);
+    c.frame(x + 1, y + 4, 14, 7, outline);
+    for (int wx : {4, 11}) {
+      c.disc(x + wx, y + 12, 2, outline);
+      c.set(x + wx, y + 12, canvas::clear);
+    }
+    cut({{5, 7}, {8, 7}, {11, 7}});
+  } else if (name == "bubble") {  // a bubble with its shine
+    c.disc(x + 8, y + 8, 6, skin);
+    c.ring(x + 8, y + 8, 6, outline);
+    c.fill_rect(x + 5, y + 5, 2, 2, cloth);
+    cut({{9, 9}, {10, 10}, {8, 11}});
+  } else {
+    thing(c, x, y, name);
+  }
+}
+
 void paint_walk(canvas& c, const image_entry& e) {
-  const bool object = has(e.path, "/item/") || has(e.path, "/trap/");
+  const bool item = has(e.path, "/item/"), trap = has(e.path, "/trap/");
   const look l = look_of(e.path);
   for (int row = 0; row * 16 + 16 <= e.h; ++row)
     for (int col = 0; col * 16 + 16 <= e.w; ++col) {
-      if (object)
+      if (trap)
+        trap_picture(c, col * 16, row * 16, stem(e.path));
+      else if (item)
         thing(c, col * 16, row * 16, stem(e.path));
       else
         figure(c, col * 16, row * 16, col / 2 % 3, col % 2, row, l);
@@ -593,6 +733,18 @@ void paint_portrait(canvas& c, const image_entry& e, const std::string& label) {
   c.line(cx - 2, cy + r / 2 + 3, cx + 2, cy + r / 2 + 3, ink);
   c.fill_rect(1, h - 9, w - 2, 8, light);
   c.centred_text(misc_fixed_4x6, upper_words(label), 1, h - 8, w - 2, 7, ink);
+}
+
+// A player's portrait stands 40 wide in the middle of its 56 x 56: the wallet card draws it at (104, 8)
+// over the right end of its name and friend code lines, which the clear sides leave to be read.
+void paint_player_portrait(canvas& c, const image_entry& e, const std::string& label) {
+  constexpr int side = 8;
+  image_entry inner = e;
+  inner.w = e.w - 2 * side;
+  canvas face(inner.w, e.h);
+  paint_portrait(face, inner, label);
+  for (int y = 0; y < e.h; ++y)
+    for (int x = 0; x < inner.w; ++x) c.set(side + x, y, face.at(x, y));
 }
 
 // The album's entry pictures come in pairs drawn one over the other: the first a framed face named by
@@ -891,6 +1043,55 @@ void paint_furniture(canvas& c, const image_entry& e, const std::string& name) {
     }
 }
 
+// The marks drawn at a row's end (the trade list's at x 152, inside its box's right edge piece, whose
+// frame lines run at x 157 and 159): a plate 5 x 7 in the cell's left part, so that it shows whole
+// inside the box, apart from the edge and from the row below.
+void paint_row_mark(canvas& c, const image_entry& e) {
+  image_entry inner = e;
+  inner.w = 5;
+  inner.h = 7;
+  canvas small(5, 7);
+  paint_cells(small, inner);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 5; ++x) c.set(x, y, small.at(x, y));
+}
+
+// The room's floor tilesets, 16 x 32: wall tiles in the upper half, floor tiles in the lower, cut
+// by the room as its rows and columns fall. No tile carries a letter or a mark that looks like one:
+// each is a ground with straight lines across it, so the furniture stands out from the floor. The
+// walls are panels, light with ink seams; the floors, in the middle slots, differ by tileset: tiles,
+// planks, boards, a fine grid, and the fifth a chequer whose two columns take opposite grounds.
+void paint_tileset(canvas& c, const std::string& name) {
+  const int n = name.back() - '0';
+  for (int x : {0, 8}) {
+    c.fill_rect(x, 0, 8, 16, light);
+    for (int y : {0, 4, 8, 12}) c.fill_rect(x, y + 3, 8, 1, ink);
+    const bool dark = n == 4 && x == 8;
+    c.fill_rect(x, 16, 8, 16, dark ? mid_dark : mid_light);
+    const unsigned char seam = dark ? mid_light : mid_dark;
+    for (int y : {16, 24}) {
+      if (n == 0 || n == 3) c.fill_rect(x, y, 8, 1, seam);
+      if (n == 0 || n == 2 || n == 3) c.fill_rect(x, y, 1, 8, seam);
+      if (n == 1) {
+        c.fill_rect(x, y, 8, 1, seam);
+        c.fill_rect(x, y + 4, 8, 1, seam);
+      }
+      if (n == 2 || n == 3) c.fill_rect(x + 4, y, 1, 8, seam);
+      if (n == 3) c.fill_rect(x, y + 4, 8, 1, seam);
+    }
+  }
+}
+
+// The room's exit, 32 x 16 over the floor where the player leaves: a mat in the slots no floor tile
+// uses, with two arrows pointing out of the room.
+void paint_exit_mark(canvas& c) {
+  plate(c, 0, 0, 32, 16, light, ink);
+  for (int ax : {8, 24}) {
+    c.fill_rect(ax - 1, 3, 2, 5, ink);
+    for (int j = 0; j < 4; ++j) c.fill_rect(ax - 4 + j, 8 + j, 8 - 2 * j, 1, ink);
+  }
+}
+
 }  // namespace
 
 canvas image_painter::paint(const image_entry& e) {
@@ -926,9 +1127,21 @@ canvas image_painter::paint(const image_entry& e) {
         paint_new_player_screen(c);
         break;
       }
-      paint_screen(c, e);
-      if (name == "player_screen") paint_player_sheet_pieces(c);
-      if (name == "wallet_screen") paint_wallet_pieces(c);
+      if (name == "introduction_bg") {
+        paint_introduction_bg(c);
+        break;
+      }
+      if (name == "player_screen") {
+        paint_player_screen(c);
+        paint_player_sheet_pieces(c);
+      } else if (name == "wallet_screen") {
+        paint_wallet_screen(c);
+        paint_wallet_pieces(c);
+      } else if (name == "mail_screen") {
+        paint_mail_screen(c);
+      } else {
+        paint_screen(c, e);
+      }
       break;
     case paint_style::word:
       name == "tickets" ? paint_tickets(c) : paint_word(c, e, name);
@@ -937,7 +1150,10 @@ canvas image_painter::paint(const image_entry& e) {
       paint_walk(c, e);
       break;
     case paint_style::portrait:
-      has(e.path, "dialog/trivia/") ? paint_album_picture(c, e, name) : paint_portrait(c, e, name);
+      if (has(e.path, "dialog/trivia/"))
+        paint_album_picture(c, e, name);
+      else
+        has(e.path, "portrait/player/") ? paint_player_portrait(c, e, name) : paint_portrait(c, e, name);
       break;
     case paint_style::keypad:
       paint_keypad(c);
@@ -964,7 +1180,10 @@ canvas image_painter::paint(const image_entry& e) {
       paint_coin(c, name);
       break;
     case paint_style::furniture:
-      paint_furniture(c, e, name);
+      if (has(e.path, "/tileset/"))
+        paint_tileset(c, name);
+      else
+        name == "exit" ? paint_exit_mark(c) : paint_furniture(c, e, name);
       break;
     case paint_style::cells:
       if (name == "digits" && has(e.path, "radio/"))
@@ -973,6 +1192,8 @@ canvas image_painter::paint(const image_entry& e) {
         c.disc(3, 3, 3, light);  // the marker's dot
       else if (has(e.path, "font/") && (name == "special" || name == "end"))
         paint_keyboard_key(c, name);
+      else if (has(e.path, "dialog/symbols/") && (name == "bowtie" || name == "dot" || name == "zav_chip"))
+        paint_row_mark(c, e);
       else
         paint_cells(c, e);
       // The map view's up/down hint: two arrows in its silver slots in the fifth cell.

@@ -89,8 +89,10 @@ TEST_F(Locomotion, StepDecisions) {
       {"ledge d from below", ledge, {32, 16, 16, 16}, "d", 32, 32, nvn_dir::UP, locomotion::NO_STEP, {}},
       {"ledge d from the right", ledge, {16, 32, 16, 16}, "d", 32, 32, nvn_dir::LEFT, locomotion::NO_STEP, {}},
       {"ledge d from the left", ledge, {48, 32, 16, 16}, "d", 32, 32, nvn_dir::RIGHT, locomotion::NO_STEP, {}},
-      {"cell at x = width x 8", 0, {}, "", 64, 32, nvn_dir::RIGHT, locomotion::BEGUN, {80, 32, 16, 16}},
-      {"cell at x = width x 8 + 16", 0, {}, "", 80, 32, nvn_dir::RIGHT, locomotion::NO_STEP, {}},
+      {"last cell on the right", 0, {}, "", 48, 32, nvn_dir::RIGHT, locomotion::BEGUN, {64, 32, 16, 16}},
+      {"cell at x = width x 8, off the map", 0, {}, "", 64, 32, nvn_dir::RIGHT, locomotion::NO_STEP, {}},
+      {"last cell at the bottom", 0, {}, "", 32, 48, nvn_dir::DOWN, locomotion::BEGUN, {32, 64, 16, 16}},
+      {"cell at y = height x 8, off the map", 0, {}, "", 32, 64, nvn_dir::DOWN, locomotion::NO_STEP, {}},
       {"cell at x = -16", 0, {}, "", 0, 32, nvn_dir::LEFT, locomotion::NO_STEP, {}},
       {"cell at y = -16", 0, {}, "", 32, 0, nvn_dir::UP, locomotion::NO_STEP, {}},
   };

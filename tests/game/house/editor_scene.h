@@ -1,5 +1,5 @@
 #pragma once
-// The room editor on the test server's room: 12 x 16 tiles under the camera at (-16, 0), tile (c, r)
+// The room editor on the test server's room: 12 x 16 tiles under the camera at (-32, -16), tile (c, r)
 // in floor row (c + 2r) % 3, with a grid cursor, a computer at (0, 16), a chair at (48, 64) and a
 // bed, all equipped; the stored ones rest at (0, 0). Keys go through SDL's queue, one frame each, as
 // the loop takes them: a key pressed in a frame is released before the next one.

@@ -1,4 +1,4 @@
-// The room on the picture: a 12 x 16 room under the camera at (-16, 0), drawn by the world with
+// The room on the picture: a 12 x 16 room under the camera at (-32, -16), drawn by the world with
 // fixture pictures whose tiles show where they were cut from. Colours are those of preset 2, which
 // entering loads: floor row k of palette 0 is ids 26 + 4k to 29 + 4k.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ using pixel_kit::rgb;
 
 constexpr int person = 203;
 constexpr unsigned short red[4] = {drawing::red_id, drawing::red_id, drawing::red_id, drawing::red_id};
-constexpr int view_x = 16;  // the camera at (-16, 0)
+constexpr int view_x = 32, view_y = 16;  // the camera at (-32, -16)
 
 // A picture whose pixel(x, y) is a colour slot, or -1 for clear.
 void write_picture(const char* path, int w, int h, const std::function<int(int, int)>& slot) {
@@ -51,6 +51,8 @@ class RoomDrawing : public drawing::scene {
     world_kit::use_test_palette();
     pixel_kit::write_image("pixels.bmp", 1, 1, {1});
     write_picture("meta/tileset/tileset_1.bmp", 16, 32, tileset_slot);
+    // The exit's mark: slot 3 with a clear pixel in each corner.
+    write_picture("meta/other/exit.bmp", 32, 16, [](int x, int y) { return (x == 0 || x == 31) && (y == 0 || y == 15) ? -1 : 3; });
     // Furniture: each 8 x 8 tile in slot 1 + (column + row) % 3 of its place in the picture.
     for (const char* path : {"meta/chair/chair_1.bmp", "meta/bed_l/bed_l_1.bmp", "meta/carpet/carpet_1.bmp",
                              "meta/computer/computer_1.bmp"})
@@ -95,7 +97,7 @@ class RoomDrawing : public drawing::scene {
       for (int x = 0; x < 8; ++x) {
         const int slot = tileset_slot(sx + x, sy + y);
         const rgb want = slot < 0 ? background : room_colour(floor_row(c, r), slot);
-        const rgb got = at(view_x + 8 * c + x, 8 * r + y);
+        const rgb got = at(view_x + 8 * c + x, view_y + 8 * r + y);
         if (!(got == want))
           return ::testing::AssertionFailure() << "floor tile " << c << ", " << r << " pixel " << x << ", " << y
                                                << " is " << got << ", not " << want;
@@ -109,7 +111,7 @@ class RoomDrawing : public drawing::scene {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
         const int s = slot(x, y);
-        const rgb got = at(view_x + rx + x, ry + y);
+        const rgb got = at(view_x + rx + x, view_y + ry + y);
         if (s < 0) continue;
         const rgb want = room_colour(floor_row(c, r), s);
         if (!(got == want))
@@ -120,15 +122,35 @@ class RoomDrawing : public drawing::scene {
   }
 };
 
+bool on_exit(int c, int r) { return c >= 6 && c < 10 && r >= 14; }
+
 TEST_F(RoomDrawing, TheFloorShowsEachTileInItsRowsColoursWithTheWallRowsFromTheUpperHalf) {
   enter({});
   draw();
   for (int r = 0; r < 16; ++r)
-    for (int c = 0; c < 12; ++c) ASSERT_TRUE(floor_shown(c, r));
-  // Left of the floor and below it, the background.
-  EXPECT_TRUE(world_kit::cell_is(8, 40, background));
-  EXPECT_TRUE(world_kit::cell_is(view_x + 96, 40, background));
-  EXPECT_TRUE(world_kit::cell_is(view_x, 128, background));
+    for (int c = 0; c < 12; ++c) {
+      if (on_exit(c, r)) continue;
+      ASSERT_TRUE(floor_shown(c, r));
+    }
+  // Left of the floor, right of it and above it, the background; the floor reaches the picture's foot.
+  EXPECT_TRUE(world_kit::cell_is(view_x - 8, view_y + 40, background));
+  EXPECT_TRUE(world_kit::cell_is(view_x + 96, view_y + 40, background));
+  EXPECT_TRUE(world_kit::cell_is(view_x, view_y - 8, background));
+}
+
+// The exit (48, 112, 32 x 16) shows its mark over the floor, in the colours of the floor beneath its
+// first tile, and the floor through the mark's clear pixels.
+TEST_F(RoomDrawing, TheExitIsMarkedOverTheFloor) {
+  enter({});
+  draw();
+  const rgb mark = room_colour(floor_row(6, 14), 3);
+  int marked = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) marked += at(view_x + 48 + x, view_y + 112 + y) == mark;
+  EXPECT_EQ(marked, 32 * 16 - 4);
+  EXPECT_FALSE(at(view_x + 48 + 31, view_y + 112 + 15) == mark) << "the mark's clear corner";
+  EXPECT_TRUE(floor_shown(5, 14));
+  EXPECT_TRUE(floor_shown(10, 15));
 }
 
 TEST_F(RoomDrawing, FurnitureTakesTheColoursOfTheFloorBeneathEachTile) {
@@ -156,7 +178,7 @@ TEST_F(RoomDrawing, ALaterItemCoversAnEarlierOneAndTheFloorShowsThroughItsClearP
         for (int x = 0; x < 4; ++x) {
           const int slot = tileset_slot(8 + x, (r % 2 == 0 ? 16 : 24) + y);
           if (slot < 0) continue;
-          ASSERT_EQ(at(view_x + 8 * c + x, 8 * r + y), room_colour(floor_row(c, r), slot))
+          ASSERT_EQ(at(view_x + 8 * c + x, view_y + 8 * r + y), room_colour(floor_row(c, r), slot))
               << c << ", " << r << " pixel " << x << ", " << y;
         }
     }
@@ -172,7 +194,7 @@ TEST_F(RoomDrawing, ThePlayerStandsOverTheRoomAndStoredOrUnknownItemsAreAbsent) 
   for (int y = 0; y < 144; ++y)
     for (int x = 0; x < 160; ++x) {
       if (!(at(x, y) == drawing::colour_of(drawing::red_id))) continue;
-      const bool on_cell = x >= view_x + 32 && x < view_x + 48 && y >= 96 - 4 && y < 112;
+      const bool on_cell = x >= view_x + 32 && x < view_x + 48 && y >= view_y + 96 - 4 && y < view_y + 112;
       (on_cell ? red_inside : red_outside) += 1;
     }
   EXPECT_GT(red_inside, 0);
@@ -180,6 +202,19 @@ TEST_F(RoomDrawing, ThePlayerStandsOverTheRoomAndStoredOrUnknownItemsAreAbsent) 
   // The stored chair at (0, 0) and the template-40 item at (80, 8) leave the floor as it is.
   for (int c : {0, 1, 10, 11})
     for (int r : {0, 1, 2}) EXPECT_TRUE(floor_shown(c, r)) << c << ", " << r;
+}
+
+// Entering puts the player at the room's corner (0, 0); his figure stands 4 pixels above his cell,
+// and the camera leaves room for it, so his head is in the picture.
+TEST_F(RoomDrawing, ThePlayerEntersAtTheCornerWithHisHeadInThePicture) {
+  fixture.own._entity = fixture.place(1, person, 64, 48);
+  fixture.own._entity->set_color(red);
+  enter({});
+  draw();
+  int head = 0;
+  for (int y = view_y - 4; y < view_y; ++y)
+    for (int x = view_x; x < view_x + 16; ++x) head += at(x, y) == drawing::colour_of(drawing::red_id);
+  EXPECT_GT(head, 0);
 }
 
 TEST_F(RoomDrawing, AMirroredBedAndACarpetNineSlice) {
@@ -191,8 +226,8 @@ TEST_F(RoomDrawing, AMirroredBedAndACarpetNineSlice) {
   // The bed's marked left column is now its right column.
   for (int y = 80; y < 112; ++y) {
     const int r = y / 8;
-    ASSERT_EQ(at(view_x + 31, y), room_colour(floor_row(3, r), 3)) << y;
-    ASSERT_EQ(at(view_x + 16, y), room_colour(floor_row(2, r), 1)) << y;
+    ASSERT_EQ(at(view_x + 31, view_y + y), room_colour(floor_row(3, r), 3)) << y;
+    ASSERT_EQ(at(view_x + 16, view_y + y), room_colour(floor_row(2, r), 1)) << y;
   }
   // The carpet's 4 x 3 tiles come from the nine-slice's first, middle and last columns and rows.
   const int part[4] = {0, 1, 1, 2};
@@ -208,7 +243,7 @@ TEST_F(RoomDrawing, OverlappingTilesAreHatchedAfterTheOverlayStepAndTheHatchDrif
   auto draw_held = [&] {
     draw();
     const std::vector<housing_item*> others = meta.get_meta_struct_collision(held);
-    held.freedraw_collision(view_x, 0, 48, 64, 6, 8, others, &meta._surface);
+    held.freedraw_collision(view_x, view_y, 48, 64, 6, 8, others, &meta._surface);
     video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   };
   const rgb white = drawing::colour_of(NVN_COLOR_WHITE);
@@ -217,8 +252,8 @@ TEST_F(RoomDrawing, OverlappingTilesAreHatchedAfterTheOverlayStepAndTheHatchDrif
       for (int x = 0; x < 16; ++x) {
         const bool line = x % 8 == (y - drift + 8) % 8;
         // Only the held tiles' drawn pixels (their right halves) are masked.
-        if (x % 8 >= 4 && line && !(at(view_x + 48 + x, 64 + y) == white)) return false;
-        if (x % 8 < 4 && at(view_x + 48 + x, 64 + y) == white) return false;
+        if (x % 8 >= 4 && line && !(at(view_x + 48 + x, view_y + 64 + y) == white)) return false;
+        if (x % 8 < 4 && at(view_x + 48 + x, view_y + 64 + y) == white) return false;
       }
     return true;
   };
@@ -236,10 +271,10 @@ TEST_F(RoomDrawing, OverlappingTilesAreHatchedAfterTheOverlayStepAndTheHatchDrif
   meta._items.clear();
   held._bounds = {48, 0, 16, 16};
   draw();
-  held.freedraw_collision(view_x, 0, 48, 0, 6, 0, {}, &meta._surface);
+  held.freedraw_collision(view_x, view_y, 48, 0, 6, 0, {}, &meta._surface);
   video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) ASSERT_FALSE(at(view_x + 48 + x, y) == white) << x << ", " << y;
+    for (int x = 0; x < 16; ++x) ASSERT_FALSE(at(view_x + 48 + x, view_y + y) == white) << x << ", " << y;
 }
 
 }  // namespace

@@ -130,16 +130,18 @@ TEST_F(Room, WorldEvent13MakesTheRoomTheLevel) {
   EXPECT_EQ(own->_dir, nvn_dir::UP);
   EXPECT_EQ(world->_color_palette, 2);
   EXPECT_EQ(camera._mode, 2);
-  EXPECT_EQ(camera.get_x(), -16);
-  EXPECT_EQ(camera.get_y(), 0);
+  EXPECT_EQ(camera.get_x(), -32);
+  EXPECT_EQ(camera.get_y(), -16);
 }
 
-// round16 adds a half and cuts towards zero: -64 gives -48.
+// The floor's middle under the picture's, rounded to the nearest multiple of 16 on either side of
+// zero: a 12 x 16 room shows whole with the player's head at (0, 0), 4 pixels above his cell.
 TEST_F(Room, TheCameraStandsOverTheFloorsMiddleOnThe16PixelGrid) {
   struct view {
     int w, h, x, y;
   };
-  for (const view v : {view{20, 20, 0, 0}, view{12, 16, -16, 0}, view{4, 3, -48, -48}, view{0, 0, -64, -64}}) {
+  for (const view v : {view{20, 20, 0, 0}, view{12, 16, -32, -16}, view{4, 3, -64, -64}, view{0, 0, -80, -80},
+                       view{10, 14, -32, -16}}) {
     housing_data = room(v.w, v.h);
     start_housing();
     EXPECT_EQ(camera._mode, 2) << v.w << " x " << v.h;

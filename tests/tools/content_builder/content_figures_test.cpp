@@ -5,6 +5,7 @@
 // silhouette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,41 @@ TEST(ContentFigures, EachKindOfFigureShowsItsOwnColouredPicture) {
     EXPECT_GE(holes(f), 2) << r.kind << " in black is a silhouette";
     for (size_t k = 0; k < seen.size(); ++k) EXPECT_NE(f, seen[k]) << r.kind << " looks like " << rows[k].kind;
     seen.push_back(f);
+  }
+}
+
+// Where a frame's painted pixels begin and end on each row: its outline, whatever is cut inside.
+std::string outline_of(const std::string& f) {
+  std::string out;
+  for (int j = 0; j < cell; ++j) {
+    int first = cell, last = -1;
+    for (int i = 0; i < cell; ++i)
+      if (f[static_cast<size_t>(j * cell + i)] >= 1 && f[static_cast<size_t>(j * cell + i)] <= 4) {
+        first = std::min(first, i);
+        last = i;
+      }
+    out += static_cast<char>(first);
+    out += static_cast<char>(last);
+  }
+  return out;
+}
+
+// Each trap kind is a picture of its own, its shape unlike every other's, not one sack marked with
+// letters; it shows in colour and, cut through, in black.
+TEST(ContentFigures, EachTrapKindHasAPictureOfItsOwnShape) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  std::vector<std::string> seen, kinds;
+  for (int prod : {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 71}) {
+    const std::string path = miniature_of(prod);
+    const built_content::image p = built_content::read_image(path.c_str());
+    ASSERT_GE(p.w, cell) << path;
+    ASSERT_GE(p.h, cell) << path;
+    const std::string f = frame(p, 0, 0);
+    EXPECT_GE(coloured_in_rows(f, 0, cell - 1), 24) << path << " is a silhouette";
+    EXPECT_GE(holes(f), 2) << path << " in black is a silhouette";
+    for (size_t k = 0; k < seen.size(); ++k) EXPECT_NE(outline_of(f), seen[k]) << path << " has the shape of " << kinds[k];
+    seen.push_back(outline_of(f));
+    kinds.push_back(path);
   }
 }
 

@@ -3,6 +3,7 @@
 // tilesets in all four slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,43 @@ TEST(ContentHousing, EveryTemplatePictureAndItsSecondPictureExistInAllFourSlots)
     EXPECT_EQ(p.w, 16) << path;
     EXPECT_EQ(p.h, 32) << path;
     EXPECT_EQ(slots_of(p).size(), 4u) << path;
+  }
+}
+
+// The pixels of the 8 x 8 tile at (x, y) off its ground (its commonest slot) that lie on no line of
+// their own slot across the whole tile: a letter or a mark, where the floor should have none.
+int marks_on_tile(const built_content::image& p, int x, int y) {
+  auto at = [&](int i, int j) { return p.px[static_cast<size_t>((y + j) * p.w + x + i)]; };
+  int count[256] = {};
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) ++count[static_cast<unsigned char>(at(i, j))];
+  const char ground = static_cast<char>(std::max_element(count, count + 256) - count);
+  int marks = 0;
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) {
+      const char v = at(i, j);
+      if (v == ground) continue;
+      bool row = true, column = true;
+      for (int k = 0; k < 8; ++k) {
+        row = row && at(k, j) == v;
+        column = column && at(i, k) == v;
+      }
+      marks += !row && !column;
+    }
+  return marks;
+}
+
+// Floor tiles carry no letters: every tile the room cuts from a tileset is a ground with straight
+// lines across it, so furniture, whose tiles are marked, stands out from the floor.
+TEST(ContentHousing, FloorTilesCarryNoLettersOnlyLines) {
+  ASSERT_FALSE(built_content::program_folder().empty());
+  for (int n = 0; n <= 4; ++n) {
+    const std::string path = "meta/tileset/tileset_" + std::to_string(n) + ".bmp";
+    const built_content::image p = built_content::read_image(path.c_str());
+    ASSERT_EQ(p.w, 16) << path;
+    ASSERT_EQ(p.h, 32) << path;
+    for (int y = 0; y < 32; y += 8)
+      for (int x = 0; x < 16; x += 8) EXPECT_EQ(marks_on_tile(p, x, y), 0) << path << " tile at " << x << ", " << y;
   }
 }
 

@@ -2,6 +2,7 @@
 // sprite cuts is drawn where it is cut, in the slots the sprite colours, and the glyphs differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -65,6 +66,32 @@ TEST(ContentScreenPieces, RadioDigitsAndTicketsDifferFromEachOther) {
   EXPECT_EQ(frequency.size(), 10u);
   EXPECT_EQ(station.size(), 10u);
   EXPECT_EQ(ticket.size(), 8u);
+}
+
+// The hint bar's lower-case "e" (the cell at (20, 0), 4 x 8) has a bar across the whole letter, so it
+// does not read as a double angle quote.
+TEST(ContentScreenPieces, TheHintFontsLowerCaseEHasABarAcross) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const built_content::image font = built_content::read_image("font/inst.bmp");
+  ASSERT_GE(font.w, 24);
+  int longest = 0;
+  for (int y = 0; y < 8; ++y) {
+    int run = 0;
+    for (int x = 20; x < 24; ++x) {
+      run = font.px[static_cast<size_t>(y * font.w + x)] == 1 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  EXPECT_GE(longest, 3);
+}
+
+// The introduction's background is a stage for the portraits, with no caption across its top.
+TEST(ContentScreenPieces, TheIntroductionsBackgroundCarriesNoCaption) {
+  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const built_content::image stage = built_content::read_image("dialog/introduction_bg.bmp");
+  ASSERT_EQ(stage.w, 160);
+  ASSERT_EQ(stage.h, 144);
+  EXPECT_EQ(slots_in(stage, 0, 0, 160, 88).size(), 1u);
 }
 
 }  // namespace
