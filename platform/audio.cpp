@@ -112,8 +112,27 @@ void take_loaded_music() {
   if (piece.id >= 0) release_music_but(audio::_music);
 }
 
+void ignore_alsa_line(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL's ALSA driver probes the default device; on a machine without one the ALSA library prints eight
+// lines of its own before SDL gives up, and the failure reaches the player in our one "No sound device"
+// line with SDL's error. ALSA's lines go nowhere: its library, loaded here once for the run as SDL loads
+// it, takes a handler that drops them. Where the library is missing there is nothing to quiet.
+void quiet_alsa() {
+  using line_handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = SDL_LoadObject("libasound.so.2");
+  auto set_handler =
+      alsa ? reinterpret_cast<int (*)(line_handler)>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")) : nullptr;
+  if (set_handler) set_handler(ignore_alsa_line);
+  SDL_ClearError();  // a missing library is nothing to report
+}
+
 // The mixer on SDL's audio driver of choice (SDL_AUDIODRIVER, or the first that starts).
 bool open_mixer(int channels) {
+  quiet_alsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   return loaded_mixer()->open_audio(44100, AUDIO_S16LSB, channels, 1024) == 0;
 }

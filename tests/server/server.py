@@ -482,6 +482,21 @@ OWN_MOVES, OWN_MOVE_POINTS = ("TACKLE", "GROWL", "EMBER", "SPARK"), (10, 0, 6, 8
 STATIONS = ((180, 10), (190, 21), (200, 15))  # frequency in tenths above 70.0 MHz, population
 
 
+def heard(group, number, values):
+    """The line the server prints for a choice the client reports and nothing answers: the radio station chosen
+    (3,8), a signed note (3,5) and the answer to a move offer (3,4); else None."""
+    first = values[0] if values else b""
+    if (group, number) == (3, 8):
+        return f"radio channel {first[0] if first else None}"
+    if (group, number) == (3, 5):
+        note = first.split(b"\0", 1)[0].decode("latin-1")
+        return f"note signed {note!r}"
+    if (group, number) == (3, 4) and len(first) >= 2:
+        item = wire.field_int(values[1]) if len(values) > 1 else None
+        return f"move offer answered {first[0]} forgetting slot {first[1]} item {item}"
+    return None
+
+
 def records_answer(group, number):
     """The record a request for the sheet or the radio asks for, else b""."""
     if (group, number) == (4, 6):
@@ -559,7 +574,9 @@ class World:
         if self.album:
             self.tokens.update(ALBUM_TOKENS)
         self.inventory = Inventory(self.album)
-        self.trade = Trade(self.inventory) if getattr(options, "invite", None) == "trade" else None
+        # BERTHOLD1's invitation (--neighbours) leads into the same trade as a walker's (--invite trade).
+        trades = getattr(options, "invite", None) == "trade" or getattr(options, "neighbours", False)
+        self.trade = Trade(self.inventory) if trades else None
         self.inventory_sent = not self.SENDS_INVENTORY
         self.with_props = getattr(options, "props", False)
         self.recycler = Recycler(self.inventory)
@@ -695,6 +712,9 @@ class World:
         and recycling; a passage report arms the doors."""
         reply, reward = b"", b""
         for group, number, values in messages:
+            line = heard(group, number, values)
+            if line:
+                print(line, flush=True)
             if (group, number) == wire.ACTION_TOKEN and len(values) == 3 and \
                     wire.action_token(values[0]) == wire.PASSAGE_TOKEN:
                 # Only positions say where the player was: a datagram sent before the report may come after it.
@@ -948,15 +968,14 @@ INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade i
 # BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
 # eight tickets.
 BERTHOLD_WALLET = (123456789012, BERTHOLD_NAME, 0, 5, BERTHOLD_PRODUCT, 9, 2, 0, 0) + (0,) * 8
-SHOP_MONEY = (500, 5, 120)  # money, gold, blue
 SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
 
 
 class Shop:
     """The neighbours' places and answers: (2,14) on the shopkeeper opens the shop (8,3), (9,15) the currencies,
-    (4,11) the goods, and a purchase (9,17) the currencies and the player's items with the good bought; (2,19) on the
-    bag takes it away (a snapshot whose bag record carries (2,13)); (4,8) on BERTHOLD1 his wallet card (4,15), and a
-    second later his trade invitation (quick 10)."""
+    (4,11) the goods, and a purchase (9,17) the currencies, less the good's price, and the player's items with the
+    good bought; (2,19) on the bag takes it away (a snapshot whose bag record carries (2,13)); (4,8) on BERTHOLD1 his
+    wallet card (4,15), and a second later his trade invitation (quick 10), which leads into the world's trade."""
 
     def __init__(self, world):
         self.world = world
@@ -1069,9 +1088,11 @@ class Shop:
         if (group, number) == (9, 17) and len(values) == 2 and values[1]:
             index = values[1][0]
             print(f"shop bought {index}", flush=True)
-            if index < len(SHOP_GOODS):
+            purse = self.world.recycler
+            if index < len(SHOP_GOODS) and purse.money >= SHOP_GOODS[index][1]:
+                purse.money -= SHOP_GOODS[index][1]
                 self.bought.append((SHOP_GOODS[index][0], 0))
-            return wire.currencies(*SHOP_MONEY) + wire.item_list(3, 11, self.bought)
+            return wire.currencies(purse.money, purse.gold, purse.blue) + wire.item_list(3, 11, self.bought)
         return b""
 
 
@@ -1163,11 +1184,14 @@ class Trade:
     """The walker's trade on the player's one inventory: quick 10 invites with his id; once the player's (7,1)
     accepts, a selection (7,4) [place] is answered with the walker waiting (quick 12 01 00), and the acceptance (7,2)
     with both ready (quick 12 01 01) and the inventory after the trade: the selected item gone, YOYO added, as (3,11)
-    and (4,2). The inventory answers (4,2) itself."""
+    and (4,2). The trade screen has no end of its own: after a trade it stays, both states OK, until Z sends (7,3),
+    which then only closes the finished trade ("trade closed"); before it, (7,3) cancels. Either way a new invitation
+    starts a new trade. The inventory answers (4,2) itself."""
 
     def __init__(self, inventory):
         self.inventory = inventory
         self.accepted = False
+        self.done = False
         self.selected = None
 
     @staticmethod
@@ -1189,8 +1213,9 @@ class Trade:
             self.selected = wire.field_int(values[0])
             print(f"trade selected {self.selected}", flush=True)
             return wire.quick(12, wire.field([1, 0]))
-        if (group, number) == (7, 2):
+        if (group, number) == (7, 2) and not self.done:
             print("trade done", flush=True)
+            self.done = True
             items = self.inventory.items
             if self.selected is not None and 0 <= self.selected < len(items):
                 del items[self.selected]
@@ -1198,7 +1223,8 @@ class Trade:
             self.selected = None
             return wire.quick(12, wire.field([1, 1])) + self.inventory.listed(3, 11) + self.inventory.listed(4, 2)
         if (group, number) == (7, 3):
-            print("trade cancelled", flush=True)
+            print("trade closed" if self.done else "trade cancelled", flush=True)
+            self.accepted, self.done, self.selected = False, False, None
         return b""
 
 
@@ -1477,7 +1503,7 @@ def play_world(session, world, start):
             chat_due = time.monotonic() + CHAT_WAIT
             if offered_move:
                 offer_due = time.monotonic() + OFFER_WAIT
-            if world.trade:
+            if getattr(options, "invite", None) == "trade":
                 invite_due = time.monotonic() + INVITE_WAIT
             if flood:
                 flood.arm()
@@ -1914,8 +1940,10 @@ def main(argv=None):
                              "most led by the open screens' messages")
     parser.add_argument("--flood", choices=FLOOD_KINDS,
                         help=f"world, traps, story: from {FLOOD_SETTLE:g} s after the first world entry, every "
-                             f"{FLOOD_PERIOD:g} s a packet of {FLOOD_ITEMS} received items, {FLOOD_MAPS} map changes "
-                             f"or {FLOOD_CHAT_LINES} over-long chat lines")
+                             f"{FLOOD_PERIOD:g} s a packet of one kind: items, {FLOOD_ITEMS} received items; maps, "
+                             f"{FLOOD_MAPS} map changes; chat, {FLOOD_CHAT_LINES} over-long chat lines; invitations, "
+                             f"trade and spar invitations in turn; rooms, full furniture lists; inventories, one-item "
+                             f"inventories, from {FLOOD_SETTLE:g} s after the item screen's first request")
     return serve(parser.parse_args(argv))
 
 

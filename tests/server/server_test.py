@@ -181,6 +181,10 @@ class ServerTest(unittest.TestCase):
         self.assertEqual([line.split()[0] for line in listed], sorted(server.SCENARIOS))
         self.assertIn("  default       the same as world", listed)
         self.assertTrue(all(len(line.split(maxsplit=1)) == 2 for line in listed))
+        # --flood's help says what each of its kinds sends.
+        flood = " ".join(done.stdout.split("  --flood {")[1].split("\n\n")[0].split()[1:])
+        for kind in server.FLOOD_KINDS:
+            self.assertIn(f"{kind}, ", flood)
 
     def test_hostile_packets_are_bounded_and_never_terminate(self):
         import random
@@ -472,8 +476,15 @@ class WorldScenarioTest(unittest.TestCase):
             (wire.keyword(2, 14) + wire.i32(222), wire.keyword(8, 3)),
             (wire.keyword(9, 15), wire.currencies(500, 5, 120)),
             (wire.keyword(4, 11) + wire.i32(222), goods),
+            # Each purchase is paid from the one purse the recycler pays into: the bank drops by the price.
             (wire.keyword(9, 17) + wire.i32(222) + wire.byte(1),
-             wire.currencies(500, 5, 120) + wire.item_list(3, 11, [("ROPE", 0)])),
+             wire.currencies(380, 5, 120) + wire.item_list(3, 11, [("ROPE", 0)])),
+            (wire.keyword(9, 17) + wire.i32(222) + wire.byte(0),
+             wire.currencies(330, 5, 120) + wire.item_list(3, 11, [("ROPE", 0), ("POTION", 0)])),
+            (wire.keyword(9, 15), wire.currencies(330, 5, 120)),
+            # What the bank does not cover is not sold.
+            (wire.keyword(9, 17) + wire.i32(222) + wire.byte(2),
+             wire.currencies(330, 5, 120) + wire.item_list(3, 11, [("ROPE", 0), ("POTION", 0)])),
         ]
         client.answered(cases, 3)
         client.answer_next = wire.i32(7) + wire.keyword(2, 14) + wire.i32(201)  # a walker: no shop
@@ -589,6 +600,45 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_a_finished_trade_is_closed_by_its_cancel_and_a_new_invitation_trades_again(self):
+        out = io.StringIO()
+        with mock.patch("sys.stdout", out):
+            client, thread, result = self.entered_then(wire.quick(10, wire.text("201")), server.INVITE_WAIT,
+                                                       invite="trade")
+            both_ok = wire.quick(12, wire.field([1, 1]))
+            client.answered([(wire.keyword(7, 1) + wire.i32(41), b""), (wire.keyword(7, 2), both_ok),
+                             (wire.keyword(7, 3), b""),
+                             (wire.keyword(7, 1) + wire.i32(41), b""), (wire.keyword(7, 3), b"")], 3)
+            client.close()
+            thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+        printed = out.getvalue()
+        done = printed.index("trade done\n")
+        self.assertLess(done, printed.index("trade closed\n"))
+        self.assertLess(printed.index("trade closed\n"), printed.index("trade cancelled\n"))
+        self.assertEqual(printed.count("trade done"), 1)
+
+    def test_choices_nothing_answers_are_printed(self):
+        """The radio's station (3,8), a signed note (3,5) and the answer to a move offer (3,4), each one line."""
+        cases = [
+            (wire.keyword(3, 8) + wire.byte(2), "radio channel 2\n"),
+            (wire.keyword(3, 5) + wire.field(b"HELLO\0"), "note signed 'HELLO'\n"),
+            (wire.keyword(3, 4) + wire.field(b"\x02\x03\x00") + wire.i32(77),
+             "move offer answered 2 forgetting slot 3 item 77\n"),
+        ]
+        out = io.StringIO()
+        with mock.patch("sys.stdout", out):
+            client, thread, result = self.world(unasked_login=True, unasked_world=True)
+            client.until(wire.new_map(1), 6)
+            for sent, _ in cases:
+                client.answer_next = wire.i32(7) + sent
+                client.packet()
+            client.packet()
+            client.close()
+            thread.join(timeout=12)
+        for _, line in cases:
+            self.assertIn(line, out.getvalue())
+
     def test_world_keeps_one_inventory_sent_after_the_first_entry_and_changed_by_use_toss_and_wear(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True)
         level = client.until(wire.new_map(1), 6)
@@ -657,8 +707,11 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertEqual(result.get("code"), 0)
 
     def test_neighbours_place_a_bag_and_berthold1_who_answer_pick_up_and_wallet(self):
+        out = io.StringIO()
+        self.enterContext(mock.patch("sys.stdout", out))
         client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
         client.until(wire.new_map(1), 6)
+        entered = time.monotonic()
         # After the level, a snapshot of their own: left of the start stands a door, so the bag lies on the cell
         # beyond it; every record of the level is kept as it stands (its id alone).
         bag = wire.entity_record(223, product=51, x=4 * 16, y=5 * 16, name="BAG", colours4=(0, 37160, 63684, 0))
@@ -682,6 +735,13 @@ class WorldScenarioTest(unittest.TestCase):
         asked = time.monotonic()
         client.until(wire.quick(10, wire.text("224")), 3)
         self.assertGreaterEqual(time.monotonic() - asked, 0.8)
+        # His invitation leads into a trade the server plays: YES (7,1), then a selection is answered.
+        client.answered([(wire.keyword(7, 1) + wire.i32(41), b""),
+                         (wire.keyword(7, 4) + wire.i32(1), wire.quick(12, wire.field([1, 0])))], 3)
+        # No walker invites as --invite trade's does: the server says "trade inviting" when one would.
+        left = server.INVITE_WAIT + 0.5 - (time.monotonic() - entered)
+        client.none_within(wire.quick(10, wire.text("201")), max(0.5, left))
+        self.assertNotIn("trade inviting", out.getvalue())
 
     def test_props_follow_their_level_in_a_snapshot_of_their_own_that_keeps_the_other_records(self):
         manifest = MANIFEST + "prop\t1\t9\t3\t19\tRADIO\nprop\t1\t10\t3\t30\tRECYCLER\n"
