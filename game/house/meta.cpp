@@ -14,7 +14,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "norvane/core/map.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 _meta_ meta;
 
