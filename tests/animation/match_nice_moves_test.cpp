@@ -22,7 +22,6 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_rect.h"
 #include "gui/toolkit.h"
-#include "gui/toolkit_hooks.h"
 #include "shared/match_records.h"
 #include "tests/game/match/bg_kit.h"
 #include "tests/kit/anim_kit.h"
@@ -215,7 +214,6 @@ class MatchNiceMovesInTheMatch : public MatchNiceMoves {
     status_pictures = status_picture_entry();
     msg_hooks = default_message_hooks;
     gui_hooks = default_interface_hooks;
-    tk_hooks = default_toolkit_hooks;
     for (move_animation& m : move_animations) m = nullptr;
     MatchNiceMoves::TearDown();
   }
