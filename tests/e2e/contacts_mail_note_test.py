@@ -27,6 +27,7 @@ import server as test_server  # noqa: E402  (the test server's modules, on the p
 import wire  # noqa: E402
 
 SHOT = "contacts.png"
+MAIL_SHOT = "mail_screen.png"
 RADIO, BOARD = 19, 29
 UP = 1
 HOSTILE_AFTER = 95  # seconds from the first world entry: the steps before take 60 to 85 under load
@@ -108,6 +109,8 @@ def mail_and_note(x, found, origin, log, walk, below_board):
     assert shows(x, origin, lambda s: boxed(s, RADIO_MENU)), "no radio menu"
     keys(x, found, ("Down", "x"))
     assert shows(x, origin, mail_page), "no \"No mail.\""
+    pace.pause(0.5)  # the line typed out
+    save_png(MAIL_SHOT, picture(x.fbdir, origin)[1])
     tap(x, found, "z")
     assert shows(x, origin, lambda s: boxed(s, RADIO_MENU) and not mail_page(s)), "Z did not return to the menu"
     pace.pause(0.5)

@@ -23,6 +23,7 @@ import server as test_server  # noqa: E402  (the test server's modules, on the p
 import wire  # noqa: E402
 
 SHOT = "player_menu.png"
+WORLD_SHOT = "world.png"
 PLAYER_MENU = (80, 0, 80, 80)
 ROCK = 60
 # Where the camera shows the cell right of the player on the trap yard's row, between the walkers of its lane.
@@ -37,6 +38,12 @@ def lit_in(shown, box):
 def bag_and_berthold(x, found, origin, log, walk, server_run, client):
     col, row = re.search(r"world level \d+ at (\d+),(\d+)", server_run.output()).groups()
     assert f"bag at {int(col) - 1},{row}" in server_run.output(), server_run.output()
+
+    # The player among his neighbours, once the bag and BERTHOLD1 have arrived: the shopkeeper right, the bag left,
+    # BERTHOLD1 below, the cat above.
+    assert wait_for(lambda: received(log, wire.text(test_server.BERTHOLD_NAME)), 10), server_run.output()
+    pace.pause(0.5)
+    save_png(WORLD_SHOT, picture(x.fbdir, origin)[1])
 
     # Left turns the player to the bag; X asks, and X once the question shows picks it up.
     tap(x, found, "Left")

@@ -20,6 +20,7 @@ from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, entered_world, pict
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 
 SHOT = "item_screen.png"
+ACTIONS_SHOT = "item_actions.png"
 LOADED = 1.5  # seconds: the loading screen and the reveal of 15 updates
 GET_INVENTORY = bytes.fromhex("03 04 02 00")
 USE_POTION = bytes.fromhex("03 0C 02 00 01 00")
@@ -29,6 +30,7 @@ NAME_ROW_0 = (56, 8, 48, 8)
 COUNT_ROW_0 = (128, 16, 16, 8)
 POCKET_NAME = (8, 42, 24, 8)
 GAME_MENU = (80, 0, 80, 96)
+ACTIONS = (96, 56, 64, 40)  # USE, TOSS, BACK
 
 
 def cut(shown, box):
@@ -70,8 +72,14 @@ def test_the_item_screen_from_the_game_menu(binary):
         save_png(SHOT, shot)
         count_before, pocket_0 = cut(shown, COUNT_ROW_0), cut(shown, POCKET_NAME)
 
-        # 3. X, X, X uses the potion: index 0 goes out, and the count changes before any answer.
-        for key in ("x", "x", "x"):
+        # 3. X opens the USE/TOSS/BACK box; X, X uses the potion: index 0 goes out, and the count changes before any
+        # answer.
+        tap(x, found, "x")
+        pace.pause(0.5)
+        asked, shot = picture(x.fbdir, origin)
+        assert cut(asked, ACTIONS) != cut(shown, ACTIONS), "no USE/TOSS/BACK box"
+        save_png(ACTIONS_SHOT, shot)
+        for key in ("x", "x"):
             tap(x, found, key)
             pace.pause(0.3)
         assert wait_for(lambda: sent(log, USE_POTION), 10), client.output()[-2000:]

@@ -21,6 +21,7 @@ from screenshot import save_png, white
 import wire  # noqa: E402  (the test server's module, on the path client.py sets)
 
 SHOT = "keyboard_name.png"
+NEW_CHARACTER_SHOT = "new_character.png"
 REMEMBERED = "0ld"
 # The new character's message: the token as an int, then persona 5, skin 2, the name's length and the name.
 CHARACTER = bytes.fromhex("03 0e 03 00 04 01 00 00 00 08 05 02 04 41 4e 4e 41 00")
@@ -105,6 +106,7 @@ def test_a_new_character_is_chosen_named_and_enters_the_world(binary):
         press(x, found, ["x"])
         assert wait_for(lambda: new_character_screen(picture), 10), client.output()[-2000:]
         pace.pause(1.0)  # the reveal
+        save_png(NEW_CHARACTER_SHOT, picture.shot())
         press(x, found, ["Right", "Down", "BackSpace", "x"])
         pace.pause(0.3)
         press(x, found, ["x"])

@@ -2,8 +2,8 @@
 --props), one start for three screens:
 
 - the sheet: Escape, Down, Down and X on the player's name ask for the profile (4,6) with the player's id and open the
-  sheet, which shows the server's KIM; Left turns to the moves page, its tab in the page's colour; Z returns to the
-  game menu and Z closes it;
+  sheet, which shows the server's KIM; Left turns to the moves page, its tab in the page's colour, and Left again to
+  the stats page; Z returns to the game menu and Z closes it;
 - the radio: by the village road to the cell below the radio, Up and X open its menu, X on RADIO asks for the
   stations (03 04 11 00); the display reads 88.0 and station 01, Up sweeps it to 89.0 and 02, and Z sends the
   station (03 03 08 00 01 01) and gives the menu back, which Z closes;
@@ -11,8 +11,9 @@
   player to BERTHOLD1 without a step, X opens his menu and X on his name asks for his card (03 04 08 00 04 and his
   id); the card shows his friend code's stripe and texts, and Left the ticket frames.
 
-SIGTERM then ends the program at once with 0, clean under the sanitizers. A screenshot of the sheet goes to docs/.
-The client starts with a remembered hash, as world_walk_test.py does; X, X on the title screen asks for the world."""
+SIGTERM then ends the program at once with 0, clean under the sanitizers. Pictures of the sheet's pages and the card
+are kept for docs/. The client starts with a remembered hash, as world_walk_test.py does; X, X on the title screen
+asks for the world."""
 import os
 import sys
 
@@ -29,6 +30,7 @@ import server as test_server  # noqa: E402  (the test server's modules, on the p
 import wire  # noqa: E402
 
 SHOT = "player_sheet.png"
+STATS_SHOT, MOVES_SHOT, WALLET_SHOT = "player_sheet_2.png", "player_sheet_3.png", "wallet_card.png"
 RADIO = 19  # the radio set's product among the props
 ROAD_BELOW_START = 2  # rows from the start down to the village road
 UP = 1  # the start's facing: anything but down, so a tap of Down at the start turns the player to BERTHOLD1
@@ -163,10 +165,18 @@ def sheet(x, found, frames, origin, log, walk, server_run, level):
     frame_colour = shown[72][2]  # the background's frame, in its third colour: the page's
     tap(x, found, "Left")
     frames.wait(KEY_FRAMES)
-    turned, _ = picture(x.fbdir, origin)
+    turned, shot = picture(x.fbdir, origin)
     assert turned[72][2] != frame_colour, "the page's colour did not change"
     assert turned[131][147] == turned[72][2], "the moves page's tab is not in the page's colour"
     assert lit_count(turned, (104, 72, 16, 8)) > 5, "no MP caption on the moves page"
+    save_png(MOVES_SHOT, shot)
+    # Left again turns to the second page, the stats.
+    tap(x, found, "Left")
+    frames.wait(KEY_FRAMES)
+    stats, shot = picture(x.fbdir, origin)
+    assert stats[72][2] not in (frame_colour, turned[72][2]), "the page's colour did not change"
+    assert lit_count(stats, (16, 72, 48, 8)) > 5, "no first caption on the stats page"
+    save_png(STATS_SHOT, shot)
     tap(x, found, "z")
     frames.wait(OPENED)
     tap(x, found, "z")
@@ -201,11 +211,12 @@ def wallet(x, found, frames, origin, log, walk, server_run, level):
     asked = [values for values in sent(log, 4, 8) if values]
     assert asked and wire.field_int(asked[0][0]) > 0, asked
     frames.wait(OPENED)
-    shown, _ = picture(x.fbdir, origin)
+    shown, shot = picture(x.fbdir, origin)
     stripe = cell_pixels(shown, (24, 48, 84, 8))
     assert lit_count(shown, (24, 48, 84, 8)) > 30, "no friend code on its stripe"
     assert len(set(stripe)) >= 2, "the stripe shows no code"
     assert lit_count(shown, (16, 16, 88, 24)) > 40, "no name or money line"
+    save_png(WALLET_SHOT, shot)
     before = lit_count(shown, (16, 88, 128, 40))
     tap(x, found, "Left")
     frames.wait(30)

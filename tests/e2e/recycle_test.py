@@ -17,12 +17,13 @@ from client import Server, free_ports, on_display, run_cases, wait_for
 from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_at_once
 from remembered_login_test import HASH
-from screenshot import lit
+from screenshot import lit, save_png
 from shop_talk_test import sent, tap
-from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, seen, showing, world_window
+from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, seen, showing, world_window
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 
+SHOT = "recycle_screen.png"
 HOSTILE_AFTER = 50.0  # seconds from the first world entry: past the recycling, with the screen open again
 HOSTILE_SECONDS = 12.0
 SHOWN = 10.0  # a key's or an answer's effect on the picture
@@ -132,6 +133,7 @@ def test_recycling_an_item_under_a_hostile_end(binary):
         assert len({blue[0], blue[1], blue[2]}) == 3, "the blue total does not read 120"
         assert not coins(shown), "coins before any reward"
         assert arrow_rows(shown) == {0} and not asking(shown), "the cursor is not on CAP alone"
+        save_png(SHOT, picture(x.fbdir, origin)[1])
 
         # Down, X, X recycles SCARF at place 2 of the server's list, each key once its predecessor shows; the coins
         # of the reward fall at once.

@@ -3,7 +3,7 @@ patch, the right arrow held through xdotool until the player sets foot on the ic
 positions slide on to the last cell before the wall and rest there on the 16-pixel grid. Started beside the secret
 door, one step onto it: the door holds the player where he stepped on, so the positions stop changing; the server
 then orders map 3 and the client reports the passage there. SIGTERM then ends the program at once with 0, clean
-under the sanitizers.
+under the sanitizers. The yard as the ice's start shows it is kept as a picture for docs/.
 
 The client starts without a remembered hash and the server logs it in unasked; X, X on the title screen then asks
 for the world."""
@@ -11,36 +11,41 @@ import os
 import sys
 import time
 
+import pace
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
-from world_walk_test import CELL, Transcript, Walk, cell_xy, door_to, step_off
+from screenshot import flat, save_png, window
+from world_walk_test import CELL, cell_xy, door_to, step_off, world_window
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
 
 PIXEL_SIZE = 2
 RESTING = 10  # positions sent at rest before the server's order, two thirds of a second at 60 frames
+SHOT = "trap_yard.png"
 
 
-def in_the_yard(binary, start, check):
-    """The client in the world of the traps scenario with --start, logged in and standing at its start cell; then
-    check(walk, log, levels, server_run) and a clean SIGTERM."""
+def in_the_yard(binary, start, check, shot=None):
+    """The client in the world of the traps scenario with --start, logged in and standing at its start cell, its
+    picture saved as the shot if one is named; then check(walk, log, levels, server_run) and a clean SIGTERM."""
     content = os.path.dirname(os.path.abspath(binary))
     levels = test_server.read_manifest(test_server.manifest_path(content))
     tcp, udp = free_ports()
     server_run = Server("traps", tcp, udp, seconds=100,
                         extra=("--content", content, "--start", start, "--unasked-login"))
     with on_display(binary, server_run, screens=True, settings={"pixel_size": PIXEL_SIZE}) as (x, client):
-        found = x.find_window("^Glimmerkin Ver. 2411$")
-        assert found, f"the window never appeared: {client.output()[-2000:]}"
-        log = Transcript(server_run.transcript_path)
-        walk = Walk(x, log, found)
+        found, origin, log, walk = world_window(x, client, server_run)
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
             server_run.output() + client.output()[-2000:]
         col, row, _ = test_server.start_beside(levels, start)[1:]
         assert wait_for(lambda: cell_xy(col, row) in log.passage_reports(), 30), server_run.output()
         assert walk.settled_at(cell_xy(col, row)), walk.at()
+        if shot:
+            pace.pause(1.0)  # the fade-in
+            shown = window(x.fbdir, origin[0], origin[1], 160 * PIXEL_SIZE, 144 * PIXEL_SIZE)
+            assert not flat(shown), "the yard does not show"
+            save_png(shot, shown)
         check(walk, log, levels, server_run)
         ends_cleanly(client, server_run)
 
@@ -91,7 +96,7 @@ def fall_through_the_secret_door(walk, log, levels, server_run):
 
 
 def test_sliding_over_the_ice_to_the_wall(binary):
-    in_the_yard(binary, "ice", slide_over_the_ice)
+    in_the_yard(binary, "ice", slide_over_the_ice, SHOT)
 
 
 def test_the_secret_door_leads_to_map_3(binary):
