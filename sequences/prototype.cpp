@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/draw/icon.h"

@@ -1,7 +1,7 @@
 #include "game/entities/bait.h"
 
+#include "game/entities/loaded_world.h"
 #include "game/map/source_tile.h"
-#include "game/world/world.h"
 
 bait::bait(const unsigned short* colors, __TEMPLATE_O2<int> coord, nvn_dir dir) {
   const auto& c = colors;
@@ -25,7 +25,7 @@ bait::bait(const unsigned short* colors, __TEMPLATE_O2<int> coord, nvn_dir dir) 
 }
 
 int bait::water_frame() {
-  const source_tile* t = world ? get_src_tile(world->_map.get(), tile_water) : nullptr;
+  const source_tile* t = get_src_tile(loaded_world_map(), tile_water);
   return t ? t->_frame_id : -1;
 }
 

@@ -1,8 +1,8 @@
 #include "game/entities/bed_sheet.h"
 
 #include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/events/epq.h"
-#include "game/world/player.h"
 #include "platform/globals.h"
 
 namespace {

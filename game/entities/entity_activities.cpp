@@ -10,8 +10,7 @@
 #include "game/entities/car.h"
 #include "game/net/exchange.h"
 #include "game/entities/entity_lookup.h"
-#include "game/world/player.h"
-#include "game/world/world.h"
+#include "game/entities/loaded_world.h"
 #include "norvane/core/nvl_coord.h"
 
 namespace {
@@ -115,8 +114,9 @@ void entity::update_bait(int frames) {
   if (_bait) _bait->update(frames);
 }
 void entity::car_dust() {
-  if (!_car || !world) return;
-  world->_world_effects.add_dust_push(_target_rect._x, _target_rect._y, _dir, _car->_fig._sprite._swapped_colors);
+  world_effects* effects = loaded_world_effects();
+  if (!_car || !effects) return;
+  effects->add_dust_push(_target_rect._x, _target_rect._y, _dir, _car->_fig._sprite._swapped_colors);
 }
 void entity::draw_bait(int x, int y) {
   if (_bait) _bait->draw(x, y);
@@ -241,7 +241,7 @@ void entity::update_zav_chip_transform() {
     case 35:
     case 40:
     case 45:
-      if (world) world->_world_effects.pop_effect(_target_rect._x, _target_rect._y, 1.0f, show._new_color);
+      if (world_effects* effects = loaded_world_effects()) effects->pop_effect(_target_rect._x, _target_rect._y, 1.0f, show._new_color);
       break;
     default: break;
   }

@@ -5,16 +5,11 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_machine.h"
-#include "game/world/phaser.h"
-#include "game/world/player.h"
-#include "game/world/world.h"
 #include "norvane/core/nvl_coord.h"
 
 namespace {
 
-constexpr int cannon_ball_product = 71;
-
-entity_list& listed() { return world->_entities; }
+entity_list& listed() { return loaded_world_entities(); }
 
 template <class Match>
 entity* first_listed(Match match) {
@@ -68,7 +63,7 @@ entity_list get_products(__nvn_rect<int> rect, int prod) {
 }
 
 entity_list get_products2(__nvn_rect<int> rect, int prod) {
-  return every(phaser._entities, [&](const entity& e) { return e._prod == prod && e.get_rect().collides(rect); });
+  return every(snapshot_entities(), [&](const entity& e) { return e._prod == prod && e.get_rect().collides(rect); });
 }
 
 entity_list get_entity_collide(__nvn_rect<int> rect) {
@@ -107,29 +102,7 @@ void safe_add_entity(std::shared_ptr<entity> e) {
   erase_entity(e->_usci);
   listed().push_back(e);
   init_color(e.get());
-  if (world->_map.get()) e->update(world->_map.get(), 0);
-}
-
-std::shared_ptr<entity> add_entity_from_server(long long usci, int prod, const char* name, int x, int y) {
-  std::shared_ptr<entity> added = world->add_entity(static_cast<int>(usci), prod, name, x, y);
-  if (prod == cannon_ball_product) {
-    listed().back()->_mask[2] |= entity::M2_SERVER_CANNON_BALL;
-    world->_cannon_ball = true;
-    world->_cannon_ball_pos = {clamp_position(x), clamp_position(y)};
-    world->_cannon_ball_timer = 0;
-  }
-  return added;
-}
-
-void add_entity_relative(std::shared_ptr<entity> e, int other_id) {
-  const entity* other = get_entity(other_id);
-  if (!other) {
-    std::printf("ERROR\tevent_player::switch_entity_event(event *evt_ptr): entity not found "
-                "(EVENTID_ENTITY_ADD_RELATIVE)\n");
-    return;
-  }
-  world->add_entity(e->_usci, e->_prod, e->_name, other->_target_rect._x + e->_target_rect._x,
-                    other->_target_rect._y + e->_target_rect._y);
+  if (map* m = loaded_world_map()) e->update(m, 0);
 }
 
 void erase_entity(int temp_id) {
@@ -207,7 +180,7 @@ void entity_propel(int temp_id, nvn_dir dir) {
     case nvn_dir::DOWN: code = 15; break;
     default: return;
   }
-  command(temp_id, [code](entity& e) { attach_machine(e, new_machine(world->_map.get(), &e, code, 0, 0)); });
+  command(temp_id, [code](entity& e) { attach_machine(e, new_machine(loaded_world_map(), &e, code, 0, 0)); });
 }
 
 void entity_to_grid(entity* e) {

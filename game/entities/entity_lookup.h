@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/entities/loaded_world.h"
 #include "norvane/core/geometry.h"
 #include "norvane/core/nvn_dir.h"
 
@@ -11,8 +12,6 @@ class map;
 // Finding the world's entities by temporary id, product, colour, rectangle and mask, changing the
 // list so that an id names at most one entity, and the commands events give an entity by its id.
 // Every search walks the list from its start; a command for an id nobody has does nothing.
-
-using entity_list = std::vector<std::shared_ptr<entity>>;
 
 // Lookups.
 entity* get_entity(long long temp_id);
@@ -35,10 +34,6 @@ int get_color(const entity* e);
 
 // Changes of the list; taking an entity out never destroys it under another holder.
 void safe_add_entity(std::shared_ptr<entity> e);
-std::shared_ptr<entity> add_entity_from_server(long long usci, int prod, const char* name, int x, int y);
-// Adds an entity like e at e's position taken as an offset from the entity other_id; e itself is
-// only a description and is released either way.
-void add_entity_relative(std::shared_ptr<entity> e, int other_id);
 void erase_entity(int temp_id);
 void erase_products(int prod);
 

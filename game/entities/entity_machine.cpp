@@ -4,9 +4,10 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
+#include "game/entities/loaded_world.h"
 #include "game/entities/locomotion.h"
 #include "game/map/tile_collision.h"
-#include "game/world/world.h"
+#include "game/world/world_effects.h"
 #include "norvane/core/nvl_coord.h"
 
 namespace {
@@ -312,7 +313,7 @@ std::shared_ptr<entity_machine> knocked(map* m, entity* e, entity* other) {
     cell._y += 16;
     ++looked;
   }
-  if (world) world->_world_effects.add_bubbled(r._x, r._y, nvn_dir::DOWN);
+  if (world_effects* effects = loaded_world_effects()) effects->add_bubbled(r._x, r._y, nvn_dir::DOWN);
   e->_target_rect._y += 4;
   return std::make_shared<entity_machine>(m, e, entity_machine::PUSHED, cell._x, cell._y);
 }

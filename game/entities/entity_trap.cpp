@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "game/entities/entity_lookup.h"
+#include "game/entities/loaded_world.h"
 #include "game/entities/entity_machine.h"
 #include "game/map/source_tile.h"
 #include "game/map/tile_collision.h"
-#include "game/world/world.h"
+#include "game/world/world_effects.h"
 #include "norvane/hd_timer.h"
 #include "norvane/core/map.h"
 #include "norvane/core/nvl_coord.h"
@@ -70,7 +71,7 @@ entity_trap::entity_trap(int temp_id, int prod, int x, int y) : entity(temp_id, 
   switch (prod) {
     case CUTTABLE_PLANT: anim._offset = {0, 0}; break;
     case LEAF:
-      if (world && get_tile_invade1(world->_map.get(), get_rect(), tile_water)) {
+      if (get_tile_invade1(loaded_world_map(), get_rect(), tile_water)) {
         load_texture(fish_school_image);
         set_src_rect(0, 0, 16, 16);
         _animated = true;
@@ -225,7 +226,7 @@ void entity_trap::update_ice_pillar(map* m, int frames) {
   _effects0.update(p, false);
   _effects1.update(p, false);
   if (_locomotion.empty() || step_pushed(m, p)) return;
-  const map* walls = world ? world->_map.get() : nullptr;
+  const map* walls = loaded_world_map();
   if (walls && get_rect_invade(walls, nvl::coord::rect_fwd(get_rect(), _dir), collision_rect)) return;
   start_ice_pillar(_dir);
 }
@@ -355,7 +356,7 @@ void entity_trap::update_cannonball(map* m, int frames) {
 }
 
 void entity_trap::cannon_ball_end() {
-  if (world) world->_world_effects.add_bubbled(_target_rect._x, _target_rect._y, nvn_dir::DOWN);
+  if (world_effects* effects = loaded_world_effects()) effects->add_bubbled(_target_rect._x, _target_rect._y, nvn_dir::DOWN);
   _sprite.set_colors(spent_ball_colour, spent_ball_colour, spent_ball_colour, spent_ball_colour);
   _stage = 0;
   _points.clear();
@@ -382,10 +383,10 @@ void entity_trap::update_bus(map* m, int frames) {
   anim._offset = {0, 0};
   anim._root[0] = '\0';
   const int r = update_locomotion(m, frames * get_opr_frames(_opr));
-  if (r == locomotion::BEGUN && world) {
+  world_effects* effects = loaded_world_effects();
+  if (r == locomotion::BEGUN && effects) {
     const bool across = _dir % nvn_dir::HORIZONTAL;
-    world->_world_effects.add_dust_push(_target_rect._x + (across ? 16 : 0), _target_rect._y + 16, _dir,
-                                        _sprite._swapped_colors);
+    effects->add_dust_push(_target_rect._x + (across ? 16 : 0), _target_rect._y + 16, _dir, _sprite._swapped_colors);
   }
   switch (_dir.get_char()) {
     case nvn_dir::UP: set_rect_wh(16, 32), set_src_rect(0, 0, 16, 32); break;

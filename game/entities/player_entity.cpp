@@ -3,10 +3,9 @@
 #include <cstdio>
 
 #include "game/entities/entity_lookup.h"
+#include "game/entities/loaded_world.h"
 #include "game/entities/entity_machine.h"
-#include "game/world/player.h"
 #include "game/map/tile_collision.h"
-#include "game/world/world.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ void player_entity::update(map* m, int frames) {
   const int pace = get_opr_frames(_effect & 0x04 ? int{OPR_WALK} : int{_opr});
   const int power = frames * pace;
   if (!_locomotion.empty()) {
-    const int r = update_locomotion(world->_map.get(), power);
+    const int r = update_locomotion(loaded_world_map(), power);
     if (!_locomotion.empty()) {
       const locomotion& first = _locomotion.front();
       start_opr(first._movement._opr, first.get_dir());

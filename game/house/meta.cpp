@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/house/housing.h"
 #include "game/gui_hooks.h"
 #include "game/house/housing_data.h"

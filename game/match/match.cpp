@@ -7,6 +7,7 @@
 
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
+#include "game/entities/loaded_world.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"

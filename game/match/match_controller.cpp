@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/entities/loaded_world.h"
 #include "game/events/screen_transitions.h"
 #include "game/draw/icon.h"
 #include "game/draw/sprite.h"

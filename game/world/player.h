@@ -41,8 +41,3 @@ struct _player_ {
 
 // Created at start-up; null before.
 extern _player_* player;
-
-// The player's own entity, or null before the player or its entity exists.
-entity* local_player_entity();
-// Whether e is the entity the local player steers.
-bool is_local_player(const entity* e);

@@ -23,7 +23,6 @@ _world_* world = nullptr;
 
 namespace {
 
-constexpr int cannon_ball_product = 71;
 constexpr int spawn_period = 400;
 constexpr signed char spent_cannon_ball = '~';
 

@@ -17,6 +17,7 @@ class entity;
 class _world_ {
  public:
   static constexpr int open_world = 1;  // the map id of the outdoor map
+  static constexpr int cannon_ball_product = 71;
 
   int _color_palette = 5;
   unsigned short _grass_colors[4] = {64001, 22, 23, 64001};
@@ -106,3 +107,9 @@ void global_swap(int state);
 // entity has the id.
 entity* position(int temp_id, int x, int y);
 void load_texture(int temp_id, const char* path);
+// An entity the server sent, made for its product's kind; a cannon ball also starts the world's
+// cannon-ball clock at its position.
+std::shared_ptr<entity> add_entity_from_server(long long usci, int prod, const char* name, int x, int y);
+// Adds an entity like e at e's position taken as an offset from the entity other_id; e itself is
+// only a description and is released either way.
+void add_entity_relative(std::shared_ptr<entity> e, int other_id);

@@ -1,9 +1,13 @@
+#include <cstdio>
+
 #include "game/entities/entity_computer.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/entity_static.h"
 #include "game/entities/entity_trap.h"
 #include "game/entities/player_entity.h"
+#include "game/world/phaser.h"
 #include "game/world/world.h"
+#include "norvane/core/nvl_coord.h"
 #include "shared/product.h"
 
 namespace {
@@ -28,3 +32,33 @@ std::shared_ptr<entity> _world_::add_entity(int temp_id, int prod, const char* n
   _entities.back()->set_name(name);
   return _entities.back();
 }
+
+std::shared_ptr<entity> add_entity_from_server(long long usci, int prod, const char* name, int x, int y) {
+  std::shared_ptr<entity> added = world->add_entity(static_cast<int>(usci), prod, name, x, y);
+  if (prod == _world_::cannon_ball_product) {
+    world->_entities.back()->_mask[2] |= entity::M2_SERVER_CANNON_BALL;
+    world->_cannon_ball = true;
+    world->_cannon_ball_pos = {clamp_position(x), clamp_position(y)};
+    world->_cannon_ball_timer = 0;
+  }
+  return added;
+}
+
+void add_entity_relative(std::shared_ptr<entity> e, int other_id) {
+  const entity* other = get_entity(other_id);
+  if (!other) {
+    std::printf("ERROR\tevent_player::switch_entity_event(event *evt_ptr): entity not found "
+                "(EVENTID_ENTITY_ADD_RELATIVE)\n");
+    return;
+  }
+  world->add_entity(e->_usci, e->_prod, e->_name, other->_target_rect._x + e->_target_rect._x,
+                    other->_target_rect._y + e->_target_rect._y);
+}
+
+entity_list& loaded_world_entities() { return world->_entities; }
+
+const entity_list& snapshot_entities() { return phaser._entities; }
+
+map* loaded_world_map() { return world ? world->_map.get() : nullptr; }
+
+world_effects* loaded_world_effects() { return world ? &world->_world_effects : nullptr; }

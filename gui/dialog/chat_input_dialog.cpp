@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/messages/interface_messages.h"
 #include "game/world/player.h"
 #include "game/draw/utf8_cut.h"

@@ -5,6 +5,7 @@
 
 #include "content/fallback_dialog_content.h"
 #include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/events/epq.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/entities/loaded_world.h"
 #include "platform/audio.h"
 #include "game/entities/entity.h"
 #include "game/events/epq.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/entities/loaded_world.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"

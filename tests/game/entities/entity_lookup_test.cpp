@@ -123,19 +123,6 @@ TEST_F(EntityLookup, PropellingAndMachineTrapsReplaceTheMachineAndNothingElseDoe
   }
 }
 
-TEST_F(EntityLookup, ACannonBallFromTheServerStartsTheSpawnerAtItsPosition) {
-  world->_cannon_ball_timer = 55;
-  std::shared_ptr<entity> ball = add_entity_from_server(40, 71, "ball", 96, 48);
-  EXPECT_TRUE(world->_cannon_ball);
-  EXPECT_EQ(world->_cannon_ball_pos._x, 96);
-  EXPECT_EQ(world->_cannon_ball_pos._y, 48);
-  EXPECT_EQ(world->_cannon_ball_timer, 0);
-  EXPECT_TRUE(ball->_mask[2] & entity::M2_SERVER_CANNON_BALL);
-  std::shared_ptr<entity> other = add_entity_from_server(41, walker, "a long name here", 0, 0);
-  EXPECT_FALSE(other->_mask[2] & entity::M2_SERVER_CANNON_BALL);
-  EXPECT_STREQ(other->_name, "a long na");
-}
-
 TEST_F(EntityLookup, ColourClassesAndOperationGroups) {
   std::shared_ptr<entity> e = fixture.place(1, walker, 0, 0);
   for (auto [colour, cls] : {std::pair{2841, 10}, {9080, 10}, {11718, 12}, {18078, 12}, {21278, 12}, {49640, 9},
@@ -168,20 +155,6 @@ TEST_F(EntityLookup, RectangleSearchesAndTheSnapshotList) {
   world->_entities[0]->_mask[0] |= entity::M0_SOLID;
   EXPECT_EQ(get_entity_mask_invade({0, 0, 80, 16}, 0, entity::M0_SOLID), world->_entities[0].get());
   EXPECT_EQ(get_entity_mask_invade({0, 0, 80, 16}, 9, 0), nullptr);
-}
-
-TEST_F(EntityLookup, AddingRelativeToAMissingEntityComplainsAndAddsNothing) {
-  fixture.place(1, walker, 32, 48);
-  auto description = std::make_shared<entity_computer>(5, walker, 16, -16);
-  add_entity_relative(description, 1);
-  ASSERT_NE(get_entity(5), nullptr);
-  EXPECT_EQ(get_entity(5)->_target_rect, __nvn_rect<int>(48, 32, 16, 16));
-  EXPECT_NE(get_entity(5), description.get());
-  testing::internal::CaptureStdout();
-  add_entity_relative(std::make_shared<entity_computer>(6, walker, 0, 0), 99);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR\tevent_player::switch_entity_event(event *evt_ptr): entity not found (EVENTID_ENTITY_ADD_RELATIVE)\n");
-  EXPECT_EQ(get_entity(6), nullptr);
 }
 
 }  // namespace

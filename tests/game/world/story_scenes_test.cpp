@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entities/loaded_world.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/world/world.h"
