@@ -20,12 +20,13 @@ namespace {
 
 constexpr int chart_entries = nvn_palette::SMALL;
 
-// The location chart as the world resets it and then darkens it by steps, outdoors or indoors.
-std::vector<nvn_color> reset_and_darkened(bool outdoors, int steps);
-
 std::vector<nvn_color> chart_1() { return std::vector<nvn_color>(palettes[1]._colors.get(), palettes[1]._colors.get() + chart_entries); }
 
-std::vector<nvn_color> reset_and_darkened(bool outdoors, int steps) {
+// What the world's reset and then steps of darkening, outdoors or indoors, make of the chart `from`.
+// The reset rewrites only the entries its location's presets set; the others keep what `from` holds,
+// so an update's chart is worked out from the chart that update found.
+std::vector<nvn_color> reset_and_darkened(const std::vector<nvn_color>& from, bool outdoors, int steps) {
+  for (int i = 0; i < chart_entries; ++i) palettes[1].set_color(i, from[i]);
   world->clear_color_swap();
   for (int s = 0; s < steps; ++s) outdoors ? palettes[1].darken_world_colors() : palettes[1].darken_interior_colors();
   return chart_1();
@@ -62,22 +63,23 @@ TEST_F(ScreenFader, AFadeOutDarkensInThreeStepsAndEndsOnTheSeventeenthUpdate) {
     set_fade_out(0);
     EXPECT_EQ(cache._color_swap, 0);
     for (int u = 1; u <= 17; ++u) {
+      const std::vector<nvn_color> found = chart_1();
       screen_fader->update(1);
       const int steps = u <= 5 ? 1 : u <= 10 ? 2 : 3;
       EXPECT_EQ(cache._color_swap, 6 + steps) << u;
       EXPECT_EQ(walker->_sprite._swap_state, 6 + steps) << u;
-      // From the second update on, the chart is the world's reset darkened by the step's count.
       const std::vector<nvn_color> shown = chart_1();
-      if (u > 1) EXPECT_EQ(shown, reset_and_darkened(map_id == 1, steps)) << u;
+      EXPECT_EQ(shown, reset_and_darkened(found, map_id == 1, steps)) << u;
       EXPECT_EQ(screen_fader->_running, u < 17) << u;
       EXPECT_EQ(gui_hooks.fader_running(), u < 17) << u;
     }
     EXPECT_EQ(screen_fader->_v, 64);
+    const std::vector<nvn_color> dark = chart_1();
     clear_fader();
     EXPECT_EQ(cache._color_swap, 0);
     EXPECT_EQ(walker->_sprite._swap_state, 0);
     const std::vector<nvn_color> cleared = chart_1();
-    EXPECT_EQ(cleared, reset_and_darkened(false, 0));
+    EXPECT_EQ(cleared, reset_and_darkened(dark, false, 0));
   }
   EXPECT_TRUE(phaser._map) << "a plain fade keeps the entryway snapshot";
 }
