@@ -107,11 +107,11 @@ def album(x, found, origin, log, client):
 
 def world_map(x, found, origin, walk, below):
     """The walk below the map object, X on it, Up, and Z back to the same world."""
-    here = walk.at()
-    walk.onto("Up", (here[0] // 16, below[1]))
-    assert walk.settled_at(cell_xy(here[0] // 16, below[1])), walk.at()
+    corner = (walk.rested_cell()[0], below[1])
+    walk.onto("Up", corner)
+    walk.back_onto(corner)
     walk.onto("Left", below)
-    assert walk.settled_at(cell_xy(*below)), walk.at()
+    walk.back_onto(below)
     tap(x, found, "Up")
     pace.pause(0.5)
     world = now(x, origin)
