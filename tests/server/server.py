@@ -13,6 +13,7 @@ import collections
 import os
 import random
 import select
+import signal
 import socket
 import sys
 import threading
@@ -129,6 +130,10 @@ class Session:
         while time.monotonic() < min(end, self.deadline):
             self.heartbeat()
 
+
+# Set by SIGUSR1: the cue of a test whose steps are done for the server to turn hostile (--hostile-on-cue), so the
+# turn follows the steps however long a loaded machine takes over them.
+HOSTILE_CUE = threading.Event()
 
 CHARACTER_MADE = 0x20  # the player mask's bit for a character that exists
 
@@ -1409,7 +1414,8 @@ def scenario_world(session, start_place=None):
     currencies (9,15), and a recycle (9,14) removes the item and pays 2 gold and 1 blue with its reward (8,7); with
     --props the manifest's props come in their level's snapshot. With --flood, the first
     world entry starts the flood of that kind; with --hostile-after, that many seconds after it the server turns to
-    hostile packets, most led by the open screens' messages. With --new-player the player mask lacks a character, and the new
+    hostile packets, most led by the open screens' messages, and with --hostile-on-cue it turns once it has had
+    SIGUSR1 after it. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
     level. The exchange after the first world entry sends the player's inventory (3,11), then the player's four moves
     (4,3) (one of MP 0) and three radio stations (4,16), unless a flood runs; (4,2) is answered with the inventory as
@@ -1456,7 +1462,7 @@ def play_world(session, world, start):
     hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
-        if hostile_due is not None and time.monotonic() >= hostile_due:
+        if hostile_due is not None and (time.monotonic() >= hostile_due or HOSTILE_CUE.is_set()):
             print("hostile sending", flush=True)
             while session.time_left() > 0:
                 send_hostile(session, screen_hostile_packet(rng))
@@ -1509,6 +1515,8 @@ def play_world(session, world, start):
                 flood.arm()
             if hostile_after is not None:
                 hostile_due = time.monotonic() + hostile_after
+            elif getattr(options, "hostile_on_cue", False):
+                hostile_due = float("inf")
         elif match and match.ready():
             pending = match.send(session)
         elif match and (round_events := match.round_due()):
@@ -1938,13 +1946,18 @@ def main(argv=None):
     parser.add_argument("--hostile-after", type=float, metavar="SECONDS",
                         help="world, traps, story: this long after the first world entry, turn to hostile packets, "
                              "most led by the open screens' messages")
+    parser.add_argument("--hostile-on-cue", action="store_true",
+                        help="world, traps, story: turn to hostile packets as --hostile-after does, once the server "
+                             "has had SIGUSR1 after the first world entry")
     parser.add_argument("--flood", choices=FLOOD_KINDS,
                         help=f"world, traps, story: from {FLOOD_SETTLE:g} s after the first world entry, every "
                              f"{FLOOD_PERIOD:g} s a packet of one kind: items, {FLOOD_ITEMS} received items; maps, "
                              f"{FLOOD_MAPS} map changes; chat, {FLOOD_CHAT_LINES} over-long chat lines; invitations, "
                              f"trade and spar invitations in turn; rooms, full furniture lists; inventories, one-item "
                              f"inventories, from {FLOOD_SETTLE:g} s after the item screen's first request")
-    return serve(parser.parse_args(argv))
+    args = parser.parse_args(argv)
+    signal.signal(signal.SIGUSR1, lambda *_: HOSTILE_CUE.set())
+    return serve(args)
 
 
 if __name__ == "__main__":
