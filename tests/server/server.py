@@ -47,6 +47,11 @@ class Transcript:
                 print(line, file=self.sink, flush=True)
 
 
+# Seconds the lock-step waits for the client's answer before the scenario fails: far more than a frame of the program
+# takes on a loaded machine, so the load slows a test without failing it, while a client that never answers still fails.
+ANSWER_WAIT = 30.0
+
+
 class Session:
     """One client connection, driven lock-step by a scenario."""
 
@@ -72,7 +77,7 @@ class Session:
         self.sent_at = time.monotonic()
         self.transcript.add("S>C", packet)
 
-    def answer_bytes(self, timeout=5.0):
+    def answer_bytes(self, timeout=ANSWER_WAIT):
         """The bytes of the client's next answer."""
         ready, _, _ = select.select([self.conn], [], [], min(timeout, max(self.time_left(), 0.01)))
         if not ready:
@@ -84,7 +89,7 @@ class Session:
         self.transcript.add("C>S", data)
         return data
 
-    def exchange_bytes(self, packet, timeout=5.0, once=0.0, limit=1400):
+    def exchange_bytes(self, packet, timeout=ANSWER_WAIT, once=0.0, limit=1400):
         """Sends one packet and returns the client's answer as it came. With once, it then watches that long
         for a second answer to the same packet, which fails the scenario."""
         self.send(packet, limit)
@@ -99,7 +104,7 @@ class Session:
                 raise ScenarioFailed(f"the client answered one packet twice: {extra.hex(' ')}")
         return data
 
-    def exchange(self, packet, timeout=5.0, cids=None, limit=1400):
+    def exchange(self, packet, timeout=ANSWER_WAIT, cids=None, limit=1400):
         """Sends one packet and returns the messages of the client's one answer."""
         data = self.exchange_bytes(packet, timeout, limit=limit)
         cid, fields = wire.answer(data)
