@@ -5,18 +5,17 @@ screen, whose rows 0 and 3 show the collected titles where row 1 shows the place
 card over it, X closes the card, Z leaves to the game menu and Z closes that. The player then walks below the map
 object "3", turns up to it and X opens the world map at Broomlog City: the bar names it and the player's figure and
 the cursor stand on its point. Up moves the cursor to Potholme City and leaves the figure; Z leaves, and once the
-fade-in ends the world's tiles are as they were before the map opened. X opens the map again, and a while after the
-first world entry the server turns hostile (--hostile-after): the program keeps answering with its memory bounded,
-and SIGTERM then ends it at once with 0, clean under the sanitizers.
+fade-in ends the world's tiles are as they were before the map opened. X opens the map again, and the server, cued
+once it is open, turns hostile (--hostile-on-cue): the program keeps answering with its memory bounded, and SIGTERM
+then ends it at once with 0, clean under the sanitizers.
 
 The client starts with a remembered hash, as world_walk_test.py does, so it logs in with its first answer; X, X on the
 title screen then asks for the world."""
 import os
 import sys
-import time
 
 import pace
-from client import Server, free_ports, on_display, run_cases, wait_for
+from client import LONG_RUN, Server, free_ports, on_display, run_cases, wait_for
 from hostile_server_test import keeps_answering, memory_bounded
 from item_screen_test import cut, lit_in
 from liveness import ends_at_once
@@ -28,7 +27,6 @@ from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, entered_world, pict
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 
 SHOT = "world_map.png"
-HOSTILE_AFTER = 45.0  # seconds from the first world entry: past both screens (about 25 s), with the map open again
 HOSTILE_SECONDS = 12.0
 LOADED = 2.0  # seconds: the fade-out, the loading screen and a screen's reveal of 15 updates
 MAP_PRODUCT = 27
@@ -107,11 +105,11 @@ def album(x, found, origin, log, client):
 
 def world_map(x, found, origin, walk, below):
     """The walk below the map object, X on it, Up, and Z back to the same world."""
-    here = walk.at()
-    walk.onto("Up", (here[0] // 16, below[1]))
-    assert walk.settled_at(cell_xy(here[0] // 16, below[1])), walk.at()
+    corner = (walk.rested_cell()[0], below[1])
+    walk.onto("Up", corner)
+    walk.back_onto(corner)
     walk.onto("Left", below)
-    assert walk.settled_at(cell_xy(*below)), walk.at()
+    walk.back_onto(below)
     tap(x, found, "Up")
     pace.pause(0.5)
     world = now(x, origin)
@@ -140,12 +138,10 @@ def world_map(x, found, origin, walk, below):
         "the world's tiles differ after the map"
 
 
-def through_a_hostile_end(client, server_run, entered, hostile_after):
-    """The screen opened before the server's hostile turn, hostile_after seconds from the first world entry; the
-    program keeps answering through it with its memory bounded, and SIGTERM then ends it at once and clean."""
-    assert "hostile sending" not in server_run.output(), \
-        f"the screen opened past the hostile turn: {time.monotonic() - entered:.1f} s"
-    assert wait_for(lambda: "hostile sending" in server_run.output(), hostile_after + 5 - (time.monotonic() - entered))
+def through_a_hostile_end(client, server_run):
+    """The server, cued once the screen is open, turns hostile; the program keeps answering through it with its
+    memory bounded, and SIGTERM then ends it at once and clean."""
+    server_run.turn_hostile()
     memory_bounded(client, HOSTILE_SECONDS)
     keeps_answering(server_run)
     assert "failed" not in server_run.output(), server_run.output()
@@ -158,15 +154,13 @@ def test_the_album_and_the_world_map_under_a_hostile_end(binary):
     spawn = cell_xy(*levels[1].spawn)
     sign = next(p for p in levels[1].props if p.product == MAP_PRODUCT)
     tcp, udp = free_ports()
-    server_run = Server("world", tcp, udp, seconds=HOSTILE_AFTER + 60,
-                        extra=("--content", content, "--hash", HASH, "--props", "--album",
-                               "--hostile-after", str(HOSTILE_AFTER)))
+    server_run = Server("world", tcp, udp, seconds=LONG_RUN,
+                        extra=("--content", content, "--hash", HASH, "--props", "--album", "--hostile-on-cue"))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     # The sanitizer's quarantine of freed blocks would otherwise count as growth.
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
                     asan_options="quarantine_size_mb=16") as (x, client):
         found, origin, log, walk = entered_world(x, client, server_run, spawn)
-        entered = time.monotonic() - 1.0
         album(x, found, origin, log, client)
         world_map(x, found, origin, walk, (sign.col, sign.row + 1))
 
@@ -174,7 +168,7 @@ def test_the_album_and_the_world_map_under_a_hostile_end(binary):
         tap(x, found, "x")
         assert wait_for(lambda: foreign(now(x, origin), figure_box(BROOMLOG)) > 10, LOADED + 5), \
             "the map did not open again"
-        through_a_hostile_end(client, server_run, entered, HOSTILE_AFTER)
+        through_a_hostile_end(client, server_run)
 
 
 if __name__ == "__main__":

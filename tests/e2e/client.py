@@ -3,6 +3,7 @@ import contextlib
 import os
 import random
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -12,6 +13,8 @@ import time
 import pace
 from xsession import XSession, program_copy
 
+# Seconds: a test server's run longer than any test's steps on a loaded machine, for a test that ends it itself.
+LONG_RUN = 600
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "server.py")
 sys.path.insert(0, os.path.dirname(SERVER))
 
@@ -64,6 +67,11 @@ class Server:
     def output(self):
         with open(self.out_path) as f:
             return f.read()
+
+    def turn_hostile(self):
+        """Cues a server started with --hostile-on-cue to turn to hostile packets, and waits until it has."""
+        self.process.send_signal(signal.SIGUSR1)
+        assert wait_for(lambda: "hostile sending" in self.output(), 30), self.output()[-2000:]
 
     def client_packets(self):
         """Every packet the client sent over TCP, in order, as bytes."""

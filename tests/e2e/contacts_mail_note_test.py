@@ -8,14 +8,13 @@ the world, the remembered hash logging in at once.
 - Contacts: Escape opens the game menu, X on CONTACT asks for the contacts (4,3); the rows show the server's seven.
   MUTE on the named contact sends its code (6,4); BACKSPACE, "100000000001" typed with the arrows and X, then END
   sends (6,1), and the new contact NEWPAL shows in the top row.
-- Hostile: --hostile-after turns the server to hostile packets while the contact screen stands open; the program
+- Hostile: --hostile-on-cue turns the server to hostile packets while the contact screen stands open; the program
   keeps answering to the end, its resident memory bounded. SIGTERM then ends it with 0, clean under the sanitizers."""
 import os
 import sys
-import time
 
 import pace
-from client import Server, free_ports, on_display, run_cases, wait_for
+from client import LONG_RUN, Server, free_ports, on_display, run_cases, wait_for
 from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_cleanly
 from remembered_login_test import HASH
@@ -30,7 +29,6 @@ SHOT = "contacts.png"
 MAIL_SHOT = "mail_screen.png"
 RADIO, BOARD = 19, 29
 UP = 1
-HOSTILE_AFTER = 95  # seconds from the first world entry: the steps before take 60 to 85 under load
 HOSTILE_SECONDS = 10
 # Boxes as the picture shows them: the radio's RADIO/MAIL/BACK, the dialogue box, the board's YES/NO, the note's
 # keys, its SIGN/BACK, the banner at the top, the game menu and a named contact's menu.
@@ -180,9 +178,9 @@ def test_contacts_mail_and_note(binary):
     radio, board = (next(p for p in levels[1].props if p.product == product) for product in (RADIO, BOARD))
     start = (radio.col, radio.row + 1)
     tcp, udp = free_ports()
-    server_run = Server("world", tcp, udp, seconds=HOSTILE_AFTER + HOSTILE_SECONDS + 30,
+    server_run = Server("world", tcp, udp, seconds=LONG_RUN,
                         extra=("--content", content, "--hash", HASH, "--props", "--start",
-                               f"1,{start[0]},{start[1]},{UP}", "--hostile-after", str(HOSTILE_AFTER)))
+                               f"1,{start[0]},{start[1]},{UP}", "--hostile-on-cue"))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     # The sanitizer's quarantine of freed blocks would otherwise count as growth.
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
@@ -191,16 +189,13 @@ def test_contacts_mail_and_note(binary):
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
             server_run.output() + client.output()[-2000:]
-        entered = time.monotonic()
         assert walk.settled_at(cell_xy(*start), 30), f"{walk.at()} {server_run.output()}"
         pace.pause(1.0)  # the fade-in
 
         mail_and_note(x, found, origin, log, walk, (board.col, board.row + 1))
         contacts(x, found, origin, log)
-        assert time.monotonic() < entered + HOSTILE_AFTER, "the steps ran into the hostile packets"
         # The hostile packets begin; the program keeps answering while the contact screen stands open.
-        assert wait_for(lambda: "hostile sending" in server_run.output(),
-                        HOSTILE_AFTER + 5 - (time.monotonic() - entered)), server_run.output()[-2000:]
+        server_run.turn_hostile()
         memory_bounded(client, HOSTILE_SECONDS)
         keeps_answering(server_run)
         ends_cleanly(client, server_run)

@@ -1,10 +1,10 @@
-"""The player sheet, the radio and the wallet card each open when the test server turns hostile (--hostile-after):
-profiles, moves, cards, station lists and selected stations of any bytes arrive while the screen shows, and the
-client keeps answering to the end of the run, clean under the sanitizers."""
+"""The player sheet, the radio and the wallet card each open, and the test server, cued, then turns hostile
+(--hostile-on-cue): profiles, moves, cards, station lists and selected stations of any bytes arrive while the screen
+shows, and the client keeps answering to the end of the run, clean under the sanitizers."""
 import sys
 import time
 
-from client import on_display, run_cases, sanitizer_report
+from client import LONG_RUN, on_display, run_cases, sanitizer_report
 from frames import FrameCount
 from hostile_server_test import timed_packets
 from player_wallet_radio_test import REMEMBERED, SETTINGS, enter_world, open_radio, open_sheet, open_wallet, \
@@ -23,14 +23,14 @@ def answers_in_the_end(server_run):
     return sent, answered
 
 
-def hostile_while_open(binary, opener, after):
-    server_run, _, level = world_server(binary, after + HOSTILE + 30, "--hostile-after", str(after))
+def hostile_while_open(binary, opener):
+    server_run, _, level = world_server(binary, LONG_RUN, "--hostile-on-cue")
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=SETTINGS) as (x, client):
         frames = FrameCount(client.folder)
         found, _, log, walk = enter_world(x, client, frames, server_run, level.spawn)
-        entered = time.monotonic()
         opener(x, found, frames, log, walk, server_run, level)
-        time.sleep(max(0.0, after - (time.monotonic() - entered)) + HOSTILE)
+        server_run.turn_hostile()
+        time.sleep(HOSTILE)
         assert client.process.poll() is None, client.output()[-4000:]
         sent, answered = answers_in_the_end(server_run)
         assert sent > LAST and answered >= 0.8 * sent, f"{answered} answers to {sent} packets"
@@ -41,15 +41,15 @@ def hostile_while_open(binary, opener, after):
 
 
 def test_sheet_under_a_hostile_server(binary):
-    hostile_while_open(binary, open_sheet, 6)
+    hostile_while_open(binary, open_sheet)
 
 
 def test_wallet_card_under_a_hostile_server(binary):
-    hostile_while_open(binary, open_wallet, 6)
+    hostile_while_open(binary, open_wallet)
 
 
 def test_radio_under_a_hostile_server(binary):
-    hostile_while_open(binary, open_radio, 25)  # past the walk by the road to the radio
+    hostile_while_open(binary, open_radio)
 
 
 if __name__ == "__main__":

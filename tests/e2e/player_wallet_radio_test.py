@@ -24,7 +24,7 @@ from liveness import ends_cleanly
 from remembered_login_test import HASH
 from screenshot import lit, save_png
 from shop_talk_test import TYPED, received, sent, tap, walks_again
-from world_walk_test import CELL, PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
+from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, world_window
 
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 import wire  # noqa: E402
@@ -84,24 +84,8 @@ def walk_to(walk, start, target):
     for key, end in legs:
         if end != at:
             walk.onto(key, end)
-            back_onto(walk, end)
+            walk.back_onto(end)
             at = end
-
-
-def back_onto(walk, cell, steps=6):
-    """Once the player rests, steps him a cell at a time back onto the cell he walked past; a step the load stretched
-    past its cell is walked back in turn."""
-    for _ in range(steps):
-        rest = rested_cell(walk)
-        if rest == cell:
-            return
-        dx, dy = cell[0] - rest[0], cell[1] - rest[1]
-        key = ("Right" if dx > 0 else "Left") if dx else ("Down" if dy > 0 else "Up")
-        try:
-            walk.hold(key, cell_xy(rest[0] + (dx > 0) - (dx < 0), rest[1] + (dy > 0) - (dy < 0)))
-        except AssertionError:
-            pass
-    assert rested_cell(walk) == cell, f"the player did not end on {cell}: {walk.at()}"
 
 
 def walk_by_road(walk, start, target, level):
@@ -112,15 +96,6 @@ def walk_by_road(walk, start, target, level):
     walk_to(walk, start, (start[0], road))
     walk_to(walk, (start[0], road), (target[0], road))
     walk_to(walk, (target[0], road), target)
-
-
-def rested_cell(walk, seconds=20):
-    """The cell the player comes to rest on: his last positions agree, on a cell's corner."""
-    def resting():
-        found = walk.log.positions()[-5:]
-        return len(found) == 5 and len(set(found)) == 1 and found[0][0] % CELL == found[0][1] % CELL == 0
-    assert wait_for(resting, seconds), f"the player does not come to rest: {walk.at()}"
-    return walk.at()[0] // CELL, walk.at()[1] // CELL
 
 
 def open_sheet(x, found, frames, log, walk, server_run, level):
@@ -138,7 +113,7 @@ def open_radio(x, found, frames, log, walk, server_run, level):
     Returns the cell below the radio."""
     radio_set = next(p for p in level.props if p.product == RADIO)
     below = (radio_set.col, radio_set.row + 1)
-    walk_by_road(walk, rested_cell(walk), below, level)
+    walk_by_road(walk, walk.rested_cell(), below, level)
     tap(x, found, "Up")
     assert x.press_until(found, "x", lambda: sent(log, 4, 17), seconds=15), walk.at()
     return below
@@ -257,7 +232,7 @@ def test_sheet_radio_and_wallet_card(binary):
         frames = FrameCount(client.folder)
         found, origin, log, walk = enter_world(x, client, frames, server_run, level.spawn)
         sheet(x, found, frames, origin, log, walk, server_run, level)
-        walk_to(walk, rested_cell(walk), level.spawn)
+        walk_to(walk, walk.rested_cell(), level.spawn)
         radio(x, found, frames, origin, log, walk, server_run, content, level)
         wallet(x, found, frames, origin, log, walk, server_run, level)
         ends_cleanly(client, server_run)

@@ -2,18 +2,17 @@
 started on the cell below the recycler, facing it: X opens the recycle screen, which asks for the inventory and the
 coins and lists CAP, SCARF and CANCEL under the totals 005 and 120; Down, X, X recycles SCARF, whose place goes to the
 server, and the answers show CAP and CANCEL, 007 and 121, and coins falling down the left edge; Z returns to the
-world. X opens the screen again, and a while after the first world entry the server turns hostile (--hostile-after),
-led by the screens' messages: the program keeps answering to the end with its memory bounded, and SIGTERM then ends
+world. X opens the screen again, and the server, cued once it is open, turns hostile (--hostile-on-cue), led by
+the screens' messages: the program keeps answering to the end with its memory bounded, and SIGTERM then ends
 it at once with 0, clean under the sanitizers.
 
 The client starts with a remembered hash, as world_walk_test.py does, so it logs in with its first answer; X, X on the
 title screen then asks for the world."""
 import os
 import sys
-import time
 
 import pace
-from client import Server, free_ports, on_display, run_cases, wait_for
+from client import LONG_RUN, Server, free_ports, on_display, run_cases, wait_for
 from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_at_once
 from remembered_login_test import HASH
@@ -24,7 +23,6 @@ from world_walk_test import PIXEL_SIZE, REMEMBERED, cell_xy, picture, seen, show
 import server as test_server  # noqa: E402  (the test server's modules, on the path client.py sets)
 
 SHOT = "recycle_screen.png"
-HOSTILE_AFTER = 50.0  # seconds from the first world entry: past the recycling, with the screen open again
 HOSTILE_SECONDS = 12.0
 SHOWN = 10.0  # a key's or an answer's effect on the picture
 RECYCLER = 30
@@ -107,9 +105,9 @@ def test_recycling_an_item_under_a_hostile_end(binary):
     recycler = next(p for p in levels[1].props if p.product == RECYCLER)
     below = (recycler.col, recycler.row + 1)
     tcp, udp = free_ports()
-    server_run = Server("world", tcp, udp, seconds=HOSTILE_AFTER + 60,
+    server_run = Server("world", tcp, udp, seconds=LONG_RUN,
                         extra=("--content", content, "--hash", HASH, "--props", "--start", f"1,{below[0]},{below[1]},1",
-                               "--hostile-after", str(HOSTILE_AFTER)))
+                               "--hostile-on-cue"))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     # The sanitizer's quarantine of freed blocks would otherwise count as growth.
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
@@ -119,7 +117,6 @@ def test_recycling_an_item_under_a_hostile_end(binary):
         assert x.press_until(found, "x", lambda: "continue asked" in server_run.output()), \
             server_run.output() + client.output()[-2000:]
         assert walk.settled_at(cell_xy(*below), 30), f"{walk.at()} {server_run.output()}"
-        entered = time.monotonic()
 
         # X facing the recycler opens the screen (a press in the fade-in goes unseen, and another follows): it asks
         # for the inventory and the coins.
@@ -158,8 +155,7 @@ def test_recycling_an_item_under_a_hostile_end(binary):
 
         # Open again, and stay while the server turns hostile.
         assert x.press_until(found, "x", lambda: len(sent(log, 9, 15)) >= 3), client.output()[-2000:]
-        assert "hostile sending" not in server_run.output(), "the recycling took past the hostile turn"
-        assert wait_for(lambda: "hostile sending" in server_run.output(), HOSTILE_AFTER + 5 - (time.monotonic() - entered))
+        server_run.turn_hostile()
         memory_bounded(client, HOSTILE_SECONDS)
         keeps_answering(server_run)
         assert "failed" not in server_run.output(), server_run.output()

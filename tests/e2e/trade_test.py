@@ -3,8 +3,8 @@ seconds after the world entry the lane's first walker invites the player, the in
 and X on YES sends (7,1) with the player's own usci, then asks for the inventory as the trade screen opens. Its rows
 show the server's inventory, five at a time, ending in ACCEPTED; X on the second row (CAP) and X on ACCEPTED make
 both states OK, and the rows then show YOYO and no CAP. Z cancels and the player walks again; SIGTERM ends the
-program with 0, clean under the sanitizers. A second run turns the server hostile while the trade screen is open: the client keeps
-answering to the end with its memory bounded.
+program with 0, clean under the sanitizers. A second run cues the server to turn hostile once the trade screen is open
+(--hostile-on-cue): the client keeps answering to the end with its memory bounded.
 
 The client starts with a remembered hash, as world_walk_test.py does, so it logs in with its first answer; X, X on the
 title screen then asks for the world."""
@@ -12,7 +12,7 @@ import os
 import sys
 
 import pace
-from client import Server, free_ports, on_display, run_cases, wait_for
+from client import LONG_RUN, Server, free_ports, on_display, run_cases, wait_for
 from content import standard_line
 from hostile_server_test import keeps_answering, memory_bounded
 from liveness import ends_cleanly
@@ -25,9 +25,6 @@ import server as test_server  # noqa: E402  (the test server's modules, on the p
 import wire  # noqa: E402
 
 SHOT = "trade_screen.png"
-# Seconds after the world entry: the invitation comes at 2, and its text types for about 5 more under the
-# sanitizers before X answers it, so the trade screen opens by about 8.
-HOSTILE_AFTER = 14.0
 HOSTILE_SECONDS = 15.0
 BLACK = (0, 0, 0)
 
@@ -50,7 +47,7 @@ def start_run(binary, extra):
     content = os.path.dirname(os.path.abspath(binary))
     levels = test_server.read_manifest(test_server.manifest_path(content))
     tcp, udp = free_ports()
-    server_run = Server("world", tcp, udp, seconds=100,
+    server_run = Server("world", tcp, udp, seconds=LONG_RUN,
                         extra=("--content", content, "--hash", HASH, "--invite", "trade", *extra))
     return cell_xy(*levels[1].spawn), server_run
 
@@ -121,14 +118,13 @@ def test_trading_an_item_for_the_yoyo(binary):
 
 
 def test_a_hostile_server_under_the_open_trade_screen(binary):
-    spawn, server_run = start_run(binary, ("--hostile-after", str(HOSTILE_AFTER)))
+    spawn, server_run = start_run(binary, ("--hostile-on-cue",))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
                     asan_options="quarantine_size_mb=16") as (x, client):
         found, origin, log, walk = entered_world(x, client, server_run, spawn)
         accept_invitation(x, client, server_run, found, origin, log)
-        assert "hostile sending" not in server_run.output(), "the trade opened after the server turned hostile"
-        assert wait_for(lambda: "hostile sending" in server_run.output(), HOSTILE_AFTER), server_run.output()[-2000:]
+        server_run.turn_hostile()
         pace.pause(2.0)
         memory_bounded(client, HOSTILE_SECONDS)
         keeps_answering(server_run)

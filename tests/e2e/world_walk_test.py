@@ -131,6 +131,30 @@ class Walk:
             self.x.xdotool("keyup", "--window", self.window, key)
         assert on, f"{key} did not bring the player onto {cell}: {self.at()}"
 
+    def rested_cell(self, seconds=20):
+        """The cell the player comes to rest on: his last positions agree, on a cell's corner."""
+        def resting():
+            found = self.log.positions()[-5:]
+            return len(found) == 5 and len(set(found)) == 1 and found[0][0] % CELL == found[0][1] % CELL == 0
+        assert wait_for(resting, seconds), f"the player does not come to rest: {self.at()}"
+        return self.at()[0] // CELL, self.at()[1] // CELL
+
+    def back_onto(self, cell, steps=6):
+        """Once the player rests, steps him a cell at a time back onto the cell that onto() brought him to and a
+        release the machine's load delivered late walked him past; a step the load stretched past its cell is walked
+        back in turn."""
+        for _ in range(steps):
+            rest = self.rested_cell()
+            if rest == cell:
+                return
+            dx, dy = cell[0] - rest[0], cell[1] - rest[1]
+            key = ("Right" if dx > 0 else "Left") if dx else ("Down" if dy > 0 else "Up")
+            try:
+                self.hold(key, cell_xy(rest[0] + (dx > 0) - (dx < 0), rest[1] + (dy > 0) - (dy < 0)))
+            except AssertionError:
+                pass
+        assert self.rested_cell() == cell, f"the player did not end on {cell}: {self.at()}"
+
 
 def world_window(x, client, server_run):
     """The program's window, its top-left corner on the screen, the server's transcript and a walker over them."""

@@ -13,6 +13,7 @@ import collections
 import os
 import random
 import select
+import signal
 import socket
 import sys
 import threading
@@ -46,6 +47,11 @@ class Transcript:
                 print(line, file=self.sink, flush=True)
 
 
+# Seconds the lock-step waits for the client's answer before the scenario fails: far more than a frame of the program
+# takes on a loaded machine, so the load slows a test without failing it, while a client that never answers still fails.
+ANSWER_WAIT = 30.0
+
+
 class Session:
     """One client connection, driven lock-step by a scenario."""
 
@@ -71,7 +77,7 @@ class Session:
         self.sent_at = time.monotonic()
         self.transcript.add("S>C", packet)
 
-    def answer_bytes(self, timeout=5.0):
+    def answer_bytes(self, timeout=ANSWER_WAIT):
         """The bytes of the client's next answer."""
         ready, _, _ = select.select([self.conn], [], [], min(timeout, max(self.time_left(), 0.01)))
         if not ready:
@@ -83,7 +89,7 @@ class Session:
         self.transcript.add("C>S", data)
         return data
 
-    def exchange_bytes(self, packet, timeout=5.0, once=0.0, limit=1400):
+    def exchange_bytes(self, packet, timeout=ANSWER_WAIT, once=0.0, limit=1400):
         """Sends one packet and returns the client's answer as it came. With once, it then watches that long
         for a second answer to the same packet, which fails the scenario."""
         self.send(packet, limit)
@@ -98,7 +104,7 @@ class Session:
                 raise ScenarioFailed(f"the client answered one packet twice: {extra.hex(' ')}")
         return data
 
-    def exchange(self, packet, timeout=5.0, cids=None, limit=1400):
+    def exchange(self, packet, timeout=ANSWER_WAIT, cids=None, limit=1400):
         """Sends one packet and returns the messages of the client's one answer."""
         data = self.exchange_bytes(packet, timeout, limit=limit)
         cid, fields = wire.answer(data)
@@ -129,6 +135,10 @@ class Session:
         while time.monotonic() < min(end, self.deadline):
             self.heartbeat()
 
+
+# Set by SIGUSR1: the cue of a test whose steps are done for the server to turn hostile (--hostile-on-cue), so the
+# turn follows the steps however long a loaded machine takes over them.
+HOSTILE_CUE = threading.Event()
 
 CHARACTER_MADE = 0x20  # the player mask's bit for a character that exists
 
@@ -1409,7 +1419,8 @@ def scenario_world(session, start_place=None):
     currencies (9,15), and a recycle (9,14) removes the item and pays 2 gold and 1 blue with its reward (8,7); with
     --props the manifest's props come in their level's snapshot. With --flood, the first
     world entry starts the flood of that kind; with --hostile-after, that many seconds after it the server turns to
-    hostile packets, most led by the open screens' messages. With --new-player the player mask lacks a character, and the new
+    hostile packets, most led by the open screens' messages, and with --hostile-on-cue it turns once it has had
+    SIGUSR1 after it. With --new-player the player mask lacks a character, and the new
     character's action token 1 gives the player's own entity its product and skin, and token 4 orders the start
     level. The exchange after the first world entry sends the player's inventory (3,11), then the player's four moves
     (4,3) (one of MP 0) and three radio stations (4,16), unless a flood runs; (4,2) is answered with the inventory as
@@ -1456,7 +1467,7 @@ def play_world(session, world, start):
     hostile_after, hostile_due, rng = getattr(options, "hostile_after", None), None, random.Random(2411)
     pending = greet(session, mask=answers.mask)
     while session.time_left() > 0:
-        if hostile_due is not None and time.monotonic() >= hostile_due:
+        if hostile_due is not None and (time.monotonic() >= hostile_due or HOSTILE_CUE.is_set()):
             print("hostile sending", flush=True)
             while session.time_left() > 0:
                 send_hostile(session, screen_hostile_packet(rng))
@@ -1509,6 +1520,8 @@ def play_world(session, world, start):
                 flood.arm()
             if hostile_after is not None:
                 hostile_due = time.monotonic() + hostile_after
+            elif getattr(options, "hostile_on_cue", False):
+                hostile_due = float("inf")
         elif match and match.ready():
             pending = match.send(session)
         elif match and (round_events := match.round_due()):
@@ -1938,13 +1951,18 @@ def main(argv=None):
     parser.add_argument("--hostile-after", type=float, metavar="SECONDS",
                         help="world, traps, story: this long after the first world entry, turn to hostile packets, "
                              "most led by the open screens' messages")
+    parser.add_argument("--hostile-on-cue", action="store_true",
+                        help="world, traps, story: turn to hostile packets as --hostile-after does, once the server "
+                             "has had SIGUSR1 after the first world entry")
     parser.add_argument("--flood", choices=FLOOD_KINDS,
                         help=f"world, traps, story: from {FLOOD_SETTLE:g} s after the first world entry, every "
                              f"{FLOOD_PERIOD:g} s a packet of one kind: items, {FLOOD_ITEMS} received items; maps, "
                              f"{FLOOD_MAPS} map changes; chat, {FLOOD_CHAT_LINES} over-long chat lines; invitations, "
                              f"trade and spar invitations in turn; rooms, full furniture lists; inventories, one-item "
                              f"inventories, from {FLOOD_SETTLE:g} s after the item screen's first request")
-    return serve(parser.parse_args(argv))
+    args = parser.parse_args(argv)
+    signal.signal(signal.SIGUSR1, lambda *_: HOSTILE_CUE.set())
+    return serve(args)
 
 
 if __name__ == "__main__":

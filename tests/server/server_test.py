@@ -1,6 +1,7 @@
 """The test server against a scripted client on loopback: it speaks first and stays lock-step."""
 import io
 import os
+import random
 import select
 import shutil
 import socket
@@ -803,6 +804,17 @@ class WorldScenarioTest(unittest.TestCase):
             led += any(packet.startswith(lead) for lead in leads)
             self.assertNotIn(wire.keyword(14, 2, 5), packet)
         self.assertGreater(led, 10)
+
+    def test_hostile_on_cue_turns_to_hostile_packets_only_once_cued(self):
+        rng = random.Random(2411)
+        first = next(p for p in iter(lambda: server.screen_hostile_packet(rng), None)
+                     if wire.keyword(14, 2, 5) not in p)
+        self.addCleanup(server.HOSTILE_CUE.clear)
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, hostile_on_cue=True)
+        client.until(wire.new_map(1), 6)
+        client.none_within(first, 1.5)
+        server.HOSTILE_CUE.set()
+        client.until(first, 3)
 
     def test_offer_move_sends_quick_18_after_the_entry_and_answers_the_moves_asked(self):
         offer = wire.quick(18, wire.text("TACKLE"))
