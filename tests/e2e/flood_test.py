@@ -43,9 +43,9 @@ def slowest_answer(output, kind):
 
 
 def packets_sent(output, kind):
-    """The server's last count of the flood's packets."""
+    """The server's last count of the flood's packets, and how many counts it has printed."""
     found = re.findall(rf"flood {kind} (\d+) packets", output)
-    return int(found[-1]) if found else 0
+    return (int(found[-1]) if found else 0), len(found)
 
 
 def lines_by_kind(lines):
@@ -88,7 +88,10 @@ def flood(binary, kind, seconds=FLOOD_SECONDS, asan_options="quarantine_size_mb=
             assert open_item_screen(x, window, server_run), server_run.output()[-2000:] + client.output()[-2000:]
         assert wait_for(lambda: f"flood {kind} sending" in server_run.output(), 20), server_run.output()[-2000:]
         time.sleep(WARM_UP)
-        lines_before, packets_before = len(client.output().splitlines()), packets_sent(server_run.output(), kind)
+        # The server's count is the one it last printed, so it is read before the program's lines and read again
+        # from a report printed after them: every line then answers a packet the two counts take in.
+        packets_before = packets_sent(server_run.output(), kind)[0]
+        lines_before = len(client.output().splitlines())
 
         pid = client.process.pid
         start = peak = resident_mb(pid)
@@ -102,8 +105,11 @@ def flood(binary, kind, seconds=FLOOD_SECONDS, asan_options="quarantine_size_mb=
         lasted = time.monotonic() - began
         frames.close()
         assert client.process.poll() is None, client.output()[-4000:]
-        packets = packets_sent(server_run.output(), kind) - packets_before
-        lines = lines_by_kind(client.output().splitlines()[lines_before:])
+        output = client.output().splitlines()[lines_before:]
+        reports = packets_sent(server_run.output(), kind)[1]
+        assert wait_for(lambda: packets_sent(server_run.output(), kind)[1] > reports, 60), server_run.output()[-2000:]
+        packets = packets_sent(server_run.output(), kind)[0] - packets_before
+        lines = lines_by_kind(output)
         # A line of the packet answered just before the count began, or just after it ended, is no excess.
         over = {line: count / max(packets, 1) for line, count in lines.items() if count > packets + 2}
         figures = {"kind": kind, "start_mb": start, "peak_mb": peak, "seconds": lasted, "frame_times": times,

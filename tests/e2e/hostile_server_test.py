@@ -8,21 +8,28 @@ import time
 import pace
 from client import Client, Server, free_ports, run_cases, sanitizer_report, wait_for
 from liveness import resident_mb
+import wire  # found through the path client sets
 
 SECONDS = float(os.environ.get("GLIMMERKIN_HOSTILE_SECONDS", "30"))
-LAST = 5.0  # the closing seconds in which answers must still come, about one per packet
+LAST = 12  # the closing packets, about each of which an answer must still come; a hostile packet waits 0.5 s at most
 RSS_GROWTH_MB = 48
 
 
-def timed_packets(server):
-    """(time, direction) of every TCP packet of the transcript."""
+def transcript(server):
+    """(direction, bytes) of every TCP packet of the transcript, in order."""
     packets = []
     with open(server.transcript_path) as f:
         for line in f:
             parts = line.split(maxsplit=3)
             if len(parts) >= 3 and parts[1] in ("S>C", "C>S"):
-                packets.append((float(parts[0]), parts[1]))
+                packets.append((parts[1], bytes.fromhex(parts[3]) if len(parts) > 3 else b""))
     return packets
+
+
+def answers_in(data, cid):
+    """The client's answers in one read: each begins with its connection id field, and a late answer can arrive in
+    the same read as the next."""
+    return sum(1 for f in wire.split(data) if f == cid)
 
 
 def memory_bounded(client, seconds):
@@ -37,14 +44,15 @@ def memory_bounded(client, seconds):
 
 
 def keeps_answering(server):
-    """In the transcript's last seconds the packets came at their pace and the program answered about each."""
-    packets = timed_packets(server)
-    end = max(t for t, d in packets if d == "S>C")
-    sent = sum(1 for t, d in packets if d == "S>C" and t > end - LAST)
-    answered = sum(1 for t, d in packets if d == "C>S" and t > end - LAST)
-    # A client that stops answering gets a packet only every half second.
-    assert sent > 2 * LAST, f"only {sent} packets in the last {LAST:.0f} s: the exchange slowed down"
-    assert answered >= 0.8 * sent, f"{answered} answers to {sent} packets in the last {LAST:.0f} s"
+    """The program answered about each of the transcript's last packets, however long a loaded machine took."""
+    packets = transcript(server)
+    sent_at = [k for k, (d, _) in enumerate(packets) if d == "S>C"]
+    replies = [data for d, data in packets if d == "C>S"]
+    assert len(sent_at) > LAST and replies, f"{len(sent_at)} packets sent, {len(replies)} answers"
+    cid = wire.split(replies[0])[0]
+    answered = sum(answers_in(data, cid) for d, data in packets[sent_at[-LAST]:] if d == "C>S")
+    # A client that stops answering leaves the last packets unanswered.
+    assert answered >= 0.8 * LAST, f"{answered} answers to the last {LAST} packets"
 
 
 def hostile_run(binary, credentials):

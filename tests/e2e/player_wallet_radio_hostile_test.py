@@ -6,21 +6,11 @@ import time
 
 from client import LONG_RUN, on_display, run_cases, sanitizer_report
 from frames import FrameCount
-from hostile_server_test import timed_packets
+from hostile_server_test import keeps_answering
 from player_wallet_radio_test import REMEMBERED, SETTINGS, enter_world, open_radio, open_sheet, open_wallet, \
     world_server
 
 HOSTILE = 8  # seconds of hostile packets watched
-LAST = 3  # seconds at the end in which every packet must be answered
-
-
-def answers_in_the_end(server_run):
-    """Packets sent and answered in the last seconds of the transcript."""
-    records = timed_packets(server_run)
-    end = max(t for t, d in records if d == "S>C")
-    sent = sum(1 for t, d in records if d == "S>C" and t > end - LAST)
-    answered = sum(1 for t, d in records if d == "C>S" and t > end - LAST)
-    return sent, answered
 
 
 def hostile_while_open(binary, opener):
@@ -32,8 +22,7 @@ def hostile_while_open(binary, opener):
         server_run.turn_hostile()
         time.sleep(HOSTILE)
         assert client.process.poll() is None, client.output()[-4000:]
-        sent, answered = answers_in_the_end(server_run)
-        assert sent > LAST and answered >= 0.8 * sent, f"{answered} answers to {sent} packets"
+        keeps_answering(server_run)
         assert not sanitizer_report(client.output()), client.output()[-4000:]
         code = client.terminate()
         frames.close()
