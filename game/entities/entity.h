@@ -121,11 +121,12 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   virtual void collide(nvn_dir) {}
   virtual void effect(entity*) {}
   virtual void set_opr(char opr) { _opr = opr; }
+  // Loads the product's miniature.
+  virtual void set_product(int prod);
 
   // Identity and looks.
   void set_name(const char* name);
   void set_color(const unsigned short* colors);
-  void set_product(int prod);
   void set_friend_code(int code) { _static_id = code; }
   void set_comm_mask(char mask) { _mask[4] = static_cast<unsigned char>(mask); }
   void ping() { _pinged = true; }
