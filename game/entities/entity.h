@@ -149,6 +149,9 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void set_svr_dir(nvn_dir dir);
 
   // Movement.
+  // Puts the entity at (x, y) as the server or a script places it: the steps queued from where it
+  // stood and a jump's height go, since a step ends only on its own cell.
+  void place_at(int x, int y);
   void set_dest_coord(int x, int y);
   int update_locomotion(map* m, int power);
   void halt(__nvn_rect<int> dest);

@@ -172,7 +172,7 @@ void unpack_set_entity_xy(packet_explorer* pe) {
   const int y = msg_field::i32(pe);
   entity* own = local_player_entity();
   if (!own || core_controller_running() || (own->_mask[2] & entity::M2_HELD)) return;
-  own->set_rect_xy(clamp_position(x), clamp_position(y));
+  own->place_at(clamp_position(x), clamp_position(y));
 }
 
 void unpack_map(packet_explorer* pe) {
