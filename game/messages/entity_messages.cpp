@@ -147,8 +147,12 @@ void parse_entity_packet(packet_explorer* pe) {
   const int count = static_cast<signed char>(msg_field::byte(pe));
   world->unping();
   for (int i = 0; i < count; ++i) {
-    // Cut short, or a record not opened by its tag: what came is applied, nothing removed.
-    if (pe->end_of_packets() || !is_tag(pe->next(), TAG_USCI)) return;
+    // Cut short, or a record not opened by its tag: what came is applied, nothing removed, and the
+    // packet ends here, so that an id's bytes are never walked as a message.
+    if (pe->end_of_packets() || !is_tag(pe->next(), TAG_USCI)) {
+      pe->_pos = pe->_size;
+      return;
+    }
     const int id = msg_field::i32(pe);
     entity_record r;
     if (record_ends(pe)) {
@@ -168,7 +172,7 @@ void unpack_set_entity_xy(packet_explorer* pe) {
   const int y = msg_field::i32(pe);
   entity* own = local_player_entity();
   if (!own || core_controller_running() || (own->_mask[2] & entity::M2_HELD)) return;
-  own->set_rect_xy(clamp_position(x), clamp_position(y));
+  own->place_at(clamp_position(x), clamp_position(y));
 }
 
 void unpack_map(packet_explorer* pe) {

@@ -36,6 +36,9 @@ class _world_ {
   entity_list _entities;
   blob_shadow _blob;
   blob_shadow_large _blob_large;
+  // The entity update_pet made the pet: let go of (master and held bit) by update_pet once the
+  // player's record names another pet or none; goes with the world.
+  std::weak_ptr<entity> _pet;
 
   _world_();
   ~_world_();
@@ -98,7 +101,8 @@ extern _world_* world;
 bool lowest_i(const entity* a, const entity* b);
 void bubble_sort(entity_list* entities);
 
-// The pet named by the player's record follows the player and survives snapshots.
+// The pet named by the player's record follows the player and survives snapshots; the one named
+// before is let go. An id naming the player's own entity names no pet.
 void update_pet();
 // A colour-swap step on one entity, or on every entity of the snapshot and the world.
 void color_swap(int temp_id, int state);

@@ -114,6 +114,32 @@ TEST_F(EntityMessages, EdgeCasesOfTheSnapshot) {
   }
 }
 
+// A record not opened by its tag ends the packet: what came before it is applied, nothing is removed,
+// and no byte after it is walked as a message. Before, the walk went on after the field taken for
+// the tag, so an id reading 0E 01 01 00 was a log-in confirmation.
+TEST_F(EntityMessages, ARecordNotOpenedByItsTagEndsThePacket) {
+  const std::string login_id = field(hex("0E 01 01 00"));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } rows[] = {
+      {"the first record's id without its tag", snapshot(1) + i32(9) + product(191) + marker(4)},
+      {"the first record opened by another tag", snapshot(1) + tag(3) + login_id + product(191) + marker(4)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    world->_entities.clear();
+    cache = _cache_();
+    fixture.place(5, 203, 16, 16);
+    receive(r.bytes);
+    EXPECT_TRUE(listed(5));
+    EXPECT_FALSE(listed(9));
+    EXPECT_EQ(marked(), 0);
+    EXPECT_FALSE(cache._logged_in);
+    EXPECT_EQ(hook_calls::calls, std::vector<std::string>{});
+  }
+}
+
 // An expression without a picture of its own is reported once a snapshot, however many records
 // carry it.
 TEST_F(EntityMessages, ASnapshotOfUnknownExpressionsPrintsOneLine) {
