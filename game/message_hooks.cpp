@@ -47,6 +47,7 @@ const message_hooks default_message_hooks = {
     .spar_invitation_received = no_entity_ptr,
     .trade_other_cancelled = nothing,
     .trade_set_status = no_status,
+    .move_offered = no_text,
 };
 
 message_hooks msg_hooks = default_message_hooks;

@@ -49,6 +49,7 @@ struct message_hooks {
   void (*spar_invitation_received)(entity* from);                     // quick 14
   void (*trade_other_cancelled)();                                    // trade screen, quick 11
   void (*trade_set_status)(signed char mine, signed char partner);    // trade screen, quick 12
+  void (*move_offered)(const char* move);                             // the learn-move menu, quick 18
 };
 
 extern message_hooks msg_hooks;

@@ -10,6 +10,7 @@
 #include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/player_free.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/match_menu.h"
@@ -212,10 +213,10 @@ void to_trade_screen(A... a) {
   reach(_gui_::s, _gui_::trade_screen_ops, op, a...);
 }
 
-// Quick messages 10 and 14: the hub keeps the invitation until the player is free.
+// Quick messages 10 and 14: the invitation waits until the player is free.
 template <auto shows>
-void keep_invitation(entity* from) {
-  gui->keep_invitation(shows, from);
+void keep_invitation_of(entity* from) {
+  keep_invitation(shows, from);
 }
 
 void connect_message_routes() {
@@ -229,8 +230,9 @@ void connect_message_routes() {
   msg_hooks.open_challenge_match_dialog = to_entity_menu<&em::open_challenge_match_dialog, const char*>;
   msg_hooks.open_buy_list = to_entity_menu<&em::open_buy_list, const std::vector<item>&>;
   msg_hooks.open_sell_list = to_entity_menu<&em::open_sell_list, const std::vector<item>&>;
-  msg_hooks.trade_invitation_received = keep_invitation<&interaction_menu_entry::trade_invitation_received>;
-  msg_hooks.spar_invitation_received = keep_invitation<&interaction_menu_entry::spar_invitation_received>;
+  msg_hooks.trade_invitation_received = keep_invitation_of<&interaction_menu_entry::trade_invitation_received>;
+  msg_hooks.spar_invitation_received = keep_invitation_of<&interaction_menu_entry::spar_invitation_received>;
+  msg_hooks.move_offered = keep_move_offer;
   using ts = trade_screen_entry;
   msg_hooks.trade_other_cancelled = to_trade_screen<&ts::other_cancelled>;
   msg_hooks.trade_set_status = to_trade_screen<&ts::set_status, signed char, signed char>;
@@ -308,6 +310,7 @@ void create_gui() {
 
 void destroy_gui() {
   if (!gui) return;
+  drop_waiting_questions();
   gui_hooks = gui_hooks_before;
   msg_hooks = msg_hooks_before;
   housing_hooks.start_meta_dialog = housing_hooks_before.start_meta_dialog;

@@ -41,6 +41,7 @@ void reset_event_player() {
 namespace {
 
 constexpr int doll_slot = 5;
+constexpr int speech_idle = 0, speech_final_letter = 4;
 
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
 
@@ -58,6 +59,13 @@ void color_swap_all(char state) {
 bool waits_by_id(int id) {
   return id == general_ev::wait_for_any_key || id == dialog_ev::wait_for_final_speech_letter ||
          id == entity_ev::wait_for_entity_events || id == vfx_ev::wait_for_video_effects;
+}
+
+// The confirm box's question types in the dialogue box: until its last letter shows (or when no text
+// types at all) the box takes no key, so an X pressed to hurry the text answers nothing.
+bool question_typing() {
+  const int state = gui_hooks.speech_state();
+  return state != speech_idle && state != speech_final_letter;
 }
 
 // Marks the walk of the queue for its length, so that a handler's own update cannot walk it again.
@@ -184,7 +192,7 @@ void _core_controller_::input() {
 }
 
 bool _core_controller_::confirm_box_input() {
-  if (!_cfm_dialog) return false;
+  if (!_cfm_dialog || question_typing()) return false;
   if (nvl::input::scan_down_events(SDL_SCANCODE_X)) {
     const int answer = gui_hooks.cfm_get_func(_cfm_dialog);
     run_menu_conditions(answer);

@@ -138,7 +138,7 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
       {15, byte(1), {}},
       {16, text("123456"), {}},
       {17, byte(0), {}, kept_clock, kept_mask, false, 3},
-      {18, text("FIREBALL"), {"start_learn_move FIREBALL"}},
+      {18, text("FIREBALL"), {"move_offered FIREBALL"}},
       {19, byte(0), {}, kept_clock, kept_mask, false, 1},
       {20, byte(1), {}},
       {200, byte(1), {}},

@@ -126,6 +126,7 @@ const message_hooks recording_hooks = {
     .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
     .trade_other_cancelled = [] { note("trade_other_cancelled"); },
     .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
+    .move_offered = [](const char* m) { note(std::string("move_offered ") + m); },
 };
 
 }  // namespace
