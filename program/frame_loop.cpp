@@ -23,10 +23,12 @@
 #include "platform/video.h"
 
 // The owners of later subsystems take their places in input, update and draw in this order:
-// input: chat input box (nobody), fader or loading screen (nobody), match, core controller, house
-// editor, interface hub, the player's entity. update: chat log, loading screen or fader, then one of
-// the match intermission, the match, or the world step (world or entryway snapshot, camera, interface
-// hub, pet dialogue, level change, core controller, house editor), then the screen shakers.
+// input: chat input box (nobody), fader or loading screen (nobody), match, the top prompt's X or Z,
+// core controller, house editor, interface hub, the player's entity while he is free. update: chat
+// log, loading screen or fader, then one of the match intermission, the match, or the world step (a
+// waiting question, world or entryway snapshot, camera, interface hub, pet dialogue, level change,
+// core controller, house editor), then the chat input box closed if the world is hidden, then the
+// screen shakers.
 // draw: loading screen alone, match alone, or the world (with the chat and pet boxes when it is
 // drawn), the house editor and the core controller's layers.
 
@@ -153,6 +155,7 @@ void input() {
     match->input();
     return;
   }
+  // The banner drawn over everything takes its X or Z before whatever lies under it.
   if (gui && _gui_::prompt_input()) return;
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");
