@@ -274,6 +274,10 @@ void register_meta_menu() {
   housing_hooks.close_meta_dialog = [] {
     if (meta_menu* menu = _gui_::d.as<meta_menu>(); menu && _gui_::game_dialog::_id == meta_menu::id) menu->exit();
   };
+  housing_hooks.refresh_meta_dialog = [] {
+    if (meta_menu* menu = _gui_::d.as<meta_menu>(); menu && _gui_::game_dialog::_id == meta_menu::id)
+      menu->room_changed();
+  };
 }
 
 std::unique_ptr<_gui_> the_hub;
@@ -315,6 +319,7 @@ void destroy_gui() {
   msg_hooks = msg_hooks_before;
   housing_hooks.start_meta_dialog = housing_hooks_before.start_meta_dialog;
   housing_hooks.close_meta_dialog = housing_hooks_before.close_meta_dialog;
+  housing_hooks.refresh_meta_dialog = housing_hooks_before.refresh_meta_dialog;
   _gui_::screen::_id = 0;
   _gui_::screen::_z = -2;
   _gui_::screen::input = nullptr;

@@ -120,6 +120,7 @@ void start_housing() {
   }
   stand_player_in_room();
   reset_housing_camera();
+  housing_hooks.refresh_meta_dialog();
   // The entryway transition's loading screen holds for a level: the room is that level.
   gui_hooks.loading_unhold();
 }
