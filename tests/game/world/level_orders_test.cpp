@@ -3,7 +3,8 @@
 // scene, the title menu) the order is kept until CONTINUE asks for the world; in the world a second
 // order, for the level already loaded or another, loaded at once or pending behind a door, runs the
 // same steps. Whatever the moment, the world shows within a bounded number of frames, the passage
-// is reported once an order, and a door takes the player again.
+// is reported once an order, and a door takes the player again. A clock received before the level
+// shows is stored and leaves the picture's colours alone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/title_screen.h"
+#include "norvane/core/palette.h"
 #include "norvane/hd_timer.h"
 #include "shared/map_profile.h"
 #include "tests/game/match/match_scene.h"
@@ -58,6 +60,10 @@ std::string level_packet(int level, int x = own_x) {
 }
 // Bit 1 needs a field after it; the heartbeat serves.
 std::string log_in_confirmation() { return keyword(14, 1, 1) + keyword(14, 1, 0); }
+std::string clock(int hour) {
+  const std::string value{char(3), char(4), char(5), char(hour), char(30)};
+  return keyword(14, 2, 1) + text(value);
+}
 
 std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
 
@@ -270,6 +276,58 @@ TEST_F(LevelOrders, AMapChangeDropsThePassageReportTheLastLoadLeftQueued) {
   EXPECT_EQ(before_the_level, 0u) << "a passage was reported on the old level after the map change";
   EXPECT_EQ(reports(), 1u);
   EXPECT_EQ(sent().substr(sent().find(passage) + passage.size()), i32(own_x) + i32(own_y));
+}
+
+// The clock is stored whenever it comes; its colours reach the location palette only while the
+// level shows: during the show and on the title they would repaint the logo's and the title's ramp.
+TEST_F(LevelOrders, AClockBeforeTheLevelShowsIsStoredAndLeavesThePictureAlone) {
+  const auto palette_now = [] {
+    std::string colors;
+    for (int i = 0; i < 256; ++i) {
+      const nvn_color c = palettes[1].get_color(i);
+      colors += {char(c.r()), char(c.g()), char(c.b())};
+    }
+    return colors;
+  };
+  // The preset over the colours there now: a preset sets only its own entries.
+  const auto preset = [](int id) {
+    nvn_palette p(false);
+    for (int i = 0; i < 256; ++i) p.set_color(i, palettes[1].get_color(i));
+    set_palette(&p, id);
+    std::string colors;
+    for (int i = 0; i < 256; ++i) {
+      const nvn_color c = p.get_color(i);
+      colors += {char(c.r()), char(c.g()), char(c.b())};
+    }
+    return colors;
+  };
+  for (const moment when : {moment::show, moment::title_menu}) {
+    SCOPED_TRACE(when == moment::show ? "during the show" : "on the title menu");
+    bring_about(when);
+    if (HasFatalFailure()) return;
+    const std::string before = palette_now();
+    receive(clock(23) + clock(23));
+    EXPECT_EQ(world->_clock.get_hour(), 23);
+    EXPECT_EQ(palette_now(), before);
+    title_screen::exit_screen();
+    events.clear();
+  }
+  // In the world on the open world: the time of day's outdoor colours (day 5, night 6).
+  ASSERT_TRUE(write_level(1));
+  bring_about(moment::after_continue);
+  if (HasFatalFailure()) return;
+  receive(level_packet(1));
+  ASSERT_TRUE(reach_world());
+  for (int i = 0; i < 5; ++i) frame();
+  // The world step has put the night's colours of the stored clock in place; each clock changes
+  // them at once.
+  for (const auto& [hour, chart] : {std::pair{12, 5}, std::pair{23, 6}}) {
+    const std::string want = preset(chart);
+    ASSERT_NE(palette_now(), want) << hour;
+    receive(clock(hour) + clock(hour));
+    EXPECT_EQ(world->_clock.get_hour(), hour);
+    EXPECT_EQ(palette_now(), want) << hour;
+  }
 }
 
 }  // namespace
