@@ -98,6 +98,7 @@ const interface_hooks default_interface_hooks = {
     .set_loading_screen = no_loading_screen,
     .team_roster = no_xy,
     .loading_running = no,
+    .loading_held = no,
     .loading_unhold = nothing,
     .loading_holding = no,
     .loading_release = nothing,

@@ -91,6 +91,8 @@ struct interface_hooks {
   // sides a kept match start brings when it plays.
   void (*team_roster)(int side, int count);
   bool (*loading_running)();
+  // The loading screen runs with its hold: it waits for a level (or the match) to let it go.
+  bool (*loading_held)();
   void (*loading_unhold)();
   // The match's intermission: whether the loading screen holds, and its release.
   bool (*loading_holding)();

@@ -251,14 +251,32 @@ void _core_controller_::post_fx() { _post_fx.update(); }
 
 void _core_controller_::queue_world() {
   // A held loading screen without a pending level has nothing to load: level 0 has no map profile.
-  if (_queue_world == 0) return;
-  clear_phaser();
-  load_level(_queue_world);
-  const map_profile* profile = shared::get_map(_queue_world);
-  if (profile && world) world->set_palettee(profile->_palette);
-  gui_hooks.loading_unhold();
-  gui_hooks.set_fade_in(0);
+  if (_queue_world == 0 || keeps_level()) return;
+  change_level(_queue_world);
+}
+
+bool _core_controller_::keeps_level() const {
+  return world && !world->_map && !gui_hooks.loading_held();
+}
+
+// The one set of steps of every level order, whether it loads as its event plays or on a later
+// frame, and whether or not it is the level already loaded (only the file read is skipped then).
+void _core_controller_::change_level(int id) {
   _queue_world = 0;
+  clear_phaser();
+  load_level(id);
+  const map_profile* profile = shared::get_map(id);
+  if (profile && world) world->set_palettee(profile->_palette);
+  // A loading screen let go with nothing running behind it would cut a fade from dark short.
+  if (gui_hooks.loading_running()) gui_hooks.loading_unhold();
+  if (gui_hooks.fader_velocity() >= 0) gui_hooks.set_fade_in(0);
+}
+
+void order_level(int id) {
+  if (core_controller && core_controller->keeps_level())
+    core_controller->_queue_world = id;
+  else
+    epq::queue_world(id);
 }
 
 void _core_controller_::load_level(int i) {

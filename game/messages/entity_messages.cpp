@@ -3,8 +3,8 @@
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
-#include "game/events/epq.h"
 #include "game/net/message_fields.h"
+#include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -188,7 +188,9 @@ void unpack_map(packet_explorer* pe) {
   if (core_controller) core_controller->_entity_controller.clear();
   world->_remote_level = id;
   world->_block_entryway = true;
-  epq::queue_world(id);
+  // A report of the last passage still queued would open the doors before this level is there.
+  drop_passage_reports();
+  order_level(id);
 }
 
 bool player_has_entity() { return reported_entity() != nullptr; }

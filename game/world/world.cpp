@@ -74,10 +74,8 @@ _world_::~_world_() { loaded_source_tiles.clear(); }
 void _world_::update(map* m, entity_list* entities, int frames) {
   housing_hooks.update(frames);
   if (syncronizer::_3600) _clock.add_minute();
-  const bool core_runs = event_player_hooks.running();
-  if (m && m->_id == open_world && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() && !core_runs)
-    update_location_color_palette(m);
-  if (!core_runs) {
+  if (m && m->_id == open_world && level_shown()) update_location_color_palette(m);
+  if (!event_player_hooks.running()) {
     check_local_event_regions();
     check_world_token_regions();
     if (player) player->update(frames);
@@ -185,9 +183,17 @@ void _world_::draw_meta(entity_list* entities, int x, int y) {
 
 void _world_::check_entryway_collision(map* m, entity* e) { ::check_entryway_collision(m, e); }
 
+// Before the level shows, the palette's second chart is the start-up show's, the title's or a
+// screen's: the location's colours would repaint it. The level's load and the world step apply
+// the stored clock once the level shows.
 void _world_::set_clock(const ymdhm& clock) {
   _clock = clock;
-  if (!gui_hooks.fader_running()) set_palettee(_color_palette);
+  if (level_shown()) set_palettee(_color_palette);
+}
+
+bool _world_::level_shown() const {
+  return _map && local_player_entity() && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() &&
+         !gui_hooks.loading_running() && !event_player_hooks.running();
 }
 
 int _world_::get_tod() const {

@@ -69,8 +69,11 @@ class _world_ {
   // The entryway test of the level (the world's map and the player's entity).
   void check_entryway_collision(map* m, entity* e);
 
-  // The clock and the palette.
+  // The clock and the palette. The clock is stored; its colours apply only while the level shows.
   void set_clock(const ymdhm& clock);
+  // A level is loaded and its world is what the picture shows: the player's entity is there, and no
+  // screen, fade, loading screen or scripted stretch (the start-up show among them) is in front.
+  bool level_shown() const;
   // 0 morning (6 to 8 h), 1 day (9 to 17), 2 evening (18 to 20), 3 night; an hour past 23 is night.
   int get_tod() const;
   void set_palettee(int preset);
