@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,6 +31,8 @@
 #include "game/world/world.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/screens/keycode_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/toolkit.h"
 #include "norvane/os/storage.h"
@@ -103,7 +106,7 @@ std::vector<std::string> session_state() {
 }
 
 class SessionEnd : public toolkit::screen_scene {
- protected:
+ public:
   std::unique_ptr<world_kit::world_session> the_world;
   std::unique_ptr<world_kit::test_map> level;
   _player_ own;
@@ -199,6 +202,14 @@ class SessionEnd : public toolkit::screen_scene {
     ASSERT_FALSE(std::filesystem::exists(config_path()));
   }
 
+  // The level's map, the player's entity and another player's.
+  void enter_world() {
+    world->_map = world_kit::borrowed(level->m.get());
+    own._entity = world->add_entity(own_usci, hero, "OWN", 32, 32);
+    own._entity->_mask[2] |= entity::M2_LOCAL;
+    other = world->add_entity(other_usci, hero, "OTHER", 64, 32);
+  }
+
   // The session, with everything in it a player or the server can leave open, kept or running.
   void fill_session() {
     change_a_setting();
@@ -210,10 +221,7 @@ class SessionEnd : public toolkit::screen_scene {
     core->_queue_world = 3;
     core->_dialog_controller.emplace_back(dialog_event{dialog_controller::NAV, 0, 0, 1, 0, nullptr, false});
     // The world, the player's entity and another player's, and the player's flags.
-    world->_map = world_kit::borrowed(level->m.get());
-    own._entity = world->add_entity(own_usci, hero, "OWN", 32, 32);
-    own._entity->_mask[2] |= entity::M2_LOCAL;
-    other = world->add_entity(other_usci, hero, "OTHER", 64, 32);
+    enter_world();
     receive(keyword(14, 2, 8) + byte(0x21));
     // The room with a piece of furniture, its editor running.
     housing_data._w = housing_data._h = 4;
@@ -275,6 +283,100 @@ TEST_F(SessionEnd, TheLogOutLeavesNothingOfTheSession) {
   fill_session();
   logout();
   expect_second_session_as_the_first("the log-out");
+}
+
+// Each thing a session can leave, left alone, then an authorization error and the log-in screen's
+// first X: what the player meets there and in the next session.
+TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
+  const struct left_case {
+    const char* what;
+    std::function<void(SessionEnd&)> leave;
+    std::function<bool(SessionEnd&)> gone;  // checked once the log-in screen has settled
+  } cases[] = {
+      {"an invitation kept behind the item screen",
+       [](SessionEnd&) {
+         _gui_::start_item_screen(false, cache._scratch_pad);
+         receive(keyword(14, 2, 10) + text(std::to_string(other_usci)));
+       },
+       [](SessionEnd& t) {
+         receive(confirmation);
+         for (int f = 0; f < 60; ++f) t.loop_frame();
+         return _gui_::game_dialog::_id != interaction_menu::menu_id && !core_controller->_cfm_dialog;
+       }},
+      {"a match start on the log-in screen", [](SessionEnd&) {},
+       [](SessionEnd&) {
+         receive(match_start);
+         return battle_controller.empty();
+       }},
+      {"a running match and a start kept for it",
+       [](SessionEnd&) {
+         receive(match_start);
+         battle_controller.conclude_intermission();
+         match->_ended = true;
+         receive(match_start);
+       },
+       [](SessionEnd&) { return !match->_running && !battle_controller._start_kept && battle_controller.empty(); }},
+      {"the item screen waiting behind the game menu's fade",
+       [](SessionEnd& t) {
+         _gui_::start_item_screen(true, cache._scratch_pad);
+         set_fade_out(0);
+         t.loop_frame();
+       },
+       [](SessionEnd& t) {
+         for (int f = 0; f < 30; ++f) t.loop_frame();
+         return _gui_::screen::_id == SCREEN_LOGIN;
+       }},
+      {"a story's YES/NO",
+       [](SessionEnd&) {
+         epq::confirmation_dialog(120, 121);
+         core_controller->event_loop(0);
+       },
+       [](SessionEnd&) { return !core_controller->_cfm_dialog && keycode_screen::_serial_no[0] != 0; }},
+      {"a level pending", [](SessionEnd&) { core_controller->_queue_world = 3; },
+       [](SessionEnd&) { return world->_map == nullptr && core_controller->_queue_world == 0; }},
+      {"the dialogue controller's action that opens the game menu",
+       [](SessionEnd&) {
+         core_controller->_dialog_controller.emplace_back(
+             dialog_event{dialog_controller::OPEN, 0, 0, 0, dialog_controller::game_menu, nullptr, false});
+       },
+       [](SessionEnd&) { return _gui_::game_dialog::_id == 0 && _gui_::screen::_id == SCREEN_LOGIN; }},
+      {"a door's loading screen holding",
+       [](SessionEnd&) { set_loading_screen(100, _loading_screen_::hold_bit, -1); },
+       [](SessionEnd&) { return !loading_screen->_running && keycode_screen::_serial_no[0] != 0; }},
+      {"a fade-out cut off halfway",
+       [](SessionEnd&) {
+         set_fade_out(0);
+         for (int f = 0; f < 8; ++f) screen_fader->update(1);
+       },
+       [](SessionEnd&) { return !screen_fader->_running && screen_fader->_v == 0; }},
+      {"the server's top prompt", [](SessionEnd&) { receive(keyword(14, 2, 4) + text("A NOTICE")); },
+       [](SessionEnd&) { return !prompt_dialog._running; }},
+      {"a chat line and its mark", [](SessionEnd&) { receive(keyword(14, 5) + i32(0) + text("BOB") + text("hi")); },
+       [](SessionEnd&) { return gui->_chat_dialog._chat_messages.empty() && !gui->_chat_dialog._new_message; }},
+      {"the chat input box", [](SessionEnd&) { gui->toggle_chat_keyboard_dialog(""); },
+       [](SessionEnd&) { return !gui->_chat_input_dialog.running() && keycode_screen::_serial_no[0] != 0; }},
+      {"the room and its editor",
+       [](SessionEnd&) {
+         housing_data._w = housing_data._h = 4;
+         housing_items.resize(1);
+         start_housing();
+         housing->start();
+       },
+       [](SessionEnd&) { return !housing->running() && !meta._set && housing_items.empty(); }},
+  };
+  for (const left_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    events.clear();  // the start-up show, skipped
+    quiet();
+    enter_world();
+    c.leave(*this);
+    receive(auth_error);
+    loop_frame({X});
+    settle();
+    EXPECT_TRUE(c.gone(*this));
+  }
 }
 
 // The next session needs another start: the program shows the critical-error screen and ends. The
