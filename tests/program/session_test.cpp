@@ -144,6 +144,9 @@ class SessionEnd : public toolkit::screen_scene {
     first_session = session_state();
   }
   void TearDown() override {
+    // The event player first: its confirm box goes through the toolkit's hooks, which the scene resets.
+    core_controller = nullptr;
+    core.reset();
     other.reset();
     own._entity.reset();
     events.clear();
@@ -160,8 +163,6 @@ class SessionEnd : public toolkit::screen_scene {
     the_match.reset();
     housing = nullptr;
     editor.reset();
-    core_controller = nullptr;
-    core.reset();
     player = nullptr;
     the_world.reset();
     options_screen::_unwritten = false;
