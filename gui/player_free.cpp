@@ -75,9 +75,11 @@ void keep_move_offer(const char* move) {
   move_offer.waits = true;
 }
 
+bool question_waiting() { return invitation.shows || move_offer.waits; }
+
 // One at a time: the one that opens holds the keys, so the other waits on.
 void open_waiting_question() {
-  if (!gui || (!invitation.shows && !move_offer.waits) || !player_is_free()) return;
+  if (!gui || !question_waiting() || !player_is_free()) return;
   if (invitation.shows)
     open_invitation();
   else

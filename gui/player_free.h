@@ -20,6 +20,8 @@ bool player_is_free();
 // level again after every match).
 void keep_invitation(_gui_::invitation_op shows, entity* from);
 void keep_move_offer(const char* move);
+// Whether an invitation or a move offer waits.
+bool question_waiting();
 // Once a frame, before the hub's update, so a question that opens types from that frame.
 void open_waiting_question();
 // What waits is dropped: a session's end calls this.

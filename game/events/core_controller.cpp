@@ -35,7 +35,7 @@ void clear_entity_controller() {
 
 void reset_event_player() {
   events.clear();
-  if (core_controller) core_controller->clear();
+  if (core_controller) core_controller->reset();
 }
 
 namespace {
@@ -288,6 +288,16 @@ void _core_controller_::clear() {
   _camera_controller.clear();
   clear_graphics();
   clear_delays();
+}
+
+void _core_controller_::reset() {
+  clear();
+  close_confirm_box();
+  _queue_world = 0;
+  _dialog_controller._events.clear();
+  _dialog_controller._running = false;
+  _conditional_events.clear();
+  _post_fx = post_fx_controller();
 }
 
 void _core_controller_::clear_graphics() {

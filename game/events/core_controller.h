@@ -74,6 +74,10 @@ class _core_controller_ {
   void change_level(int id);
   void load_level(int i);
   void clear();
+  // What a session left: clear(), the confirm box, the pending level, the dialogue controller's
+  // scripted actions, the conditional events and the post-processing, so the next session's
+  // event player starts as start-up made it.
+  void reset();
   void clear_graphics();
   void clear_delays() { _sleep = 0; }
   bool disable_input() const { return _sleep > 0; }
@@ -100,8 +104,8 @@ bool core_controller_running();
 // Clears the core controller's graphics and delays, empties the queue and queues a clear-graphics.
 void TEST_CLEAR();
 
-// A new player entity drops the entity sequences; going back to the log-in screen empties the queue
-// and clears the event player. Each does only the queue's part while there is no core controller.
+// A new player entity drops the entity sequences; the end of a session empties the queue and resets
+// the event player. Each does only the queue's part while there is no core controller.
 void clear_entity_controller();
 // The server's level order: kept as the pending level before the world (the title empties the
 // queue), else queued as the level event behind what is queued.

@@ -202,6 +202,16 @@ void _match_::clear() {
   battle_controller.play_kept_start();
 }
 
+void _match_::drop() {
+  _mask = 0;
+  _timeout_timer = 0;
+  _running = false;
+  _special = 0;
+  _ended = false;
+  match_menu_ops.clear();
+  release_reward_menu();
+}
+
 void _match_::sync_icons() const {
   if (!core_controller) return;
   icon_controller& icons = core_controller->_icon_controller;

@@ -74,6 +74,9 @@ class _match_ {
   // Ends the match: the server is told, the match's lists and pictures go, and the loading screen
   // holds until the next level loads.
   void clear();
+  // The session ended under it: the match stops as it was made, its menu and learn-move menu gone,
+  // and nothing goes to the server, which ended the session.
+  void drop();
   void sync_icons() const;
   void set_dialog_to_pending();
   void advance_timeline();

@@ -21,6 +21,7 @@ text_graphic options_screen::_values[row_count];
 sprite options_screen::_cursor;
 int options_screen::_disabled_options[1] = {window_mode_row};
 int options_screen::_loading_timer = 0;
+bool options_screen::_unwritten = false;
 
 namespace {
 
@@ -97,8 +98,9 @@ bool options_screen::disabled(int row) {
   return false;
 }
 
-// Z leaves from any row, X only from CANCEL; the arrows move and change. Changes apply at once and
-// the file is written only when the screen is left.
+// Z leaves from any row, X only from CANCEL; the arrows move and change. Changes apply at once; the
+// file is written when the screen is left, or else by the end of the session or of the program, so
+// a change never costs a disk write of its own.
 void options_screen::input() {
   using nvl::input;
   if (input::scan_down_events(SDL_SCANCODE_Z)) {
@@ -131,15 +133,16 @@ void options_screen::set_arrow_pos(int pos) {
 
 void options_screen::nav_left_right(int i) {
   switch (_arrow_y_index) {
-    case TEXT_SPEED: return nav_text_speed(cache._text_speed + i);
-    case LANGUAGE: return nav_language(cache._language + i);
-    case WINDOW_MODE: return nav_window_mode(cache._window_mode + i);
-    case PIXEL_SIZE: return nav_pixel_size(cache._pixel_size + i);
-    case SOUND: return nav_sound(cache._sound_channels + i);
-    case CONTROLLER: return nav_controller(cache._controller + i);
-    case BORDER: return nav_border(cache._border_color + i);
+    case TEXT_SPEED: nav_text_speed(cache._text_speed + i); break;
+    case LANGUAGE: nav_language(cache._language + i); break;
+    case WINDOW_MODE: nav_window_mode(cache._window_mode + i); break;
+    case PIXEL_SIZE: nav_pixel_size(cache._pixel_size + i); break;
+    case SOUND: nav_sound(cache._sound_channels + i); break;
+    case CONTROLLER: nav_controller(cache._controller + i); break;
+    case BORDER: nav_border(cache._border_color + i); break;
     default: return;
   }
+  _unwritten = true;
 }
 
 void options_screen::set_value(int row, const char* str, int x) {
@@ -233,6 +236,15 @@ void options_screen::exit_screen() {
     cache._scratch_pad[0][0] = 1;
     _gui_::start_title_screen_menu(true, cache._scratch_pad);
   }
+  write_settings();
+}
+
+void options_screen::write_unwritten_settings() {
+  if (_unwritten) write_settings();
+}
+
+void options_screen::write_settings() {
+  _unwritten = false;
   write_config_file();
 }
 

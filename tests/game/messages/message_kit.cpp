@@ -88,6 +88,7 @@ const message_hooks recording_hooks = {
     .reset_to_login_screen = [] { note("reset_to_login_screen"); },
     .login_error_message = [](int code) { note("login_error_message " + num(code)); },
     .start_login_later = [](char** args) { note(std::string("start_login_later ") + (args ? "args" : "null")); },
+    .end_session = [] { note("end_session"); },
     .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
     .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
     .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
