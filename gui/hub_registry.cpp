@@ -10,6 +10,7 @@
 #include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/match_start.h"
 #include "gui/player_free.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/interaction_menu.h"
@@ -174,6 +175,7 @@ void connect_hub_hooks() {
   gui_hooks.start_cpu_entity_dialog = [](entity* e) { gui->start_cpu_entity_dialog(e); };
   gui_hooks.start_zav_chip_menu = [](entity* e) { gui->start_zav_chip_menu(e); };
   gui_hooks.start_client_to_client_dialog = [](entity* e, bool news) { gui->start_client_to_client_dialog(e, news); };
+  gui_hooks.match_begins = close_for_match;
   gui_hooks.start_map_screen = _gui_::start_map_screen;
   gui_hooks.start_recycle_screen = _gui_::start_recycle_screen;
   gui_hooks.hub_running = [] { return gui->running(); };

@@ -150,9 +150,15 @@ void input() {
     trace(4, 2, "Input was prevented\n");
     return;
   }
-  if (match && match->_running) {
+  // From its start to its clear a match holds the keys. During its opening only the event player's
+  // own boxes take them (a story's speech queued ahead of the opening still reads its X); no screen
+  // or menu does: what the match replaced has closed, and the server's move offer waits under it.
+  if (!battle_controller.empty()) {
     trace(4, 3, "Handling match input events\n");
-    match->input();
+    if (match && match->_running)
+      match->input();
+    else if (core_controller_running() && _gui_::screen::_id == 0 && _gui_::game_dialog::_id == 0)
+      core_controller->input();
     return;
   }
   // The banner drawn over everything takes its X or Z before whatever lies under it.

@@ -49,16 +49,6 @@ void stand_player_in_room() {
   player->set_pos(0, 0);
 }
 
-// Leaving the room by any road: nothing stays held or edited in a room that is gone, and the
-// housing menu, which hands the editor the keys, closes.
-void stop_editing() {
-  if (housing) {
-    housing->let_go();
-    housing->exit();
-  }
-  housing_hooks.close_meta_dialog();
-}
-
 }  // namespace
 
 _meta_::_meta_(const _housing_data_& data) : _surface(data), _set(true) {
@@ -107,6 +97,14 @@ std::vector<housing_item*> _meta_::get_meta_struct_collision(const housing_item&
   std::vector<housing_item*> found = get_meta_struct_collision(item._bounds);
   std::erase_if(found, [&](const housing_item* other) { return other->_temp_id == item._temp_id; });
   return found;
+}
+
+void stop_editing() {
+  if (housing) {
+    housing->let_go();
+    housing->exit();
+  }
+  housing_hooks.close_meta_dialog();
 }
 
 void start_housing() {

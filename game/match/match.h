@@ -82,6 +82,9 @@ class _match_ {
   void advance_timeline();
   int timeout_timer(int delta);
   bool block_input() const;
+  // The player chooses: his fighter is the current boxer, no speech is up or pending and the event
+  // player has nothing queued. The menu stands in the speech box's place, and no doll stands.
+  bool players_turn() const;
   bool dialog_concluded() const;
   int get_current_boxer_usci() const;
   void set_client_to_has_played();
