@@ -15,6 +15,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
+#include "gui/components/number_text.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
@@ -23,6 +24,8 @@
 #include "norvane/core/nvl_coord.h"
 
 namespace {
+
+constexpr int amount_letters = 6;  // from x 8 to the box's frame
 
 // The cursor of the shop's first list, kept while the buy or sell list is open.
 int pppp = 0;
@@ -72,7 +75,10 @@ currency_box::currency_box(const char* title0, int value0, const char* title1, i
   _title[0] = text_graphic(1, 16, 16, 0, title0);
   _number[1] = text_graphic(1, offset, 8, 0, "");
   _number[0] = text_graphic(1, offset, 24, 0, "");
-  for (text_graphic& n : _number) n.set_color(static_cast<unsigned short>(63999));
+  for (text_graphic& n : _number) {
+    n.set_color(static_cast<unsigned short>(63999));
+    n.set_box(_rect1.inside());
+  }
   set_value(0, value0);
   set_value(1, value1);
 }
@@ -80,7 +86,7 @@ currency_box::currency_box(const char* title0, int value0, const char* title1, i
 void currency_box::set_value(int i, int value) {
   _value[i] = value;
   char digits[16];
-  std::snprintf(digits, sizeof digits, "$%d", value);
+  number_text(digits, sizeof digits, "$", value, amount_letters);
   _number[i].set_str(digits);
 }
 

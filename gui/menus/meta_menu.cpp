@@ -59,7 +59,8 @@ void meta_menu::make_obj_list() {
   const int n = std::min(static_cast<int>(meta._items.size()), dialog_matrix::capacity - 1);
   for (int i = 0; i < n; ++i) entries[i] = dialog_matrix_item(furniture_entry, label_of(meta._items[i]._path).c_str());
   _matrix.start_matrix(entries, n, furniture_flags);
-  _matrix.build_dialog({menu_x, menu_bottom, menu_w, std::min(8 * (n + 2), menu_bottom)});
+  // A row for each item and BACK, and the frame above and below them.
+  _matrix.build_dialog({menu_x, menu_bottom, menu_w, std::min(8 * (n + 3), menu_bottom)});
 }
 
 void meta_menu::toggle_equipped(housing_item* item) {
