@@ -37,6 +37,8 @@ constexpr char passage_text = 0x7A;
 constexpr char first_list_flags = dialog_matrix::flag_wrap | dialog_matrix::flag_narrow;
 constexpr char item_list_flags = dialog_matrix::flag_reset | dialog_matrix::flag_wrap | dialog_matrix::flag_back;
 const __nvn_rect<int> first_list_rect = {104, 56, 56, 40};
+// Wide enough for every letter of their longest entries: ÅTERVINN, CANCEL and RELEASE.
+const __nvn_rect<int> recycle_list_rect = {72, 56, 88, 40};
 const __nvn_rect<int> item_list_rect = {64, 0, 96, 96};
 const __nvn_rect<int> action_rect = {104, 64, 56, 32};
 
@@ -158,7 +160,7 @@ void cpu_entity_menu::open_butik_dialog() {
 void cpu_entity_menu::load_recycle() {
   _gui_::game_dialog::_id = talk_id;
   const dialog_matrix_item items[3] = {{BUY, text(buy_label)}, {SELL, text(recycle_label)}, {BACK, text(back_label)}};
-  first_list("Buy or sell, just ask!", items, first_list_rect);
+  first_list("Buy or sell, just ask!", items, recycle_list_rect);
   _matrix.set_cursor_pos(0);
 }
 
@@ -168,7 +170,7 @@ void cpu_entity_menu::load_adopt() {
   _matrix.reset();
   const dialog_matrix_item items[2] = {{ADOPT, "ADOPT"}, {BACK, "CANCEL"}};
   _matrix.start_matrix(items, 2, first_list_flags);
-  _matrix.build_dialog({96, 64, 64, 32});
+  _matrix.build_dialog({88, 64, 72, 32});
 }
 
 void cpu_entity_menu::load_caretaker() {
@@ -176,7 +178,7 @@ void cpu_entity_menu::load_caretaker() {
   const dialog_matrix_item with_player[3] = {{LEAVE, "LEAVE"}, {RELEASE, "RELEASE"}, {BACK, "CANCEL"}};
   const dialog_matrix_item in_care[3] = {{GET, "GET"}, {RELEASE, "RELEASE"}, {BACK, "CANCEL"}};
   const dialog_matrix_item blank[3] = {{1, ""}, {1, ""}, {1, ""}};
-  first_list("WOF WOF!", status == 1 ? with_player : status == 2 ? in_care : blank, {96, 56, 64, 40});
+  first_list("WOF WOF!", status == 1 ? with_player : status == 2 ? in_care : blank, {80, 56, 80, 40});
 }
 
 void cpu_entity_menu::load_remote_dialog(const special_dialog& d) {

@@ -184,6 +184,14 @@ void draw_item_screen() {
   _gui_::screen::draw();
 }
 
+// The screens whose texts the player does not fill, each drawn once as it opens.
+template <void (*start)(bool, char**)>
+void draw_as_opened() {
+  start(false, nullptr);
+  show_screen(20);
+  _gui_::screen::_id = 0;
+}
+
 struct screen_case {
   const char* screen;
   void (*draw)();
@@ -201,6 +209,14 @@ const screen_case screens[] = {
     {"the player sheet", draw_player_sheet},
     {"the mail screen", draw_mail_screen},
     {"the item screen", draw_item_screen},
+    {"the title menu", draw_as_opened<_gui_::start_title_screen_menu>},
+    {"the new character screen", draw_as_opened<_gui_::start_new_player_screen>},
+    {"the contacts screen", draw_as_opened<_gui_::start_contact_screen>},
+    {"the recycle screen", draw_as_opened<_gui_::start_recycle_screen>},
+    {"the trade screen", draw_as_opened<_gui_::start_trade_screen>},
+    {"the radio screen", draw_as_opened<_gui_::start_radio_screen>},
+    {"the trivia album", draw_as_opened<_gui_::start_trivia_screen>},
+    {"the world map", draw_as_opened<_gui_::start_map_screen>},
 };
 
 // The texts that left their boxes, as the error lines name them.
