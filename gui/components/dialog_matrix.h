@@ -72,7 +72,8 @@ struct dialog_matrix {
   // More than 20 entries are cut to 20 (19 with BACK). A kept cursor that names no entry, or has no
   // enabled entry at or after it, moves to the first enabled entry with the scroll at the top.
   void start_matrix(const dialog_matrix_item* items, int size, char mask);
-  // Lays the list out in (x, y, w, h); under 8 pixels high it shows no rows and no arrow.
+  // Lays the list out in (x, y, w, h): as many rows as stand inside its frame, so under 24 pixels
+  // high it shows no rows and no arrow; each title cut to the letters its row holds.
   void build_dialog(__nvn_rect<int> rect);
   int input();
   void nav(nvn_dir dir);

@@ -15,6 +15,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
+#include "gui/components/number_text.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
@@ -23,6 +24,8 @@
 #include "norvane/core/nvl_coord.h"
 
 namespace {
+
+constexpr int amount_letters = 6;  // from x 8 to the box's frame
 
 // The cursor of the shop's first list, remembered as BUY or SELL leaves it and restored by BACK.
 int pppp = 0;
@@ -34,6 +37,8 @@ constexpr char passage_text = 0x7A;
 constexpr char first_list_flags = dialog_matrix::flag_wrap | dialog_matrix::flag_narrow;
 constexpr char item_list_flags = dialog_matrix::flag_reset | dialog_matrix::flag_wrap | dialog_matrix::flag_back;
 const __nvn_rect<int> first_list_rect = {104, 56, 56, 40};
+// Wide enough for every letter of their longest entries: ÅTERVINN, CANCEL and RELEASE.
+const __nvn_rect<int> recycle_list_rect = {72, 56, 88, 40};
 const __nvn_rect<int> item_list_rect = {64, 0, 96, 96};
 const __nvn_rect<int> action_rect = {104, 64, 56, 32};
 
@@ -72,7 +77,10 @@ currency_box::currency_box(const char* title0, int value0, const char* title1, i
   _title[0] = text_graphic(1, 16, 16, 0, title0);
   _number[1] = text_graphic(1, offset, 8, 0, "");
   _number[0] = text_graphic(1, offset, 24, 0, "");
-  for (text_graphic& n : _number) n.set_color(static_cast<unsigned short>(63999));
+  for (text_graphic& n : _number) {
+    n.set_color(static_cast<unsigned short>(63999));
+    n.set_box(_rect1.inside());
+  }
   set_value(0, value0);
   set_value(1, value1);
 }
@@ -80,7 +88,7 @@ currency_box::currency_box(const char* title0, int value0, const char* title1, i
 void currency_box::set_value(int i, int value) {
   _value[i] = value;
   char digits[16];
-  std::snprintf(digits, sizeof digits, "$%d", value);
+  number_text(digits, sizeof digits, "$", value, amount_letters);
   _number[i].set_str(digits);
 }
 
@@ -153,7 +161,7 @@ void cpu_entity_menu::open_butik_dialog() {
 void cpu_entity_menu::load_recycle() {
   _gui_::game_dialog::_id = talk_id;
   const dialog_matrix_item items[3] = {{BUY, text(buy_label)}, {SELL, text(recycle_label)}, {BACK, text(back_label)}};
-  first_list("Buy or sell, just ask!", items, first_list_rect);
+  first_list("Buy or sell, just ask!", items, recycle_list_rect);
   _matrix.set_cursor_pos(0);
   keep_box_on_entry();
 }
@@ -164,7 +172,7 @@ void cpu_entity_menu::load_adopt() {
   _matrix.reset();
   const dialog_matrix_item items[2] = {{ADOPT, "ADOPT"}, {BACK, "CANCEL"}};
   _matrix.start_matrix(items, 2, first_list_flags);
-  _matrix.build_dialog({96, 64, 64, 32});
+  _matrix.build_dialog({88, 64, 72, 32});
   keep_box_on_entry();
 }
 
@@ -173,7 +181,7 @@ void cpu_entity_menu::load_caretaker() {
   const dialog_matrix_item with_player[3] = {{LEAVE, "LEAVE"}, {RELEASE, "RELEASE"}, {BACK, "CANCEL"}};
   const dialog_matrix_item in_care[3] = {{GET, "GET"}, {RELEASE, "RELEASE"}, {BACK, "CANCEL"}};
   const dialog_matrix_item blank[3] = {{1, ""}, {1, ""}, {1, ""}};
-  first_list("WOF WOF!", status == 1 ? with_player : status == 2 ? in_care : blank, {96, 56, 64, 40});
+  first_list("WOF WOF!", status == 1 ? with_player : status == 2 ? in_care : blank, {80, 56, 80, 40});
   keep_box_on_entry();
 }
 

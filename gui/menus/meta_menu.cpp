@@ -63,7 +63,8 @@ void meta_menu::make_obj_list() {
     entries[i]._item._usci = meta._items[i]._temp_id;
   }
   _matrix.start_matrix(entries, n, furniture_flags);
-  _matrix.build_dialog({menu_x, menu_bottom, menu_w, std::min(8 * (n + 2), menu_bottom)});
+  // A row for each item and BACK, and the frame above and below them.
+  _matrix.build_dialog({menu_x, menu_bottom, menu_w, std::min(8 * (n + 3), menu_bottom)});
 }
 
 void meta_menu::toggle_equipped(housing_item* item) {

@@ -313,7 +313,8 @@ void item_screen::make_item_menu() {
   _chosen = kept_item(*it);
   _matrix->reset();
   _matrix->start_matrix(entries, n, menu_flags);
-  _matrix->build_dialog({96, 96, 64, 8 * (n + 3)});
+  // Right of the list's CANCEL, whose last letter ends at x 102, and wide enough for five letters.
+  _matrix->build_dialog({102, 96, 58, 8 * (n + 3)});
 }
 
 void item_screen::close_menu_dialog() {

@@ -1,5 +1,6 @@
 #include "gui/screens/options_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/audio.h"
@@ -57,6 +58,9 @@ constexpr int swedish_window_mode_x = 56;
 constexpr int swedish_controller_x[2] = {56, 48};
 constexpr int english_turquoise_x = 72;
 
+// Inside the frame that fills the picture; a value too long for its column ends at the box's edge.
+const __nvn_rect<int> text_box{8, 8, picture_width - 16, picture_height - 16};
+constexpr int value_right = 152;
 constexpr int label_x = 16, arrow_x = 8, row_top = 16, row_step = 16, value_drop = 8, arrow_size = 8;
 constexpr int labels_shown_at = 10, values_shown_at = 5;
 
@@ -81,6 +85,8 @@ options_screen::options_screen(char**) {
   for (int i = 0; i < row_count; ++i) {
     _labels[i] = text_graphic(1, label_x, row_top + row_step * i, 0, "");
     _values[i] = text_graphic(1, value_x, row_top + value_drop + row_step * i, 0, "");
+    _labels[i].set_box(text_box);
+    _values[i].set_box(text_box);
   }
   set_arrow_pos(0);
   nav_text_speed(cache._text_speed);
@@ -147,7 +153,7 @@ void options_screen::nav_left_right(int i) {
 
 void options_screen::set_value(int row, const char* str, int x) {
   _values[row].set_str(str);
-  _values[row].set_x(x);
+  _values[row].set_x(std::min(x, value_right - _values[row]._rect._w));
 }
 
 void options_screen::nav_text_speed(int speed) {

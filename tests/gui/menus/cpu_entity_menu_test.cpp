@@ -77,6 +77,15 @@ class CpuEntityMenu : public toolkit::menu_scene {
     for (int i = 0; i < menu()->_matrix.item_count(); ++i) ids.push_back(menu()->_matrix._items[i]._id);
     return ids;
   }
+  // The titles as the rows show them.
+  static std::vector<std::string> shown_rows() {
+    std::vector<std::string> out;
+    for (int i = 0; i < menu()->_matrix._rows_size; ++i) {
+      const text_graphic& t = menu()->_matrix._rows[i]._title;
+      out.emplace_back(t._symbols, static_cast<size_t>(t._len));
+    }
+    return out;
+  }
   static std::vector<std::string> titles() {
     std::vector<std::string> out;
     for (int i = 0; i < menu()->_matrix.item_count(); ++i) {
@@ -216,6 +225,14 @@ TEST_F(CpuEntityMenu, SellAndRecycleAskForTheInventoryAndSellTheChosenEntry) {
     talk();
     receive(first);
     settle();
+    if (first == keyword(8, 6))
+      for (const char language : {0, 1}) {
+        cache._language = language;
+        receive(first);
+        settle();
+        EXPECT_EQ(shown_rows()[1], language ? "\xC5TERVINN" : "RECYCLE");  // every letter inside the box
+      }
+    cache._language = 0;
     frame({SDL_SCANCODE_DOWN});
     frame({SDL_SCANCODE_X});
     EXPECT_EQ(sent(), hex("03 09 0F 00 03 04 02 00"));
@@ -262,6 +279,7 @@ TEST_F(CpuEntityMenu, PetListsSendTheirChoiceAndEndTheTalk) {
     receive(c.message);
     settle();
     EXPECT_EQ(titles(), c.titles);
+    EXPECT_EQ(shown_rows(), c.titles);  // every letter inside the box
     for (int i = 0; i < c.downs; ++i) frame({SDL_SCANCODE_DOWN});
     frame({SDL_SCANCODE_X});
     if (c.sent.empty()) {

@@ -99,7 +99,7 @@ TEST_F(MetaMenu, ItemListsTheFurnitureWithMarksOnTheEquippedRows) {
   open();
   frame({SDL_SCANCODE_X});
   const dialog_matrix& list = menu()->_matrix;
-  EXPECT_EQ(list.get_rect(), (__nvn_rect<int>{80, 96, 80, 48}));
+  EXPECT_EQ(list.get_rect(), (__nvn_rect<int>{80, 88, 80, 56}));  // four rows, BACK and the frame
   EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"GRID_", "COMPU", "CHAIR", "BED_U", "BACK"}));
   EXPECT_TRUE(marked(0));
   EXPECT_TRUE(marked(1));

@@ -326,7 +326,7 @@ TEST_F(ItemScreen, TheActionMenuFollowsTheTypeAndAKeyItemLosesItsLastAction) {
     ASSERT_TRUE(item_screen::menu_open()) << c.type;
     EXPECT_EQ(menu_codes(), c.codes) << "type " << c.type << " mask " << c.mask;
     const __nvn_rect<int> r = item_screen::_matrix->get_rect();
-    EXPECT_EQ(r, (__nvn_rect<int>{96, 96 - r._h, 64, 8 * (static_cast<int>(c.codes.size()) + 2)})) << c.type;
+    EXPECT_EQ(r, (__nvn_rect<int>{102, 96 - r._h, 58, 8 * (static_cast<int>(c.codes.size()) + 2)})) << c.type;
   }
 }
 
