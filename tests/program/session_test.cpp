@@ -262,7 +262,8 @@ class SessionEnd : public toolkit::screen_scene {
       return row.rfind("the event player's confirm box", 0) == 0 || row.rfind("the room editor", 0) == 0;
     };
     for (size_t i = 0; i < full.size(); ++i) {
-      if (!closed_by_the_match(full[i])) EXPECT_NE(full[i], first_session[i]) << "the session leaves nothing here";
+      if (closed_by_the_match(full[i])) continue;
+      EXPECT_NE(full[i], first_session[i]) << "the session leaves nothing here";
     }
   }
 
