@@ -48,9 +48,9 @@ constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCOD
 
 // Frames a key is given before the next: a box types, a fade runs.
 constexpr int settle_frames = 20;
-// Presses of X or Z (the server's log-in on the log-in screen counting as one) within which the
-// player must be back where an arrow moves him.
-constexpr int way_home_presses = 16;
+// Frames within which the player, pressing X, X and Z in turn (the server logging him in on the
+// log-in screen), must be back where an arrow moves him: twenty seconds.
+constexpr int way_home_frames = 1200;
 
 std::string kw(int group, int number) { return std::string{3, static_cast<char>(group), static_cast<char>(number)}; }
 std::string name_of(const std::string& keyword) {
@@ -149,6 +149,7 @@ struct driven {
       still = same ? still + 1 : 0;
       if (!same) last.assign(static_cast<const char*>(s->pixels), size);
     }
+
   }
   // Check 1 reads every frame's bytes.
   void watch_sent() {
@@ -266,7 +267,7 @@ struct driven {
   // X, X and Z in turn (the server's log-in on the log-in screen) until he is free; how many.
   int presses_home() {
     int presses = 0;
-    for (; presses < way_home_presses && !home(); ++presses) {
+    for (const int until_frame = d.frame_no + way_home_frames; d.frame_no < until_frame && !home(); ++presses) {
       wait_typed();
       if (on_login()) {
         deliver(greeting() + acceptance());
