@@ -15,8 +15,9 @@ BUILD_DIR is a Release build holding glimmerkin and base/. For each pixel size, 
 Each figure is VmRSS from /proc/PID/status --settle seconds after the screen is reached (the fade-ins, a piece of
 music's load on its own thread), beside the heaps the C library made for threads other than the main one, from
 /proc/PID/maps: start-up keeps every thread in the main heap, so the column stays 0 (a sanitizer build, whose
-allocator replaces the C library's, shows 0 whatever start-up does). The last line per size is the largest RSS of
-all screens.
+allocator replaces the C library's, shows 0 whatever start-up does), and the peak so far (VmHWM: the most the process
+was ever resident, which catches a short rise between two figures, such as the moment the world is entered). The
+last line per size gives the largest settled RSS of all screens and the peak of all three clients.
 """
 import argparse
 import os
@@ -27,7 +28,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from client import Client, Server, free_ports, wait_for  # noqa: E402
-from measure_window import WINDOW_TITLE, on_title, rss_mib  # noqa: E402
+from measure_window import WINDOW_TITLE, on_title, rss_mib, status_mib  # noqa: E402
 from remembered_login_test import HASH  # noqa: E402
 from world_walk_test import CELL, REMEMBERED, cell_xy, entered_world  # noqa: E402
 from xsession import XSession  # noqa: E402
@@ -75,7 +76,8 @@ class Run:
         time.sleep(settle)
         if self.client.process.poll() is not None:
             raise RuntimeError("the client ended: " + self.client.output()[-2000:])
-        return rss_mib(self.client.process.pid), thread_heaps(self.client.process.pid)
+        pid = self.client.process.pid
+        return rss_mib(pid), thread_heaps(pid), status_mib(pid, "VmHWM")
 
     def sent(self, data):
         return sum(p.count(data) for p in self.server.client_packets())
@@ -190,14 +192,16 @@ def main():
     binary = os.path.join(os.path.abspath(args.build), "glimmerkin")
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")  # the title is told apart on the screen's picture
     with XSession(fbdir=fbdir) as xs:
-        print(f"{'size':>4} {'screen':<18} {'RSS MiB':>8} {'thread heaps':>12}")
+        print(f"{'size':>4} {'screen':<18} {'RSS MiB':>8} {'thread heaps':>12} {'peak MiB':>9}")
         for size in args.sizes:
             figures = (login_screen(xs, binary, size, args.settle) +
                        world_and_room(xs, binary, size, args.settle, args.trips) +
                        matches(xs, binary, size, args.settle, args.matches))
-            for screen, (mib, heaps) in figures:
-                print(f"{size:>4} {screen:<18} {mib:>8.1f} {heaps:>12}")
-            print(f"{size:>4} {'largest':<18} {max(m for _, (m, _) in figures):>8.1f}")
+            for screen, (mib, heaps, peak) in figures:
+                print(f"{size:>4} {screen:<18} {mib:>8.1f} {heaps:>12} {peak:>9.1f}")
+            largest = max(m for _, (m, _, _) in figures)
+            peak = max(p for _, (_, _, p) in figures)
+            print(f"{size:>4} {'largest':<18} {largest:>8.1f} {'':>12} {peak:>9.1f}")
             sys.stdout.flush()
 
 

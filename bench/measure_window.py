@@ -94,12 +94,17 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime, stime
 
 
-def rss_mib(pid):
+def status_mib(pid, field):
+    """A memory line of /proc/PID/status (VmRSS: resident now; VmHWM: the most it was ever) in MiB."""
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return float("nan")
+
+
+def rss_mib(pid):
+    return status_mib(pid, "VmRSS")
 
 
 def first_frame_ms(probe, start):

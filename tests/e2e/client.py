@@ -10,6 +10,7 @@ import sys
 import tempfile
 import time
 
+import content
 import pace
 from xsession import XSession, program_copy
 
@@ -100,6 +101,7 @@ class Client:
     def __init__(self, binary, tcp=None, udp=None, settings=None, credentials=None, env=None, prepare=None,
                  audio_driver="dummy", launch=True, args=()):
         self.folder, self.program = program_copy(binary)
+        content.RUNNING[self.folder] = os.path.dirname(binary)
         self.args = tuple(args)
         if prepare:
             prepare(self.folder)
@@ -160,6 +162,7 @@ class Client:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        content.RUNNING.pop(self.folder, None)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 

@@ -1,5 +1,6 @@
 """Small test images written into a program folder's content folder, in the client's image format and names, and
 images of the built content read back, glyphs of the standard font among them."""
+import filecmp
 import os
 import re
 
@@ -104,3 +105,33 @@ def chat_line(folder, text, slot):
     """A line of the chat log's font: 32 cells of 6 x 12 pixels a row, each glyph in the top 6 x 7 pixels of its
     cell."""
     return font_line(folder, "font/chat.bmp", CHAT_CELL, CHAT_GLYPH, CHAT_PER_ROW, text, slot)
+
+
+# The program folders running now, each with the build folder it was copied from. A picture is taken over the content
+# the build makes only while no running folder's base/ differs from its build's.
+RUNNING = {}
+
+
+def changed_content(folder, build):
+    """The files of a program folder's base/ that differ from, or are missing in, or are added to the build's base/."""
+    changed = []
+    ours, theirs = os.path.join(folder, "base"), os.path.join(build, "base")
+    for root, dirs, files in os.walk(theirs):
+        for name in files:
+            mine = os.path.join(ours, os.path.relpath(os.path.join(root, name), theirs))
+            if not os.path.isfile(mine) or not filecmp.cmp(mine, os.path.join(root, name), shallow=False):
+                changed.append(os.path.relpath(mine, folder))
+    for root, dirs, files in os.walk(ours):
+        for name in files:
+            if not os.path.exists(os.path.join(theirs, os.path.relpath(os.path.join(root, name), ours))):
+                changed.append(os.path.relpath(os.path.join(root, name), folder))
+    return sorted(changed)
+
+
+def note_shown_content(picture):
+    """Beside a saved picture, <picture>.content: the changed content files of every program folder running when it
+    was taken, one a line; empty when all ran over the build's own content (scripts/docs_pictures reads it)."""
+    changed = [f for folder, build in RUNNING.items() if os.path.isdir(folder)
+               for f in changed_content(folder, build)]
+    with open(picture + ".content", "w") as f:
+        f.write("".join(line + "\n" for line in changed))

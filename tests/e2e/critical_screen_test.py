@@ -1,5 +1,6 @@
 """Under a virtual X display: when the server closes the connection, the real program's window shows the partner
 logo with "Connection lost." in a style-2 box at the bottom, stays until it is closed, and then exits with 0."""
+import contextlib
 import os
 import re
 import shutil
@@ -16,14 +17,17 @@ PIXEL_SIZE = 3
 SHOT = "critical_error_screen.png"
 
 
-def test_lost_connection_shows_the_partner_logo_with_the_message(binary):
+@contextlib.contextmanager
+def lost_connection_picture(binary, prepare=None):
+    """The program against a server that closes the connection: yields (client, shot) once the window shows the
+    critical-error screen; afterwards it checks that the screen stayed and that SIGTERM ends the program with 0."""
     fbdir = tempfile.mkdtemp(prefix="glimmerkin-fb-")
     tcp, udp = free_ports()
     server = Server("close", tcp, udp)
     try:
         with XSession(fbdir=fbdir) as x:
             client = Client(binary, tcp, udp, settings={"pixel_size": PIXEL_SIZE, "generate_trace_file": 1},
-                            env=x.env(), prepare=write_critical_screen_content)
+                            env=x.env(), prepare=prepare)
             try:
                 lost = "Lost connection with server... (16)"
                 assert wait_for(lambda: lost in client.fault_log(), 20), client.output()[-2000:]
@@ -35,17 +39,8 @@ def test_lost_connection_shows_the_partner_logo_with_the_message(binary):
                 size = re.search(r"Geometry: (\d+)x(\d+)", geometry)
                 assert position and size and size.groups() == ("480", "432"), geometry
                 shot = window(fbdir, int(position[1]), int(position[2]), 480, 432)
-                save_png(SHOT, shot)
-
-                def at(px, py):  # the middle of one picture pixel
-                    return shot[py * PIXEL_SIZE + 1][px * PIXEL_SIZE + 1]
-
                 assert any(lit(p) for row in shot for p in row), "the window is blank"
-                assert white(at(0, 112)) and white(at(159, 143)), (at(0, 112), at(159, 143))
-                assert not lit(at(2, 114)) or at(2, 114) != at(0, 112), "the box has no inside"
-                assert white(at(9, 121)), f"no first letter at (8, 120): {at(9, 121)}"
-                assert lit(at(50, 60)) and lit(at(100, 60)), "no logotype"
-                assert not lit(at(20, 100)) and not lit(at(0, 111)), "drawn outside the logo and the box"
+                yield client, shot
                 # It stays until closed.
                 assert client.process.poll() is None, client.output()[-2000:]
                 code = client.terminate()
@@ -58,5 +53,32 @@ def test_lost_connection_shows_the_partner_logo_with_the_message(binary):
         shutil.rmtree(fbdir, ignore_errors=True)
 
 
+def at(shot, px, py):
+    """The middle of one picture pixel."""
+    return shot[py * PIXEL_SIZE + 1][px * PIXEL_SIZE + 1]
+
+
+def test_lost_connection_shows_the_partner_logo_with_the_message(binary):
+    """Over plain content (framed blocks for the logotype, solid glyphs), each part stands where it belongs."""
+    with lost_connection_picture(binary, prepare=write_critical_screen_content) as (client, shot):
+        assert white(at(shot, 0, 112)) and white(at(shot, 159, 143)), (at(shot, 0, 112), at(shot, 159, 143))
+        assert not lit(at(shot, 2, 114)) or at(shot, 2, 114) != at(shot, 0, 112), "the box has no inside"
+        assert white(at(shot, 9, 121)), f"no first letter at (8, 120): {at(shot, 9, 121)}"
+        assert lit(at(shot, 50, 60)) and lit(at(shot, 100, 60)), "no logotype"
+        assert not lit(at(shot, 20, 100)) and not lit(at(shot, 0, 111)), "drawn outside the logo and the box"
+
+
+def test_the_screen_as_the_built_content_draws_it(binary):
+    """The picture the README shows, over the content the build makes, unchanged: the logotype in the middle and
+    the message box at the bottom, nothing between them."""
+    with lost_connection_picture(binary) as (client, shot):
+        logo = sum(lit(at(shot, px, py)) for py in range(40, 90) for px in range(20, 140))
+        box = sum(lit(at(shot, px, py)) for py in range(112, 144) for px in range(0, 160))
+        assert logo > 200, f"no logotype: {logo} lit pixels"
+        assert box > 500, f"no message box: {box} lit pixels"
+        save_png(SHOT, shot)
+
+
 if __name__ == "__main__":
-    run_cases([test_lost_connection_shows_the_partner_logo_with_the_message], sys.argv[1])
+    run_cases([test_lost_connection_shows_the_partner_logo_with_the_message,
+               test_the_screen_as_the_built_content_draws_it], sys.argv[1])

@@ -6,12 +6,15 @@ and the passage is reported at the room's corner (0, 0). With a floor tileset wr
 In the room, a tap on Down turns the player to the computer; X opens the housing menu, Down and X choose USE, and
 the room editor starts with its cursor at the floor's middle, on the chair: X picks it up, Right twice moves it and
 X drops it at (64, 64), which the server hears once as 03 0D 04 00 06 03 40 40 10 10 00. The picture then shows the
-chair at screen (96, 80) and the editor's bars (kept as docs/room_editor.png); Z stops the editor and Z closes the
-menu. Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its tiles return where
+chair at screen (96, 80) and the editor's bars; Z stops the editor and Z closes the menu. Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its tiles return where
 the floor was, and the passage is reported at the spawn. SIGTERM then ends the program with 0, clean under the
 sanitizers.
 
-The plain tileset is in slot 1 (preset 2's ids 27, 31 and 35): in slot 2 rows 1 and 2 share one colour."""
+The plain tileset is in slot 1 (preset 2's ids 27, 31 and 35): in slot 2 rows 1 and 2 share one colour.
+
+The pictures the README shows (docs/room.png, docs/room_editor.png) come from a second run over the content the build
+makes, unchanged: the room, then the editor after the same chair move."""
+import contextlib
 import os
 import re
 import sys
@@ -71,23 +74,20 @@ def tap(x, window, *keys):
 
 
 def edit_the_room(x, found, server_run, rows_before, origin):
-    """The menu on the computer, USE, the chair moved two steps right; the picture with the editor on it."""
+    """The menu on the computer, USE, the chair moved two steps right: the picture with the editor's bars on it, as
+    (rows, shot), the editor still running."""
     x.xdotool("windowfocus", "--sync", found)
     tap(x, found, "Down", "x", "Down", "x", "x", "Right", "Right", "x")
     assert wait_for(lambda: DROPPED in server_run.output(), 10), server_run.output()
     pace.pause(0.5)
     rows, shot = picture(x.fbdir, origin)
-    save_png(EDITOR_SHOT, shot)
     assert server_run.output().count("room 13,4 ") == 1, server_run.output()
-    # The chair's lower left quarter at screen (96, 88), clear of the cursor and the pointer.
-    floor_like = {ROW_COLOURS[(c + 2 * r) % 3] for c in (8, 9) for r in (8, 9)}
-    assert own_pixels(rows, (VIEW_X + 64, VIEW_Y + 72, 8, 8), floor_like) > 16, "the chair does not show at (64, 64)"
     # The top bar beside the hot keys, in one colour over the room's right edge; the bottom bar beside its two
     # icons.
     assert uniform(rows, (136, 0, 24, 8)) and rows[4][140] != rows_before[4][140], "no top bar"
     assert uniform(rows, (0, 128, 48, 16)), "no bottom bar"
     assert not uniform(rows, (64, 128, 32, 16)), "no icons in the bar"
-    tap(x, found, "z", "z")
+    return rows, shot
 
 
 def same_share(a, b, box):
@@ -96,13 +96,16 @@ def same_share(a, b, box):
     return same / (w * h)
 
 
-def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
+@contextlib.contextmanager
+def in_the_room(binary, **client_options):
+    """The test server's world with the elevator and the program on a virtual display, the player taken up into the
+    room: yields (x, client, server_run, found, origin, outdoors, spawn, walk), the player at the room's corner."""
     content = os.path.dirname(os.path.abspath(binary))
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=110, extra=("--content", content, "--hash", HASH, "--elevator"))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings,
-                    prepare=write_plain_tileset) as (x, client):
+                    **client_options) as (x, client):
         found, origin, log, walk = entered_world(x, client, server_run)
         spawn = walk.at()
         outdoors, _ = picture(x.fbdir, origin)
@@ -116,8 +119,13 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
         assert wait_for(lambda: (0, 0) in log.passage_reports(), 20), f"{log.passage_reports()} {server_run.output()}"
         assert walk.settled_at((0, 0)), walk.at()
         pace.pause(1.0)  # the fade-in
+        yield x, client, server_run, found, origin, outdoors, spawn, walk, log
 
-        rows, shot = picture(x.fbdir, origin)
+
+def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
+    with in_the_room(binary, prepare=write_plain_tileset) as (x, client, server_run, found, origin, outdoors, spawn,
+                                                               walk, log):
+        rows, _ = picture(x.fbdir, origin)
         shown = [tile_colour(rows, col, 4) for col in (1, 2, 3)]
         assert all(near(s, w) for s, w in zip(shown, ROW_COLOURS)), f"floor tiles (1..3, 4) show {shown}"
         # The computer's picture at (0, 16) is not the plain floor: its frames and marks are in other slots.
@@ -125,8 +133,12 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
         other = sum(not any(near(rows[y][x], f) for f in floor_like)
                     for y in range(VIEW_Y + 16, VIEW_Y + 32) for x in range(VIEW_X, VIEW_X + 16))
         assert other > 64, f"the computer does not show: {other} pixels of its own"
-        save_png(SHOT, shot)
-        edit_the_room(x, found, server_run, rows, origin)
+        edited, _ = edit_the_room(x, found, server_run, rows, origin)
+        # The chair's lower left quarter at screen (96, 88), clear of the cursor and the pointer.
+        floor_like = {ROW_COLOURS[(c + 2 * r) % 3] for c in (8, 9) for r in (8, 9)}
+        assert own_pixels(edited, (VIEW_X + 64, VIEW_Y + 72, 8, 8), floor_like) > 16, \
+            "the chair does not show at (64, 64)"
+        tap(x, found, "z", "z")
 
         # Right three cells, then down onto the exit.
         for k in range(1, 4):
@@ -149,5 +161,20 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
         ends_cleanly(client, server_run)
 
 
+def test_the_room_and_its_editor_as_the_built_content_draws_them(binary):
+    """The pictures the README shows: the room and the editor over the content the build makes, unchanged."""
+    with in_the_room(binary) as (x, client, server_run, found, origin, outdoors, spawn, walk, log):
+        rows, shot = picture(x.fbdir, origin)
+        # The floor's tiles are not the map's any more, and not one flat colour.
+        assert same_share(outdoors, rows, FLOOR) < 0.5, "the room does not show"
+        assert not uniform(rows, FLOOR), "the floor is one colour"
+        save_png(SHOT, shot)
+        _, shot = edit_the_room(x, found, server_run, rows, origin)
+        save_png(EDITOR_SHOT, shot)
+        tap(x, found, "z", "z")
+        ends_cleanly(client, server_run)
+
+
 if __name__ == "__main__":
-    run_cases([test_the_elevator_leads_into_the_room_and_the_exit_back], sys.argv[1])
+    run_cases([test_the_elevator_leads_into_the_room_and_the_exit_back,
+               test_the_room_and_its_editor_as_the_built_content_draws_them], sys.argv[1])

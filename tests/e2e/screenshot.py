@@ -4,6 +4,8 @@ import os
 import struct
 import zlib
 
+from content import note_shown_content
+
 
 def layout(data):
     """Where the XWD file's pixels start and how to read them: (start, width, height, bytes per line, r g b offsets)."""
@@ -47,6 +49,7 @@ def save_png(path, rows):
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
+    note_shown_content(path)
 
 
 def colours(rows, box=(0, 0, 160, 144)):
