@@ -7,6 +7,7 @@
 // the server's messages that arrive on their own.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,7 @@
 #include "game/world/world.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
+#include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/title_screen.h"
 #include "gui/toolkit.h"
@@ -130,6 +132,30 @@ inline std::string server_answer(const std::string& client_bytes) {
   }
   return answer;
 }
+
+// The messages the server sends on its own, as the table's columns and the fuzz target send them.
+inline std::string trade_invitation() { return quick(10, text(std::to_string(other_id))); }
+inline std::string spar_invitation() { return quick(14, text(std::to_string(other_id))); }
+inline std::string move_offer() { return quick(18, text("TACKLE")); }
+inline std::string clock_message() { return quick(1, text(std::string{1, 1, 1, 18, 30})); }
+inline std::string position_override() { return keyword(2, 20) + i32(spawn_col * 16 + 32) + i32(spawn_row * 16); }
+inline std::string banner() { return quick(4, text("SERVER NEWS")); }
+inline std::string reward_prompt() { return quick(19, text("")); }
+// A match against a hedgehog: its start, both sides and the options of the player's turn.
+inline std::string match_start() {
+  std::string b = keyword(10, 1) + byte(0);
+  const std::pair<int, int> fighters[] = {{own_id, own_product}, {5001, 106}};
+  for (int side = 1; side <= 2; ++side)
+    b += keyword(10, 4) + i32(1) + byte(side) + byte(1) + i32(fighters[side - 1].first) +
+         i32(fighters[side - 1].second) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) +
+         byte(0) + colours();
+  b += keyword(4, 9) + byte(2);
+  int id = 0;
+  for (const char* name : {"FIGHT", "PASS"}) b += byte(++id) + byte(0) + text(name) + text("") + byte(0);
+  return b;
+}
+// The server's end of a match: the exit event.
+inline std::string match_exit() { return keyword(10, 3) + i32(9) + byte(8) + byte(0) + byte(0); }
 
 // Where the program stands.
 inline bool title_menu_open() { return _gui_::screen::_id == title_screen::id && title_screen::_matrix_dialog; }
@@ -296,5 +322,38 @@ struct driver {
     for (int i = 0; i < n; ++i) frame();
   }
 };
+
+// The client's keywords as bytes, and their names.
+inline std::string kw(int group, int number) { return std::string{3, static_cast<char>(group), static_cast<char>(number)}; }
+inline std::string name_of(const std::string& keyword) {
+  return "(" + std::to_string(static_cast<unsigned char>(keyword[1])) + "," +
+         std::to_string(static_cast<unsigned char>(keyword[2])) + ")";
+}
+// The keywords of the client's queued bytes, in order.
+inline std::vector<std::string> keywords_of(const std::string& bytes) {
+  std::vector<std::string> found;
+  for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at]))
+    if (bytes[at] == 3 && at + 4 <= bytes.size()) found.push_back(bytes.substr(at, 3));
+  return found;
+}
+
+// Where the player is free.
+inline bool on_login() { return _gui_::screen::_id == keycode_screen::id; }
+inline bool free_in_world() {
+  return own_entity() && world && world->_map && !in_match() && !(gui && gui->running()) &&
+         !core_controller_running() && !loading_screen_running() && !fader_running() && !room_editor_running() &&
+         !(gui && gui->_chat_input_dialog.running());
+}
+inline bool match_choice() { return in_match() && gui && gui->_battle_dialog._options_dialog; }
+inline bool home() { return title_menu_open() || free_in_world() || match_choice(); }
+
+// Whether the picture's text shows any one of the parts, between '|'.
+inline bool shows_one_of(const std::string& seen, const std::string& parts) {
+  for (size_t at = 0, end; at <= parts.size(); at = end + 1) {
+    end = std::min(parts.find('|', at), parts.size());
+    if (seen.find(parts.substr(at, end - at)) != std::string::npos) return true;
+  }
+  return false;
+}
 
 }  // namespace meetings_kit

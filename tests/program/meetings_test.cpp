@@ -1,7 +1,7 @@
 // Every meeting of what the player can be in (a row) with what the server sends on its own (a
 // column), through the whole program as start-up makes it: the server's bytes through the receive
 // table, the player's keys through the frame loop's polling, input, update and drawing. In every
-// cell, after the message, the row's own way out, then X, X and Z in turn as a player presses them
+// cell, after the message, the row's own way out, then X, X, Z and Z in turn as a player presses them
 // (each once the picture has stood still, the first at once, as one hurrying a text), must show:
 //   1. nothing is chosen for him: no answer goes out to a question whose text was not on the picture
 //      before the key that sent it, and none twice;
@@ -48,45 +48,15 @@ constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCOD
 
 // Frames a key is given before the next: a box types, a fade runs.
 constexpr int settle_frames = 20;
-// Frames within which the player, pressing X, X and Z in turn (the server logging him in on the
+// Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
 // log-in screen), must be back where an arrow moves him: twenty seconds.
 constexpr int way_home_frames = 1200;
-
-std::string kw(int group, int number) { return std::string{3, static_cast<char>(group), static_cast<char>(number)}; }
-std::string name_of(const std::string& keyword) {
-  return "(" + std::to_string(static_cast<unsigned char>(keyword[1])) + "," +
-         std::to_string(static_cast<unsigned char>(keyword[2])) + ")";
-}
-// The keywords of the client's queued bytes, in order.
-std::vector<std::string> keywords_of(const std::string& bytes) {
-  std::vector<std::string> found;
-  for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at]))
-    if (bytes[at] == 3 && at + 4 <= bytes.size()) found.push_back(bytes.substr(at, 3));
-  return found;
-}
-
-// Where the player is free.
-bool on_login() { return _gui_::screen::_id == keycode_screen::id; }
-bool free_in_world() {
-  return own_entity() && world && world->_map && !in_match() && !(gui && gui->running()) &&
-         !core_controller_running() && !loading_screen_running() && !fader_running() && !room_editor_running() &&
-         !(gui && gui->_chat_input_dialog.running());
-}
-bool match_choice() { return in_match() && gui && gui->_battle_dialog._options_dialog; }
-bool home() { return title_menu_open() || free_in_world() || match_choice(); }
 
 // An answer only a question may send, and the text that question shows on the picture.
 struct answer {
   std::string keyword;
   std::string question;  // its parts, any one of them, between '|'; empty: never to be sent
 };
-bool shows_one_of(const std::string& seen, const std::string& parts) {
-  for (size_t at = 0, end; at <= parts.size(); at = end + 1) {
-    end = std::min(parts.find('|', at), parts.size());
-    if (seen.find(parts.substr(at, end - at)) != std::string::npos) return true;
-  }
-  return false;
-}
 
 // What the server sends on its own. What the player has open may end under it when it ends what is
 // open (its cancel then sent) or the session (whose end drops everything, with nobody left to tell).
@@ -264,7 +234,7 @@ struct driven {
     const int more = presses_home();
     if (!home() || !arrow_moves()) stuck(more);
   }
-  // X, X and Z in turn (the server's log-in on the log-in screen) until he is free; how many.
+  // X, X, Z and Z in turn (the server logging him in on the log-in screen) until he is free; how many.
   int presses_home() {
     int presses = 0;
     for (const int until_frame = d.frame_no + way_home_frames; d.frame_no < until_frame && !home(); ++presses) {
@@ -273,7 +243,7 @@ struct driven {
         deliver(greeting() + acceptance());
         frames(settle_frames);
       } else {
-        press(presses % 3 == 2 ? Z : X);  // X twice, as a question and its box ask, then Z
+        press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
       }
     }
     return presses;
@@ -321,21 +291,6 @@ std::vector<std::string> in_copy(driven& parent, const std::function<void(driven
   return found;
 }
 
-std::string match_start() {
-  std::string b = keyword(10, 1) + byte(0);
-  const std::pair<int, int> fighters[] = {{own_id, own_product}, {5001, 106}};
-  for (int side = 1; side <= 2; ++side)
-    b += keyword(10, 4) + i32(1) + byte(side) + byte(1) + i32(fighters[side - 1].first) +
-         i32(fighters[side - 1].second) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) +
-         byte(0) + colours();
-  b += keyword(4, 9) + byte(2);
-  int id = 0;
-  for (const char* name : {"FIGHT", "PASS"}) b += byte(++id) + byte(0) + text(name) + text("") + byte(0);
-  return b;
-}
-std::string trade_invitation() { return quick(10, text(std::to_string(other_id))); }
-std::string spar_invitation() { return quick(14, text(std::to_string(other_id))); }
-
 const answer trade_yes{kw(7, 1), "to trade!"}, spar_yes{kw(7, 5), "to spar!"},
     offer_answer{kw(3, 4), "Stop learning|Delete "};
 
@@ -345,12 +300,12 @@ const std::vector<column> columns = {
     // Only the last of two waits, and it is asked once.
     {"a trade then a spar invitation", [] { return trade_invitation() + spar_invitation(); },
      {{kw(7, 1), ""}, spar_yes}},
-    {"a move offer", [] { return quick(18, text("TACKLE")); }, {offer_answer}},
+    {"a move offer", move_offer, {offer_answer}},
     {"an inventory", [] { return own_items(true); }, {}},
-    {"a clock", [] { return quick(1, text(std::string{1, 1, 1, 18, 30})); }, {}},
-    {"a position override", [] { return keyword(2, 20) + i32(spawn_col * 16 + 32) + i32(spawn_row * 16); }, {}},
-    {"a banner", [] { return quick(4, text("SERVER NEWS")); }, {}},
-    {"a reward prompt", [] { return quick(19, text("")); }, {}},
+    {"a clock", clock_message, {}},
+    {"a position override", position_override, {}},
+    {"a banner", banner, {}},
+    {"a reward prompt", reward_prompt, {}},
     {"a snapshot without the inviter", [] { return snapshot({}); }, {}},
     {"the same level", [] { return level(home_level); }, {}, ends::what_is_open},
     {"another level", [] { return level(other_level); }, {}, ends::what_is_open},
@@ -452,6 +407,8 @@ struct awaiting {
 const std::vector<awaiting> awaiting_cells = {
     // An invitation before the world opens over the show or the title and takes its X.
     {"the log-in screen", "a trade invitation", "free"},
+    {"the log-in screen", "a spar invitation", "free"},
+    {"the log-in screen", "a trade then a spar invitation", "free"},
     {"the start-up show", "a trade invitation", "free"},
     // A question's YES takes the X that hurries its text.
     {"the world", "a trade invitation", "free"},
