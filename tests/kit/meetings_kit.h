@@ -55,7 +55,9 @@ inline constexpr int own_id = 41, own_product = 190;
 inline constexpr int other_id = 55, other_product = 191;
 // The small level the sessions play on, and another; both from the builder's manifest.
 inline constexpr int home_level = 2, other_level = 3;
-inline constexpr int spawn_col = 5, spawn_row = 5;
+inline constexpr int spawn_col = 5, spawn_row = 7;
+// The home level's door below the spawn, back to level 1.
+inline constexpr int door_id = 301, door_col = 5, door_row = 8;
 
 // The server's messages, as the test server writes them.
 inline std::string quick(int sub, const std::string& value) { return keyword(14, 2, sub) + value; }
@@ -63,8 +65,9 @@ inline std::string bit(int sub) { return keyword(14, 1, sub); }
 inline std::string greeting() {
   return quick(2, byte(7)) + quick(8, byte(0x20)) + quick(1, text(std::string{1, 1, 1, 12, 0}));
 }
-// The log-in's acceptance (bit 1 needs a field after it: a heartbeat) and the player's flags.
-inline std::string acceptance() { return bit(1) + bit(0) + quick(8, byte(0x20)); }
+// The log-in's acceptance (bit 1 needs a field after it: a heartbeat) and the player's flags, by
+// default with a character made.
+inline std::string acceptance(int mask = 0x20) { return bit(1) + bit(0) + quick(8, byte(mask)); }
 inline std::string auth_error(int code) { return quick(6, byte(code)); }
 inline std::string colours() {
   // Four two-byte values, base 254.
@@ -83,13 +86,19 @@ inline std::string snapshot(const std::vector<std::string>& records) {
   for (const std::string& r : records) b += r;
   return b;
 }
+// The door as the test server places it: an entryway with its number as friend code.
+inline std::string door_record() {
+  return keyword(2, 2) + i32(door_id) + keyword(2, 5) + field(std::string{12, 0}) + keyword(2, 8) + i32(door_col * 16) +
+         keyword(2, 9) + i32(door_row * 16) + keyword(2, 3) + i64(1) + keyword(2, 4) + text("ed");
+}
 // A level order as the test server sends it: the map, the player's own entity facing right, the
 // snapshot with the other player in front of him.
 inline std::string level(int id, int col = spawn_col, int row = spawn_row, bool with_other = true) {
   return keyword(11, 1) + byte(0) + i32(id) + keyword(3, 1) + i32(own_id) + byte(4) + i32(col * 16) +
          i32(row * 16) + text("KIM") + i32(own_product) + byte(0) + colours() +
-         snapshot(with_other ? std::vector<std::string>{entity_record(other_id, other_product, col + 1, row, "BERT")}
-                             : std::vector<std::string>{});
+         snapshot(with_other ? std::vector<std::string>{entity_record(other_id, other_product, col + 1, row, "BERT"),
+                                                        door_record()}
+                             : std::vector<std::string>{door_record()});
 }
 
 // The receive table walks only packets of more than one field: a heartbeat rides along.
@@ -134,6 +143,12 @@ inline std::string server_answer(const std::string& client_bytes) {
 }
 
 // The messages the server sends on its own, as the table's columns and the fuzz target send them.
+// (4,10): two contacts, each its id, friend code, name and mask.
+inline std::string contact_list() {
+  std::string b = keyword(4, 10) + byte(2);
+  for (int i = 0; i < 2; ++i) b += i32(12 + i) + i64(40 + i) + text(i ? "DEE" : "BOB") + byte(0);
+  return b;
+}
 inline std::string trade_invitation() { return quick(10, text(std::to_string(other_id))); }
 inline std::string spar_invitation() { return quick(14, text(std::to_string(other_id))); }
 inline std::string move_offer() { return quick(18, text("TACKLE")); }
@@ -320,6 +335,15 @@ struct driver {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
+  }
+  // A key held down over the next frames, until let go.
+  static void hold(SDL_Scancode key) {
+    SDL_Event down = key_event(SDL_KEYDOWN, key);
+    SDL_PushEvent(&down);
+  }
+  static void let_go(SDL_Scancode key) {
+    SDL_Event up = key_event(SDL_KEYUP, key);
+    SDL_PushEvent(&up);
   }
 };
 

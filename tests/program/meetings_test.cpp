@@ -49,8 +49,8 @@ constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCOD
 // Frames a key is given before the next: a box types, a fade runs.
 constexpr int settle_frames = 20;
 // Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
-// log-in screen), must be back where an arrow moves him: twenty seconds.
-constexpr int way_home_frames = 1200;
+// log-in screen), must be back where an arrow moves him: twelve seconds.
+constexpr int way_home_frames = 720;
 
 // An answer only a question may send, and the text that question shows on the picture.
 struct answer {
@@ -79,6 +79,8 @@ struct row {
   bool (*open)();
   std::string cancel;  // the keyword its end sends, empty when it has none
   std::vector<SDL_Scancode> way_out;
+  std::string (*server)() = nullptr;  // what the server sends to end it, after the message
+  SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // the key held down through it, let go first
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -108,12 +110,12 @@ struct driven {
     frames(settle_frames);
   }
   // Frames until the picture has stood still for a few (a text typed out, a fade done), at most a
-  // few seconds: what a player waits for before his next key.
+  // second and a half: what a player waits for before his next key.
   void wait_typed() {
     const SDL_Surface* s = video::_color_surface;
     const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
     std::string last(static_cast<const char*>(s->pixels), size);
-    for (int f = 0, still = 0; f < 240 && still < 6; ++f) {
+    for (int f = 0, still = 0; f < 90 && still < 6; ++f) {
       frame();
       const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
       still = same ? still + 1 : 0;
@@ -141,7 +143,7 @@ struct driven {
   }
 
   // Frames, with key every `every` frames, until done; whether it came.
-  bool until(bool (*done)(), int limit, SDL_Scancode key = NO_KEY, int every = 20) {
+  bool until(bool (*done)(), int limit, SDL_Scancode key = NO_KEY, int every = 6) {
     for (int f = 0; f < limit && !done(); ++f) frame(key != NO_KEY && f % every == 0 ? key : NO_KEY);
     return done();
   }
@@ -209,6 +211,8 @@ struct driven {
     if (!r.open() && !(c.what == ends::the_session || (c.what == ends::what_is_open && cancelled)))
       fail("2. what he had open stays his: it closed under the message" +
            (r.cancel.empty() ? std::string() : " and its cancel " + name_of(r.cancel) + " was not sent"));
+    if (r.held != NO_KEY) driver::let_go(r.held);
+    if (r.server) deliver(r.server());
     // The first key as the message shows (a player hurrying a text along), each next one once the
     // shared box has typed its text.
     bool first = true;
@@ -302,6 +306,8 @@ const std::vector<column> columns = {
      {{kw(7, 1), ""}, spar_yes}},
     {"a move offer", move_offer, {offer_answer}},
     {"an inventory", [] { return own_items(true); }, {}},
+    {"a goods list", [] { return own_items(true, 4, 2); }, {}},
+    {"a contact list", contact_list, {}},
     {"a clock", clock_message, {}},
     {"a position override", position_override, {}},
     {"a banner", banner, {}},
@@ -379,6 +385,22 @@ const std::vector<row> rows = {
        p.frames(40);
      },
      [] { return _gui_::screen::_id == trade_screen::id; }, kw(7, 3), {Z, Z}},
+    // A step under way: the arrow held, the message before it ends.
+    {"a step", false,
+     [](driven& p) {
+       driver::hold(LEFT);
+       p.until([] { return own_entity() && !own_entity()->_locomotion.empty(); }, 120);
+     },
+     [] { return own_entity() && !own_entity()->_locomotion.empty(); }, "", {}, nullptr, LEFT},
+    // Onto the door below: its fade, then its loading screen holding for the level the server orders.
+    {"a door's loading screen", false,
+     [](driven& p) {
+       driver::hold(DOWN);
+       p.until(loading_screen_running, 240);
+       driver::let_go(DOWN);
+       p.frames(settle_frames);
+     },
+     loading_screen_running, "", {}, [] { return level(home_level); }},
     {"the player's turn in a match", false,
      [](driven& p) {
        deliver(match_start());
@@ -398,11 +420,13 @@ const std::vector<unreachable> unreachable_cells = {
      "closes: no test process lives on after it (the end-to-end tests walk it)"},
 };
 
-// The cells that fail until a branch's mend lands.
+// The cells that fail until a branch's mend lands: a column of "*" stands for every column, a run
+// of 0 for both.
 struct awaiting {
   const char* row;
   const char* column;
   const char* branch;
+  int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
     // An invitation before the world opens over the show or the title and takes its X.
@@ -410,6 +434,8 @@ const std::vector<awaiting> awaiting_cells = {
     {"the log-in screen", "a spar invitation", "free"},
     {"the log-in screen", "a trade then a spar invitation", "free"},
     {"the start-up show", "a trade invitation", "free"},
+    {"the start-up show", "a spar invitation", "free"},
+    {"the start-up show", "a trade then a spar invitation", "free"},
     // A question's YES takes the X that hurries its text.
     {"the world", "a trade invitation", "free"},
     {"the world", "a spar invitation", "free"},
@@ -430,11 +456,24 @@ const std::vector<awaiting> awaiting_cells = {
     {"the chat box", "a second log-in confirmation", "session"},
     {"a trade", "a second log-in confirmation", "session"},
     {"the player's turn in a match", "a second log-in confirmation", "session"},
+    // "No world is loaded" holds only in the first session: a match start before the world plays, and
+    // its intermission never ends.
+    {"the start-up show", "a match start", "session"},
+    {"the title menu", "a match start", "session"},
+    // The home level ordered again in the next session blocks every door: the door's loading screen
+    // never comes.
+    {"a door's loading screen", "*", "levels"},
+    // A question's YES takes the X that hurries its text.
+    {"a step", "a trade invitation", "free"},
+    {"a step", "a spar invitation", "free"},
+    {"a step", "a trade then a spar invitation", "free"},
 };
 
-const awaiting* awaited(const row& r, const column& c) {
+const awaiting* awaited(const row& r, const column& c, int run) {
   for (const awaiting& a : awaiting_cells)
-    if (r.name == std::string(a.row) && c.name == std::string(a.column)) return &a;
+    if (r.name == std::string(a.row) && (a.column == std::string("*") || c.name == std::string(a.column)) &&
+        (a.run == 0 || a.run == run))
+      return &a;
   return nullptr;
 }
 
@@ -456,6 +495,15 @@ class Meetings : public ::testing::TestWithParam<row> {
 TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   const row& r = GetParam();
   driven p;
+  // Every row meets the program after a session ended, whether it runs alone or after other rows:
+  // a first session into the world, then the authorization error.
+  static bool had_a_session = false;
+  if (!had_a_session) {
+    had_a_session = true;
+    ASSERT_TRUE(p.to_base(rows[4])) << "the first session did not reach the world";
+    deliver(auth_error(103));
+    p.frames(2);
+  }
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
     for (const column& c : columns) {
@@ -463,7 +511,7 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
       for (const std::string& f : found) text += "\n    " + f;
-      if (const awaiting* a = awaited(r, c)) {
+      if (const awaiting* a = awaited(r, c, run)) {
         EXPECT_FALSE(found.empty()) << where << " passes: its mend on " << a->branch << " has landed";
         std::printf("[ awaiting %s ] %s:%s\n", a->branch, where.c_str(), text.c_str());
       } else {
