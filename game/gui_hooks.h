@@ -90,7 +90,12 @@ struct interface_hooks {
   // The match menu's ally (1) or other (2) count, its list rebuilt: from the sides received and the
   // sides a kept match start brings when it plays.
   void (*team_roster)(int side, int count);
+  // A match begins, or its opening ends: what it replaces in the interface ends (the room editor, the
+  // trade screen with its cancel, a story's question, the open screens and menus).
+  void (*match_begins)();
   bool (*loading_running)();
+  // The loading screen runs with its hold: it waits for a level (or the match) to let it go.
+  bool (*loading_held)();
   void (*loading_unhold)();
   // The match's intermission: whether the loading screen holds, and its release.
   bool (*loading_holding)();

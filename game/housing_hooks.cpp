@@ -17,6 +17,7 @@ const house_hooks default_house_hooks = {
     .start_housing = nothing,
     .leave_room = nothing,
     .close_meta_dialog = nothing,
+    .refresh_meta_dialog = nothing,
 };
 
 house_hooks housing_hooks = default_house_hooks;

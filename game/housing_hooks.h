@@ -22,6 +22,8 @@ struct house_hooks {
   void (*leave_room)();
   // The housing menu closes when it holds the game-dialogue slot.
   void (*close_meta_dialog)();
+  // The room was entered again with its items: an open furniture list follows them.
+  void (*refresh_meta_dialog)();
 };
 
 extern house_hooks housing_hooks;

@@ -22,6 +22,7 @@ const message_hooks default_message_hooks = {
     .reset_to_login_screen = nothing,
     .login_error_message = no_code,
     .start_login_later = no_args,
+    .end_session = nothing,
     .open_instant_prompt = no_text,
     .recycle_show_coins = no_pair,
     .recycle_load_items = no_items,
@@ -47,6 +48,7 @@ const message_hooks default_message_hooks = {
     .spar_invitation_received = no_entity_ptr,
     .trade_other_cancelled = nothing,
     .trade_set_status = no_status,
+    .move_offered = no_text,
 };
 
 message_hooks msg_hooks = default_message_hooks;

@@ -15,9 +15,12 @@ struct special_dialog;
 struct message_hooks {
   // Log-in and log-out.
   void (*close_login_screen)();                        // log-in confirmed: leave it, start the boot sequence
-  void (*reset_to_login_screen)();                     // open the log-in screen (the event player is reset first)
+  void (*reset_to_login_screen)();                     // open the log-in screen (the session has ended first)
   void (*login_error_message)(int code);               // the log-in screen shows the error
   void (*start_login_later)(char** args);              // the log-in screen opens when the loading screen ends
+  // The session ends (an authorization error away from the log-in screen, or log-out): everything it
+  // kept is dropped, before the log-in screen is asked for. The program's top fills it.
+  void (*end_session)();
 
   // Quick messages: the top banner prompt, given the value field's text.
   void (*open_instant_prompt)(const char* text);
@@ -49,6 +52,7 @@ struct message_hooks {
   void (*spar_invitation_received)(entity* from);                     // quick 14
   void (*trade_other_cancelled)();                                    // trade screen, quick 11
   void (*trade_set_status)(signed char mine, signed char partner);    // trade screen, quick 12
+  void (*move_offered)(const char* move);                             // the learn-move menu, quick 18
 };
 
 extern message_hooks msg_hooks;
@@ -60,6 +64,7 @@ inline constexpr int SCREEN_WALLET = 12;
 inline constexpr int SCREEN_ITEMS = 13;
 inline constexpr int SCREEN_CONTACTS = 16;
 inline constexpr int SCREEN_LOGIN = 18;
+inline constexpr int SCREEN_LOGO = 23;  // the partner logo, waiting for the remembered hash's answer
 inline constexpr int SCREEN_TRADE = 20;
 inline constexpr int SCREEN_RECYCLE = 21;
 inline constexpr int DIALOG_BUY_LIST = 61;

@@ -53,6 +53,11 @@ void dialog_rect::build(__nvn_rect<int> rect) {
   }
 }
 
+__nvn_rect<int> dialog_rect::inside() const {
+  const int inset = _style == 2 ? 5 : 3;
+  return {_rect._x + inset, _rect._y + inset, std::max(0, _rect._w - 2 * inset), std::max(0, _rect._h - 2 * inset)};
+}
+
 void dialog_rect::set_style(char style) {
   _style = style;
   build(_rect);

@@ -27,6 +27,9 @@ struct dialog_rect {
   void set_style(char style);
   void free();
   int size() const { return static_cast<int>(_tile.size()); }
+  // The rectangle within the frame's innermost line, where the box's texts stand: the style images
+  // draw their lines up to the third pixel from the edge, the special style up to the fifth.
+  __nvn_rect<int> inside() const;
 
   // Every tile moved by (x, y) in the four colours given, or in its own when colors is null.
   void draw(int x, int y, const unsigned short* colors) const;

@@ -1,11 +1,7 @@
 #include "gui/gui.h"
 
 #include <cstdio>
-#include <memory>
-#include <utility>
 
-#include "game/entities/entity.h"
-#include "game/match_hooks.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "platform/globals.h"
@@ -180,30 +176,6 @@ void _gui_::start_learn_move_menu(const char* move) {
   builders.reward(move);
 }
 
-void _gui_::keep_invitation(invitation_op shows, entity* from) {
-  _invitation = shows;
-  _inviter = from ? from->weak_from_this() : std::weak_ptr<entity>();
-  open_waiting_invitation();
-}
-
-// Opened over a screen or a menu, the question was drawn under it, its text never typed, and the X
-// meant for what was open answered it too; in a match its text took the match's speech box while
-// the match kept the keys; while the chat box is open the keys are the chat's. The player menu is
-// no hindrance: it shows the question in place of its list.
-bool _gui_::invitation_waits() const {
-  const bool player_menu = interaction_menu_ops.kind && d.holds(*interaction_menu_ops.kind);
-  return pending_screen || screen::_id != 0 || (game_dialog::_id != 0 && !player_menu) ||
-         _chat_input_dialog.running() || !match_hooks.controller_empty();
-}
-
-void _gui_::open_waiting_invitation() {
-  if (!_invitation || invitation_waits()) return;
-  const invitation_op shows = std::exchange(_invitation, nullptr);
-  const std::shared_ptr<entity> from = std::exchange(_inviter, {}).lock();
-  start_client_to_client_dialog(from.get(), false);
-  reach(d, interaction_menu_ops, shows, from.get());
-}
-
 void _gui_::game_dialog::start_gui(int id, int z) {
   _id = id;
   _z = z;
@@ -239,12 +211,15 @@ void _gui_::input(_player_* player) {
     if (screen::input) screen::input();
   } else if (game_dialog::_id != 0) {
     game_dialog::input(player);
-  } else if (prompt_dialog._running) {
-    prompt_dialog.input();
-  } else if (_speech_dialog.running()) {
+  } else if (!prompt_dialog._running && _speech_dialog.running()) {
+    // A prompt takes its key before this (prompt_input); one still blinking holds the box's keys.
     _speech_dialog.input();
   }
 }
+
+// The prompt is drawn over everything, so its X or Z is the player's answer to it whatever is open
+// under it, and reaches nothing else.
+bool _gui_::prompt_input() { return prompt_dialog._running && prompt_dialog.input(); }
 
 void _gui_::update(int elapsed) {
   if (fading_or_loading()) return;

@@ -110,10 +110,8 @@ class _gui_ {
   speech_dialog& _speech_dialog;
   held_object _pet_dialog;
   match_menu _battle_dialog;  // the one match menu, kept for every match
-  // The invitation waiting for the player (null when none) and its inviter.
+  // What an invitation opens the player menu with (gui/player_free.h keeps the one waiting).
   using invitation_op = void (*interaction_menu_entry::*)(void* menu, entity* from);
-  invitation_op _invitation = nullptr;
-  std::weak_ptr<entity> _inviter;
 
   struct screen {
     static int _id;
@@ -189,15 +187,9 @@ class _gui_ {
   void start_pet_dialog(entity* e, int kind);
   void start_learn_move_menu(const char* move);
 
-  // Another player's trade or spar invitation, and the inviting entity (null when it is not in the
-  // world). It waits while the player is busy (see invitation_waits), the last one replacing any
-  // before it, and opens the player menu with its question once he is free; the frame loop offers
-  // it every frame.
-  void keep_invitation(invitation_op shows, entity* from);
-  void open_waiting_invitation();
-  bool invitation_waits() const;
-
   static void close_gui();
+  // An open prompt that has stopped blinking takes X or Z before anything else; true when it did.
+  static bool prompt_input();
   void input(_player_* player);
   void update(int elapsed);
   bool running() const;

@@ -10,6 +10,8 @@
 #include "game/world/player.h"
 #include "gui/gui.h"
 #include "gui/k_for_kesto_screen.h"
+#include "gui/match_start.h"
+#include "gui/player_free.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/match_menu.h"
@@ -173,6 +175,7 @@ void connect_hub_hooks() {
   gui_hooks.start_cpu_entity_dialog = [](entity* e) { gui->start_cpu_entity_dialog(e); };
   gui_hooks.start_zav_chip_menu = [](entity* e) { gui->start_zav_chip_menu(e); };
   gui_hooks.start_client_to_client_dialog = [](entity* e, bool news) { gui->start_client_to_client_dialog(e, news); };
+  gui_hooks.match_begins = close_for_match;
   gui_hooks.start_map_screen = _gui_::start_map_screen;
   gui_hooks.start_recycle_screen = _gui_::start_recycle_screen;
   gui_hooks.hub_running = [] { return gui->running(); };
@@ -212,10 +215,10 @@ void to_trade_screen(A... a) {
   reach(_gui_::s, _gui_::trade_screen_ops, op, a...);
 }
 
-// Quick messages 10 and 14: the hub keeps the invitation until the player is free.
+// Quick messages 10 and 14: the invitation waits until the player is free.
 template <auto shows>
-void keep_invitation(entity* from) {
-  gui->keep_invitation(shows, from);
+void keep_invitation_of(entity* from) {
+  keep_invitation(shows, from);
 }
 
 void connect_message_routes() {
@@ -229,8 +232,9 @@ void connect_message_routes() {
   msg_hooks.open_challenge_match_dialog = to_entity_menu<&em::open_challenge_match_dialog, const char*>;
   msg_hooks.open_buy_list = to_entity_menu<&em::open_buy_list, const std::vector<item>&>;
   msg_hooks.open_sell_list = to_entity_menu<&em::open_sell_list, const std::vector<item>&>;
-  msg_hooks.trade_invitation_received = keep_invitation<&interaction_menu_entry::trade_invitation_received>;
-  msg_hooks.spar_invitation_received = keep_invitation<&interaction_menu_entry::spar_invitation_received>;
+  msg_hooks.trade_invitation_received = keep_invitation_of<&interaction_menu_entry::trade_invitation_received>;
+  msg_hooks.spar_invitation_received = keep_invitation_of<&interaction_menu_entry::spar_invitation_received>;
+  msg_hooks.move_offered = keep_move_offer;
   using ts = trade_screen_entry;
   msg_hooks.trade_other_cancelled = to_trade_screen<&ts::other_cancelled>;
   msg_hooks.trade_set_status = to_trade_screen<&ts::set_status, signed char, signed char>;
@@ -272,6 +276,10 @@ void register_meta_menu() {
   housing_hooks.close_meta_dialog = [] {
     if (meta_menu* menu = _gui_::d.as<meta_menu>(); menu && _gui_::game_dialog::_id == meta_menu::id) menu->exit();
   };
+  housing_hooks.refresh_meta_dialog = [] {
+    if (meta_menu* menu = _gui_::d.as<meta_menu>(); menu && _gui_::game_dialog::_id == meta_menu::id)
+      menu->room_changed();
+  };
 }
 
 std::unique_ptr<_gui_> the_hub;
@@ -308,10 +316,12 @@ void create_gui() {
 
 void destroy_gui() {
   if (!gui) return;
+  drop_waiting_questions();
   gui_hooks = gui_hooks_before;
   msg_hooks = msg_hooks_before;
   housing_hooks.start_meta_dialog = housing_hooks_before.start_meta_dialog;
   housing_hooks.close_meta_dialog = housing_hooks_before.close_meta_dialog;
+  housing_hooks.refresh_meta_dialog = housing_hooks_before.refresh_meta_dialog;
   _gui_::screen::_id = 0;
   _gui_::screen::_z = -2;
   _gui_::screen::input = nullptr;

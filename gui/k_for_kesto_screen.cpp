@@ -1,5 +1,6 @@
 #include "gui/k_for_kesto_screen.h"
 
+#include "platform/connection_error.h"
 #include "platform/globals.h"
 #include "platform/video.h"
 
@@ -23,8 +24,12 @@ k_for_kesto_screen::k_for_kesto_screen(char** args) {
   _bg.reset(new_sprite("pixels.bmp", 0, 0, 0, 0, 0, {0, 0, 1, 1}, {0, 0, picture_width, picture_height}));
   if (!args) return;
   _dialog_rect = std::make_unique<dialog_rect>(box_style, __nvn_rect<int>{box_x, box_y, box_w, box_h});
-  _dialog_text[0] = std::make_unique<text_graphic>(1, 0, line_colors, 8, 120, 0, args[0] ? args[0] : "");
-  _dialog_text[1] = std::make_unique<text_graphic>(1, 0, line_colors, 8, 128, 0, args[1] ? args[1] : "");
+  for (int i = 0; i < 2; ++i) {
+    const char* line = args[i] ? args[i] : "";
+    _dialog_text[i] =
+        std::make_unique<text_graphic>(1, 0, line_colors, connection_error_line_x(line), 120 + 8 * i, 0, line);
+    _dialog_text[i]->set_box(_dialog_rect->inside());
+  }
 }
 
 void k_for_kesto_screen::input() {}

@@ -91,6 +91,9 @@ void connect_toolkit_hooks() {
   gui_hooks.clear_fader = clear_fader;
   gui_hooks.set_loading_screen = set_loading_screen;
   gui_hooks.loading_running = loading_screen_running;
+  gui_hooks.loading_held = [] {
+    return loading_screen && loading_screen->_running && (loading_screen->_mask & _loading_screen_::hold_bit);
+  };
   gui_hooks.loading_unhold = [] {
     if (loading_screen) loading_screen->unhold();
   };

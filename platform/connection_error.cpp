@@ -1,6 +1,7 @@
 #include "platform/connection_error.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "os/socket.h"
 
@@ -125,6 +126,10 @@ constexpr socket_error socket_errors[] = {
 };
 
 }  // namespace
+
+int connection_error_line_x(const char* line) {
+  return std::strlen(line) >= connection_error_line_size - 1 ? 5 : 8;
+}
 
 void get_connection_error(char** lines, int code) {
   for (const message& m : messages)

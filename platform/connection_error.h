@@ -5,6 +5,10 @@
 
 inline constexpr int connection_error_line_size = 20;  // "Connection dropped." and its terminator
 
+// Where a line starts in the 160-pixel boxes that show the messages: at x 8, but the longest lines
+// (19 letters) at x 5, from where they end inside the box's frame.
+int connection_error_line_x(const char* line);
+
 // Writes the two lines of a code into lines[0] and lines[1], each connection_error_line_size bytes.
 void get_connection_error(char** lines, int code);
 

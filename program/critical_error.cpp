@@ -12,6 +12,7 @@
 #include "program/final_steps.h"
 #include "platform/fonts.h"
 #include "program/frame_loop.h"
+#include "program/session.h"
 #include "platform/video.h"
 
 namespace {
@@ -26,6 +27,7 @@ void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, 
 void connection_termination_error(unsigned char code) {
   static char line1[connection_error_line_size], line2[connection_error_line_size];
   char* lines[2] = {line1, line2};
+  end_session();
   audio::clear_music();
   audio::clear_sound();
   audio::destroy();

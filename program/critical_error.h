@@ -6,7 +6,8 @@
 
 inline constexpr int critical_error_redraw_ms = 67;
 
-// Stops the sound, records the loss and shows the critical-error screen. Never returns.
+// Ends the session (session.h), stops the sound, records the loss and shows the critical-error
+// screen. Never returns.
 [[noreturn]] void connection_termination_error(unsigned char code);
 // The critical-error screen. Never returns, except when called again from inside the screen itself.
 void critical_error_recovery(char** lines);

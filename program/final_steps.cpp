@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/audio.h"
+#include "gui/screens/options_screen.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/os/fault_log.h"
 #include "platform/video.h"
@@ -21,6 +22,8 @@ void show_picture() { SDL_BlitSurface(video::_color_surface, nullptr, video::_po
 void shutdown_program(char** code) {
   const int c = code && code[0] ? code[0][0] : 1;
   log_app_event(TRACE, API, 1, 0, "Program shutting down (%i)\n", c);
+  // The close button and SIGTERM end here too: a setting not yet in the file would be lost.
+  options_screen::write_unwritten_settings();
   tcp_socket::cleanup_listen_sock();
   if (!sdl_closed) {
     video::destroy();

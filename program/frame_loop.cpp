@@ -15,6 +15,7 @@
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
+#include "gui/player_free.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
 #include "norvane/os/fault_log.h"
@@ -22,10 +23,12 @@
 #include "platform/video.h"
 
 // The owners of later subsystems take their places in input, update and draw in this order:
-// input: chat input box (nobody), fader or loading screen (nobody), match, core controller, house
-// editor, interface hub, the player's entity. update: chat log, loading screen or fader, then one of
-// the match intermission, the match, or the world step (world or entryway snapshot, camera, interface
-// hub, pet dialogue, level change, core controller, house editor), then the screen shakers.
+// input: chat input box (nobody), fader or loading screen (nobody), match, the top prompt's X or Z,
+// core controller, house editor, interface hub, the player's entity while he is free. update: chat
+// log, loading screen or fader, then one of the match intermission, the match, or the world step (a
+// waiting question, world or entryway snapshot, camera, interface hub, pet dialogue, level change,
+// core controller, house editor), then the chat input box closed if the world is hidden, then the
+// screen shakers.
 // draw: loading screen alone, match alone, or the world (with the chat and pet boxes when it is
 // drawn), the house editor and the core controller's layers.
 
@@ -44,6 +47,20 @@ void post_process() {
     core_controller->post_fx();
   else
     show_picture();
+}
+
+// Whether the frame's picture shows the world: neither the loading screen nor a match alone, no
+// screen over it, and an entity to follow. With no entity there is no world (the start-up show, the
+// title scene).
+bool world_shown() {
+  return !loading_screen_running() && !(match && match->_running) && world && player && _gui_::screen::_id == 0 &&
+         (phaser._entity || player->_entity);
+}
+
+// The chat box is drawn over the world only, and holds the keys only while it shows: once the world
+// is hidden it closes unsent, so no key typed blind is sent with Return.
+void close_hidden_chat_input() {
+  if (gui && gui->_chat_input_dialog.running() && !world_shown()) gui->_chat_input_dialog.exit();
 }
 
 bool close_request(const SDL_Event& event) {
@@ -133,18 +150,26 @@ void input() {
     trace(4, 2, "Input was prevented\n");
     return;
   }
-  if (match && match->_running) {
+  // From its start to its clear a match holds the keys. During its opening only the event player's
+  // own boxes take them (a story's speech queued ahead of the opening still reads its X); no screen
+  // or menu does: what the match replaced has closed, and the server's move offer waits under it.
+  if (!battle_controller.empty()) {
     trace(4, 3, "Handling match input events\n");
-    match->input();
+    if (match && match->_running)
+      match->input();
+    else if (core_controller_running() && _gui_::screen::_id == 0 && _gui_::game_dialog::_id == 0)
+      core_controller->input();
     return;
   }
+  // The banner drawn over everything takes its X or Z before whatever lies under it.
+  if (gui && _gui_::prompt_input()) return;
   if (core_controller_running()) {
     trace(4, 4, "Handling core controller input events\n");
     core_controller->input();
   } else if (room_editor_running()) {
     trace(4, 5, "Processing housing-related input events\n");
     housing->input();
-  } else if (!(gui && gui->running()) && player && player->_entity) {
+  } else if (player_is_free()) {
     trace(4, 7, "Processing player-specific input\n");
     player->input();
   }
@@ -167,14 +192,14 @@ void update(int delta_frames) {
   } else {
     update_world_step(delta_frames);
   }
+  close_hidden_chat_input();
   update_screen_shakers(delta_frames);
   trace(5, 17, "Updating audio settings and sound states\n");
   audio::update(delta_frames);
 }
 
 void update_world_step(int delta_frames) {
-  // Before the hub's update, so a question that opens now types from this frame.
-  if (gui) gui->open_waiting_invitation();
+  open_waiting_question();
   if (world && player) update_world(delta_frames);
   if (core_controller) {
     if (core_controller->_queue_world != 0) {
@@ -254,17 +279,14 @@ void draw_chat_and_pet() {
   gui->draw_pet_dialog();
 }
 
-// The world by the entity it follows, with its chat and pet boxes. With no entity there is no world
-// (the start-up show, the title scene), and nothing of the chat may show over them.
+// The world by the entity it follows, with its chat and pet boxes.
 void draw_world() {
   if (phaser._entity) {
     trace(7, 2, "Drawing phaser visual effects\n");
     world->draw(phaser._map.get(), &phaser._entities);
-  } else if (player->_entity) {
+  } else {
     trace(7, 3, "Rendering world environment\n");
     world->draw(world->_map.get(), &world->_entities);
-  } else {
-    return;
   }
   draw_chat_and_pet();
 }
@@ -292,7 +314,7 @@ void draw() {
     draw_overlay_and_present();
     return;
   }
-  if (world && player && _gui_::screen::_id == 0) draw_world();
+  if (world_shown()) draw_world();
   if (room_editor_running()) {
     int x = 0, y = 0;
     shaker_offset(1, &x, &y);

@@ -16,6 +16,7 @@
 #include "program/final_steps.h"
 #include "content/fallback_dialog_content.h"
 #include "program/frame_loop.h"
+#include "program/session.h"
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
 #include "game/match/match.h"
@@ -147,6 +148,7 @@ void glimmerkin_main(int argc, char** argv) {
   if (!content_folder_ready()) std::exit(2);
   read_arg(argc, argv);
   connect_engine_hooks();
+  connect_session_hooks();
   SDL_SetMainReady();
   // Only what the window needs starts here, so the first frame shows sooner: audio starts with the
   // mixer (which plays silent where no sound device works), the device subsystems with input, and

@@ -27,7 +27,12 @@ constexpr int outdoor_map = 1;
 constexpr int grandfather = 213, professor = 208;
 
 // What each scene needs where the player stands; null when it is there.
-const char* needs_log_in() { return cache._logged_in ? nullptr : "an accepted log-in (the title screen follows it)"; }
+// An authorization error brings the log-in screen back without a log-out: the flag stays set until
+// the next confirmation, so the open log-in screen counts too.
+const char* needs_log_in() {
+  const bool on_log_in = _gui_::screen::_id == _gui_::screen_id_of(screen_start::login);
+  return cache._logged_in && !on_log_in ? nullptr : "an accepted log-in (the title screen follows it)";
+}
 
 const char* needs_figure() { return local_player_entity() ? nullptr : "the player's figure in the world"; }
 

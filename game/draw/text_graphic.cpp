@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "norvane/file_formats/iif.h"
+#include "norvane/file_formats/surface_format.h"
 #include "platform/fonts.h"
 #include "platform/globals.h"
 #include "norvane/os/fault_log.h"
@@ -40,6 +42,26 @@ unsigned short swap_color(int level) {
     case 12: return 63999;
     default: return 0;
   }
+}
+
+bool contains(const __nvn_rect<int>& box, int x, int y) {
+  return x >= box._x && x < box.get_right() && y >= box._y && y < box.get_bottom();
+}
+
+// Cuts a glyph's cell to the box, and its source alike (the two are the same size); false when
+// nothing of it is inside.
+bool cut_to_box(const __nvn_rect<int>& box, __nvn_rect<int>& src, __nvn_rect<int>& dst) {
+  const int left = std::max(dst._x, box._x), top = std::max(dst._y, box._y);
+  const int right = std::min(dst.get_right(), box.get_right());
+  const int bottom = std::min(dst.get_bottom(), box.get_bottom());
+  if (right <= left || bottom <= top) return false;
+  src._x += left - dst._x;
+  src._y += top - dst._y;
+  src._w = dst._w = right - left;
+  src._h = dst._h = bottom - top;
+  dst._x = left;
+  dst._y = top;
+  return true;
 }
 
 }  // namespace
@@ -108,6 +130,7 @@ void text_graphic::build_src_rects() {
 }
 
 void text_graphic::build_dst_rects() {
+  _cut_reported = false;
   const int cell_w = font_for_id(_font)._font_w;
   const int left = _align_right ? _rect._x - _rect._w : _rect._x;
   for (int i = 0; i < _len; ++i)
@@ -146,6 +169,11 @@ void text_graphic::set_align_right(bool right) {
   build_dst_rects();
 }
 
+void text_graphic::set_box(__nvn_rect<int> box) {
+  _box = box;
+  _cut_reported = false;
+}
+
 void text_graphic::set_color(const unsigned short* colors) {
   std::copy(colors, colors + 4, _color);
   for (auto& c : _symbol_colors) std::copy(_color, _color + 4, c);
@@ -170,9 +198,35 @@ void text_graphic::set_color_range(unsigned short c, int begin, int end) {
 
 void text_graphic::draw_symbol(int x, int y, const unsigned short* colors, __nvn_rect<int> src,
                                __nvn_rect<int> dst) const {
+  if (!_box.empty() && painted_outside_box(src, dst)) report_cut();
   dst._x += x;
   dst._y += y;
+  const __nvn_rect<int> box{_box._x + x, _box._y + y, _box._w, _box._h};
+  if (!_box.empty() && !cut_to_box(box, src, dst)) return;
   video::draw::chart_based_draw(_font_iif, _chart, colors, &src, &dst, video::_color_surface);
+}
+
+// Read from the font's masks as laid out, whatever the draw's offset: a shaking box is no fault.
+bool text_graphic::painted_outside_box(__nvn_rect<int> src, __nvn_rect<int> dst) const {
+  if (!_font_iif) return false;
+  if (contains(_box, dst._x, dst._y) && contains(_box, dst.get_right() - 1, dst.get_bottom() - 1)) return false;
+  for (int j = 0; j < dst._h; ++j)
+    for (int i = 0; i < dst._w; ++i) {
+      if (contains(_box, dst._x + i, dst._y + j)) continue;
+      for (SDL_Surface* mask : _font_iif->_surface)
+        if (mask && (get_pixel32(mask, src._x + i, src._y + j) & nvl::surface::white) != nvl::surface::black)
+          return true;
+    }
+  return false;
+}
+
+void text_graphic::report_cut() const {
+  if (_cut_reported) return;
+  _cut_reported = true;
+  char shown[capacity + 1];
+  std::memcpy(shown, _symbols, static_cast<size_t>(_len));
+  shown[static_cast<int>(_len)] = 0;
+  log_input_warning(VIDEO, 1, 0, "(text_graphic) \"%s\" leaves its box.\n", shown);
 }
 
 void text_graphic::draw(int x, int y) const {

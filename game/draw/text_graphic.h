@@ -25,6 +25,11 @@ struct text_graphic {
   char _color_state = 0;
   __nvn_rect<int> _rect;    // x, y: the anchor (the right edge when right-aligned)
   __nvn_rect<int> _bounds;  // the box the text covers
+  // The box its owner lays it out in, in the anchor's coordinates (a draw's offset moves both); empty
+  // when none is given, and the text is clipped by the picture alone.
+  __nvn_rect<int> _box;
+  // Whether this text's leaving its box has been reported: dropped with each new text, place or box.
+  mutable bool _cut_reported = false;
   __nvn_rect<int> _src_rects[capacity];
   __nvn_rect<int> _dst_rects[capacity];
   char _symbols[capacity] = {};
@@ -43,6 +48,9 @@ struct text_graphic {
   void set_y(int y);
   void set_xy(int x, int y);
   void set_align_right(bool right);
+  // What of a glyph falls outside the box is not drawn, and a text with a painted pixel outside it
+  // is reported once with an "ERROR\t" line naming the text: a layout that lets it out is a fault.
+  void set_box(__nvn_rect<int> box);
   void clear() { _len = 0; }
 
   void set_color(const unsigned short* colors);
@@ -61,6 +69,8 @@ struct text_graphic {
   void build_dst_rects();
   void draw_symbol(int x, int y, const unsigned short* colors, __nvn_rect<int> src,
                    __nvn_rect<int> dst) const;
+  bool painted_outside_box(__nvn_rect<int> src, __nvn_rect<int> dst) const;
+  void report_cut() const;
 };
 
 // The Latin-1 byte of the two-byte UTF-8 form of å Å ä Ä ö Ö, or 0 when the pair is none of them.

@@ -121,11 +121,12 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   virtual void collide(nvn_dir) {}
   virtual void effect(entity*) {}
   virtual void set_opr(char opr) { _opr = opr; }
+  // Loads the product's miniature.
+  virtual void set_product(int prod);
 
   // Identity and looks.
   void set_name(const char* name);
   void set_color(const unsigned short* colors);
-  void set_product(int prod);
   void set_friend_code(int code) { _static_id = code; }
   void set_comm_mask(char mask) { _mask[4] = static_cast<unsigned char>(mask); }
   void ping() { _pinged = true; }
@@ -148,6 +149,9 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void set_svr_dir(nvn_dir dir);
 
   // Movement.
+  // Puts the entity at (x, y) as the server or a script places it: the steps queued from where it
+  // stood and a jump's height go, since a step ends only on its own cell.
+  void place_at(int x, int y);
   void set_dest_coord(int x, int y);
   int update_locomotion(map* m, int power);
   void halt(__nvn_rect<int> dest);

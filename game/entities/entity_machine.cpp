@@ -236,8 +236,15 @@ void entity_machine::cast_repel(entity* e, nvn_dir dir, int x, int y) {
 // The flight moves a pixel at a time, each tested, so that a long frame stops at the wall, the
 // ledge or the mousetrap that short ones would meet.
 int entity_machine::update_repel(map* m, entity* e, int p) {
-  if (u._repel._homing) return stop_repel(m, e, p);
   const nvn_dir dir = repel_dir(e->_opr);
+  // The flight's operation names its way and its pace. One given since (by the server, or by a
+  // cart's end under a rider) names neither: the flight ends where it is, in that operation.
+  if (dir == nvn_dir::NONE) {
+    entity_to_grid(e);
+    e->start_opr(e->_opr, e->_dir);
+    return 0;
+  }
+  if (u._repel._homing) return stop_repel(m, e, p);
   if (p != 0) {
     rotate_clockwise(e);
     e->start_opr(e->_opr, nvn_dir::NONE);

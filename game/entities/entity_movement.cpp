@@ -32,6 +32,12 @@ bool entity::queue_step_to_server_coord() {
   return true;
 }
 
+void entity::place_at(int x, int y) {
+  _locomotion.clear();
+  _z = 0;
+  set_rect_xy(x, y);
+}
+
 void entity::set_dest_coord(int x, int y) {
   svr._coord = {clamp_position(x), clamp_position(y)};
   const nvn_dir d = direction_to(this, svr._coord);

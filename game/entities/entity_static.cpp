@@ -133,6 +133,13 @@ void entity_static::set_opr(char opr) {
   if (_is_tree) set_tree_state(opr);
 }
 
+// The snapshot names a tree's product whenever it announces one: its miniature, in the seed's
+// small crop, would show a corner of the grown tree until the state next set a picture.
+void entity_static::set_product(int prod) {
+  entity::set_product(prod);
+  if (_is_tree) set_tree_state(fruit_spawn._state);
+}
+
 void entity_static::draw(int x, int y) {
   const int px = _target_rect._x, py = _target_rect._y;
   if (_fruit_soil_is) _fruit_soil.draw(px + x, py + y, _green_color);

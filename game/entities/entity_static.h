@@ -39,6 +39,8 @@ class entity_static : public entity {
   void update(map* m, int frames) override;
   void special(char value) override;
   void set_opr(char opr) override;
+  // A tree shows its state's picture again over the product's.
+  void set_product(int prod) override;
 
   void set_tree_state(int state);
   void i_fruitspawn(int value);

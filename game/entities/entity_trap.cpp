@@ -38,6 +38,9 @@ const char* text_of(const element* e) { return e->_str ? e->_str : ""; }
 
 bool is_point(const element* e) { return e && e->_type == 4; }
 
+// A pushed step's answer while it is under way.
+bool goes_on(int r) { return r == locomotion::MOVING || r == locomotion::BEGUN; }
+
 // A point's rectangle comes from the map file as it stands: its edges are summed in 64 bits.
 bool touches(const __nvn_rect<int>& point, const __nvn_rect<int>& r) {
   const long long left = point._x, top = point._y, right = left + point._w, bottom = top + point._h;
@@ -210,22 +213,23 @@ void entity_trap::start_ice_pillar(nvn_dir dir) {
   _locomotion.emplace_back(dir, locomotion::movement());
 }
 
-bool entity_trap::step_pushed(map* m, int p) {
-  if (_locomotion.empty()) return true;
+int entity_trap::step_pushed(map* m, int p) {
   const int r = _locomotion.front().update(m, this, p);
-  if (r == locomotion::MOVING || r == locomotion::BEGUN) {
+  if (goes_on(r)) {
     if (!_locomotion.front()._movement.isset()) std::printf("OBJECT STILL INVALID\n");
-    return true;
+    return r;
   }
   _locomotion.pop_front();
-  return false;
+  return r;
 }
 
 void entity_trap::update_ice_pillar(map* m, int frames) {
   const int p = frames * get_opr_frames(OPR_WALK);
   _effects0.update(p, false);
   _effects1.update(p, false);
-  if (_locomotion.empty() || step_pushed(m, p)) return;
+  // A step that could not begin met a solid entity, the map's edge or a ledge the wrong way: the
+  // pillar stops as at a wall, free for the next push.
+  if (_locomotion.empty() || step_pushed(m, p) != locomotion::ARRIVED) return;
   const map* walls = loaded_world_map();
   if (walls && get_rect_invade(walls, nvl::coord::rect_fwd(get_rect(), _dir), collision_rect)) return;
   start_ice_pillar(_dir);
@@ -255,7 +259,7 @@ void entity_trap::update_movable_boulder(map* m, int frames) {
   const int p = frames * get_opr_frames(OPR_WALK);
   _effects0.update(p, false);
   _effects1.update(p, false);
-  if (!_locomotion.empty() && !step_pushed(m, p)) {
+  if (!_locomotion.empty() && !goes_on(step_pushed(m, p))) {
     _effects0.clear();
     _effects1.clear();
   }

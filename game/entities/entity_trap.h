@@ -98,8 +98,9 @@ class entity_trap : public entity {
   video_effect piece(__nvn_rect<int> part, __nvn_rect<int> at, int wait) const;
   // The track of the group the touched point names; the touched point, or null.
   const element* read_track(const map* m, bool last_touched);
-  // One step of the queued pillar or boulder movement; false once the step has been dropped.
-  bool step_pushed(map* m, int p);
+  // One step of the queued pillar or boulder movement: the step's answer (locomotion::update); a
+  // step that is not moving or begun is dropped.
+  int step_pushed(map* m, int p);
   // Towards track point `_stage` at the operation's pace.
   void drive_to(map* m, int frames);
 };

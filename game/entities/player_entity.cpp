@@ -1,7 +1,5 @@
 #include "game/entities/player_entity.h"
 
-#include <cstdio>
-
 #include "game/entities/entity_lookup.h"
 #include "game/entities/loaded_world.h"
 #include "game/entities/entity_machine.h"
@@ -26,10 +24,11 @@ void player_entity::set_opr(char opr) {
   _opr = opr;
   set_car(opr == OPR_CAR);
   switch (opr) {
+    // The operation's own word names the folder ("swim/" for swimming): a prefix would double it.
     case OPR_WALK:
     case OPR_RUN:
+    case OPR_SWIM:
     case OPR_BIKE: anim._root[0] = '\0'; break;
-    case OPR_SWIM: std::snprintf(anim._root, sizeof anim._root, "swim/"); break;
     case OPR_FISHING: start_fishing(); break;
     case OPR_CATCHING: start_catching(); break;
     case OPR_FISH_HOOKED: fishing_baited(); break;

@@ -35,12 +35,13 @@ void clear_entity_controller() {
 
 void reset_event_player() {
   events.clear();
-  if (core_controller) core_controller->clear();
+  if (core_controller) core_controller->reset();
 }
 
 namespace {
 
 constexpr int doll_slot = 5;
+constexpr int speech_idle = 0, speech_final_letter = 4;
 
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
 
@@ -58,6 +59,13 @@ void color_swap_all(char state) {
 bool waits_by_id(int id) {
   return id == general_ev::wait_for_any_key || id == dialog_ev::wait_for_final_speech_letter ||
          id == entity_ev::wait_for_entity_events || id == vfx_ev::wait_for_video_effects;
+}
+
+// The confirm box's question types in the dialogue box: until its last letter shows (or when no text
+// types at all) the box takes no key, so an X pressed to hurry the text answers nothing.
+bool question_typing() {
+  const int state = gui_hooks.speech_state();
+  return state != speech_idle && state != speech_final_letter;
 }
 
 // Marks the walk of the queue for its length, so that a handler's own update cannot walk it again.
@@ -184,7 +192,7 @@ void _core_controller_::input() {
 }
 
 bool _core_controller_::confirm_box_input() {
-  if (!_cfm_dialog) return false;
+  if (!_cfm_dialog || question_typing()) return false;
   if (nvl::input::scan_down_events(SDL_SCANCODE_X)) {
     const int answer = gui_hooks.cfm_get_func(_cfm_dialog);
     run_menu_conditions(answer);
@@ -243,14 +251,32 @@ void _core_controller_::post_fx() { _post_fx.update(); }
 
 void _core_controller_::queue_world() {
   // A held loading screen without a pending level has nothing to load: level 0 has no map profile.
-  if (_queue_world == 0) return;
-  clear_phaser();
-  load_level(_queue_world);
-  const map_profile* profile = shared::get_map(_queue_world);
-  if (profile && world) world->set_palettee(profile->_palette);
-  gui_hooks.loading_unhold();
-  gui_hooks.set_fade_in(0);
+  if (_queue_world == 0 || keeps_level()) return;
+  change_level(_queue_world);
+}
+
+bool _core_controller_::keeps_level() const {
+  return world && !world->_map && !gui_hooks.loading_held();
+}
+
+// The one set of steps of every level order, whether it loads as its event plays or on a later
+// frame, and whether or not it is the level already loaded (only the file read is skipped then).
+void _core_controller_::change_level(int id) {
   _queue_world = 0;
+  clear_phaser();
+  load_level(id);
+  const map_profile* profile = shared::get_map(id);
+  if (profile && world) world->set_palettee(profile->_palette);
+  // A loading screen let go with nothing running behind it would cut a fade from dark short.
+  if (gui_hooks.loading_running()) gui_hooks.loading_unhold();
+  if (gui_hooks.fader_velocity() >= 0) gui_hooks.set_fade_in(0);
+}
+
+void order_level(int id) {
+  if (core_controller && core_controller->keeps_level())
+    core_controller->_queue_world = id;
+  else
+    epq::queue_world(id);
 }
 
 void _core_controller_::load_level(int i) {
@@ -262,6 +288,16 @@ void _core_controller_::clear() {
   _camera_controller.clear();
   clear_graphics();
   clear_delays();
+}
+
+void _core_controller_::reset() {
+  clear();
+  close_confirm_box();
+  _queue_world = 0;
+  _dialog_controller._events.clear();
+  _dialog_controller._running = false;
+  _conditional_events.clear();
+  _post_fx = post_fx_controller();
 }
 
 void _core_controller_::clear_graphics() {

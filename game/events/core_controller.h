@@ -62,9 +62,22 @@ class _core_controller_ {
   bool try_skip();
   void draw(int x, int y);
   void post_fx();
+  // The pending level's change, on every frame one is pending, unless it is kept.
   void queue_world();
+  // Before the world a level order is kept as the pending level until the player asks for the
+  // world: no level is loaded yet, and no loading screen holds for one (the title's CONTINUE and
+  // the new character's end hold it until the level comes).
+  bool keeps_level() const;
+  // Every level order's steps: the snapshot ends, the level loads (the level already loaded is not
+  // read again), its profile's palette applies, a running loading screen lets go, and the picture
+  // fades in from dark unless a fade from dark has begun; nothing is left pending.
+  void change_level(int id);
   void load_level(int i);
   void clear();
+  // What a session left: clear(), the confirm box, the pending level, the dialogue controller's
+  // scripted actions, the conditional events and the post-processing, so the next session's
+  // event player starts as start-up made it.
+  void reset();
   void clear_graphics();
   void clear_delays() { _sleep = 0; }
   bool disable_input() const { return _sleep > 0; }
@@ -91,9 +104,12 @@ bool core_controller_running();
 // Clears the core controller's graphics and delays, empties the queue and queues a clear-graphics.
 void TEST_CLEAR();
 
-// A new player entity drops the entity sequences; going back to the log-in screen empties the queue
-// and clears the event player. Each does only the queue's part while there is no core controller.
+// A new player entity drops the entity sequences; the end of a session empties the queue and resets
+// the event player. Each does only the queue's part while there is no core controller.
 void clear_entity_controller();
+// The server's level order: kept as the pending level before the world (the title empties the
+// queue), else queued as the level event behind what is queued.
+void order_level(int id);
 void reset_event_player();
 // The title screen after the boot presentation (event 76 and the developer's panel): the
 // presentation's images handed back, graphics cleared, music 3 looping, the title menu.

@@ -359,9 +359,9 @@ int core::switch_world_event(__event* e) {
     case world_ev::queue_world:
       // A fade from dark already began: the level can show at once. The level event leaves the
       // queue first, or the level change takes it for a story and never reports the passage.
-      if (gui_hooks.fader_velocity() < 0) {
+      if (gui_hooks.fader_velocity() < 0 && !keeps_level()) {
         if (!events.empty() && events.front()._serial == e->_serial) events.pop_front();
-        load_level(int_value(e, 0));
+        change_level(int_value(e, 0));
       } else {
         _queue_world = int_value(e, 0);
       }

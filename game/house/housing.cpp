@@ -170,6 +170,8 @@ void _housing_::update(int) {
   _cursor_rect[1] = nvl::coord::round_n(_cursor_rect[1], _grid_size);
   _cursor_rect[2] = w;
   _cursor_rect[3] = h;
+  // Held within the floor at its new size: a larger item chosen at the edge would stand off it.
+  move_cursor(0, 0);
 }
 
 void _housing_::a_btn_down() {

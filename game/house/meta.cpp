@@ -49,16 +49,6 @@ void stand_player_in_room() {
   player->set_pos(0, 0);
 }
 
-// Leaving the room by any road: nothing stays held or edited in a room that is gone, and the
-// housing menu, which hands the editor the keys, closes.
-void stop_editing() {
-  if (housing) {
-    housing->let_go();
-    housing->exit();
-  }
-  housing_hooks.close_meta_dialog();
-}
-
 }  // namespace
 
 _meta_::_meta_(const _housing_data_& data) : _surface(data), _set(true) {
@@ -109,6 +99,14 @@ std::vector<housing_item*> _meta_::get_meta_struct_collision(const housing_item&
   return found;
 }
 
+void stop_editing() {
+  if (housing) {
+    housing->let_go();
+    housing->exit();
+  }
+  housing_hooks.close_meta_dialog();
+}
+
 void start_housing() {
   clear_phaser();
   meta = _meta_(housing_data);
@@ -120,6 +118,7 @@ void start_housing() {
   }
   stand_player_in_room();
   reset_housing_camera();
+  housing_hooks.refresh_meta_dialog();
   // The entryway transition's loading screen holds for a level: the room is that level.
   gui_hooks.loading_unhold();
 }

@@ -50,6 +50,10 @@ void reset_housing_camera();
 // Leaving: the entryway transition, the player facing down, (13,5), the editor stopped with
 // nothing held and the housing menu closed.
 void exit_meta();
+// Stops the room editor as leaving the room stops it: nothing stays held or edited, and the housing
+// menu, which hands the editor the keys, closes. Every road out of the room and a match start call
+// it; it sends nothing.
+void stop_editing();
 
 // Start-up, once the window shows: the furniture table and the one room editor (housing.h).
 void open_house();

@@ -134,6 +134,15 @@ void _match_::update(int delta) {
   if (timeout_timer(delta) == 0 && is_local_player_usci(get_current_boxer_usci()) && !match_menu_ops.pending() &&
       !match_menu_ops.options_open())
     open_dialog_menu();
+  // The doll stands for the own side while a round shows it; a result that made it and queued no
+  // removal after the round's last speech was read would leave it standing on the player's turn,
+  // where a mark on it held the match's keys for good.
+  if (players_turn() && core_controller) core_controller->remove_doll();
+}
+
+bool _match_::players_turn() const {
+  const bool speech = (_mask & pending_dialog) || gui_hooks.speech_running();
+  return !speech && is_local_player_usci(get_current_boxer_usci()) && events.empty();
 }
 
 void _match_::draw(int x, int y) {
@@ -154,9 +163,9 @@ void _match_::draw(int x, int y) {
 
 void _match_::draw_dialog(int x, int y) {
   const bool speech = (_mask & pending_dialog) || gui_hooks.speech_running();
-  // On the player's turn, with nothing queued, the menu stands where the speech box would; while a
-  // target is chosen only its ally box shows.
-  if (!speech && is_local_player_usci(get_current_boxer_usci()) && events.empty()) {
+  // On the player's turn the menu stands where the speech box would; while a target is chosen only
+  // its ally box shows.
+  if (players_turn()) {
     if (match_menu_ops.targeting())
       match_menu_ops.draw_ally_dialog(x, y);
     else
@@ -200,6 +209,16 @@ void _match_::clear() {
   if (world && world->_map) world->_map->_id = 0;
   gui_hooks.set_loading_screen(after_match_frames, after_match_mask, -1);
   battle_controller.play_kept_start();
+}
+
+void _match_::drop() {
+  _mask = 0;
+  _timeout_timer = 0;
+  _running = false;
+  _special = 0;
+  _ended = false;
+  match_menu_ops.clear();
+  release_reward_menu();
 }
 
 void _match_::sync_icons() const {

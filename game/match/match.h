@@ -74,11 +74,17 @@ class _match_ {
   // Ends the match: the server is told, the match's lists and pictures go, and the loading screen
   // holds until the next level loads.
   void clear();
+  // The session ended under it: the match stops as it was made, its menu and learn-move menu gone,
+  // and nothing goes to the server, which ended the session.
+  void drop();
   void sync_icons() const;
   void set_dialog_to_pending();
   void advance_timeline();
   int timeout_timer(int delta);
   bool block_input() const;
+  // The player chooses: his fighter is the current boxer, no speech is up or pending and the event
+  // player has nothing queued. The menu stands in the speech box's place, and no doll stands.
+  bool players_turn() const;
   bool dialog_concluded() const;
   int get_current_boxer_usci() const;
   void set_client_to_has_played();

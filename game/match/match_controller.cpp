@@ -88,6 +88,7 @@ void match_controller::play_kept_start() {
 match_data& match_controller::incoming() { return _start_kept ? _kept : cache._match; }
 
 void match_controller::begin(int special, match_data received) {
+  gui_hooks.match_begins();
   if (match) match->_special = special;
   cache._match = std::move(received);
   match_menu_ops.clear();
@@ -124,6 +125,8 @@ void match_controller::update_intermission(int delta) {
 }
 
 void match_controller::conclude_intermission() {
+  // A story's question queued ahead of the opening is replaced as what stood at the start was.
+  gui_hooks.match_begins();
   _intermission = false;
   if (!match) return;
   match->_running = true;

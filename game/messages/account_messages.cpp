@@ -122,9 +122,12 @@ void bitmsg(packet_explorer* pe) {
   if (sub_code(pe) == LOGIN_AUTHORIZED) authorize();
 }
 
+// Only the log-in screen, or the logo screen waiting for the remembered hash's answer, is left for
+// the start-up show: a confirmation over anything else would start the show over what is open.
 void authorize() {
   cache._logged_in = true;
-  if (closed_this_packet) return;
+  const int screen = gui_hooks.screen_id();
+  if (closed_this_packet || (screen != SCREEN_LOGIN && screen != SCREEN_LOGO)) return;
   closed_this_packet = true;
   msg_hooks.close_login_screen();
 }
@@ -180,7 +183,7 @@ void player_mask(char mask) {
 
 void authorization_error(unsigned char code) {
   if (gui_hooks.screen_id() != SCREEN_LOGIN) {
-    reset_event_player();
+    msg_hooks.end_session();
     msg_hooks.reset_to_login_screen();
   }
   msg_hooks.login_error_message(code);
@@ -193,6 +196,7 @@ void logout() {
   hash_pending = false;
   write_hash_credentials_file("");
   if (cache._scratch_pad) cache._scratch_pad[0][0] = 0;
+  msg_hooks.end_session();
   msg_hooks.start_login_later(cache._scratch_pad);
   gui_hooks.set_loading_screen(15, 0, 0);
 }

@@ -14,8 +14,8 @@ struct packet_explorer;
 void bitmsg(packet_explorer* pe);      // (14,1): code 1 confirms the log-in
 void quick_pack(packet_explorer* pe);  // (14,2): one value field, acted on by the keyword's sub-code
 
-// The log-in is confirmed: answers stop carrying the version message, the log-in screen closes
-// (once a packet).
+// The log-in is confirmed: answers stop carrying the version message, and the log-in screen, or the
+// logo screen waiting for the answer, closes (once a packet); over anything else nothing closes.
 void authorize();
 // After a packet's walk: its last remembered hash (sub-code 3) goes to the credentials file, and the
 // next packet's confirmation closes the log-in screen again.
@@ -24,9 +24,10 @@ void finish_account_packet();
 // sell list.
 void show_last_inventory();
 void player_mask(char mask);
+// Away from the log-in screen it ends the session and opens the log-in screen; there it shows the code.
 void authorization_error(unsigned char code);
-// The player logs out: the server is told, the remembered hash is forgotten, the log-in screen comes
-// back after a short loading screen.
+// The player logs out: the server is told, the remembered hash is forgotten, the session ends and the
+// log-in screen comes back after a short loading screen.
 void logout();
 
 void unpack_init_client_entity(packet_explorer* pe);  // (3,1)

@@ -9,6 +9,7 @@
 #include "game/net/message_fields.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
+#include "game/world/world.h"
 #include "platform/globals.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/os/fault_log.h"
@@ -161,4 +162,6 @@ void unpack_pet_data_set(packet_explorer* pe) {
   cache._data._pet_type = msg_field::i32(pe);
   cache._data._pet_status = msg_field::i32(pe);
   cache._data._pet_temp_id = msg_field::i32(pe);
+  // The pet named before is let go now, so a snapshot later in this packet can remove it.
+  update_pet();
 }

@@ -3,8 +3,8 @@
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
-#include "game/events/epq.h"
 #include "game/net/message_fields.h"
+#include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -147,8 +147,12 @@ void parse_entity_packet(packet_explorer* pe) {
   const int count = static_cast<signed char>(msg_field::byte(pe));
   world->unping();
   for (int i = 0; i < count; ++i) {
-    // Cut short, or a record not opened by its tag: what came is applied, nothing removed.
-    if (pe->end_of_packets() || !is_tag(pe->next(), TAG_USCI)) return;
+    // Cut short, or a record not opened by its tag: what came is applied, nothing removed, and the
+    // packet ends here, so that an id's bytes are never walked as a message.
+    if (pe->end_of_packets() || !is_tag(pe->next(), TAG_USCI)) {
+      pe->_pos = pe->_size;
+      return;
+    }
     const int id = msg_field::i32(pe);
     entity_record r;
     if (record_ends(pe)) {
@@ -168,7 +172,7 @@ void unpack_set_entity_xy(packet_explorer* pe) {
   const int y = msg_field::i32(pe);
   entity* own = local_player_entity();
   if (!own || core_controller_running() || (own->_mask[2] & entity::M2_HELD)) return;
-  own->set_rect_xy(clamp_position(x), clamp_position(y));
+  own->place_at(clamp_position(x), clamp_position(y));
 }
 
 void unpack_map(packet_explorer* pe) {
@@ -184,7 +188,9 @@ void unpack_map(packet_explorer* pe) {
   if (core_controller) core_controller->_entity_controller.clear();
   world->_remote_level = id;
   world->_block_entryway = true;
-  epq::queue_world(id);
+  // A report of the last passage still queued would open the doors before this level is there.
+  drop_passage_reports();
+  order_level(id);
 }
 
 bool player_has_entity() { return reported_entity() != nullptr; }

@@ -205,7 +205,7 @@ void load_slot_machine_data(const char*) {}
 
 void unpack_level_up(const char*) { open_level_up_prompt(); }
 
-void try_learn_move(const char* value) { gui_hooks.start_learn_move_menu(value); }
+void try_learn_move(const char* value) { msg_hooks.move_offered(value); }
 
 void reward_prompt(const char*) { open_reward_prompt(); }
 

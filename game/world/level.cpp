@@ -71,16 +71,17 @@ bool _world_::load_new_map(int id) {
   return true;
 }
 
+// The level already loaded is not read again; every other step runs, so an order for it (a second
+// session's, a re-sent one) still reports the passage that opens the doors.
 void _world_::load_map_and_init_player(int id) {
   if (_map && _map->_id == id) {
-    std::printf("ERROR\tFunction load_map_and_init_player: world already loaded.\n");
-    return;
-  }
-  if (!load_new_map(id)) {
+    std::printf("\tMap already loaded.\n");
+  } else if (!load_new_map(id)) {
     std::printf("\tMap table failed.\n");
     return;
+  } else {
+    std::printf("\tNew map added to table.\n");
   }
-  std::printf("\tNew map added to table.\n");
   const map_profile* profile = shared::get_map(id);
   build_source_tiles(_map.get());
   entity* own = local_player_entity();
@@ -184,6 +185,12 @@ void set_game_state_level(int) {
   if (const map_profile* profile = shared::get_map(world->_remote_level)) audio::play_music(profile->_soundtrack, 2);
   for (const std::shared_ptr<entity>& e : world->_entities) e->color_swap(0);
   gui_hooks.clear_fader();
+}
+
+void drop_passage_reports() {
+  std::erase_if(events._q, [](const __event& e) {
+    return e._group == event_packer::GENERAL && e._id == general_ev::send_entryway_completed;
+  });
 }
 
 void door_completed() {

@@ -27,6 +27,8 @@ void clear_phaser();
 void set_game_state_level(int level);
 // Reports the passage of an entryway to the server and lets entryways work again.
 void door_completed();
+// Takes every queued passage report out of the queue: a map change's level reports its own.
+void drop_passage_reports();
 
 void check_local_event_map(const map* m);
 void check_local_event_regions();

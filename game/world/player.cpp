@@ -69,7 +69,10 @@ void meet(entity& own, entity* other) {
   }
 }
 
+// A follower is moved by its master, and a machine would wait for the ride's end to fly with the
+// operation the ride left: none starts on him.
 void start_machine(entity& e, int code) {
+  if (e.get_master()) return;
   if (std::shared_ptr<entity_machine> machine = new_machine(world->_map.get(), &e, code, e._target_rect._x, e._target_rect._y))
     e._machine = std::move(machine);
 }

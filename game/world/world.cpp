@@ -47,6 +47,17 @@ const outdoor_presets* local_presets(int zone) {
 
 int depth_key(const entity* e) { return e->_target_rect._y + (e->_usci != 0 ? 1 : 0); }
 
+// The seat has no pace: a player whose cart has left the list (a snapshot removed it or left it
+// out) would sit for good. He gets up on the cell he sits on, facing down as at a ride's end.
+void unseat_stranded_rider(const entity_list& listed) {
+  entity* own = local_player_entity();
+  if (!own || own->_opr != entity::OPR_CART_SEAT) return;
+  const entity* cart = own->get_master();
+  if (cart && std::any_of(listed.begin(), listed.end(), [cart](const auto& e) { return e.get() == cart; })) return;
+  own->clear_movement();
+  own->update_dir(nvn_dir::DOWN);
+}
+
 bool hidden(const entity* e) { return e->_mask[1] & entity::M1_HIDDEN; }
 bool halves(const entity* e) { return e->_mask[1] & entity::M1_HALVES; }
 
@@ -63,10 +74,8 @@ _world_::~_world_() { loaded_source_tiles.clear(); }
 void _world_::update(map* m, entity_list* entities, int frames) {
   housing_hooks.update(frames);
   if (syncronizer::_3600) _clock.add_minute();
-  const bool core_runs = event_player_hooks.running();
-  if (m && m->_id == open_world && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() && !core_runs)
-    update_location_color_palette(m);
-  if (!core_runs) {
+  if (m && m->_id == open_world && level_shown()) update_location_color_palette(m);
+  if (!event_player_hooks.running()) {
     check_local_event_regions();
     check_world_token_regions();
     if (player) player->update(frames);
@@ -79,6 +88,7 @@ void _world_::update(map* m, entity_list* entities, int frames) {
   // A copy, so that an entity's step that changes the list skips nobody; followers move after
   // every leader.
   const entity_list stepping = *entities;
+  unseat_stranded_rider(stepping);
   std::vector<entity*> followers;
   for (const std::shared_ptr<entity>& e : stepping) {
     if (e->get_master())
@@ -173,9 +183,17 @@ void _world_::draw_meta(entity_list* entities, int x, int y) {
 
 void _world_::check_entryway_collision(map* m, entity* e) { ::check_entryway_collision(m, e); }
 
+// Before the level shows, the palette's second chart is the start-up show's, the title's or a
+// screen's: the location's colours would repaint it. The level's load and the world step apply
+// the stored clock once the level shows.
 void _world_::set_clock(const ymdhm& clock) {
   _clock = clock;
-  if (!gui_hooks.fader_running()) set_palettee(_color_palette);
+  if (level_shown()) set_palettee(_color_palette);
+}
+
+bool _world_::level_shown() const {
+  return _map && local_player_entity() && gui_hooks.screen_id() == 0 && !gui_hooks.fader_running() &&
+         !gui_hooks.loading_running() && !event_player_hooks.running();
 }
 
 int _world_::get_tod() const {
@@ -269,10 +287,18 @@ void bubble_sort(entity_list* entities) {
 }
 
 void update_pet() {
+  if (!world) return;
   const int pet_id = cache._data._pet_temp_id;
   entity* own = local_player_entity();
-  if (pet_id == 0 || !own) return;
-  entity* pet = get_entity(pet_id);
+  entity* pet = pet_id != 0 && own ? get_entity(pet_id) : nullptr;
+  // He would follow himself, and stand still for good.
+  if (pet == own) pet = nullptr;
+  if (const std::shared_ptr<entity> before = world->_pet.lock(); before && before.get() != pet) {
+    // Released, it takes the server's positions and removal again.
+    before->_master.reset();
+    before->_mask[2] &= static_cast<unsigned char>(~entity::M2_HELD);
+  }
+  world->_pet = pet ? pet->weak_from_this() : std::weak_ptr<entity>();
   if (!pet) return;
   pet->_master = own->weak_from_this();
   pet->_mask[2] |= entity::M2_HELD;
@@ -292,7 +318,7 @@ void global_swap(int state) {
 entity* position(int temp_id, int x, int y) {
   entity* e = get_entity(temp_id);
   if (!e) return nullptr;
-  e->set_rect_xy(clamp_position(x), clamp_position(y));
+  e->place_at(clamp_position(x), clamp_position(y));
   if (is_local_player(e)) {
     world->_remote_x = e->_target_rect._x;
     world->_remote_y = e->_target_rect._y;

@@ -36,6 +36,9 @@ class _world_ {
   entity_list _entities;
   blob_shadow _blob;
   blob_shadow_large _blob_large;
+  // The entity update_pet made the pet: let go of (master and held bit) by update_pet once the
+  // player's record names another pet or none; goes with the world.
+  std::weak_ptr<entity> _pet;
 
   _world_();
   ~_world_();
@@ -66,8 +69,11 @@ class _world_ {
   // The entryway test of the level (the world's map and the player's entity).
   void check_entryway_collision(map* m, entity* e);
 
-  // The clock and the palette.
+  // The clock and the palette. The clock is stored; its colours apply only while the level shows.
   void set_clock(const ymdhm& clock);
+  // A level is loaded and its world is what the picture shows: the player's entity is there, and no
+  // screen, fade, loading screen or scripted stretch (the start-up show among them) is in front.
+  bool level_shown() const;
   // 0 morning (6 to 8 h), 1 day (9 to 17), 2 evening (18 to 20), 3 night; an hour past 23 is night.
   int get_tod() const;
   void set_palettee(int preset);
@@ -98,7 +104,8 @@ extern _world_* world;
 bool lowest_i(const entity* a, const entity* b);
 void bubble_sort(entity_list* entities);
 
-// The pet named by the player's record follows the player and survives snapshots.
+// The pet named by the player's record follows the player and survives snapshots; the one named
+// before is let go. An id naming the player's own entity names no pet.
 void update_pet();
 // A colour-swap step on one entity, or on every entity of the snapshot and the world.
 void color_swap(int temp_id, int state);

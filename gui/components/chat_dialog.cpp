@@ -131,5 +131,6 @@ void chat_dialog::clear() {
   _chat_messages.clear();
   _row_count = 0;
   _feed_timer = 0;
+  _new_message = false;  // no line is left to be new
   for (text_graphic& row : _row) row.clear();
 }

@@ -15,6 +15,7 @@ const char* const arrow_filled = "dialog/arrow_right_i.bmp";
 const char* const arrow_hollow = "dialog/arrow_right_o.bmp";
 constexpr int arrow_size = 8;
 constexpr int inset = 8;  // the arrow's column and the first row's top, from the frame's corner
+constexpr int letter_w = 8, letter_h = 8;  // font 1's cell and the rows of it that are painted
 
 // Rectangles far outside the picture show nothing more than ones at its edge; bounding them keeps
 // every row position an ordinary int.
@@ -29,6 +30,14 @@ __nvn_rect<int> bounded(__nvn_rect<int> r) {
 void to_capitals(char* text) {
   for (; *text; ++text)
     if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+}
+
+// Cuts a title after the letters that its row holds; the two bytes of a Swedish letter are one.
+void cut_to_letters(char* title, int letters) {
+  int at = 0;
+  for (int n = 0; title[at] && n < letters; ++n)
+    at += swedish_latin1(static_cast<unsigned char>(title[at]), static_cast<unsigned char>(title[at + 1])) ? 2 : 1;
+  title[at] = 0;
 }
 
 }  // namespace
@@ -100,19 +109,26 @@ int dialog_matrix::first_enabled() const {
 void dialog_matrix::build_dialog(__nvn_rect<int> rect) {
   rect = bounded(rect);
   const int r = row_height();
-  _rows_size = std::clamp(std::min(_size, (rect._h - inset) / r), 0, capacity);
+  // The rows stand inside the frame: a row's letters end a frame's width above the box's bottom.
+  const int rows_held = rect._h < 2 * inset + letter_h ? 0 : (rect._h - 2 * inset - letter_h) / r + 1;
+  _rows_size = std::clamp(std::min(_size, rows_held), 0, capacity);
   if (_mask & flag_bottom) rect._y -= rect._h;
   // A move lays the list out in the rectangle it has: the frame it holds is that frame already.
   if (!(rect == _dialog_rect._rect) || _dialog_rect._tile.empty()) _dialog_rect.build(rect);
+  // A title longer than its row (a name the server sends) shows the letters that fit: a letter fits
+  // when the seven columns its glyph may paint stand inside the frame.
+  const int letters = std::max(0, (_dialog_rect.inside().get_right() - rect._x - 2 * inset + 1) / letter_w);
   keep_cursor_shown();
   for (int i = 0; i < _rows_size; ++i) {
     const dialog_matrix_item& entry = _items[_scroll_y + i];
     char title[dialog_matrix_item::title_capacity + 1];
     entry.shown_title(title, sizeof title);
     to_capitals(title);
+    cut_to_letters(title, letters);
     text_graphic& line = _rows[i]._title;
     line.set_xy(rect._x + 2 * inset, rect._y + inset + r * i);
     line.set_str(title);
+    line.set_box(_dialog_rect.inside());
     _rows[i]._disabled = entry._disabled;
   }
   place_cursor();
@@ -175,6 +191,18 @@ void dialog_matrix::set_cursor_pos(int index) {
   if (_size <= 0) return;
   _cursor_y = std::clamp(index, 0, _size - 1) + 1;
   nav(nvn_dir::UP);
+}
+
+kept_entry dialog_matrix::kept_at(int index) const {
+  if (index < 0 || index >= _size) return kept_entry();
+  const dialog_matrix_item& entry = _items[index];
+  char title[dialog_matrix_item::title_capacity + 1];
+  entry.shown_title(title, sizeof title);
+  return kept_entry(static_cast<signed char>(entry._id), entry._item._usci, title, sizeof title);
+}
+
+int dialog_matrix::find(const kept_entry& kept) const {
+  return find_kept(kept, _size, [this](int i) { return kept_at(i); });
 }
 
 int dialog_matrix::input() {

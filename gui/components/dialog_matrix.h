@@ -1,6 +1,7 @@
 #pragma once
 #include "game/draw/sprite.h"
 #include "game/draw/text_graphic.h"
+#include "gui/components/kept_entry.h"
 #include "gui/dialog_rect.h"
 #include "norvane/core/geometry.h"
 #include "norvane/core/nvn_dir.h"
@@ -71,7 +72,8 @@ struct dialog_matrix {
   // More than 20 entries are cut to 20 (19 with BACK). A kept cursor that names no entry, or has no
   // enabled entry at or after it, moves to the first enabled entry with the scroll at the top.
   void start_matrix(const dialog_matrix_item* items, int size, char mask);
-  // Lays the list out in (x, y, w, h); under 8 pixels high it shows no rows and no arrow.
+  // Lays the list out in (x, y, w, h): as many rows as stand inside its frame, so under 24 pixels
+  // high it shows no rows and no arrow; each title cut to the letters its row holds.
   void build_dialog(__nvn_rect<int> rect);
   int input();
   void nav(nvn_dir dir);
@@ -79,6 +81,11 @@ struct dialog_matrix {
   void set_cursor_pos(int index);
 
   int get_cursor_pos() const { return _cursor_y; }
+  // What names entry `index` in any list: its code, its item's id and its title; a place outside the
+  // entries names no entry.
+  kept_entry kept_at(int index) const;
+  // The place of that entry in this list, -1 when it has gone.
+  int find(const kept_entry& kept) const;
   dialog_matrix_item get_item() const { return _items[_cursor_y]; }
   int get_item_id() const { return static_cast<signed char>(_items[_cursor_y]._id); }
   int item_count() const { return _size; }

@@ -22,4 +22,13 @@ inline void step_down(int& cursor, int& scroll, int rows) {
     ++scroll;
 }
 
+// The cursor onto the list's entry `index`, the list scrolled as little as it must to show it.
+inline void show(int index, int& cursor, int& scroll, int rows) {
+  if (index < scroll)
+    scroll = index;
+  else if (index > scroll + rows - 1)
+    scroll = index - (rows - 1);
+  cursor = index - scroll;
+}
+
 }  // namespace scrolled_rows

@@ -15,6 +15,7 @@
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
+#include "gui/components/number_text.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
@@ -24,7 +25,9 @@
 
 namespace {
 
-// The cursor of the shop's first list, kept while the buy or sell list is open.
+constexpr int amount_letters = 6;  // from x 8 to the box's frame
+
+// The cursor of the shop's first list, remembered as BUY or SELL leaves it and restored by BACK.
 int pppp = 0;
 
 constexpr char keep_balloon = speech_dialog::flag_keep_balloon;
@@ -34,6 +37,8 @@ constexpr char passage_text = 0x7A;
 constexpr char first_list_flags = dialog_matrix::flag_wrap | dialog_matrix::flag_narrow;
 constexpr char item_list_flags = dialog_matrix::flag_reset | dialog_matrix::flag_wrap | dialog_matrix::flag_back;
 const __nvn_rect<int> first_list_rect = {104, 56, 56, 40};
+// Wide enough for every letter of their longest entries: ÅTERVINN, CANCEL and RELEASE.
+const __nvn_rect<int> recycle_list_rect = {72, 56, 88, 40};
 const __nvn_rect<int> item_list_rect = {64, 0, 96, 96};
 const __nvn_rect<int> action_rect = {104, 64, 56, 32};
 
@@ -72,7 +77,10 @@ currency_box::currency_box(const char* title0, int value0, const char* title1, i
   _title[0] = text_graphic(1, 16, 16, 0, title0);
   _number[1] = text_graphic(1, offset, 8, 0, "");
   _number[0] = text_graphic(1, offset, 24, 0, "");
-  for (text_graphic& n : _number) n.set_color(static_cast<unsigned short>(63999));
+  for (text_graphic& n : _number) {
+    n.set_color(static_cast<unsigned short>(63999));
+    n.set_box(_rect1.inside());
+  }
   set_value(0, value0);
   set_value(1, value1);
 }
@@ -80,7 +88,7 @@ currency_box::currency_box(const char* title0, int value0, const char* title1, i
 void currency_box::set_value(int i, int value) {
   _value[i] = value;
   char digits[16];
-  std::snprintf(digits, sizeof digits, "$%d", value);
+  number_text(digits, sizeof digits, "$", value, amount_letters);
   _number[i].set_str(digits);
 }
 
@@ -147,13 +155,15 @@ void cpu_entity_menu::open_butik_dialog() {
   const dialog_matrix_item items[3] = {{BUY, text(buy_label)}, {SELL, text(sell_label)}, {BACK, text(back_label)}};
   first_list("How can I help\nyou?", items, first_list_rect);
   _matrix.set_cursor_pos(pppp);
+  keep_box_on_entry();
 }
 
 void cpu_entity_menu::load_recycle() {
   _gui_::game_dialog::_id = talk_id;
   const dialog_matrix_item items[3] = {{BUY, text(buy_label)}, {SELL, text(recycle_label)}, {BACK, text(back_label)}};
-  first_list("Buy or sell, just ask!", items, first_list_rect);
+  first_list("Buy or sell, just ask!", items, recycle_list_rect);
   _matrix.set_cursor_pos(0);
+  keep_box_on_entry();
 }
 
 void cpu_entity_menu::load_adopt() {
@@ -162,7 +172,8 @@ void cpu_entity_menu::load_adopt() {
   _matrix.reset();
   const dialog_matrix_item items[2] = {{ADOPT, "ADOPT"}, {BACK, "CANCEL"}};
   _matrix.start_matrix(items, 2, first_list_flags);
-  _matrix.build_dialog({96, 64, 64, 32});
+  _matrix.build_dialog({88, 64, 72, 32});
+  keep_box_on_entry();
 }
 
 void cpu_entity_menu::load_caretaker() {
@@ -170,13 +181,15 @@ void cpu_entity_menu::load_caretaker() {
   const dialog_matrix_item with_player[3] = {{LEAVE, "LEAVE"}, {RELEASE, "RELEASE"}, {BACK, "CANCEL"}};
   const dialog_matrix_item in_care[3] = {{GET, "GET"}, {RELEASE, "RELEASE"}, {BACK, "CANCEL"}};
   const dialog_matrix_item blank[3] = {{1, ""}, {1, ""}, {1, ""}};
-  first_list("WOF WOF!", status == 1 ? with_player : status == 2 ? in_care : blank, {96, 56, 64, 40});
+  first_list("WOF WOF!", status == 1 ? with_player : status == 2 ? in_care : blank, {80, 56, 80, 40});
+  keep_box_on_entry();
 }
 
 void cpu_entity_menu::load_remote_dialog(const special_dialog& d) {
   _gui_::game_dialog::_id = talk_id;
   if (d.type == 2) {
     _wt_cfm_id = d.question_id;
+    _box_entry = kept_entry();
     _cfm.reset(make_cfm_dialog(text(yes_label), YES_ANSWER, text(no_label), NO_ANSWER, action_rect));
     epq::dialog_speech(d.text, question_text);
     return;
@@ -213,7 +226,6 @@ void cpu_entity_menu::open_challenge_match_dialog(const char* words) {
 void cpu_entity_menu::open_buy_dialog(const std::vector<item>& items) {
   _gui_::game_dialog::_id = buy_id;
   if (std::strcmp(_speech->_str, help_to_buy) != 0) {
-    pppp = _matrix.get_cursor_pos();
     epq::dialog_speech(help_to_buy, keep_balloon);
     open_currency_window("BANK", 0, "COST", items.empty() ? 0 : items.front()._coin_type);
   }
@@ -222,13 +234,12 @@ void cpu_entity_menu::open_buy_dialog(const std::vector<item>& items) {
   for (int i = 0; i < n; ++i) entries[i] = dialog_matrix_item(GOOD, items[i]);
   _matrix.start_matrix(entries, n, item_list_flags);
   _matrix.build_dialog(item_list_rect);
-  keep_chosen_entry();
+  keep_box_on_entry();
 }
 
 void cpu_entity_menu::open_sell_dialog(const std::vector<item>& items) {
   _gui_::game_dialog::_id = sell_id;
   if (std::strcmp(_speech->_str, help_to_sell) != 0) {
-    pppp = _matrix.get_cursor_pos();
     epq::dialog_speech(help_to_sell, keep_balloon);
     open_currency_window("BANK", 0, "TAKE", 0);
   }
@@ -242,19 +253,16 @@ void cpu_entity_menu::open_sell_dialog(const std::vector<item>& items) {
   }
   _matrix.start_matrix(entries, n, item_list_flags);
   _matrix.build_dialog(item_list_rect);
-  keep_chosen_entry();
+  keep_box_on_entry();
 }
 
-// An entry is known by its item's id and name: a list sent again may be reordered or shorter.
-void cpu_entity_menu::keep_chosen_entry() {
-  if (!_cfm || (_cfm->_func_1 != BUY_ACTION && _cfm->_func_1 != SELL_ACTION)) return;
-  for (int i = 0; i < _matrix.item_count(); ++i) {
-    const dialog_matrix_item& entry = _matrix._items[i];
-    const bool chosen =
-        entry._item._usci == _chosen_usci && std::memcmp(entry._item._name, _chosen_name, sizeof _chosen_name) == 0;
-    if (entry._id != BACK && chosen) return _matrix.set_cursor_pos(i);
-  }
-  _cfm.reset();
+// Whatever list has just replaced the one under the box: the first list, a pet list, goods or the
+// player's items.
+void cpu_entity_menu::keep_box_on_entry() {
+  if (!_cfm) return;
+  const int at = _matrix.find(_box_entry);
+  if (at < 0) return _cfm.reset();
+  _matrix.set_cursor_pos(at);
 }
 
 void cpu_entity_menu::open_currency_window(const char* title0, int value0, const char* title1, int value1) {
@@ -270,14 +278,8 @@ void cpu_entity_menu::refresh_amounts() {
 }
 
 void cpu_entity_menu::button_down_item_list(const char* label, int code) {
+  _box_entry = _matrix.kept_at(_matrix.get_cursor_pos());
   _cfm.reset(make_cfm_dialog(label, code, text(back_label), CLOSE_ACTION, action_rect));
-}
-
-void cpu_entity_menu::choose_entry(const char* label, int code) {
-  const item& entry = _matrix._items[_matrix.get_cursor_pos()]._item;
-  _chosen_usci = entry._usci;
-  std::memcpy(_chosen_name, entry._name, sizeof _chosen_name);
-  button_down_item_list(label, code);
 }
 
 // The box takes the frame while it types, holds a bell's lock or turns or closes a page with X, as
@@ -304,15 +306,17 @@ void cpu_entity_menu::list_input() {
 void cpu_entity_menu::choose(int code) {
   switch (code) {
     case BUY:
+      pppp = _matrix.get_cursor_pos();
       outgoing_packet() += NETMSG_I_GET_CURRENCY;
       send(NETMSG_I_GET_NPC_ITEMS, _usci);
       return open_buy_dialog({});
     case SELL:
+      pppp = _matrix.get_cursor_pos();
       outgoing_packet() += NETMSG_I_GET_CURRENCY;
       outgoing_packet() += NETMSG_I_GET_INVENTORY;
       return open_sell_dialog(cache._data._client_items);
-    case GOOD: return choose_entry("BUY", BUY_ACTION);
-    case OWN_ITEM: return choose_entry("SELL", SELL_ACTION);
+    case GOOD: return button_down_item_list("BUY", BUY_ACTION);
+    case OWN_ITEM: return button_down_item_list("SELL", SELL_ACTION);
     case ADOPT: return button_down_item_list("OK", ADOPT_ACTION);
     case LEAVE: return button_down_item_list("OK", LEAVE_ACTION);
     case GET: return button_down_item_list("OK", GET_ACTION);

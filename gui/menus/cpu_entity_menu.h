@@ -6,6 +6,7 @@
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
+#include "gui/components/kept_entry.h"
 #include "gui/dialog_rect.h"
 #include "norvane/core/nvn_dir.h"
 #include "shared/item.h"
@@ -85,10 +86,10 @@ class cpu_entity_menu {
   std::unique_ptr<currency_box> _curreny_dialog;
   std::unique_ptr<cfm_dialog> _cfm;
   int _wt_cfm_id = 0;
-  // The entry a BUY or SELL box was opened on. The server's answers rebuild the list under the box:
-  // the box stays on that entry wherever it now stands, or closes once it has gone.
-  long long _chosen_usci = 0;
-  char _chosen_name[sizeof item::_name] = {};
+  // The entry the open action box was opened on, none for the server's question; set with the box
+  // and read only while it is open. Every list the server's answers load keeps the box on that entry
+  // wherever it now stands, or closes the box once it has gone.
+  kept_entry _box_entry;
 
   // Starts the talk with e: both turn to each other, the server hears of it, an empty speech opens.
   cpu_entity_menu(speech_dialog* speech, entity* e);
@@ -118,8 +119,7 @@ class cpu_entity_menu {
   void refresh_amounts();
   void open_currency_window(const char* title0, int value0, const char* title1, int value1);
   void button_down_item_list(const char* label, int code);
-  void choose_entry(const char* label, int code);
-  void keep_chosen_entry();
+  void keep_box_on_entry();
   void return_to_base_dialog();
   void first_list(const char* speech, const dialog_matrix_item* items, __nvn_rect<int> rect);
   void list_input();

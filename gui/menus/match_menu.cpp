@@ -40,6 +40,7 @@ constexpr unsigned short arrow_colors[4] = {NVN_COLOR_CHROMA_KEY, 0, NVN_COLOR_C
 
 // The skipped fighters: they are not targeted and their icons are not reset.
 constexpr char untargetable = 0x02;
+constexpr int doll_slot = 5;
 
 const char* const empty_move_name = "--";
 
@@ -427,8 +428,10 @@ void match_menu::set_enemy_highlights(int index, int type) const {
     if (b && icon_in(j) && !skipped(b)) queue_picture(picture_ev::icon_reset, j);
   }
   if (type == 1 || type == 7) {
+    // The doll is no fighter's mark (the ally edges mark the own side): no reset ever reached its
+    // blink, and the match takes no key while the doll blinks.
     for (int j = 0; j < icon_controller::slot_count; ++j)
-      if (icon_in(j)) queue_picture(picture_ev::blink, j);
+      if (j != doll_slot && icon_in(j)) queue_picture(picture_ev::blink, j);
   } else if (type == 8 || type == 11) {
     queue_picture(picture_ev::blink, index);
   }

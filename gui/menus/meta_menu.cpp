@@ -57,9 +57,14 @@ void meta_menu::open_menu() {
 void meta_menu::make_obj_list() {
   dialog_matrix_item entries[dialog_matrix::capacity];
   const int n = std::min(static_cast<int>(meta._items.size()), dialog_matrix::capacity - 1);
-  for (int i = 0; i < n; ++i) entries[i] = dialog_matrix_item(furniture_entry, label_of(meta._items[i]._path).c_str());
+  for (int i = 0; i < n; ++i) {
+    entries[i] = dialog_matrix_item(furniture_entry, label_of(meta._items[i]._path).c_str());
+    // Labels repeat (two chairs): the item's id in the room tells the entries apart.
+    entries[i]._item._usci = meta._items[i]._temp_id;
+  }
   _matrix.start_matrix(entries, n, furniture_flags);
-  _matrix.build_dialog({menu_x, menu_bottom, menu_w, std::min(8 * (n + 2), menu_bottom)});
+  // A row for each item and BACK, and the frame above and below them.
+  _matrix.build_dialog({menu_x, menu_bottom, menu_w, std::min(8 * (n + 3), menu_bottom)});
 }
 
 void meta_menu::toggle_equipped(housing_item* item) {
@@ -67,6 +72,15 @@ void meta_menu::toggle_equipped(housing_item* item) {
   for (housing_item& other : meta._items)
     if (other._path == path) other._equipped = other._equipped == equipped ? 1 : equipped;
   send_housing_equip(item->_temp_id, item->_equipped);
+}
+
+void meta_menu::room_changed() {
+  if (!listing_furniture()) return;
+  const kept_entry under = _matrix.kept_at(_matrix.get_cursor_pos());
+  make_obj_list();
+  const int at = _matrix.find(under);
+  if (at < 0) return exit();
+  _matrix.set_cursor_pos(at);
 }
 
 void meta_menu::input() {

@@ -30,6 +30,9 @@ class meta_menu {
   void make_obj_list();
   // Every item with the same image changes; the server hears of the given one only.
   void toggle_equipped(housing_item* item);
+  // The room came again, its items perhaps reordered or gone: the furniture list is built from them
+  // with its cursor on the entry it was on, or the menu closes once that entry has gone.
+  void room_changed();
   void input();
   void draw();
   void update(int) {}

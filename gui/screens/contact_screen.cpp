@@ -29,7 +29,7 @@ std::unique_ptr<dialog_matrix> contact_screen::_menu_dialog;
 dialog_rect contact_screen::_dialog;
 dialog_rect contact_screen::_border;
 std::unique_ptr<cfm_dialog> contact_screen::_cfm_dialog;
-long long contact_screen::_chosen_code = 0;
+kept_entry contact_screen::_chosen;
 still_frames contact_screen::_still;
 
 namespace {
@@ -52,6 +52,7 @@ const char* text(const dialog_labels& l) { return label(l, cache._language); }
 std::vector<contact>& contacts() { return cache._data._contacts; }
 int last_index() { return static_cast<int>(contacts().size()) - 1; }
 bool muted(const contact& c) { return (c._mask & contact_screen::muted_bit) != 0; }
+kept_entry kept_contact(const contact& c) { return kept_entry(0, c._friend_code, "", 0); }
 int row_y(int row) { return row_step * (row + 1); }
 
 // The name in capitals, read no further than its array whether or not it ends there.
@@ -117,9 +118,16 @@ contact* contact_screen::selected() {
 }
 
 int contact_screen::chosen_index() {
-  for (int i = 0; i <= last_index(); ++i)
-    if (contacts()[static_cast<size_t>(i)]._friend_code == _chosen_code) return i;
-  return -1;
+  return find_kept(_chosen, last_index() + 1, [](int i) { return kept_contact(contacts()[static_cast<size_t>(i)]); });
+}
+
+void contact_screen::keep_menu_on_its_contact() {
+  if (!_menu_dialog) return;
+  const int at = chosen_index();
+  if (at >= 0) return scrolled_rows::show(at, _cursor_pos, _scroll_pos, row_count);
+  if (_cfm_dialog) set_dialog_text("", "");
+  close_cfm_dialog();
+  close_menu_dialog();
 }
 
 // The scroll gives way first, so the rows stay filled; the cursor row only when the list is
@@ -133,6 +141,7 @@ void contact_screen::pull_back_selection() {
 }
 
 void contact_screen::refresh_rows() {
+  keep_menu_on_its_contact();
   pull_back_selection();
   _cursor._dst_rect._y = row_y(_cursor_pos);
   for (int r = 0; r < row_count; ++r) show_row(r);
@@ -176,7 +185,7 @@ void contact_screen::nav_down() {
 void contact_screen::open_menu_dialog() {
   const contact* c = selected();
   if (!c) return;
-  _chosen_code = c->_friend_code;
+  _chosen = kept_contact(*c);
   std::vector<dialog_matrix_item> items;
   if (muted(*c)) {
     items = {{UNMUTE, text(unmute_label)}, {ERASE, text(erase_label)}};

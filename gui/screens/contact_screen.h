@@ -6,6 +6,7 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/instructions_graphic.h"
+#include "gui/components/kept_entry.h"
 #include "gui/components/on_screen_keyboard.h"
 #include "gui/components/still_frames.h"
 #include "gui/dialog_rect.h"
@@ -37,9 +38,10 @@ class contact_screen {
   static dialog_rect _dialog;
   static dialog_rect _border;
   static std::unique_ptr<cfm_dialog> _cfm_dialog;
-  // The friend code of the contact the menu was opened on: the list may change under the menu, and
-  // its answers act on that contact wherever it now stands, or on nothing once it has gone.
-  static long long _chosen_code;
+  // The contact the menu was opened on, known by its friend code alone (the server may name a
+  // contact it knew only by its code): set as the menu opens, read only while it is open. The list
+  // may change under the menu: its answers act on that contact wherever it now stands.
+  static kept_entry _chosen;
   static still_frames _still;  // the full-picture frame and the lower box, the same at every opening
 
   // The argument is not read. Opening frees what an earlier opening left open.
@@ -49,8 +51,9 @@ class contact_screen {
   static void update(int elapsed);
   static void draw();
 
-  // The five rows from the stored list; a selection past the list's end is pulled back onto its
-  // last contact first.
+  // The five rows from the stored list. An open menu keeps the selection on its contact wherever
+  // the list now holds it, or closes with its box once the contact has gone; a selection past the
+  // list's end is pulled back onto its last contact.
   static void refresh_rows();
   static int get_pos() { return _scroll_pos + _cursor_pos; }
   static void nav_up();
@@ -75,6 +78,7 @@ class contact_screen {
   static contact* selected();
   static int chosen_index();
   static void pull_back_selection();
+  static void keep_menu_on_its_contact();
   static void show_row(int row);
   static void menu_input();
   static void confirmation_input();

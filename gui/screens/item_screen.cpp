@@ -26,7 +26,7 @@ int item_screen::_scroll_pos = 0;
 int item_screen::_cursor_pos = 0;
 std::unique_ptr<dialog_matrix> item_screen::_matrix;
 std::unique_ptr<cfm_dialog> item_screen::_cfm_dialog;
-long long item_screen::_usci = 0;
+kept_entry item_screen::_chosen;
 dialog_rect item_screen::_dialog;
 sprite item_screen::_background;
 sprite item_screen::_cursor;
@@ -141,12 +141,19 @@ void item_screen::filter_items_into_pockets(std::vector<item> items) {
   }
   const item cancel = cancel_entry();
   for (int p = 0; p < 3; ++p) get_pocket(p).push_back(cancel);
-  if (menu_open() && !chosen_item()) {
-    close_cfm_dialog();
-    close_menu_dialog();
-  }
+  keep_menu_on_its_item();
   keep_cursor_in_pocket();
   set_pocket(_page);
+}
+
+void item_screen::keep_menu_on_its_item() {
+  if (!menu_open()) return;
+  const std::vector<item>& pocket = get_pocket(_page);
+  const int at = find_kept(_chosen, static_cast<int>(pocket.size()),
+                           [&](int i) { return kept_item(pocket[static_cast<size_t>(i)]); });
+  if (at >= 0) return scrolled_rows::show(at, _cursor_pos, _scroll_pos, rows);
+  close_cfm_dialog();
+  close_menu_dialog();
 }
 
 // A shorter pocket takes the cursor up to its last entry, the list scrolled as little as it must.
@@ -209,7 +216,9 @@ signed char item_screen::get_item_index() { return static_cast<signed char>(_scr
 bool item_screen::on_cancel() { return get_item_index() == static_cast<int>(get_pocket(_page).size()) - 1; }
 
 // The summary splits at its first newline; a first line that is empty leaves the second empty too.
+// While the yes/no box is open its question stands there instead.
 void item_screen::refresh_summary_dialog() {
+  if (_cfm_dialog) return show_question();
   const item* it = get_target_item();
   char summary[sizeof it->_summary + 1] = "";
   if (it) copy_field(summary, sizeof summary, it->_summary);
@@ -231,6 +240,7 @@ void item_screen::set_dialog_text(const char* line1, const char* line2) {
 }
 
 void item_screen::set_dialog_text_special(int code) {
+  if (_cfm_dialog) return;
   char name[sizeof cache._data._client_prof._name + 1];
   copy_field(name, sizeof name, cache._data._client_prof._name);
   char line1[sizeof name + 16];
@@ -300,10 +310,11 @@ void item_screen::make_item_menu() {
   if (tossable) entries[n++] = dialog_matrix_item(TOSS, text(toss_label));
   // A key item cannot be tossed.
   if ((it->_mask & key_item_bit) && n > 0) --n;
-  _usci = it->_usci;
+  _chosen = kept_item(*it);
   _matrix->reset();
   _matrix->start_matrix(entries, n, menu_flags);
-  _matrix->build_dialog({96, 96, 64, 8 * (n + 3)});
+  // Right of the list's CANCEL, whose last letter ends at x 102, and wide enough for five letters.
+  _matrix->build_dialog({102, 96, 58, 8 * (n + 3)});
 }
 
 void item_screen::close_menu_dialog() {
@@ -321,21 +332,24 @@ void item_screen::menu_input() {
 }
 
 const item* item_screen::chosen_item() {
-  for (const item& it : all_items)
-    if (it._usci == _usci) return &it;
-  return nullptr;
+  const int at = find_kept(_chosen, static_cast<int>(all_items.size()),
+                           [](int i) { return kept_item(all_items[static_cast<size_t>(i)]); });
+  return at >= 0 ? &all_items[static_cast<size_t>(at)] : nullptr;
 }
 
 void item_screen::make_confirmation_dialog(int code) {
-  const item* it = chosen_item();
-  if (!it) return;
+  if (!chosen_item()) return;
   const int y = _matrix->get_rect()._y;
   _cfm_dialog.reset(make_cfm_dialog(text(yes_label), code, text(no_label), NO, {112, y - 32, 48, 32}));
+  show_question();
+}
+
+// The question names the item the menu was opened on, which the box's own code acts on.
+void item_screen::show_question() {
+  const int code = _cfm_dialog->_func_1;
   const char* verb = code == USE ? "Use " : code == SPORT ? "Wear " : "Toss ";
-  char name[sizeof it->_name + 1];
-  copy_field(name, sizeof name, it->_name);
-  char question[sizeof name + 8];
-  std::snprintf(question, sizeof question, "%s%s?", verb, name);
+  char question[kept_entry::name_size + 8];
+  std::snprintf(question, sizeof question, "%s%s?", verb, _chosen._name);
   set_dialog_text(question, "");
 }
 
@@ -387,9 +401,8 @@ void item_screen::send_index(const netmsg_keyword& keyword) {
 }
 
 int item_screen::get_absolute_item_pos() {
-  for (size_t i = 0; i < all_items.size(); ++i)
-    if (all_items[i]._usci == _usci) return static_cast<int>(i);
-  return 0;
+  const item* it = chosen_item();
+  return it ? static_cast<int>(it - all_items.data()) : 0;
 }
 
 void item_screen::down_one_item() {

@@ -6,6 +6,7 @@
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
+#include "gui/components/kept_entry.h"
 #include "gui/dialog_rect.h"
 #include "shared/item.h"
 
@@ -16,8 +17,9 @@ struct netmsg_keyword;
 // menu with a yes/no box that turns a confirmed use, wear or toss into one message to the server.
 // The server's new inventory re-sorts the pockets while the screen is open.
 //
-// The action menu and its box belong to the item they were opened on (its _usci): an inventory
-// without that item closes both, and a confirmed action names that item wherever it now stands.
+// The action menu and its box belong to the item they were opened on: a new inventory moves the
+// cursor onto that item in the open pocket and keeps the box's question, or closes both once the
+// pocket no longer holds it; a confirmed action names that item wherever it now stands.
 // The menu is one list the screen makes once and starts afresh at each opening: a list of twenty
 // entries is some 200 KB, which an allocation at every X would zero again.
 class item_screen {
@@ -37,7 +39,8 @@ class item_screen {
   static int _cursor_pos;
   static std::unique_ptr<dialog_matrix> _matrix;  // the action menu, made at the first opening
   static std::unique_ptr<cfm_dialog> _cfm_dialog;
-  static long long _usci;  // the item the action menu is open on
+  // The item the action menu is open on: set as the menu opens, read only while it is open.
+  static kept_entry _chosen;
   static dialog_rect _dialog;
   static sprite _background;
   static sprite _cursor;
@@ -63,9 +66,11 @@ class item_screen {
   static void update(int);
   static void draw();
 
-  // Re-sorts the pockets; the cursor stays unless the pocket no longer reaches it.
+  // Re-sorts the pockets. The cursor stays unless the pocket no longer reaches it; with the action
+  // menu open it moves onto the menu's item, or the menu closes with its box once that has gone.
   static void filter_items_into_pockets(std::vector<item> items);
-  // Feedback code 1 "restored", 2 "maxed out"; any other shows nothing new.
+  // Feedback code 1 "restored", 2 "maxed out"; any other shows nothing new, nor does any code while
+  // the yes/no box's question stands in the description box.
   static void set_dialog_text_special(int code);
   static void nav_up();
   static void nav_down();
@@ -97,6 +102,8 @@ class item_screen {
   static bool on_cancel();
   static const item* chosen_item();
   static void keep_cursor_in_pocket();
+  static void keep_menu_on_its_item();
+  static void show_question();
   static void browse_input();
   static void menu_input();
   static void confirmation_input();

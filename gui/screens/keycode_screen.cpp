@@ -95,8 +95,12 @@ void keycode_screen::init_keypad() {
 void keycode_screen::set_dialog(__nvn_rect<int> rect, const char* line1, const char* line2) {
   changed();
   _dialog_rect = std::make_unique<dialog_rect>(box_style, rect);
-  _dialog_text[0] = std::make_unique<text_graphic>(1, 0, text_colors, 8, 120, 0, line1);
-  _dialog_text[1] = std::make_unique<text_graphic>(1, 0, text_colors, 8, 128, 0, line2);
+  const char* lines[2] = {line1, line2};
+  for (int i = 0; i < 2; ++i) {
+    _dialog_text[i] =
+        std::make_unique<text_graphic>(1, 0, text_colors, connection_error_line_x(lines[i]), 120 + 8 * i, 0, lines[i]);
+    _dialog_text[i]->set_box(_dialog_rect->inside());
+  }
 }
 
 void keycode_screen::set_dialog_message(int code) {
@@ -226,7 +230,8 @@ void keycode_screen::update_code_tgfx() {
   std::memcpy(shown, _access_code, static_cast<size_t>(n));
   _code_text.set_str(shown);
   _code_text.set_color(dim);
-  if (serial_complete()) _code_text.set_color_range(mid, n, n >= 5 ? 7 : 3);
+  // Every untyped place of the eight is lit: a code of 1 to 8 characters is taken.
+  if (serial_complete()) _code_text.set_color_range(mid, n, access_len - 1);
   _code_text.set_color_range(bright, 0, n - 1);
 }
 
@@ -236,7 +241,7 @@ void keycode_screen::update_blinking_letter() {
   changed();
   update_key_tgfx();
   update_code_tgfx();
-  if (access_length() == 4) return;
+  if (access_length() == access_len) return;
   const bool lit = _timer % 6 == 0;
   if (serial_complete()) {
     const int at = access_length();

@@ -22,6 +22,9 @@ namespace {
 constexpr int opening_frames = 15, page_shown_at = 5, loading_frames = 14;
 constexpr int close_sound = 25, cell = 8;
 constexpr char x_symbol = 5;
+// The card's two panels: the rows of mail, and the message under them.
+const __nvn_rect<int> rows_panel{16, 16, 88, 16 * mail_screen::row_count};
+const __nvn_rect<int> message_panel{8, 112, 144, 24};
 
 }  // namespace
 
@@ -36,9 +39,14 @@ mail_screen::mail_screen() {
                         {0, 0, cell, cell}, {8, 16, cell, cell});
   _option_a_instr = instructions_item(x_symbol, " option", NVN_COLOR_WHITE, 120, 8);
   for (text_graphic& line : _lines) line = text_graphic();
-  for (int r = 0; r < row_count; ++r) _lines[r] = text_graphic(1, 16, 16 * (r + 1), 0, "----------:");
-  _message[0] = text_graphic(1, 8, 112, 0, "");
-  _message[1] = text_graphic(1, 8, 128, 0, "");
+  for (int r = 0; r < row_count; ++r) {
+    _lines[r] = text_graphic(1, 16, 16 * (r + 1), 0, "----------:");
+    _lines[r].set_box(rows_panel);
+  }
+  for (int i = 0; i < 2; ++i) {
+    _message[i] = text_graphic(1, 8, 112 + 16 * i, 0, "");
+    _message[i].set_box(message_panel);
+  }
   set_dialog_text("No mail.", "");
 }
 

@@ -1,5 +1,6 @@
 #include "gui/screens/options_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/audio.h"
@@ -21,6 +22,7 @@ text_graphic options_screen::_values[row_count];
 sprite options_screen::_cursor;
 int options_screen::_disabled_options[1] = {window_mode_row};
 int options_screen::_loading_timer = 0;
+bool options_screen::_unwritten = false;
 
 namespace {
 
@@ -56,6 +58,9 @@ constexpr int swedish_window_mode_x = 56;
 constexpr int swedish_controller_x[2] = {56, 48};
 constexpr int english_turquoise_x = 72;
 
+// Inside the frame that fills the picture; a value too long for its column ends at the box's edge.
+const __nvn_rect<int> text_box{8, 8, picture_width - 16, picture_height - 16};
+constexpr int value_right = 152;
 constexpr int label_x = 16, arrow_x = 8, row_top = 16, row_step = 16, value_drop = 8, arrow_size = 8;
 constexpr int labels_shown_at = 10, values_shown_at = 5;
 
@@ -80,6 +85,8 @@ options_screen::options_screen(char**) {
   for (int i = 0; i < row_count; ++i) {
     _labels[i] = text_graphic(1, label_x, row_top + row_step * i, 0, "");
     _values[i] = text_graphic(1, value_x, row_top + value_drop + row_step * i, 0, "");
+    _labels[i].set_box(text_box);
+    _values[i].set_box(text_box);
   }
   set_arrow_pos(0);
   nav_text_speed(cache._text_speed);
@@ -97,8 +104,9 @@ bool options_screen::disabled(int row) {
   return false;
 }
 
-// Z leaves from any row, X only from CANCEL; the arrows move and change. Changes apply at once and
-// the file is written only when the screen is left.
+// Z leaves from any row, X only from CANCEL; the arrows move and change. Changes apply at once; the
+// file is written when the screen is left, or else by the end of the session or of the program, so
+// a change never costs a disk write of its own.
 void options_screen::input() {
   using nvl::input;
   if (input::scan_down_events(SDL_SCANCODE_Z)) {
@@ -131,20 +139,21 @@ void options_screen::set_arrow_pos(int pos) {
 
 void options_screen::nav_left_right(int i) {
   switch (_arrow_y_index) {
-    case TEXT_SPEED: return nav_text_speed(cache._text_speed + i);
-    case LANGUAGE: return nav_language(cache._language + i);
-    case WINDOW_MODE: return nav_window_mode(cache._window_mode + i);
-    case PIXEL_SIZE: return nav_pixel_size(cache._pixel_size + i);
-    case SOUND: return nav_sound(cache._sound_channels + i);
-    case CONTROLLER: return nav_controller(cache._controller + i);
-    case BORDER: return nav_border(cache._border_color + i);
+    case TEXT_SPEED: nav_text_speed(cache._text_speed + i); break;
+    case LANGUAGE: nav_language(cache._language + i); break;
+    case WINDOW_MODE: nav_window_mode(cache._window_mode + i); break;
+    case PIXEL_SIZE: nav_pixel_size(cache._pixel_size + i); break;
+    case SOUND: nav_sound(cache._sound_channels + i); break;
+    case CONTROLLER: nav_controller(cache._controller + i); break;
+    case BORDER: nav_border(cache._border_color + i); break;
     default: return;
   }
+  _unwritten = true;
 }
 
 void options_screen::set_value(int row, const char* str, int x) {
   _values[row].set_str(str);
-  _values[row].set_x(x);
+  _values[row].set_x(std::min(x, value_right - _values[row]._rect._w));
 }
 
 void options_screen::nav_text_speed(int speed) {
@@ -233,6 +242,15 @@ void options_screen::exit_screen() {
     cache._scratch_pad[0][0] = 1;
     _gui_::start_title_screen_menu(true, cache._scratch_pad);
   }
+  write_settings();
+}
+
+void options_screen::write_unwritten_settings() {
+  if (_unwritten) write_settings();
+}
+
+void options_screen::write_settings() {
+  _unwritten = false;
   write_config_file();
 }
 

@@ -6,7 +6,8 @@
 // The options screen: eight rows over a full-screen box, each setting changed with Left and Right
 // and applied at once (text speed, language, pixel size, sound, controller, border colour; the
 // window mode shows but cannot be chosen). Leaving, by Z or by X on CANCEL, writes the settings
-// file once; it returns to the game menu in the world and to the title screen before it.
+// file once; it returns to the game menu in the world and to the title screen before it. A change
+// the screen was not left after is written by the end of the session or of the program.
 class options_screen {
  public:
   static constexpr int id = 14;
@@ -22,6 +23,8 @@ class options_screen {
   static sprite _cursor;
   static int _disabled_options[1];
   static int _loading_timer;
+  // A setting changed that the settings file does not hold yet: set by a change, cleared by a write.
+  static bool _unwritten;
 
   // The arguments are not used. Opening re-applies every setting.
   explicit options_screen(char** arg);
@@ -42,9 +45,12 @@ class options_screen {
   static void nav_border(int border);
   static void update_disabled_lines();
   static void exit_screen();
+  // The file, when a change is not in it: the end of a session or of the program, however it comes.
+  static void write_unwritten_settings();
 
  private:
   static bool disabled(int row);
   static void skip_disabled_rows(int step);
   static void set_value(int row, const char* text, int x);
+  static void write_settings();
 };

@@ -1,8 +1,11 @@
 #include "gui/screens/player_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "game/draw/utf8_cut.h"
+#include "gui/components/number_text.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/menus/zav_chip_menu.h"
@@ -44,6 +47,13 @@ constexpr unsigned short page_colors[player_screen::page_count] = {63285, 25253,
 constexpr unsigned short background_colors[4] = {45745, 39333, 18129, 0};
 constexpr int texts_shown_at = 5;
 constexpr int tab_x = 136, tab_y = 128, cursor_y = 120;
+// The panels the texts stand in: right of the portrait, and the page above the tabs' corner.
+const __nvn_rect<int> upper_panel{64, 8, 88, 24};
+const __nvn_rect<int> page_panel{16, 72, 136, 56};
+constexpr int level_letters = 3, experience_letters = 5;
+// A move's name ends before its "MP" at x 104.
+const __nvn_rect<int> move_names{16, 72, 80, 56};
+constexpr int move_letters = 10;
 
 constexpr dialog_labels name_label = {"NAME/", "NAMN/"};
 constexpr dialog_labels attack_label = {"ATTACK", "ATTACK"};
@@ -65,18 +75,24 @@ void upper_field(char (&dst)[N + 1], const char (&src)[N]) {
   dst[i] = 0;
 }
 
-// "current/maximum", each number with one blank in front while it has at most two digits.
+// "current/maximum", each number with one blank in front while it has at most two digits; a maximum
+// of more digits than the line holds after a current of three is shown in thousands or more.
 void set_fraction(text_graphic& t, int current, int maximum) {
   char a[16], b[16], line[40];
+  number_text(b, sizeof b, "", maximum, 10);
   std::snprintf(line, sizeof line, "%s%s/%s%s", current <= 99 ? " " : "", nvl::str::itostr(a, current),
-                maximum <= 99 ? " " : "", nvl::str::itostr(b, maximum));
+                maximum <= 99 ? " " : "", b);
   t.set_str(line);
 }
 
-void set_number(text_graphic& t, int x, int y, int value) {
+// A stat's value ends left of the page tabs' cursor; the labels, of up to eight letters, end by x 80.
+void set_stat(text_graphic& t, int y, int value) {
+  constexpr int right = 128, letters = (right - 88) / 8;
   char digits[16];
-  t.set_xy(x, y);
-  t.set_str(nvl::str::itostr(digits, value));
+  number_text(digits, sizeof digits, "", value, letters);
+  t.set_align_right(true);
+  t.set_xy(right, y);
+  t.set_str(digits);
 }
 
 void set_label(text_graphic& t, int x, int y, const char* str) {
@@ -91,6 +107,7 @@ player_screen::player_screen(char**) {
   _background_graphics = make_sprite(sheet, 0, background_colors, {0, 0, 160, 144}, {0, 0, 160, 144});
   for (text_graphic& t : _base_content_chrsq) t = text_graphic(1, 0, white_text, 0, 0, 0, "");
   for (text_graphic& t : _page_content_chrsq) t = text_graphic(1, 0, white_text, 0, 0, 0, "");
+  for (text_graphic& t : _base_content_chrsq) t.set_box(upper_panel);
   _exp_label = make_sprite(sheet, 0, clear, clear, clear, white, {56, 144, 16, 8}, {0, 0, 16, 8});
   _lv_label = make_sprite(sheet, 0, clear, clear, clear, white, {88, 144, 16, 8}, {0, 0, 16, 8});
   _divine_spark = make_sprite("dialog/symbols/divine_spark.bmp", 0, clear, clear, clear, white, {0, 0, 8, 8},
@@ -124,12 +141,15 @@ void player_screen::refresh_content() {
 void player_screen::init_upper_content() {
   const boxer_profile& p = profile();
   for (int i = 0; i < 4; ++i) _base_content_chrsq[i].set_font(i < 2 ? 3 : 1);
-  char level[16];
-  const int x = (static_cast<int>(std::strlen(nvl::str::itostr(level, p._level))) + 24) * 4;
+  // Numbers longer than the Parts' three and five digits are shown in thousands or more.
+  char level[16], experience[16];
+  number_text(level, sizeof level, "", p._level, level_letters);
+  number_text(experience, sizeof experience, "", p._xp, experience_letters);
+  const int x = (static_cast<int>(std::strlen(level)) + 24) * 4;
   _lv_label._dst_rect = {80, 8, 16, 8};
-  set_number(_base_content_chrsq[0], 88, 9, p._level);
+  set_label(_base_content_chrsq[0], 88, 9, level);
   _exp_label._dst_rect = {x, 8, 16, 8};
-  set_number(_base_content_chrsq[1], x + 15, 9, p._xp);
+  set_label(_base_content_chrsq[1], x + 15, 9, experience);
   set_label(_base_content_chrsq[2], 64, 16, text(name_label));
   char name[sizeof p._name + 1];
   upper_field(name, p._name);
@@ -155,7 +175,11 @@ void player_screen::set_page(int page) {
 }
 
 void player_screen::clear_page() {
-  for (text_graphic& t : _page_content_chrsq) t.clear();
+  for (text_graphic& t : _page_content_chrsq) {
+    t.clear();
+    t.set_align_right(false);
+    t.set_box(page_panel);
+  }
 }
 
 void player_screen::init_status_page() {
@@ -187,12 +211,11 @@ void player_screen::init_stats_page() {
                             {&sp_attack_label, p._zav_attack}, {&sp_defense_label, p._zav_defense},
                             {&hit_label, p._hit},              {&dodge_label, p._dodge},
                             {&control_label, p._control}};
-  // The first four fill the left column, the other three the right one.
+  // One stat a line, its value at the line's end, so that each number stands beside its own label.
   for (int i = 0; i < 7; ++i) {
-    const bool left = i < 4;
-    const int y = 72 + 16 * (left ? i : i - 4);
-    set_label(_page_content_chrsq[2 * i], left ? 16 : 80, y, text(*rows[i].label));
-    set_number(_page_content_chrsq[2 * i + 1], left ? 72 : 136, y + 8, rows[i].value);
+    const int y = 72 + 8 * i;
+    set_label(_page_content_chrsq[2 * i], 16, y, text(*rows[i].label));
+    set_stat(_page_content_chrsq[2 * i + 1], y, rows[i].value);
   }
 }
 
@@ -203,10 +226,14 @@ void player_screen::init_move_page() {
     const int y = 72 + 16 * m;
     char name[sizeof mv._name + 1];
     upper_field(name, mv._name);
+    name[utf8_cut(name, std::min(static_cast<int>(std::strlen(name)), move_letters))] = 0;
     set_label(_page_content_chrsq[4 * m], 16, y, name);
+    _page_content_chrsq[4 * m].set_box(move_names);
     set_label(_page_content_chrsq[4 * m + 1], 104, y, "MP");
+    char mp[16];
+    nvl::str::itostr(mp, mv._mp);
     if (mv._mp > 0)
-      set_number(_page_content_chrsq[4 * m + 2], 128, y, mv._mp);
+      set_label(_page_content_chrsq[4 * m + 2], 128, y, mp);
     else
       set_label(_page_content_chrsq[4 * m + 2], 128, y, "--");
   }

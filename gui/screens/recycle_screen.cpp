@@ -11,6 +11,7 @@
 #include "game/net/netmsg.h"
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
+#include "gui/components/scrolled_rows.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "platform/input.h"
@@ -33,7 +34,7 @@ text_graphic recycle_screen::_item_names[row_count];
 text_graphic recycle_screen::_item_count[row_count];
 animatron recycle_screen::_bowtie_icon[row_count];
 std::unique_ptr<cfm_dialog> recycle_screen::_cfm_box;
-long long recycle_screen::_cfm_usci = 0;
+kept_entry recycle_screen::_chosen;
 bool recycle_screen::_inventory_asked = false;
 text_graphic recycle_screen::_feedback_string[2];
 text_graphic recycle_screen::_gold_coin_str;
@@ -107,8 +108,16 @@ void recycle_screen::load_item_vector(const std::vector<item>& items) {
   _inventory_asked = false;
   rebuild();
   report_marks();
-  if (_cfm_box && get_absolute_item_position() < 0) delete_cfm_menu();
-  set_feedback_string(0);
+  keep_box_on_its_item();
+  set_feedback_string(_cfm_box ? 1 : 0);
+}
+
+void recycle_screen::keep_box_on_its_item() {
+  if (!_cfm_box) return;
+  const int at = find_kept(_chosen, recyclable_count(), [](int i) { return kept_item(_items[static_cast<size_t>(i)]); });
+  if (at < 0) return delete_cfm_menu();
+  scrolled_rows::show(at, _target, _scroll, row_count);
+  update_item_dialog(_items);
 }
 
 // Bound and equipped wearables are reported as the server's list arrives, so a packet of lists
@@ -184,9 +193,10 @@ void recycle_screen::update_item_dialog(const std::vector<item>& list) {
   }
 }
 
+// The box names its item under "Confirm.", so the player sees what YES gives up.
 void recycle_screen::set_feedback_string(int kind) {
   _feedback_string[0].set_str(kind == 1 ? "Confirm." : "Choose item to");
-  _feedback_string[1].set_str(kind == 1 ? "" : "recycle.");
+  _feedback_string[1].set_str(kind == 1 ? nvl::str::to_upper(_chosen._name) : "recycle.");
 }
 
 void recycle_screen::set_gold_charseq(int amount) { show_total(_gold_coin_str, amount); }
@@ -229,7 +239,7 @@ void recycle_screen::browse_input() {
 }
 
 void recycle_screen::make_cfm_dialog(const char* label_text, int func, __nvn_rect<int> rect) {
-  _cfm_usci = get_item()._usci;
+  _chosen = kept_item(get_item());
   _cfm_box.reset(::make_cfm_dialog(label_text, func, label(no_label, cache._language), NO, rect));
 }
 
@@ -246,7 +256,7 @@ void recycle_screen::recycle() {
   outgoing_packet() += NETMSG_I_GET_CURRENCY;
   _inventory_asked = true;
   std::vector<item>& own = cache._data._client_items;
-  const auto gone = std::find_if(own.begin(), own.end(), [](const item& it) { return it._usci == _cfm_usci; });
+  const auto gone = std::find_if(own.begin(), own.end(), [](const item& it) { return kept_item(it) == _chosen; });
   if (gone != own.end()) own.erase(gone);
   rebuild();
 }
@@ -254,7 +264,7 @@ void recycle_screen::recycle() {
 int recycle_screen::get_absolute_item_position() {
   const std::vector<item>& all = cache._data._buffer_items;
   for (size_t i = 0; i < all.size(); ++i)
-    if (recyclable(all[i]) && all[i]._usci == _cfm_usci) return static_cast<int>(i);
+    if (recyclable(all[i]) && kept_item(all[i]) == _chosen) return static_cast<int>(i);
   return -1;
 }
 
@@ -268,6 +278,7 @@ bool recycle_screen::reward_playing() { return !events.empty() && events.front()
 // Each coin's wait holds the player's input, so what a reward may queue is bounded; the totals come
 // with the currency message, so a coin not shown loses nothing.
 void recycle_screen::receive_coins(int gold, int blue) {
+  take_recycled_item_off();
   if (gold <= 0 && blue <= 0) return;
   if (reward_playing()) {
     log_input_warning(API, 12, 0, "(receive_coins) %d gold and %d blue while coins fall: dropped.\n", gold, blue);
@@ -279,6 +290,17 @@ void recycle_screen::receive_coins(int gold, int blue) {
   vfx_gold_coins_graphics(std::min(gold, coins_shown));
   vfx_blue_coins_graphics(std::min(blue, coins_shown));
   last_coin_serial = events._next_serial - 1;
+}
+
+// The item leaves the server's list as it pays: the list here follows, and positions in it match the
+// server's again, whether or not the inventory asked for ever comes.
+void recycle_screen::take_recycled_item_off() {
+  if (!_inventory_asked || _gui_::screen::_id != id) return;
+  const int at = get_absolute_item_position();
+  std::vector<item>& all = cache._data._buffer_items;
+  if (at >= 0) all.erase(all.begin() + at);
+  _inventory_asked = false;
+  rebuild();
 }
 
 void recycle_screen::vfx_gold_coins_graphics(int count) {

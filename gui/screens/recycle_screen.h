@@ -5,6 +5,7 @@
 #include "game/draw/animatron.h"
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
+#include "gui/components/kept_entry.h"
 #include "gui/dialog_rect.h"
 #include "norvane/core/geometry.h"
 #include "shared/item.h"
@@ -33,9 +34,12 @@ class recycle_screen {
   static text_graphic _item_count[row_count];
   static animatron _bowtie_icon[row_count];
   static std::unique_ptr<cfm_dialog> _cfm_box;
-  static long long _cfm_usci;  // the item the box was opened on
+  // The item the box was opened on: set as it opens; after a YES it names the recycled item until
+  // the wait below ends.
+  static kept_entry _chosen;
   // A YES asks for the inventory again; until it comes, the list still shows the recycled item in
-  // its old place, so no box opens on it.
+  // its old place, so no box opens on it. The reward ends the wait as well: the server has recycled
+  // the item, so it leaves the list here as it has left the server's.
   static bool _inventory_asked;
   static text_graphic _feedback_string[2];
   static text_graphic _gold_coin_str;
@@ -51,8 +55,8 @@ class recycle_screen {
   static void update(int elapsed);
   static void draw();
 
-  // The server's inventory: it becomes _buffer_items and the rows are rebuilt; a box whose item is
-  // gone closes.
+  // The server's inventory: it becomes _buffer_items and the rows are rebuilt; an open box's cursor
+  // moves onto its item, or the box closes once the item has gone.
   static void load_item_vector(const std::vector<item>& items);
   static void set_gold_charseq(int amount);
   static void set_blue_charseq(int amount);
@@ -80,6 +84,8 @@ class recycle_screen {
  private:
   static int recyclable_count() { return static_cast<int>(_items.size()) - 1; }
   static void rebuild();
+  static void keep_box_on_its_item();
+  static void take_recycled_item_off();
   static void report_marks();
   static void box_input();
   static void browse_input();

@@ -213,6 +213,11 @@ void trade_screen::exit() {
   _gui_::screen::_id = 0;
 }
 
+void end_open_trade() {
+  if (_gui_::screen::_id != trade_screen::id) return;
+  if (trade_screen* t = held()) t->exit();
+}
+
 void trade_screen::activate_arrow() { _arrow.set_src_rect_xy(legs_cursor_x, legs_cursor_y); }
 
 int trade_screen::get_server_item_pos() const {

@@ -1,9 +1,12 @@
 #include "gui/screens/wallet_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "game/draw/utf8_cut.h"
 #include "gui/components/screen_fader.h"
+#include "gui/components/number_text.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/menus/zav_chip_menu.h"
@@ -46,6 +49,9 @@ constexpr unsigned short plate_colors[4] = {0, 0, 0, white};
 constexpr unsigned short item_second_color = 11487;
 constexpr int texts_shown_at = 5;
 
+// The upper lines stand left of the portrait: twelve letters from x 16, a name seven of them.
+const __nvn_rect<int> upper_lines{16, 16, 96, 40};
+constexpr int line_letters = 12, name_letters = 7;
 constexpr dialog_labels name_label = {"NAME/", "NAMN/"};
 constexpr dialog_labels money_label = {"MONEY/", "PENGAR/"};
 
@@ -133,6 +139,7 @@ void wallet_screen::set_friend_code(long long code) {
   _friend_code_text.set_xy(24, 49);
   _upper_box_text[2].set_xy(16, 16);
   _upper_box_text[3].set_xy(16, 32);
+  for (text_graphic& t : _upper_box_text) t.set_box(upper_lines);
   char shown[32];
   nvl::str::lltostr(shown, code);
   insert_mark(shown, 8);
@@ -140,9 +147,10 @@ void wallet_screen::set_friend_code(long long code) {
   _friend_code_text.set_str(shown);
 }
 
-// Names of up to seven letters end in one column; longer ones follow the label directly.
+// Names of up to seven letters end in one column, where the portrait begins; a longer one shows its
+// first seven, as the player menu does.
 void wallet_screen::set_name(const char* name) {
-  const int len = static_cast<int>(strnlen(name, sizeof _wallet_data._nickname - 1));
+  const int len = utf8_cut(name, static_cast<int>(strnlen(name, name_letters)));
   const int width = len <= 5 ? len + 1 : len;
   const int blanks = width < 7 ? 7 - width : 0;
   char line[32 + 8 + sizeof _wallet_data._nickname];
@@ -150,10 +158,12 @@ void wallet_screen::set_name(const char* name) {
   _upper_box_text[2].set_str(line);
 }
 
+// The amount ends in the name's column at most: one with more digits is shown in thousands or more.
 void wallet_screen::set_money(int money) {
-  const int blanks = money <= 9 ? 3 : money <= 99 ? 2 : money <= 999 ? 1 : 0;
-  char digits[16], line[64];
-  std::snprintf(line, sizeof line, "%s%*s$%s", text(money_label), blanks, "", nvl::str::itostr(digits, money));
+  char amount[16], line[64];
+  number_text(amount, sizeof amount, "$", money, line_letters - static_cast<int>(std::strlen(text(money_label))));
+  const int blanks = std::max(0, 5 - static_cast<int>(std::strlen(amount)));
+  std::snprintf(line, sizeof line, "%s%*s%s", text(money_label), blanks, "", amount);
   _upper_box_text[3].set_str(line);
 }
 

@@ -1,8 +1,8 @@
 """Under a virtual X display, against the test server's world scenario with its neighbours (--neighbours): a tap of
 Left turns the player to the bag and X asks whether to pick it up; X once the question shows sends (2,19) with the
 bag's id, and the server takes the bag away. A tap of Down turns him to BERTHOLD1 and X asks for the contacts (4,3)
-and opens the player menu in the top right; X on the name asks for his wallet (4,8); a second later his trade
-invitation shows, and X on YES sends (7,1) with the player's own id and gives the arrows back. Against the world
+and opens the player menu in the top right; X on the name asks for his wallet (4,8); once Z has closed the card and Z
+the menu, his trade invitation shows, and X on YES sends (7,1) with the player's own id and gives the arrows back. Against the world
 started beside the trap yard's rock, facing it: X asks "Break rock?" and shows its YES/NO list; X on YES breaks the
 rock, whose cell then shows something else, and the arrows walk the player again. SIGTERM then ends the program at
 once with 0, clean under the sanitizers, after each run.
@@ -65,11 +65,14 @@ def bag_and_berthold(x, found, origin, log, walk, server_run, client):
     assert lit_in(shown, PLAYER_MENU) > 200, "no player menu"
     save_png(SHOT, shot)
 
-    # X on the name asks for his wallet; Z closes the wallet card where one opens, else the menu.
+    # X on the name asks for his wallet; Z closes the wallet card where one opens, else the menu. The menu's
+    # list holds the keys as any menu's does, so a second Z closes it for his invitation to show.
     tap(x, found, "x")
     assert wait_for(lambda: sent(log, 4, 8), 5), server_run.output()
     assert sent(log, 4, 8)[0] == [wire.i32(test_server.BERTHOLD_ID)[1:]], sent(log, 4, 8)
     pace.pause(0.3)
+    tap(x, found, "z")
+    pace.pause(0.5)
     tap(x, found, "z")
 
     # His invitation shows; X on YES invites him back to trade with the player's own id and opens the trade

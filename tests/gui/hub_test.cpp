@@ -204,15 +204,21 @@ TEST_F(Hub, RunningTable) {
   }
 }
 
-TEST_F(Hub, GameDialogueOneBlocksThePromptAndTheBox) {
+// The prompt is drawn over everything: once it has stopped blinking its X or Z is taken before the
+// hub's screen or game dialogue sees the key (the frame loop asks it first); while it blinks it
+// takes none.
+TEST_F(Hub, ASteadyPromptTakesXOrZBeforeAGameDialogueAndABlinkingOneNone) {
   _gui_::game_dialog::start_gui(1, 2);
-  prompt_dialog.open_instant_prompt("HI");
-  press(SDL_SCANCODE_X);
-  gui->input(nullptr);
-  EXPECT_TRUE(prompt_dialog._running);
-  _gui_::game_dialog::close_gui();
-  gui->input(nullptr);
-  EXPECT_FALSE(prompt_dialog._running);
+  for (SDL_Scancode key : {SDL_SCANCODE_X, SDL_SCANCODE_Z}) {
+    prompt_dialog.open_instant_prompt("\x11HI");
+    press(key);
+    EXPECT_FALSE(_gui_::prompt_input());
+    EXPECT_TRUE(prompt_dialog._running);
+    prompt_dialog.open_instant_prompt("HI");
+    EXPECT_TRUE(_gui_::prompt_input());
+    EXPECT_FALSE(prompt_dialog._running);
+    release(key);
+  }
 }
 
 TEST_F(Hub, AMenuThatStoresNoLayerIsDrawnOnTheTitlesLayer) {

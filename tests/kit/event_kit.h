@@ -45,6 +45,7 @@ struct fakes {
   static inline int boxes = 0;  // confirm boxes alive
   static inline int reels = 0;  // text reels alive
   static inline int screen_id = 0;  // the hub's active screen
+  static inline bool loading_held = false;  // a loading screen runs and holds until a level lets it go
 
   static void note(const std::string& line) { log.push_back(line); }
   static std::string dir(nvn_dir d) { return d == nvn_dir::UP ? "up" : d == nvn_dir::DOWN ? "down" : std::to_string(int(d)); }
@@ -56,6 +57,7 @@ struct fakes {
     hub_running = prompt_running = doll_shows = false;
     match_controller_empty = true;
     fader_velocity = 0;
+    loading_held = false;
     boxes = reels = 0;
 
     interface_hooks& g = gui_hooks;
@@ -117,7 +119,12 @@ struct fakes {
     g.fader_velocity = [] { return fader_velocity; };
     g.set_fade_in = [](char m) { note("fade_in " + std::to_string(int(m))); };
     g.set_fade_out = [](char m) { note("fade_out " + std::to_string(int(m))); };
-    g.loading_unhold = [] { note("loading_unhold"); };
+    g.loading_running = [] { return loading_held; };
+    g.loading_held = [] { return loading_held; };
+    g.loading_unhold = [] {
+      note("loading_unhold");
+      loading_held = false;
+    };
     g.set_shaker_offset = [](int i, int x, int y) {
       note("shaker " + std::to_string(i) + " " + std::to_string(x) + " " + std::to_string(y));
     };

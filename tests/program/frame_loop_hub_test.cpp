@@ -18,6 +18,7 @@
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
+#include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
 #include "tests/gui/components/chat_scene.h"
@@ -213,6 +214,43 @@ TEST_F(FrameLoopHub, WhileTheChatInputBoxIsOpenNobodyGetsInput) {
   // Trace 4.0 and not 4.1: not even the d-pad is updated.
   EXPECT_NE(capture.log().find("\t000400"), std::string::npos) << capture.log();
   EXPECT_EQ(capture.log().find("\t000401"), std::string::npos) << capture.log();
+}
+
+// The box is drawn over the world alone: once a screen, the loading screen or the absence of an
+// entity hides the world, it closes unsent, and what is typed after reaches it no more.
+TEST_F(FrameLoopHub, TheChatInputBoxClosesUnsentOnceTheWorldIsHidden) {
+  const struct {
+    const char* hiding;
+    void (*hide)(_player_&);
+    bool shown;
+  } cases[] = {
+      {"nothing: the world shows", [](_player_&) {}, true},
+      {"a screen", [](_player_&) { _gui_::start_item_screen(false, nullptr); }, false},
+      {"the loading screen", [](_player_&) { set_loading_screen(30, 0, -1); }, false},
+      {"no entity", [](_player_& own) { own._entity.reset(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hiding);
+    world_kit::world_session w;
+    _player_ own;
+    own._entity = std::make_shared<entity>();
+    player = &own;
+    outgoing_packet().clear();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    gui->toggle_chat_keyboard_dialog("");
+    c.hide(own);
+    update(1);
+    EXPECT_EQ(gui->_chat_input_dialog.running(), c.shown);
+    push_text("hi");
+    push_key(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    SDL_Event buffer{};
+    for (int frame = 0; frame < 3; ++frame) poll_api(buffer);
+    EXPECT_EQ(outgoing_packet()._len != 0, c.shown) << "only a box the player sees sends";
+    EXPECT_FALSE(gui->_chat_input_dialog.running());
+    _gui_::screen::_id = 0;
+    loading_screen->_running = false;
+    player = nullptr;
+  }
 }
 
 // The console shows what each step of the frame does, one line a trace point.

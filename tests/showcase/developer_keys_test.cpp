@@ -57,6 +57,7 @@ struct DeveloperKeys : ::testing::Test {
     start_with({"glimmerkin", "developer-keys"});
   }
   void TearDown() override {
+    _gui_::screen::_id = 0;
     developer_keys = false;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     fixture.own._entity.reset();
@@ -158,8 +159,10 @@ TEST_F(DeveloperKeys, TheTitleScreensKeyLeavesTheEndingsClosingCard) {
 // Where the player stands, each key plays its scene or leaves everything as it was with one line
 // saying what the scene needs.
 TEST_F(DeveloperKeys, AKeyPlaysItsSceneOnlyWhereTheSceneCanPlay) {
-  enum place { log_in_screen, title_screen, map_1, map_3_grandfather, map_9_professor, place_count };
-  const char* const place_names[] = {"log-in screen", "title screen", "map 1", "map 3", "map 9"};
+  // An authorization error brings the log-in screen back with the flag of the last log-in still set.
+  enum place { log_in_screen, log_in_again, title_screen, map_1, map_3_grandfather, map_9_professor, place_count };
+  const char* const place_names[] = {"log-in screen", "log-in screen after an authorization error", "title screen",
+                                     "map 1", "map 3", "map 9"};
   constexpr const char* plays = nullptr;
   const char* const log_in = "an accepted log-in";
   const char* const figure = "the player's figure in the world";
@@ -171,20 +174,21 @@ TEST_F(DeveloperKeys, AKeyPlaysItsSceneOnlyWhereTheSceneCanPlay) {
     void (*scene)();
     const char* needs[place_count];
   } keys[] = {
-      {SDL_SCANCODE_F1, boot_sequence, {log_in, plays, plays, plays, plays}},
-      {SDL_SCANCODE_F2, start_title_screen, {log_in, plays, plays, plays, plays}},
-      {SDL_SCANCODE_F3, play_new_char_1, {log_in, plays, plays, plays, plays}},
-      {SDL_SCANCODE_F4, event_sequence_truck, {figure, figure, plays, plays, plays}},
-      {SDL_SCANCODE_F5, introduction_granny_part1_outdoor, {figure, figure, plays, road, road}},
-      {SDL_SCANCODE_F7, tutorial_gramps_pt1_talk_to, {figure, figure, gramps, plays, gramps}},
-      {SDL_SCANCODE_F8, tutorial_zav_lab_pt1, {figure, figure, prof, prof, plays}},
-      {SDL_SCANCODE_F10, __ember_ending2, {figure, figure, plays, plays, plays}},
+      {SDL_SCANCODE_F1, boot_sequence, {log_in, log_in, plays, plays, plays, plays}},
+      {SDL_SCANCODE_F2, start_title_screen, {log_in, log_in, plays, plays, plays, plays}},
+      {SDL_SCANCODE_F3, play_new_char_1, {log_in, log_in, plays, plays, plays, plays}},
+      {SDL_SCANCODE_F4, event_sequence_truck, {figure, figure, figure, plays, plays, plays}},
+      {SDL_SCANCODE_F5, introduction_granny_part1_outdoor, {figure, figure, figure, plays, road, road}},
+      {SDL_SCANCODE_F7, tutorial_gramps_pt1_talk_to, {figure, figure, figure, gramps, plays, gramps}},
+      {SDL_SCANCODE_F8, tutorial_zav_lab_pt1, {figure, figure, figure, prof, prof, plays}},
+      {SDL_SCANCODE_F10, __ember_ending2, {figure, figure, figure, plays, plays, plays}},
   };
   for (int p = 0; p < place_count; ++p) {
     cache = _cache_();
     fixture.own._entity.reset();
     world->_entities.clear();
     cache._logged_in = p != log_in_screen;
+    _gui_::screen::_id = p == log_in_again ? _gui_::screen_id_of(screen_start::login) : 0;
     if (p >= map_1) in_the_world(p == map_1 ? 1 : p == map_3_grandfather ? 3 : 9);
     if (p == map_3_grandfather) fixture.place(7, grandfather, 112, 64);
     if (p == map_9_professor) fixture.place(8, professor, 32, 32);

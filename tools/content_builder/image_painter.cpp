@@ -111,11 +111,21 @@ unsigned char chat_glyph(int code) {
   return code >= 170 && code <= 175 ? swedish[code - 170] : static_cast<unsigned char>(code);
 }
 
+// The standard font's zero is its O a column narrower, which reads as the letter in a code such as
+// the log-in screen's: a slash through it, in the glyph's own cell, tells them apart.
+void slash_zero(canvas& c, int x, int y, unsigned char v) {
+  c.set(x + 3, y + 2, v);
+  c.set(x + 3, y + 3, v);
+  c.set(x + 2, y + 4, v);
+  c.set(x + 2, y + 5, v);
+}
+
 // Fonts: the glyphs in ink at the cells the program's font tables name.
 void paint_font(canvas& c, const std::string& name) {
   if (name == "standard") {
     for (int code = 0; code < 256; ++code)
       c.glyph(misc_fixed_6x9, chat_glyph(code), (code % 31) * 8 + 1, (code / 31) * 16, ink);
+    slash_zero(c, ('0' % 31) * 8 + 1, ('0' / 31) * 16, ink);
     c.glyph(misc_fixed_6x9, '$', 16 + 1, 168, ink);
   } else if (name == "chat") {
     for (int code = 0; code < 256; ++code)

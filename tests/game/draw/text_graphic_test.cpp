@@ -163,6 +163,39 @@ TEST_F(TextGraphic, WhileTheFaderRunsOwnColoursGiveWayToTheDialogueColours) {
   EXPECT_EQ(at(18, 11), colour_of(blue_id));
 }
 
+// The sheet paints one pixel of 'A', its cell's top-left: the second A's pixel lies at x 18.
+TEST_F(TextGraphic, APixelOutsideItsBoxIsNotDrawnAndTheTextIsNamedOnce) {
+  const unsigned short colors[4] = {0, 0, 0, red_id};
+  const std::string named = "ERROR\t(text_graphic) \"AA\" leaves its box.\n";
+  struct box_case {
+    __nvn_rect<int> box;
+    int offset;  // a draw's offset moves the box with the text
+    bool second_drawn;
+    std::string printed;
+  };
+  for (const box_case& c : {box_case{{10, 20, 8, 9}, 0, false, named}, box_case{{10, 20, 9, 9}, 0, true, ""},
+                            box_case{{0, 0, 0, 0}, 0, true, ""}, box_case{{10, 20, 8, 9}, 30, false, named},
+                            box_case{{0, 0, 160, 144}, 0, true, ""}}) {
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    text_graphic t(1, 0, colors, 10, 20, 0, "AA");
+    t.set_box(c.box);
+    testing::internal::CaptureStdout();
+    t.draw(c.offset, 0);
+    t.draw(c.offset, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.box._w << " at " << c.offset;
+    EXPECT_EQ(at(10 + c.offset, 20), colour_of(red_id)) << c.box._w;
+    EXPECT_EQ(at(18 + c.offset, 20), c.second_drawn ? colour_of(red_id) : pixel_kit::black) << c.box._w;
+  }
+  // A new place names the text again.
+  text_graphic t(1, 0, colors, 10, 20, 0, "AA");
+  t.set_box({10, 20, 8, 9});
+  testing::internal::CaptureStdout();
+  t.draw();
+  t.set_xy(10, 20);
+  t.draw();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), named + named);
+}
+
 TEST_F(TextGraphic, CropBottomUpShowsTheLowestRowsAtTheTopOfEachPlace) {
   // Arcade '0' at (0, 16): a diagonal, row r lit at column r.
   std::vector<unsigned char> pixels(80 * 24, 0);

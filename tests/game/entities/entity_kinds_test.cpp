@@ -7,8 +7,10 @@
 #include "game/entities/entity_trap.h"
 #include "game/entities/pet.h"
 #include "game/entities/player_entity.h"
+#include "game/messages/receive_table.h"
 #include "game/world/world.h"
 #include "tests/game/draw/drawing_scene.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {
@@ -112,6 +114,31 @@ TEST_F(FruitTree, ASeedShowsFor122FramesThenTheTreeWithFruit) {
   EXPECT_EQ(at(34, 53), colour_of(tree->_green_color[1], 1));  // soil between crown and foot
   EXPECT_EQ(at(34, 57), tree_colour());                        // the foot over the soil
   EXPECT_EQ(at(41, 50), colour_of(tree->_friot_color[1], 0));  // the fruit
+}
+
+// The server announces a tree, or names a listed tree's product again: it shows its state's picture,
+// the seed, in the frame the snapshot came and after. Before, the product's miniature loaded over it
+// showed a corner of the grown tree in the seed's crop until the tree bore fruit.
+TEST_F(FruitTree, ATreeTheServerNamesShowsItsSeed) {
+  using namespace server_bytes;
+  tcp_dispatch::init_dataset_ptrs();
+  const std::string record = keyword(2, 5) + field(std::string{char(40), 0}) + keyword(2, 8) + i32(32) +
+                             keyword(2, 9) + i32(48) + keyword(2, 6) + colors(1, 25, 26, 23);
+  for (int id : {1, 7}) {
+    SCOPED_TRACE(id == 1 ? "a listed tree named again" : "a new tree");
+    receive(keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) + i32(id) + record);
+    auto* named = dynamic_cast<entity_static*>(get_entity(id));
+    ASSERT_NE(named, nullptr);
+    for (int step = 0; step < 2; ++step) {
+      pixel_kit::fill(video::_color_surface, pixel_kit::black);
+      named->draw(0, 0);
+      EXPECT_EQ(at(36, 52), colour_of(named->_sprite._swapped_colors[3], 1)) << "the seed, step " << step;
+      EXPECT_EQ(at(35, 52), pixel_kit::black) << "step " << step;
+      EXPECT_EQ(at(34, 46), pixel_kit::black) << "no crown, step " << step;
+      named->update(fixture.m(), 1);
+    }
+    EXPECT_EQ(named->fruit_spawn._state, entity_static::TREE_SEED);
+  }
 }
 
 TEST_F(FruitTree, ThreePickingsLeaveItBareAndItRegrows) {

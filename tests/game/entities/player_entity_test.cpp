@@ -115,8 +115,11 @@ TEST_F(PlayerEntity, ALedgeJumpOntoIceLandsBeforeAnySlide) {
 
 TEST_F(PlayerEntity, SetOprStartsTheActivityOfTheOperation) {
   const std::shared_ptr<entity> p = local(32, 32);
+  // The operation's own word names the swimming folder: no prefix doubles it.
   p->set_opr(entity::OPR_SWIM);
-  EXPECT_STREQ(p->anim._root, "swim/");
+  EXPECT_STREQ(p->anim._root, "");
+  p->start_opr(p->_opr, nvn_dir::DOWN);
+  EXPECT_STREQ(p->anim._path, "swim/down");
   p->set_opr(entity::OPR_RUN);
   EXPECT_STREQ(p->anim._root, "");
   p->set_opr(entity::OPR_FROZEN);

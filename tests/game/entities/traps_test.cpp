@@ -78,6 +78,47 @@ TEST_F(Traps, AnIcePillarSlidesCellByCellUntilAWallIsAhead) {
   EXPECT_EQ(pillar->_target_rect._x, 96);
 }
 
+// The player walks into a pillar that slides into a solid entity, the map's edge or a ledge the
+// wrong way: it stops on the last free cell, as at a wall, and takes the next push. Before, it
+// queued its step again every frame and never took another push.
+TEST_F(Traps, APushedPillarStopsAtASolidEntityTheMapsEdgeOrAWrongWayLedge) {
+  world_kit::keyboard keys;
+  const struct {
+    const char* name;
+    int from_x;
+    std::function<void()> block;
+    int stop_x;
+  } rows[] = {
+      {"a solid entity", 32, [&] { fixture.place(9, 203, 112, 32)->_mask[0] |= entity::M0_SOLID; }, 96},
+      {"the map's edge", 240, [] {}, 304},
+      {"a ledge the wrong way", 32, [&] { fixture.rect(ledge, {112, 32, 16, 16}, "l"); }, 96},
+  };
+  int tick = 0;
+  const auto frames = [&](int n, std::initializer_list<SDL_Scancode> down = {}, std::initializer_list<SDL_Scancode> up = {}) {
+    step_frames(tick, tick + n, [&](int f) { f == tick ? world_kit::keyboard::frame(down, up) : world_kit::keyboard::frame(); });
+    tick += n;
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    world->_entities.clear();
+    fixture.own._entity = fixture.place(1, 190, r.from_x, 32);
+    fixture.own._entity->_mask[2] |= entity::M2_LOCAL;
+    fixture.own._entity->update_dir(nvn_dir::RIGHT);
+    const std::shared_ptr<entity_trap> pillar = trap(2, 63, r.from_x + 16, 32);
+    r.block();
+    frames(400, {SDL_SCANCODE_RIGHT});
+    frames(30, {}, {SDL_SCANCODE_RIGHT});
+    EXPECT_EQ(pillar->get_rect(), __nvn_rect<int>(r.stop_x, 32, 16, 16));
+    EXPECT_TRUE(pillar->_locomotion.empty());
+    // The next push moves it.
+    pillar->collide(nvn_dir::DOWN);
+    frames(60);
+    EXPECT_EQ(pillar->_target_rect._x, r.stop_x);
+    EXPECT_GT(pillar->_target_rect._y, 32);
+  }
+  fixture.own._entity.reset();
+}
+
 TEST_F(Traps, ABoulderRollsOneCellWithItsSmokeLeftWhereItStarted) {
   const std::shared_ptr<entity_trap> boulder = trap(1, 64, 32, 32);
   const unsigned short colours[4] = {1, 11, 12, 13};

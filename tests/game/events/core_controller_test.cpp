@@ -146,6 +146,7 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   EXPECT_FALSE(core.running());
   core._queue_world = 3;
   EXPECT_TRUE(core.running());
+  fakes::loading_held = true;
   core.queue_world();
   // The snapshot is released and the level loaded.
   EXPECT_FALSE(phaser._map);
@@ -160,17 +161,25 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   EXPECT_EQ(events.front()._id, 32);
   events.clear();
   EXPECT_FALSE(core.running());
-  // The level already there loads no more, and its profile's palette still applies.
+  // The level already there is not read again, and every other step runs: its profile's palette
+  // applies and the passage report is queued.
   fakes::log.clear();
   world->_color_palette = palette + 1;
+  const std::shared_ptr<map> loaded = world->_map;
   core._queue_world = 3;
-  EXPECT_EQ(printed([&] { core.queue_world(); }), "ERROR\tFunction load_map_and_init_player: world already loaded.\n");
+  fakes::loading_held = true;
+  EXPECT_EQ(printed([&] { core.queue_world(); }), "\tMap already loaded.\n");
+  EXPECT_EQ(world->_map, loaded);
   EXPECT_EQ(world->_color_palette, palette);
   EXPECT_EQ(fakes::log, (calls{"loading_unhold", "fade_in 0"}));
+  ASSERT_EQ(events.size(), 1);
+  EXPECT_EQ(events.front()._id, 32);
+  events.clear();
   // A level without a map profile loads nothing and goes without the palette step.
   fakes::log.clear();
   phaser._map = world_kit::borrowed(frozen.m.get());
   core._queue_world = 99;
+  fakes::loading_held = true;
   EXPECT_EQ(printed([&] { core.queue_world(); }), "\tMap not found.\n\tMap table failed.\n");
   EXPECT_FALSE(phaser._map);
   EXPECT_EQ(levels.loaded(), 3);
@@ -182,21 +191,37 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   EXPECT_TRUE(phaser._map);
 }
 
+// Before the world (no level loaded, no loading screen held for one) an order is kept pending
+// whatever the fader, until CONTINUE's held loading screen asks for it. In the world an order loads
+// at once after a fade from dark began, else becomes pending.
 TEST_F(CoreController, WorldSixLoadsAtOnceAfterAFadeInBeganElseBecomesPending) {
   level_folder levels({5, 6});
   fakes::fader_velocity = -4;
   epq::queue_world(5);
   core.update(1);
+  EXPECT_EQ(levels.loaded(), 0);
+  EXPECT_EQ(core._queue_world, 5);
+  core.queue_world();
+  EXPECT_EQ(levels.loaded(), 0) << "kept until the world is asked for";
+  fakes::loading_held = true;
+  core.queue_world();
   EXPECT_EQ(levels.loaded(), 5);
+  // The held loading screen lets go; the fade from dark already runs.
+  EXPECT_EQ(fakes::log, calls{"loading_unhold"});
+  EXPECT_EQ(core._queue_world, 0);
+  fakes::log.clear();
+  epq::queue_world(6);
+  core.update(1);
+  EXPECT_EQ(levels.loaded(), 6);
   EXPECT_TRUE(fakes::log.empty());
   EXPECT_EQ(core._queue_world, 0);
   for (int velocity : {0, 4}) {
     fakes::fader_velocity = velocity;
-    epq::queue_world(6);
+    epq::queue_world(5);
     core.update(1);
     EXPECT_TRUE(fakes::log.empty());
-    EXPECT_EQ(levels.loaded(), 5);
-    EXPECT_EQ(core._queue_world, 6);
+    EXPECT_EQ(levels.loaded(), 6);
+    EXPECT_EQ(core._queue_world, 5);
   }
 }
 

@@ -72,6 +72,24 @@ TEST_F(Editor, PlacingAChosenIconSendsItAndTakesItOutOfTheBarUnlessAtTheCorner) 
   EXPECT_EQ(editor->_item_icons, (std::vector<int>{1, 4, 5, 6, 7}));
 }
 
+// The bed chosen on the bottom-right cell of the 96 x 128 floor: the cursor takes the bed's size
+// within the floor and the bed is placed on it. Before, the cursor grew after it was held within the
+// floor, and the bed went down at (88, 120), partly off it.
+TEST_F(Editor, ALargerIconChosenAtTheFloorsEdgeIsPlacedOnTheFloor) {
+  start(key_row_items());
+  for (int i = 0; i < 8; ++i) frame({R});
+  for (int i = 0; i < 10; ++i) frame({DN});
+  ASSERT_EQ(cursor_x(), 88);
+  ASSERT_EQ(cursor_y(), 120);
+  frame({BS, R});
+  ASSERT_EQ(editor->chosen_item()->_temp_id, 4);
+  EXPECT_EQ(cursor_x(), 80);
+  EXPECT_EQ(cursor_y(), 96);
+  frame({X});
+  EXPECT_EQ(item(4)->_bounds, (__nvn_rect<int>{80, 96, 16, 32}));
+  EXPECT_EQ(sent(), bytes({3, 13, 4, 0, 6, 4, 0x50, 0x60, 0x10, 0x20, 0}));
+}
+
 TEST_F(Editor, TheVariationTravelsWithTheNextPlacementAndChangesThePicture) {
   start(key_row_items());
   frame({BS, R});

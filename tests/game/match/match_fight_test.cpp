@@ -60,6 +60,8 @@ class MatchFight : public match_kit::scene {
 // The portrait of the one on the other side covers (56, 24) to (111, 79); the doll (52, 44) to
 // (107, 99) in front of it, down to the speech box from row 96.
 TEST_F(MatchFight, TheDollStandsBlankAtOnceAndTakesItsColoursWhenTheQueueReachesIt) {
+  // The player has chosen: the round plays on the pictures (no doll stands on his turn).
+  cache._match._allys[0]._match._played = 1;
   events.clear();
   epq::sleep(3);
   const icon* made = create_zav_doll();

@@ -4,10 +4,12 @@
 // which the match would otherwise never reach the menu or its end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/gui.h"
+#include "game/match/match_doll.h"
 #include "gui/menus/match_menu.h"
 #include "tests/game/match/match_scene.h"
 
@@ -644,6 +646,72 @@ TEST_F(MatchMenu, NoEventLeavesTheMatchWaitingForGood) {
       EXPECT_STREQ(box()._str, "NEW ONE");
       EXPECT_EQ(cache._match._queued_events.size(), 0u);
     }
+  }
+}
+
+// A mark is every fighter's or one fighter's; the doll stands for the own side, which the ally edges
+// mark. A doll standing as GUARD (range 1) is chosen takes no blink, which nothing would ever reset.
+TEST_F(MatchMenu, ARangeOneMarkNeverBlinksTheDoll) {
+  players_turn(three_others);
+  frame({SDL_SCANCODE_X});
+  frame({SDL_SCANCODE_DOWN});
+  create_zav_doll();
+  events.clear();
+  ASSERT_NE(core->_icon_controller.at(5), nullptr);
+  EXPECT_EQ(input_then_frame({SDL_SCANCODE_X}),
+            (std::vector<std::string>{"picture 12", "picture 12 [2]", "picture 11", "picture 11 [1]",
+                                      "picture 11 [2]"}));
+  input_then_frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent_bytes(), choice(4, 1, 0));
+}
+
+// The own side's results that make the doll and queue no removal of it (a status result, the item
+// sparkles, a move played on the own side, the charge-up moves 8 and 81), come after the round's last
+// speech was read: on the player's turn the doll has gone, and GUARD, which marks every fighter, is
+// chosen and sent.
+TEST_F(MatchMenu, NoDollStandsOnThePlayersTurn) {
+  struct doll_case {
+    std::string name;
+    std::string result;
+  };
+  const std::string speech = event(1, 2, {}, "ROUND ONE");
+  const std::vector<doll_case> cases = {
+      {"kind 27", event(2, 27, {1, 0})},          {"kind 112", event(2, 112, {1, 0})},
+      {"kind 113", event(2, 113, {1, 0})},        {"kind 24 (move 8)", event(2, 24, {8, 0, 0, 1, 0})},
+      {"kind 30 (move 8)", event(2, 30, {8, 1, 0})}, {"kind 30 (move 81)", event(2, 30, {81, 1, 0})},
+  };
+  const std::vector<fighter> one_other = {{5001, hedgehog, "A"}};
+  // X only while a speech is up, so no key reaches the menu before the test's own.
+  auto read_until = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 900 && !done(); ++i) {
+      if (box().running())
+        frame({SDL_SCANCODE_X});
+      else
+        frame();
+    }
+    return done();
+  };
+  for (const doll_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_turn();
+    create_loading_screen_and_fader();
+    battle_controller = match_controller();
+    match->_running = false;
+    core->clear_graphics();
+    give_entity();
+    running_match({{own_usci, hero, "Hero"}}, one_other);
+    deliver(speech + options_message(five_options) + moves_message(four_moves));
+    auto menu_shows = [&] { return match->players_turn() && menu->_options_dialog; };
+    ASSERT_TRUE(read_until(menu_shows));
+    deliver(c.result);
+    frame();
+    ASSERT_TRUE(read_until(menu_shows));
+    EXPECT_EQ(core->_icon_controller.at(5), nullptr) << "the doll went before the player's turn";
+    frame({SDL_SCANCODE_X});  // FIGHT
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});  // GUARD marks every fighter
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent_bytes(), choice(4, 1, 0));
   }
 }
 

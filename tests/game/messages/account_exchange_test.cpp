@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "game/message_hooks.h"
 #include "game/messages/account_messages.h"
 #include "game/messages/receive_table.h"
 #include "game/net/exchange.h"
@@ -42,6 +43,7 @@ class AccountExchange : public MessageTest {
     // Ephemeral ports have five digits, more than the settings' port texts hold.
     sock_hooks.tcp_port = [] { return tcp_port_text.c_str(); };
     sock_hooks.udp_port = [] { return udp_port_text.c_str(); };
+    hook_calls::screen = SCREEN_LOGIN;  // the player logs in from the log-in screen
   }
 
   void TearDown() override {

@@ -85,12 +85,14 @@ TEST_F(AccountMessages, ABitMessageConfirmsTheLogInOnlyWithAFieldAfterIt) {
   };
   for (const bit_case& c : cases) {
     SetUp();
+    hook_calls::screen = SCREEN_LOGIN;
     receive(c.bytes);
     EXPECT_EQ(cache._logged_in, c.logged_in) << c.name;
     EXPECT_EQ(hook_calls::calls, c.logged_in ? calls{"close_login_screen"} : calls{}) << c.name;
   }
   // The bit message reads no value field: the message after it is handled.
   SetUp();
+  hook_calls::screen = SCREEN_LOGIN;
   receive(keyword(14, 1, 1) + marker(9));
   EXPECT_EQ(marked(), 9);
 }
@@ -98,6 +100,7 @@ TEST_F(AccountMessages, ABitMessageConfirmsTheLogInOnlyWithAFieldAfterIt) {
 // Each closing of the log-in screen starts the start-up show afresh, so a packet full of
 // confirmations closes it once; the next packet's confirmation closes it again.
 TEST_F(AccountMessages, APacketOfConfirmationsClosesTheLogInScreenOnce) {
+  hook_calls::screen = SCREEN_LOGIN;
   std::string many;
   for (int i = 0; i < 9000; ++i) many += keyword(14, 1, 1);
   receive(many + marker(1));
@@ -110,6 +113,27 @@ TEST_F(AccountMessages, APacketOfConfirmationsClosesTheLogInScreenOnce) {
   EXPECT_EQ(hook_calls::calls, (calls{"close_login_screen", "close_login_screen"}));
 }
 
+// The start-up show starts only from the screen that waits for the confirmation: over any other a
+// second confirmation would drop what is open and queue the show's events over it.
+TEST_F(AccountMessages, OnlyTheLogInOrLogoScreenIsClosedByAConfirmation) {
+  const struct {
+    const char* screen;
+    int id;
+    bool closed;
+  } cases[] = {
+      {"the log-in screen", SCREEN_LOGIN, true}, {"the logo screen", SCREEN_LOGO, true}, {"the world", 0, false},
+      {"the item screen", SCREEN_ITEMS, false},  {"the title screen", 8, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    hook_calls::screen = c.id;
+    receive(keyword(14, 1, 1) + marker(1));
+    EXPECT_TRUE(cache._logged_in) << c.screen;
+    EXPECT_EQ(hook_calls::calls, c.closed ? calls{"close_login_screen"} : calls{}) << c.screen;
+    EXPECT_EQ(marked(), 1) << c.screen;
+  }
+}
+
 TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
   struct quick_case {
     int sub;
@@ -117,7 +141,6 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
     calls expected;
     std::string clock = kept_clock;  // the world clock's bytes after it
     int mask = kept_mask;            // the player's flags after it
-    bool reset = false;              // the event player reset
     size_t prompts = 0;              // the notices the value's decoder queued
   };
   const quick_case cases[] = {
@@ -126,7 +149,7 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
       {3, text("abc"), {}},  // remembering is off: nothing written
       {4, text("FIRST\nSECOND"), {"open_instant_prompt FIRST\nSECOND"}},
       {5, byte(3), {"connection_termination_error 3"}},
-      {6, byte(101), {"reset_to_login_screen", "login_error_message 101"}, kept_clock, kept_mask, true},
+      {6, byte(101), {"end_session", "reset_to_login_screen", "login_error_message 101"}},
       {7, text("12"), {}},
       {8, byte(0xA0), {}, kept_clock, 0xA0},
       {9, byte(1), {}},
@@ -137,9 +160,9 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
       {14, text("77"), {"spar_invitation_received null"}},
       {15, byte(1), {}},
       {16, text("123456"), {}},
-      {17, byte(0), {}, kept_clock, kept_mask, false, 3},
-      {18, text("FIREBALL"), {"start_learn_move FIREBALL"}},
-      {19, byte(0), {}, kept_clock, kept_mask, false, 1},
+      {17, byte(0), {}, kept_clock, kept_mask, 3},
+      {18, text("FIREBALL"), {"move_offered FIREBALL"}},
+      {19, byte(0), {}, kept_clock, kept_mask, 1},
       {20, byte(1), {}},
       {200, byte(1), {}},
       {255, field(""), {}},
@@ -151,7 +174,8 @@ TEST_F(AccountMessages, AQuickMessageConsumesExactlyItsOneValueField) {
     EXPECT_EQ(marked(), 5) << "sub-code " << c.sub;
     EXPECT_EQ(clock(), c.clock) << "sub-code " << c.sub;
     EXPECT_EQ(static_cast<unsigned char>(player->_mask), c.mask) << "sub-code " << c.sub;
-    expect_event_player(c.reset, "sub-code " + std::to_string(c.sub), c.prompts);
+    // Ending the session is the program's (the hook): no handler resets the event player itself.
+    expect_event_player(false, "sub-code " + std::to_string(c.sub), c.prompts);
   }
 }
 
@@ -166,9 +190,8 @@ TEST_F(AccountMessages, QuickMessagesSetTheChannelAndTheSignExtendedConnectionId
 TEST_F(AccountMessages, AuthorizationErrorsReopenTheLogInScreenAndAreRecordedBut102) {
   fault_log_capture capture;
   authorization_error(101);
-  EXPECT_EQ(hook_calls::calls, (calls{"reset_to_login_screen", "login_error_message 101"}));
+  EXPECT_EQ(hook_calls::calls, (calls{"end_session", "reset_to_login_screen", "login_error_message 101"}));
   EXPECT_TRUE(fault_recorded("Authorization error (101)"));
-  expect_event_player(true, "error 101");
 
   SetUp();
   hook_calls::screen = 18;  // already on the log-in screen
@@ -248,7 +271,7 @@ TEST_F(Credentials, LogoutTellsTheServerAndForgetsTheHash) {
   EXPECT_EQ(std::string(q._str, q._len), hex("03 01 03 00"));
   EXPECT_EQ(file(), "hash \"\"\n");
   EXPECT_STREQ(slots[0], "");
-  EXPECT_EQ(hook_calls::calls, (calls{"start_login_later args", "set_loading_screen 15 0 0"}));
+  EXPECT_EQ(hook_calls::calls, (calls{"end_session", "start_login_later args", "set_loading_screen 15 0 0"}));
 }
 
 // The position stays as sent; the entity stands on the 16-pixel grid, wears what the message names

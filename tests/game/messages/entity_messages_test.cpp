@@ -114,6 +114,32 @@ TEST_F(EntityMessages, EdgeCasesOfTheSnapshot) {
   }
 }
 
+// A record not opened by its tag ends the packet: what came before it is applied, nothing is removed,
+// and no byte after it is walked as a message. Before, the walk went on after the field taken for
+// the tag, so an id reading 0E 01 01 00 was a log-in confirmation.
+TEST_F(EntityMessages, ARecordNotOpenedByItsTagEndsThePacket) {
+  const std::string login_id = field(hex("0E 01 01 00"));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } rows[] = {
+      {"the first record's id without its tag", snapshot(1) + i32(9) + product(191) + marker(4)},
+      {"the first record opened by another tag", snapshot(1) + tag(3) + login_id + product(191) + marker(4)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    world->_entities.clear();
+    cache = _cache_();
+    fixture.place(5, 203, 16, 16);
+    receive(r.bytes);
+    EXPECT_TRUE(listed(5));
+    EXPECT_FALSE(listed(9));
+    EXPECT_EQ(marked(), 0);
+    EXPECT_FALSE(cache._logged_in);
+    EXPECT_EQ(hook_calls::calls, std::vector<std::string>{});
+  }
+}
+
 // An expression without a picture of its own is reported once a snapshot, however many records
 // carry it.
 TEST_F(EntityMessages, ASnapshotOfUnknownExpressionsPrintsOneLine) {
@@ -204,6 +230,7 @@ TEST_F(EntityMessages, PositionsAtTheEndsOfTheRangeAreHeldWithinTheWorld) {
 }
 
 TEST_F(EntityMessages, TheMapChangeEmptiesTheWorldAndQueuesTheLevel) {
+  world_kit::lent_map lent(fixture.layout);
   fixture.place(5, 203, 16, 16);
   receive(keyword(11, 1) + byte(4) + i32(5) + marker(1));
   EXPECT_EQ(cache._ch, 4);
@@ -227,6 +254,38 @@ TEST_F(EntityMessages, TheMapChangeEmptiesTheWorldAndQueuesTheLevel) {
   EXPECT_EQ(world->_entities.size(), 1u);
   EXPECT_FALSE(world->_block_entryway);
   EXPECT_TRUE(events._q.empty());
+}
+
+// Before the world (no level loaded, no loading screen held for one) the order is kept as the
+// pending level outside the queue, which the title empties; a map change takes any queued passage
+// report out of the queue.
+TEST_F(EntityMessages, BeforeTheWorldTheMapChangeKeepsItsLevelOutsideTheQueueAndDropsQueuedReports) {
+  struct row {
+    const char* name;
+    bool loaded;
+  };
+  for (const row r : {row{"before the world", false}, row{"in the world", true}}) {
+    SCOPED_TRACE(r.name);
+    events.clear();
+    core->_queue_world = 0;
+    const auto lent = r.loaded ? std::make_unique<world_kit::lent_map>(fixture.layout) : nullptr;
+    epq::sleep(30);
+    epq::send_entryway_completed();
+    epq::sleep(30);
+    receive(keyword(11, 1) + byte(0) + i32(5) + marker(1));
+    ASSERT_EQ(events.size(), r.loaded ? 3 : 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(events.at(i)._id, general_ev::sleep) << i;
+    for (int i = 0; i < events.size(); ++i) EXPECT_NE(events.at(i)._id, 32) << i;
+    if (r.loaded) {
+      EXPECT_EQ(events.at(2)._group, event_packer::WORLD);
+      EXPECT_EQ(events.at(2)._id, 6);
+      EXPECT_EQ(core->_queue_world, 0);
+    } else {
+      events.clear();
+      EXPECT_EQ(core->_queue_world, 5);
+    }
+  }
+  core->_queue_world = 0;
 }
 
 TEST_F(EntityMessages, TheOwnPositionDatagramCarriesTheSnapshotsCopyWhileOneExists) {
@@ -284,6 +343,8 @@ class LevelChangeFlow : public MessageTest {
     MessageTest::SetUp();
     session = std::make_unique<event_kit::event_session>();
     hook_calls::record_interface_answers();
+    // The loading screen holds for the level, as a door's fade or the title's CONTINUE leaves it.
+    event_kit::fakes::loading_held = true;
     ASSERT_TRUE(write_level(3));
     outgoing_packet().clear();
   }
@@ -344,13 +405,14 @@ TEST_F(LevelChangeFlow, AWorldEntryAsksForNoPictureWithoutAName) {
 }
 
 // The server orders the level the player stood on when a match ends: the match's end lets it load
-// again, so the passage is reported and the doors work; without the match's end the order is a
-// level already loaded.
+// again; without the match's end the order is for the level already loaded, which is not read
+// again. Either way the passage is reported and the doors work.
 TEST_F(LevelChangeFlow, AfterAMatchTheSameLevelLoadsAgainAndReportsThePassage) {
   const std::string passage = std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128);
   for (const bool match_ended : {true, false}) {
     SCOPED_TRACE(match_ended);
     world->_map.reset();
+    event_kit::fakes::loading_held = true;
     receive(keyword(11, 1) + byte(1) + i32(3));
     arrive_on_door();
     play();
@@ -368,7 +430,8 @@ TEST_F(LevelChangeFlow, AfterAMatchTheSameLevelLoadsAgainAndReportsThePassage) {
     arrive_on_door();
     play();
     const std::string out(outgoing_packet()._str, outgoing_packet()._len);
-    EXPECT_EQ(out == passage, match_ended) << out.size();
+    EXPECT_EQ(out, passage) << out.size();
+    EXPECT_FALSE(world->_block_entryway);
     EXPECT_EQ(world->_map->_id, 3);
   }
 }
@@ -416,6 +479,7 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
   int level_events = 0;
   const auto played = [&](const std::string& packet) {
     world->_map.reset();
+    event_kit::fakes::loading_held = true;
     world->_entities.clear();
     events.clear();
     outgoing_packet().clear();
@@ -521,6 +585,7 @@ TEST_F(LevelChangeFlow, WhateverIsQueuedAtTheLoadThePassageIsReportedOnce) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     world->_map.reset();
+    event_kit::fakes::loading_held = true;
     world->_entities.clear();
     fixture.own._entity.reset();
     events.clear();

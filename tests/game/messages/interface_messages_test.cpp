@@ -135,7 +135,7 @@ TEST_F(InterfaceMessages, QuickMessageValues) {
        byte(0),
        {},
        {"dialog 15 \x13 ZAV: YOU ARE NOW\n       LEVEL 7.", "dialog 71 ", "dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}},
-      {18, text("FIREBALL"), {"start_learn_move FIREBALL"}, {}},
+      {18, text("FIREBALL"), {"move_offered FIREBALL"}, {}},
       {19, byte(0), {}, {"dialog 15 \x13 ZAV: ATK+ 2\n       DEF+ 2"}},
   };
   for (const auto& c : cases) {

@@ -6,14 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
 #include "game/messages/interface_messages.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 #include "gui/gui.h"
+#include "gui/player_free.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/game/messages/message_kit.h"
+#include "tests/kit/world_kit.h"
 
 namespace {
 
@@ -141,32 +146,48 @@ TEST_F(InterfaceRoutes, EntityMenuMessagesNeedTheEntityMenu) {
   }
 }
 
+// Once the player is free (as the frame loop offers it every frame) the waiting invitation opens the
+// player menu on its inviter.
 TEST_F(InterfaceRoutes, InvitationsOpenThePlayerMenuWithoutAskingForContacts) {
+  world_kit::world_session w;
+  world_kit::test_map level(2, 2);
+  world_kit::lent_map lent(level);
+  _player_ own;
+  own._entity = world->add_entity(1, 190, "OWN", 0, 0);
+  player = &own;
+  const std::shared_ptr<entity> trader = world->add_entity(1234, 190, "A", 16, 0);
+  const std::shared_ptr<entity> sparrer = world->add_entity(77, 190, "B", 0, 16);
   _gui_::builders.client_to_client = [](entity* e) {
-    note(std::string("player menu for ") + (e ? "entity" : "nobody"));
+    note(std::string("player menu for ") + (e ? e->_name : "nobody"));
     _gui_::d.store(interaction_stub{});
   };
   _gui_::interaction_menu_ops = {&typeid(interaction_stub),
-                                 [](void*, entity* e) { note(std::string("trade from ") + (e ? "entity" : "nobody")); },
-                                 [](void*, entity* e) { note(std::string("spar from ") + (e ? "entity" : "nobody")); }};
+                                 [](void*, entity* e) { note(std::string("trade from ") + (e ? e->_name : "nobody")); },
+                                 [](void*, entity* e) { note(std::string("spar from ") + (e ? e->_name : "nobody")); }};
   outgoing_packet().clear();
   receive(keyword(14, 2, 10) + text("1234") + marker(1));
+  open_waiting_question();
   receive(keyword(14, 2, 14) + text("77") + marker(1));
-  EXPECT_EQ(hook_calls::calls,
-            (calls{"player menu for nobody", "trade from nobody", "player menu for nobody", "spar from nobody"}));
+  open_waiting_question();
+  EXPECT_EQ(hook_calls::calls, (calls{"player menu for A", "trade from A", "player menu for B", "spar from B"}));
   EXPECT_EQ(outgoing_packet()._len, 0);
 
   // A builder that leaves another kind in the slot shows no invitation.
   hook_calls::calls.clear();
   _gui_::builders.client_to_client = [](entity*) { _gui_::d.store(game_menu_stub{}); };
   receive(keyword(14, 2, 10) + text("1234") + marker(1));
+  open_waiting_question();
   EXPECT_TRUE(hook_calls::calls.empty());
+  player = nullptr;
 }
 
-TEST_F(InterfaceRoutes, TheLearnMoveMenuIsBuiltForTheServerAndTheEventPlayer) {
+// The server's offer waits for the player to be free (the frame loop opens it); the event player's
+// menus open when their events play.
+TEST_F(InterfaceRoutes, TheLearnMoveMenuIsBuiltForTheEventPlayerAndTheServersOfferWaits) {
   _gui_::builders.reward = nullptr;
   testing::internal::CaptureStdout();
-  receive(keyword(14, 2, 18) + text("FIREBALL") + marker(1));
+  events.dialog(17);
+  core->update(1);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t(start_learn_move_menu) nothing is registered"),
             std::string::npos);
 
@@ -175,10 +196,11 @@ TEST_F(InterfaceRoutes, TheLearnMoveMenuIsBuiltForTheServerAndTheEventPlayer) {
     _gui_::d.store(reward_stub{});
   };
   receive(keyword(14, 2, 18) + text("FIREBALL") + marker(1));
+  EXPECT_TRUE(hook_calls::calls.empty());
   events.dialog(17);
   events.dialog(19);
   core->update(1);
-  EXPECT_EQ(hook_calls::calls, (calls{"learn FIREBALL", "learn untitled", "learn fireball"}));
+  EXPECT_EQ(hook_calls::calls, (calls{"learn untitled", "learn fireball"}));
 }
 
 TEST_F(InterfaceRoutes, AQueuedGameDialogueIdIsTakenOnlyByItsKind) {

@@ -88,6 +88,7 @@ const message_hooks recording_hooks = {
     .reset_to_login_screen = [] { note("reset_to_login_screen"); },
     .login_error_message = [](int code) { note("login_error_message " + num(code)); },
     .start_login_later = [](char** args) { note(std::string("start_login_later ") + (args ? "args" : "null")); },
+    .end_session = [] { note("end_session"); },
     .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
     .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
     .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
@@ -126,6 +127,7 @@ const message_hooks recording_hooks = {
     .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
     .trade_other_cancelled = [] { note("trade_other_cancelled"); },
     .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
+    .move_offered = [](const char* m) { note(std::string("move_offered ") + m); },
 };
 
 }  // namespace

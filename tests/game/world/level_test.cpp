@@ -2,6 +2,7 @@
 // of a level event.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,6 @@ TEST_F(Level, FailedLoadsKeepTheOldMap) {
   };
   // Map 4's file was never written; 99 has no profile.
   const row rows[] = {
-      {"same id", 3, {"ERROR\tFunction load_map_and_init_player: world already loaded.\n"}},
       {"missing file", 4, {"\tMap not found.\n", "\tMap table failed.\n"}},
       {"no profile", 99, {"\tMap not found.\n", "\tMap table failed.\n"}},
   };
@@ -172,6 +172,34 @@ TEST_F(Level, FailedLoadsKeepTheOldMap) {
   const std::string out = event_kit::printed([&] { world->load_map_and_init_player(4); });
   EXPECT_NE(out.find("\tMap table failed.\n"), std::string::npos);
   EXPECT_EQ(world->_map, old);
+}
+
+// An order for the level already loaded (a second session's, a re-sent one) reads no file and
+// runs every other step: the player on the grid, the palette, camera and music, and the passage
+// report that opens the doors.
+TEST_F(Level, TheLevelAlreadyLoadedIsNotReadAgainAndEveryOtherStepRuns) {
+  write_level(3);
+  world->load_map_and_init_player(3);
+  const std::shared_ptr<map> loaded = world->_map;
+  const map_profile* profile = shared::get_map(3);
+  events.clear();
+  world->_block_entryway = true;
+  world->_color_palette = profile->_palette + 1;
+  own->set_rect_xy(37, 70);
+  audio::_music_id = -1;
+  // The file is gone: a read would fail the load.
+  std::filesystem::remove(world_kit::test_map::content_file(system_storage::get_maps_directory(),
+                                                            profile->_filepath, ".nvq"));
+  const std::string out = event_kit::printed([&] { world->load_map_and_init_player(3); });
+  EXPECT_EQ(out, "\tMap already loaded.\n");
+  EXPECT_EQ(world->_map, loaded);
+  EXPECT_EQ(own->_target_rect._x, 32);
+  EXPECT_EQ(own->_target_rect._y, 64);
+  EXPECT_EQ(world->_color_palette, profile->_palette);
+  EXPECT_EQ(audio::_music_id, profile->_soundtrack);
+  ASSERT_EQ(queued(), std::vector<std::string>{"general 32"});
+  door_completed();
+  EXPECT_FALSE(world->_block_entryway);
 }
 
 TEST_F(Level, WalkingOntoADoorQueuesThePassage) {

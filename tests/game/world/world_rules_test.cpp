@@ -6,6 +6,7 @@
 #include "game/entities/entity_computer.h"
 #include "game/gui_hooks.h"
 #include "game/events/event_packer.h"
+#include "game/world/event_player_hooks.h"
 #include "game/world/phaser.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
@@ -100,16 +101,43 @@ TEST_F(WorldRules, TheOutdoorPaletteFollowsTheZoneAndTheTimeOfDay) {
   EXPECT_TRUE(palette_is({3}));
 }
 
-TEST_F(WorldRules, TheClockReappliesThePaletteUnlessTheFaderRuns) {
-  world->_color_palette = 36;
-  reset_location_palette();
-  gui_hooks.fader_running = [] { return true; };
-  world->set_clock(at_hour(13));
-  EXPECT_EQ(world->_clock.get_hour(), 13);
-  EXPECT_TRUE(palette_is({3}));
-  gui_hooks.fader_running = default_interface_hooks.fader_running;
-  world->set_clock(at_hour(14));
-  EXPECT_TRUE(palette_is({3, 36}));
+// The clock is always stored; it reapplies the palette only while a level shows: a map and the
+// player's entity, and no screen, fade, loading screen or scripted stretch in front (the start-up
+// show is one).
+TEST_F(WorldRules, TheClockReappliesThePaletteOnlyWhileTheLevelShows) {
+  struct row {
+    const char* name;
+    bool map, entity, screen, fader, loading, scripted, applied;
+  };
+  const row rows[] = {
+      {"the level shown", true, true, false, false, false, false, true},
+      {"no level loaded", false, true, false, false, false, false, false},
+      {"no entity of the player's", true, false, false, false, false, false, false},
+      {"a screen open", true, true, true, false, false, false, false},
+      {"a fade running", true, true, false, true, false, false, false},
+      {"the loading screen", true, true, false, false, true, false, false},
+      {"a scripted stretch", true, true, false, false, false, true, false},
+  };
+  int hour = 0;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    lent = r.map ? std::make_unique<world_kit::lent_map>(fixture.layout) : nullptr;
+    fixture.own._entity = r.entity ? fixture.place(1, 190, 32, 32) : nullptr;
+    static bool screen, fader, loading, scripted;
+    screen = r.screen, fader = r.fader, loading = r.loading, scripted = r.scripted;
+    gui_hooks.screen_id = [] { return screen ? 3 : 0; };
+    gui_hooks.fader_running = [] { return fader; };
+    gui_hooks.loading_running = [] { return loading; };
+    event_player_hooks.running = [] { return scripted; };
+    world->_color_palette = 36;
+    reset_location_palette();
+    world->set_clock(at_hour(++hour));
+    EXPECT_EQ(world->_clock.get_hour(), hour);
+    EXPECT_TRUE(palette_is(r.applied ? std::vector<int>{3, 36} : std::vector<int>{3}));
+    world->_entities.clear();
+  }
+  event_player_hooks = default_event_player_hooks;
+  fixture.own._entity.reset();
 }
 
 TEST_F(WorldRules, DarkeningSettlesWithinEightStepsSoAHugeLevelReturnsTheDarkestPalette) {

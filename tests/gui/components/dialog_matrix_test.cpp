@@ -14,7 +14,7 @@ namespace {
 using toolkit::rgb;
 
 const unsigned short dark_colors[4] = {0, 0, 31145, 50752};
-const __nvn_rect<int> ten_rows_box{0, 40, 80, 96};  // (96 - 8) / 16 = 5 rows
+const __nvn_rect<int> ten_rows_box{0, 40, 80, 96};  // (96 - 24) / 16 + 1 = 5 rows
 constexpr int first_row_y = 48;
 
 class ListMenu : public toolkit::scene {
@@ -194,10 +194,21 @@ TEST_F(ListMenu, TheBottomFlagGrowsTheBoxUpwardFromY) {
 }
 
 TEST_F(ListMenu, TheNarrowFlagLaysRowsEightPixelsApart) {
-  open(entries(10), 0x10);  // (96 - 8) / 8 = 11 rows, all ten entries shown
+  open(entries(10), 0x10);  // (96 - 24) / 8 + 1 = 10 rows inside the frame, all ten entries shown
   EXPECT_EQ(shown(10, 8), titles(0, 9));
   presses(SDL_SCANCODE_DOWN, 7);
   EXPECT_EQ(arrow_rows(11, 8), std::vector<int>{7});
+}
+
+// A row's letters end above the bottom frame: five 8-pixel rows need 8 x (5 + 3) pixels.
+TEST_F(ListMenu, RowsStandInsideTheFrame) {
+  for (const int h : {48, 64}) {
+    list = std::make_unique<dialog_matrix>();
+    open(entries(5), 0x10, {0, 40, 80, h});
+    EXPECT_EQ(list->_rows_size, h == 64 ? 5 : 4) << h;
+    const text_graphic& last = list->_rows[list->_rows_size - 1]._title;
+    EXPECT_LE(last._rect._y + 8, 40 + h - 8) << h;
+  }
 }
 
 TEST_F(ListMenu, StartingAgainKeepsTheCursorUnlessTheResetFlagIsGiven) {
@@ -386,12 +397,13 @@ TEST_F(ListMenu, ARectangleUnderEightPixelsHighShowsNoRowsAndNoArrow) {
   }
 }
 
-TEST_F(ListMenu, ALongTitleIsCutToALineAndABigIdIsSigned) {
+// A row holds the letters that end inside the frame (its inside ends at x 157): 17 from x 16.
+TEST_F(ListMenu, ALongTitleIsCutToItsRowAndABigIdIsSigned) {
   const std::string long_title(60, 'q');
   const std::vector<dialog_matrix_item> items = {dialog_matrix_item(static_cast<char>(200), long_title.c_str())};
   open(items, 0, {0, 40, 160, 96});
-  EXPECT_EQ(list->_rows[0]._title._len, 40);
-  EXPECT_EQ(line_at(16, first_row_y), std::string(18, 'Q'));  // as far as the picture shows
+  EXPECT_EQ(list->_rows[0]._title._len, 17);
+  EXPECT_EQ(line_at(16, first_row_y), std::string(17, 'Q'));
   EXPECT_EQ(list->get_item_id(), -56);
   EXPECT_EQ(frame({SDL_SCANCODE_X}), -56);
 }

@@ -77,6 +77,15 @@ class CpuEntityMenu : public toolkit::menu_scene {
     for (int i = 0; i < menu()->_matrix.item_count(); ++i) ids.push_back(menu()->_matrix._items[i]._id);
     return ids;
   }
+  // The titles as the rows show them.
+  static std::vector<std::string> shown_rows() {
+    std::vector<std::string> out;
+    for (int i = 0; i < menu()->_matrix._rows_size; ++i) {
+      const text_graphic& t = menu()->_matrix._rows[i]._title;
+      out.emplace_back(t._symbols, static_cast<size_t>(t._len));
+    }
+    return out;
+  }
   static std::vector<std::string> titles() {
     std::vector<std::string> out;
     for (int i = 0; i < menu()->_matrix.item_count(); ++i) {
@@ -216,6 +225,14 @@ TEST_F(CpuEntityMenu, SellAndRecycleAskForTheInventoryAndSellTheChosenEntry) {
     talk();
     receive(first);
     settle();
+    if (first == keyword(8, 6))
+      for (const char language : {0, 1}) {
+        cache._language = language;
+        receive(first);
+        settle();
+        EXPECT_EQ(shown_rows()[1], language ? "\xC5TERVINN" : "RECYCLE");  // every letter inside the box
+      }
+    cache._language = 0;
     frame({SDL_SCANCODE_DOWN});
     frame({SDL_SCANCODE_X});
     EXPECT_EQ(sent(), hex("03 09 0F 00 03 04 02 00"));
@@ -262,6 +279,7 @@ TEST_F(CpuEntityMenu, PetListsSendTheirChoiceAndEndTheTalk) {
     receive(c.message);
     settle();
     EXPECT_EQ(titles(), c.titles);
+    EXPECT_EQ(shown_rows(), c.titles);  // every letter inside the box
     for (int i = 0; i < c.downs; ++i) frame({SDL_SCANCODE_DOWN});
     frame({SDL_SCANCODE_X});
     if (c.sent.empty()) {
@@ -632,4 +650,122 @@ TEST_F(CpuEntityMenu, TheBellsKeyLockCountsFromTheBellAsInTheWorld) {
   receive(keyword(8, 1) + byte(0) + text("A\x07\x01POTION\x03" "B"));
   EXPECT_EQ(frames_to_first_turn(), world);
   EXPECT_EQ(world, speech_dialog::bell_lock + 1) << "the lock alone held the page";
+}
+
+// Whatever list the server sends under an open box, the first list, a pet list, goods or the player's
+// items, replaces the list the box stood on: the box stays only on an entry the new list still holds,
+// with the cursor moved onto it, and its X acts on that entry; otherwise the box closes and the X is
+// a choice on the new list. A list that does not reach the open list leaves box and cursor alone.
+TEST_F(CpuEntityMenu, EveryListSentUnderAnOpenBoxKeepsTheBoxOnItsEntryOrClosesIt) {
+  const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN;
+  const std::string breeder = keyword(8, 4) + field(std::string(8, '\0'));
+  const std::string caretaker = keyword(8, 5) + i32(0);
+  const struct arrival {
+    const char* name;
+    std::string bytes;
+  } arrivals[] = {
+      {"shop list", keyword(8, 3)},   {"recycler list", keyword(8, 6)},  {"breeder list", breeder},
+      {"caretaker list", caretaker},  {"goods", listing(4, 2, {3, 2, 1, 0})},
+      {"items", listing(3, 11, {3, 2, 1, 0})},
+  };
+  constexpr int closes = -1, no_list = -2;
+  const struct box {
+    const char* name;
+    std::string first;              // the server's answer to the talk
+    std::vector<SDL_Scancode> to;   // keys to the entry and its box; goods come after the first X
+    std::string action;             // what the box's X sends on its entry (the place follows for goods)
+    bool place_sent;
+    int place[6];                   // the box's entry in the list after each arrival
+  } boxes[] = {
+      {"BUY on ITEM2", keyword(8, 3), {X, D, D, X}, hex("03 09 11 00 04 E9 03 00 00 01"), true,
+       {closes, closes, closes, closes, 1, 2}},
+      {"SELL on ITEM2", keyword(8, 3), {D, X, D, D, X}, hex("03 09 12 00 04 E9 03 00 00 01"), true,
+       {closes, closes, closes, closes, 2, 1}},
+      {"OK on ADOPT", breeder, {X}, hex("03 09 0A 00 04 E9 03 00 00"), false, {closes, closes, 0, closes, 0, 0}},
+      {"OK on RELEASE", caretaker, {D, X}, hex("03 09 0D 00 04 E9 03 00 00"), false,
+       {closes, closes, closes, 1, 1, 1}},
+      {"the server's question", keyword(8, 1) + byte(2) + i32(77) + text("Ready?"), {},
+       hex("03 08 0A 00 04 4D 00 00 00 01 01"), false, {closes, closes, closes, closes, no_list, no_list}},
+  };
+  for (const box& b : boxes) {
+    for (size_t a = 0; a < std::size(arrivals); ++a) {
+      SCOPED_TRACE(std::string(b.name) + ", " + arrivals[a].name);
+      TearDown();
+      SetUp();
+      cache._data._pet_status = 1;
+      receive(money(1000) + listing(3, 11, {0, 1, 2, 3}));
+      talk();
+      receive(b.first);
+      settle();
+      for (SDL_Scancode k : b.to) {
+        frame({k});
+        if (k == X && _gui_::game_dialog::_id == cpu_entity_menu::buy_id && entries().size() == 1) {
+          settle();
+          receive(listing(4, 2, {0, 1, 2, 3}));
+        }
+        settle();
+        frames(2);
+      }
+      ASSERT_TRUE(menu()->_cfm);
+      const std::string chosen = b.place[4] == no_list ? "" : titles()[menu()->_matrix.get_cursor_pos()];
+      outgoing_packet().clear();
+      receive(arrivals[a].bytes);
+      const int place = b.place[a];
+      EXPECT_EQ(bool(menu()->_cfm), place != closes);
+      if (place >= 0) {
+        EXPECT_EQ(menu()->_matrix.get_cursor_pos(), place) << "the cursor on the box's entry";
+        EXPECT_EQ(titles()[static_cast<size_t>(place)], chosen);
+      }
+      settle();
+      frames(2);
+      if (place == closes) {
+        // The list the X acts on is the one shown (a row shows what of its title the box's width holds).
+        const std::vector<std::string> rows = shown_rows(menu()->_matrix), all = titles();
+        ASSERT_EQ(rows.size(), all.size());
+        for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(all[i].substr(0, rows[i].size()), rows[i]) << i;
+      }
+      frame({X});
+      if (place != closes) {
+        EXPECT_EQ(sent(), b.action + (b.place_sent ? std::string(1, static_cast<char>(place)) : ""));
+      } else {
+        EXPECT_EQ(sent().find(b.action.substr(0, 4)), std::string::npos) << "the box's action on another entry";
+      }
+    }
+  }
+}
+
+// BACK from the goods leaves the first list's cursor on BUY, where the player left it, even after a
+// purchase the bank refused put the goods on screen again.
+TEST_F(CpuEntityMenu, BackAfterARefusedPurchaseReturnsTheCursorToBuy) {
+  for (int downs : {0, 1, 2}) {
+    SCOPED_TRACE(downs);
+    TearDown();
+    SetUp();
+    receive(money(5));
+    open_shop();
+    frame({SDL_SCANCODE_X});
+    settle();
+    receive(listing(4, 2, {0, 1, 2}));
+    settle();
+    frames(2);
+    outgoing_packet().clear();
+    for (int i = 0; i < downs; ++i) frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});
+    frame({SDL_SCANCODE_X});  // BUY: refused
+    EXPECT_EQ(sent(), "");
+    frames(2);
+    for (int i = 0; i < 600 && gui->_speech_dialog._state != speech_dialog::END_OF_TEXT; ++i) frame();
+    frame({SDL_SCANCODE_X});
+    settle();
+    ASSERT_STREQ(gui->_speech_dialog._str, "Need help to buy?");
+    frames(2);
+    frame({SDL_SCANCODE_Z});  // BACK
+    settle();
+    ASSERT_EQ(_gui_::game_dialog::_id, cpu_entity_menu::talk_id);
+    EXPECT_EQ(menu()->_matrix.get_cursor_pos(), 0);
+    frames(2);
+    outgoing_packet().clear();
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), hex("03 09 0F 00 03 04 0B 00 04 E9 03 00 00")) << "X asks for the goods again";
+  }
 }

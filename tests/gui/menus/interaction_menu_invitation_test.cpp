@@ -197,6 +197,12 @@ class InvitationThroughTheLoop : public toolkit::menu_scene {
   void nothing() {}
   void z_once() { keys({Z}); }
   void z_twice() { keys({Z, Z}); }
+  // Z, and Z again once what the first opened has settled.
+  void z_then_z() {
+    keys({Z});
+    settle_loop();
+    keys({Z});
+  }
   void match_ends() {
     epq::exit_battle();
     for (int f = 0; f < 300 && match->_running; ++f) loop_frame();
@@ -231,12 +237,12 @@ TEST_F(InvitationThroughTheLoop, WaitsWhileThePlayerIsBusyAndIsAskedWithItsTextO
       {"a match on the player's turn", &fixture::players_turn, {DOWN, DOWN, X}, pass_chosen, 0, &fixture::match_ends},
       {"the chat box", &fixture::chat_box, {X, DOWN}, "", 0, &fixture::chat_closes},
       {"a screen the player then closes", &fixture::item_screen_list, {Z}, "", 0, &fixture::nothing},
-      // The card closes onto the player menu, which shows the question in place of its list.
+      // The card closes onto the player menu, whose list holds the keys as any menu's does.
       {"his wallet card over the player menu", &fixture::wallet_over_player_menu, {X, DOWN}, "", wallet_screen::id,
-       &fixture::z_once},
-      // Nothing open, or the player menu's list: the question at once, as always.
+       &fixture::z_then_z},
+      {"the player menu's list", &fixture::player_menu, {}, "", 0, &fixture::z_once},
+      // Nothing open: the question at once, as always.
       {"the world", &fixture::world_only, {}, "", 0, nullptr},
-      {"the player menu's list", &fixture::player_menu, {}, "", 0, nullptr},
   };
   for (const busy_case& c : cases) {
     SCOPED_TRACE(c.state);

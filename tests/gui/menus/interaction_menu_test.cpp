@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/menus/interaction_menu.h"
+#include "gui/player_free.h"
 #include "gui/screens/wallet_screen.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/gui/menus/menu_scene.h"
@@ -112,6 +113,7 @@ TEST_F(PlayerMenu, TradeAndSparEnabledSendThePlayersOwnId) {
     int row;
     std::string sent;
     int screen_after;
+    bool asked = true;
   };
   // TRADE opens the trade screen, which asks for the inventory.
   const entry_case cases[] = {
@@ -139,6 +141,7 @@ TEST_F(PlayerMenu, InvitationsAskAndYesAnswersAsTheEntryWould) {
     std::vector<SDL_Scancode> before_x;
     std::string sent;
     int screen_after;
+    bool asked = true;
   };
   const std::string trade = "name1 invited/you to trade!", spar = "name1 invited/you to spar!";
   const std::string trade_opened = hex("03 07 01 00 04 01 00 00 00 03 04 02 00");
@@ -147,16 +150,23 @@ TEST_F(PlayerMenu, InvitationsAskAndYesAnswersAsTheEntryWould) {
       {10, "55", trade, {SDL_SCANCODE_DOWN}, "", 0},
       {14, "55", spar, {}, hex("03 07 05 00 04 01 00 00 00"), 0},
       {14, "55", spar, {SDL_SCANCODE_DOWN}, "", 0},
-      // Ids of nobody in the world: the menu opens on nobody and the answer is the same.
-      {10, "9999", trade, {}, trade_opened, 20},
-      {14, "-1", spar, {}, hex("03 07 05 00 04 01 00 00 00"), 0},
-      {10, "", trade, {SDL_SCANCODE_DOWN}, "", 0},
+      // Ids of nobody in the world: nothing is asked.
+      {10, "9999", trade, {}, "", 0, false},
+      {14, "-1", spar, {}, "", 0, false},
+      {10, "", trade, {SDL_SCANCODE_DOWN}, "", 0, false},
   };
   for (const invitation_case& c : cases) {
     SCOPED_TRACE(testing::Message() << "quick " << c.sub << " naming \"" << c.id << "\"");
     TearDown();
     SetUp();
     receive(invitation(c.sub, c.id));
+    open_waiting_question();  // as the frame loop offers it to a free player
+    if (!c.asked) {
+      EXPECT_FALSE(menu());
+      EXPECT_EQ(_gui_::game_dialog::_id, 0);
+      EXPECT_EQ(sent(), "");
+      continue;
+    }
     ASSERT_TRUE(menu());
     EXPECT_EQ(_gui_::game_dialog::_id, 99);
     EXPECT_FALSE(menu()->_matrix.running());

@@ -1,4 +1,5 @@
-// The learn-move menu: quick 18 through the real dispatcher opens it in the hub's slot under id 71;
+// The learn-move menu: quick 18 through the real dispatcher, once the player is free (the frame loop
+// offers the waiting offer every frame), opens it in the hub's slot under id 71;
 // its three pages, the yes/no boxes, the list of known moves from (4,3), the bytes each decision
 // sends, and the same menu held on the heap by a stand-in match owner.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "game/gui_hooks.h"
 #include "game/events/event_packer.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/player_free.h"
 #include "tests/gui/menus/game_menu_scene.h"
 
 namespace {
@@ -38,6 +40,11 @@ class LearnMove : public toolkit::game_menu_scene {
     open_hub();
   }
   static menu_reward* menu() { return _gui_::d.as<menu_reward>(); }
+  // The server's bytes, and the waiting offer opened as the frame loop opens it for a free player.
+  static void offered_by(const std::string& bytes) {
+    receive(bytes);
+    open_waiting_question();
+  }
   static std::string line(const menu_reward& m, int i) {
     const text_graphic& t = m._speech->_chrsq[i];
     return std::string(t._symbols, t._len);
@@ -48,7 +55,7 @@ class LearnMove : public toolkit::game_menu_scene {
   }
   // The offer typed through its three pages, the yes/no box waiting.
   void offered(const std::string& name = "tackle", const std::vector<std::string>& known = six) {
-    receive(moves(known) + offer(name));
+    offered_by(moves(known) + offer(name));
     // X at each page's end; a long name runs on over more lines.
     for (int page = 0; page < 8 && menu()->_speech->busy(); ++page) {
       frame();
@@ -68,7 +75,7 @@ class LearnMove : public toolkit::game_menu_scene {
 }  // namespace
 
 TEST_F(LearnMove, QuickEighteenTypesThreePagesWithTheListAndBoxHidden) {
-  receive(offer("tackle"));
+  offered_by(offer("tackle"));
   ASSERT_TRUE(menu());
   EXPECT_EQ(_gui_::game_dialog::_id, 71);
   EXPECT_EQ(_gui_::game_dialog::_z, 0);
@@ -196,14 +203,19 @@ TEST_F(LearnMove, OfferedNamesAreBoundedAndMoveNamesMayBeEmptyOrLong) {
   }
 }
 
-TEST_F(LearnMove, ASecondOfferReplacesTheFirstAndEventTenWithSixtySixKeepsSeventyOne) {
+// Of the offers that arrive while one waits, the last is asked; one that arrives while the menu is
+// open waits for it to end.
+TEST_F(LearnMove, TheLastOfferWaitingIsAskedAndEventTenWithSixtySixKeepsSeventyOne) {
   receive(offer("tackle"));
-  const menu_reward* first = menu();
-  receive(offer("ember"));
+  offered_by(offer("ember"));
   ASSERT_TRUE(menu());
-  EXPECT_NE(menu(), first);
   EXPECT_STREQ(menu()->_reward_title, "EMBER");
-  EXPECT_EQ(sent(), hex("03 04 04 00 03 04 04 00"));
+  EXPECT_EQ(sent(), hex("03 04 04 00"));
+  const menu_reward* first = menu();
+  offered_by(offer("spark"));
+  EXPECT_EQ(menu(), first);
+  EXPECT_STREQ(menu()->_reward_title, "EMBER");
+  EXPECT_EQ(sent(), hex("03 04 04 00"));
   gui_hooks.game_dialog(66);
   EXPECT_EQ(_gui_::game_dialog::_id, 71);
 }
@@ -223,7 +235,7 @@ TEST_F(LearnMove, DialogueEventsSeventeenAndNineteenOfferTheirMoves) {
 }
 
 TEST_F(LearnMove, YouLearnedMoveNamesTheMoveAndClearsTheOffer) {
-  receive(offer("tackle"));
+  offered_by(offer("tackle"));
   menu()->you_learned_move("ember");
   EXPECT_STREQ(menu()->_reward_title, "");
   frame();
@@ -287,7 +299,7 @@ TEST_F(LearnMove, WithoutAPlayerTheMenuHasNoDialogueBoxYetTakesItsKeys) {
 TEST_F(LearnMove, DialogTenWithSixtySixFromTheQueueChangesNoGameDialogueId) {
   const float replace_move = 66;
   for (int held : {0, 71}) {
-    if (held) receive(offer("tackle"));
+    if (held) offered_by(offer("tackle"));
     ASSERT_EQ(_gui_::game_dialog::_id, held);
     events.clear();
     events.dialog(10, &replace_move, 1);

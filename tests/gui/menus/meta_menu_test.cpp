@@ -11,7 +11,10 @@
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
 #include "game/housing_hooks.h"
+#include "gui/components/screen_fader.h"
 #include "gui/menus/meta_menu.h"
+#include "gui/screens/loading_screen.h"
+#include "gui/toolkit.h"
 #include "tests/gui/menus/menu_scene.h"
 
 namespace {
@@ -96,7 +99,7 @@ TEST_F(MetaMenu, ItemListsTheFurnitureWithMarksOnTheEquippedRows) {
   open();
   frame({SDL_SCANCODE_X});
   const dialog_matrix& list = menu()->_matrix;
-  EXPECT_EQ(list.get_rect(), (__nvn_rect<int>{80, 96, 80, 48}));
+  EXPECT_EQ(list.get_rect(), (__nvn_rect<int>{80, 88, 80, 56}));  // four rows, BACK and the frame
   EXPECT_EQ(shown_rows(list), (std::vector<std::string>{"GRID_", "COMPU", "CHAIR", "BED_U", "BACK"}));
   EXPECT_TRUE(marked(0));
   EXPECT_TRUE(marked(1));
@@ -202,6 +205,66 @@ TEST_F(MetaMenu, LeavingTheRoomByAnyRoadStopsTheEditorLetsGoAndClosesTheMenu) {
     frame({SDL_SCANCODE_X});
     EXPECT_FALSE(house->_relocate_item.has_value());
     EXPECT_EQ(sent(), "");
+  }
+}
+
+// The room sent again through the receive table, (13,7) and (13,2), while the furniture list is open
+// with its cursor on CHAIR (temporary id 3): the list shows the room's new items with its cursor on
+// CHAIR wherever it now stands, and X equips that chair; once no item of the room is that chair (its
+// id gone, or naming another piece) the menu closes and X sends nothing.
+TEST_F(MetaMenu, TheRoomSentAgainUnderTheFurnitureListKeepsItsCursorOnItsItemOrClosesIt) {
+  using namespace server_bytes;
+  struct piece {
+    int temp, templ;
+  };
+  auto room = [](const std::vector<piece>& pieces) {
+    std::string rows(12 * 16, '\0');
+    std::string records;
+    for (const piece& p : pieces) records += bytes({p.temp, p.templ, 0, 0, 0, 16, 16, 0, 2});
+    return keyword(13, 7) + field(bytes({12, 16, 1, 0}) + rows) + keyword(13, 2) + field(records + '\0');
+  };
+  const struct arrival {
+    const char* name;
+    std::vector<piece> pieces;
+    std::vector<std::string> rows;  // the list as shown; empty: the menu has closed
+    int cursor;
+  } arrivals[] = {
+      {"the same room", {{1, grid_item}, {2, computer}, {3, chair}, {4, bed}},
+       {"GRID_", "COMPU", "CHAIR", "BED_U", "BACK"}, 2},
+      {"reordered", {{3, chair}, {4, bed}, {1, grid_item}, {2, computer}},
+       {"CHAIR", "BED_U", "GRID_", "COMPU", "BACK"}, 0},
+      {"the chair gone", {{1, grid_item}, {2, computer}, {4, bed}}, {}, -1},
+      {"its id on a bed", {{1, grid_item}, {2, computer}, {3, bed}}, {}, -1},
+  };
+  for (const arrival& a : arrivals) {
+    SCOPED_TRACE(a.name);
+    TearDown();
+    SetUp();
+    open();
+    frame({SDL_SCANCODE_X});  // ITEM
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_DOWN});
+    ASSERT_EQ(shown_rows(menu()->_matrix)[2], "CHAIR");
+    receive(room(a.pieces));
+    settle();
+    // Entering fades in from dark: the keys wait for it, as in the frame loop.
+    for (int i = 0; i < 300 && (fader_running() || loading_screen_running()); ++i) {
+      update_loading_screen_or_fader(1);
+      frame();
+    }
+    outgoing_packet().clear();
+    frame();
+    if (a.rows.empty()) {
+      EXPECT_EQ(_gui_::game_dialog::_id, 0);
+      frame({SDL_SCANCODE_X});
+      EXPECT_EQ(sent(), "");
+      continue;
+    }
+    ASSERT_EQ(_gui_::game_dialog::_id, meta_menu::id);
+    EXPECT_EQ(shown_rows(menu()->_matrix), a.rows);
+    EXPECT_EQ(menu()->_matrix.get_cursor_pos(), a.cursor);
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 3, 1, 0})) << "CHAIR, temporary id 3, unequipped";
   }
 }
 

@@ -343,7 +343,7 @@ TEST_F(ContactScreen, MenuAnswersActOnTheContactTheMenuWasOpenedOn) {
       frame({SDL_SCANCODE_X});
       const listed chosen = first[static_cast<size_t>(a.pos)];
       if (c.arrives && !a.under_box) receive(contacts_message(c.list));
-      choose(a.answer);
+      if (menu()) choose(a.answer);  // a list without the contact has closed the menu
       if (c.arrives && a.under_box) receive(contacts_message(c.list));
       if (a.answer == contact_screen::ERASE && contact_screen::_cfm_dialog) frame({SDL_SCANCODE_X});  // YES
       const std::vector<listed>& now = c.arrives ? c.list : first;
@@ -429,6 +429,59 @@ TEST_F(ContactScreen, ReopeningFreesWhatWasLeftOpen) {
   open();
   EXPECT_EQ(contact_screen::_cfm_dialog, nullptr);
   EXPECT_EQ(menu(), nullptr);
+}
+
+// Whatever list arrives under the open menu or its erase box, the selection stands on the contact
+// they were opened on, scrolled into view, and the box keeps its question; once the contact has gone
+// both close. The answer acts on that contact where it now stands.
+TEST_F(ContactScreen, AListUnderTheMenuOrItsBoxKeepsTheSelectionOnTheirContact) {
+  const std::vector<listed> first = {seven[0], seven[1], seven[2], seven[3], seven[4]};
+  const struct arrival {
+    const char* name;
+    std::vector<listed> list;
+    int pos, scroll, row;  // DEE's place in the new list and among the rows; pos -1: gone
+  } arrivals[] = {
+      {"the same list", first, 3, 0, 3},
+      {"reordered", {first.rbegin(), first.rend()}, 1, 0, 1},
+      {"moved to the end of seven", {seven[0], seven[1], seven[2], seven[4], seven[5], seven[6], seven[3]}, 6, 2, 4},
+      {"the contact gone", {seven[0], seven[2], seven[4]}, -1, 0, 2},
+  };
+  for (const bool box : {false, true}) {
+    for (const arrival& a : arrivals) {
+      SCOPED_TRACE(std::string(a.name) + (box ? ", under the erase box" : ", under the menu"));
+      TearDown();
+      SetUp();
+      open(first);
+      down(3);
+      frame({SDL_SCANCODE_X});  // DEE's menu
+      if (box) choose(contact_screen::ERASE);
+      receive(contacts_message(a.list));
+      frame();
+      EXPECT_EQ(contact_screen::_scroll_pos, a.scroll);
+      EXPECT_EQ(contact_screen::_cursor_pos, a.row);
+      if (a.pos < 0) {
+        EXPECT_EQ(menu(), nullptr);
+        EXPECT_EQ(contact_screen::_cfm_dialog, nullptr);
+        EXPECT_EQ(line_at(8, 108), "");
+        EXPECT_EQ(rows()[static_cast<size_t>(a.row)], "EVE");
+        EXPECT_TRUE(white(8, row_y(a.row))) << "the row cursor shows again";
+        frame({SDL_SCANCODE_X});
+        EXPECT_EQ(sent(), "");
+        continue;
+      }
+      ASSERT_NE(menu(), nullptr);
+      EXPECT_EQ(bool(contact_screen::_cfm_dialog), box);
+      EXPECT_EQ(rows()[static_cast<size_t>(a.row)], "DEE");
+      EXPECT_EQ(line_at(8, 108), box ? "Remove contact?" : "");
+      if (box) {
+        frame({SDL_SCANCODE_X});  // YES
+        EXPECT_EQ(sent(), field({6, 10, 0}) + field(std::string(1, static_cast<char>(a.pos))));
+      } else {
+        choose(contact_screen::MUTE);
+        EXPECT_EQ(sent(), field({6, 4, 0}) + field(le(7, 8)));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -325,7 +326,7 @@ TEST_F(ItemScreen, TheActionMenuFollowsTheTypeAndAKeyItemLosesItsLastAction) {
     ASSERT_TRUE(item_screen::menu_open()) << c.type;
     EXPECT_EQ(menu_codes(), c.codes) << "type " << c.type << " mask " << c.mask;
     const __nvn_rect<int> r = item_screen::_matrix->get_rect();
-    EXPECT_EQ(r, (__nvn_rect<int>{96, 96 - r._h, 64, 8 * (static_cast<int>(c.codes.size()) + 2)})) << c.type;
+    EXPECT_EQ(r, (__nvn_rect<int>{102, 96 - r._h, 58, 8 * (static_cast<int>(c.codes.size()) + 2)})) << c.type;
   }
 }
 
@@ -462,7 +463,7 @@ TEST_F(ItemScreen, AnInventoryWithoutTheChosenItemClosesMenuAndBoxAndSendsNothin
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), "");
   ASSERT_TRUE(item_screen::menu_open());
-  EXPECT_EQ(item_screen::_usci, 106);  // ROPE slid under the cursor
+  EXPECT_EQ(item_screen::_chosen._id, 106);  // ROPE slid under the cursor
   EXPECT_EQ(menu_codes(), (std::vector<int>{72, 113}));
 }
 
@@ -582,6 +583,75 @@ TEST_F(ItemScreen, HostileInventoriesAreSortedAndDrawnWithinBounds) {
   item_screen::filter_items_into_pockets(std::vector<item>(200, raw));
   for (int page = 0; page < 3; ++page) EXPECT_LE(item_screen::get_pocket(page).size(), 128u);
   for (int i = 0; i < 20; ++i) frame({i % 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_X});
+}
+
+// Whatever arrives under the action menu or its yes/no box, the cursor stands on the item they were
+// opened on and the box keeps its question; once the pocket no longer holds the item both close and
+// the description is that of the row the cursor shows. What YES sends names that item.
+TEST_F(ItemScreen, AListUnderTheMenuOrItsBoxKeepsTheCursorOnTheirItemAndTheQuestion) {
+  const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN, Z = SDL_SCANCODE_Z;
+  std::vector<entry> reordered = world_items, longer = world_items, gone = world_items;
+  std::rotate(reordered.begin(), reordered.begin() + 2, reordered.begin() + 3);  // SCARF first
+  for (int i = 0; i < 6; ++i) longer.insert(longer.begin() + 2, plain("HAT" + std::to_string(i), 1, 200 + i));
+  gone.erase(gone.begin() + 2);
+  const struct arrival {
+    const char* name;
+    std::vector<entry> list;  // empty: a feedback code instead
+    int place;                // SCARF in the whole inventory, -1 gone
+    int scroll, row;          // where SCARF stands in pocket 0
+  } arrivals[] = {
+      {"the same list", world_items, 2, 0, 2},
+      {"reordered", reordered, 0, 0, 0},
+      {"six items before it", longer, 8, 4, 4},
+      {"the item gone", gone, -1, 0, 2},
+      {"a feedback code", {}, 2, 0, 2},
+  };
+  for (const bool box : {false, true}) {
+    for (const arrival& a : arrivals) {
+      SCOPED_TRACE(std::string(a.name) + (box ? ", under the box" : ", under the menu"));
+      TearDown();
+      SetUp();
+      open();
+      for (SDL_Scancode k : {D, D, X}) frame({k});  // the menu on SCARF
+      if (box) {
+        frame({D});
+        frame({X});  // "Wear SCARF?"
+      }
+      if (a.list.empty()) {
+        if (!box) continue;  // the feedback is the description's own while no question stands
+        feedback(1);
+      } else {
+        receive(inventory(a.list));
+      }
+      frame();
+      EXPECT_EQ(sent(), "");
+      if (a.place < 0) {
+        EXPECT_FALSE(item_screen::menu_open());
+        EXPECT_FALSE(item_screen::_cfm_dialog);
+        EXPECT_TRUE(cursor_on(a.row));
+        EXPECT_EQ(row(a.row), "ROPE");
+        EXPECT_EQ(description(), (std::vector<std::string>{"A ROPE", ""}));
+        continue;
+      }
+      ASSERT_TRUE(item_screen::menu_open());
+      EXPECT_EQ(bool(item_screen::_cfm_dialog), box);
+      EXPECT_EQ(item_screen::_scroll_pos, a.scroll);
+      EXPECT_EQ(item_screen::_cursor_pos, a.row);
+      EXPECT_EQ(row(a.row), "SCARF");
+      EXPECT_EQ(description(), (std::vector<std::string>{box ? "Wear SCARF?" : "A SCARF", ""}));
+      if (!box) {
+        frame({D});
+        frame({X});
+        EXPECT_EQ(description(), (std::vector<std::string>{"Wear SCARF?", ""}));
+      }
+      frame({X});  // YES
+      EXPECT_EQ(sent(), hex("03 0C 03 00 01") + std::string(1, static_cast<char>(a.place)));
+      frame({Z});
+      EXPECT_FALSE(item_screen::menu_open());
+      EXPECT_TRUE(cursor_on(a.row));
+      EXPECT_EQ(description(), (std::vector<std::string>{"A SCARF", ""}));
+    }
+  }
 }
 
 }  // namespace

@@ -219,6 +219,22 @@ TEST_F(LoginScreen, TheEighthCharacterMovesToOkAndANinthIsNotTaken) {
   EXPECT_STREQ(keycode_screen::_access_code, "12345678");
 }
 
+// Codes of 1 to 8 characters are taken: with four typed, the other four places stay lit and the
+// typing place blinks, as with any other count short of eight.
+TEST_F(LoginScreen, TheCodeFieldShowsRoomForEightCharacters) {
+  connect();
+  type("ABCDEFGHIJKL1234");
+  for (int i = 0; i < 8; ++i)
+    if (i != 4) EXPECT_EQ(keycode_screen::_code_text._symbol_colors[i][3], i < 4 ? 63999 : 43938) << "place " << i;
+  int lit = 0;
+  for (int f = 0; f < 6; ++f) {
+    frame();
+    lit += keycode_screen::_code_text._symbol_colors[4][3] == 63999;
+  }
+  EXPECT_GT(lit, 0) << "the typing place never lights";
+  EXPECT_LT(lit, 6) << "the typing place never blinks";
+}
+
 TEST_F(LoginScreen, LoginNotFoundEmptiesBothFields) {
   connect();
   log_in_as("ABCDEFGHIJKL", "1234");

@@ -273,7 +273,8 @@ TEST_F(OptionsScreen, PixelSizeResizesTheWindowAndFullScreenShowsDashes) {
     EXPECT_EQ(h, 576) << mode;
     EXPECT_EQ(cache._pixel_size, 4);
     EXPECT_EQ(value(3), mode ? ":--" : ":4");
-    EXPECT_EQ(line_in(80, 56, dark()), mode ? ":FULLSCREE" : ":WINDOWED");  // its N lies past the edge
+    // The longer mode starts further left, so that it ends inside the frame.
+    EXPECT_EQ(line_in(mode ? 64 : 80, 56, dark()), mode ? ":FULLSCREEN" : ":WINDOWED");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,12 +122,14 @@ TEST_F(PlayerScreen, LeftAndRightTurnThePagesRoundWithTheirTabs) {
 TEST_F(PlayerScreen, StatisticsAndMovesPages) {
   open();
   frame({SDL_SCANCODE_RIGHT});
-  EXPECT_EQ(line_at(16, 72), "ATTACK");
-  EXPECT_EQ(line_at(72, 80), "11");
-  EXPECT_EQ(line_at(16, 120), "SP. DEF");
-  EXPECT_EQ(line_at(72, 128), "14");
-  EXPECT_EQ(line_at(80, 104), "CONTROL");
-  EXPECT_EQ(line_at(136, 112), "17");
+  // Each value on its label's line, ending at x 128.
+  const char* stats[7] = {"ATTACK", "DEFENSE", "SP. ATK", "SP. DEF", "HIT", "DODGE", "CONTROL"};
+  for (int i = 0; i < 7; ++i) {
+    const int y = 72 + 8 * i;
+    EXPECT_EQ(text_at(16, y, static_cast<int>(std::strlen(stats[i]))), stats[i]) << i;
+    EXPECT_EQ(line_at(112, y), std::to_string(11 + i)) << i;
+    EXPECT_EQ(glyph_at(104, y), 0) << i;
+  }
   frame({SDL_SCANCODE_RIGHT});
   const char* mp_shown[4] = {"5", "--", "--", "40"};  // a lone digit leaves its next cell empty
   for (int m = 0; m < 4; ++m) {
@@ -201,7 +204,7 @@ TEST_F(PlayerScreen, ProfileForAnIdSetByHandBuildsFromTheRecord) {
   p.name = std::string(40, 'z');
   p.mask = 0xFF;
   receive(profile(p));
-  EXPECT_EQ(shown(player_screen::_base_content_chrsq[0]), "-2147483648");
+  EXPECT_EQ(shown(player_screen::_base_content_chrsq[0]), "-2G");  // three letters, in thousands or more
   EXPECT_EQ(shown(player_screen::_base_content_chrsq[3]), "ZZZZZZZZZZ");
   EXPECT_EQ(player_screen::_page, 0);
 }

@@ -195,7 +195,7 @@ TEST_F(RecycleScreen, TheBoxAsksForConfirmationWithTheCursorHollowZClosesItNoLea
   ASSERT_TRUE(recycle_screen::_cfm_box);
   show();
   EXPECT_EQ(line_at(8, 112), "Confirm.");
-  EXPECT_EQ(line_at(8, 128), "");
+  EXPECT_EQ(line_at(8, 128), "CAP") << "the box names its item";
   EXPECT_EQ(at(48, 16), drawing::colour_of(toolkit::dialog_colors[1])) << "the second colour is transparent";
   key(SDL_SCANCODE_Z);
   EXPECT_FALSE(recycle_screen::_cfm_box);
@@ -432,6 +432,81 @@ TEST_F(RecycleScreen, RewardsAreBoundedAndOneDuringTheFallIsDropped) {
   ASSERT_TRUE(events.empty());
   receive(reward(0, 1));
   EXPECT_EQ(coins_queued(), 1) << "once the last coin has played, the next reward plays";
+}
+
+// Whatever inventory arrives under the open box, the cursor stands on the item the box was opened
+// on, scrolled into view, and the box names it; once the item has gone the box closes. YES sends the
+// item's place in the list as it now stands.
+TEST_F(RecycleScreen, AnInventoryUnderTheBoxKeepsTheCursorOnItsItemAndTheBoxNamesIt) {
+  std::vector<thing> more = wearables(6);
+  more.insert(more.end(), world_inventory.begin(), world_inventory.end());
+  std::vector<thing> gone = world_inventory;
+  gone.erase(gone.begin() + 2);  // SCARF
+  const struct arrival {
+    const char* name;
+    std::vector<thing> list;
+    int place;         // SCARF in the server's list; -1 gone
+    int scroll, row;   // where SCARF stands among the rows
+  } arrivals[] = {
+      {"the same list", world_inventory, 2, 0, 1},
+      {"reordered", {world_inventory.rbegin(), world_inventory.rend()}, 4, 0, 0},
+      {"six wearables before it", more, 8, 3, 4},
+      {"the item gone", gone, -1, 0, 1},
+  };
+  for (const arrival& a : arrivals) {
+    SCOPED_TRACE(a.name);
+    TearDown();
+    SetUp();
+    open_with(world_inventory);
+    key(SDL_SCANCODE_DOWN);
+    key(SDL_SCANCODE_X);  // the box on SCARF
+    ASSERT_TRUE(recycle_screen::_cfm_box);
+    receive(buffer_items(a.list));
+    show();
+    EXPECT_EQ(recycle_screen::_scroll, a.scroll);
+    EXPECT_EQ(recycle_screen::_target, a.row);
+    EXPECT_TRUE(white(49, 16 + 16 * a.row)) << "the arrow on its row";
+    if (a.place < 0) {
+      EXPECT_FALSE(recycle_screen::_cfm_box);
+      EXPECT_EQ(row(a.row), "CANCEL");
+      EXPECT_EQ(line_at(8, 112), "Choose item to");
+      EXPECT_EQ(line_at(8, 128), "recycle.");
+      EXPECT_EQ(sent(), "");
+      continue;
+    }
+    ASSERT_TRUE(recycle_screen::_cfm_box);
+    EXPECT_EQ(row(a.row), "SCARF");
+    EXPECT_EQ(line_at(8, 112), "Confirm.");
+    EXPECT_EQ(line_at(8, 128), "SCARF");
+    key(SDL_SCANCODE_X);  // YES
+    EXPECT_EQ(sent(), hex("03 09 0E 00 01") + std::string(1, static_cast<char>(a.place)) +
+                          hex("03 04 02 00 03 09 0F 00"));
+  }
+}
+
+// The reward says the server has recycled the item: the wait for the inventory asked for ends with
+// it, the item leaves the list here as it left the server's, and the next box's YES names its item's
+// place in the list the server now holds, whether or not that inventory ever comes.
+TEST_F(RecycleScreen, TheRewardEndsTheWaitForAnInventoryThatNeverComes) {
+  open_with(world_inventory);
+  key(SDL_SCANCODE_DOWN);
+  key(SDL_SCANCODE_X);
+  key(SDL_SCANCODE_X);  // YES on SCARF
+  ASSERT_EQ(sent(), hex("03 09 0E 00 01 02 03 04 02 00 03 09 0F 00"));
+  outgoing_packet().clear();
+  key(SDL_SCANCODE_UP);
+  key(SDL_SCANCODE_X);
+  ASSERT_FALSE(recycle_screen::_cfm_box) << "waiting: SCARF still shows in its old place";
+  receive(reward(2, 1));
+  show();
+  EXPECT_EQ(row(0), "CAP");
+  EXPECT_EQ(row(1), "CANCEL") << "SCARF has left the list";
+  key(SDL_SCANCODE_X);
+  ASSERT_TRUE(recycle_screen::_cfm_box) << "the box opens again";
+  show();
+  EXPECT_EQ(line_at(8, 128), "CAP");
+  key(SDL_SCANCODE_X);  // YES on CAP, at 1 in the server's list without SCARF
+  EXPECT_EQ(sent(), hex("03 09 0E 00 01 01 03 04 02 00 03 09 0F 00"));
 }
 
 }  // namespace

@@ -73,7 +73,12 @@ TEST_F(WalletScreen, NameAndMoneyLinesEndInOneColumn) {
                              line_case{"BERTA", 42, "NAME/ BERTA", "MONEY/  $42"},
                              line_case{"BERTHA", 999, "NAME/ BERTHA", "MONEY/ $999"},
                              line_case{"BERTHOL", 1000, "NAME/BERTHOL", "MONEY/$1000"},
-                             line_case{"BERTHOLD1", INT_MIN, "NAME/BERTHOLD1", "MONEY/   $-2147483648"}}) {
+                             // Left of the portrait: a name's first seven letters, an amount in
+                             // thousands or more where its digits would not fit.
+                             line_case{"BERTHOLD", 99999, "NAME/BERTHOL", "MONEY/$99999"},
+                             line_case{"BERTHOLD1", 123456, "NAME/BERTHOL", "MONEY/$123K"},
+                             line_case{"BERTHOLD12", INT_MAX, "NAME/BERTHOL", "MONEY/$2147M"},
+                             line_case{"BERTHOLD1", INT_MIN, "NAME/BERTHOL", "MONEY/ $-2G"}}) {
     wallet_fields w;
     w.nickname = c.nickname;
     w.money = c.money;
@@ -147,7 +152,7 @@ TEST_F(WalletScreen, RecordOnTheTicketsPageChangesOnlyTicketsAndCode) {
   frame();
   EXPECT_EQ(code(), "7<<");
   EXPECT_EQ(ticket_colors(0), (std::vector<unsigned short>{0, 62406, 63101, 64001}));
-  EXPECT_EQ(shown(wallet_screen::_upper_box_text[2]), "NAME/BERTHOLD1");
+  EXPECT_EQ(shown(wallet_screen::_upper_box_text[2]), "NAME/BERTHOL");
   EXPECT_EQ(shown(wallet_screen::_upper_box_text[3]), "MONEY/   $5");
   frame({SDL_SCANCODE_LEFT});
   EXPECT_EQ(text_at(16, 16, 11), "NAME/   EVE");
@@ -182,7 +187,7 @@ TEST_F(WalletScreen, CardForAnIdSetByHandAndOverlongNickname) {
   wd._money = INT_MIN;
   std::memset(wd._chip_item._name, 'C', sizeof wd._chip_item._name);
   wallet_screen::update_wd(wd);
-  EXPECT_EQ(shown(wallet_screen::_upper_box_text[2]), "NAME/" + std::string(35, 'W'));
+  EXPECT_EQ(shown(wallet_screen::_upper_box_text[2]), "NAME/" + std::string(7, 'W'));
   EXPECT_EQ(shown(wallet_screen::_item_page_text[0]), std::string(11, 'C'));
 }
 

@@ -1,100 +1,381 @@
-// The texts and pieces a screen draws over its generated background, at the places the screen's own
-// layout gives them, with the longest texts it shows there: each stands inside one panel, the
-// ground under its cells all one slot, so none crosses a panel's edge or the gap between panels.
+// Every screen a player reaches, drawn from the built content with the longest texts that its
+// fields and messages allow, in both languages. A screen gives each text the box it stands in; a
+// glyph pixel outside that box prints an "ERROR\t" line naming the text, and the check fails naming
+// the screen. The boxes themselves lie on one ground of the screen's own picture, so none crosses a
+// panel's edge. The content's own pictures keep clear of the texts beside them.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "game/house/housing_item.h"
+#include "game/house/meta.h"
+#include "game/messages/receive_table.h"
+#include "gui/gui.h"
+#include "gui/k_for_kesto_screen.h"
+#include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/meta_menu.h"
+#include "gui/screens/item_screen.h"
+#include "gui/screens/keycode_screen.h"
+#include "gui/screens/loading_screen.h"
+#include "gui/screens/mail_screen.h"
+#include "gui/screens/options_screen.h"
+#include "gui/screens/player_screen.h"
+#include "gui/screens/wallet_screen.h"
+#include "gui/components/screen_fader.h"
+#include "platform/connection_error.h"
+#include "platform/fonts.h"
+#include "platform/globals.h"
+#include "tests/gui/screens/screen_hub.h"
+#include "tests/kit/pixel_kit.h"
 #include "tests/tools/content_builder/built_content.h"
 
 namespace {
 
-struct drawn {
-  const char* what;
-  int x, y, w, h;
-};
-
-// The slots (stored as slot + 1) under a rectangle of the picture.
-std::set<int> slots_under(const built_content::image& p, const drawn& d) {
-  std::set<int> found;
-  for (int j = d.y; j < d.y + d.h; ++j)
-    for (int i = d.x; i < d.x + d.w; ++i) found.insert(static_cast<unsigned char>(p.px[static_cast<size_t>(j * p.w + i)]));
-  return found;
+// A fixed field filled to its last byte with the widest letter, as the server may fill it.
+template <size_t N>
+void fill_field(char (&field)[N]) {
+  std::memset(field, 'W', N);
 }
 
-void expect_on_one_ground(const char* path, std::initializer_list<drawn> texts) {
-  const built_content::image p = built_content::read_image(path);
-  ASSERT_GE(p.w, 160) << path;
-  ASSERT_GE(p.h, 144) << path;
-  for (const drawn& d : texts) {
-    ASSERT_LE(d.x + d.w, 160) << path << ": " << d.what;
-    ASSERT_LE(d.y + d.h, 144) << path << ": " << d.what;
-    EXPECT_EQ(slots_under(p, d).size(), 1u) << path << ": " << d.what << " at (" << d.x << ", " << d.y << ", " << d.w
-                                            << " x " << d.h << ") crosses a panel's edge";
+item long_item(char type) {
+  item it;
+  fill_field(it._name);
+  it._type = type;
+  it._id = 1;
+  it._stack_max = 99;
+  it._stack = 99;
+  return it;
+}
+
+// The screen's frames until it shows everything, then its picture.
+void show_screen(int frames) {
+  for (int i = 0; i < frames; ++i) _gui_::screen::update(1);
+  _gui_::screen::draw();
+}
+
+void draw_login_screen() {
+  char connecting[] = "Connecting...", empty[] = "";
+  char* first_lines[2] = {connecting, empty};
+  _gui_::start_login(false, first_lines);
+  for (int code = 0; code < 256; ++code) {
+    keycode_screen::set_dialog_message(code);
+    _gui_::screen::draw();
+  }
+  keycode_screen::exit_screen();
+}
+
+void draw_partner_logo_screen() {
+  for (int code = 0; code < 256; ++code) {
+    char line1[connection_error_line_size], line2[connection_error_line_size];
+    char* lines[2] = {line1, line2};
+    get_connection_error(lines, code);
+    k_for_kesto_screen screen(lines);
+    k_for_kesto_screen::draw();
+  }
+  k_for_kesto_screen::clear();
+}
+
+void draw_options_screen() {
+  _gui_::start_option_screen(false, nullptr);
+  show_screen(20);
+  const std::function<void(int)> navs[] = {options_screen::nav_text_speed, options_screen::nav_window_mode,
+                                           options_screen::nav_pixel_size, options_screen::nav_sound,
+                                           options_screen::nav_controller, options_screen::nav_border};
+  for (const auto& nav : navs)
+    for (int value = 0; value <= 7; ++value) {
+      nav(value);
+      _gui_::screen::draw();
+    }
+  options_screen::nav_window_mode(0);
+  options_screen::nav_language(cache._language);
+}
+
+void draw_game_menu() {
+  fill_field(cache._data._client_prof._name);
+  _gui_::builders.game_menu();
+  _gui_::game_dialog::draw();
+  _gui_::game_dialog::close_gui();
+}
+
+void draw_room_item_lists() {
+  for (int n : {1, 4, 19}) {
+    meta._items.clear();
+    for (int i = 0; i < n; ++i) meta._items.push_back(housing_item(i + 1, 1, 2, 0, 0, 16, 16));
+    meta_menu menu(nullptr, nullptr);
+    menu.draw();
+    menu.make_obj_list();
+    menu.draw();
+  }
+  meta._items.clear();
+}
+
+void draw_amounts_box() {
+  for (int amount : {INT_MAX, INT_MIN + 1, 100000, 99999}) {
+    currency_box box("BANK", amount, "COST", amount);
+    box.draw();
   }
 }
 
-// Texts are 8 x 8 cells a letter (the level and experience 4 x 5, the friend code 6 x 7).
-TEST(ContentScreenTexts, ThePlayerSheetsPagesStandInsideTheirPanels) {
-  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
-  expect_on_one_ground("dialog/player_screen.bmp",
-                       {
-                           {"LV", 80, 8, 16, 8},
-                           {"a level of three digits", 88, 9, 12, 5},
-                           {"EXP after a level of two digits", 104, 8, 16, 8},
-                           {"five digits of experience", 119, 9, 20, 5},
-                           {"NAME/", 64, 16, 40, 8},
-                           {"a name of eleven letters", 64, 24, 88, 8},
-                           {"chip square and item", 64, 40, 24, 16},
-                           {"bow square and item", 96, 40, 24, 16},
-                           // Page 1.
-                           {"SP", 16, 72, 16, 8},
-                           {" 7/120", 32, 72, 56, 8},
-                           {"MP", 16, 88, 16, 8},
-                           {" 30/ 30", 32, 88, 56, 8},
-                           {"STATUS/", 16, 104, 56, 8},
-                           {"OK", 16, 112, 16, 8},
-                           {"type caption and two type labels", 104, 72, 32, 24},
-                           // Page 2: labels of up to eight letters, values of up to three digits a line
-                           // below, the right column's values of two.
-                           {"ATTACK", 16, 72, 56, 8},
-                           {"FÖRSVAR", 16, 88, 56, 8},
-                           {"SP. ATK", 16, 104, 56, 8},
-                           {"SP. DEF", 16, 120, 56, 8},
-                           {"left values", 72, 80, 24, 8},
-                           {"left values", 72, 96, 24, 8},
-                           {"left values", 72, 112, 24, 8},
-                           {"the last left value", 72, 128, 24, 8},
-                           {"TRÄFF", 80, 72, 64, 8},
-                           {"DUCKA", 80, 88, 64, 8},
-                           {"KONTROLL", 80, 104, 64, 8},
-                           {"right values", 136, 80, 16, 8},
-                           {"right values", 136, 96, 16, 8},
-                           {"right values", 136, 112, 16, 8},
-                           // Page 3: four moves of up to ten letters, "MP" and three digits.
-                           {"moves", 16, 72, 80, 8},
-                           {"moves", 16, 120, 80, 8},
-                           {"MP", 104, 72, 16, 8},
-                           {"MP", 104, 120, 16, 8},
-                           {"move MP", 128, 72, 24, 8},
-                           {"move MP", 128, 120, 24, 8},
-                       });
+void draw_match_lists() {
+  cache._data._buffer_items.assign(4, long_item(2));
+  for (move& m : cache._data._client_moves) fill_field(m._name);
+  match_menu& menu = gui->_battle_dialog;
+  menu.open_item_dialog();
+  menu._items_dialog->draw(0, 0);
+  menu.close_item_dialog();
 }
 
-TEST(ContentScreenTexts, TheWalletCardsTextsStandInsideTheirPanels) {
-  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
-  expect_on_one_ground("dialog/wallet_screen.bmp",
-                       {
-                           {"NAME/BERTHOLD1", 16, 16, 112, 8},
-                           {"PENGAR/  $500", 16, 32, 104, 8},
-                           {"hashtag and friend code", 16, 48, 92, 8},
-                           {"page caption", 21, 74, 40, 8},
-                           {"chip mark, item and name", 16, 88, 112, 24},
-                           {"bow mark, item and name", 16, 112, 112, 24},
-                           {"tickets", 16, 88, 120, 48},
-                       });
+void draw_wallet_card() {
+  wallet_data card;
+  fill_field(card._nickname);
+  card._nickname[sizeof card._nickname - 1] = 0;
+  card._bow_item = card._chip_item = long_item(6);
+  card._product_key = LLONG_MAX;
+  _gui_::start_wallet_screen(false, nullptr);
+  for (int money : {INT_MIN, INT_MAX, 99999}) {
+    card._money = money;
+    wallet_screen::update_wd(card);
+    show_screen(wallet_screen::open_frames + 1);
+  }
+  wallet_screen::set_page(1);
+  _gui_::screen::draw();
+  wallet_screen::set_page(0);
+}
+
+void draw_player_sheet() {
+  boxer_profile& p = cache._data._client_prof;
+  fill_field(p._name);
+  p._status._sp = p._status._ee = 255;
+  p._max_sp = p._max_ee = INT_MIN;
+  p._level = INT_MIN;
+  p._xp = INT_MIN;
+  for (int* stat : {&p._attack, &p._defense, &p._zav_attack, &p._zav_defense, &p._hit, &p._dodge, &p._control})
+    *stat = INT_MIN;
+  for (move& m : cache._data._client_moves) {
+    fill_field(m._name);
+    m._mp = 127;
+  }
+  _gui_::start_player_screen(false, nullptr);
+  show_screen(player_screen::open_frames + 1);
+  for (int page = 0; page < player_screen::page_count; ++page) {
+    player_screen::set_page(page);
+    _gui_::screen::draw();
+  }
+}
+
+void draw_mail_screen() {
+  _gui_::start_mail_screen(false, nullptr);
+  show_screen(20);
+}
+
+void draw_item_screen() {
+  cache._data._client_items.assign(12, long_item(2));
+  _gui_::start_item_screen(false, nullptr);
+  show_screen(20);
+  item_screen::make_item_menu();
+  _gui_::screen::draw();
+}
+
+// The screens whose texts the player does not fill, each drawn once as it opens.
+template <void (*start)(bool, char**)>
+void draw_as_opened() {
+  start(false, nullptr);
+  show_screen(20);
+  _gui_::screen::_id = 0;
+}
+
+struct screen_case {
+  const char* screen;
+  void (*draw)();
+};
+
+const screen_case screens[] = {
+    {"the log-in screen", draw_login_screen},
+    {"the partner logo screen", draw_partner_logo_screen},
+    {"the options screen", draw_options_screen},
+    {"the game menu", draw_game_menu},
+    {"the room's item list", draw_room_item_lists},
+    {"a computer character's amounts box", draw_amounts_box},
+    {"the match's lists", draw_match_lists},
+    {"the wallet card", draw_wallet_card},
+    {"the player sheet", draw_player_sheet},
+    {"the mail screen", draw_mail_screen},
+    {"the item screen", draw_item_screen},
+    {"the title menu", draw_as_opened<_gui_::start_title_screen_menu>},
+    {"the new character screen", draw_as_opened<_gui_::start_new_player_screen>},
+    {"the contacts screen", draw_as_opened<_gui_::start_contact_screen>},
+    {"the recycle screen", draw_as_opened<_gui_::start_recycle_screen>},
+    {"the trade screen", draw_as_opened<_gui_::start_trade_screen>},
+    {"the radio screen", draw_as_opened<_gui_::start_radio_screen>},
+    {"the trivia album", draw_as_opened<_gui_::start_trivia_screen>},
+    {"the world map", draw_as_opened<_gui_::start_map_screen>},
+};
+
+// The texts that left their boxes, as the error lines name them.
+std::vector<std::string> texts_out_of_their_boxes(const std::string& printed) {
+  std::vector<std::string> out;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("leaves its box") != std::string::npos) out.push_back(line);
+  return out;
+}
+
+class ScreenTexts : public ::testing::Test {
+ protected:
+  std::unique_ptr<pixel_kit::video_session> video;
+
+  void SetUp() override {
+    ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+    video = std::make_unique<pixel_kit::video_session>();
+    ASSERT_TRUE(video->ok);
+    __FONT_NORMAL();
+    __FONT_ASCII();
+    __FONT_COMPRESSED();
+    __FONT_CHAT();
+    __FONT_NARROW();
+    __FONT_ARCADE();
+    cache = _cache_();
+    tcp_dispatch::init_dataset_ptrs();
+    screen_hub::create();
+  }
+  void TearDown() override {
+    destroy_gui();
+    loading_screen->release();
+    loading_screen->_running = false;
+    screen_fader->_running = false;
+    cache = _cache_();
+  }
+};
+
+TEST_F(ScreenTexts, EveryTextStaysInsideItsBoxWithTheLongestTextsInBothLanguages) {
+  for (int language : {0, 1})
+    for (const screen_case& c : screens) {
+      cache._language = static_cast<char>(language);
+      testing::internal::CaptureStdout();
+      c.draw();
+      for (const std::string& line : texts_out_of_their_boxes(testing::internal::GetCapturedStdout()))
+        ADD_FAILURE() << c.screen << (language ? " in Swedish" : " in English") << ": " << line;
+    }
+}
+
+// The slots (stored as slot + 1) of a picture under a box.
+std::set<int> slots_under(const built_content::image& p, const __nvn_rect<int>& box) {
+  std::set<int> found;
+  for (int y = box._y; y < box.get_bottom(); ++y)
+    for (int x = box._x; x < box.get_right(); ++x)
+      found.insert(static_cast<unsigned char>(p.px[static_cast<size_t>(y * p.w + x)]));
+  return found;
+}
+
+// The boxes the cards give their texts, read from the texts after the cards are drawn.
+TEST_F(ScreenTexts, TheCardsTextBoxesLieOnOneGroundOfTheirPictures) {
+  struct card {
+    const char* picture;
+    void (*draw)();
+    std::vector<const text_graphic*> texts;
+  };
+  const card cards[] = {
+      {"dialog/wallet_screen.bmp", draw_wallet_card,
+       {&wallet_screen::_upper_box_text[2], &wallet_screen::_upper_box_text[3]}},
+      {"dialog/player_screen.bmp", draw_player_sheet,
+       {&player_screen::_base_content_chrsq[0], &player_screen::_page_content_chrsq[0]}},
+      {"dialog/mail_screen.bmp", draw_mail_screen, {&mail_screen::_lines[0], &mail_screen::_message[0]}},
+  };
+  for (const card& c : cards) {
+    testing::internal::CaptureStdout();
+    c.draw();
+    testing::internal::GetCapturedStdout();
+    const built_content::image p = built_content::read_image(c.picture);
+    ASSERT_GE(p.w, 160) << c.picture;
+    ASSERT_GE(p.h, 144) << c.picture;
+    for (const text_graphic* t : c.texts) {
+      const __nvn_rect<int>& b = t->_box;
+      ASSERT_FALSE(b.empty()) << c.picture;
+      ASSERT_LE(b.get_right(), 160) << c.picture;
+      ASSERT_LE(b.get_bottom(), 144) << c.picture;
+      EXPECT_EQ(slots_under(p, b).size(), 1u) << c.picture << ": the box (" << b._x << ", " << b._y << ", " << b._w
+                                              << " x " << b._h << ") crosses a panel's edge";
+    }
+  }
+}
+
+// The room's item list holds a row for each item and BACK inside its frame, up to the picture's height.
+TEST_F(ScreenTexts, TheRoomsItemListShowsEveryItemAndBack) {
+  for (const int n : {1, 4, 15}) {
+    meta._items.clear();
+    for (int i = 0; i < n; ++i) meta._items.push_back(housing_item(i + 1, 1, 2, 0, 0, 16, 16));
+    meta_menu menu(nullptr, nullptr);
+    menu.make_obj_list();
+    EXPECT_EQ(menu._matrix._rows_size, n + 1) << n << " items";
+    EXPECT_LE(menu._matrix._rows[n]._title._rect._y + 8, picture_height - 8) << n << " items: BACK over the frame";
+  }
+  meta._items.clear();
+}
+
+// The last column a glyph of the standard font paints in its 8 x 9 cell, -1 for none.
+int last_painted_column(const built_content::image& font, unsigned char code) {
+  const int cx = (code % 31) * 8, cy = (code / 31) * 16;
+  int last = -1;
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const char v = font.px[static_cast<size_t>((cy + y) * font.w + cx + x)];
+      if (v >= 1 && v <= 4) last = std::max(last, x);
+    }
+  return last;
+}
+
+// The action box opens over the list beside the chosen item; CANCEL, the list's own last entry,
+// keeps every letter in sight beside it.
+TEST_F(ScreenTexts, TheItemScreensActionBoxLeavesCancelWhole) {
+  const built_content::image font = built_content::read_image("font/standard.bmp");
+  ASSERT_GT(font.w, 0);
+  for (int language : {0, 1}) {
+    cache._language = static_cast<char>(language);
+    cache._data._client_items.assign(4, long_item(2));
+    _gui_::start_item_screen(false, nullptr);
+    show_screen(20);
+    item_screen::make_item_menu();
+    ASSERT_TRUE(item_screen::menu_open());
+    const text_graphic& cancel = item_screen::_item_name[4];
+    ASSERT_GT(cancel._len, 0);
+    const int end = cancel._dst_rects[cancel._len - 1]._x +
+                    last_painted_column(font, static_cast<unsigned char>(cancel._symbols[cancel._len - 1]));
+    const __nvn_rect<int> box = item_screen::_matrix->_dialog_rect._rect;
+    EXPECT_TRUE(box.get_bottom() <= cancel._rect._y || box._x > end)
+        << std::string(cancel._symbols, static_cast<size_t>(cancel._len)) << " ends at x " << end
+        << ", under the action box at x " << box._x;
+    item_screen::exit_screen();
+  }
+}
+
+// The standard font's zero carries a slash inside its ring, which its O, a column wider, has not.
+TEST(ContentScreenTexts, TheZeroIsToldApartFromTheLetterO) {
+  const built_content::image font = built_content::read_image("font/standard.bmp");
+  ASSERT_GT(font.w, 0);
+  // The pixels painted between a row's first and last painted ones, on the ring's sides (rows 2 to 5).
+  auto inside_ring = [&](unsigned char code) {
+    const int cx = (code % 31) * 8, cy = (code / 31) * 16;
+    int inside = 0;
+    for (int y = 2; y <= 5; ++y) {
+      std::vector<int> painted;
+      for (int x = 0; x < 8; ++x) {
+        const char v = font.px[static_cast<size_t>((cy + y) * font.w + cx + x)];
+        if (v >= 1 && v <= 4) painted.push_back(x);
+      }
+      if (painted.size() > 2) inside += static_cast<int>(painted.size()) - 2;
+    }
+    return inside;
+  };
+  EXPECT_GE(inside_ring('0'), 4);
+  EXPECT_EQ(inside_ring('O'), 0);
 }
 
 // The card draws the player's portrait at (104, 8) over the right end of the friend code (to x 108)
@@ -116,20 +397,6 @@ TEST(ContentScreenTexts, PlayerPortraitsLeaveTheWalletCardsLinesToBeRead) {
     EXPECT_EQ(beside, 0) << path;
     EXPECT_GT(inside, 40 * 50) << path;
   }
-}
-
-TEST(ContentScreenTexts, TheMailRowsAndMessageStandInsideTheirPanels) {
-  ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
-  expect_on_one_ground("dialog/mail_screen.bmp", {
-                                                     {"the option hint", 120, 8, 34, 8},
-                                                     {"cursor and ----------:", 8, 16, 96, 8},
-                                                     {"----------:", 16, 32, 88, 8},
-                                                     {"----------:", 16, 48, 88, 8},
-                                                     {"----------:", 16, 64, 88, 8},
-                                                     {"----------:", 16, 80, 88, 8},
-                                                     {"a message line of 18 letters", 8, 112, 144, 8},
-                                                     {"a message line of 18 letters", 8, 128, 144, 8},
-                                                 });
 }
 
 // The title's menu box opens at (0, 0, 104, 32) over the sign at (8, 8): the name's letters (slot 0)

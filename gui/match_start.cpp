@@ -1,0 +1,50 @@
+#include "gui/match_start.h"
+
+#include <typeinfo>
+
+#include "game/events/core_controller.h"
+#include "game/house/meta.h"
+#include "gui/components/cfm_dialog.h"
+#include "gui/components/speech_dialog.h"
+#include "gui/gui.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/screens/trade_screen.h"
+#include "platform/preferences.h"
+
+namespace {
+
+bool move_offer_open() {
+  return _gui_::game_dialog::_id == menu_reward::id && _gui_::d.holds(typeid(menu_reward));
+}
+
+// The event player's YES/NO goes unanswered; the speech that asked it is cleared with the hub's box.
+void close_story_question() {
+  if (!core_controller || !core_controller->_cfm_dialog) return;
+  core_controller->_cfm_dialog = delete_cfm_dialog(core_controller->_cfm_dialog);
+}
+
+// The static screens keep their parts until they open again, which starts them afresh.
+void close_screens() {
+  end_open_trade();
+  if (_gui_::screen::_id == _gui_::screen_id_of(screen_start::option)) write_config_file();
+  _gui_::screen::_id = 0;
+  _gui_::s.reset();
+  _gui_::pending_screen = nullptr;
+  _gui_::pending_screen_arg = nullptr;
+}
+
+}  // namespace
+
+void close_for_match() {
+  stop_editing();
+  close_story_question();
+  if (!gui) return;
+  close_screens();
+  if (!move_offer_open()) {
+    _gui_::game_dialog::close_gui();
+    _gui_::d.reset();
+  }
+  gui->_speech_dialog.clear();
+  if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.exit();
+  gui->_pet_dialog.reset();
+}

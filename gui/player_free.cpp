@@ -1,0 +1,92 @@
+#include "gui/player_free.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
+#include "game/events/core_controller.h"
+#include "game/house/meta.h"
+#include "game/match_hooks.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "gui/components/screen_fader.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/toolkit.h"
+
+namespace {
+
+// The last invitation received, with its inviter and the level it came on; kept until the player is
+// free, dropped by drop_waiting_questions.
+struct waiting_invitation {
+  _gui_::invitation_op shows = nullptr;
+  std::weak_ptr<entity> inviter;
+  std::weak_ptr<map> level;
+} invitation;
+
+// The last move offered, until the player is free; dropped by drop_waiting_questions. The name is
+// kept a letter's length past what the menu's title shows, so the title still cuts it whole-lettered.
+struct waiting_move_offer {
+  bool waits = false;
+  char move[menu_reward::title_capacity + 4] = {};
+} move_offer;
+
+bool world_loaded() { return world && world->_map && player && player->_entity; }
+
+bool nothing_holds_the_keys() {
+  return !fader_running() && !loading_screen_running() && match_hooks.controller_empty() &&
+         !core_controller_running() && !room_editor_running() && !(gui && gui->running());
+}
+
+// The inviter still in the world, on the level the invitation came on; null otherwise.
+std::shared_ptr<entity> inviter_here(const waiting_invitation& w) {
+  std::shared_ptr<entity> from = w.inviter.lock();
+  const std::shared_ptr<map> level = w.level.lock();
+  if (!from || !level || level != world->_map || get_entity(from->_usci) != from.get()) return nullptr;
+  return from;
+}
+
+void open_invitation() {
+  const waiting_invitation w = std::exchange(invitation, {});
+  const std::shared_ptr<entity> from = inviter_here(w);
+  if (!from) return;
+  gui->start_client_to_client_dialog(from.get(), false);
+  reach(_gui_::d, _gui_::interaction_menu_ops, w.shows, from.get());
+}
+
+void open_move_offer() {
+  move_offer.waits = false;
+  gui->start_learn_move_menu(move_offer.move);
+}
+
+}  // namespace
+
+bool player_is_free() { return world_loaded() && nothing_holds_the_keys(); }
+
+void keep_invitation(_gui_::invitation_op shows, entity* from) {
+  invitation.shows = shows;
+  invitation.inviter = from ? from->weak_from_this() : std::weak_ptr<entity>();
+  invitation.level = world ? world->_map : nullptr;
+}
+
+void keep_move_offer(const char* move) {
+  std::snprintf(move_offer.move, sizeof move_offer.move, "%s", move ? move : "");
+  move_offer.waits = true;
+}
+
+bool question_waiting() { return invitation.shows || move_offer.waits; }
+
+// One at a time: the one that opens holds the keys, so the other waits on.
+void open_waiting_question() {
+  if (!gui || !question_waiting() || !player_is_free()) return;
+  if (invitation.shows)
+    open_invitation();
+  else
+    open_move_offer();
+}
+
+void drop_waiting_questions() {
+  invitation = {};
+  move_offer = {};
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "gui/gui.h"
+
+// When the player is free, and what waits for it.
+//
+// The player is free when his arrow keys reach the world: a world is loaded and he has his entity,
+// and nothing holds the keys: no fader or loading screen, no match (nor one starting or its
+// intermission), no screen or screen waiting to open, no game dialogue, no dialogue box running or
+// keeping its balloon, no story or other event-player question, no pet portrait, no top prompt, no
+// chat box and no room editor. The frame loop's key routing hands the keys to the player's
+// controller only then, and the questions the server opens on its own open only then.
+bool player_is_free();
+
+// The questions and menus the server opens on its own wait here, one place for each kind holding
+// the last one received, until the player is free: another player's trade or spar invitation
+// (quick 10 and 14) and a move offer (quick 18). Each opens whole, its text with its question.
+//
+// An invitation that would open after its inviter left the world or the level changed is dropped.
+// A move offer names the player's own moves, so it outlives a level change (the server orders the
+// level again after every match).
+void keep_invitation(_gui_::invitation_op shows, entity* from);
+void keep_move_offer(const char* move);
+// Whether an invitation or a move offer waits.
+bool question_waiting();
+// Once a frame, before the hub's update, so a question that opens types from that frame.
+void open_waiting_question();
+// What waits is dropped: a session's end calls this.
+void drop_waiting_questions();

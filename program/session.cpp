@@ -1,0 +1,102 @@
+#include "program/session.h"
+
+#include <memory>
+
+#include "game/events/core_controller.h"
+#include "game/house/housing.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
+#include "game/match/match.h"
+#include "game/match/match_controller.h"
+#include "game/message_hooks.h"
+#include "game/world/camera.h"
+#include "game/world/level.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "gui/components/prompt_dialog.h"
+#include "gui/components/screen_fader.h"
+#include "gui/gui.h"
+#include "gui/player_free.h"
+#include "gui/screens/loading_screen.h"
+#include "gui/screens/options_screen.h"
+#include "platform/globals.h"
+
+namespace {
+
+// Nothing goes to the server: it ended the session, or the connection is gone.
+void drop_match() {
+  if (match) match->drop();
+  battle_controller = match_controller();
+  cache._match = match_data();
+  zav_doll_is_live = false;
+}
+
+// The hub's slots are emptied without the screens' and menus' own exits, which send, fade and open
+// what comes after them.
+void drop_interface() {
+  drop_waiting_questions();
+  if (!gui) return;
+  _gui_::pending_screen = nullptr;
+  _gui_::pending_screen_arg = nullptr;
+  _gui_::screen::_id = 0;
+  _gui_::screen::input = nullptr;
+  _gui_::screen::update = nullptr;
+  _gui_::screen::draw = nullptr;
+  _gui_::screen::unchanged = nullptr;
+  _gui_::s.reset();
+  _gui_::game_dialog::_id = 0;
+  _gui_::d.reset();
+  gui->_pet_dialog.reset();
+  prompt_dialog.exit();
+  gui->_chat_dialog.clear();
+  gui->_chat_input_dialog.exit();
+}
+
+// A hold waits for a level load or an intermission that will not come; its music and fade-in go
+// with it.
+void drop_loading_screen_and_fader() {
+  if (loading_screen) {
+    loading_screen->_timer = 0;
+    loading_screen->_mask = 0;
+    loading_screen->_load_midi = -1;
+    loading_screen->_running = false;
+  }
+  if (screen_fader) screen_fader->_mask = 0;
+  clear_fader();
+}
+
+void drop_room() {
+  meta = _meta_();
+  housing_data = _housing_data_();
+  housing_items.clear();
+  if (housing) {
+    housing->let_go();
+    housing->exit();
+  }
+}
+
+// The world is made again where it is: the pointer start-up set stays valid, and nothing of the
+// old map, entities, clock or palette is left.
+void drop_world() {
+  clear_phaser();
+  if (player) *player = _player_();
+  if (world) {
+    std::destroy_at(world);
+    std::construct_at(world);
+  }
+  camera = _camera_();
+}
+
+}  // namespace
+
+void end_session() {
+  options_screen::write_unwritten_settings();
+  drop_match();
+  drop_interface();
+  reset_event_player();
+  drop_loading_screen_and_fader();
+  drop_room();
+  drop_world();
+}
+
+void connect_session_hooks() { msg_hooks.end_session = end_session; }

@@ -1,0 +1,334 @@
+// The player is free when his arrow keys reach the world, and what the server opens on its own waits
+// for that: through the frame loop as it runs, the server's quick messages through the real receive
+// table, keys through the loop's own input owners, the picture read back and the bytes queued for the
+// server.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/entities/entity_lookup.h"
+#include "game/events/epq.h"
+#include "game/world/story_table.h"
+#include "game/world/world.h"
+#include "gui/components/prompt_dialog.h"
+#include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/screens/item_screen.h"
+#include "gui/screens/options_screen.h"
+#include "tests/gui/menus/menu_scene.h"
+#include "tests/kit/item_screen_images.h"
+#include "tests/kit/pixel_kit.h"
+#include "tests/kit/world_kit.h"
+
+namespace {
+
+using namespace server_bytes;
+
+constexpr int other_usci = 55, hero = 190, shopkeeper = 222, keeper_usci = 1001, cat_usci = 500, cat = 196;
+constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, LEFT = SDL_SCANCODE_LEFT;
+
+const std::string trade_question = "name1 invited/you to trade!";
+const std::string offer_page = "You are trying to/learn TACKLE!";
+// YES to a trade: the invitation with the player's own id, then the trade screen asks for the items.
+const std::string trade_accepted = hex("03 07 01 00 04 01 00 00 00 03 04 02 00");
+const std::string moves_asked = hex("03 04 04 00");     // (4,4), as the learn-move menu opens
+const std::string move_answered = hex("03 03 04 00");   // (3,4), the player's decision
+
+std::string invitation() { return keyword(14, 2, 10) + text(std::to_string(other_usci)); }
+std::string move_offer() { return keyword(14, 2, 18) + text("tackle"); }
+std::string banner() { return keyword(14, 2, 4) + text("NOTICE\nFROM THE SERVER"); }
+
+bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+
+int story_answers = 0;
+
+class PlayerFree : public toolkit::menu_scene {
+ public:
+  std::shared_ptr<entity> other;
+
+  void SetUp() override {
+    menu_scene::SetUp();
+    pixel_kit::write_item_screen_images();
+    for (const char* path : {"dialog/arrow_right_i.bmp", "dialog/arrow_right_o.bmp"})
+      pixel_kit::write_image(path, 8, 8, std::vector<unsigned char>(64, 1));
+    other = world->add_entity(other_usci, hero, "BERTHOLD1", 48, 32);
+    _gui_::screen::_z = 2;  // as the log-in screen leaves it
+    story_answers = 0;
+    // The story goes on as hers does: its next step clears the box.
+    story_sequences.introduction_granny_part3_ending = [] {
+      ++story_answers;
+      epq::clear_dialog();
+    };
+    settle_loop();
+    outgoing_packet().clear();
+  }
+  void TearDown() override {
+    item_screen::close_cfm_dialog();
+    item_screen::close_menu_dialog();
+    story_sequences = story_table();
+    prompt_dialog.exit();
+    for (auto& line : prompt_dialog._line) line.reset();  // they draw with this test's font
+    events.clear();
+    other.reset();
+    menu_scene::TearDown();
+  }
+
+  // One turn of the loop without its sleep and exchange: the keys go down, the input, the keys come
+  // up, the update and the drawing.
+  void loop_frame(const std::vector<SDL_Scancode>& keys = {}) {
+    tick();
+    for (SDL_Scancode k : keys) press(k);
+    ::input();
+    for (SDL_Scancode k : keys) release(k);
+    ::update(1);
+    ::draw();
+  }
+  void keys(const std::vector<SDL_Scancode>& each) {
+    for (SDL_Scancode k : each) loop_frame({k});
+  }
+  // Frames until the loading screen, the fader and the queue are done and the box has typed.
+  void settle_loop() {
+    int f = 0;
+    do loop_frame();
+    while (++f < 900 && (loading_screen->_running || screen_fader->_running || !events.empty() ||
+                         gui->_speech_dialog.printing()));
+  }
+  // Frames until the learn-move menu's own box has typed its page.
+  void settle_offer() {
+    settle_loop();
+    for (int f = 0; f < 900; ++f) {
+      const menu_reward* offer = _gui_::d.as<menu_reward>();
+      if (!offer || !offer->_speech || !offer->_speech->printing()) break;
+      loop_frame();
+    }
+  }
+  // X a frame, the boxes typing out between, until the learn-move menu has sent its decision.
+  void answer_the_offer() {
+    for (int i = 0; i < 40 && !has(sent(), move_answered); ++i) {
+      settle_offer();
+      for (int f = 0; f < 30; ++f) loop_frame();
+      loop_frame({X});
+    }
+  }
+  // The question's confirm box shows its YES line.
+  static bool box_shown() { return line_at(128, 72) == "YES"; }
+  // An arrow reaches the world: the player turns to it.
+  bool arrow_reaches_the_world() {
+    own->update_dir(nvn_dir::RIGHT);
+    loop_frame({LEFT});
+    for (int f = 0; f < 20; ++f) loop_frame();
+    return own->_dir == nvn_dir::LEFT;
+  }
+
+  // What holds the keys, and the way out of it.
+  void no_entity_yet() { fixture->own._entity = nullptr; }
+  void entity_given() { fixture->own._entity = own; }
+  void story_question() {
+    epq::dialog_speech("Are you familiar\nwith SP?\x03", 0x3A);
+    epq::wait_for_final_speech_letter();
+    epq::confirmation_dialog(7, 6);
+    settle_loop();
+    ASSERT_TRUE(core->_cfm_dialog);
+  }
+  void story_answered() {
+    loop_frame({X});
+    EXPECT_EQ(story_answers, 1) << "the X was the story's";
+  }
+  void pet_portrait() {
+    world->add_entity(cat_usci, cat, "CAT", 32, 16);
+    gui->start_pet_dialog(get_entity(cat_usci), 0);
+    loop_frame();
+    ASSERT_TRUE(gui->_pet_dialog.get());
+  }
+  void portrait_closed() {
+    loop_frame({X});
+    EXPECT_FALSE(gui->_pet_dialog.get());
+  }
+  void item_screen_open() {
+    _gui_::start_item_screen(false, cache._scratch_pad);
+    settle_loop();
+    for (int i = 0; i < item_screen::opening_updates; ++i) loop_frame();
+  }
+  void z_once() { loop_frame({Z}); }
+};
+
+using fixture = PlayerFree;
+
+// Each question waits through what holds the keys, and opens whole once that has ended by its own
+// way out: nothing of it shows or is sent before, and the key that ends the busy state is not its.
+TEST_F(PlayerFree, ServerQuestionsWaitForWhatHoldsTheKeysAndOpenWholeAfter) {
+  struct busy_case {
+    const char* state;
+    void (fixture::*enter)();
+    void (fixture::*leave)();
+  };
+  const busy_case states[] = {
+      {"no entity yet (the start-up show, the title)", &fixture::no_entity_yet, &fixture::entity_given},
+      {"a story's question", &fixture::story_question, &fixture::story_answered},
+      {"the pet's portrait", &fixture::pet_portrait, &fixture::portrait_closed},
+      {"a screen", &fixture::item_screen_open, &fixture::z_once},
+  };
+  struct question_case {
+    const char* kind;
+    std::string (*message)();
+    std::string page;  // its text once it opens
+    std::string sent;  // what its opening sends
+  };
+  const question_case questions[] = {
+      {"a trade invitation", invitation, trade_question, ""},
+      {"a move offer", move_offer, offer_page, moves_asked},
+  };
+  for (const busy_case& s : states) {
+    for (const question_case& q : questions) {
+      SCOPED_TRACE(std::string(s.state) + ", " + q.kind);
+      TearDown();
+      SetUp();
+      (this->*s.enter)();
+      const std::string page_before = shown_page();
+      outgoing_packet().clear();
+      receive(q.message());
+      for (int f = 0; f < 30; ++f) loop_frame();
+      EXPECT_EQ(sent(), "") << "nothing of the question went out";
+      EXPECT_NE(shown_page(), q.page);
+      EXPECT_NE(_gui_::game_dialog::_id, interaction_menu::menu_id);
+      EXPECT_NE(_gui_::game_dialog::_id, menu_reward::id);
+      (this->*s.leave)();
+      settle_loop();
+      for (int f = 0; f < 30; ++f) loop_frame();
+      settle_offer();
+      EXPECT_EQ(sent(), q.sent);
+      EXPECT_EQ(shown_page(), q.page);
+    }
+  }
+}
+
+// A move offer over the shop's first list waited for nothing: it took the menu's place, the shop's
+// balloon stayed, and once the offer was answered no arrow reached the world again.
+TEST_F(PlayerFree, AMoveOfferOverTheShopWaitsAndLeavesThePlayerFreeOnceAnswered) {
+  const std::shared_ptr<entity> keeper = world->add_entity(keeper_usci, shopkeeper, "SHOP", 48, 48);
+  gui->start_cpu_entity_dialog(keeper.get());
+  settle_loop();
+  receive(keyword(8, 3));
+  settle_loop();
+  ASSERT_TRUE(_gui_::d.as<cpu_entity_menu>());
+  outgoing_packet().clear();
+  receive(move_offer());
+  for (int f = 0; f < 30; ++f) loop_frame();
+  EXPECT_FALSE(has(sent(), moves_asked));
+  EXPECT_TRUE(_gui_::d.as<cpu_entity_menu>()) << "the shop's menu is still the player's";
+  // Z through the shop's own ways out until the talk has ended.
+  for (int i = 0; i < 6 && _gui_::d.as<cpu_entity_menu>() && _gui_::game_dialog::_id != 0; ++i) {
+    loop_frame({Z});
+    settle_loop();
+  }
+  for (int f = 0; f < 30; ++f) loop_frame();
+  EXPECT_TRUE(has(sent(), moves_asked));
+  answer_the_offer();
+  EXPECT_TRUE(has(sent(), move_answered));
+  settle_loop();
+  EXPECT_TRUE(arrow_reaches_the_world());
+}
+
+// Z on the options screen put the game menu over an offer that had opened behind it: (4,4) went
+// out, (3,4) never.
+TEST_F(PlayerFree, AMoveOfferBehindTheOptionsScreenOpensOnceThePlayerLeavesIt) {
+  _gui_::start_option_screen(false, nullptr);
+  settle_loop();
+  ASSERT_EQ(_gui_::screen::_id, options_screen::id);
+  outgoing_packet().clear();
+  receive(move_offer());
+  loop_frame();
+  EXPECT_EQ(sent(), "");
+  loop_frame({Z});  // the options screen closes onto the game menu
+  settle_loop();
+  EXPECT_EQ(sent(), "");
+  loop_frame({Z});  // and the game menu closes
+  settle_offer();
+  EXPECT_EQ(sent(), moves_asked);
+  EXPECT_EQ(shown_page(), offer_page);
+  answer_the_offer();
+  EXPECT_TRUE(has(sent(), move_answered));
+}
+
+// An offer that arrived while the invitation's question showed took the player menu's place, and
+// the YES that followed reached nothing.
+TEST_F(PlayerFree, AnOfferDuringAnInvitationsQuestionLeavesItsAnswerToThePlayer) {
+  receive(invitation());
+  settle_loop();
+  ASSERT_EQ(shown_page(), trade_question);
+  receive(move_offer());
+  loop_frame();
+  loop_frame({X});
+  EXPECT_EQ(sent(), trade_accepted);
+}
+
+// The X pressed to hurry the question's text answered it.
+TEST_F(PlayerFree, AQuestionsYesNoTakesNoAnswerWhileItsTextTypes) {
+  receive(invitation());
+  loop_frame();
+  ASSERT_TRUE(gui->_speech_dialog.printing());
+  loop_frame({X});
+  EXPECT_EQ(sent(), "");
+  EXPECT_TRUE(core->_cfm_dialog);
+  settle_loop();
+  EXPECT_TRUE(box_shown());
+  EXPECT_EQ(shown_page(), trade_question);
+  loop_frame({X});
+  EXPECT_EQ(sent(), trade_accepted);
+}
+
+// A kept invitation named an inviter who had gone, or was asked on another level.
+TEST_F(PlayerFree, AKeptInvitationIsDroppedWhenItsInviterOrItsLevelHasGone) {
+  const struct {
+    const char* change;
+    void (*meanwhile)(PlayerFree&);
+  } cases[] = {
+      {"the inviter leaves the world",
+       [](PlayerFree& t) {
+         std::erase(world->_entities, t.other);
+         t.other.reset();
+       }},
+      {"the level changes", [](PlayerFree&) { world->_map = world_kit::borrowed(world->_map.get()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    TearDown();
+    SetUp();
+    item_screen_open();
+    receive(invitation());
+    loop_frame();
+    c.meanwhile(*this);
+    z_once();
+    settle_loop();
+    for (int f = 0; f < 30; ++f) loop_frame();
+    EXPECT_EQ(_gui_::game_dialog::_id, 0);
+    EXPECT_FALSE(core->_cfm_dialog);
+    EXPECT_NE(shown_page(), trade_question);
+    EXPECT_TRUE(arrow_reaches_the_world());
+  }
+}
+
+// The banner drawn over an open screen took no key there: Z closed the screen under it instead.
+TEST_F(PlayerFree, TheServersBannerTakesXOrZFirstOverAnOpenScreen) {
+  for (SDL_Scancode key : {X, Z}) {
+    SCOPED_TRACE(key);
+    TearDown();
+    SetUp();
+    prompt_dialog.init();
+    item_screen_open();
+    receive(banner());
+    loop_frame();
+    ASSERT_TRUE(prompt_dialog._running);
+    loop_frame({key});
+    EXPECT_FALSE(prompt_dialog._running);
+    EXPECT_EQ(_gui_::screen::_id, item_screen::id) << "the key was the banner's alone";
+    EXPECT_FALSE(item_screen::_matrix && item_screen::_matrix->running());
+    loop_frame({Z});
+    EXPECT_EQ(_gui_::screen::_id, 0);
+  }
+}
+
+}  // namespace
