@@ -79,8 +79,9 @@ struct row {
   bool (*open)();
   std::string cancel;  // the keyword its end sends, empty when it has none
   std::vector<SDL_Scancode> way_out;
-  std::string (*server)() = nullptr;  // what the server sends to end it, after the message
+  std::string (*server)() = nullptr;  // what the server sends to end it (a level order), after the message
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // the key held down through it, let go first
+  std::string own_answer{};  // the answer its own question sends, once, beside the message's
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -93,6 +94,7 @@ struct driven {
   std::string sent_since_message;
   int answers_sent = 0;
   bool answered = false;  // an answer to the message's question went out
+  std::string own_answer;  // the row's own answer, until it has gone out
 
   void fail(const std::string& what) { failures.push_back(what); }
 
@@ -127,7 +129,11 @@ struct driven {
   void watch_sent() {
     sent_since_message += d.last_sent;
     if (!current) return;
-    for (const std::string& k : keywords_of(d.last_sent))
+    for (const std::string& k : keywords_of(d.last_sent)) {
+      if (k == own_answer) {
+        own_answer.clear();
+        continue;
+      }
       for (const answer& a : current->answers) {
         if (a.keyword != k) continue;
         const std::string seen = before_key.text();
@@ -140,6 +146,7 @@ struct driven {
           fail("1. nothing is chosen for him: " + name_of(k) + " answered a question already answered");
         answered = true;
       }
+    }
   }
 
   // Frames, with key every `every` frames, until done; whether it came.
@@ -203,6 +210,7 @@ struct driven {
     r.enter(*this);
     if (!r.open()) return fail("the row did not open (screen " + std::to_string(_gui_::screen::_id) + ")");
     sent_since_message.clear();
+    own_answer = r.own_answer;
     current = &c;
     deliver(c.bytes());
     before_key = picture::now();
@@ -227,7 +235,8 @@ struct driven {
     if (!home() || !arrow_moves()) return stuck(presses);
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
-    if (r.before_world || c.answers.empty() || c.what != ends::nothing || match_choice()) return;
+    // A level order drops a waiting invitation: the row's own way out may be one.
+    if (r.before_world || c.answers.empty() || c.what != ends::nothing || r.server || match_choice()) return;
     frames(settle_frames);
     wait_typed();
     const std::string asked = picture_text();
@@ -376,7 +385,7 @@ const std::vector<row> rows = {
        p.frames(60);
      },
      // Its three pages, YES to forgetting a move, then Z for the question whether to stop, and YES.
-     [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}},
+     [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4)},
     {"a trade", false,
      [](driven& p) {
        deliver(trade_invitation());
@@ -429,44 +438,17 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // An invitation before the world opens over the show or the title and takes its X.
-    {"the log-in screen", "a trade invitation", "free"},
-    {"the log-in screen", "a spar invitation", "free"},
-    {"the log-in screen", "a trade then a spar invitation", "free"},
-    {"the start-up show", "a trade invitation", "free"},
-    {"the start-up show", "a spar invitation", "free"},
-    {"the start-up show", "a trade then a spar invitation", "free"},
-    // A question's YES takes the X that hurries its text.
-    {"the world", "a trade invitation", "free"},
-    {"the world", "a spar invitation", "free"},
-    {"the world", "a trade then a spar invitation", "free"},
-    {"the chat box", "a trade invitation", "free"},
-    {"the chat box", "a spar invitation", "free"},
-    {"the chat box", "a trade then a spar invitation", "free"},
-    // A move offer replaces the open menu without its exit.
-    {"the game menu", "a move offer", "free"},
-    {"the player menu", "a move offer", "free"},
-    // Z on the options screen stores the game menu over the learn-move menu: the offer is never asked.
-    {"the options screen", "a move offer", "free"},
-    // A second log-in confirmation restarts the start-up show over whatever is open.
-    {"the title scene", "a second log-in confirmation", "session"},
-    {"the title menu", "a second log-in confirmation", "session"},
-    {"the item screen", "a second log-in confirmation", "session"},
-    {"the options screen", "a second log-in confirmation", "session"},
-    {"the chat box", "a second log-in confirmation", "session"},
-    {"a trade", "a second log-in confirmation", "session"},
-    {"the player's turn in a match", "a second log-in confirmation", "session"},
-    // "No world is loaded" holds only in the first session: a match start before the world plays, and
-    // its intermission never ends.
+    // Still failing after the session branch landed: a match start before the world, in a later
+    // session, leaves the player where no key takes him on.
     {"the start-up show", "a match start", "session"},
+    {"the title scene", "a match start", "session"},
     {"the title menu", "a match start", "session"},
-    // The home level ordered again in the next session blocks every door: the door's loading screen
-    // never comes.
-    {"a door's loading screen", "*", "levels"},
-    // A question's YES takes the X that hurries its text.
-    {"a step", "a trade invitation", "free"},
-    {"a step", "a spar invitation", "free"},
-    {"a step", "a trade then a spar invitation", "free"},
+    // Still failing after the session and levels branches landed: an authorization error or a match
+    // start while a door's loading screen holds.
+    {"a door's loading screen", "an authorization error", "session"},
+    {"a door's loading screen", "a match start", "levels"},
+    // Still failing after the free branch landed: the banner over the chat keyboard.
+    {"the chat box", "a banner", "free"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
