@@ -41,7 +41,7 @@ const message messages[] = {
     {[] { return snapshot({}); }, false},
     {[] { return level(home_level); }, true},
     {[] { return level(other_level); }, true},
-    {acceptance, false},
+    {[] { return acceptance(); }, false},
     {match_start, true},
     {match_exit, true},
     {[] { return auth_error(103); }, true},
@@ -59,10 +59,10 @@ struct answer {
 };
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
-// The checks (1 to 3) that still break until the named branch's mend lands, null for none: an X
-// that hurries a question's text answers it (free); a second log-in confirmation restarts the show
-// over an open screen (session); an invitation before the world leaves the title dead (free).
-const char* const awaiting[4] = {nullptr, "free", "session", "free"};
+// The checks (1 to 3) that still break until the named branch's mend lands, null for none: a match
+// start before the world in a later session, or an authorization error while a door's loading
+// screen holds, leaves the player where no key takes him on (the table's awaited cells).
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, "session"};
 bool reported[4] = {};
 
 bool started = false;
