@@ -476,6 +476,9 @@ class Meetings : public ::testing::TestWithParam<row> {
 
 TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   const row& r = GetParam();
+  for (const unreachable& u : unreachable_cells)
+    if (u.row == std::string("*") || r.name == std::string(u.row))
+      std::printf("[ unreachable ] %s x %s: %s\n", r.name, u.column, u.why);
   driven p;
   // Every row meets the program after a session ended, whether it runs alone or after other rows:
   // a first session into the world, then the authorization error.
