@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       deliver(m.bytes());
       before_key = picture::now();
       frame();
-      if (!m.may_close && open_screen != 0 && _gui_::screen::_id != open_screen)
+      // The log-in's confirmation is the log-in screen's own exit.
+      if (!m.may_close && open_screen != 0 && open_screen != keycode_screen::id && _gui_::screen::_id != open_screen)
         broken(2, "screen " + std::to_string(open_screen) + " closed under a message that ends nothing");
     } else {
       frame(keys[what % key_count]);
