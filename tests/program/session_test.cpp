@@ -256,7 +256,15 @@ class SessionEnd : public toolkit::screen_scene {
 
     const std::vector<std::string> full = session_state();
     ASSERT_EQ(full.size(), first_session.size());
-    for (size_t i = 0; i < full.size(); ++i) EXPECT_NE(full[i], first_session[i]) << "the session leaves nothing here";
+    // The match's start closed the story's question and the room editor, as it does in play; the
+    // test of each thing left alone holds both.
+    const auto closed_by_the_match = [](const std::string& row) {
+      return row.rfind("the event player's confirm box", 0) == 0 || row.rfind("the room editor", 0) == 0;
+    };
+    for (size_t i = 0; i < full.size(); ++i) {
+      if (closed_by_the_match(full[i])) continue;
+      EXPECT_NE(full[i], first_session[i]) << "the session leaves nothing here";
+    }
   }
 
   // After the end: the log-in screen holds, nothing of the session is left, the setting is in the

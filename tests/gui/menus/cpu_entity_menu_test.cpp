@@ -720,7 +720,7 @@ TEST_F(CpuEntityMenu, EveryListSentUnderAnOpenBoxKeepsTheBoxOnItsEntryOrClosesIt
       frames(2);
       if (place == closes) {
         // The list the X acts on is the one shown (a row shows what of its title the box's width holds).
-        const std::vector<std::string> rows = shown_rows(menu()->_matrix), all = titles();
+        const std::vector<std::string> rows = menu_scene::shown_rows(menu()->_matrix), all = titles();
         ASSERT_EQ(rows.size(), all.size());
         for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(all[i].substr(0, rows[i].size()), rows[i]) << i;
       }
