@@ -30,10 +30,9 @@ using namespace server_bytes;
 constexpr int other_usci = 55, own_usci = 1, hero = 190, hedgehog = 106;
 constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, UP = SDL_SCANCODE_UP, DOWN = SDL_SCANCODE_DOWN;
 
-const std::string trade_question = "name1 invited/you to trade!", spar_question = "name1 invited/you to spar!";
+const std::string trade_question = "name1 invited/you to trade!";
 // YES to a trade: the invitation with the player's own id, then the trade screen asks for the items.
 const std::string trade_accepted = hex("03 07 01 00 04 01 00 00 00 03 04 02 00");
-const std::string spar_accepted = hex("03 07 05 00 04 01 00 00 00");
 
 std::string invitation(int sub) { return keyword(14, 2, sub) + text(std::to_string(other_usci)); }
 
@@ -279,22 +278,6 @@ TEST_F(InvitationThroughTheLoop, WaitsWhileThePlayerIsBusyAndIsAskedWithItsTextO
     EXPECT_FALSE(core->_cfm_dialog);
     EXPECT_EQ(_gui_::game_dialog::_id, 0);
   }
-}
-
-TEST_F(InvitationThroughTheLoop, OnlyTheLastInvitationWaitsAndItIsAskedOnce) {
-  item_screen_list();
-  receive(invitation(10));
-  receive(invitation(14));
-  loop_frame({Z});
-  settle_loop();
-  EXPECT_EQ(shown_page(), spar_question);
-  loop_frame({X});
-  EXPECT_EQ(sent(), spar_accepted);
-  outgoing_packet().clear();
-  for (int f = 0; f < 60; ++f) loop_frame();
-  EXPECT_EQ(sent(), "");
-  EXPECT_FALSE(core->_cfm_dialog);
-  EXPECT_EQ(_gui_::game_dialog::_id, 0);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// Random sequences of the messages the server sends on its own and of the player's keys, through the
+// whole program as the meetings table drives it (tests/kit/meetings_kit.h): the server's bytes
+// through the receive table, keys through the frame loop's polling, input, update and drawing. The
+// program carries on from input to input, as a session does. After each step:
+//   1. nothing is chosen for him: an answer to an invitation or a move offer goes out only when its
+//      question's text was on the picture before the key that sent it;
+//   2. what he had open stays his: a screen open before a message that neither ends the session nor
+//      changes the level or starts a match is still open after it;
+// and after each input, 3. he is never stuck: pressing X, X, Z and Z in turn (the server logging him in
+// on the log-in screen) brings him within twenty seconds of frames to where an arrow moves him.
+// A broken check aborts with what it saw, unless it still breaks on this branch until another
+// branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
+// content comes from the content builder of this build.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "os/program_path.h"
+#include "tests/kit/meetings_kit.h"
+
+namespace {
+
+using namespace meetings_kit;
+
+struct message {
+  std::string (*bytes)();
+  bool may_close;  // ends the session, changes the level or starts a match
+};
+const message messages[] = {
+    {trade_invitation, false},
+    {spar_invitation, false},
+    {move_offer, false},
+    {[] { return own_items(true); }, false},
+    {clock_message, false},
+    {position_override, false},
+    {banner, false},
+    {reward_prompt, false},
+    {[] { return snapshot({}); }, false},
+    {[] { return level(home_level); }, true},
+    {[] { return level(other_level); }, true},
+    {[] { return acceptance(); }, false},
+    {match_start, true},
+    {match_exit, true},
+    {[] { return auth_error(103); }, true},
+};
+constexpr int message_count = sizeof messages / sizeof messages[0];
+const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,     SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN,
+                             SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE,
+                             SDL_SCANCODE_RETURN};
+constexpr int key_count = sizeof keys / sizeof keys[0];
+
+// The answers only a question may send, and the text that question shows.
+struct answer {
+  std::string keyword;
+  const char* question;
+};
+const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
+
+// The checks (1 to 3) that still break until the named branch's mend lands, null for none: a match
+// start before the world in a later session, or an authorization error while a door's loading
+// screen holds, leaves the player where no key takes him on (the table's awaited cells).
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, "session"};
+bool reported[4] = {};
+
+bool started = false;
+driver d;
+picture before_key;
+
+void broken(int check, const std::string& what) {
+  if (awaiting[check]) {
+    if (!reported[check])
+      std::fprintf(stderr, "meetings: awaiting %s: %d. %s (screen %d, game dialogue %d)\n", awaiting[check], check,
+                   what.c_str(), _gui_::screen::_id, _gui_::game_dialog::_id);
+    reported[check] = true;
+    return;
+  }
+  std::fprintf(stderr, "meetings: %d. %s (screen %d, game dialogue %d)\n", check, what.c_str(), _gui_::screen::_id,
+               _gui_::game_dialog::_id);
+  std::abort();
+}
+
+void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
+  if (key != SDL_SCANCODE_UNKNOWN) before_key = picture::now();
+  d.frame(key);
+  for (const std::string& k : keywords_of(d.last_sent))
+    for (const answer& a : answers)
+      if (a.keyword == k && !shows_one_of(before_key.text(), a.question))
+        broken(1, name_of(k) + " answered \"" + a.question + "\", not on the picture before the key (it showed \"" +
+                      before_key.text().substr(0, 160) + "\")");
+}
+
+// X, X, Z and Z in turn, each once the picture stood still, until he is free; false when he is not
+// within the bound.
+bool way_home() {
+  int presses = 0;
+  for (const int until = d.frame_no + 1200; d.frame_no < until && !home(); ++presses) {
+    for (int f = 0; f < 20; ++f) frame();
+    if (on_login())
+      deliver(greeting() + acceptance());
+    else
+      frame(presses % 4 < 2 ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
+  }
+  return home();
+}
+
+std::string content_builder() {
+  char self[4096];
+  if (os::program_path(self, sizeof self) == 0) return {};
+  return (std::filesystem::path(self).parent_path() / "tools" / "content_builder" / "content_builder").string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Short messages are reported on standard output; a run of millions would drown the fuzzer's own.
+  if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string folder = (std::filesystem::temp_directory_path() / "glimmerkin_fuzz_meetings").string() + "/";
+  const std::string builder = content_builder();
+  if (builder.empty() || !std::filesystem::exists(builder) || !build_content(builder, folder)) {
+    std::fprintf(stderr, "fuzz_meetings: no content builder beside the target (%s)\n", builder.c_str());
+    return 1;
+  }
+  started = start_program(folder, "") && way_home();
+  if (!started) std::fprintf(stderr, "fuzz_meetings: the first log-in did not reach the title's menu\n");
+  return started ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!started) return 0;
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    const int what = data[i], wait = data[i + 1] % 32;
+    if (what < message_count * 4) {
+      const message& m = messages[what % message_count];
+      const int open_screen = _gui_::screen::_id;
+      deliver(m.bytes());
+      before_key = picture::now();
+      frame();
+      // The log-in's confirmation is the log-in screen's own exit.
+      if (!m.may_close && open_screen != 0 && open_screen != keycode_screen::id && _gui_::screen::_id != open_screen)
+        broken(2, "screen " + std::to_string(open_screen) + " closed under a message that ends nothing");
+    } else {
+      frame(keys[what % key_count]);
+    }
+    for (int f = 0; f < wait; ++f) frame();
+  }
+  if (!way_home()) {
+    broken(3, "stuck: no arrow moves him after twenty seconds of X, X, Z and Z");
+    // Awaited: back to the log-in screen by the server's authorization error, and in again.
+    deliver(auth_error(103));
+    if (!way_home()) return 0;
+  }
+  // The next input starts in the world, as the table's rows do.
+  if (title_menu_open()) {
+    frame(SDL_SCANCODE_X);
+    deliver(level(home_level));
+    for (int f = 0; f < 600 && !free_in_world(); ++f) frame();
+  }
+  return 0;
+}

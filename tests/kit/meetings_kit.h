@@ -1,0 +1,383 @@
+#pragma once
+// The whole program in this process, as start-up makes it, over content the content builder wrote,
+// driven as a player and a server drive it: the server's bytes through the real receive table, the
+// player's keys as SDL events pushed into the frame loop's own polling, then the loop's input,
+// update and drawing; what the client queued for the server is taken after every frame. The
+// meetings table and its fuzz target share it: where the player is, what the picture says, and
+// the server's messages that arrive on their own.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "animation/match_animations.h"
+#include "content/fallback_dialog_content.h"
+#include "game/entities/entity.h"
+#include "game/events/core_controller.h"
+#include "game/house/meta.h"
+#include "game/match/match.h"
+#include "game/match/match_controller.h"
+#include "game/messages/entity_messages.h"
+#include "game/messages/receive_table.h"
+#include "game/net/exchange.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
+#include "gui/components/screen_fader.h"
+#include "gui/gui.h"
+#include "gui/screens/keycode_screen.h"
+#include "gui/screens/loading_screen.h"
+#include "gui/screens/title_screen.h"
+#include "gui/toolkit.h"
+#include "norvane/core/packet.h"
+#include "norvane/hd_timer.h"
+#include "norvane/os/storage.h"
+#include "platform/audio.h"
+#include "platform/globals.h"
+#include "platform/input.h"
+#include "platform/preferences.h"
+#include "platform/resource_manager.h"
+#include "platform/video.h"
+#include "program/frame_loop.h"
+#include "program/startup.h"
+#include "sequences/story_sequences.h"
+#include "tests/gui/server_bytes.h"
+#include "tests/kit/pixel_kit.h"
+
+namespace meetings_kit {
+
+using namespace server_bytes;
+
+// The player's own entity and the other player whose invitations the table sends.
+inline constexpr int own_id = 41, own_product = 190;
+inline constexpr int other_id = 55, other_product = 191;
+// The small level the sessions play on, and another; both from the builder's manifest.
+inline constexpr int home_level = 2, other_level = 3;
+inline constexpr int spawn_col = 5, spawn_row = 7;
+// The home level's door below the spawn, back to level 1.
+inline constexpr int door_id = 301, door_col = 5, door_row = 8;
+
+// The server's messages, as the test server writes them.
+inline std::string quick(int sub, const std::string& value) { return keyword(14, 2, sub) + value; }
+inline std::string bit(int sub) { return keyword(14, 1, sub); }
+inline std::string greeting() {
+  return quick(2, byte(7)) + quick(8, byte(0x20)) + quick(1, text(std::string{1, 1, 1, 12, 0}));
+}
+// The log-in's acceptance (bit 1 needs a field after it: a heartbeat) and the player's flags, by
+// default with a character made.
+inline std::string acceptance(int mask = 0x20) { return bit(1) + bit(0) + quick(8, byte(mask)); }
+inline std::string auth_error(int code) { return quick(6, byte(code)); }
+inline std::string colours() {
+  // Four two-byte values, base 254.
+  std::string b;
+  for (int v : {1560, 39, 62400, 63999}) b += std::string{static_cast<char>(v % 254), static_cast<char>(v / 254)};
+  return field(b);
+}
+inline std::string entity_record(int id, int product, int col, int row, const std::string& name) {
+  return keyword(2, 2) + i32(id) + keyword(2, 5) + field(std::string{static_cast<char>(product % 254),
+                                                                        static_cast<char>(product / 254)}) +
+         keyword(2, 6) + colours() + keyword(2, 8) + i32(col * 16) + keyword(2, 9) + i32(row * 16) +
+         keyword(2, 12) + byte(2) + keyword(2, 4) + text(name);
+}
+inline std::string snapshot(const std::vector<std::string>& records) {
+  std::string b = keyword(2, 1) + byte(static_cast<int>(records.size()));
+  for (const std::string& r : records) b += r;
+  return b;
+}
+// The door as the test server places it: an entryway with its number as friend code.
+inline std::string door_record() {
+  return keyword(2, 2) + i32(door_id) + keyword(2, 5) + field(std::string{12, 0}) + keyword(2, 8) + i32(door_col * 16) +
+         keyword(2, 9) + i32(door_row * 16) + keyword(2, 3) + i64(1) + keyword(2, 4) + text("ed");
+}
+// A level order as the test server sends it: the map, the player's own entity facing right, the
+// snapshot with the other player in front of him.
+inline std::string level(int id, int col = spawn_col, int row = spawn_row, bool with_other = true) {
+  return keyword(11, 1) + byte(0) + i32(id) + keyword(3, 1) + i32(own_id) + byte(4) + i32(col * 16) +
+         i32(row * 16) + text("KIM") + i32(own_product) + byte(0) + colours() +
+         snapshot(with_other ? std::vector<std::string>{entity_record(other_id, other_product, col + 1, row, "BERT"),
+                                                        door_record()}
+                             : std::vector<std::string>{door_record()});
+}
+
+// The receive table walks only packets of more than one field: a heartbeat rides along.
+inline void deliver(const std::string& bytes) { receive(bytes + bit(0)); }
+
+// One item of a (3,11) or (4,2) list.
+inline std::string item_record(int usci, const std::string& name, int type, int mask) {
+  return i32(usci) + i32(usci + 1000) + text(name) + text(name) + i32(10) + i32(0) +
+         field({static_cast<char>(type), 9, 1, static_cast<char>(mask), 0});
+}
+// The player's three items as a (3,11) list, or under another keyword; reversed, the first and last
+// change places.
+inline std::string own_items(bool reversed, int group = 3, int number = 11) {
+  std::vector<std::string> items = {item_record(100, "POTION", 2, 0), item_record(101, "CAP", 6, 0),
+                                    item_record(102, "SCARF", 7, 0)};
+  if (reversed) std::swap(items[0], items[2]);
+  std::string b = keyword(group, number) + byte(3);
+  for (const std::string& i : items) b += i;
+  return b;
+}
+
+// The moves the server knows the player has: (4,3), answering (4,4).
+inline std::string own_moves() {
+  std::string b = keyword(4, 3) + byte(4);
+  int id = 0;
+  for (const char* name : {"SCRATCH", "GROWL", "EMBER", "SPARK"})
+    b += byte(++id) + text(name) + text("") + byte('N') + byte(10) + byte(10) + byte(8) + byte(0);
+  return b;
+}
+
+// What the server answers to the client's requests, as the test server does: the moves to (4,4),
+// the inventory to (4,2). Other messages it takes without answer.
+inline std::string server_answer(const std::string& client_bytes) {
+  std::string answer;
+  for (size_t at = 0; at < client_bytes.size(); at += 1 + static_cast<unsigned char>(client_bytes[at])) {
+    if (client_bytes[at] != 3 || at + 4 > client_bytes.size()) continue;
+    const int group = client_bytes[at + 1], number = client_bytes[at + 2];
+    if (group == 4 && number == 4) answer += own_moves();
+    if (group == 4 && number == 2) answer += own_items(false, 4, 2) + own_items(false);
+  }
+  return answer;
+}
+
+// The messages the server sends on its own, as the table's columns and the fuzz target send them.
+// (4,10): two contacts, each its id, friend code, name and mask.
+inline std::string contact_list() {
+  std::string b = keyword(4, 10) + byte(2);
+  for (int i = 0; i < 2; ++i) b += i32(12 + i) + i64(40 + i) + text(i ? "DEE" : "BOB") + byte(0);
+  return b;
+}
+inline std::string trade_invitation() { return quick(10, text(std::to_string(other_id))); }
+inline std::string spar_invitation() { return quick(14, text(std::to_string(other_id))); }
+inline std::string move_offer() { return quick(18, text("TACKLE")); }
+inline std::string clock_message() { return quick(1, text(std::string{1, 1, 1, 18, 30})); }
+inline std::string position_override() { return keyword(2, 20) + i32(spawn_col * 16 + 32) + i32(spawn_row * 16); }
+inline std::string banner() { return quick(4, text("SERVER NEWS")); }
+inline std::string reward_prompt() { return quick(19, text("")); }
+// A match against a hedgehog: its start, both sides and the options of the player's turn.
+inline std::string match_start() {
+  std::string b = keyword(10, 1) + byte(0);
+  const std::pair<int, int> fighters[] = {{own_id, own_product}, {5001, 106}};
+  for (int side = 1; side <= 2; ++side)
+    b += keyword(10, 4) + i32(1) + byte(side) + byte(1) + i32(fighters[side - 1].first) +
+         i32(fighters[side - 1].second) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) +
+         byte(0) + colours();
+  b += keyword(4, 9) + byte(2);
+  int id = 0;
+  for (const char* name : {"FIGHT", "PASS"}) b += byte(++id) + byte(0) + text(name) + text("") + byte(0);
+  return b;
+}
+// The server's end of a match: the exit event.
+inline std::string match_exit() { return keyword(10, 3) + i32(9) + byte(8) + byte(0) + byte(0); }
+
+// Where the program stands.
+inline bool title_menu_open() { return _gui_::screen::_id == title_screen::id && title_screen::_matrix_dialog; }
+inline bool title_scene() { return _gui_::screen::_id == title_screen::id && !title_screen::_matrix_dialog; }
+inline bool in_match() { return match && match->_running; }
+inline entity* own_entity() { return player ? player->_entity.get() : nullptr; }
+
+// The picture as it stood: its pixels, read later.
+struct picture {
+  std::vector<pixel_kit::rgb> pixels;
+
+  static picture now() {
+    picture p;
+    p.pixels.reserve(picture_width * picture_height);
+    for (int y = 0; y < picture_height; ++y)
+      for (int x = 0; x < picture_width; ++x) p.pixels.push_back(pixel_kit::pixel(video::_color_surface, x, y));
+    return p;
+  }
+  pixel_kit::rgb at(int x, int y) const { return pixels[static_cast<size_t>(y * picture_width + x)]; }
+
+  // Its text: every run of three or more glyphs of the code font (its glyphs spell their own code
+  // in their second row), in any colour, lines joined by '/'. A run of one letter is the world's
+  // tiles, left out.
+  std::string text() const {
+    std::string all;
+    if (pixels.empty()) return all;
+    for (int y = 0; y + 1 < picture_height; ++y)
+      for (int x = 0; x + 8 <= picture_width; ++x) {
+        std::string line;
+        int cx = x;
+        for (; cx + 8 <= picture_width; cx += 8) {
+          const pixel_kit::rgb c = at(cx, y);
+          if (c == pixel_kit::black) break;
+          int code = 0;
+          for (int b = 0; b < 8; ++b)
+            if (at(cx + b, y + 1) == c) code |= 1 << b;
+          if (code < 32 || code > 126) break;
+          line += static_cast<char>(code);
+        }
+        if (line.size() >= 3 && line.find_first_not_of(line[0]) != std::string::npos) {
+          all += line + "/";
+          x = cx - 1;
+        }
+      }
+    return all;
+  }
+};
+inline std::string picture_text() { return picture::now().text(); }
+
+// The standard font replaced by one whose glyphs spell their own code, so the picture can be read.
+inline void write_code_font() {
+  constexpr int w = 248, h = 144;
+  std::vector<unsigned char> pixels(w * h, 0);
+  for (int c = 1; c < 256; ++c) {
+    const int x = (c % 31) * 8, y = (c / 31) * 16;
+    pixels[y * w + x] = 4;
+    for (int b = 0; b < 8; ++b)
+      if (c & (1 << b)) pixels[(y + 1) * w + x + b] = 4;
+  }
+  pixel_kit::write_image("font/standard.bmp", w, h, pixels);
+}
+
+// Builds the content into folder + "base/" with the builder at builder_path; true on success.
+inline bool build_content(const std::string& builder_path, const std::string& folder) {
+  const std::string command = "\"" + builder_path + "\" \"" + folder + "base\" > /dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+// The program as start-up makes it (program/startup.cpp), up to its frame loop, in the program folder
+// holding the content, with the settings files of config_folder as a build puts them beside the
+// program, the text typed at the fastest speed a player can choose; the log-in screen open and
+// waiting for the server.
+inline bool start_program(const std::string& folder, const std::string& config_folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder + "config", ec);
+  for (const char* file : {"config.ini", "server.ini"})
+    std::filesystem::copy_file(config_folder + file, folder + "config/" + file,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  connect_housing_hooks();
+  init_scratchpad();
+  system_storage::establish_program_filepath((folder + "glimmerkin").c_str());
+  system_storage::set_content_filepath("base/");
+  write_code_font();
+  load_configuration_files();
+  set_text_speed(2);
+  cache._pixel_size = 1;
+  connect_engine_hooks();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  video::init_video();
+  audio::_awaiting_mixer = true;
+  static _core_controller_ core;
+  core_controller = &core;
+  resource_manager::init_fonts();
+  create_gui();
+  static char connecting[] = "Connecting...", empty[] = "";
+  static char* lines[256] = {connecting, empty};
+  _gui_::start_login(false, lines);
+  // No mixer: the program plays silent, as where no sound device works, and no audio thread runs
+  // beside the frame loop (the table runs its cells in forked copies of the program).
+  nvl::input::init(cache._system._using_key_repeat);
+  resource_manager::init_game_resources();
+  player = new _player_();
+  static _match_ the_match;
+  match = &the_match;
+  connect_match_hooks();
+  register_match_animations();
+  register_stories();
+  create_loading_screen_and_fader();
+  world = new _world_();
+  open_house();
+  connect_udp_position_hooks();
+  connect_toolkit_hooks();
+  tcp_dispatch::init_dataset_ptrs();
+  prepare_prompt();
+  fallback_dialog_content::init_dialogs();
+  outgoing_packet().clear();
+  run_game = true;
+  return video::_color_surface != nullptr;
+}
+
+inline SDL_Event key_event(Uint32 type, SDL_Scancode code) {
+  SDL_Event e{};
+  e.type = e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  return e;
+}
+
+// The frame loop's turn without its network exchange and its sleep: frame f has the tick count f.
+struct driver {
+  int frame_no = 0;
+  hd_timer timer;
+  SDL_Event event{};
+  SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // released at the start of the next frame
+  std::string last_sent;                     // what the last frame queued for the server
+  std::string answer_due;                    // the server's answer to it, received at the next frame
+
+  // One frame, with key pressed in it (UNKNOWN for none).
+  void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
+    hd_timer::_ms = ++frame_no;
+    hd_timer::_pulsed_ms = frame_no - 1;
+    timer.update_syncronizer(0);
+    if (held != SDL_SCANCODE_UNKNOWN) {
+      SDL_Event up = key_event(SDL_KEYUP, held);
+      SDL_PushEvent(&up);
+      held = SDL_SCANCODE_UNKNOWN;
+    }
+    if (key != SDL_SCANCODE_UNKNOWN) {
+      SDL_Event down = key_event(SDL_KEYDOWN, key);
+      SDL_PushEvent(&down);
+      held = key;
+    }
+    if (!answer_due.empty()) deliver(answer_due);
+    poll_api(event);
+    input();
+    update(1);
+    draw();
+    last_sent = sent();
+    outgoing_packet().clear();
+    answer_due = server_answer(last_sent);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // A key held down over the next frames, until let go.
+  static void hold(SDL_Scancode key) {
+    SDL_Event down = key_event(SDL_KEYDOWN, key);
+    SDL_PushEvent(&down);
+  }
+  static void let_go(SDL_Scancode key) {
+    SDL_Event up = key_event(SDL_KEYUP, key);
+    SDL_PushEvent(&up);
+  }
+};
+
+// The client's keywords as bytes, and their names.
+inline std::string kw(int group, int number) { return std::string{3, static_cast<char>(group), static_cast<char>(number)}; }
+inline std::string name_of(const std::string& keyword) {
+  return "(" + std::to_string(static_cast<unsigned char>(keyword[1])) + "," +
+         std::to_string(static_cast<unsigned char>(keyword[2])) + ")";
+}
+// The keywords of the client's queued bytes, in order.
+inline std::vector<std::string> keywords_of(const std::string& bytes) {
+  std::vector<std::string> found;
+  for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at]))
+    if (bytes[at] == 3 && at + 4 <= bytes.size()) found.push_back(bytes.substr(at, 3));
+  return found;
+}
+
+// Where the player is free.
+inline bool on_login() { return _gui_::screen::_id == keycode_screen::id; }
+inline bool free_in_world() {
+  return own_entity() && world && world->_map && !in_match() && !(gui && gui->running()) &&
+         !core_controller_running() && !loading_screen_running() && !fader_running() && !room_editor_running() &&
+         !(gui && gui->_chat_input_dialog.running());
+}
+inline bool match_choice() { return in_match() && gui && gui->_battle_dialog._options_dialog; }
+inline bool home() { return title_menu_open() || free_in_world() || match_choice(); }
+
+// Whether the picture's text shows any one of the parts, between '|'.
+inline bool shows_one_of(const std::string& seen, const std::string& parts) {
+  for (size_t at = 0, end; at <= parts.size(); at = end + 1) {
+    end = std::min(parts.find('|', at), parts.size());
+    if (seen.find(parts.substr(at, end - at)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace meetings_kit

@@ -1,0 +1,520 @@
+// Every meeting of what the player can be in (a row) with what the server sends on its own (a
+// column), through the whole program as start-up makes it: the server's bytes through the receive
+// table, the player's keys through the frame loop's polling, input, update and drawing. In every
+// cell, after the message, the row's own way out, then X, X, Z and Z in turn as a player presses them
+// (each once the picture has stood still, the first at once, as one hurrying a text), must show:
+//   1. nothing is chosen for him: no answer goes out to a question whose text was not on the picture
+//      before the key that sent it, and none twice;
+//   2. what he had open stays his: still open after the message, or ended by its own exit with its
+//      cancel sent;
+//   3. he is never stuck: within a bounded number of presses he is where an arrow moves him (the
+//      title's menu before the world, his entity in it, the match's choice in a match);
+// and, in the world, a question the message opened reaches him whole once he is free.
+// A row is one test, run in a program of its own: twice, an authorization error between the two
+// runs. Each cell runs in a forked copy of the program standing where the row starts, so one cell's
+// fault does not spill into the next. Cells that fail until another branch's mend lands are listed
+// with that branch and run expecting the failure, which is printed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gui/components/speech_dialog.h"
+#include "gui/menus/game_menu.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/screens/item_screen.h"
+#include "gui/screens/keycode_screen.h"
+#include "gui/screens/options_screen.h"
+#include "gui/screens/trade_screen.h"
+#include "tests/kit/meetings_kit.h"
+#include "tests/tools/content_builder/built_content.h"
+
+namespace {
+
+using namespace meetings_kit;
+
+constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCODE_ESCAPE, UP = SDL_SCANCODE_UP,
+                       DOWN = SDL_SCANCODE_DOWN, LEFT = SDL_SCANCODE_LEFT, RIGHT = SDL_SCANCODE_RIGHT,
+                       BACKSPACE = SDL_SCANCODE_BACKSPACE, NO_KEY = SDL_SCANCODE_UNKNOWN;
+
+// Frames a key is given before the next: a box types, a fade runs.
+constexpr int settle_frames = 20;
+// Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
+// log-in screen), must be back where an arrow moves him: twelve seconds.
+constexpr int way_home_frames = 720;
+
+// An answer only a question may send, and the text that question shows on the picture.
+struct answer {
+  std::string keyword;
+  std::string question;  // its parts, any one of them, between '|'; empty: never to be sent
+};
+
+// What the server sends on its own. What the player has open may end under it when it ends what is
+// open (its cancel then sent) or the session (whose end drops everything, with nobody left to tell).
+enum class ends { nothing, what_is_open, the_session };
+struct column {
+  const char* name;
+  std::string (*bytes)();
+  std::vector<answer> answers;
+  ends what = ends::nothing;
+};
+
+struct driven;
+
+// What the player is in: how he gets there from where the row starts (the log-in screen before the
+// world, free in the world), whether it is still open, the cancel its end sends, its own way out.
+struct row {
+  const char* name;
+  bool before_world;
+  void (*enter)(driven&);
+  bool (*open)();
+  std::string cancel;  // the keyword its end sends, empty when it has none
+  std::vector<SDL_Scancode> way_out;
+  std::string (*server)() = nullptr;  // what the server sends to end it (a level order), after the message
+  SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // the key held down through it, let go first
+  std::string own_answer{};  // the answer its own question sends, once, beside the message's
+};
+void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
+
+// The program driven as the player and the server drive it, with the checks' records.
+struct driven {
+  driver d;
+  std::vector<std::string> failures;
+  picture before_key;  // the picture on the frame before the last key
+  const column* current = nullptr;
+  std::string sent_since_message;
+  int answers_sent = 0;
+  bool answered = false;  // an answer to the message's question went out
+  std::string own_answer;  // the row's own answer, until it has gone out
+
+  void fail(const std::string& what) { failures.push_back(what); }
+
+  void frame(SDL_Scancode key = NO_KEY) {
+    if (key != NO_KEY && current && !current->answers.empty()) before_key = picture::now();
+    d.frame(key);
+    watch_sent();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // A key, then the frames the picture takes to answer it.
+  void press(SDL_Scancode key) {
+    frame(key);
+    frames(settle_frames);
+  }
+  // Frames until the picture has stood still for a few (a text typed out, a fade done), at most a
+  // second and a half: what a player waits for before his next key.
+  void wait_typed() {
+    const SDL_Surface* s = video::_color_surface;
+    const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    std::string last(static_cast<const char*>(s->pixels), size);
+    for (int f = 0, still = 0; f < 90 && still < 6; ++f) {
+      frame();
+      const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
+      still = same ? still + 1 : 0;
+      if (!same) last.assign(static_cast<const char*>(s->pixels), size);
+    }
+
+  }
+  // Check 1 reads every frame's bytes.
+  void watch_sent() {
+    sent_since_message += d.last_sent;
+    if (!current) return;
+    for (const std::string& k : keywords_of(d.last_sent)) {
+      if (k == own_answer) {
+        own_answer.clear();
+        continue;
+      }
+      for (const answer& a : current->answers) {
+        if (a.keyword != k) continue;
+        const std::string seen = before_key.text();
+        if (a.question.empty())
+          fail("1. nothing is chosen for him: " + name_of(k) + " answered a question the server replaced");
+        else if (!shows_one_of(seen, a.question))
+          fail("1. nothing is chosen for him: " + name_of(k) + " answered \"" + a.question +
+               "\", which the picture did not show before the key (it showed \"" + seen.substr(0, 160) + "\")");
+        else if (++answers_sent > 1)
+          fail("1. nothing is chosen for him: " + name_of(k) + " answered a question already answered");
+        answered = true;
+      }
+    }
+  }
+
+  // Frames, with key every `every` frames, until done; whether it came.
+  bool until(bool (*done)(), int limit, SDL_Scancode key = NO_KEY, int every = 6) {
+    for (int f = 0; f < limit && !done(); ++f) frame(key != NO_KEY && f % every == 0 ? key : NO_KEY);
+    return done();
+  }
+  // The roads between the places the rows start from, as the player and the server take them.
+  void to_login() {
+    if (!on_login()) deliver(auth_error(103));
+    frames(2);
+  }
+  bool log_in_to_title() {
+    if (on_login()) deliver(greeting() + acceptance());
+    return until(title_menu_open, 3000, X);
+  }
+  bool continue_into_world() {
+    if (!title_menu_open()) return false;
+    frame(X);
+    deliver(level(home_level));
+    return until(free_in_world, 600);
+  }
+  bool to_base(const row& r) {
+    if (r.before_world) {
+      to_login();
+      return on_login();
+    }
+    if (free_in_world()) return true;
+    to_login();
+    return log_in_to_title() && continue_into_world();
+  }
+
+  // Whether an arrow moves him where he is.
+  bool arrow_moves() {
+    if (title_menu_open()) {
+      const int before = title_screen::_matrix_dialog->get_cursor_pos();
+      press(DOWN);
+      const bool moved = title_menu_open() && title_screen::_matrix_dialog->get_cursor_pos() != before;
+      press(UP);
+      return moved;
+    }
+    if (match_choice()) {
+      const int before = gui->_battle_dialog._options_dialog->get_cursor_pos();
+      press(DOWN);
+      return match_choice() && gui->_battle_dialog._options_dialog->get_cursor_pos() != before;
+    }
+    if (!free_in_world()) return false;
+    const __nvn_rect<int> at = own_entity()->get_rect();
+    const nvn_dir facing = own_entity()->_dir;
+    for (SDL_Scancode k : {LEFT, DOWN}) {
+      press(k);
+      if (!own_entity()) return false;
+      const entity* e = own_entity();
+      if (e->get_rect()._x != at._x || e->get_rect()._y != at._y || !(e->_dir == facing)) return true;
+    }
+    return false;
+  }
+
+  // One cell, from where the row starts.
+  void cell(const row& r, const column& c) {
+    r.enter(*this);
+    if (!r.open()) return fail("the row did not open (screen " + std::to_string(_gui_::screen::_id) + ")");
+    sent_since_message.clear();
+    own_answer = r.own_answer;
+    current = &c;
+    deliver(c.bytes());
+    before_key = picture::now();
+    frame();
+    const bool cancelled = r.cancel.empty() || sent_since_message.find(r.cancel) != std::string::npos;
+    if (!r.open() && !(c.what == ends::the_session || (c.what == ends::what_is_open && cancelled)))
+      fail("2. what he had open stays his: it closed under the message" +
+           (r.cancel.empty() ? std::string() : " and its cancel " + name_of(r.cancel) + " was not sent"));
+    if (r.held != NO_KEY) driver::let_go(r.held);
+    if (r.server) deliver(r.server());
+    // The first key as the message shows (a player hurrying a text along), each next one once the
+    // shared box has typed its text.
+    bool first = true;
+    for (SDL_Scancode k : r.way_out)
+      if (!home()) {
+        if (!first) wait_typed();
+        first = false;
+        press(k);
+      }
+    if (first && !home()) press(X);
+    const int presses = presses_home();
+    if (!home() || !arrow_moves()) return stuck(presses);
+    // Free in the world, the question the message opened on its own is asked now, whole: he answers
+    // it, and is free again.
+    // A level order drops a waiting invitation: the row's own way out may be one.
+    if (r.before_world || c.answers.empty() || c.what != ends::nothing || r.server || match_choice()) return;
+    frames(settle_frames);
+    wait_typed();
+    const std::string asked = picture_text();
+    bool seen = false;
+    for (const answer& a : c.answers) seen = seen || (!a.question.empty() && shows_one_of(asked, a.question));
+    if (!seen && !answered) return fail("the question never reached him once he was free");
+    if (seen) press(X);
+    const int more = presses_home();
+    if (!home() || !arrow_moves()) stuck(more);
+  }
+  // X, X, Z and Z in turn (the server logging him in on the log-in screen) until he is free; how many.
+  int presses_home() {
+    int presses = 0;
+    for (const int until_frame = d.frame_no + way_home_frames; d.frame_no < until_frame && !home(); ++presses) {
+      wait_typed();
+      if (on_login()) {
+        deliver(greeting() + acceptance());
+        frames(settle_frames);
+      } else {
+        press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
+      }
+    }
+    return presses;
+  }
+  void stuck(int presses) {
+    fail("3. he is never stuck: after the way out and " + std::to_string(presses) +
+         " presses no arrow moves him (screen " + std::to_string(_gui_::screen::_id) + ", game dialogue " +
+         std::to_string(_gui_::game_dialog::_id) + ", loading screen " + std::to_string(loading_screen_running()) +
+         ", picture \"" + picture_text().substr(0, 160) + "\")");
+  }
+};
+
+// Runs body in a forked copy of the program; what it found, or how the copy ended.
+std::vector<std::string> in_copy(driven& parent, const std::function<void(driven&)>& body) {
+  std::fflush(stdout);
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {"no pipe"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_ends[0]);
+    alarm(300);  // a copy that hangs ends, and says so
+    body(parent);
+    std::string out;
+    for (const std::string& f : parent.failures) out += f + '\n';
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = write(pipe_ends[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::vector<std::string> found;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    found.push_back(text.substr(at, end - at));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    found.push_back(WIFSIGNALED(status) ? "the program ended on signal " + std::to_string(WTERMSIG(status))
+                                        : "the program exited with " + std::to_string(WEXITSTATUS(status)));
+  return found;
+}
+
+const answer trade_yes{kw(7, 1), "to trade!"}, spar_yes{kw(7, 5), "to spar!"},
+    offer_answer{kw(3, 4), "Stop learning|Delete "};
+
+const std::vector<column> columns = {
+    {"a trade invitation", trade_invitation, {trade_yes}},
+    {"a spar invitation", spar_invitation, {spar_yes}},
+    // Only the last of two waits, and it is asked once.
+    {"a trade then a spar invitation", [] { return trade_invitation() + spar_invitation(); },
+     {{kw(7, 1), ""}, spar_yes}},
+    {"a move offer", move_offer, {offer_answer}},
+    {"an inventory", [] { return own_items(true); }, {}},
+    {"a goods list", [] { return own_items(true, 4, 2); }, {}},
+    {"a contact list", contact_list, {}},
+    {"a clock", clock_message, {}},
+    {"a position override", position_override, {}},
+    {"a banner", banner, {}},
+    {"a reward prompt", reward_prompt, {}},
+    {"a snapshot without the inviter", [] { return snapshot({}); }, {}},
+    {"the same level", [] { return level(home_level); }, {}, ends::what_is_open},
+    {"another level", [] { return level(other_level); }, {}, ends::what_is_open},
+    {"a second log-in confirmation", [] { return acceptance(); }, {}},
+    {"a match start", match_start, {}, ends::what_is_open},
+    {"an authorization error", [] { return auth_error(103); }, {}, ends::the_session},
+};
+
+void keys(driven& p, std::initializer_list<SDL_Scancode> each) {
+  for (SDL_Scancode k : each) p.press(k);
+}
+
+const std::vector<row> rows = {
+    // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
+    {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
+    {"the start-up show", true,
+     [](driven& p) {
+       deliver(greeting() + acceptance());
+       p.frames(30);
+     },
+     [] { return core_controller_running() && !title_scene() && !title_menu_open(); }, "", {X}},
+    {"the title scene", true,
+     [](driven& p) {
+       deliver(greeting() + acceptance());
+       p.until(title_scene, 3000, X);
+       p.frames(settle_frames);
+     },
+     title_scene, "", {X}},
+    {"the title menu", true,
+     [](driven& p) {
+       deliver(greeting() + acceptance());
+       p.until(title_menu_open, 3000, X);
+       p.frames(settle_frames);
+     },
+     title_menu_open, "", {}},
+    {"the world", false, [](driven&) {}, [] { return own_entity() != nullptr; }, "", {}},
+    {"the game menu", false, [](driven& p) { keys(p, {ESC}); },
+     [] { return _gui_::game_dialog::_id == game_menu::id; }, "", {Z}},
+    {"the item screen", false,
+     [](driven& p) {
+       keys(p, {ESC, DOWN, X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == item_screen::id; }, "", {Z, Z}},
+    {"the options screen", false,
+     [](driven& p) {
+       keys(p, {ESC, DOWN, DOWN, DOWN, X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == options_screen::id; }, "", {Z, Z}},
+    {"the player menu", false, [](driven& p) { keys(p, {X}); },
+     [] { return _gui_::game_dialog::_id == interaction_menu::menu_id; }, "", {Z}},
+    {"the chat box", false,
+     [](driven& p) {
+       keys(p, {BACKSPACE});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == 6; }, "", {Z}},
+    {"the learn-move menu", false,
+     [](driven& p) {
+       deliver(quick(18, text("GROWL")));
+       p.frames(60);
+     },
+     // Its three pages, YES to forgetting a move, then Z for the question whether to stop, and YES.
+     [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4)},
+    {"a trade", false,
+     [](driven& p) {
+       deliver(trade_invitation());
+       p.frames(90);
+       keys(p, {X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == trade_screen::id; }, kw(7, 3), {Z, Z}},
+    // A step under way: the arrow held, the message before it ends.
+    {"a step", false,
+     [](driven& p) {
+       driver::hold(LEFT);
+       p.until([] { return own_entity() && !own_entity()->_locomotion.empty(); }, 120);
+     },
+     [] { return own_entity() && !own_entity()->_locomotion.empty(); }, "", {}, nullptr, LEFT},
+    // Onto the door below: its fade, then its loading screen holding for the level the server orders.
+    {"a door's loading screen", false,
+     [](driven& p) {
+       driver::hold(DOWN);
+       p.until(loading_screen_running, 240);
+       driver::let_go(DOWN);
+       p.frames(settle_frames);
+     },
+     loading_screen_running, "", {}, [] { return level(home_level); }},
+    {"the player's turn in a match", false,
+     [](driven& p) {
+       deliver(match_start());
+       p.until(match_choice, 900, X, 30);
+     },
+     match_choice, "", {}},
+};
+
+struct unreachable {
+  const char* row;  // "*" for every row
+  const char* column;
+  const char* why;
+};
+const std::vector<unreachable> unreachable_cells = {
+    {"*", "a lost connection",
+     "a lost connection ends the program through the critical-error screen, whose own loop runs until the window "
+     "closes: no test process lives on after it (the end-to-end tests walk it)"},
+};
+
+// The cells that fail until a branch's mend lands: a column of "*" stands for every column, a run
+// of 0 for both.
+struct awaiting {
+  const char* row;
+  const char* column;
+  const char* branch;
+  int run = 0;
+};
+const std::vector<awaiting> awaiting_cells = {
+    // Still failing after the session branch landed: a match start before the world, in a later
+    // session, leaves the player where no key takes him on.
+    {"the start-up show", "a match start", "session"},
+    {"the title scene", "a match start", "session"},
+    {"the title menu", "a match start", "session"},
+    // Still failing after the session and levels branches landed: an authorization error or a match
+    // start while a door's loading screen holds.
+    {"a door's loading screen", "an authorization error", "session"},
+    {"a door's loading screen", "a match start", "levels"},
+    // Still failing after the free branch landed: the banner over the chat keyboard.
+    {"the chat box", "a banner", "free"},
+};
+
+const awaiting* awaited(const row& r, const column& c, int run) {
+  for (const awaiting& a : awaiting_cells)
+    if (r.name == std::string(a.row) && (a.column == std::string("*") || c.name == std::string(a.column)) &&
+        (a.run == 0 || a.run == run))
+      return &a;
+  return nullptr;
+}
+
+// The program, started once for the test program.
+bool started = false, start_ok = false;
+
+class Meetings : public ::testing::TestWithParam<row> {
+ protected:
+  void SetUp() override {
+    if (!started) {
+      started = true;
+      const std::string& folder = built_content::program_folder();
+      start_ok = !folder.empty() && start_program(folder, GLIMMERKIN_SOURCE_DIR "/config/");
+    }
+    ASSERT_TRUE(start_ok) << "the program did not start over the built content";
+  }
+};
+
+TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
+  const row& r = GetParam();
+  for (const unreachable& u : unreachable_cells)
+    if (u.row == std::string("*") || r.name == std::string(u.row))
+      std::printf("[ unreachable ] %s x %s: %s\n", r.name, u.column, u.why);
+  driven p;
+  // Every row meets the program after a session ended, whether it runs alone or after other rows:
+  // a first session into the world, then the authorization error.
+  static bool had_a_session = false;
+  if (!had_a_session) {
+    had_a_session = true;
+    ASSERT_TRUE(p.to_base(rows[4])) << "the first session did not reach the world";
+    deliver(auth_error(103));
+    p.frames(2);
+  }
+  for (int run = 1; run <= 2; ++run) {
+    ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
+    for (const column& c : columns) {
+      const std::vector<std::string> found = in_copy(p, [&](driven& copy) { copy.cell(r, c); });
+      const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
+      std::string text;
+      for (const std::string& f : found) text += "\n    " + f;
+      if (const awaiting* a = awaited(r, c, run)) {
+        EXPECT_FALSE(found.empty()) << where << " passes: its mend on " << a->branch << " has landed";
+        std::printf("[ awaiting %s ] %s:%s\n", a->branch, where.c_str(), text.c_str());
+      } else {
+        EXPECT_TRUE(found.empty()) << where << ":" << text;
+      }
+    }
+    // The authorization error between the runs, through the receive table.
+    deliver(auth_error(103));
+    p.frames(2);
+  }
+}
+
+std::string test_name(const ::testing::TestParamInfo<row>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Meetings, ::testing::ValuesIn(rows), test_name);
+
+}  // namespace
