@@ -31,9 +31,11 @@ class world_scene : public screen_scene {
     tcp_dispatch::init_dataset_ptrs();
   }
   void TearDown() override {
-    screen_scene::TearDown();
+    // The event player first: a confirm box it still holds is freed through the toolkit's hooks,
+    // which the screen scene resets.
     core_controller = nullptr;
     core.reset();
+    screen_scene::TearDown();
     own.reset();
     lent.reset();
     fixture.reset();
