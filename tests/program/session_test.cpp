@@ -108,6 +108,7 @@ std::vector<std::string> session_state() {
 
 class SessionEnd : public toolkit::screen_scene {
  public:
+  using toolkit::screen_scene::loop_frame;  // the cases drive the loop too
   std::unique_ptr<world_kit::world_session> the_world;
   std::unique_ptr<world_kit::test_map> level;
   _player_ own;
@@ -171,15 +172,6 @@ class SessionEnd : public toolkit::screen_scene {
 
   std::string pixel_size_line() const { return "pixel_size \"" + std::to_string(changed_pixel_size) + "\""; }
 
-  // One turn of the loop without its sleep and exchange.
-  void loop_frame(const std::vector<SDL_Scancode>& keys = {}) {
-    tick();
-    for (SDL_Scancode k : keys) press(k);
-    ::input();
-    for (SDL_Scancode k : keys) release(k);
-    ::update(1);
-    ::draw();
-  }
   // Frames until no loading screen, fade or sleep holds the keys and the queue has played.
   void quiet(bool log_in = false) {
     for (int f = 0; f < 300 && (loading_screen->_running || screen_fader->_running || core->disable_input() ||

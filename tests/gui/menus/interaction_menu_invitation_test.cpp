@@ -116,26 +116,6 @@ class InvitationThroughTheLoop : public toolkit::menu_scene {
     menu_scene::TearDown();
   }
 
-  // One turn of the loop without its sleep and exchange: the keys go down, the input, the keys come
-  // up, the update and the drawing.
-  void loop_frame(const std::vector<SDL_Scancode>& keys = {}) {
-    tick();
-    for (SDL_Scancode k : keys) press(k);
-    ::input();
-    for (SDL_Scancode k : keys) release(k);
-    ::update(1);
-    ::draw();
-  }
-  void keys(const std::vector<SDL_Scancode>& each) {
-    for (SDL_Scancode k : each) loop_frame({k});
-  }
-  // Frames until the loading screen, the fader and the queue are done and the box has typed.
-  void settle_loop() {
-    int f = 0;
-    do loop_frame();
-    while (++f < 900 && (loading_screen->_running || screen_fader->_running || !events.empty() ||
-                         gui->_speech_dialog.printing()));
-  }
   // The question's confirm box shows its YES line.
   static bool box_shown() { return line_at(128, 72) == "YES"; }
 

@@ -11,9 +11,11 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "gui/components/screen_fader.h"
+#include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
+#include "program/frame_loop.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/screens/screen_hub.h"
 
@@ -42,6 +44,28 @@ class screen_scene : public scene {
     events.clear();
     outgoing_packet().clear();
     scene::TearDown();
+  }
+
+  // One turn of the program's loop without its sleep and exchange: the keys go down, the input, the
+  // keys come up, the update and the drawing.
+  void loop_frame(const std::vector<SDL_Scancode>& keys = {}) {
+    tick();
+    for (SDL_Scancode k : keys) press(k);
+    ::input();
+    for (SDL_Scancode k : keys) release(k);
+    ::update(1);
+    ::draw();
+  }
+  // A turn of the loop for each key.
+  void keys(const std::vector<SDL_Scancode>& each) {
+    for (SDL_Scancode k : each) loop_frame({k});
+  }
+  // Turns until the loading screen, the fader and the queue are done and the box has typed.
+  void settle_loop() {
+    int f = 0;
+    do loop_frame();
+    while (++f < 900 && (loading_screen->_running || screen_fader->_running || !events.empty() ||
+                         gui->_speech_dialog.printing()));
   }
 
   // The n glyphs of a text at (x, y), where a line runs on into its neighbours or a picture.
