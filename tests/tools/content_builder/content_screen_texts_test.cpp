@@ -22,12 +22,14 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/meta_menu.h"
+#include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/mail_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/player_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "gui/screens/trade_screen.h"
 #include "gui/screens/wallet_screen.h"
 #include "gui/components/screen_fader.h"
@@ -244,6 +246,41 @@ void draw_trade_screen() {
   _gui_::screen::_id = 0;
 }
 
+// A full list of the longest names of wearables, equipped and stacked, the question naming one and
+// totals past their three digits.
+void draw_recycle_screen() {
+  _gui_::start_recycle_screen(false, nullptr);
+  item it = long_item(6);
+  it._mask = 0x08;
+  recycle_screen::load_item_vector(std::vector<item>(recycle_screen::row_count + 2, it));
+  recycle_screen::set_gold_charseq(INT_MAX);
+  recycle_screen::set_blue_charseq(INT_MIN);
+  show_screen(20);
+  recycle_screen::_chosen = kept_entry(0, 1, it._name, sizeof it._name);
+  recycle_screen::set_feedback_string(1);
+  _gui_::screen::draw();
+  recycle_screen::_chosen = kept_entry();
+  _gui_::screen::_id = 0;
+}
+
+// Contacts of the longest names the field holds, unterminated, and of codes of every digit a number
+// carries, muted or not, and the question under them.
+void draw_contacts() {
+  contact named, coded;
+  fill_field(named._name);
+  named._usci = 1;
+  coded._friend_code = LLONG_MIN;
+  cache._data._contacts = {named, coded, named, coded, named, coded};
+  cache._data._contacts[2]._mask = contact_screen::muted_bit;
+  _gui_::start_contact_screen(false, nullptr);
+  show_screen(20);
+  contact_screen::open_remove_contact_dialog();
+  _gui_::screen::draw();
+  contact_screen::close_cfm_dialog();
+  cache._data._contacts.clear();
+  _gui_::screen::_id = 0;
+}
+
 // The screens whose texts the player does not fill, each drawn once as it opens.
 template <void (*start)(bool, char**)>
 void draw_as_opened() {
@@ -274,8 +311,8 @@ const screen_case screens[] = {
     {"the trade screen", draw_trade_screen},
     {"the title menu", draw_as_opened<_gui_::start_title_screen_menu>},
     {"the new character screen", draw_as_opened<_gui_::start_new_player_screen>},
-    {"the contacts screen", draw_as_opened<_gui_::start_contact_screen>},
-    {"the recycle screen", draw_as_opened<_gui_::start_recycle_screen>},
+    {"the contacts screen", draw_contacts},
+    {"the recycle screen", draw_recycle_screen},
     {"the radio screen", draw_as_opened<_gui_::start_radio_screen>},
     {"the trivia album", draw_as_opened<_gui_::start_trivia_screen>},
     {"the world map", draw_as_opened<_gui_::start_map_screen>},
