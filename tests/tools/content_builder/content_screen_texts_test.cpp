@@ -27,6 +27,7 @@
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/mail_screen.h"
+#include "gui/screens/map_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/player_screen.h"
 #include "gui/screens/recycle_screen.h"
@@ -281,6 +282,17 @@ void draw_contacts() {
   _gui_::screen::_id = 0;
 }
 
+// The world map naming each location on its bar.
+void draw_world_map() {
+  _gui_::start_map_screen(false, nullptr);
+  show_screen(20);
+  for (int loc = 0; loc < location_size; ++loc) {
+    map_screen::set_loc(loc);
+    _gui_::screen::draw();
+  }
+  _gui_::screen::_id = 0;
+}
+
 // The screens whose texts the player does not fill, each drawn once as it opens.
 template <void (*start)(bool, char**)>
 void draw_as_opened() {
@@ -315,7 +327,7 @@ const screen_case screens[] = {
     {"the recycle screen", draw_recycle_screen},
     {"the radio screen", draw_as_opened<_gui_::start_radio_screen>},
     {"the trivia album", draw_as_opened<_gui_::start_trivia_screen>},
-    {"the world map", draw_as_opened<_gui_::start_map_screen>},
+    {"the world map", draw_world_map},
 };
 
 // The texts that left their boxes, as the error lines name them.
