@@ -33,7 +33,12 @@ void copy_bounded(char* dst, int size, const char* src, int len) {
 
 chat_dialog::chat_dialog() {
   _text_color = cache._dialog_color[3];
-  for (int i = 0; i < shown_rows; ++i) _row[i] = text_graphic(row_font, 0, cache._dialog_color, 2, 8 * i + 1, 0, "");
+  // Each row's strip across the picture: a line of 25 bytes shows as 26 letters with the name's
+  // space, and ends at x 158.
+  for (int i = 0; i < shown_rows; ++i) {
+    _row[i] = text_graphic(row_font, 0, cache._dialog_color, 2, 8 * i + 1, 0, "");
+    _row[i].set_box({0, 8 * i, picture_width, 8});
+  }
   _chat_notification = make_sprite(notification_path, 0, cache._dialog_color, {0, 0, 8, 8}, {152, 0, 8, 8});
 }
 

@@ -44,6 +44,7 @@ speech_dialog::speech_dialog() {
 
 void speech_dialog::make_dialogue_rectangle(nvn_dir) {
   _window_rect.build(box_rect);
+  for (text_graphic& line : _chrsq) line.set_box(_window_rect.inside());
   _chrsq[0].set_xy(box_rect._x + 2 * text_inset, box_rect._y + 16);
   _chrsq[1].set_xy(box_rect._x + 2 * text_inset, box_rect._y + 32);
   _indicator.set_rect_xy(144, 136);

@@ -20,7 +20,9 @@ extern const char client_pronouns_acronyms[7][6];
 class speech_dialog {
  public:
   static constexpr int text_limit = 999;   // prepared text, expansions included
-  static constexpr int line_letters = 31;  // letters a line shows
+  // Letters a line holds: those that stand inside the frame from x 8 (to x 152). The server's texts
+  // may carry 31 between their breaks; the rest runs on, so no letter is lost off the box.
+  static constexpr int line_letters = 18;
   // Every byte makes at most two lines (a page break on an upper line adds an empty lower one).
   static constexpr int line_capacity = 2 * text_limit + 2;
   static constexpr int letter_height = 8;  // the distance a scroll moves each line, twice over

@@ -1,8 +1,10 @@
 #include "gui/screens/contact_screen.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "game/draw/utf8_cut.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "platform/globals.h"
@@ -43,6 +45,8 @@ constexpr dialog_labels hint_label = {"   add", "  adda"};
 
 constexpr int opening_frames = 15, rows_shown_at = 10, symbols_shown_at = 5;
 constexpr int row_x = 16, row_step = 16, symbol_x = 144, cursor_x = 8, cell = 8;
+// The letters a row holds before its symbol: a longer name or code from the server shows its start.
+constexpr int row_letters = (symbol_x - row_x) / cell;
 constexpr int loading_frames = 14;
 constexpr char menu_flags = dialog_matrix::flag_back | dialog_matrix::flag_bottom | dialog_matrix::flag_wrap;
 constexpr int menu_x = 88, menu_bottom = 96, menu_w = 72, short_menu_h = 56, long_menu_h = 88;
@@ -103,12 +107,14 @@ contact_screen::contact_screen(char**) {
                         {cursor_x, row_y(0), cell, cell});
   for (int r = 0; r < row_count; ++r) {
     _contact_row[r] = text_graphic(1, row_x, row_y(r), 0, "");
+    _contact_row[r].set_box({row_x, row_y(r), symbol_x - row_x, row_step});
     _contact_symbol[r] =
         make_sprite("dialog/symbols/speaker.bmp", 0, 0, 0, 0, 0, {0, 0, cell, cell}, {symbol_x, row_y(r), cell, cell});
   }
   _dialog = dialog_rect({0, 96, picture_width, 48});
   _dialog_text[0] = text_graphic(1, 8, 108, 0, "");
   _dialog_text[1] = text_graphic(1, 8, 124, 0, "");
+  for (text_graphic& line : _dialog_text) line.set_box(_dialog.inside());
   refresh_rows();
 }
 
@@ -165,6 +171,7 @@ void contact_screen::show_row(int row) {
     upper_name(c, shown, sizeof shown);
     symbol.set_colors(cache._dialog_color[3], cache._dialog_color[3], clear, clear);
   }
+  if (std::strlen(shown) > row_letters) shown[utf8_cut(shown, row_letters)] = 0;
   _contact_row[row].set_str(shown);
   if (muted(c)) symbol.set_colors(muted_color, muted_color, muted_color, clear);
 }

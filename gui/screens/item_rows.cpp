@@ -11,9 +11,10 @@ void upper_item_name(item_name& dst, const item& it) {
   for (size_t i = 0; i < sizeof it._name && it._name[i]; ++i) dst[i] = nvl::str::to_upper(it._name[i]);
 }
 
-void show_item_name(text_graphic& name, const item& it) {
+void show_item_name(text_graphic& name, const item& it, int letters) {
   item_name upper;
   upper_item_name(upper, it);
+  upper[std::clamp<int>(letters, 0, sizeof item::_name)] = 0;
   name.set_str(upper);
 }
 

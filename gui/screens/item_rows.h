@@ -13,7 +13,8 @@ inline __nvn_rect<int> legs_cursor_crop() { return {legs_cursor_x, legs_cursor_y
 // The item's name in upper case; a name that fills its array unterminated is cut there.
 using item_name = char[sizeof item::_name + 1];
 void upper_item_name(item_name& dst, const item& it);
-void show_item_name(text_graphic& name, const item& it);
+// The name's first `letters` letters, those its row holds.
+void show_item_name(text_graphic& name, const item& it, int letters = sizeof item::_name);
 // "x" and the stack for stacks of 1 to 99; otherwise nothing.
 void show_item_count(text_graphic& count, const item& it);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/audio.h"
+#include "game/draw/utf8_cut.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/net/exchange.h"
@@ -54,7 +55,10 @@ constexpr unsigned short hint_colors[4] = {0, 0, 0, white};
 constexpr unsigned short bowtie_colors[4] = {clear, clear, clear, white};
 constexpr unsigned short dot_colors[4] = {white, 0, clear, clear};
 constexpr int mark_size = 8;
-constexpr int row_step = 16;
+constexpr int row_step = 16, name_x = 56, bowtie_x = 136;
+// The letters of a name that a row holds before its mark: a name filling its field unterminated
+// shows its first ten.
+constexpr int name_letters = (bowtie_x - name_x) / 8;
 constexpr int loading_frames = 14;
 constexpr int wallet_id = 255, album_id = 76;
 constexpr int potion_id = 4, tonic_id = 52;
@@ -112,7 +116,8 @@ item_screen::item_screen() {
   _dialog_text[0] = text_graphic(1, 8, 108, 0, "");
   _dialog_text[1] = text_graphic(1, 8, 124, 0, "");
   for (int r = 0; r < rows; ++r) {
-    _item_name[r] = text_graphic(1, 56, row_y(r), 0, "");
+    _item_name[r] = text_graphic(1, name_x, row_y(r), 0, "");
+    _item_name[r].set_box({name_x, row_y(r), bowtie_x - name_x, row_step});
     _item_count[r] = text_graphic(1, 128, row_y(r) + 8, 0, "");
     set_bowtie(r, 0);
     _item_dot[r] = make_sprite("dialog/dots/dot.bmp", 0, dot_colors, {0, 0, 8, 8}, {136, row_y(r) + 8, 0, 8});
@@ -176,7 +181,7 @@ void item_screen::set_pocket(int page) {
 void item_screen::set_bowtie(int row, int type) {
   const char* image = type == chip_type ? "dialog/symbols/zav_chip.bmp" : "dialog/symbols/bowtie.bmp";
   const int shown = _item_bowtie[row]._dst_rect._w;
-  _item_bowtie[row] = make_sprite(image, 0, bowtie_colors, {0, 0, 8, 8}, {136, row_y(row), shown, 8});
+  _item_bowtie[row] = make_sprite(image, 0, bowtie_colors, {0, 0, 8, 8}, {bowtie_x, row_y(row), shown, 8});
 }
 
 void item_screen::refresh_rows() {
@@ -195,6 +200,7 @@ void item_screen::refresh_rows() {
     char name[sizeof it._name + 1];
     copy_field(name, sizeof name, it._name);
     for (char* c = name; *c; ++c) *c = nvl::str::to_upper(*c);
+    if (std::strlen(name) > name_letters) name[utf8_cut(name, name_letters)] = 0;
     _item_name[r].set_str(name);
     set_bowtie(r, it._type);
     show_mark(_item_dot[r], it._mask & dot_bit);

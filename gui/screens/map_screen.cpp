@@ -89,6 +89,7 @@ map_screen::map_screen(char** args) {
   _dialog_up_down_arrows.reset(new_sprite("dialog/map/graphics.bmp", 0, 0, 0, 31145, 50752, {32, 0, 8, 8},
                                           {0, 0, 8, 8}));
   _location_title = std::make_unique<text_graphic>(1, 0, cache._dialog_color, 8, 0, 0, "");
+  _location_title->set_box({0, 0, picture_width, 8});  // the bar
   _cursor = std::make_unique<map_cursor>();
   _tilemap = std::make_unique<tilemap_graphic>("base/tilemap/map.nvq");
   _player_sprite = make_figure();

@@ -96,6 +96,7 @@ new_character_screen::new_character_screen() {
   for (int row = 0; row < 3; ++row)
     _char_sequence[row] = text_graphic(1, 0, row_colors, _central_square_rect._x,
                                        _central_square_rect._y + row * row_step, 0, "");
+  for (text_graphic& line : _char_sequence) line.set_box(_central_square_rect);
   _background = make_sprite(background_image, 0, NVN_COLOR_NEW_CHAR_SCREEN_1, NVN_COLOR_NEW_CHAR_SCREEN_2,
                             NVN_COLOR_NEW_CHAR_SCREEN_3, NVN_COLOR_NEW_CHAR_SCREEN_4, {0, 0, 160, 144},
                             {0, 0, 160, 144});

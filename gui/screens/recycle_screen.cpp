@@ -97,10 +97,21 @@ recycle_screen::recycle_screen() {
   _gold_coin_str.set_color(gold_text);
   _blue_coin_str = text_graphic(1, 48, 0, 0, "000");
   _blue_coin_str.set_color(blue_text);
+  set_boxes();
   load_item_vector({});
   set_gold_charseq(cache._data._gold);
   set_blue_charseq(cache._data._blue);
   set_feedback_string(0);
+}
+
+// The rows stand in the list's frame, the messages in theirs and the totals on the black bar.
+void recycle_screen::set_boxes() {
+  for (int r = 0; r < row_count; ++r) {
+    _item_names[r].set_box(_main_dialog.inside());
+    _item_count[r].set_box(_main_dialog.inside());
+  }
+  for (text_graphic& line : _feedback_string) line.set_box(_text_dialog.inside());
+  for (text_graphic* total : {&_gold_coin_str, &_blue_coin_str}) total->set_box({0, 0, picture_width, symbol});
 }
 
 void recycle_screen::load_item_vector(const std::vector<item>& items) {

@@ -69,6 +69,7 @@ class recycle_screen {
   static void update_item_dialog(const std::vector<item>& list);
   static std::vector<item> get_recycleable_items();
   static void set_feedback_string(int kind);
+  static void set_boxes();
   static void make_cfm_dialog(const char* label, int func, __nvn_rect<int> rect);
   static void delete_cfm_menu();
   static void recycle();

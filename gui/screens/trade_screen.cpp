@@ -24,6 +24,9 @@ constexpr int line_step = 16;
 constexpr int other_lines = 3;
 constexpr int letter_width = 8, bar_height = 8, mark_size = 8;
 constexpr int right_x = 72, mark_x = 152, cursor_x = 80;
+// The letters of an item's name that a row holds: the player's up to the marks' column, the other
+// trader's up to his box's frame.
+constexpr int my_name_letters = 8, other_name_letters = 7;
 constexpr int bound_bit = 0x01, equipped_bit = 0x08, selected_bit = 0x20;
 constexpr unsigned short white_fill[4] = {NVN_COLOR_WHITE, 0, 0, 0};
 constexpr unsigned short mark_colors[4] = {0, NVN_COLOR_WHITE, NVN_COLOR_CHROMA_KEY, NVN_COLOR_CHROMA_KEY};
@@ -82,6 +85,7 @@ trade_screen::trade_screen()
   _player_accepted_str_2 = text_graphic(1, 8, 72, 0, "");
   _player_accepted_str_3 = text_graphic(1, 8, 80, 0, "");
   _player_accepted_str_4 = text_graphic(1, 8, 88, 0, "");
+  set_boxes();
   for (int i = 0; i < line_count; ++i) {
     _bowtie_icon[i] = mark("dialog/symbols/bowtie.bmp", mark_x, 32 + line_step * i);
     _dot_icon[i] = mark("dialog/symbols/dot.bmp", mark_x, 8 + line_step * i);
@@ -89,6 +93,21 @@ trade_screen::trade_screen()
   update_my_items({}, false);
   update_my_items_list();
   set_status_strings("", 0, "", 0);
+}
+
+// Each text stands in its frame, the names on their bars and the states on the white ground between
+// the left box and the message box.
+void trade_screen::set_boxes() {
+  for (int i = 0; i < line_count; ++i) {
+    for (text_graphic* t : {&_other_item_chrsq[i], &_other_item_count[i]}) t->set_box(_left_box.inside());
+    for (text_graphic* t : {&_my_item_chrsq[i], &_my_item_count[i]}) t->set_box(_right_box.inside());
+  }
+  _feedback_strings.set_box(_message_box.inside());
+  _window_title1.set_box({0, 0, right_x, bar_height});
+  _window_title2.set_box({right_x, 0, picture_width - right_x, bar_height});
+  for (text_graphic* t :
+       {&_player_accepted_str_1, &_player_accepted_str_2, &_player_accepted_str_3, &_player_accepted_str_4})
+    t->set_box({0, 64, right_x, 48});
 }
 
 // The letters inside the boxes are light on their dark fill; the names and states, on the white
@@ -128,7 +147,7 @@ void trade_screen::update_my_items_list() {
       continue;
     }
     const item& it = shown_entry(static_cast<size_t>(at));
-    show_item_name(_my_item_chrsq[i], it);
+    show_item_name(_my_item_chrsq[i], it, my_name_letters);
     show_item_count(_my_item_count[i], it);
     _bowtie_shown[i] = it._mask & equipped_bit;
     _dot_shown[i] = it._mask & bound_bit;
@@ -145,7 +164,7 @@ void trade_screen::update_other_items(const std::vector<item>& items) {
       _other_item_chrsq[i].clear();
       continue;
     }
-    show_item_name(_other_item_chrsq[i], items[at]);
+    show_item_name(_other_item_chrsq[i], items[at], other_name_letters);
     show_item_count(_other_item_count[i], items[at]);
   }
 }

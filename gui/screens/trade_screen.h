@@ -81,6 +81,7 @@ class trade_screen {
   item get_item() const;
 
  private:
+  void set_boxes();
   void light_letters();
 };
 

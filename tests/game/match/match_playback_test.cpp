@@ -206,9 +206,12 @@ TEST_F(MatchPlayback, AHeldXHurriesTheTypingWhileEventsWaitBehindTheSpeech) {
   cache._text_speed = 1;
   struct pace_case {
     bool x_held;
-    int frames;  // from the first letter to the end of the 31-letter line, its last step included
+    // From the first letter to the end of the 31-letter text, which runs on from its 18th letter to
+    // the lower line: each line's last step included, and with X held the lower line's first letter
+    // at the box's own pace.
+    int frames;
   };
-  for (const pace_case c : {pace_case{false, 30 * 4 + 4}, pace_case{true, 30 + 1}}) {
+  for (const pace_case c : {pace_case{false, 30 * 4 + 2 * 4}, pace_case{true, 30 + 3}}) {
     SCOPED_TRACE(c.x_held);
     events.clear();
     box().clear();

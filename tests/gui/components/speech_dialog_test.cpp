@@ -430,14 +430,23 @@ TEST_F(SpeechDialogHostile, TextsCutDuringAWalkAreOneLine) {
             "ERROR\t(set_string) dialogue text exceeds 999 bytes and is cut. (50 in one packet)\n");
 }
 
+// A line runs on after the letters that stand inside the frame from x 8: 18, where the server's
+// texts may carry 31 between their breaks.
 TEST_F(SpeechDialogHostile, ALongLineRunsOnIntoTheNextLine) {
   open(std::string(50, 'Q').c_str());
-  ASSERT_EQ(box->_l, 2);
-  EXPECT_EQ(std::string(box->_lines[0]), std::string(31, 'Q'));
-  EXPECT_EQ(std::string(box->_lines[1]), std::string(19, 'Q'));
-  // A comma as the 31st letter still pauses after it is shown.
-  open((std::string(30, 'A') + ",B").c_str());
-  EXPECT_EQ(box->_pause_symbol[0][31], speech_dialog::comma_pause);
+  ASSERT_EQ(box->_l, 3);
+  EXPECT_EQ(std::string(box->_lines[0]), std::string(18, 'Q'));
+  EXPECT_EQ(std::string(box->_lines[1]), std::string(18, 'Q'));
+  EXPECT_EQ(std::string(box->_lines[2]), std::string(14, 'Q'));
+  // A comma as a line's last letter still pauses after it is shown.
+  open((std::string(17, 'A') + ",B").c_str());
+  EXPECT_EQ(box->_pause_symbol[0][18], speech_dialog::comma_pause);
+  // The first page shows whole inside the frame.
+  testing::internal::CaptureStdout();
+  open(std::string(31, 'W').c_str());
+  ASSERT_TRUE(run_to_wait());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(page(), std::string(18, 'W') + "/" + std::string(13, 'W'));
 }
 
 }  // namespace

@@ -22,18 +22,24 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/meta_menu.h"
+#include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/mail_screen.h"
+#include "gui/screens/map_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/player_screen.h"
+#include "gui/screens/recycle_screen.h"
+#include "gui/screens/trade_screen.h"
 #include "gui/screens/wallet_screen.h"
 #include "gui/components/screen_fader.h"
+#include "gui/components/speech_dialog.h"
 #include "platform/connection_error.h"
 #include "platform/fonts.h"
 #include "platform/globals.h"
 #include "tests/gui/screens/screen_hub.h"
+#include "norvane/hd_timer.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/tools/content_builder/built_content.h"
 
@@ -184,6 +190,109 @@ void draw_item_screen() {
   _gui_::screen::draw();
 }
 
+// A dialogue text of the most bytes the box prepares, each line of the most letters a server's text
+// carries between its breaks, typed out, scrolled and paged to its end.
+void draw_speech_box() {
+  std::string text;
+  while (text.size() + 32 <= speech_dialog::text_limit) text += std::string(31, 'W') + "\n";
+  speech_dialog& box = gui->_speech_dialog;
+  box.make_dialogue_rectangle(nvn_dir(1));
+  box.set_string(text.c_str());
+  box.start(2, speech_dialog::flag_indicator, 0, 0);
+  cache._text_speed = 2;
+  for (int frame = 1; box.running() && frame < 20000; ++frame) {
+    syncronizer::_frames = frame;
+    syncronizer::_04 = frame % 4 == 0;
+    box.update(1);
+    if (box._state >= speech_dialog::PAGE_WAIT) box.advance();
+    box.draw(0, 0);
+  }
+  box.clear();
+}
+
+// Chat lines of 25 bytes: a name of ten letters and its message, a message's continuation, and a
+// line cut to 22 bytes and "...".
+void draw_chat_log() {
+  chat_dialog& log = gui->_chat_dialog;
+  const std::string name(10, 'W');
+  log.add_message(name.c_str(), std::string(14, 'W').c_str(), 0);
+  log.add_message(name.c_str(), (std::string(14, 'W') + " " + std::string(25, 'W')).c_str(), 0);
+  log.add_message(name.c_str(), std::string(60, 'W').c_str(), 0);
+  log.add_message(name.c_str(), std::string(14, 'W').c_str(), 0);
+  log.draw_chat();
+  log.clear();
+}
+
+// The trade with a full list of the longest item names, equipped and bound, the other trader's
+// items alike, both traders' names and states as the server's answers set them, and its messages.
+void draw_trade_screen() {
+  item it = long_item(2);
+  it._mask = 0x09;
+  _gui_::start_trade_screen(false, nullptr);
+  trade_screen* trade = _gui_::s.as<trade_screen>();
+  trade->update_my_items(std::vector<item>(trade_screen::line_count + 2, it), false);
+  trade->update_other_items(std::vector<item>(trade_screen::line_count, it));
+  show_screen(20);
+  for (signed char state : {0, 1}) {
+    _gui_::trade_screen_ops.set_status(trade, state, state);
+    _gui_::screen::draw();
+  }
+  trade->other_cancelled();
+  _gui_::screen::draw();
+  trade->input_set_pocket(0, true);
+  for (int row = 0; row < trade_screen::line_count + 2; ++row) {
+    trade->navigate_down();
+    _gui_::screen::draw();
+  }
+  _gui_::screen::_id = 0;
+}
+
+// A full list of the longest names of wearables, equipped and stacked, the question naming one and
+// totals past their three digits.
+void draw_recycle_screen() {
+  _gui_::start_recycle_screen(false, nullptr);
+  item it = long_item(6);
+  it._mask = 0x08;
+  recycle_screen::load_item_vector(std::vector<item>(recycle_screen::row_count + 2, it));
+  recycle_screen::set_gold_charseq(INT_MAX);
+  recycle_screen::set_blue_charseq(INT_MIN);
+  show_screen(20);
+  recycle_screen::_chosen = kept_entry(0, 1, it._name, sizeof it._name);
+  recycle_screen::set_feedback_string(1);
+  _gui_::screen::draw();
+  recycle_screen::_chosen = kept_entry();
+  _gui_::screen::_id = 0;
+}
+
+// Contacts of the longest names the field holds, unterminated, and of codes of every digit a number
+// carries, muted or not, and the question under them.
+void draw_contacts() {
+  contact named, coded;
+  fill_field(named._name);
+  named._usci = 1;
+  coded._friend_code = LLONG_MIN;
+  cache._data._contacts = {named, coded, named, coded, named, coded};
+  cache._data._contacts[2]._mask = contact_screen::muted_bit;
+  _gui_::start_contact_screen(false, nullptr);
+  show_screen(20);
+  contact_screen::open_remove_contact_dialog();
+  _gui_::screen::draw();
+  contact_screen::close_cfm_dialog();
+  cache._data._contacts.clear();
+  _gui_::screen::_id = 0;
+}
+
+// The world map naming each location on its bar.
+void draw_world_map() {
+  _gui_::start_map_screen(false, nullptr);
+  show_screen(20);
+  for (int loc = 0; loc < location_size; ++loc) {
+    map_screen::set_loc(loc);
+    _gui_::screen::draw();
+  }
+  _gui_::screen::_id = 0;
+}
+
 // The screens whose texts the player does not fill, each drawn once as it opens.
 template <void (*start)(bool, char**)>
 void draw_as_opened() {
@@ -209,14 +318,16 @@ const screen_case screens[] = {
     {"the player sheet", draw_player_sheet},
     {"the mail screen", draw_mail_screen},
     {"the item screen", draw_item_screen},
+    {"the speech box", draw_speech_box},
+    {"the chat log", draw_chat_log},
+    {"the trade screen", draw_trade_screen},
     {"the title menu", draw_as_opened<_gui_::start_title_screen_menu>},
     {"the new character screen", draw_as_opened<_gui_::start_new_player_screen>},
-    {"the contacts screen", draw_as_opened<_gui_::start_contact_screen>},
-    {"the recycle screen", draw_as_opened<_gui_::start_recycle_screen>},
-    {"the trade screen", draw_as_opened<_gui_::start_trade_screen>},
+    {"the contacts screen", draw_contacts},
+    {"the recycle screen", draw_recycle_screen},
     {"the radio screen", draw_as_opened<_gui_::start_radio_screen>},
     {"the trivia album", draw_as_opened<_gui_::start_trivia_screen>},
-    {"the world map", draw_as_opened<_gui_::start_map_screen>},
+    {"the world map", draw_world_map},
 };
 
 // The texts that left their boxes, as the error lines name them.
