@@ -220,18 +220,6 @@ struct picture {
 };
 inline std::string picture_text() { return picture::now().text(); }
 
-// The standard font replaced by one whose glyphs spell their own code, so the picture can be read.
-inline void write_code_font() {
-  constexpr int w = 248, h = 144;
-  std::vector<unsigned char> pixels(w * h, 0);
-  for (int c = 1; c < 256; ++c) {
-    const int x = (c % 31) * 8, y = (c / 31) * 16;
-    pixels[y * w + x] = 4;
-    for (int b = 0; b < 8; ++b)
-      if (c & (1 << b)) pixels[(y + 1) * w + x + b] = 4;
-  }
-  pixel_kit::write_image("font/standard.bmp", w, h, pixels);
-}
 
 // Builds the content into folder + "base/" with the builder at builder_path; true on success.
 inline bool build_content(const std::string& builder_path, const std::string& folder) {
@@ -253,7 +241,7 @@ inline bool start_program(const std::string& folder, const std::string& config_f
   init_scratchpad();
   system_storage::establish_program_filepath((folder + "glimmerkin").c_str());
   system_storage::set_content_filepath("base/");
-  write_code_font();
+  pixel_kit::write_code_font();  // the picture can be read
   load_configuration_files();
   set_text_speed(2);
   cache._pixel_size = 1;

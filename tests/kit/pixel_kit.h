@@ -113,4 +113,19 @@ inline void write_error_image(int w, int h, const std::vector<unsigned char>& pi
   write_file(std::string(system_storage::get_content_directory()) + "error.bmp", qif(w, h, pixels));
 }
 
+// The standard font replaced by a sheet whose glyphs spell their own code: cells of 8 x 9, 31 to a
+// row, rows 16 apart. A glyph's top-left pixel is lit, and its second row holds its code, bit i at
+// x = i.
+inline void write_code_font() {
+  constexpr int w = 248, h = 144;
+  std::vector<unsigned char> pixels(w * h, 0);
+  for (int c = 1; c < 256; ++c) {
+    const int x = (c % 31) * 8, y = (c / 31) * 16;
+    pixels[y * w + x] = 4;
+    for (int bit = 0; bit < 8; ++bit)
+      if (c & (1 << bit)) pixels[(y + 1) * w + x + bit] = 4;
+  }
+  write_image("font/standard.bmp", w, h, pixels);
+}
+
 }  // namespace pixel_kit

@@ -43,7 +43,7 @@ namespace {
 using namespace meetings_kit;
 
 constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCODE_ESCAPE, UP = SDL_SCANCODE_UP,
-                       DOWN = SDL_SCANCODE_DOWN, LEFT = SDL_SCANCODE_LEFT, RIGHT = SDL_SCANCODE_RIGHT,
+                       DOWN = SDL_SCANCODE_DOWN, LEFT = SDL_SCANCODE_LEFT,
                        BACKSPACE = SDL_SCANCODE_BACKSPACE, NO_KEY = SDL_SCANCODE_UNKNOWN;
 
 // Frames a key is given before the next: a box types, a fade runs.

@@ -16,6 +16,7 @@
 #include "norvane/hd_timer.h"
 #include "platform/input.h"
 #include "tests/game/draw/drawing_scene.h"
+#include "tests/kit/pixel_kit.h"
 #include "tests/platform/audio_fixtures.h"
 
 namespace toolkit {
@@ -24,19 +25,6 @@ using drawing::rgb;
 
 inline const unsigned short dialog_colors[4] = {0, 31145, 50752, 63999};
 
-// Sheet of the standard font: cells of 8 x 9, 31 to a row, rows 16 apart. A glyph's top-left pixel
-// is lit, and its second row holds its code, bit i at x = i.
-inline void write_code_font() {
-  constexpr int w = 248, h = 144;
-  std::vector<unsigned char> pixels(w * h, 0);
-  for (int c = 1; c < 256; ++c) {
-    const int x = (c % 31) * 8, y = (c / 31) * 16;
-    pixels[y * w + x] = 4;
-    for (int bit = 0; bit < 8; ++bit)
-      if (c & (1 << bit)) pixels[(y + 1) * w + x + bit] = 4;
-  }
-  pixel_kit::write_image("font/standard.bmp", w, h, pixels);
-}
 
 struct sound {
   int channel, id, mask;
@@ -55,7 +43,7 @@ class scene : public drawing::scene {
   void SetUp() override {
     drawing::scene::SetUp();
     __FONT_NORMAL();
-    write_code_font();
+    pixel_kit::write_code_font();
     const std::vector<unsigned char> plain(24 * 24, 2);
     for (const char* style : dialog_rect::style_texture) pixel_kit::write_image(style, 24, 24, plain);
     pixel_kit::write_image("dialog/dialog_indicator.bmp", 8, 8, std::vector<unsigned char>(64, 4));

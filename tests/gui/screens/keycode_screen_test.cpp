@@ -224,8 +224,10 @@ TEST_F(LoginScreen, TheEighthCharacterMovesToOkAndANinthIsNotTaken) {
 TEST_F(LoginScreen, TheCodeFieldShowsRoomForEightCharacters) {
   connect();
   type("ABCDEFGHIJKL1234");
-  for (int i = 0; i < 8; ++i)
-    if (i != 4) EXPECT_EQ(keycode_screen::_code_text._symbol_colors[i][3], i < 4 ? 63999 : 43938) << "place " << i;
+  for (int i = 0; i < 8; ++i) {
+    if (i == 4) continue;  // the typing place blinks
+    EXPECT_EQ(keycode_screen::_code_text._symbol_colors[i][3], i < 4 ? 63999 : 43938) << "place " << i;
+  }
   int lit = 0;
   for (int f = 0; f < 6; ++f) {
     frame();
