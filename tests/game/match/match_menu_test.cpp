@@ -91,6 +91,16 @@ class MatchMenu : public match_kit::scene {
   }
 
   // Another turn from nothing: no match data, nothing sent or locked, the menu closed.
+  // A turn with nothing of an earlier match left: no controller, loading screen or pictures, the
+  // player's entity given again.
+  void fresh_match() {
+    fresh_turn();
+    create_loading_screen_and_fader();
+    battle_controller = match_controller();
+    match->_running = false;
+    core->clear_graphics();
+    give_entity();
+  }
   void fresh_turn() {
     menu->clear();
     forget_lists();
@@ -607,12 +617,7 @@ TEST_F(MatchMenu, NoEventLeavesTheMatchWaitingForGood) {
   }
   for (const go_on_case& c : cases) {
     SCOPED_TRACE(c.name);
-    fresh_turn();
-    create_loading_screen_and_fader();
-    battle_controller = match_controller();
-    match->_running = false;
-    core->clear_graphics();
-    give_entity();
+    fresh_match();
     if (c.then == ends_after_one_key) {
       running_match({{own_usci, hero, "Hero", 0, 1}}, one_other);
       deliver(c.sent);
@@ -693,12 +698,7 @@ TEST_F(MatchMenu, NoDollStandsOnThePlayersTurn) {
   };
   for (const doll_case& c : cases) {
     SCOPED_TRACE(c.name);
-    fresh_turn();
-    create_loading_screen_and_fader();
-    battle_controller = match_controller();
-    match->_running = false;
-    core->clear_graphics();
-    give_entity();
+    fresh_match();
     running_match({{own_usci, hero, "Hero"}}, one_other);
     deliver(speech + options_message(five_options) + moves_message(four_moves));
     auto menu_shows = [&] { return match->players_turn() && menu->_options_dialog; };

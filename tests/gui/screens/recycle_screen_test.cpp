@@ -92,6 +92,14 @@ class RecycleScreen : public toolkit::screen_scene {
     outgoing_packet().clear();
   }
   void key(SDL_Scancode k) { screen_frame(recycle_screen::id, {k}); }
+  // A fresh screen over the world's inventory, its box opened on SCARF.
+  void box_on_scarf_afresh() {
+    TearDown();
+    SetUp();
+    open_with(world_inventory);
+    key(SDL_SCANCODE_DOWN);
+    key(SDL_SCANCODE_X);
+  }
   void keys(SDL_Scancode k, int n) {
     for (int i = 0; i < n; ++i) key(k);
   }
@@ -293,11 +301,7 @@ TEST_F(RecycleScreen, YesNamesTheChosenItemAndNoBoxOpensUntilTheAskedInventoryCo
   };
   for (const change& c : changes) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    open_with(world_inventory);
-    key(SDL_SCANCODE_DOWN);
-    key(SDL_SCANCODE_X);  // the box on SCARF
+    box_on_scarf_afresh();
     ASSERT_TRUE(recycle_screen::_cfm_box);
     if (c.arrives) receive(buffer_items(c.list));
     key(SDL_SCANCODE_X);  // YES
@@ -455,11 +459,7 @@ TEST_F(RecycleScreen, AnInventoryUnderTheBoxKeepsTheCursorOnItsItemAndTheBoxName
   };
   for (const arrival& a : arrivals) {
     SCOPED_TRACE(a.name);
-    TearDown();
-    SetUp();
-    open_with(world_inventory);
-    key(SDL_SCANCODE_DOWN);
-    key(SDL_SCANCODE_X);  // the box on SCARF
+    box_on_scarf_afresh();
     ASSERT_TRUE(recycle_screen::_cfm_box);
     receive(buffer_items(a.list));
     show();
