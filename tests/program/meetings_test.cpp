@@ -416,6 +416,7 @@ const std::vector<row> rows = {
        p.until(match_choice, 900, X, 30);
      },
      match_choice, "", {}},
+    // moving rows
 };
 
 struct unreachable {
