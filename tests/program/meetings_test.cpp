@@ -48,6 +48,10 @@ constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCOD
 
 // Frames a key is given before the next: a box types, a fade runs.
 constexpr int settle_frames = 20;
+// Frames a player waits at most for the picture to stand still before his next key: a second and a
+// half where the row's own way out answers its texts one by one; half a second on his way home, where
+// X, X, Z and Z hurry or answer whatever shows.
+constexpr int typed_frames = 90, hurry_frames = 30;
 // Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
 // log-in screen), must be back where an arrow moves him: twelve seconds.
 constexpr int way_home_frames = 720;
@@ -111,13 +115,13 @@ struct driven {
     frame(key);
     frames(settle_frames);
   }
-  // Frames until the picture has stood still for a few (a text typed out, a fade done), at most a
-  // second and a half: what a player waits for before his next key.
-  void wait_typed() {
+  // Frames until the picture has stood still for a few (a text typed out, a fade done), at most
+  // limit: what a player waits for before his next key.
+  void wait_typed(int limit = typed_frames) {
     const SDL_Surface* s = video::_color_surface;
     const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
     std::string last(static_cast<const char*>(s->pixels), size);
-    for (int f = 0, still = 0; f < 90 && still < 6; ++f) {
+    for (int f = 0, still = 0; f < limit && still < 6; ++f) {
       frame();
       const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
       still = same ? still + 1 : 0;
@@ -256,15 +260,16 @@ struct driven {
     const int more = presses_home();
     if (!home() || !arrow_moves()) stuck(more);
   }
-  // X, X, Z and Z in turn (the server logging him in on the log-in screen) until he is free; how many.
+  // X, X, Z and Z in turn (the server logging him in on the log-in screen) until he is free, each key
+  // once the picture has stood still or half a second has passed; how many.
   int presses_home() {
     int presses = 0;
     for (const int until_frame = d.frame_no + way_home_frames; d.frame_no < until_frame && !home(); ++presses) {
-      wait_typed();
       if (on_login()) {
         deliver(greeting() + acceptance());
         frames(settle_frames);
       } else {
+        wait_typed(hurry_frames);
         press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
       }
     }
