@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -475,6 +476,43 @@ const awaiting* awaited(const row& r, const column& c, int run) {
   return nullptr;
 }
 
+// The builder's content, written once for every row: each row runs in a test program of its own,
+// several side by side, and a sanitized builder takes a second. Written into a folder of this
+// program's own and renamed into place whole, so a row finds all of it or none (and writes it then);
+// named after the builder's time, so a rebuilt builder writes anew.
+std::filesystem::path shared_content() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path shared = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
+                          ("Meetings." + std::to_string(fs::last_write_time(built_content::builder, ec)
+                                                            .time_since_epoch()
+                                                            .count()));
+  if (ec) return {};
+  if (!fs::exists(shared / "base")) {
+    const fs::path own = shared.string() + "." + std::to_string(getpid());
+    if (!built_content::build_into(own.string() + "/")) return {};
+    fs::create_directories(shared, ec);
+    fs::rename(own / "base", shared / "base", ec);  // another row's program was first: the same content
+    fs::remove_all(own, ec);
+  }
+  return fs::exists(shared / "base") ? shared / "base" : fs::path();
+}
+
+// The row's own program folder, over a copy of the shared content (the program writes its settings
+// and logs beside it); empty when there is none.
+std::string program_folder() {
+  namespace fs = std::filesystem;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path content = shared_content();
+  const std::string folder = std::string(GLIMMERKIN_BINARY_DIR "/content_builder_test/") + test->test_suite_name() +
+                             "." + test->name() + "/";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  if (content.empty() || !(fs::copy(content, folder + "base", fs::copy_options::recursive, ec), !ec)) return {};
+  return folder;
+}
+
 // The program, started once for the test program.
 bool started = false, start_ok = false;
 
@@ -483,7 +521,7 @@ class Meetings : public ::testing::TestWithParam<row> {
   void SetUp() override {
     if (!started) {
       started = true;
-      const std::string& folder = built_content::program_folder();
+      const std::string folder = program_folder();
       start_ok = !folder.empty() && start_program(folder, GLIMMERKIN_SOURCE_DIR "/config/");
     }
     ASSERT_TRUE(start_ok) << "the program did not start over the built content";
