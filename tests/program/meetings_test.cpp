@@ -439,8 +439,6 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Still failing after the levels branch landed: a match start while a door's loading screen holds.
-    {"a door's loading screen", "a match start", "levels"},
     // Still failing after the free branch landed: the banner over the chat keyboard.
     {"the chat box", "a banner", "free"},
 };
