@@ -65,7 +65,6 @@ const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3
 const char* const awaiting[4] = {nullptr, nullptr, nullptr, "session"};
 bool reported[4] = {};
 
-bool started = false;
 driver d;
 picture before_key;
 
@@ -123,15 +122,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string builder = content_builder();
   if (builder.empty() || !std::filesystem::exists(builder) || !build_content(builder, folder)) {
     std::fprintf(stderr, "fuzz_meetings: no content builder beside the target (%s)\n", builder.c_str());
-    return 1;
+    std::exit(1);  // libFuzzer ignores this function's result: a target that cannot start must not run on
   }
-  started = start_program(folder, "") && way_home();
-  if (!started) std::fprintf(stderr, "fuzz_meetings: the first log-in did not reach the title's menu\n");
-  return started ? 0 : 1;
+  if (!start_program(folder, "") || !way_home()) {
+    std::fprintf(stderr, "fuzz_meetings: the first log-in did not reach the title's menu\n");
+    std::exit(1);
+  }
+  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!started) return 0;
   for (size_t i = 0; i + 1 < size; i += 2) {
     const int what = data[i], wait = data[i + 1] % 32;
     if (what < message_count * 4) {
