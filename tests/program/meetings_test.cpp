@@ -373,12 +373,14 @@ const std::vector<row> rows = {
      [] { return _gui_::screen::_id == options_screen::id; }, "", {Z, Z}},
     {"the player menu", false, [](driven& p) { keys(p, {X}); },
      [] { return _gui_::game_dialog::_id == interaction_menu::menu_id; }, "", {Z}},
+    // Its way out is Z twice on the empty text: to END, then END. A banner over it takes the first
+    // Z; X on a letter types it, which a second Z only erases.
     {"the chat box", false,
      [](driven& p) {
        keys(p, {BACKSPACE});
        p.frames(40);
      },
-     [] { return _gui_::screen::_id == 6; }, "", {Z}},
+     [] { return _gui_::screen::_id == 6; }, "", {Z, Z}},
     {"the learn-move menu", false,
      [](driven& p) {
        deliver(quick(18, text("GROWL")));
@@ -439,8 +441,6 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Still failing after the free branch landed: the banner over the chat keyboard.
-    {"the chat box", "a banner", "free"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
