@@ -480,6 +480,8 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     ASSERT_TRUE(p.to_base(rows[4])) << "the first session did not reach the world";
     deliver(auth_error(103));
     p.frames(2);
+    // The session's end ran as in the program: the next session starts as the first, with no world.
+    ASSERT_FALSE(world->_map) << "the authorization error left the first session's world loaded";
   }
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
