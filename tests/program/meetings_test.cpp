@@ -389,12 +389,14 @@ const std::vector<row> rows = {
      [] { return _gui_::screen::_id == options_screen::id; }, "", {Z, Z}},
     {"the player menu", false, [](driven& p) { keys(p, {X}); },
      [] { return _gui_::game_dialog::_id == interaction_menu::menu_id; }, "", {Z}},
+    // Its way out is Z twice on the empty text: to END, then END. A banner over it takes the first
+    // Z; X on a letter types it, which a second Z only erases.
     {"the chat box", false,
      [](driven& p) {
        keys(p, {BACKSPACE});
        p.frames(40);
      },
-     [] { return _gui_::screen::_id == 6; }, "", {Z}},
+     [] { return _gui_::screen::_id == 6; }, "", {Z, Z}},
     {"the learn-move menu", false,
      [](driven& p) {
        deliver(quick(18, text("GROWL")));
@@ -455,8 +457,6 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Still failing after the free branch landed: the banner over the chat keyboard.
-    {"the chat box", "a banner", "free"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
@@ -560,6 +560,8 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     ASSERT_TRUE(p.to_base(rows[4])) << "the first session did not reach the world";
     deliver(auth_error(103));
     p.frames(2);
+    // The session's end ran as in the program: the next session starts as the first, with no world.
+    ASSERT_FALSE(world->_map) << "the authorization error left the first session's world loaded";
   }
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
