@@ -157,15 +157,17 @@ inline std::string clock_message() { return quick(1, text(std::string{1, 1, 1, 1
 inline std::string position_override() { return keyword(2, 20) + i32(spawn_col * 16 + 32) + i32(spawn_row * 16); }
 inline std::string banner() { return quick(4, text("SERVER NEWS")); }
 inline std::string reward_prompt() { return quick(19, text("")); }
-// A match against a hedgehog: its start (special 0 plays the plain opening, any other the
-// challenge's), both sides and the options of the player's turn.
-inline std::string match_start_with(int special) {
-  std::string b = keyword(10, 1) + byte(special);
-  const std::pair<int, int> fighters[] = {{own_id, own_product}, {5001, 106}};
-  for (int side = 1; side <= 2; ++side)
-    b += keyword(10, 4) + i32(1) + byte(side) + byte(1) + i32(fighters[side - 1].first) +
-         i32(fighters[side - 1].second) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) +
-         byte(0) + colours();
+// A fighter of a match's side (10,4).
+inline std::string match_fighter(int id, int product) {
+  return i32(id) + i32(product) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) + byte(0) +
+         colours();
+}
+// A match against hedgehogs, by default one: its start (special 0 plays the plain opening, any
+// other the challenge's), both sides and the options of the player's turn.
+inline std::string match_start_with(int special, int hedgehogs = 1) {
+  std::string b = keyword(10, 1) + byte(special) + keyword(10, 4) + i32(1) + byte(1) + byte(1) +
+                  match_fighter(own_id, own_product) + keyword(10, 4) + i32(1) + byte(2) + byte(hedgehogs);
+  for (int i = 0; i < hedgehogs; ++i) b += match_fighter(5001 + i, 106);
   b += keyword(4, 9) + byte(2);
   int id = 0;
   for (const char* name : {"FIGHT", "PASS"}) b += byte(++id) + byte(0) + text(name) + text("") + byte(0);
@@ -402,10 +404,8 @@ inline std::string room_level() {
 }
 // (8,9): the pet's type, its status (1: with the player) and the entity it is, the other player.
 inline std::string pet_data(int pet_id = other_id) { return keyword(8, 9) + i32(4) + i32(1) + i32(pet_id); }
-// The next match as the server sends it while one ends: its start, sides and options and its first
-// speech. The program keeps it while an ended match stands and plays it at once elsewhere.
-inline std::string next_match_start() {
-  return match_start() + keyword(10, 3) + i32(1) + byte(2) + byte(0) + byte(8) + text("NEXT ONE");
-}
+// The next match as the server sends it while one ends, against two hedgehogs: kept while an ended
+// match stands, its sides told from the ending one's; played at once where none has ended.
+inline std::string next_match_start() { return match_start_with(0, 2); }
 
 }  // namespace meetings_kit
