@@ -157,19 +157,23 @@ inline std::string clock_message() { return quick(1, text(std::string{1, 1, 1, 1
 inline std::string position_override() { return keyword(2, 20) + i32(spawn_col * 16 + 32) + i32(spawn_row * 16); }
 inline std::string banner() { return quick(4, text("SERVER NEWS")); }
 inline std::string reward_prompt() { return quick(19, text("")); }
-// A match against a hedgehog: its start, both sides and the options of the player's turn.
-inline std::string match_start() {
-  std::string b = keyword(10, 1) + byte(0);
-  const std::pair<int, int> fighters[] = {{own_id, own_product}, {5001, 106}};
-  for (int side = 1; side <= 2; ++side)
-    b += keyword(10, 4) + i32(1) + byte(side) + byte(1) + i32(fighters[side - 1].first) +
-         i32(fighters[side - 1].second) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) +
-         byte(0) + colours();
+// A fighter of a match's side (10,4).
+inline std::string match_fighter(int id, int product) {
+  return i32(id) + i32(product) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) + byte(0) +
+         colours();
+}
+// A match against hedgehogs, by default one: its start (special 0 plays the plain opening, any
+// other the challenge's), both sides and the options of the player's turn.
+inline std::string match_start_with(int special, int hedgehogs = 1) {
+  std::string b = keyword(10, 1) + byte(special) + keyword(10, 4) + i32(1) + byte(1) + byte(1) +
+                  match_fighter(own_id, own_product) + keyword(10, 4) + i32(1) + byte(2) + byte(hedgehogs);
+  for (int i = 0; i < hedgehogs; ++i) b += match_fighter(5001 + i, 106);
   b += keyword(4, 9) + byte(2);
   int id = 0;
   for (const char* name : {"FIGHT", "PASS"}) b += byte(++id) + byte(0) + text(name) + text("") + byte(0);
   return b;
 }
+inline std::string match_start() { return match_start_with(0); }
 // The server's end of a match: the exit event.
 inline std::string match_exit() { return keyword(10, 3) + i32(9) + byte(8) + byte(0) + byte(0); }
 
@@ -380,5 +384,39 @@ inline bool shows_one_of(const std::string& seen, const std::string& parts) {
   }
   return false;
 }
+
+// More of the server's messages on its own, as the table's later columns send them.
+// A snapshot's record naming an entity and nothing else: it stays.
+inline std::string kept_record(int id) { return keyword(2, 2) + i32(id); }
+// The player's own entity set to an operation (5: swimming), the others named so that they stay.
+inline std::string own_operation(int opr = 5) {
+  return snapshot({keyword(2, 2) + i32(own_id) + keyword(2, 11) + byte(opr), kept_record(other_id),
+                   kept_record(door_id)});
+}
+// The cart the player rides (his master) taken away by its removal tag, the others named so that
+// they stay; where he rides none, the other player is the one removed.
+inline std::string ridden_cart_removal() {
+  const entity* cart = own_entity() ? own_entity()->get_master() : nullptr;
+  const int removed = cart ? cart->_usci : other_id;
+  std::vector<std::string> records = {keyword(2, 2) + i32(removed) + keyword(2, 13), kept_record(door_id)};
+  if (removed != other_id) records.push_back(kept_record(other_id));
+  return snapshot(records);
+}
+// The shop's first list (BUY, SELL, BACK), which a character's talk opens.
+inline std::string shop_first_list() { return keyword(8, 3); }
+// The room as the test server sends it, (13,7): width, height, tileset and palette, then each tile's
+// palette row, row after row.
+inline std::string room_level() {
+  constexpr int w = 12, h = 16;
+  std::string b = {static_cast<char>(w), static_cast<char>(h), 1, 0};
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) b += static_cast<char>((c + 2 * r) % 3);
+  return keyword(13, 7) + field(b);
+}
+// (8,9): the pet's type, its status (1: with the player) and the entity it is, the other player.
+inline std::string pet_data(int pet_id = other_id) { return keyword(8, 9) + i32(4) + i32(1) + i32(pet_id); }
+// The next match as the server sends it while one ends, against two hedgehogs: kept while an ended
+// match stands, its sides told from the ending one's; played at once where none has ended.
+inline std::string next_match_start() { return match_start_with(0, 2); }
 
 }  // namespace meetings_kit

@@ -343,6 +343,15 @@ const std::vector<column> columns = {
     {"a second log-in confirmation", [] { return acceptance(); }, {}},
     {"a match start", match_start, {}, ends::what_is_open},
     {"an authorization error", [] { return auth_error(103); }, {}, ends::the_session},
+    {"an operation", [] { return own_operation(); }, {}},
+    {"a snapshot removing a ridden cart", ridden_cart_removal, {}},
+    {"a shop's first list", shop_first_list, {}},
+    {"the room sent again", room_level, {}, ends::what_is_open},
+    {"pet data that changes the pet", [] { return pet_data(); }, {}},
+    // The start's other roads: the challenge's opening, and the next match, kept behind an ended one
+    // (played at once where none has ended).
+    {"a challenge match start", [] { return match_start_with(1); }, {}, ends::what_is_open},
+    {"the next match's start", next_match_start, {}, ends::what_is_open},
 };
 
 void keys(driven& p, std::initializer_list<SDL_Scancode> each) {
@@ -457,6 +466,12 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
+    // Found by the later columns: the challenge's and the next match's start while a door's loading
+    // screen holds (as the plain start); the room over the chat keyboard and during a match.
+    {"a door's loading screen", "a challenge match start", "columns"},
+    {"a door's loading screen", "the next match's start", "columns"},
+    {"the chat box", "the room sent again", "columns"},
+    {"the player's turn in a match", "the room sent again", "columns"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
