@@ -369,3 +369,26 @@ inline bool shows_one_of(const std::string& seen, const std::string& parts) {
 }
 
 }  // namespace meetings_kit
+
+// rows: what the player opens by facing someone or something beside him, and the new character's road.
+namespace meetings_kit {
+
+// Who stands beside the player for the rows that face them, as the test server's neighbours and
+// props stand: a shopkeeper, a bag on the ground, a cat, a message board, an elevator.
+inline constexpr int shop_id = 222, shop_product = 222, bag_id = 223, bag_product = 51, cat_id = 225,
+                     cat_product = 196, board_id = 450, board_product = 29, elevator_id = 1002, elevator_product = 28;
+// The free cells beside the spawn: left of it, and above it (the other player stands right of it).
+inline constexpr int left_col = spawn_col - 1, above_row = spawn_row - 1;
+
+// A snapshot that keeps the other player and the door as they are and brings one more entity.
+inline std::string with_neighbour(int id, int product, int col, int row, const std::string& name) {
+  return snapshot({keyword(2, 2) + i32(other_id), keyword(2, 2) + i32(door_id),
+                   entity_record(id, product, col, row, name)});
+}
+// A character's own words (8,2): product 0 names the one the player talks to, mood 0.
+inline std::string character_words() { return keyword(8, 2) + i32(0) + byte(0); }
+// The shop's first list (8,3), the money (3,10) and the goods (4,2).
+inline std::string shop_list() { return keyword(8, 3); }
+inline std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(0) + i32(0); }
+
+}  // namespace meetings_kit
