@@ -392,5 +392,23 @@ inline std::string character_words() { return keyword(8, 2) + i32(0) + byte(0); 
 // The shop's first list (8,3), the money (3,10) and the goods (4,2).
 inline std::string shop_list() { return keyword(8, 3); }
 inline std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(0) + i32(0); }
+// The player's room as the test server sends it behind the elevator: (13,7) a 12 x 16 floor of
+// tileset 1 and palette 0, tile (c, r) in palette row (c + 2r) mod 3; (13,2) its furniture, all
+// equipped, nine bytes an item (id, template in two base-254 digits, x, y, w, h, variation,
+// equipped) and the ending zero: a grid cursor, a computer below the corner he enters at, a chair
+// and a bed.
+inline std::string room() {
+  std::string floor = {12, 16, 1, 0};
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 12; ++c) floor += static_cast<char>((c + 2 * r) % 3);
+  std::string items;
+  const int furniture[][5] = {{1, 0, 0, 16, 16}, {9, 0, 16, 16, 16}, {7, 48, 64, 16, 16}, {2, 0, 0, 16, 32}};
+  int id = 0;
+  for (const auto& f : furniture)
+    items += std::string{static_cast<char>(++id), static_cast<char>(f[0]), 0, static_cast<char>(f[1]),
+                         static_cast<char>(f[2]), static_cast<char>(f[3]), static_cast<char>(f[4]), 0, 2};
+  items += '\0';
+  return keyword(13, 7) + field(floor) + keyword(13, 2) + field(items);
+}
 
 }  // namespace meetings_kit

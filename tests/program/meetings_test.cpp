@@ -479,6 +479,20 @@ const std::vector<row> rows = {
        keys(p, {X});
      },
      [] { return talk_open(cpu_entity_menu::buy_id) && talk()->_cfm; }, "", {Z, Z, Z}},
+    // Up to the elevator's GO UP, the room as the server answers (the other player visiting it, so
+    // that his invitations have their inviter), then Down to the computer, X, and USE on its menu. Z
+    // stops the editor, Z closes the menu.
+    {"the room editor", false,
+     [](driven& p) {
+       face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
+       p.wait_typed();
+       keys(p, {X});
+       deliver(room());
+       p.until(free_in_world, 240);
+       deliver(snapshot({entity_record(other_id, other_product, 2, 2, "BERT")}));
+       keys(p, {DOWN, X, DOWN, X});
+     },
+     room_editor_running, "", {Z, Z}},
     // moving rows
 };
 
