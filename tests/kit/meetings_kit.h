@@ -369,7 +369,6 @@ inline bool shows_one_of(const std::string& seen, const std::string& parts) {
   }
   return false;
 }
-
 }  // namespace meetings_kit
 
 // rows: what the player opens by facing someone or something beside him, and the new character's road.
@@ -410,5 +409,9 @@ inline std::string room() {
   items += '\0';
   return keyword(13, 7) + field(floor) + keyword(13, 2) + field(items);
 }
+// The world tokens (4,8) with this one open: its story starts where its condition holds. Token 3
+// is the grandmother's walk in the rest home, as other_level loads.
+inline std::string open_token(int id) { return keyword(4, 8) + i32(1) + i32(id) + byte(0); }
+inline constexpr int rest_home_token = 3;
 
 }  // namespace meetings_kit

@@ -358,6 +358,9 @@ void open_shop(driven& p) {
   p.until(list_takes_keys, 120);
 }
 
+// rows: a story's question, the event player's YES/NO.
+bool story_question() { return core_controller && core_controller->_cfm_dialog; }
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -493,6 +496,14 @@ const std::vector<row> rows = {
        keys(p, {DOWN, X, DOWN, X});
      },
      room_editor_running, "", {Z, Z}},
+    // The rest home ordered with its token open: the grandmother walks the player to the stairs (X
+    // closes her words) and asks "Are you familiar with SP?". X answers it; her story goes on.
+    {"a story's question", false,
+     [](driven& p) {
+       deliver(open_token(rest_home_token) + level(other_level));
+       p.until(story_question, 1500, X, 10);
+     },
+     story_question, "", {X}},
     // moving rows
 };
 
@@ -518,6 +529,9 @@ struct awaiting {
 const std::vector<awaiting> awaiting_cells = {
     // Still failing after the levels branch landed: a match start while a door's loading screen holds.
     {"a door's loading screen", "a match start", "levels"},
+    // The rest home ordered again under the grandmother's question: its token still open, her walk
+    // plays again from its start, and reaches her question again only after the way home's bound.
+    {"a story's question", "another level", "rows"},
     // Still failing after the free branch landed: the banner over the chat keyboard.
     {"the chat box", "a banner", "free"},
 };
