@@ -384,6 +384,56 @@ inline bool shows_one_of(const std::string& seen, const std::string& parts) {
   }
   return false;
 }
+}  // namespace meetings_kit
+
+// rows: what the player opens by facing someone or something beside him, and the new character's road.
+namespace meetings_kit {
+
+// Who stands beside the player for the rows that face them, as the test server's neighbours and
+// props stand: a shopkeeper, a bag on the ground, a cat, a message board, an elevator.
+inline constexpr int shop_id = 222, shop_product = 222, bag_id = 223, bag_product = 51, cat_id = 225,
+                     cat_product = 196, board_id = 450, board_product = 29, elevator_id = 1002, elevator_product = 28;
+// The free cells beside the spawn: left of it, and above it (the other player stands right of it).
+inline constexpr int left_col = spawn_col - 1, above_row = spawn_row - 1;
+
+// A snapshot that keeps the other player and the door as they are and brings one more entity.
+inline std::string with_neighbour(int id, int product, int col, int row, const std::string& name) {
+  return snapshot({keyword(2, 2) + i32(other_id), keyword(2, 2) + i32(door_id),
+                   entity_record(id, product, col, row, name)});
+}
+// A character's own words (8,2): product 0 names the one the player talks to, mood 0.
+inline std::string character_words() { return keyword(8, 2) + i32(0) + byte(0); }
+// The shop's first list (8,3), the money (3,10) and the goods (4,2).
+inline std::string shop_list() { return keyword(8, 3); }
+inline std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(0) + i32(0); }
+// The room as the test server sends it, (13,7): width, height, tileset and palette, then each tile's
+// palette row, row after row.
+inline std::string room_level() {
+  constexpr int w = 12, h = 16;
+  std::string b = {static_cast<char>(w), static_cast<char>(h), 1, 0};
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) b += static_cast<char>((c + 2 * r) % 3);
+  return keyword(13, 7) + field(b);
+}
+// The player's room as the test server sends it behind the elevator: (13,7) a 12 x 16 floor of
+// tileset 1 and palette 0, tile (c, r) in palette row (c + 2r) mod 3; (13,2) its furniture, all
+// equipped, nine bytes an item (id, template in two base-254 digits, x, y, w, h, variation,
+// equipped) and the ending zero: a grid cursor, a computer below the corner he enters at, a chair
+// and a bed.
+inline std::string room() {
+  std::string items;
+  const int furniture[][5] = {{1, 0, 0, 16, 16}, {9, 0, 16, 16, 16}, {7, 48, 64, 16, 16}, {2, 0, 0, 16, 32}};
+  int id = 0;
+  for (const auto& f : furniture)
+    items += std::string{static_cast<char>(++id), static_cast<char>(f[0]), 0, static_cast<char>(f[1]),
+                         static_cast<char>(f[2]), static_cast<char>(f[3]), static_cast<char>(f[4]), 0, 2};
+  items += '\0';
+  return room_level() + keyword(13, 2) + field(items);
+}
+// The world tokens (4,8) with this one open: its story starts where its condition holds. Token 3
+// is the grandmother's walk in the rest home, as other_level loads.
+inline std::string open_token(int id) { return keyword(4, 8) + i32(1) + i32(id) + byte(0); }
+inline constexpr int rest_home_token = 3;
 
 // More of the server's messages on its own, as the table's later columns send them.
 // A snapshot's record naming an entity and nothing else: it stays.
@@ -401,17 +451,6 @@ inline std::string ridden_cart_removal() {
   std::vector<std::string> records = {keyword(2, 2) + i32(removed) + keyword(2, 13), kept_record(door_id)};
   if (removed != other_id) records.push_back(kept_record(other_id));
   return snapshot(records);
-}
-// The shop's first list (BUY, SELL, BACK), which a character's talk opens.
-inline std::string shop_first_list() { return keyword(8, 3); }
-// The room as the test server sends it, (13,7): width, height, tileset and palette, then each tile's
-// palette row, row after row.
-inline std::string room_level() {
-  constexpr int w = 12, h = 16;
-  std::string b = {static_cast<char>(w), static_cast<char>(h), 1, 0};
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) b += static_cast<char>((c + 2 * r) % 3);
-  return keyword(13, 7) + field(b);
 }
 // (8,9): the pet's type, its status (1: with the player) and the entity it is, the other player.
 inline std::string pet_data(int pet_id = other_id) { return keyword(8, 9) + i32(4) + i32(1) + i32(pet_id); }

@@ -28,12 +28,17 @@
 #include <string>
 #include <vector>
 
+#include "game/events/event_packer.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/game_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/menus/static_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/trade_screen.h"
 #include "tests/kit/meetings_kit.h"
@@ -345,7 +350,7 @@ const std::vector<column> columns = {
     {"an authorization error", [] { return auth_error(103); }, {}, ends::the_session},
     {"an operation", [] { return own_operation(); }, {}},
     {"a snapshot removing a ridden cart", ridden_cart_removal, {}},
-    {"a shop's first list", shop_first_list, {}},
+    {"a shop's first list", shop_list, {}},
     {"the room sent again", room_level, {}, ends::what_is_open},
     {"pet data that changes the pet", [] { return pet_data(); }, {}},
     // The start's other roads: the challenge's opening, and the next match, kept behind an ended one
@@ -357,6 +362,29 @@ const std::vector<column> columns = {
 void keys(driven& p, std::initializer_list<SDL_Scancode> each) {
   for (SDL_Scancode k : each) p.press(k);
 }
+
+// rows: what the player opens by facing someone or something beside him.
+// The entity brought beside him, turned to with the arrow (the cell is taken: he only turns), and X.
+void face(driven& p, int id, int product, int col, int row, const char* name, SDL_Scancode turn) {
+  deliver(with_neighbour(id, product, col, row, name));
+  p.frames(2);
+  keys(p, {turn, X});
+}
+void face_board(driven& p) { face(p, board_id, board_product, spawn_col, above_row, "BOARD", UP); }
+void face_shop(driven& p) { face(p, shop_id, shop_product, left_col, spawn_row, "SHOP", LEFT); }
+cpu_entity_menu* talk() { return _gui_::d.as<cpu_entity_menu>(); }
+bool talk_open(int id) { return _gui_::game_dialog::_id == id && talk(); }
+// The talk's list takes keys once its words are typed and nothing queued plays.
+bool list_takes_keys() { return talk() && talk()->_matrix.running() && !gui->_speech_dialog.busy() && events.empty(); }
+// The shop's first list, as the server answers the talk.
+void open_shop(driven& p) {
+  face_shop(p);
+  deliver(shop_list());
+  p.until(list_takes_keys, 120);
+}
+
+// rows: a story's question, the event player's YES/NO.
+bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
@@ -443,6 +471,66 @@ const std::vector<row> rows = {
        p.until(match_choice, 900, X, 30);
      },
      match_choice, "", {}},
+    {"an object's question", false, face_board,
+     [] { return _gui_::game_dialog::_id == static_entity_menu::menu_id; }, "", {Z}},
+    // YES to the board's question; Z leaves the empty note, then Z the question still under it.
+    {"the note keyboard", false,
+     [](driven& p) {
+       face_board(p);
+       p.wait_typed();
+       keys(p, {X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == note_screen::id; }, "", {Z, Z}},
+    {"the item box", false,
+     [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
+     [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
+    {"the pet's portrait", false,
+     [](driven& p) { face(p, cat_id, cat_product, spawn_col, above_row, "CAT", UP); },
+     [] { return gui && gui->_pet_dialog.get() != nullptr; }, "", {X}},
+    // The character's own words, as the server answers the talk; X closes them and the talk.
+    {"the talk", false,
+     [](driven& p) {
+       face_shop(p);
+       deliver(character_words());
+       p.frames(settle_frames);
+     },
+     [] { return talk_open(cpu_entity_menu::talk_id); }, "", {X}},
+    {"the shop's first list", false, open_shop,
+     [] { return talk_open(cpu_entity_menu::talk_id) && talk()->_matrix.running(); }, "", {Z}},
+    // BUY, the goods as the server sends them, X on the first: the BUY box. Z closes the box, Z goes
+    // back to the first list, Z ends the talk.
+    {"the goods list with its BUY box", false,
+     [](driven& p) {
+       open_shop(p);
+       keys(p, {X});
+       deliver(money(1000) + own_items(false, 4, 2));
+       p.until(list_takes_keys, 120);
+       keys(p, {X});
+     },
+     [] { return talk_open(cpu_entity_menu::buy_id) && talk()->_cfm; }, "", {Z, Z, Z}},
+    // Up to the elevator's GO UP, the room as the server answers (the other player visiting it, so
+    // that his invitations have their inviter), then Down to the computer, X, and USE on its menu. Z
+    // stops the editor, Z closes the menu.
+    {"the room editor", false,
+     [](driven& p) {
+       face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
+       p.wait_typed();
+       keys(p, {X});
+       deliver(room());
+       p.until(free_in_world, 240);
+       deliver(snapshot({entity_record(other_id, other_product, 2, 2, "BERT")}));
+       keys(p, {DOWN, X, DOWN, X});
+     },
+     room_editor_running, "", {Z, Z}},
+    // The rest home ordered with its token open: the grandmother walks the player to the stairs (X
+    // closes her words) and asks "Are you familiar with SP?". X answers it; her story goes on.
+    {"a story's question", false,
+     [](driven& p) {
+       deliver(open_token(rest_home_token) + level(other_level));
+       p.until(story_question, 1500, X, 10);
+     },
+     story_question, "", {X}},
     // moving rows
 };
 
@@ -472,6 +560,9 @@ const std::vector<awaiting> awaiting_cells = {
     {"a door's loading screen", "the next match's start", "columns"},
     {"the chat box", "the room sent again", "columns"},
     {"the player's turn in a match", "the room sent again", "columns"},
+    // The rest home ordered again under the grandmother's question: its token still open, her walk
+    // plays again from its start, and reaches her question again only after the way home's bound.
+    {"a story's question", "another level", "rows"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
