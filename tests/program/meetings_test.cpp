@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entities/entity_lookup.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/game_menu.h"
 #include "gui/menus/interaction_menu.h"
@@ -348,6 +349,10 @@ bool placed_by_server() {
   return e && !in_the_air() && std::abs(e->get_rect()._x - (spawn_col * 16 + 32)) < 16 &&
          std::abs(e->get_rect()._y - spawn_row * 16) < 16;
 }
+// The server removed the cart he rode: he is up from the seat, by design.
+bool cart_removed() {
+  return own_entity() && !get_entity(cart_id) && own_entity()->_opr != entity::OPR_CART_SEAT;
+}
 // Onto the open world as the server orders it, free there.
 void to_open_world(driven& p, const std::string& order) {
   deliver(order);
@@ -473,6 +478,15 @@ const std::vector<row> rows = {
        p.until(in_the_air, 120);
      },
      [] { return in_the_air() || placed_by_server(); }, "", {}, nullptr, DOWN},
+    // Facing the trap yard's cart: X, the question typed, YES; the ride under way.
+    {"a cart ride", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(161, 96, 4, 161, 95, {thing_record(cart_id, cart_product, 162, 96, "cart")}));
+       p.press(X);
+       p.wait_typed();
+       p.until(riding, 120, X, 20);
+     },
+     [] { return riding() || cart_removed(); }, "", {}},
     // Below the repel trap the server placed, the up arrow held until he flies.
     {"a repel flight", false,
      [](driven& p) {
