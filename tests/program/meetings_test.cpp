@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -468,8 +468,7 @@ const std::vector<row> rows = {
      },
      match_ended, "", {X}, [] { return level(home_level); }},
     // Another level ordered, its load still queued for the next frame.
-    {"a level load", false,
-     [](driven&) { deliver(level(other_level)); }, level_ordered, "", {}},
+    {"a level load", false, [](driven&) { deliver(level(other_level)); }, level_ordered, "", {}},
     // Above the open world's ledge, the down arrow held until he is in the air.
     {"a ledge jump", false,
      [](driven& p) {
@@ -547,9 +546,11 @@ const std::vector<awaiting> awaiting_cells = {
     {"a door's loading screen", "a match start", "levels"},
     // Still failing after the free branch landed: the banner over the chat keyboard.
     {"the chat box", "a banner", "free"},
-    // A question that arrives while a level order waits for its load: an invitation is kept with
-    // the level it came on (the old one) and dropped once the ordered one loads; the move offer
-    // opens only after the player is back where an arrow moves him, and shows its first page.
+    // A question that arrives while a level order waits for its load. An invitation is kept with
+    // the level it came on, the one still loaded, and is dropped once the ordered level loads,
+    // though the server sent it after the order. The move offer reaches him, but opens on the frame
+    // his arrow is tried, and the cell then reads the learn-move menu's first page ("You are trying
+    // to learn TACKLE!"), which the offer's answer text does not name.
     {"a level load", "a trade invitation", "moving"},
     {"a level load", "a spar invitation", "moving"},
     {"a level load", "a trade then a spar invitation", "moving"},
