@@ -16,6 +16,8 @@
 #include "animation/match_animations.h"
 #include "content/fallback_dialog_content.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_machine.h"
+#include "game/entities/locomotion.h"
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
 #include "game/match/match.h"
@@ -373,7 +375,8 @@ inline bool free_in_world() {
          !core_controller_running() && !loading_screen_running() && !fader_running() && !room_editor_running() &&
          !(gui && gui->_chat_input_dialog.running());
 }
-inline bool match_choice() { return in_match() && gui && gui->_battle_dialog._options_dialog; }
+// An ended match keeps its options box until the world is back: the choice is no longer his.
+inline bool match_choice() { return in_match() && !match->_ended && gui && gui->_battle_dialog._options_dialog; }
 inline bool home() { return title_menu_open() || free_in_world() || match_choice(); }
 
 // Whether the picture's text shows any one of the parts, between '|'.
@@ -457,5 +460,41 @@ inline std::string pet_data(int pet_id = other_id) { return keyword(8, 9) + i32(
 // The next match as the server sends it while one ends, against two hedgehogs: kept while an ended
 // match stands, its sides told from the ending one's; played at once where none has ended.
 inline std::string next_match_start() { return match_start_with(0, 2); }
+
+// The moving rows: the player on the open world's ledge, cart track and ice, beside a repel trap the
+// server places, as the level order and the snapshot put him there; where a movement is under way.
+inline constexpr int open_world = 1;
+inline constexpr int cart_id = 402, cart_product = 69, repel_id = 403, repel_product = 72;
+// A thing the server places on a level, as the test server places the trap yard's.
+inline std::string thing_record(int id, int product, int col, int row, const std::string& name) {
+  return keyword(2, 2) + i32(id) + keyword(2, 5) + field(std::string{static_cast<char>(product % 254),
+                                                                        static_cast<char>(product / 254)}) +
+         keyword(2, 8) + i32(col * 16) + keyword(2, 9) + i32(row * 16) + keyword(2, 4) + text(name);
+}
+// An order of the open world with the player at (col, row) facing dir, the other player at (other_col,
+// other_row), out of his way, and the things.
+inline std::string open_world_at(int col, int row, int dir, int other_col, int other_row,
+                                 const std::vector<std::string>& things = {}) {
+  std::vector<std::string> records = {entity_record(other_id, other_product, other_col, other_row, "BERT")};
+  records.insert(records.end(), things.begin(), things.end());
+  return keyword(11, 1) + byte(0) + i32(open_world) + keyword(3, 1) + i32(own_id) + byte(dir) + i32(col * 16) +
+         i32(row * 16) + text("KIM") + i32(own_product) + byte(0) + colours() + snapshot(records);
+}
+inline bool in_the_air() {
+  const entity* e = own_entity();
+  if (!e) return false;
+  const bool jumping = !e->_locomotion.empty() && e->_locomotion.front()._movement.isset() &&
+                       (e->_locomotion.front()._movement._mask & locomotion::LEDGE_JUMP);
+  return e->_z != 0 || jumping;
+}
+inline bool in_machine(int type) {
+  const entity* e = own_entity();
+  return e && e->_machine && e->_machine->_type == type;
+}
+inline bool riding() { return own_entity() && own_entity()->get_master(); }
+// The end of a match as the server sends it: the money won, its last speech, then the exit.
+inline std::string match_ending() {
+  return keyword(10, 3) + i32(8) + byte(9) + byte(3) + byte(0) + byte(0) + byte(5) + byte(0) + match_exit();
+}
 
 }  // namespace meetings_kit

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "game/events/event_packer.h"
+#include "game/entities/entity_lookup.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/game_menu.h"
@@ -92,6 +94,7 @@ struct row {
   std::string (*server)() = nullptr;  // what the server sends to end it (a level order), after the message
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // the key held down through it, let go first
   std::string own_answer{};  // the answer its own question sends, once, beside the message's
+  bool (*kept)() = nullptr;  // what the row changed is kept, checked once the cell is over
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -386,6 +389,43 @@ void open_shop(driven& p) {
 // rows: a story's question, the event player's YES/NO.
 bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 
+// The moving rows' own helpers.
+bool match_ended() { return in_match() && match->_ended; }
+// The level ordered still to load, or loaded: nothing the message did dropped it.
+bool level_ordered() {
+  return own_entity() && world && world->_map && (core_controller_running() || world->_map->_id == other_level);
+}
+// On the ground within a step of where the position override puts him: it ends a jump, a slide or
+// a flight, by design, and the key still held may walk him on.
+bool placed_by_server() {
+  const entity* e = own_entity();
+  return e && !in_the_air() && std::abs(e->get_rect()._x - (spawn_col * 16 + 32)) < 16 &&
+         std::abs(e->get_rect()._y - spawn_row * 16) < 16;
+}
+// The server removed the cart he rode: he is up from the seat, by design.
+bool cart_removed() {
+  return own_entity() && !get_entity(cart_id) && own_entity()->_opr != entity::OPR_CART_SEAT;
+}
+// Onto the open world as the server orders it, free there.
+void to_open_world(driven& p, const std::string& order) {
+  deliver(order);
+  p.until(free_in_world, 600);
+}
+constexpr int changed_border = 1;  // from the first colour, one to the right
+std::string settings_file() { return built_content::program_folder() + "config/config.ini"; }
+// The changed border stays applied, and is in the settings file or still due to be written there.
+bool changed_border_kept() {
+  std::FILE* f = std::fopen(settings_file().c_str(), "rb");
+  std::string text;
+  if (f) {
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+  }
+  const bool written = text.find("border_color \"" + std::to_string(changed_border) + "\"") != std::string::npos;
+  return cache._border_color == changed_border && (written || options_screen::_unwritten);
+}
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -532,6 +572,62 @@ const std::vector<row> rows = {
      },
      story_question, "", {X}},
     // moving rows
+    // The match's end: its last speech said, the exit waiting for a key before the world is back,
+    // which the server's level order brings once the match has ended.
+    {"the match's ending", false,
+     [](driven& p) {
+       deliver(match_start());
+       p.until(match_choice, 900, X, 30);
+       deliver(match_ending());
+       p.until(match_ended, 600);
+     },
+     match_ended, "", {X}, [] { return level(home_level); }},
+    // Another level ordered, its load still queued for the next frame.
+    {"a level load", false, [](driven&) { deliver(level(other_level)); }, level_ordered, "", {}},
+    // Above the open world's ledge, the down arrow held until he is in the air.
+    {"a ledge jump", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(140, 105, 2, 142, 104));
+       driver::hold(DOWN);
+       p.until(in_the_air, 120);
+     },
+     [] { return in_the_air() || placed_by_server(); }, "", {}, nullptr, DOWN},
+    // Facing the trap yard's cart: X, the question typed, YES; the ride under way.
+    {"a cart ride", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(161, 96, 4, 161, 95, {thing_record(cart_id, cart_product, 162, 96, "cart")}));
+       p.press(X);
+       p.wait_typed();
+       p.until(riding, 120, X, 20);
+     },
+     [] { return riding() || cart_removed(); }, "", {}},
+    // Below the repel trap the server placed, the up arrow held until he flies.
+    {"a repel flight", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(150, 96, 1, 149, 96, {thing_record(repel_id, repel_product, 150, 95, "repel")}));
+       driver::hold(UP);
+       p.until([] { return in_machine(entity_machine::REPEL); }, 120);
+     },
+     [] { return in_machine(entity_machine::REPEL) || placed_by_server(); }, "", {}, nullptr, UP},
+    // Beside the trap yard's ice, the right arrow held until he slides.
+    {"a slide", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(162, 88, 4, 162, 87));
+       driver::hold(SDL_SCANCODE_RIGHT);
+       p.until([] { return in_machine(entity_machine::SLIDE); }, 120);
+     },
+     [] { return in_machine(entity_machine::SLIDE) || placed_by_server(); }, "", {}, nullptr, SDL_SCANCODE_RIGHT},
+    // The border colour changed: applied at once, and written by the screen's exit or by the end
+    // of the session, whatever ends the screen.
+    {"the options screen with a changed setting", false,
+     [](driven& p) {
+       keys(p, {ESC, DOWN, DOWN, DOWN, X});
+       p.frames(40);
+       std::remove(settings_file().c_str());  // what this cell writes, alone
+       keys(p, {UP, UP, SDL_SCANCODE_RIGHT});
+     },
+     [] { return _gui_::screen::_id == options_screen::id && cache._border_color == changed_border; }, "", {Z, Z},
+     nullptr, NO_KEY, {}, changed_border_kept},
 };
 
 struct unreachable {
@@ -563,6 +659,15 @@ const std::vector<awaiting> awaiting_cells = {
     // The rest home ordered again under the grandmother's question: its token still open, her walk
     // plays again from its start, and reaches her question again only after the way home's bound.
     {"a story's question", "another level", "rows"},
+    // A question that arrives while a level order waits for its load. An invitation is kept with
+    // the level it came on, the one still loaded, and is dropped once the ordered level loads,
+    // though the server sent it after the order. The move offer reaches him, but opens on the frame
+    // his arrow is tried, and the cell then reads the learn-move menu's first page ("You are trying
+    // to learn TACKLE!"), which the offer's answer text does not name.
+    {"a level load", "a trade invitation", "moving"},
+    {"a level load", "a spar invitation", "moving"},
+    {"a level load", "a trade then a spar invitation", "moving"},
+    {"a level load", "a move offer", "moving"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
@@ -675,6 +780,11 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     for (size_t i = 0; i < columns.size(); ++i) {
       const column& c = columns[i];
       const std::vector<std::string>& found = found_in[i];
+    for (const column& c : columns) {
+      const std::vector<std::string> found = in_copy(p, [&](driven& copy) {
+        copy.cell(r, c);
+        if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
+      });
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
       for (const std::string& f : found) text += "\n    " + f;
