@@ -11,12 +11,18 @@
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
+// What an input does depends on every input before it, so a broken check also prints them all, one
+// "meetings: input N: HEX" line each, in order. libFuzzer runs the files named on its command line in
+// order in one process, so they replay it:
+//   grep '^meetings: input ' LOG | while read -r _ _ n hex; do echo "$hex" | xxd -r -p > r/$(printf %06d ${n%:}); done
+//   fuzz_meetings r/*
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "os/program_path.h"
 #include "tests/kit/meetings_kit.h"
@@ -67,6 +73,20 @@ bool reported[4] = {};
 
 driver d;
 picture before_key;
+// Every input since start-up, as hex; kept for the whole run (a few megabytes in an hour).
+std::vector<std::string> inputs;
+
+void remember(const uint8_t* data, size_t size) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (size_t i = 0; i < size; ++i) hex += {digits[data[i] >> 4], digits[data[i] & 15]};
+  inputs.push_back(hex);
+}
+
+void print_inputs() {
+  std::fprintf(stderr, "meetings: the %zu inputs since start-up, in order:\n", inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) std::fprintf(stderr, "meetings: input %zu: %s\n", i + 1, inputs[i].c_str());
+}
 
 void broken(int check, const std::string& what) {
   if (awaiting[check]) {
@@ -78,6 +98,7 @@ void broken(int check, const std::string& what) {
   }
   std::fprintf(stderr, "meetings: %d. %s (screen %d, game dialogue %d)\n", check, what.c_str(), _gui_::screen::_id,
                _gui_::game_dialog::_id);
+  print_inputs();
   std::abort();
 }
 
@@ -132,6 +153,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  remember(data, size);
   for (size_t i = 0; i + 1 < size; i += 2) {
     const int what = data[i], wait = data[i + 1] % 32;
     if (what < message_count * 4) {
