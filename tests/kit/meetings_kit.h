@@ -41,6 +41,7 @@
 #include "platform/resource_manager.h"
 #include "platform/video.h"
 #include "program/frame_loop.h"
+#include "program/session.h"
 #include "program/startup.h"
 #include "sequences/story_sequences.h"
 #include "tests/gui/server_bytes.h"
@@ -178,25 +179,36 @@ inline bool title_scene() { return _gui_::screen::_id == title_screen::id && !ti
 inline bool in_match() { return match && match->_running; }
 inline entity* own_entity() { return player ? player->_entity.get() : nullptr; }
 
-// The picture as it stood: its pixels, read later.
+// The picture as it stood: its surface's bytes, copied whole (a taking costs one copy, as the table
+// takes one before every key), turned into colours only when read.
 struct picture {
-  std::vector<pixel_kit::rgb> pixels;
+  std::string bytes;
+  const SDL_PixelFormat* format = nullptr;  // the picture surface's, which lives as long as the program
+  int pitch = 0;
 
   static picture now() {
+    const SDL_Surface* s = video::_color_surface;
     picture p;
-    p.pixels.reserve(picture_width * picture_height);
-    for (int y = 0; y < picture_height; ++y)
-      for (int x = 0; x < picture_width; ++x) p.pixels.push_back(pixel_kit::pixel(video::_color_surface, x, y));
+    p.bytes.assign(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    p.format = s->format;
+    p.pitch = s->pitch;
     return p;
   }
-  pixel_kit::rgb at(int x, int y) const { return pixels[static_cast<size_t>(y * picture_width + x)]; }
+  pixel_kit::rgb at(int x, int y) const {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + y * pitch + x * format->BytesPerPixel;
+    Uint32 value = 0;
+    for (int i = format->BytesPerPixel - 1; i >= 0; --i) value = value << 8 | b[i];
+    Uint8 r, g, b8;
+    SDL_GetRGB(value, format, &r, &g, &b8);
+    return {r, g, b8};
+  }
 
   // Its text: every run of three or more glyphs of the code font (its glyphs spell their own code
   // in their second row), in any colour, lines joined by '/'. A run of one letter is the world's
   // tiles, left out.
   std::string text() const {
     std::string all;
-    if (pixels.empty()) return all;
+    if (bytes.empty()) return all;
     for (int y = 0; y + 1 < picture_height; ++y)
       for (int x = 0; x + 8 <= picture_width; ++x) {
         std::string line;
@@ -246,6 +258,7 @@ inline bool start_program(const std::string& folder, const std::string& config_f
   set_text_speed(2);
   cache._pixel_size = 1;
   connect_engine_hooks();
+  connect_session_hooks();  // an authorization error ends the session as in the program
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   video::init_video();
   audio::_awaiting_mixer = true;

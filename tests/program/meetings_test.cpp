@@ -11,8 +11,8 @@
 //      title's menu before the world, his entity in it, the match's choice in a match);
 // and, in the world, a question the message opened reaches him whole once he is free.
 // A row is one test, run in a program of its own: twice, an authorization error between the two
-// runs. Each cell runs in a forked copy of the program standing where the row starts, so one cell's
-// fault does not spill into the next. Cells that fail until another branch's mend lands are listed
+// runs. The row is entered once, in a forked copy of the program, and each cell runs in a forked copy
+// of that copy standing in the row, so one cell's fault does not spill into the next. Cells that fail until another branch's mend lands are listed
 // with that branch and run expecting the failure, which is printed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -179,35 +179,44 @@ struct driven {
     return log_in_to_title() && continue_into_world();
   }
 
+  // A key, then frames until done() holds, at most the frames the picture takes to answer a key;
+  // whether it held.
+  template <class Done>
+  bool press_until(SDL_Scancode key, Done done) {
+    frame(key);
+    for (int f = 0; f < settle_frames && !done(); ++f) frame();
+    return done();
+  }
   // Whether an arrow moves him where he is.
   bool arrow_moves() {
     if (title_menu_open()) {
       const int before = title_screen::_matrix_dialog->get_cursor_pos();
-      press(DOWN);
-      const bool moved = title_menu_open() && title_screen::_matrix_dialog->get_cursor_pos() != before;
-      press(UP);
+      const bool moved =
+          press_until(DOWN, [&] { return title_menu_open() && title_screen::_matrix_dialog->get_cursor_pos() != before; });
+      press_until(UP, [&] { return !title_menu_open() || title_screen::_matrix_dialog->get_cursor_pos() == before; });
       return moved;
     }
     if (match_choice()) {
       const int before = gui->_battle_dialog._options_dialog->get_cursor_pos();
-      press(DOWN);
-      return match_choice() && gui->_battle_dialog._options_dialog->get_cursor_pos() != before;
+      return press_until(DOWN,
+                         [&] { return match_choice() && gui->_battle_dialog._options_dialog->get_cursor_pos() != before; });
     }
     if (!free_in_world()) return false;
     const __nvn_rect<int> at = own_entity()->get_rect();
     const nvn_dir facing = own_entity()->_dir;
-    for (SDL_Scancode k : {LEFT, DOWN}) {
-      press(k);
-      if (!own_entity()) return false;
+    const auto moved = [&] {
       const entity* e = own_entity();
-      if (e->get_rect()._x != at._x || e->get_rect()._y != at._y || !(e->_dir == facing)) return true;
+      return e && (e->get_rect()._x != at._x || e->get_rect()._y != at._y || !(e->_dir == facing));
+    };
+    for (SDL_Scancode k : {LEFT, DOWN}) {
+      if (press_until(k, [&] { return !own_entity() || moved(); }) && own_entity()) return true;
+      if (!own_entity()) return false;
     }
     return false;
   }
 
-  // One cell, from where the row starts.
+  // One cell, from inside the row (entered from where it starts).
   void cell(const row& r, const column& c) {
-    r.enter(*this);
     if (!r.open()) return fail("the row did not open (screen " + std::to_string(_gui_::screen::_id) + ")");
     sent_since_message.clear();
     own_answer = r.own_answer;
@@ -278,6 +287,7 @@ std::vector<std::string> in_copy(driven& parent, const std::function<void(driven
   if (pid == 0) {
     close(pipe_ends[0]);
     alarm(300);  // a copy that hangs ends, and says so
+    parent.failures.clear();  // the copy reports only what it found itself
     body(parent);
     std::string out;
     for (const std::string& f : parent.failures) out += f + '\n';
@@ -439,15 +449,6 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Still failing after the session branch landed: a match start before the world, in a later
-    // session, leaves the player where no key takes him on.
-    {"the start-up show", "a match start", "session"},
-    {"the title scene", "a match start", "session"},
-    {"the title menu", "a match start", "session"},
-    // Still failing after the session and levels branches landed: an authorization error or a match
-    // start while a door's loading screen holds.
-    {"a door's loading screen", "an authorization error", "session"},
-    {"a door's loading screen", "a match start", "levels"},
     // Still failing after the free branch landed: the banner over the chat keyboard.
     {"the chat box", "a banner", "free"},
 };
@@ -475,6 +476,33 @@ class Meetings : public ::testing::TestWithParam<row> {
   }
 };
 
+// Every column met in the row: the row entered once, in a copy of the program, and each cell run in a
+// copy of that copy, so the road into the row is taken once and every cell starts from the same
+// place. What each cell found, by column; what the entered copy found itself (it ended on a signal)
+// counts for every cell.
+std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r) {
+  const std::vector<column>& cs = columns;
+  const std::vector<std::string> lines = in_copy(parent, [&](driven& entered) {
+    r.enter(entered);
+    std::vector<std::string> by_column;
+    for (size_t i = 0; i < cs.size(); ++i)
+      for (const std::string& f : in_copy(entered, [&](driven& copy) { copy.cell(r, cs[i]); }))
+        by_column.push_back(std::to_string(i) + '\t' + f);
+    entered.failures = by_column;
+  });
+  std::vector<std::vector<std::string>> found(cs.size());
+  for (const std::string& line : lines) {
+    const size_t tab = line.find('\t');
+    const bool numbered = tab != std::string::npos && tab > 0 &&
+                          line.find_first_not_of("0123456789") == tab && std::stoul(line.substr(0, tab)) < cs.size();
+    if (numbered)
+      found[std::stoul(line.substr(0, tab))].push_back(line.substr(tab + 1));
+    else
+      for (std::vector<std::string>& f : found) f.push_back(line);
+  }
+  return found;
+}
+
 TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   const row& r = GetParam();
   for (const unreachable& u : unreachable_cells)
@@ -492,8 +520,10 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   }
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
-    for (const column& c : columns) {
-      const std::vector<std::string> found = in_copy(p, [&](driven& copy) { copy.cell(r, c); });
+    const std::vector<std::vector<std::string>> found_in = cells_of(p, r);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const column& c = columns[i];
+      const std::vector<std::string>& found = found_in[i];
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
       for (const std::string& f : found) text += "\n    " + f;
