@@ -402,6 +402,12 @@ bool placed_by_server() {
   return e && !in_the_air() && std::abs(e->get_rect()._x - (spawn_col * 16 + 32)) < 16 &&
          std::abs(e->get_rect()._y - spawn_row * 16) < 16;
 }
+// Standing on a cell, out of every machine.
+bool on_the_grid() {
+  const entity* e = own_entity();
+  return e && !in_machine(entity_machine::REPEL) && !in_machine(entity_machine::SLIDE) && e->get_rect()._x % 16 == 0 &&
+         e->get_rect()._y % 16 == 0;
+}
 // The server removed the cart he rode: he is up from the seat, by design.
 bool cart_removed() {
   return own_entity() && !get_entity(cart_id) && own_entity()->_opr != entity::OPR_CART_SEAT;
@@ -548,7 +554,10 @@ const std::vector<row> rows = {
        p.until(list_takes_keys, 120);
        keys(p, {X});
      },
-     [] { return talk_open(cpu_entity_menu::buy_id) && talk()->_cfm; }, "", {Z, Z, Z}},
+     // A first list sent again takes the goods list's place, and the box, whose good it no longer
+     // lists, closes: the talk goes on at its first list.
+     [] { return (talk_open(cpu_entity_menu::buy_id) && talk()->_cfm) || talk_open(cpu_entity_menu::talk_id); }, "",
+     {Z, Z, Z}},
     // Up to the elevator's GO UP, the room as the server answers (the other player visiting it, so
     // that his invitations have their inviter), then Down to the computer, X, and USE on its menu. Z
     // stops the editor, Z closes the menu.
@@ -608,7 +617,8 @@ const std::vector<row> rows = {
        driver::hold(UP);
        p.until([] { return in_machine(entity_machine::REPEL); }, 120);
      },
-     [] { return in_machine(entity_machine::REPEL) || placed_by_server(); }, "", {}, nullptr, UP},
+     // An operation the server sets ends the flight where it is, on the grid.
+     [] { return in_machine(entity_machine::REPEL) || placed_by_server() || on_the_grid(); }, "", {}, nullptr, UP},
     // Beside the trap yard's ice, the right arrow held until he slides.
     {"a slide", false,
      [](driven& p) {
@@ -650,11 +660,9 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Found by the later columns: the challenge's and the next match's start while a door's loading
-    // screen holds (as the plain start); the room over the chat keyboard and during a match.
+    // Found by the later columns: the challenge's start while a door's loading screen holds; the room
+    // during a match.
     {"a door's loading screen", "a challenge match start", "columns"},
-    {"a door's loading screen", "the next match's start", "columns"},
-    {"the chat box", "the room sent again", "columns"},
     {"the player's turn in a match", "the room sent again", "columns"},
     // The rest home ordered again under the grandmother's question: its token still open, her walk
     // plays again from its start, and reaches her question again only after the way home's bound.
@@ -740,7 +748,10 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r) {
     r.enter(entered);
     std::vector<std::string> by_column;
     for (size_t i = 0; i < cs.size(); ++i)
-      for (const std::string& f : in_copy(entered, [&](driven& copy) { copy.cell(r, cs[i]); }))
+      for (const std::string& f : in_copy(entered, [&](driven& copy) {
+             copy.cell(r, cs[i]);
+             if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
+           }))
         by_column.push_back(std::to_string(i) + '\t' + f);
     entered.failures = by_column;
   });
@@ -780,11 +791,6 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     for (size_t i = 0; i < columns.size(); ++i) {
       const column& c = columns[i];
       const std::vector<std::string>& found = found_in[i];
-    for (const column& c : columns) {
-      const std::vector<std::string> found = in_copy(p, [&](driven& copy) {
-        copy.cell(r, c);
-        if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
-      });
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
       for (const std::string& f : found) text += "\n    " + f;
