@@ -27,7 +27,7 @@ using namespace meetings_kit;
 
 struct message {
   std::string (*bytes)();
-  bool may_close;  // ends the session, changes the level or starts a match
+  bool may_close;  // ends the session, changes the level (the room is one) or starts a match
 };
 const message messages[] = {
     {trade_invitation, false},
@@ -45,6 +45,13 @@ const message messages[] = {
     {match_start, true},
     {match_exit, true},
     {[] { return auth_error(103); }, true},
+    {[] { return own_operation(); }, false},
+    {ridden_cart_removal, false},
+    {shop_first_list, false},
+    {room_level, true},
+    {[] { return pet_data(); }, false},
+    {[] { return match_start_with(1); }, true},
+    {next_match_start, true},
 };
 constexpr int message_count = sizeof messages / sizeof messages[0];
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,     SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN,

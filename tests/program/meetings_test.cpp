@@ -327,8 +327,9 @@ const std::vector<column> columns = {
     {"a second log-in confirmation", [] { return acceptance(); }, {}},
     {"a match start", match_start, {}, ends::what_is_open},
     {"an authorization error", [] { return auth_error(103); }, {}, ends::the_session},
-    {"an operation", [] { return own_operation(); }, {}},
-    {"a snapshot removing a ridden cart", ridden_cart_removal, {}},
+    // Both end a cart ride: the seat goes with the cart or the operation.
+    {"an operation", [] { return own_operation(); }, {}, ends::what_is_open},
+    {"a snapshot removing a ridden cart", ridden_cart_removal, {}, ends::what_is_open},
     {"a shop's first list", shop_first_list, {}},
     {"the room sent again", room_level, {}, ends::what_is_open},
     {"pet data that changes the pet", [] { return pet_data(); }, {}},
