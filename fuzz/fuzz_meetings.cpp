@@ -66,10 +66,10 @@ struct answer {
 };
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
-// The checks (1 to 3) that still break until the named branch's mend lands, null for none: a match
-// start before the world in a later session, or an authorization error while a door's loading
-// screen holds, leaves the player where no key takes him on (the table's awaited cells).
-const char* const awaiting[4] = {nullptr, nullptr, nullptr, "session"};
+// The checks (1 to 3) that still break until the named branches' mends land, null for none: a
+// match start while a door's loading screen holds, or the room over the chat keyboard or during a
+// match, leaves the player where no key takes him on (the table's awaited cells).
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, "levels, columns"};
 bool reported[4] = {};
 
 bool started = false;
