@@ -351,8 +351,9 @@ const std::vector<column> columns = {
     {"a second log-in confirmation", [] { return acceptance(); }, {}},
     {"a match start", match_start, {}, ends::what_is_open},
     {"an authorization error", [] { return auth_error(103); }, {}, ends::the_session},
-    {"an operation", [] { return own_operation(); }, {}},
-    {"a snapshot removing a ridden cart", ridden_cart_removal, {}},
+    // Both end a cart ride: the seat goes with the cart or the operation.
+    {"an operation", [] { return own_operation(); }, {}, ends::what_is_open},
+    {"a snapshot removing a ridden cart", ridden_cart_removal, {}, ends::what_is_open},
     {"a shop's first list", shop_list, {}},
     {"the room sent again", room_level, {}, ends::what_is_open},
     {"pet data that changes the pet", [] { return pet_data(); }, {}},
@@ -401,12 +402,6 @@ bool placed_by_server() {
   const entity* e = own_entity();
   return e && !in_the_air() && std::abs(e->get_rect()._x - (spawn_col * 16 + 32)) < 16 &&
          std::abs(e->get_rect()._y - spawn_row * 16) < 16;
-}
-// Standing on a cell, out of every machine.
-bool on_the_grid() {
-  const entity* e = own_entity();
-  return e && !in_machine(entity_machine::REPEL) && !in_machine(entity_machine::SLIDE) && e->get_rect()._x % 16 == 0 &&
-         e->get_rect()._y % 16 == 0;
 }
 // The server removed the cart he rode: he is up from the seat, by design.
 bool cart_removed() {
@@ -617,8 +612,7 @@ const std::vector<row> rows = {
        driver::hold(UP);
        p.until([] { return in_machine(entity_machine::REPEL); }, 120);
      },
-     // An operation the server sets ends the flight where it is, on the grid.
-     [] { return in_machine(entity_machine::REPEL) || placed_by_server() || on_the_grid(); }, "", {}, nullptr, UP},
+     [] { return in_machine(entity_machine::REPEL) || placed_by_server(); }, "", {}, nullptr, UP},
     // Beside the trap yard's ice, the right arrow held until he slides.
     {"a slide", false,
      [](driven& p) {
