@@ -43,6 +43,7 @@
 #include "platform/resource_manager.h"
 #include "platform/video.h"
 #include "program/frame_loop.h"
+#include "program/session.h"
 #include "program/startup.h"
 #include "sequences/story_sequences.h"
 #include "tests/gui/server_bytes.h"
@@ -248,6 +249,7 @@ inline bool start_program(const std::string& folder, const std::string& config_f
   set_text_speed(2);
   cache._pixel_size = 1;
   connect_engine_hooks();
+  connect_session_hooks();  // every end of a session goes through the one function that drops it
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   video::init_video();
   audio::_awaiting_mixer = true;

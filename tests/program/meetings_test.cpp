@@ -535,14 +535,8 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Still failing after the session branch landed: a match start before the world, in a later
-    // session, leaves the player where no key takes him on.
-    {"the start-up show", "a match start", "session"},
-    {"the title scene", "a match start", "session"},
-    {"the title menu", "a match start", "session"},
-    // Still failing after the session and levels branches landed: an authorization error or a match
-    // start while a door's loading screen holds.
-    {"a door's loading screen", "an authorization error", "session"},
+    // Still failing after the session and levels branches landed: a match start while a door's
+    // loading screen holds.
     {"a door's loading screen", "a match start", "levels"},
     // Still failing after the free branch landed: the banner over the chat keyboard.
     {"the chat box", "a banner", "free"},
