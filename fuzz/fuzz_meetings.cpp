@@ -73,10 +73,12 @@ struct answer {
 };
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
-// The checks (1 to 3) that still break until the named branches' mends land, null for none: a
-// match start while a door's loading screen holds, or the room over the chat keyboard or during a
-// match, leaves the player where no key takes him on (the table's awaited cells).
-const char* const awaiting[4] = {nullptr, nullptr, nullptr, "levels, columns"};
+// The checks (1 to 3) that still break until the named branch's mend lands, null for none. Check 3
+// waits for a way home that leaves a keyboard: on the chat's, X types a letter and Z erases it, so
+// X, X, Z and Z in turn never empty a typed text (only Z twice on the empty text, or Escape, leaves),
+// and X twice with Z four times in turn left the learn-move menu open in a long run (the table's rows
+// take each one's own way out).
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, "a way home that leaves a keyboard"};
 bool reported[4] = {};
 
 driver d;
