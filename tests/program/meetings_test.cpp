@@ -11,8 +11,8 @@
 //      title's menu before the world, his entity in it, the match's choice in a match);
 // and, in the world, a question the message opened reaches him whole once he is free.
 // A row is one test, run in a program of its own: twice, an authorization error between the two
-// runs. Each cell runs in a forked copy of the program standing where the row starts, so one cell's
-// fault does not spill into the next. Cells that fail until another branch's mend lands are listed
+// runs. Each cell runs in a forked copy of the program standing where the row starts (at the end of
+// the row's long road, when it has one), so one cell's fault does not spill into the next. Cells that fail until another branch's mend lands are listed
 // with that branch and run expecting the failure, which is printed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -37,6 +37,8 @@
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/name_screen.h"
+#include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/trade_screen.h"
@@ -87,6 +89,9 @@ struct row {
   std::string (*server)() = nullptr;  // what the server sends to end it (a level order), after the message
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // the key held down through it, let go first
   std::string own_answer{};  // the answer its own question sends, once, beside the message's
+  // A long road every cell shares, taken once a run by the program the cells are copied from,
+  // after where the row starts and before enter.
+  void (*road)(driven&) = nullptr;
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -361,6 +366,39 @@ void open_shop(driven& p) {
 // rows: a story's question, the event player's YES/NO.
 bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 
+// rows: the new character's road, for a player the server logs in without one: NEW PLAYER on the
+// title menu opens the new character screen; its YES plays the professor's introduction up to the
+// name keyboard.
+bool new_character_open() { return _gui_::screen::_id == new_character_screen::id; }
+// The screen takes keys once its reveal and the fade before it are over.
+bool new_character_takes_keys() {
+  return new_character_open() && new_character_screen::_loading_timer == 0 && !fader_running();
+}
+bool name_keyboard_open() { return _gui_::screen::_id == name_screen::id; }
+void to_new_character(driven& p) {
+  deliver(greeting() + acceptance(0));
+  p.until(title_menu_open, 3000, X);
+  p.frames(settle_frames);
+  keys(p, {X});
+  p.until(new_character_takes_keys, 120);
+}
+
+// The name keyboard's way out: X, X type a name (or close a box over the keyboard first),
+// Backspace takes the selector to END, X, X end the name and say YES; X through the farewell.
+std::vector<SDL_Scancode> name_way_out() {
+  std::vector<SDL_Scancode> keys = {X, X, BACKSPACE, X, X};
+  keys.insert(keys.end(), 14, X);
+  return keys;
+}
+// YES on the new character screen, X through the introduction's words (32 of them, and one more
+// for a key a box over them takes), then the name keyboard's way out.
+std::vector<SDL_Scancode> new_character_way_out() {
+  std::vector<SDL_Scancode> keys(2 + 33, X);
+  const std::vector<SDL_Scancode> named = name_way_out();
+  keys.insert(keys.end(), named.begin(), named.end());
+  return keys;
+}
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -496,14 +534,21 @@ const std::vector<row> rows = {
        keys(p, {DOWN, X, DOWN, X});
      },
      room_editor_running, "", {Z, Z}},
+    {"the new character screen", true, [](driven&) {}, new_character_open, "", new_character_way_out(), nullptr,
+     NO_KEY, "", to_new_character},
+    {"the name keyboard", true, [](driven&) {}, name_keyboard_open, "", name_way_out(), nullptr, NO_KEY, "",
+     [](driven& p) {
+       to_new_character(p);
+       keys(p, {X, X});
+       p.until(name_keyboard_open, 3000, X, 4);
+     }},
     // The rest home ordered with its token open: the grandmother walks the player to the stairs (X
     // closes her words) and asks "Are you familiar with SP?". X answers it; her story goes on.
-    {"a story's question", false,
+    {"a story's question", false, [](driven&) {}, story_question, "", {X}, nullptr, NO_KEY, "",
      [](driven& p) {
        deliver(open_token(rest_home_token) + level(other_level));
        p.until(story_question, 1500, X, 10);
-     },
-     story_question, "", {X}},
+     }},
     // moving rows
 };
 
@@ -576,6 +621,7 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   }
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
+    if (r.road) r.road(p);
     for (const column& c : columns) {
       const std::vector<std::string> found = in_copy(p, [&](driven& copy) { copy.cell(r, c); });
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
