@@ -133,7 +133,7 @@ inline std::string own_moves() {
 }
 
 // What the server answers to the client's requests, as the test server does: the moves to (4,4),
-// the inventory to (4,2). Other messages it takes without answer.
+// the inventory to (4,2), the world to the farewell's token. Other messages it takes without answer.
 inline std::string server_answer(const std::string& client_bytes) {
   std::string answer;
   for (size_t at = 0; at < client_bytes.size(); at += 1 + static_cast<unsigned char>(client_bytes[at])) {
@@ -141,6 +141,10 @@ inline std::string server_answer(const std::string& client_bytes) {
     const int group = client_bytes[at + 1], number = client_bytes[at + 2];
     if (group == 4 && number == 4) answer += own_moves();
     if (group == 4 && number == 2) answer += own_items(false, 4, 2) + own_items(false);
+    // The new character's farewell ends with action token 4, which asks for the world.
+    if (group == 14 && number == 3 && at + 9 <= client_bytes.size() && client_bytes[at + 4] == 4 &&
+        client_bytes.compare(at + 5, 4, std::string{4, 0, 0, 0}) == 0)
+      answer += level(home_level);
   }
   return answer;
 }

@@ -13,6 +13,8 @@
 // A row is one test, run in a program of its own: twice, an authorization error between the two
 // runs. The row is entered once, in a forked copy of the program, and each cell runs in a forked copy
 // of that copy standing in the row, so one cell's fault does not spill into the next. Cells that fail until another branch's mend lands are listed
+// runs. Each cell runs in a forked copy of the program standing where the row starts (at the end of
+// the row's long road, when it has one), so one cell's fault does not spill into the next. Cells that fail until another branch's mend lands are listed
 // with that branch and run expecting the failure, which is printed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -40,6 +42,8 @@
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/name_screen.h"
+#include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/trade_screen.h"
@@ -95,6 +99,9 @@ struct row {
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // the key held down through it, let go first
   std::string own_answer{};  // the answer its own question sends, once, beside the message's
   bool (*kept)() = nullptr;  // what the row changed is kept, checked once the cell is over
+  // A long road every cell shares, taken once a run by the program the cells are copied from,
+  // after where the row starts and before enter.
+  void (*road)(driven&) = nullptr;
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -427,6 +434,39 @@ bool changed_border_kept() {
   return cache._border_color == changed_border && (written || options_screen::_unwritten);
 }
 
+// rows: the new character's road, for a player the server logs in without one: NEW PLAYER on the
+// title menu opens the new character screen; its YES plays the professor's introduction up to the
+// name keyboard.
+bool new_character_open() { return _gui_::screen::_id == new_character_screen::id; }
+// The screen takes keys once its reveal and the fade before it are over.
+bool new_character_takes_keys() {
+  return new_character_open() && new_character_screen::_loading_timer == 0 && !fader_running();
+}
+bool name_keyboard_open() { return _gui_::screen::_id == name_screen::id; }
+void to_new_character(driven& p) {
+  deliver(greeting() + acceptance(0));
+  p.until(title_menu_open, 3000, X);
+  p.frames(settle_frames);
+  keys(p, {X});
+  p.until(new_character_takes_keys, 120);
+}
+
+// The name keyboard's way out: X, X type a name (or close a box over the keyboard first),
+// Backspace takes the selector to END, X, X end the name and say YES; X through the farewell.
+std::vector<SDL_Scancode> name_way_out() {
+  std::vector<SDL_Scancode> keys = {X, X, BACKSPACE, X, X};
+  keys.insert(keys.end(), 14, X);
+  return keys;
+}
+// YES on the new character screen, X through the introduction's words (32 of them, and one more
+// for a key a box over them takes), then the name keyboard's way out.
+std::vector<SDL_Scancode> new_character_way_out() {
+  std::vector<SDL_Scancode> keys(2 + 33, X);
+  const std::vector<SDL_Scancode> named = name_way_out();
+  keys.insert(keys.end(), named.begin(), named.end());
+  return keys;
+}
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -567,14 +607,21 @@ const std::vector<row> rows = {
        keys(p, {DOWN, X, DOWN, X});
      },
      room_editor_running, "", {Z, Z}},
+    {"the new character screen", true, [](driven&) {}, new_character_open, "", new_character_way_out(), nullptr,
+     NO_KEY, "", nullptr, to_new_character},
+    {"the name keyboard", true, [](driven&) {}, name_keyboard_open, "", name_way_out(), nullptr, NO_KEY, "", nullptr,
+     [](driven& p) {
+       to_new_character(p);
+       keys(p, {X, X});
+       p.until(name_keyboard_open, 3000, X, 4);
+     }},
     // The rest home ordered with its token open: the grandmother walks the player to the stairs (X
     // closes her words) and asks "Are you familiar with SP?". X answers it; her story goes on.
-    {"a story's question", false,
+    {"a story's question", false, [](driven&) {}, story_question, "", {X}, nullptr, NO_KEY, "", nullptr,
      [](driven& p) {
        deliver(open_token(rest_home_token) + level(other_level));
        p.until(story_question, 1500, X, 10);
-     },
-     story_question, "", {X}},
+     }},
     // moving rows
     // The match's end: its last speech said, the exit waiting for a key before the world is back,
     // which the server's level order brings once the match has ended.
@@ -781,6 +828,7 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   }
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
+    if (r.road) r.road(p);
     const std::vector<std::vector<std::string>> found_in = cells_of(p, r);
     for (size_t i = 0; i < columns.size(); ++i) {
       const column& c = columns[i];
