@@ -65,8 +65,9 @@ constexpr int settle_frames = 20;
 // X, X, Z and Z hurry or answer whatever shows.
 constexpr int typed_frames = 90, hurry_frames = 30;
 // Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
-// log-in screen), must be back where an arrow moves him: twelve seconds.
-constexpr int way_home_frames = 720;
+// log-in screen), must be back where an arrow moves him: twenty seconds, which a way out that ends in the
+// home level and a question asked there with its pages still needs.
+constexpr int way_home_frames = 1200;
 
 // An answer only a question may send, and the text that question shows on the picture.
 struct answer {
