@@ -6,9 +6,9 @@
 //      question's text was on the picture before the key that sent it;
 //   2. what he had open stays his: a screen open before a message that neither ends the session nor
 //      changes the level or starts a match is still open after it;
-// and after each input, 3. he is never stuck: pressing X twice and Z four times in turn (the server
-// logging him in on the log-in screen) brings him within twenty seconds of frames to where an arrow
-// moves him.
+// and after each input, 3. he is never stuck: pressing X, X, Z and Z in turn, every third turn Z four
+// times (the server logging him in on the log-in screen), brings him within twenty seconds of frames
+// to where an arrow moves him.
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
@@ -111,10 +111,14 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
                       before_key.text().substr(0, 160) + "\")");
 }
 
-// X twice and Z four times in turn, each once the picture stood still, until he is free; false when he
-// is not within the bound. Each Z closes one thing: two X can open a screen and a box on it over the
-// game menu, which the third Z closes (with two Z, X on the game menu opened the contacts and their
-// box again as often as the Zs closed them).
+// The way home's keys in turn: X answers, turns pages and skips, Z closes one thing. Every third turn
+// is Z alone, for a menu whose X opens a screen and a box on it that two Z close again (the game
+// menu's contacts); the turns of X and Z are for questions that X ends (the learn-move menu's).
+constexpr char way_home_keys[] = "XXZZXXZZZZZZ";
+constexpr int way_home_turn = sizeof way_home_keys - 1;
+
+// The way home's keys, each once the picture stood still, until he is free; false when he is not
+// within the bound.
 bool way_home() {
   int presses = 0;
   for (const int until = d.frame_no + 1200; d.frame_no < until && !home(); ++presses) {
@@ -122,7 +126,7 @@ bool way_home() {
     if (on_login())
       deliver(greeting() + acceptance());
     else
-      frame(presses % 6 < 2 ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
+      frame(way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
   }
   return home();
 }
@@ -172,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int f = 0; f < wait; ++f) frame();
   }
   if (!way_home()) {
-    broken(3, "stuck: no arrow moves him after twenty seconds of X, X, Z, Z, Z and Z");
+    broken(3, std::string("stuck: no arrow moves him after twenty seconds of ") + way_home_keys + " in turn");
     // Awaited: back to the log-in screen by the server's authorization error, and in again.
     deliver(auth_error(103));
     if (!way_home()) return 0;
