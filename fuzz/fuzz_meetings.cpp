@@ -6,9 +6,9 @@
 //      question's text was on the picture before the key that sent it;
 //   2. what he had open stays his: a screen open before a message that neither ends the session nor
 //      changes the level or starts a match is still open after it;
-// and after each input, 3. he is never stuck: pressing X, X, Z and Z in turn, every third turn Z four
-// times (the server logging him in on the log-in screen), brings him within twenty seconds of frames
-// to where an arrow moves him.
+// and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (the
+// server logging him in on the log-in screen) brings him within twenty seconds of frames to where an
+// arrow moves him.
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
@@ -111,10 +111,11 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
                       before_key.text().substr(0, 160) + "\")");
 }
 
-// The way home's keys in turn: X answers, turns pages and skips, Z closes one thing. Every third turn
+// The way home's keys in turn: X answers, turns pages and skips, Z closes one thing. The third turn
 // is Z alone, for a menu whose X opens a screen and a box on it that two Z close again (the game
-// menu's contacts); the turns of X and Z are for questions that X ends (the learn-move menu's).
-constexpr char way_home_keys[] = "XXZZXXZZZZZZ";
+// menu's contacts); the last is the learn-move menu's own way out (three pages and YES to forgetting
+// a move, Z for whether to stop, YES), which no turn of two X reaches.
+constexpr char way_home_keys[] = "XXZZXXZZZZZZXXXXZX";
 constexpr int way_home_turn = sizeof way_home_keys - 1;
 
 // The way home's keys, each once the picture stood still, until he is free; false when he is not
