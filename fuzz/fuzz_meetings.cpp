@@ -34,7 +34,7 @@ using namespace meetings_kit;
 
 struct message {
   std::string (*bytes)();
-  bool may_close;  // ends the session, changes the level or starts a match
+  bool may_close;  // ends the session, changes the level (the room is one) or starts a match
 };
 const message messages[] = {
     {trade_invitation, false},
@@ -52,6 +52,13 @@ const message messages[] = {
     {match_start, true},
     {match_exit, true},
     {[] { return auth_error(103); }, true},
+    {[] { return own_operation(); }, false},
+    {ridden_cart_removal, false},
+    {shop_first_list, false},
+    {room_level, true},
+    {[] { return pet_data(); }, false},
+    {[] { return match_start_with(1); }, true},
+    {next_match_start, true},
 };
 constexpr int message_count = sizeof messages / sizeof messages[0];
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,     SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN,
@@ -66,8 +73,12 @@ struct answer {
 };
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
-// The checks (1 to 3) that still break until the named branch's mend lands, null for none.
-const char* const awaiting[4] = {nullptr, nullptr, nullptr, nullptr};
+// The checks (1 to 3) that still break until the named branch's mend lands, null for none. Check 3
+// waits for a way home that leaves a keyboard: on the chat's, X types a letter and Z erases it, so
+// X, X, Z and Z in turn never empty a typed text (only Z twice on the empty text, or Escape, leaves),
+// and X twice with Z four times in turn left the learn-move menu open in a long run (the table's rows
+// take each one's own way out).
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, "a way home that leaves a keyboard"};
 bool reported[4] = {};
 
 driver d;

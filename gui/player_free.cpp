@@ -32,7 +32,6 @@ struct waiting_move_offer {
   char move[menu_reward::title_capacity + 4] = {};
 } move_offer;
 
-bool world_loaded() { return world && world->_map && player && player->_entity; }
 
 bool nothing_holds_the_keys() {
   return !fader_running() && !loading_screen_running() && match_hooks.controller_empty() &&
@@ -61,6 +60,8 @@ void open_move_offer() {
 }
 
 }  // namespace
+
+bool world_loaded() { return world && world->_map && player && player->_entity; }
 
 bool player_is_free() { return world_loaded() && nothing_holds_the_keys(); }
 

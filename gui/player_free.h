@@ -10,6 +10,9 @@
 // chat box and no room editor. The frame loop's key routing hands the keys to the player's
 // controller only then, and the questions the server opens on its own open only then.
 bool player_is_free();
+// A world is loaded and he has his entity: he is in the world, though something may hold his keys.
+// Before the world a level ordered early gives him his entity with no map yet.
+bool world_loaded();
 
 // The questions and menus the server opens on its own wait here, one place for each kind holding
 // the last one received, until the player is free: another player's trade or spar invitation

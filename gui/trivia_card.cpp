@@ -143,6 +143,10 @@ void trivia_card::build_trivia(const trivia& t) {
   }
   _height = std::max(_height, picture_height);
   _text_author.set_y(_height - 16);
+  // Inside the diploma's border, one tile all round, as the card stands unscrolled.
+  const __nvn_rect<int> inside{8, 8, picture_width - 16, _height - 16};
+  for (text_graphic* t : {&_text_title, &_text_author}) t->set_box(inside);
+  for (text_graphic& row : _text_row) row.set_box(inside);
   rebuild_mosaic();
 }
 

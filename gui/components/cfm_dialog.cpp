@@ -17,7 +17,9 @@ cfm_dialog::cfm_dialog(__nvn_rect<int> rect, const char* title1, const char* tit
              text_graphic(1, rect._x + 2 * inset, rect._y + inset + line_step, 0, title2)},
       _arrow("dialog/arrow_right_i.bmp", 0, cache._dialog_color[0], cache._dialog_color[1], cache._dialog_color[2],
              cache._dialog_color[3], {0, 0, arrow_size, arrow_size},
-             {rect._x + inset, rect._y + inset, arrow_size, arrow_size}) {}
+             {rect._x + inset, rect._y + inset, arrow_size, arrow_size}) {
+  for (text_graphic& line : _title) line.set_box(_rect.inside());
+}
 
 void cfm_dialog::nav(nvn_dir dir) {
   if (dir == nvn_dir::UP || dir == nvn_dir::DOWN) _pos = 1 - _pos;

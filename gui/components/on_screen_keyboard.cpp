@@ -21,7 +21,9 @@ constexpr char selector_image[] = "font/keyboard_selector.bmp";
 constexpr unsigned short black[4] = {0, 0, 0, 0};
 constexpr unsigned short silver[4] = {31145, 31145, 31145, 31145};
 constexpr unsigned short separator_colors[4] = {0, 0, 0, 63999};
-const __nvn_rect<int> pane_box{0, 56, 160, 88};
+// The pane's top line lies below the lowest typed row's cell (y 48 to 56), whose ninth row holds
+// the descenders of g, j, p, q, y and the comma.
+const __nvn_rect<int> pane_box{0, 57, 160, 87};
 const __nvn_rect<int> selector_src{0, 0, glyph, glyph}, selector_shift_src{8, 0, glyph, glyph};
 const __nvn_rect<int> selector_right_src{0, 8, 2 * glyph, glyph};
 const __nvn_rect<int> beam_src{16, 48, glyph, glyph};
@@ -82,6 +84,11 @@ on_screen_keyboard::on_screen_keyboard(int mode, int max_char, const char* str)
   _title = text_graphic(1, _pane_rect._x, _pane_rect._y, 0, "");
   for (text_graphic& row : _user_input) row = text_graphic(1, _pane_rect._x, _pane_rect._y, 0, "");
   for (text_graphic& key : _symbols) key = text_graphic(1, 0, 0, 0, "");
+  // The keys stand in the pane's frame, the title, typed rows and counter on the ground above it.
+  for (text_graphic& key : _symbols) key.set_box(_dialog_rect.inside());
+  const __nvn_rect<int> above_pane{0, 0, picture_width, pane_box._y};
+  for (text_graphic* t : {&_title, &_symbol_counter}) t->set_box(above_pane);
+  for (text_graphic& row : _user_input) row.set_box(above_pane);
   // Placing the selector twice leaves it shown, with its blink count restarted.
   update_cursor();
   layout_pane();

@@ -10,7 +10,9 @@ constexpr int line_step = 16;
 qck_dialog::qck_dialog(__nvn_rect<int> rect, const char* line1, const char* line2)
     : _rect(rect),
       _text{text_graphic(1, rect._x + inset, rect._y + line_step, 0, line1),
-            text_graphic(1, rect._x + inset, rect._y + 2 * line_step, 0, line2)} {}
+            text_graphic(1, rect._x + inset, rect._y + 2 * line_step, 0, line2)} {
+  for (text_graphic& line : _text) line.set_box(_rect.inside());
+}
 
 void qck_dialog::draw() {
   _rect.draw(0, 0, cache._dialog_color);

@@ -183,7 +183,10 @@ void chat_input_dialog::update(unsigned short) {
 void chat_input_dialog::update_winrect() {
   _rows = std::max(_rows, 1);
   const __nvn_rect<int> rect{0, 0, 160, (_rows + 2) * 16};
-  if (_winrect.size() == 0 || !(_winrect._rect == rect)) _winrect.build(rect);
+  if (_winrect.size() == 0 || !(_winrect._rect == rect)) {
+    _winrect.build(rect);
+    for (text_graphic& row : _row) row.set_box(_winrect.inside());
+  }
   for (int i = 0; i < row_count; ++i) _row[i].set_xy(16, 16 + 16 * i);
 }
 

@@ -21,7 +21,7 @@ std::vector<item> craft_legs_handy_pocket;
 namespace {
 
 constexpr const char* sheet = "dialog/legs_screen.bmp";
-constexpr int row_step = 16, mark_size = 8, cursor_x = 48;
+constexpr int row_step = 16, mark_size = 8, cursor_x = 48, name_x = 56, mark_x = 136;
 constexpr int handy_bit = 0x02, equipped_bit = 0x08, bound_bit = 0x10;
 constexpr int token_type = 4, wear_type = 6;
 // Per pocket: where its trousers and its name are cut from the sheet.
@@ -50,13 +50,18 @@ crafting_screen::crafting_screen()
   color_swap_dialog(0);
   input_set_pocket(0, true);
   for (int r = 0; r < row_count; ++r) {
-    _item_names[r] = text_graphic(1, 56, 8 + row_step * r, 0, "");
-    _item_count[r] = text_graphic(1, 128, 16 + row_step * r, 0, "");
+    const int name_y = 8 + row_step * r, count_y = name_y + 8;
+    _item_names[r] = text_graphic(1, name_x, name_y, 0, "");
+    _item_names[r].set_box({name_x, name_y, mark_x - name_x, row_step});
+    // "x99" ends where the bowtie on its line begins, and stays whole beside it.
+    _item_count[r] = text_graphic(1, mark_x - 3 * 8, count_y, 0, "");
+    _item_count[r].set_box({name_x, count_y, mark_x - name_x, 8});
     _bowtie_icon[r] = make_animatron("dialog/symbols/bowtie.bmp", 0, mark_colors, {0, 0, mark_size, mark_size},
-                                     {136, 16 + row_step * r, mark_size, mark_size});
+                                     {mark_x, count_y, mark_size, mark_size});
   }
   _feedback_strings[0] = text_graphic(1, 8, 108, 0, "");
   _feedback_strings[1] = text_graphic(1, 8, 124, 0, "");
+  for (text_graphic& line : _feedback_strings) line.set_box(_dbox.inside());
   // The description is light on the box's dark fill; the rows keep their dark letters.
   for (text_graphic& line : _feedback_strings) line.set_color(static_cast<unsigned short>(NVN_COLOR_WHITE));
   open({}, true);
@@ -102,7 +107,7 @@ void crafting_screen::display_items(int) {
       continue;
     }
     const item& it = list[static_cast<size_t>(at)];
-    show_item_name(_item_names[r], it);
+    show_item_name(_item_names[r], it, (mark_x - name_x) / 8);
     show_item_count(_item_count[r], it);
     _bowtie_shown[r] = it._mask & equipped_bit;
     if (it._mask & bound_bit) std::printf("ITEM_BOUND");
@@ -143,8 +148,17 @@ void crafting_screen::set_feedback_string(const item& it) {
   std::memcpy(summary, it._summary, sizeof it._summary);
   char* second = std::strchr(summary, '\n');
   if (second) *second++ = 0;
-  _feedback_strings[0].set_str(summary);
-  _feedback_strings[1].set_str(second ? second : "");
+  set_description(summary, second ? second : "");
+}
+
+// Each line keeps the letters that stand inside the box from x 8.
+void crafting_screen::set_description(const char* line1, const char* line2) {
+  const char* lines[2] = {line1, line2};
+  for (int i = 0; i < 2; ++i) {
+    char shown[description_letters + 1];
+    std::snprintf(shown, sizeof shown, "%s", lines[i]);
+    _feedback_strings[i].set_str(shown);
+  }
 }
 
 // Only the question shows; nothing is sent.
@@ -155,10 +169,10 @@ void crafting_screen::potion_feedback_string() {
   upper_item_name(name, it);
   if (it._type == 2 || it._type == 3) {
     std::snprintf(line, sizeof line, "Use %s?", name);
-    _feedback_strings[0].set_str(line);
+    set_description(line, "");
   } else if (it._type == wear_type) {
     std::snprintf(line, sizeof line, "Wear %s?", name);
-    _feedback_strings[0].set_str(line);
+    set_description(line, "");
   }
   _feedback_strings[1].clear();
 }

@@ -20,6 +20,7 @@ extern std::vector<item> craft_legs_handy_pocket;
 class crafting_screen {
  public:
   static constexpr int row_count = 6;
+  static constexpr int description_letters = 18;  // from x 8 inside the description box's frame
 
   menu_reward _reward_menu;  // built empty: no player, no dialogue box
   animatron _background;
@@ -62,6 +63,7 @@ class crafting_screen {
   int get_server_item_pos() const;
   // The summary's first line and what follows its first newline.
   void set_feedback_string(const item& it);
+  void set_description(const char* line1, const char* line2);
   void potion_feedback_string();
   void button_a();
   void button_b();

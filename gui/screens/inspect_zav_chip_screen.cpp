@@ -51,6 +51,12 @@ const chip_card& card_of(int kind) {
 
 constexpr int line_x[inspect_zav_chip_screen::line_count] = {16, 72, 72, 72, 72, 16, 16, 16};
 constexpr int line_y[inspect_zav_chip_screen::line_count] = {64, 16, 32, 48, 64, 88, 104, 120};
+// The card's panels inside their edges: the sphere's with the first line, the figures', and the
+// description's across the bottom to the picture's edge, where a line's eighteenth letter ends.
+const __nvn_rect<int> sphere_panel{9, 17, 54, 58}, figures_panel{67, 9, 90, 68}, description_panel{9, 83, 151, 56};
+const __nvn_rect<int> line_box[inspect_zav_chip_screen::line_count] = {
+    sphere_panel,      figures_panel,     figures_panel,     figures_panel,
+    figures_panel,     description_panel, description_panel, description_panel};
 
 }  // namespace
 
@@ -62,7 +68,10 @@ inspect_zav_chip_screen::inspect_zav_chip_screen(char** arg) {
   _science_symbols[0] = make_sprite(unit_images[0], 0, card_colors, cut, {128, 48, unit_w, unit_h});
   _science_symbols[1] = make_sprite(unit_images[1], 0, card_colors, cut, {card.second_unit_x, 64, unit_w, unit_h});
   _zav_type_sphere = make_sprite(card.sphere, 0, card.sphere_colors, {0, 0, 32, 32}, {16, 24, 32, 32});
-  for (int i = 0; i < line_count; ++i) _char_sequence[i] = text_graphic(1, 0, text_colors, line_x[i], line_y[i], 0, card.lines[i]);
+  for (int i = 0; i < line_count; ++i) {
+    _char_sequence[i] = text_graphic(1, 0, text_colors, line_x[i], line_y[i], 0, card.lines[i]);
+    _char_sequence[i].set_box(line_box[i]);
+  }
 }
 
 void inspect_zav_chip_screen::input() {

@@ -59,6 +59,7 @@ constexpr int row_step = 16, name_x = 56, bowtie_x = 136;
 // The letters of a name that a row holds before its mark: a name filling its field unterminated
 // shows its first ten.
 constexpr int name_letters = (bowtie_x - name_x) / 8;
+constexpr int count_x = bowtie_x - 4 * 8;  // "x255" ends at the marks
 constexpr int loading_frames = 14;
 constexpr int wallet_id = 255, album_id = 76;
 constexpr int potion_id = 4, tonic_id = 52;
@@ -115,10 +116,13 @@ item_screen::item_screen() {
   _dialog.build({0, 96, 160, 48});
   _dialog_text[0] = text_graphic(1, 8, 108, 0, "");
   _dialog_text[1] = text_graphic(1, 8, 124, 0, "");
+  for (text_graphic& line : _dialog_text) line.set_box(_dialog.inside());
   for (int r = 0; r < rows; ++r) {
     _item_name[r] = text_graphic(1, name_x, row_y(r), 0, "");
     _item_name[r].set_box({name_x, row_y(r), bowtie_x - name_x, row_step});
-    _item_count[r] = text_graphic(1, 128, row_y(r) + 8, 0, "");
+    // A count ends where the dot mark below the bowtie begins, and stays whole beside it.
+    _item_count[r] = text_graphic(1, count_x, row_y(r) + 8, 0, "");
+    _item_count[r].set_box({name_x, row_y(r) + 8, bowtie_x - name_x, row_step - 8});
     set_bowtie(r, 0);
     _item_dot[r] = make_sprite("dialog/dots/dot.bmp", 0, dot_colors, {0, 0, 8, 8}, {136, row_y(r) + 8, 0, 8});
   }

@@ -29,7 +29,7 @@ class item_screen {
   static constexpr int rows = 5;
   // A pocket's position travels as a signed byte: 127 items and CANCEL.
   static constexpr int pocket_capacity = 127;
-  static constexpr int line_size = 20;  // a description line: 19 characters and the end
+  static constexpr int line_size = 19;  // a description line: the 18 letters inside the box from x 8, and the end
   // Action codes of the menu and the box.
   enum : int { USE = 14, SPORT = 71, TOSS = 72, BACK = 113, NO = 118 };
 

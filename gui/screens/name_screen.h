@@ -25,6 +25,8 @@ class name_screen {
   static void update(int elapsed);
   static void draw();
 
+  // Asks whether the typed name is the player's, restating it in the box under the question.
+  static void open_cfm();
   static void complete();
   static void close_cfm();
   // Queues the action token 1 with persona, skin, the name's length and the name; it leaves when
@@ -33,5 +35,4 @@ class name_screen {
 
  private:
   static void confirmation_input();
-  static void open_cfm();
 };

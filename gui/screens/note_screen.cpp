@@ -32,6 +32,7 @@ note_screen::note_screen() {
   _completed = false;
   _cfm.reset();
   _chrsq = text_graphic(1, 0, 0, 0, "");
+  _chrsq.set_box(_ost._title._box);  // the keyboard's ground above its pane
 }
 
 // The box takes the keys while it is open; Z leaves only from an empty note, else it erases.
@@ -69,7 +70,7 @@ void note_screen::message_completed() {
 }
 
 void note_screen::open_send() {
-  _cfm.reset(make_cfm_dialog(text(sign_label), SIGN, text(back_label), BACK, {104, 24, 56, 32}));
+  _cfm.reset(make_cfm_dialog(text(sign_label), SIGN, text(back_label), BACK, {88, 24, 72, 32}));
 }
 
 void note_screen::close_cfm() {

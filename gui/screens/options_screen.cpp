@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "platform/audio.h"
-#include "game/world/player.h"
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/player_free.h"
 #include "gui/screens/loading_screen.h"
 #include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
@@ -230,9 +230,10 @@ void options_screen::update_disabled_lines() {
 }
 
 // In the world the game menu opens again behind a fade; before it the title screen comes back with
-// its menu on OPTION. Either way the settings file is written once, every setting in it.
+// its menu on OPTION, even when a level ordered early has given him his entity (the level waits for
+// CONTINUE). Either way the settings file is written once, every setting in it.
 void options_screen::exit_screen() {
-  if (player && player->_entity) {
+  if (world_loaded()) {
     gui->open_game_menu_dialog();
     set_fade_out(0);
     set_loading_screen(14, _loading_screen_::fade_in_bit, -1);

@@ -10,6 +10,8 @@
 #include "platform/input.h"
 #include "norvane/core/nvl_math.h"
 #include "norvane/core/nvl_str.h"
+#include "platform/video.h"
+#include "gui/components/number_text.h"
 
 const int slots_odds[20] = {1, 3, 3, 4, 4, 5, 5, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -120,6 +122,8 @@ slots_screen::slots_screen()
       _text_credit(6, 0, display_colors, 136, 24, 0, ""),
       _text_bonus(6, 0, display_colors, 136, 56, 0, ""),
       _text_win(6, 0, display_colors, 136, 72, 0, "") {
+  for (text_graphic* t : {&_text_credit, &_text_bonus, &_text_win})
+    t->set_box({t->_rect._x, t->_rect._y, number_letters * 8, 8});
   const int sign_y[3] = {16, 48, 64};
   for (int i = 0; i < 3; ++i) {
     _sign[i] = animatron("dialog/slot_machine/signs.bmp", 0, 0, 52474, 63901, 63999, {16 * i, 0, 16, 16},
@@ -456,6 +460,6 @@ const char* slots_screen::get_num(int value) {
   if (value >= 0 && value <= 9)
     std::snprintf(text, sizeof text, "0%d", value);
   else
-    nvl::str::itostr(text, value);
+    number_text(text, sizeof text, "", value, number_letters);
   return text;
 }

@@ -159,7 +159,10 @@ class slots_screen {
   void not_enough_credit_screen() const {}
   void draw_special_symbol2() {}
 
-  // Two digits for 0 to 9, otherwise the number with its sign; valid until the next call.
+  // The letters of the digit font from the numbers' column (x 136) to the picture's edge.
+  static constexpr int number_letters = 3;
+  // Two digits for 0 to 9, otherwise the number with its sign in three letters, a longer one in whole
+  // thousands, millions or billions ("12K"); valid until the next call.
   static const char* get_num(int value);
 
  private:

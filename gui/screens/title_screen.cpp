@@ -96,11 +96,11 @@ void title_screen::open_extended_menu() {
   _matrix_dialog->set_cursor_pos(cursor);
 }
 
-void title_screen::open_cfm(int id, const char* str1, const char* str2) {
+void title_screen::open_cfm(const question& q) {
   _extended_menu_timer = 0;
   _matrix_dialog->disable_cursor();
-  _cfm_dialog.reset(make_cfm_dialog(text(yes_label), id, text(no_label), NO, {112, 64, 48, 32}));
-  _qck_dialog.reset(make_qck_dialog({0, 96, 160, 48}, str1, str2));
+  _cfm_dialog.reset(make_cfm_dialog(text(yes_label), q.answer, text(no_label), NO, {112, 64, 48, 32}));
+  _qck_dialog.reset(make_qck_dialog({0, 96, 160, 48}, q.lines[0], q.lines[1]));
   _cfm_dialog->to_bottom();
 }
 
@@ -170,12 +170,12 @@ void title_screen::choose(int answer) {
       outgoing_packet() += static_cast<char>(1);
       set_loading_screen(100, _loading_screen_::hold_bit | _loading_screen_::fade_in_bit, -1);
       return exit_screen();
-    case START_OVER: return open_cfm(START_OVER, "Delete character", "FOREVER?");
+    case START_OVER: return open_cfm(start_over_question);
     case OPTION:
       audio::play_sound(0, 10, restart);
       _gui_::start_option_screen(true, nullptr);
       return set_loading_screen(15, 0, -1);
-    case LOGOUT: return open_cfm(LOGOUT, "You want to", "logout?");
+    case LOGOUT: return open_cfm(logout_question);
     case BACK:
       close_matrix();
       return audio::play_sound(0, 16, restart);

@@ -24,6 +24,13 @@ class title_screen {
     BACK = 113,
     NO = 118,
   };
+  // A confirmation's answer and the two lines restating it in the box under it.
+  struct question {
+    int answer;
+    const char* lines[2];
+  };
+  static constexpr question start_over_question{START_OVER, {"Delete character", "FOREVER?"}};
+  static constexpr question logout_question{LOGOUT, {"You want to", "logout?"}};
   // The player's state flags that matter here.
   static constexpr char waiting_bit = 0x08;
   static constexpr char character_bit = 0x20;
@@ -47,7 +54,7 @@ class title_screen {
 
   static void open_menu(bool sound);
   static void open_extended_menu();
-  static void open_cfm(int id, const char* str1, const char* str2);
+  static void open_cfm(const question& q);
   static void close_matrix();
   static void close_cfm();
   static void go_to_new_character_screen();

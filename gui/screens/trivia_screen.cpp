@@ -39,6 +39,7 @@ constexpr unsigned short row_colors[4] = {63999, 63999, 63999, 0};
 constexpr unsigned short blank_colors[4] = {26132, 32656, 32700, 37545};
 constexpr unsigned short clear_colors[4] = {64001, 64001, 64001, 64001};
 const __nvn_rect<int> pic_src(0, 0, 56, 48), pic_dst(3, 8, 56, 48);
+const __nvn_rect<int> list_panel(64, 12, 80, 112);  // the sheet's light ground behind the titles
 constexpr int rows_from = 5;  // the timer value from which the rows show
 
 // The two layers' paths of the shown picture, kept to release them.
@@ -116,7 +117,10 @@ trivia_screen::trivia_screen() {
   outgoing_packet() += NETMSG_I_GET_TRIVIA;
   set_fade_out(0);
   make_buttons();
-  for (int i = 0; i < row_capacity; ++i) _text_rows[i] = text_graphic(1, 0, row_colors, 72, 16 * (i + 1), 0, "");
+  for (int i = 0; i < row_capacity; ++i) {
+    _text_rows[i] = text_graphic(1, 0, row_colors, 72, 16 * (i + 1), 0, "");
+    _text_rows[i].set_box(list_panel);
+  }
   refresh_album();
   update_rows();
   _scrollbar.update(_trivia_size, 1);

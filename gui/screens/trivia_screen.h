@@ -16,7 +16,7 @@ class trivia_screen {
   static constexpr int id = 5;
   static constexpr int opening_frames = 15;
   static constexpr int row_capacity = 8;
-  static constexpr int title_shown = 10;
+  static constexpr int title_shown = 9;  // the letters from x 72 to the list's edge at the scrollbar (x 144)
 
   static std::unique_ptr<trivia_card> _trivia_card;
   static trivia_scrollbar _scrollbar;

@@ -393,6 +393,12 @@ void paint_mail_screen(canvas& c) {
   plate(c, 3, 102, 154, 39, light, mid_light);
 }
 
+// A chip's card: the sphere at (16, 24) and the first line under it at (16, 64) in the left panel,
+// the name, state and figures from (72, 16) down to y 73 in the right one, the description's three
+// lines from (16, 88) in the panel across the bottom, which runs on past the picture's right edge
+// (a line's eighteenth letter ends there). The texts are light on the panels' dark fill.
+void paint_chip_card(canvas& c) { panelled_screen(c, {{8, 16, 56, 60}, {66, 8, 92, 70}, {8, 82, 160, 58}}); }
+
 // The character sheet's pieces below the picture: the chip and bow squares, the type caption, the page
 // tab, the page cursor and the EXP and LV captions, each in the slots its sprite colours.
 void paint_player_sheet_pieces(canvas& c) {
@@ -1149,6 +1155,8 @@ canvas image_painter::paint(const image_entry& e) {
         paint_wallet_pieces(c);
       } else if (name == "mail_screen") {
         paint_mail_screen(c);
+      } else if (name == "special_background_mask") {
+        paint_chip_card(c);
       } else {
         paint_screen(c, e);
       }

@@ -13,7 +13,7 @@ TEST_F(MessageBox, DrawsItsLinesEightInAndSixteenApart) {
     __nvn_rect<int> rect;
     int x, y1, y2;
   };
-  for (const line_case& c : {line_case{{0, 96, 160, 48}, 8, 112, 128}, line_case{{24, 8, 96, 48}, 32, 24, 40}}) {
+  for (const line_case& c : {line_case{{0, 96, 160, 48}, 8, 112, 128}, line_case{{24, 8, 112, 48}, 32, 24, 40}}) {
     qck_dialog* box = make_qck_dialog(c.rect, "IS YOUR NAME", "KIM?");
     ASSERT_NE(box, nullptr);
     fill_picture({0, 0, 0});

@@ -115,11 +115,11 @@ TEST_F(CraftingScreen, ItemsSortByTheHandyBitThenTheTokenType) {
   frame();
   EXPECT_EQ(dark_line_at(56, 8), "POTION");
   EXPECT_EQ(dark_line_at(56, 24), "HAT");
-  EXPECT_EQ(glyph_at(128, 32, 0), 'x') << "the hat's count, its digit under the equipped mark";
+  EXPECT_EQ(dark_line_at(112, 32), "x3") << "the hat's count, whole beside the equipped mark";
   EXPECT_EQ(std::string(screen->_item_count[1]._symbols, screen->_item_count[1]._len), "x3");
   EXPECT_TRUE(colour(140, 36, 0)) << "the equipped mark of the hat's row";
   EXPECT_FALSE(colour(140, 20, 0));
-  EXPECT_EQ(dark_line_at(128, 48), "x12");
+  EXPECT_EQ(dark_line_at(112, 48), "x12");
   EXPECT_EQ(dark_line_at(56, 72), "");
   frame({SDL_SCANCODE_DOWN});
   EXPECT_EQ(screen->get_server_item_pos(), 3) << "the hat's place in the inventory";

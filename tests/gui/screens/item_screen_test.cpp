@@ -129,7 +129,7 @@ class ItemScreen : public toolkit::screen_scene {
   static bool open_now() { return _gui_::screen::_id == item_screen::id; }
 
   static std::string row(int r) { return line_at(56, 8 + 16 * r); }
-  static std::string count(int r) { return line_at(128, 16 + 16 * r); }
+  static std::string count(int r) { return line_at(104, 16 + 16 * r); }
   static bool bowtie(int r) { return white(139, 11 + 16 * r); }
   static bool dot(int r) { return white(139, 19 + 16 * r); }
   static bool cursor_on(int r) { return white(48, 8 + 16 * r); }
@@ -292,7 +292,7 @@ TEST_F(ItemScreen, SummariesSplitAtTheirFirstNewline) {
                                 {"ONE LINE", "ONE LINE", ""},
                                 {"\nX", "", ""},
                                 {"A\nB\nC", "A", "B\nC"},
-                                {"TWENTY CHARACTERS AB", "TWENTY CHARACTERS A", ""}};
+                                {"TWENTY CHARACTERS AB", "TWENTY CHARACTERS ", ""}};
   for (const summary_case& c : cases) {
     TearDown();
     SetUp();

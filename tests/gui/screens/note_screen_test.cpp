@@ -69,7 +69,7 @@ TEST_F(NoteScreen, EndAsksSignOrBackAndBackKeepsTheText) {
   EXPECT_TRUE(note_screen::_completed);
   ASSERT_NE(note_screen::_cfm, nullptr);
   const __nvn_rect<int> box = note_screen::_cfm->_rect._rect;
-  EXPECT_EQ((std::vector<int>{box._x, box._y, box._w, box._h}), (std::vector<int>{104, 24, 56, 32}));
+  EXPECT_EQ((std::vector<int>{box._x, box._y, box._w, box._h}), (std::vector<int>{88, 24, 72, 32}));
   EXPECT_EQ(line_at(0, 0), "Message sent.");
   EXPECT_EQ(sent(), "") << "nothing goes before SIGN";
 

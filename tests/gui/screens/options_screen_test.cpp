@@ -15,6 +15,8 @@
 
 #include "game/entities/entity_computer.h"
 #include "game/world/player.h"
+#include "game/world/world.h"
+#include "norvane/core/map.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
@@ -351,17 +353,23 @@ TEST_F(OptionsScreen, LeavingWritesTheSettingsOnceAndGoesBackWhereItCameFrom) {
     SDL_Scancode key;
     bool in_world;
     int sound;
+    bool entity_before_the_world = false;  // a level ordered on the title gave it, the map waits for CONTINUE
   };
   const leave_case cases[] = {
       {4, SDL_SCANCODE_Z, true, 12},
       {0, SDL_SCANCODE_Z, false, 12},
       {7, SDL_SCANCODE_X, true, 10},
       {7, SDL_SCANCODE_X, false, 10},
+      {0, SDL_SCANCODE_Z, false, 12, true},
   };
+  _world_* const saved_world = world;
+  _world_ loaded;
+  loaded._map = std::make_shared<map>();
   for (const leave_case& c : cases) {
     TearDown();
     SetUp();
-    if (c.in_world) own._entity = std::make_shared<entity_computer>(9, 190, 0, 0);
+    world = c.in_world ? &loaded : saved_world;
+    if (c.in_world || c.entity_before_the_world) own._entity = std::make_shared<entity_computer>(9, 190, 0, 0);
     cache._volume = 77;
     cache._remember_login = true;
     troubleshoot_enabled = 1;
@@ -402,6 +410,7 @@ TEST_F(OptionsScreen, LeavingWritesTheSettingsOnceAndGoesBackWhereItCameFrom) {
     for (SDL_Scancode k : {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_Z}) frame({k});
     EXPECT_FALSE(std::filesystem::exists(config_path())) << c.row;
   }
+  world = saved_world;
 }
 
 TEST_F(OptionsScreen, ChangesAlonePutNothingOnTheDisk) {

@@ -161,14 +161,14 @@ TEST_F(SlotMachine, DisplaysShowTheGoldAtY56AndBetsTakeItEvenBelowZero) {
   EXPECT_EQ(display(56), " 2") << "the minus sign has no glyph in the digit font";
 }
 
-TEST_F(SlotMachine, GetNumPadsOnlyZeroToNine) {
+TEST_F(SlotMachine, GetNumPadsOnlyZeroToNineAndKeepsToThreeLetters) {
   struct row {
     int value;
     const char* text;
   };
-  const row rows[] = {{5, "05"},       {12, "12"},         {-3, "-3"},      {0, "00"},
-                      {9, "09"},       {10, "10"},         {-1, "-1"},      {99999999, "99999999"},
-                      {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+  const row rows[] = {{5, "05"},   {12, "12"},   {-3, "-3"},     {0, "00"},        {9, "09"},
+                      {10, "10"},  {-1, "-1"},   {999, "999"},   {1000, "1K"},     {-99, "-99"},
+                      {99999, "99K"}, {99999999, "99M"}, {INT_MAX, "2G"}, {INT_MIN, "-2G"}};
   for (const row& r : rows) EXPECT_STREQ(slots_screen::get_num(r.value), r.text) << r.value;
 }
 
@@ -353,13 +353,14 @@ TEST_F(SlotMachine, FlashingBeforeAnyLineFlashesEverything) {
   EXPECT_EQ(at(128, 52), colour_of(bulb_colour));
 }
 
-TEST_F(SlotMachine, HostileGoldShowsWhole) {
+TEST_F(SlotMachine, HostileGoldShowsInItsThreeLetters) {
   const int golds[] = {INT_MIN, -1, 0, 9, 10, 99999999, INT_MAX};
   for (int gold : golds) {
     SCOPED_TRACE(gold);
     open(gold);
     EXPECT_EQ(std::string(machine()->_text_bonus._symbols, machine()->_text_bonus._len),
               std::string(slots_screen::get_num(gold)));
+    EXPECT_LE(machine()->_text_bonus._len, slots_screen::number_letters);
   }
   open(INT_MIN);
   bet_at(3);

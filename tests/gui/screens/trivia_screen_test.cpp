@@ -167,7 +167,7 @@ TEST_F(Album, CollectedEntriesFillTheirSlotsWithTitlesAndPictures) {
   frame();
   EXPECT_EQ(row(0), "TRIVIA!");
   EXPECT_EQ(row(1), "----");
-  EXPECT_EQ(row(3), "ABCDEFGHIJ") << "ten letters shown";
+  EXPECT_EQ(row(3), "ABCDEFGHI") << "the nine letters the list holds";
   EXPECT_TRUE(shows_picture(*trivia_content::_trivia[1]));
   EXPECT_EQ(at(3, 8), colour_of(0)) << "the frame over the picture";
   frame({SDL_SCANCODE_DOWN});

@@ -22,7 +22,20 @@
 #include "gui/k_for_kesto_screen.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/meta_menu.h"
+#include "content/trivia_content.h"
+#include "gui/dialog/chat_input_dialog.h"
+#include "gui/screens/chat_screen.h"
 #include "gui/screens/contact_screen.h"
+#include "gui/screens/crafting_screen.h"
+#include "gui/screens/inspect_zav_chip_screen.h"
+#include "gui/screens/item_rows.h"
+#include "gui/screens/name_screen.h"
+#include "gui/screens/note_screen.h"
+#include "gui/screens/radio_screen.h"
+#include "gui/screens/slots_screen.h"
+#include "gui/screens/title_screen.h"
+#include "gui/screens/trivia_screen.h"
+#include "gui/trivia_card.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
@@ -183,9 +196,17 @@ void draw_mail_screen() {
 }
 
 void draw_item_screen() {
-  cache._data._client_items.assign(12, long_item(2));
+  item it = long_item(2);
+  fill_field(it._summary);
+  it._stack = it._stack_max = 255;
+  cache._data._client_items.assign(12, it);
+  fill_field(cache._data._client_prof._name);
   _gui_::start_item_screen(false, nullptr);
   show_screen(20);
+  for (int code : {1, 2}) {
+    item_screen::set_dialog_text_special(code);
+    _gui_::screen::draw();
+  }
   item_screen::make_item_menu();
   _gui_::screen::draw();
 }
@@ -210,17 +231,21 @@ void draw_speech_box() {
   box.clear();
 }
 
-// Chat lines of 25 bytes: a name of ten letters and its message, a message's continuation, and a
+// Chat lines of 25 bytes in the log: a name of ten letters and its message, a message's continuation, and a
 // line cut to 22 bytes and "...".
-void draw_chat_log() {
+void draw_chat_log_lines() {
   chat_dialog& log = gui->_chat_dialog;
   const std::string name(10, 'W');
   log.add_message(name.c_str(), std::string(14, 'W').c_str(), 0);
   log.add_message(name.c_str(), (std::string(14, 'W') + " " + std::string(25, 'W')).c_str(), 0);
   log.add_message(name.c_str(), std::string(60, 'W').c_str(), 0);
   log.add_message(name.c_str(), std::string(14, 'W').c_str(), 0);
-  log.draw_chat();
-  log.clear();
+}
+
+void draw_chat_log() {
+  draw_chat_log_lines();
+  gui->_chat_dialog.draw_chat();
+  gui->_chat_dialog.clear();
 }
 
 // The trade with a full list of the longest item names, equipped and bound, the other trader's
@@ -301,6 +326,146 @@ void draw_as_opened() {
   _gui_::screen::_id = 0;
 }
 
+// The title's menu in its short and extended forms, and its two questions with the box under each.
+void draw_title_screen() {
+  char back_from_options[] = {1, 0};
+  char* args[] = {back_from_options};
+  _gui_::start_title_screen_menu(false, args);
+  _gui_::screen::draw();
+  title_screen::open_extended_menu();
+  _gui_::screen::draw();
+  for (const title_screen::question* q : {&title_screen::start_over_question, &title_screen::logout_question}) {
+    title_screen::open_cfm(*q);
+    _gui_::screen::draw();
+  }
+  title_screen::exit_screen();
+}
+
+// The screen's keyboard with each key typed to its limit, in both layouts, each drawn by the screen.
+void type_every_key(on_screen_keyboard& keyboard) {
+  for (const char* keys : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "abcdefghijklmnopqrstuvwxyz -?!&()/.,"})
+    for (const char* key = keys; *key; ++key) {
+      keyboard = on_screen_keyboard(keyboard._mode, keyboard._char_max, std::string(input_str_capacity, *key).c_str());
+      if (keys[0] == 'a') keyboard.to_lowercase();
+      _gui_::screen::draw();
+    }
+}
+
+// The chat entry with the newest lines of the log behind it.
+void draw_chat_input() {
+  draw_chat_log_lines();
+  _gui_::start_osk(false, nullptr);
+  show_screen(1);
+  type_every_key(chat_screen::_osk);
+  gui->_chat_dialog.clear();
+  _gui_::screen::_id = 0;
+}
+
+// The chat box over the world, with every length of text and its counter.
+void draw_chat_box() {
+  chat_input_dialog& box = gui->_chat_input_dialog;
+  box.start("");
+  for (int n = 0; n <= chat_input_dialog::max_len; ++n) {
+    box.set_text(std::string(static_cast<size_t>(n), 'W').c_str());
+    box.update(1);
+    box.draw();
+  }
+  box.exit();
+}
+
+// A name of the most letters and the question restating it.
+void draw_name_screen() {
+  _gui_::start_name_screen(false, nullptr);
+  show_screen(1);
+  type_every_key(*name_screen::_on_screen_keyboard);
+  name_screen::open_cfm();
+  _gui_::screen::draw();
+  name_screen::close_cfm();
+  _gui_::screen::_id = 0;
+}
+
+// A full note, then SIGN and the line that says it went.
+void draw_note_screen() {
+  _gui_::start_note_screen(false, nullptr);
+  show_screen(1);
+  type_every_key(note_screen::_ost);
+  note_screen::message_completed();
+  note_screen::open_send();
+  _gui_::screen::draw();
+  note_screen::close_cfm();
+  _gui_::screen::_id = 0;
+}
+
+// The radio with the most stations a list may hold, the last one chosen.
+void draw_radio_screen() {
+  cache._data._channels.assign(99, channel{1, 255, INT_MAX});
+  cache._ch = 98;
+  _gui_::start_radio_screen(false, nullptr);
+  show_screen(radio_screen::open_frames + 300);
+  cache._data._channels.clear();
+  cache._ch = 0;
+  _gui_::screen::_id = 0;
+}
+
+// Every card in the album, each row shown and each card opened and scrolled to its end.
+void draw_trivia_album() {
+  cache._data._tokens.clear();
+  for (int token = 0; token < 256; ++token) cache._data._tokens.push_back(world_token{token, 1});
+  _gui_::start_trivia_screen(false, nullptr);
+  show_screen(trivia_screen::opening_frames + 1);
+  for (int slot = 0; slot < trivia_content::cards; ++slot) {
+    trivia_screen::_scroll_y = std::max(0, slot - trivia_screen::_rows_count + 1);
+    trivia_screen::update_rows();
+    _gui_::screen::draw();
+    if (!trivia_content::_trivia[slot]) continue;
+    trivia_card card(*trivia_content::_trivia[slot]);
+    for (card._timer = 0; card._scroll + picture_height <= card._height; card._scroll += trivia_card::scroll_step)
+      card.draw();
+    card.free_and_exit();
+  }
+  trivia_screen::free_and_exit();
+  cache._data._tokens.clear();
+}
+
+// The slot machine's credit, bonus and win at their widest, and its bet list.
+void draw_slot_machine() {
+  _gui_::start_slots_screen(false, nullptr);
+  slots_screen* machine = _gui_::s.as<slots_screen>();
+  for (int value : {INT_MIN, INT_MAX, 100000, 999, 0}) {
+    machine->set_credit(value);
+    machine->set_bonus(value);
+    machine->set_win(value);
+    _gui_::screen::draw();
+  }
+  _gui_::screen::_id = 0;
+}
+
+// Pockets of the longest names, stacks of 99, equipped, and the questions naming an item.
+void draw_crafting_screen() {
+  crafting_screen screen;
+  for (char type : {2, 4, 6}) {
+    item it = long_item(type);
+    it._mask = 0x08;
+    fill_field(it._summary);
+    screen.open(std::vector<item>(crafting_screen::row_count + 2, it), true);
+    for (int i = 0; i <= opening_updates; ++i) screen.update(1);
+    screen.draw();
+    screen.potion_feedback_string();
+    screen.draw();
+  }
+}
+
+// Each kind of chip's card.
+void draw_chip_cards() {
+  for (const char* kind : {"0", "1", "3"}) {
+    char arg[2] = {kind[0], 0};
+    char* args[] = {arg};
+    _gui_::start_inspect_zav_chip_screen(false, args);
+    show_screen(inspect_zav_chip_screen::reveal_frames + 1);
+  }
+  _gui_::screen::_id = 0;
+}
+
 struct screen_case {
   const char* screen;
   void (*draw)();
@@ -321,13 +486,21 @@ const screen_case screens[] = {
     {"the speech box", draw_speech_box},
     {"the chat log", draw_chat_log},
     {"the trade screen", draw_trade_screen},
-    {"the title menu", draw_as_opened<_gui_::start_title_screen_menu>},
+    {"the title screen", draw_title_screen},
     {"the new character screen", draw_as_opened<_gui_::start_new_player_screen>},
     {"the contacts screen", draw_contacts},
     {"the recycle screen", draw_recycle_screen},
-    {"the radio screen", draw_as_opened<_gui_::start_radio_screen>},
-    {"the trivia album", draw_as_opened<_gui_::start_trivia_screen>},
+    {"the radio screen", draw_radio_screen},
+    {"the trivia album", draw_trivia_album},
     {"the world map", draw_world_map},
+    {"the chat entry", draw_chat_input},
+    {"the chat box", draw_chat_box},
+    {"the name screen", draw_name_screen},
+    {"the slot machine", draw_slot_machine},
+    {"the note screen", draw_note_screen},
+    {"the puzzle", draw_as_opened<_gui_::start_puzzle_screen>},
+    {"the crafting screen", draw_crafting_screen},
+    {"the chip inspection", draw_chip_cards},
 };
 
 // The texts that left their boxes, as the error lines name them.
@@ -399,6 +572,9 @@ TEST_F(ScreenTexts, TheCardsTextBoxesLieOnOneGroundOfTheirPictures) {
       {"dialog/player_screen.bmp", draw_player_sheet,
        {&player_screen::_base_content_chrsq[0], &player_screen::_page_content_chrsq[0]}},
       {"dialog/mail_screen.bmp", draw_mail_screen, {&mail_screen::_lines[0], &mail_screen::_message[0]}},
+      {"dialog/zav_chip_menu/special_background_mask.bmp", draw_chip_cards,
+       {&inspect_zav_chip_screen::_char_sequence[0], &inspect_zav_chip_screen::_char_sequence[1],
+        &inspect_zav_chip_screen::_char_sequence[5]}},
   };
   for (const card& c : cards) {
     testing::internal::CaptureStdout();
@@ -465,6 +641,44 @@ TEST_F(ScreenTexts, TheItemScreensActionBoxLeavesCancelWhole) {
         << ", under the action box at x " << box._x;
     item_screen::exit_screen();
   }
+}
+
+// The picture of the item screen with one item of the widest count, its dot mark shown or not.
+std::vector<pixel_kit::rgb> item_screen_picture(bool counted, bool dotted) {
+  item it = long_item(2);
+  it._stack = 255;
+  it._stack_max = counted ? 255 : 1;
+  it._mask = dotted ? 0x10 : 0;
+  cache._data._client_items.assign(1, it);
+  _gui_::start_item_screen(false, nullptr);
+  show_screen(20);
+  std::vector<pixel_kit::rgb> px;
+  for (int y = 0; y < picture_height; ++y)
+    for (int x = 0; x < picture_width; ++x) px.push_back(pixel_kit::picture_pixel(x, y));
+  item_screen::exit_screen();
+  return px;
+}
+
+// A row's count ends left of the dot mark below the bowtie, and neither covers a pixel of the other.
+TEST_F(ScreenTexts, TheItemScreensDotMarkStandsAfterTheCount) {
+  const std::vector<pixel_kit::rgb> bare = item_screen_picture(false, false), count = item_screen_picture(true, false),
+                                    dot = item_screen_picture(false, true), both = item_screen_picture(true, true);
+  int count_end = -1, dot_start = picture_width, count_pixels = 0;
+  for (size_t i = 0; i < bare.size(); ++i) {
+    const int x = static_cast<int>(i) % picture_width, y = static_cast<int>(i) / picture_width;
+    if (!(count[i] == bare[i])) {
+      ++count_pixels;
+      count_end = std::max(count_end, x);
+      EXPECT_TRUE(both[i] == count[i]) << "the count's pixel at (" << x << ", " << y << ") is covered";
+    }
+    if (!(dot[i] == bare[i])) {
+      dot_start = std::min(dot_start, x);
+      EXPECT_TRUE(both[i] == dot[i]) << "the dot's pixel at (" << x << ", " << y << ") is covered";
+    }
+  }
+  EXPECT_GT(count_pixels, 20);
+  ASSERT_LT(dot_start, picture_width) << "no dot drawn";
+  EXPECT_LT(count_end, dot_start) << "the count runs on under the dot";
 }
 
 // The standard font's zero carries a slash inside its ring, which its O, a column wider, has not.
