@@ -54,7 +54,7 @@ const message messages[] = {
     {[] { return auth_error(103); }, true},
     {[] { return own_operation(); }, false},
     {ridden_cart_removal, false},
-    {shop_first_list, false},
+    {shop_list, false},
     {room_level, true},
     {[] { return pet_data(); }, false},
     {[] { return match_start_with(1); }, true},
@@ -75,9 +75,8 @@ const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3
 
 // The checks (1 to 3) that still break until the named branch's mend lands, null for none. Check 3
 // waits for a way home that leaves a keyboard: on the chat's, X types a letter and Z erases it, so
-// X, X, Z and Z in turn never empty a typed text (only Z twice on the empty text, or Escape, leaves),
-// and X twice with Z four times in turn left the learn-move menu open in a long run (the table's rows
-// take each one's own way out).
+// X, X, Z and Z in turn never empty a typed text (only Z twice on the empty text, or Escape, leaves;
+// the table's rows take each one's own way out).
 const char* const awaiting[4] = {nullptr, nullptr, nullptr, "a way home that leaves a keyboard"};
 bool reported[4] = {};
 
