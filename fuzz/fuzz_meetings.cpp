@@ -6,9 +6,9 @@
 //      question's text was on the picture before the key that sent it;
 //   2. what he had open stays his: a screen open before a message that neither ends the session nor
 //      changes the level or starts a match is still open after it;
-// and after each input, 3. he is never stuck: pressing X twice and Z four times in turn (the server
-// logging him in on the log-in screen) brings him within twenty seconds of frames to where an arrow
-// moves him.
+// and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (the
+// server logging him in on the log-in screen) brings him within twenty seconds of frames to where an
+// arrow moves him.
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
@@ -54,7 +54,7 @@ const message messages[] = {
     {[] { return auth_error(103); }, true},
     {[] { return own_operation(); }, false},
     {ridden_cart_removal, false},
-    {shop_first_list, false},
+    {shop_list, false},
     {room_level, true},
     {[] { return pet_data(); }, false},
     {[] { return match_start_with(1); }, true},
@@ -75,9 +75,8 @@ const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3
 
 // The checks (1 to 3) that still break until the named branch's mend lands, null for none. Check 3
 // waits for a way home that leaves a keyboard: on the chat's, X types a letter and Z erases it, so
-// X, X, Z and Z in turn never empty a typed text (only Z twice on the empty text, or Escape, leaves),
-// and X twice with Z four times in turn left the learn-move menu open in a long run (the table's rows
-// take each one's own way out).
+// X, X, Z and Z in turn never empty a typed text (only Z twice on the empty text, or Escape, leaves;
+// the table's rows take each one's own way out).
 const char* const awaiting[4] = {nullptr, nullptr, nullptr, "a way home that leaves a keyboard"};
 bool reported[4] = {};
 
@@ -122,10 +121,15 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
                       before_key.text().substr(0, 160) + "\")");
 }
 
-// X twice and Z four times in turn, each once the picture stood still, until he is free; false when he
-// is not within the bound. Each Z closes one thing: two X can open a screen and a box on it over the
-// game menu, which the third Z closes (with two Z, X on the game menu opened the contacts and their
-// box again as often as the Zs closed them).
+// The way home's keys in turn: X answers, turns pages and skips, Z closes one thing. The third turn
+// is Z alone, for a menu whose X opens a screen and a box on it that two Z close again (the game
+// menu's contacts); the last is the learn-move menu's own way out (three pages and YES to forgetting
+// a move, Z for whether to stop, YES), which no turn of two X reaches.
+constexpr char way_home_keys[] = "XXZZXXZZZZZZXXXXZX";
+constexpr int way_home_turn = sizeof way_home_keys - 1;
+
+// The way home's keys, each once the picture stood still, until he is free; false when he is not
+// within the bound.
 bool way_home() {
   int presses = 0;
   for (const int until = d.frame_no + 1200; d.frame_no < until && !home(); ++presses) {
@@ -133,7 +137,7 @@ bool way_home() {
     if (on_login())
       deliver(greeting() + acceptance());
     else
-      frame(presses % 6 < 2 ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
+      frame(way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
   }
   return home();
 }
@@ -183,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int f = 0; f < wait; ++f) frame();
   }
   if (!way_home()) {
-    broken(3, "stuck: no arrow moves him after twenty seconds of X, X, Z, Z, Z and Z");
+    broken(3, std::string("stuck: no arrow moves him after twenty seconds of ") + way_home_keys + " in turn");
     // Awaited: back to the log-in screen by the server's authorization error, and in again.
     deliver(auth_error(103));
     if (!way_home()) return 0;
