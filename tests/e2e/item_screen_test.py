@@ -27,7 +27,7 @@ USE_POTION = bytes.fromhex("03 0C 02 00 01 00")
 
 # Probes of the 160 x 144 picture: row 0's name and count, the pocket name, the game menu's box.
 NAME_ROW_0 = (56, 8, 48, 8)
-COUNT_ROW_0 = (128, 16, 16, 8)
+COUNT_ROW_0 = (104, 16, 32, 8)
 POCKET_NAME = (8, 42, 24, 8)
 GAME_MENU = (80, 0, 80, 96)
 ACTIONS = (96, 56, 64, 40)  # USE, TOSS, BACK

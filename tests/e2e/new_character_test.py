@@ -1,7 +1,7 @@
 """Under a virtual X display, against the test server's world scenario for a player without a character
 (--new-player): the title screen offers NEW PLAYER; on the new character screen Right, Down and Backspace choose
 persona 5 with skin 2 and X, X accept it; the professor's introduction plays, its speeches closed with X about once
-a second, until the name screen's keyboard pane shows at (0, 56); seven Z empty whatever the last X typed; "ANNA" is
+a second, until the name screen's keyboard pane shows at (0, 57); seven Z empty whatever the last X typed; "ANNA" is
 typed with the arrows and X, and Backspace, X, X take END and YES. The client then sends one action token 1 with
 the look and the name and, after the farewell, token 4; the server's world entry shows the player's figure in skin
 colour 2. SIGTERM then ends the program at once with 0, clean under the sanitizers.
@@ -27,7 +27,7 @@ REMEMBERED = "0ld"
 CHARACTER = bytes.fromhex("03 0e 03 00 04 01 00 00 00 08 05 02 04 41 4e 4e 41 00")
 FAREWELL_TOKEN = 4
 # The central square of the new character screen and the keyboard pane's top edge, in picture pixels.
-SQUARE_AT, PANE_TOP = (50, 90), 56
+SQUARE_AT, PANE_TOP = (50, 90), 57
 SKIN = {1: 63306, 2: 63292, 3: 47000}
 # Upper-case keys, nine to a row from (16, 64), 16 pixels apart.
 KEYS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
@@ -45,7 +45,7 @@ def new_character_screen(picture):
 
 
 def keyboard_pane(picture):
-    """The pane's frame across the picture at y 56: one light colour all along, unlike the row above it."""
+    """The pane's frame across the picture at y 57: one light colour all along, unlike the row above it."""
     rows = picture.take().rows
     edge = {rows[PANE_TOP][x] for x in range(8, 152)}
     return len(edge) == 1 and max(next(iter(edge))) > 200 and rows[PANE_TOP - 1][80] not in edge
