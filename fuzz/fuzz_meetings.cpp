@@ -6,17 +6,24 @@
 //      question's text was on the picture before the key that sent it;
 //   2. what he had open stays his: a screen open before a message that neither ends the session nor
 //      changes the level or starts a match is still open after it;
-// and after each input, 3. he is never stuck: pressing X, X, Z and Z in turn (the server logging him in
-// on the log-in screen) brings him within twenty seconds of frames to where an arrow moves him.
+// and after each input, 3. he is never stuck: pressing X twice and Z four times in turn (the server
+// logging him in on the log-in screen) brings him within twenty seconds of frames to where an arrow
+// moves him.
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
+// What an input does depends on every input before it, so a broken check also prints them all, one
+// "meetings: input N: HEX" line each, in order. libFuzzer runs the files named on its command line in
+// order in one process, so they replay it:
+//   grep '^meetings: input ' LOG | while read -r _ _ n hex; do echo "$hex" | xxd -r -p > r/$(printf %06d ${n%:}); done
+//   fuzz_meetings r/*
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "os/program_path.h"
 #include "tests/kit/meetings_kit.h"
@@ -59,14 +66,26 @@ struct answer {
 };
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
-// The checks (1 to 3) that still break until the named branch's mend lands, null for none: a match
-// start before the world in a later session, or an authorization error while a door's loading
-// screen holds, leaves the player where no key takes him on (the table's awaited cells).
-const char* const awaiting[4] = {nullptr, nullptr, nullptr, "session"};
+// The checks (1 to 3) that still break until the named branch's mend lands, null for none.
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, nullptr};
 bool reported[4] = {};
 
 driver d;
 picture before_key;
+// Every input since start-up, as hex; kept for the whole run (a few megabytes in an hour).
+std::vector<std::string> inputs;
+
+void remember(const uint8_t* data, size_t size) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (size_t i = 0; i < size; ++i) hex += {digits[data[i] >> 4], digits[data[i] & 15]};
+  inputs.push_back(hex);
+}
+
+void print_inputs() {
+  std::fprintf(stderr, "meetings: the %zu inputs since start-up, in order:\n", inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) std::fprintf(stderr, "meetings: input %zu: %s\n", i + 1, inputs[i].c_str());
+}
 
 void broken(int check, const std::string& what) {
   if (awaiting[check]) {
@@ -78,6 +97,7 @@ void broken(int check, const std::string& what) {
   }
   std::fprintf(stderr, "meetings: %d. %s (screen %d, game dialogue %d)\n", check, what.c_str(), _gui_::screen::_id,
                _gui_::game_dialog::_id);
+  print_inputs();
   std::abort();
 }
 
@@ -91,8 +111,10 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
                       before_key.text().substr(0, 160) + "\")");
 }
 
-// X, X, Z and Z in turn, each once the picture stood still, until he is free; false when he is not
-// within the bound.
+// X twice and Z four times in turn, each once the picture stood still, until he is free; false when he
+// is not within the bound. Each Z closes one thing: two X can open a screen and a box on it over the
+// game menu, which the third Z closes (with two Z, X on the game menu opened the contacts and their
+// box again as often as the Zs closed them).
 bool way_home() {
   int presses = 0;
   for (const int until = d.frame_no + 1200; d.frame_no < until && !home(); ++presses) {
@@ -100,7 +122,7 @@ bool way_home() {
     if (on_login())
       deliver(greeting() + acceptance());
     else
-      frame(presses % 4 < 2 ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
+      frame(presses % 6 < 2 ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
   }
   return home();
 }
@@ -132,6 +154,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  remember(data, size);
   for (size_t i = 0; i + 1 < size; i += 2) {
     const int what = data[i], wait = data[i + 1] % 32;
     if (what < message_count * 4) {
@@ -149,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int f = 0; f < wait; ++f) frame();
   }
   if (!way_home()) {
-    broken(3, "stuck: no arrow moves him after twenty seconds of X, X, Z and Z");
+    broken(3, "stuck: no arrow moves him after twenty seconds of X, X, Z, Z, Z and Z");
     // Awaited: back to the log-in screen by the server's authorization error, and in again.
     deliver(auth_error(103));
     if (!way_home()) return 0;

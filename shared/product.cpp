@@ -42,6 +42,7 @@ constexpr mask4 no_flags{0, 0, 0, 0};
 constexpr mask4 interactive{4, 0, 0, 0};
 constexpr mask4 hidden_object{4, 2, 0, 0};
 constexpr mask4 blocking{16, 0, 0, 0};
+constexpr mask4 ridable{20, 0, 0, 0};  // blocks, and the action key facing it asks to ride it
 constexpr mask4 floor_opening{0, 4, 0, 0};  // holes and doors: drawn first, and a boulder sinks into them
 constexpr mask4 animated{0, 64, 2, 0};      // bugs and creatures
 constexpr mask4 burrower{64, 0, 0, 0};      // moles and mice
@@ -130,7 +131,7 @@ constexpr entity_row entities[] = {
     trap(66, "whirlpool", "whirlpool.bmp"),
     trap(67, "gravel", "gravel.bmp"),
     trap(68, "leaf", "leaf.bmp"),
-    trap(69, "cart", "cart.bmp", red_mini, blocking),
+    trap(69, "cart", "cart.bmp", red_mini, ridable),
     trap(70, "catapult", "whirlpool.bmp", red_mini, blocking),
     trap(71, "cannon ball", "bubble.bmp"),
     trap(72, "propel"),

@@ -45,6 +45,8 @@ void stand_player_in_room() {
   entity* own = local_player_entity();
   if (!own || !world) return;
   world->_entities = {player->_entity};
+  // A step or jump under way on the level would end on a cell the room never reaches.
+  own->clear_movement();
   own->update_dir(nvn_dir::UP);
   player->set_pos(0, 0);
 }

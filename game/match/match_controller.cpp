@@ -116,9 +116,11 @@ void match_controller::set_background(int bg_id) {
 
 void match_controller::update_intermission(int delta) {
   // Until the background is made the holding screen is another's, a door's waiting for its level:
-  // released, the start's own screen would come after it and hold for good.
-  if (_animated_bg && gui_hooks.loading_running() && gui_hooks.loading_holding()) {
-    gui_hooks.loading_release();
+  // released, the start's own screen would come after it and hold for good. From then on the screen
+  // is the start's own; a level order that arrived behind the start may have let it go already
+  // (its change lets go of any held screen), and nothing else would end the intermission.
+  if (_animated_bg && (!gui_hooks.loading_running() || gui_hooks.loading_holding())) {
+    if (gui_hooks.loading_running()) gui_hooks.loading_release();
     conclude_intermission();
   }
   if (core_controller) core_controller->update(delta);

@@ -11,11 +11,17 @@
 #include "norvane/core/nvl_coord.h"
 #include "norvane/core/packet.h"
 #include "norvane/core/packet_explorer.h"
+#include "norvane/os/fault_log.h"
 
 void unpack_init_housing(packet_explorer* pe) {
   if (msg_field::short_of(pe, 1, "unpack_init_housing")) return;
   const char* field = pe->next();
-  if (world && world->_map) world->_map->_id = 0;
+  // Before the first level the player stands on a screen the room does not replace.
+  if (!world || !world->_map) {
+    log_input_warning(STREAM_SOCKET, 9, 6, "(unpack_init_housing) no world is loaded; the room is ignored.\n");
+    return;
+  }
+  world->_map->_id = 0;
   housing_data = parse_housing_level_str(field, fragment_len(field));
   epq::load_meta();
   epq::send_entryway_completed();

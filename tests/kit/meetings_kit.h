@@ -16,6 +16,8 @@
 #include "animation/match_animations.h"
 #include "content/fallback_dialog_content.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_machine.h"
+#include "game/entities/locomotion.h"
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
 #include "game/match/match.h"
@@ -41,6 +43,7 @@
 #include "platform/resource_manager.h"
 #include "platform/video.h"
 #include "program/frame_loop.h"
+#include "program/session.h"
 #include "program/startup.h"
 #include "sequences/story_sequences.h"
 #include "tests/gui/server_bytes.h"
@@ -156,19 +159,23 @@ inline std::string clock_message() { return quick(1, text(std::string{1, 1, 1, 1
 inline std::string position_override() { return keyword(2, 20) + i32(spawn_col * 16 + 32) + i32(spawn_row * 16); }
 inline std::string banner() { return quick(4, text("SERVER NEWS")); }
 inline std::string reward_prompt() { return quick(19, text("")); }
-// A match against a hedgehog: its start, both sides and the options of the player's turn.
-inline std::string match_start() {
-  std::string b = keyword(10, 1) + byte(0);
-  const std::pair<int, int> fighters[] = {{own_id, own_product}, {5001, 106}};
-  for (int side = 1; side <= 2; ++side)
-    b += keyword(10, 4) + i32(1) + byte(side) + byte(1) + i32(fighters[side - 1].first) +
-         i32(fighters[side - 1].second) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) +
-         byte(0) + colours();
+// A fighter of a match's side (10,4).
+inline std::string match_fighter(int id, int product) {
+  return i32(id) + i32(product) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) + byte(0) +
+         colours();
+}
+// A match against hedgehogs, by default one: its start (special 0 plays the plain opening, any
+// other the challenge's), both sides and the options of the player's turn.
+inline std::string match_start_with(int special, int hedgehogs = 1) {
+  std::string b = keyword(10, 1) + byte(special) + keyword(10, 4) + i32(1) + byte(1) + byte(1) +
+                  match_fighter(own_id, own_product) + keyword(10, 4) + i32(1) + byte(2) + byte(hedgehogs);
+  for (int i = 0; i < hedgehogs; ++i) b += match_fighter(5001 + i, 106);
   b += keyword(4, 9) + byte(2);
   int id = 0;
   for (const char* name : {"FIGHT", "PASS"}) b += byte(++id) + byte(0) + text(name) + text("") + byte(0);
   return b;
 }
+inline std::string match_start() { return match_start_with(0); }
 // The server's end of a match: the exit event.
 inline std::string match_exit() { return keyword(10, 3) + i32(9) + byte(8) + byte(0) + byte(0); }
 
@@ -178,25 +185,36 @@ inline bool title_scene() { return _gui_::screen::_id == title_screen::id && !ti
 inline bool in_match() { return match && match->_running; }
 inline entity* own_entity() { return player ? player->_entity.get() : nullptr; }
 
-// The picture as it stood: its pixels, read later.
+// The picture as it stood: its surface's bytes, copied whole (a taking costs one copy, as the table
+// takes one before every key), turned into colours only when read.
 struct picture {
-  std::vector<pixel_kit::rgb> pixels;
+  std::string bytes;
+  const SDL_PixelFormat* format = nullptr;  // the picture surface's, which lives as long as the program
+  int pitch = 0;
 
   static picture now() {
+    const SDL_Surface* s = video::_color_surface;
     picture p;
-    p.pixels.reserve(picture_width * picture_height);
-    for (int y = 0; y < picture_height; ++y)
-      for (int x = 0; x < picture_width; ++x) p.pixels.push_back(pixel_kit::pixel(video::_color_surface, x, y));
+    p.bytes.assign(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    p.format = s->format;
+    p.pitch = s->pitch;
     return p;
   }
-  pixel_kit::rgb at(int x, int y) const { return pixels[static_cast<size_t>(y * picture_width + x)]; }
+  pixel_kit::rgb at(int x, int y) const {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + y * pitch + x * format->BytesPerPixel;
+    Uint32 value = 0;
+    for (int i = format->BytesPerPixel - 1; i >= 0; --i) value = value << 8 | b[i];
+    Uint8 r, g, b8;
+    SDL_GetRGB(value, format, &r, &g, &b8);
+    return {r, g, b8};
+  }
 
   // Its text: every run of three or more glyphs of the code font (its glyphs spell their own code
   // in their second row), in any colour, lines joined by '/'. A run of one letter is the world's
   // tiles, left out.
   std::string text() const {
     std::string all;
-    if (pixels.empty()) return all;
+    if (bytes.empty()) return all;
     for (int y = 0; y + 1 < picture_height; ++y)
       for (int x = 0; x + 8 <= picture_width; ++x) {
         std::string line;
@@ -246,6 +264,7 @@ inline bool start_program(const std::string& folder, const std::string& config_f
   set_text_speed(2);
   cache._pixel_size = 1;
   connect_engine_hooks();
+  connect_session_hooks();  // an authorization error ends the session as in the program
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   video::init_video();
   audio::_awaiting_mixer = true;
@@ -356,7 +375,8 @@ inline bool free_in_world() {
          !core_controller_running() && !loading_screen_running() && !fader_running() && !room_editor_running() &&
          !(gui && gui->_chat_input_dialog.running());
 }
-inline bool match_choice() { return in_match() && gui && gui->_battle_dialog._options_dialog; }
+// An ended match keeps its options box until the world is back: the choice is no longer his.
+inline bool match_choice() { return in_match() && !match->_ended && gui && gui->_battle_dialog._options_dialog; }
 inline bool home() { return title_menu_open() || free_in_world() || match_choice(); }
 
 // Whether the picture's text shows any one of the parts, between '|'.
@@ -366,6 +386,115 @@ inline bool shows_one_of(const std::string& seen, const std::string& parts) {
     if (seen.find(parts.substr(at, end - at)) != std::string::npos) return true;
   }
   return false;
+}
+}  // namespace meetings_kit
+
+// rows: what the player opens by facing someone or something beside him, and the new character's road.
+namespace meetings_kit {
+
+// Who stands beside the player for the rows that face them, as the test server's neighbours and
+// props stand: a shopkeeper, a bag on the ground, a cat, a message board, an elevator.
+inline constexpr int shop_id = 222, shop_product = 222, bag_id = 223, bag_product = 51, cat_id = 225,
+                     cat_product = 196, board_id = 450, board_product = 29, elevator_id = 1002, elevator_product = 28;
+// The free cells beside the spawn: left of it, and above it (the other player stands right of it).
+inline constexpr int left_col = spawn_col - 1, above_row = spawn_row - 1;
+
+// A snapshot that keeps the other player and the door as they are and brings one more entity.
+inline std::string with_neighbour(int id, int product, int col, int row, const std::string& name) {
+  return snapshot({keyword(2, 2) + i32(other_id), keyword(2, 2) + i32(door_id),
+                   entity_record(id, product, col, row, name)});
+}
+// A character's own words (8,2): product 0 names the one the player talks to, mood 0.
+inline std::string character_words() { return keyword(8, 2) + i32(0) + byte(0); }
+// The shop's first list (8,3), the money (3,10) and the goods (4,2).
+inline std::string shop_list() { return keyword(8, 3); }
+inline std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(0) + i32(0); }
+// The room as the test server sends it, (13,7): width, height, tileset and palette, then each tile's
+// palette row, row after row.
+inline std::string room_level() {
+  constexpr int w = 12, h = 16;
+  std::string b = {static_cast<char>(w), static_cast<char>(h), 1, 0};
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) b += static_cast<char>((c + 2 * r) % 3);
+  return keyword(13, 7) + field(b);
+}
+// The player's room as the test server sends it behind the elevator: (13,7) a 12 x 16 floor of
+// tileset 1 and palette 0, tile (c, r) in palette row (c + 2r) mod 3; (13,2) its furniture, all
+// equipped, nine bytes an item (id, template in two base-254 digits, x, y, w, h, variation,
+// equipped) and the ending zero: a grid cursor, a computer below the corner he enters at, a chair
+// and a bed.
+inline std::string room() {
+  std::string items;
+  const int furniture[][5] = {{1, 0, 0, 16, 16}, {9, 0, 16, 16, 16}, {7, 48, 64, 16, 16}, {2, 0, 0, 16, 32}};
+  int id = 0;
+  for (const auto& f : furniture)
+    items += std::string{static_cast<char>(++id), static_cast<char>(f[0]), 0, static_cast<char>(f[1]),
+                         static_cast<char>(f[2]), static_cast<char>(f[3]), static_cast<char>(f[4]), 0, 2};
+  items += '\0';
+  return room_level() + keyword(13, 2) + field(items);
+}
+// The world tokens (4,8) with this one open: its story starts where its condition holds. Token 3
+// is the grandmother's walk in the rest home, as other_level loads.
+inline std::string open_token(int id) { return keyword(4, 8) + i32(1) + i32(id) + byte(0); }
+inline constexpr int rest_home_token = 3;
+
+// More of the server's messages on its own, as the table's later columns send them.
+// A snapshot's record naming an entity and nothing else: it stays.
+inline std::string kept_record(int id) { return keyword(2, 2) + i32(id); }
+// The player's own entity set to an operation (5: swimming), the others named so that they stay.
+inline std::string own_operation(int opr = 5) {
+  return snapshot({keyword(2, 2) + i32(own_id) + keyword(2, 11) + byte(opr), kept_record(other_id),
+                   kept_record(door_id)});
+}
+// The cart the player rides (his master) taken away by its removal tag, the others named so that
+// they stay; where he rides none, the other player is the one removed.
+inline std::string ridden_cart_removal() {
+  const entity* cart = own_entity() ? own_entity()->get_master() : nullptr;
+  const int removed = cart ? cart->_usci : other_id;
+  std::vector<std::string> records = {keyword(2, 2) + i32(removed) + keyword(2, 13), kept_record(door_id)};
+  if (removed != other_id) records.push_back(kept_record(other_id));
+  return snapshot(records);
+}
+// (8,9): the pet's type, its status (1: with the player) and the entity it is, the other player.
+inline std::string pet_data(int pet_id = other_id) { return keyword(8, 9) + i32(4) + i32(1) + i32(pet_id); }
+// The next match as the server sends it while one ends, against two hedgehogs: kept while an ended
+// match stands, its sides told from the ending one's; played at once where none has ended.
+inline std::string next_match_start() { return match_start_with(0, 2); }
+
+// The moving rows: the player on the open world's ledge, cart track and ice, beside a repel trap the
+// server places, as the level order and the snapshot put him there; where a movement is under way.
+inline constexpr int open_world = 1;
+inline constexpr int cart_id = 402, cart_product = 69, repel_id = 403, repel_product = 72;
+// A thing the server places on a level, as the test server places the trap yard's.
+inline std::string thing_record(int id, int product, int col, int row, const std::string& name) {
+  return keyword(2, 2) + i32(id) + keyword(2, 5) + field(std::string{static_cast<char>(product % 254),
+                                                                        static_cast<char>(product / 254)}) +
+         keyword(2, 8) + i32(col * 16) + keyword(2, 9) + i32(row * 16) + keyword(2, 4) + text(name);
+}
+// An order of the open world with the player at (col, row) facing dir, the other player at (other_col,
+// other_row), out of his way, and the things.
+inline std::string open_world_at(int col, int row, int dir, int other_col, int other_row,
+                                 const std::vector<std::string>& things = {}) {
+  std::vector<std::string> records = {entity_record(other_id, other_product, other_col, other_row, "BERT")};
+  records.insert(records.end(), things.begin(), things.end());
+  return keyword(11, 1) + byte(0) + i32(open_world) + keyword(3, 1) + i32(own_id) + byte(dir) + i32(col * 16) +
+         i32(row * 16) + text("KIM") + i32(own_product) + byte(0) + colours() + snapshot(records);
+}
+inline bool in_the_air() {
+  const entity* e = own_entity();
+  if (!e) return false;
+  const bool jumping = !e->_locomotion.empty() && e->_locomotion.front()._movement.isset() &&
+                       (e->_locomotion.front()._movement._mask & locomotion::LEDGE_JUMP);
+  return e->_z != 0 || jumping;
+}
+inline bool in_machine(int type) {
+  const entity* e = own_entity();
+  return e && e->_machine && e->_machine->_type == type;
+}
+inline bool riding() { return own_entity() && own_entity()->get_master(); }
+// The end of a match as the server sends it: the money won, its last speech, then the exit.
+inline std::string match_ending() {
+  return keyword(10, 3) + i32(8) + byte(9) + byte(3) + byte(0) + byte(0) + byte(5) + byte(0) + match_exit();
 }
 
 }  // namespace meetings_kit

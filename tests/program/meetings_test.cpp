@@ -11,8 +11,8 @@
 //      title's menu before the world, his entity in it, the match's choice in a match);
 // and, in the world, a question the message opened reaches him whole once he is free.
 // A row is one test, run in a program of its own: twice, an authorization error between the two
-// runs. Each cell runs in a forked copy of the program standing where the row starts, so one cell's
-// fault does not spill into the next. Cells that fail until another branch's mend lands are listed
+// runs. The row is entered once, in a forked copy of the program, and each cell runs in a forked copy
+// of that copy standing in the row, so one cell's fault does not spill into the next. Cells that fail until another branch's mend lands are listed
 // with that branch and run expecting the failure, which is printed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -21,18 +21,26 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "game/events/event_packer.h"
+#include "game/entities/entity_lookup.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/game_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/menus/static_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/trade_screen.h"
 #include "tests/kit/meetings_kit.h"
@@ -48,6 +56,10 @@ constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCOD
 
 // Frames a key is given before the next: a box types, a fade runs.
 constexpr int settle_frames = 20;
+// Frames a player waits at most for the picture to stand still before his next key: a second and a
+// half where the row's own way out answers its texts one by one; half a second on his way home, where
+// X, X, Z and Z hurry or answer whatever shows.
+constexpr int typed_frames = 90, hurry_frames = 30;
 // Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
 // log-in screen), must be back where an arrow moves him: twelve seconds.
 constexpr int way_home_frames = 720;
@@ -82,6 +94,7 @@ struct row {
   std::string (*server)() = nullptr;  // what the server sends to end it (a level order), after the message
   SDL_Scancode held = SDL_SCANCODE_UNKNOWN;  // the key held down through it, let go first
   std::string own_answer{};  // the answer its own question sends, once, beside the message's
+  bool (*kept)() = nullptr;  // what the row changed is kept, checked once the cell is over
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -111,13 +124,13 @@ struct driven {
     frame(key);
     frames(settle_frames);
   }
-  // Frames until the picture has stood still for a few (a text typed out, a fade done), at most a
-  // second and a half: what a player waits for before his next key.
-  void wait_typed() {
+  // Frames until the picture has stood still for a few (a text typed out, a fade done), at most
+  // limit: what a player waits for before his next key.
+  void wait_typed(int limit = typed_frames) {
     const SDL_Surface* s = video::_color_surface;
     const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
     std::string last(static_cast<const char*>(s->pixels), size);
-    for (int f = 0, still = 0; f < 90 && still < 6; ++f) {
+    for (int f = 0, still = 0; f < limit && still < 6; ++f) {
       frame();
       const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
       still = same ? still + 1 : 0;
@@ -179,35 +192,44 @@ struct driven {
     return log_in_to_title() && continue_into_world();
   }
 
+  // A key, then frames until done() holds, at most the frames the picture takes to answer a key;
+  // whether it held.
+  template <class Done>
+  bool press_until(SDL_Scancode key, Done done) {
+    frame(key);
+    for (int f = 0; f < settle_frames && !done(); ++f) frame();
+    return done();
+  }
   // Whether an arrow moves him where he is.
   bool arrow_moves() {
     if (title_menu_open()) {
       const int before = title_screen::_matrix_dialog->get_cursor_pos();
-      press(DOWN);
-      const bool moved = title_menu_open() && title_screen::_matrix_dialog->get_cursor_pos() != before;
-      press(UP);
+      const bool moved =
+          press_until(DOWN, [&] { return title_menu_open() && title_screen::_matrix_dialog->get_cursor_pos() != before; });
+      press_until(UP, [&] { return !title_menu_open() || title_screen::_matrix_dialog->get_cursor_pos() == before; });
       return moved;
     }
     if (match_choice()) {
       const int before = gui->_battle_dialog._options_dialog->get_cursor_pos();
-      press(DOWN);
-      return match_choice() && gui->_battle_dialog._options_dialog->get_cursor_pos() != before;
+      return press_until(DOWN,
+                         [&] { return match_choice() && gui->_battle_dialog._options_dialog->get_cursor_pos() != before; });
     }
     if (!free_in_world()) return false;
     const __nvn_rect<int> at = own_entity()->get_rect();
     const nvn_dir facing = own_entity()->_dir;
-    for (SDL_Scancode k : {LEFT, DOWN}) {
-      press(k);
-      if (!own_entity()) return false;
+    const auto moved = [&] {
       const entity* e = own_entity();
-      if (e->get_rect()._x != at._x || e->get_rect()._y != at._y || !(e->_dir == facing)) return true;
+      return e && (e->get_rect()._x != at._x || e->get_rect()._y != at._y || !(e->_dir == facing));
+    };
+    for (SDL_Scancode k : {LEFT, DOWN}) {
+      if (press_until(k, [&] { return !own_entity() || moved(); }) && own_entity()) return true;
+      if (!own_entity()) return false;
     }
     return false;
   }
 
-  // One cell, from where the row starts.
+  // One cell, from inside the row (entered from where it starts).
   void cell(const row& r, const column& c) {
-    r.enter(*this);
     if (!r.open()) return fail("the row did not open (screen " + std::to_string(_gui_::screen::_id) + ")");
     sent_since_message.clear();
     own_answer = r.own_answer;
@@ -247,15 +269,16 @@ struct driven {
     const int more = presses_home();
     if (!home() || !arrow_moves()) stuck(more);
   }
-  // X, X, Z and Z in turn (the server logging him in on the log-in screen) until he is free; how many.
+  // X, X, Z and Z in turn (the server logging him in on the log-in screen) until he is free, each key
+  // once the picture has stood still or half a second has passed; how many.
   int presses_home() {
     int presses = 0;
     for (const int until_frame = d.frame_no + way_home_frames; d.frame_no < until_frame && !home(); ++presses) {
-      wait_typed();
       if (on_login()) {
         deliver(greeting() + acceptance());
         frames(settle_frames);
       } else {
+        wait_typed(hurry_frames);
         press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
       }
     }
@@ -278,6 +301,7 @@ std::vector<std::string> in_copy(driven& parent, const std::function<void(driven
   if (pid == 0) {
     close(pipe_ends[0]);
     alarm(300);  // a copy that hangs ends, and says so
+    parent.failures.clear();  // the copy reports only what it found itself
     body(parent);
     std::string out;
     for (const std::string& f : parent.failures) out += f + '\n';
@@ -327,10 +351,85 @@ const std::vector<column> columns = {
     {"a second log-in confirmation", [] { return acceptance(); }, {}},
     {"a match start", match_start, {}, ends::what_is_open},
     {"an authorization error", [] { return auth_error(103); }, {}, ends::the_session},
+    {"an operation", [] { return own_operation(); }, {}},
+    {"a snapshot removing a ridden cart", ridden_cart_removal, {}},
+    {"a shop's first list", shop_list, {}},
+    {"the room sent again", room_level, {}, ends::what_is_open},
+    {"pet data that changes the pet", [] { return pet_data(); }, {}},
+    // The start's other roads: the challenge's opening, and the next match, kept behind an ended one
+    // (played at once where none has ended).
+    {"a challenge match start", [] { return match_start_with(1); }, {}, ends::what_is_open},
+    {"the next match's start", next_match_start, {}, ends::what_is_open},
 };
 
 void keys(driven& p, std::initializer_list<SDL_Scancode> each) {
   for (SDL_Scancode k : each) p.press(k);
+}
+
+// rows: what the player opens by facing someone or something beside him.
+// The entity brought beside him, turned to with the arrow (the cell is taken: he only turns), and X.
+void face(driven& p, int id, int product, int col, int row, const char* name, SDL_Scancode turn) {
+  deliver(with_neighbour(id, product, col, row, name));
+  p.frames(2);
+  keys(p, {turn, X});
+}
+void face_board(driven& p) { face(p, board_id, board_product, spawn_col, above_row, "BOARD", UP); }
+void face_shop(driven& p) { face(p, shop_id, shop_product, left_col, spawn_row, "SHOP", LEFT); }
+cpu_entity_menu* talk() { return _gui_::d.as<cpu_entity_menu>(); }
+bool talk_open(int id) { return _gui_::game_dialog::_id == id && talk(); }
+// The talk's list takes keys once its words are typed and nothing queued plays.
+bool list_takes_keys() { return talk() && talk()->_matrix.running() && !gui->_speech_dialog.busy() && events.empty(); }
+// The shop's first list, as the server answers the talk.
+void open_shop(driven& p) {
+  face_shop(p);
+  deliver(shop_list());
+  p.until(list_takes_keys, 120);
+}
+
+// rows: a story's question, the event player's YES/NO.
+bool story_question() { return core_controller && core_controller->_cfm_dialog; }
+
+// The moving rows' own helpers.
+bool match_ended() { return in_match() && match->_ended; }
+// The level ordered still to load, or loaded: nothing the message did dropped it.
+bool level_ordered() {
+  return own_entity() && world && world->_map && (core_controller_running() || world->_map->_id == other_level);
+}
+// On the ground within a step of where the position override puts him: it ends a jump, a slide or
+// a flight, by design, and the key still held may walk him on.
+bool placed_by_server() {
+  const entity* e = own_entity();
+  return e && !in_the_air() && std::abs(e->get_rect()._x - (spawn_col * 16 + 32)) < 16 &&
+         std::abs(e->get_rect()._y - spawn_row * 16) < 16;
+}
+// Standing on a cell, out of every machine.
+bool on_the_grid() {
+  const entity* e = own_entity();
+  return e && !in_machine(entity_machine::REPEL) && !in_machine(entity_machine::SLIDE) && e->get_rect()._x % 16 == 0 &&
+         e->get_rect()._y % 16 == 0;
+}
+// The server removed the cart he rode: he is up from the seat, by design.
+bool cart_removed() {
+  return own_entity() && !get_entity(cart_id) && own_entity()->_opr != entity::OPR_CART_SEAT;
+}
+// Onto the open world as the server orders it, free there.
+void to_open_world(driven& p, const std::string& order) {
+  deliver(order);
+  p.until(free_in_world, 600);
+}
+constexpr int changed_border = 1;  // from the first colour, one to the right
+std::string settings_file() { return built_content::program_folder() + "config/config.ini"; }
+// The changed border stays applied, and is in the settings file or still due to be written there.
+bool changed_border_kept() {
+  std::FILE* f = std::fopen(settings_file().c_str(), "rb");
+  std::string text;
+  if (f) {
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+  }
+  const bool written = text.find("border_color \"" + std::to_string(changed_border) + "\"") != std::string::npos;
+  return cache._border_color == changed_border && (written || options_screen::_unwritten);
 }
 
 const std::vector<row> rows = {
@@ -373,12 +472,14 @@ const std::vector<row> rows = {
      [] { return _gui_::screen::_id == options_screen::id; }, "", {Z, Z}},
     {"the player menu", false, [](driven& p) { keys(p, {X}); },
      [] { return _gui_::game_dialog::_id == interaction_menu::menu_id; }, "", {Z}},
+    // Its way out is Z twice on the empty text: to END, then END. A banner over it takes the first
+    // Z; X on a letter types it, which a second Z only erases.
     {"the chat box", false,
      [](driven& p) {
        keys(p, {BACKSPACE});
        p.frames(40);
      },
-     [] { return _gui_::screen::_id == 6; }, "", {Z}},
+     [] { return _gui_::screen::_id == 6; }, "", {Z, Z}},
     {"the learn-move menu", false,
      [](driven& p) {
        deliver(quick(18, text("GROWL")));
@@ -416,7 +517,127 @@ const std::vector<row> rows = {
        p.until(match_choice, 900, X, 30);
      },
      match_choice, "", {}},
+    {"an object's question", false, face_board,
+     [] { return _gui_::game_dialog::_id == static_entity_menu::menu_id; }, "", {Z}},
+    // YES to the board's question; Z leaves the empty note, then Z the question still under it.
+    {"the note keyboard", false,
+     [](driven& p) {
+       face_board(p);
+       p.wait_typed();
+       keys(p, {X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == note_screen::id; }, "", {Z, Z}},
+    {"the item box", false,
+     [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
+     [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
+    {"the pet's portrait", false,
+     [](driven& p) { face(p, cat_id, cat_product, spawn_col, above_row, "CAT", UP); },
+     [] { return gui && gui->_pet_dialog.get() != nullptr; }, "", {X}},
+    // The character's own words, as the server answers the talk; X closes them and the talk.
+    {"the talk", false,
+     [](driven& p) {
+       face_shop(p);
+       deliver(character_words());
+       p.frames(settle_frames);
+     },
+     [] { return talk_open(cpu_entity_menu::talk_id); }, "", {X}},
+    {"the shop's first list", false, open_shop,
+     [] { return talk_open(cpu_entity_menu::talk_id) && talk()->_matrix.running(); }, "", {Z}},
+    // BUY, the goods as the server sends them, X on the first: the BUY box. Z closes the box, Z goes
+    // back to the first list, Z ends the talk.
+    {"the goods list with its BUY box", false,
+     [](driven& p) {
+       open_shop(p);
+       keys(p, {X});
+       deliver(money(1000) + own_items(false, 4, 2));
+       p.until(list_takes_keys, 120);
+       keys(p, {X});
+     },
+     // A first list sent again takes the goods list's place, and the box, whose good it no longer
+     // lists, closes: the talk goes on at its first list.
+     [] { return (talk_open(cpu_entity_menu::buy_id) && talk()->_cfm) || talk_open(cpu_entity_menu::talk_id); }, "",
+     {Z, Z, Z}},
+    // Up to the elevator's GO UP, the room as the server answers (the other player visiting it, so
+    // that his invitations have their inviter), then Down to the computer, X, and USE on its menu. Z
+    // stops the editor, Z closes the menu.
+    {"the room editor", false,
+     [](driven& p) {
+       face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
+       p.wait_typed();
+       keys(p, {X});
+       deliver(room());
+       p.until(free_in_world, 240);
+       deliver(snapshot({entity_record(other_id, other_product, 2, 2, "BERT")}));
+       keys(p, {DOWN, X, DOWN, X});
+     },
+     room_editor_running, "", {Z, Z}},
+    // The rest home ordered with its token open: the grandmother walks the player to the stairs (X
+    // closes her words) and asks "Are you familiar with SP?". X answers it; her story goes on.
+    {"a story's question", false,
+     [](driven& p) {
+       deliver(open_token(rest_home_token) + level(other_level));
+       p.until(story_question, 1500, X, 10);
+     },
+     story_question, "", {X}},
     // moving rows
+    // The match's end: its last speech said, the exit waiting for a key before the world is back,
+    // which the server's level order brings once the match has ended.
+    {"the match's ending", false,
+     [](driven& p) {
+       deliver(match_start());
+       p.until(match_choice, 900, X, 30);
+       deliver(match_ending());
+       p.until(match_ended, 600);
+     },
+     match_ended, "", {X}, [] { return level(home_level); }},
+    // Another level ordered, its load still queued for the next frame.
+    {"a level load", false, [](driven&) { deliver(level(other_level)); }, level_ordered, "", {}},
+    // Above the open world's ledge, the down arrow held until he is in the air.
+    {"a ledge jump", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(140, 105, 2, 142, 104));
+       driver::hold(DOWN);
+       p.until(in_the_air, 120);
+     },
+     [] { return in_the_air() || placed_by_server(); }, "", {}, nullptr, DOWN},
+    // Facing the trap yard's cart: X, the question typed, YES; the ride under way.
+    {"a cart ride", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(161, 96, 4, 161, 95, {thing_record(cart_id, cart_product, 162, 96, "cart")}));
+       p.press(X);
+       p.wait_typed();
+       p.until(riding, 120, X, 20);
+     },
+     [] { return riding() || cart_removed(); }, "", {}},
+    // Below the repel trap the server placed, the up arrow held until he flies.
+    {"a repel flight", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(150, 96, 1, 149, 96, {thing_record(repel_id, repel_product, 150, 95, "repel")}));
+       driver::hold(UP);
+       p.until([] { return in_machine(entity_machine::REPEL); }, 120);
+     },
+     // An operation the server sets ends the flight where it is, on the grid.
+     [] { return in_machine(entity_machine::REPEL) || placed_by_server() || on_the_grid(); }, "", {}, nullptr, UP},
+    // Beside the trap yard's ice, the right arrow held until he slides.
+    {"a slide", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(162, 88, 4, 162, 87));
+       driver::hold(SDL_SCANCODE_RIGHT);
+       p.until([] { return in_machine(entity_machine::SLIDE); }, 120);
+     },
+     [] { return in_machine(entity_machine::SLIDE) || placed_by_server(); }, "", {}, nullptr, SDL_SCANCODE_RIGHT},
+    // The border colour changed: applied at once, and written by the screen's exit or by the end
+    // of the session, whatever ends the screen.
+    {"the options screen with a changed setting", false,
+     [](driven& p) {
+       keys(p, {ESC, DOWN, DOWN, DOWN, X});
+       p.frames(40);
+       std::remove(settings_file().c_str());  // what this cell writes, alone
+       keys(p, {UP, UP, SDL_SCANCODE_RIGHT});
+     },
+     [] { return _gui_::screen::_id == options_screen::id && cache._border_color == changed_border; }, "", {Z, Z},
+     nullptr, NO_KEY, {}, changed_border_kept},
 };
 
 struct unreachable {
@@ -439,17 +660,22 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Still failing after the session branch landed: a match start before the world, in a later
-    // session, leaves the player where no key takes him on.
-    {"the start-up show", "a match start", "session"},
-    {"the title scene", "a match start", "session"},
-    {"the title menu", "a match start", "session"},
-    // Still failing after the session and levels branches landed: an authorization error or a match
-    // start while a door's loading screen holds.
-    {"a door's loading screen", "an authorization error", "session"},
-    {"a door's loading screen", "a match start", "levels"},
-    // Still failing after the free branch landed: the banner over the chat keyboard.
-    {"the chat box", "a banner", "free"},
+    // Found by the later columns: the challenge's start while a door's loading screen holds; the room
+    // during a match.
+    {"a door's loading screen", "a challenge match start", "columns"},
+    {"the player's turn in a match", "the room sent again", "columns"},
+    // The rest home ordered again under the grandmother's question: its token still open, her walk
+    // plays again from its start, and reaches her question again only after the way home's bound.
+    {"a story's question", "another level", "rows"},
+    // A question that arrives while a level order waits for its load. An invitation is kept with
+    // the level it came on, the one still loaded, and is dropped once the ordered level loads,
+    // though the server sent it after the order. The move offer reaches him, but opens on the frame
+    // his arrow is tried, and the cell then reads the learn-move menu's first page ("You are trying
+    // to learn TACKLE!"), which the offer's answer text does not name.
+    {"a level load", "a trade invitation", "moving"},
+    {"a level load", "a spar invitation", "moving"},
+    {"a level load", "a trade then a spar invitation", "moving"},
+    {"a level load", "a move offer", "moving"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
@@ -460,6 +686,43 @@ const awaiting* awaited(const row& r, const column& c, int run) {
   return nullptr;
 }
 
+// The builder's content, written once for every row: each row runs in a test program of its own,
+// several side by side, and a sanitized builder takes a second. Written into a folder of this
+// program's own and renamed into place whole, so a row finds all of it or none (and writes it then);
+// named after the builder's time, so a rebuilt builder writes anew.
+std::filesystem::path shared_content() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path shared = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
+                          ("Meetings." + std::to_string(fs::last_write_time(built_content::builder, ec)
+                                                            .time_since_epoch()
+                                                            .count()));
+  if (ec) return {};
+  if (!fs::exists(shared / "base")) {
+    const fs::path own = shared.string() + "." + std::to_string(getpid());
+    if (!built_content::build_into(own.string() + "/")) return {};
+    fs::create_directories(shared, ec);
+    fs::rename(own / "base", shared / "base", ec);  // another row's program was first: the same content
+    fs::remove_all(own, ec);
+  }
+  return fs::exists(shared / "base") ? shared / "base" : fs::path();
+}
+
+// The row's own program folder, over a copy of the shared content (the program writes its settings
+// and logs beside it); empty when there is none.
+std::string program_folder() {
+  namespace fs = std::filesystem;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path content = shared_content();
+  const std::string folder = std::string(GLIMMERKIN_BINARY_DIR "/content_builder_test/") + test->test_suite_name() +
+                             "." + test->name() + "/";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  if (content.empty() || !(fs::copy(content, folder + "base", fs::copy_options::recursive, ec), !ec)) return {};
+  return folder;
+}
+
 // The program, started once for the test program.
 bool started = false, start_ok = false;
 
@@ -468,12 +731,42 @@ class Meetings : public ::testing::TestWithParam<row> {
   void SetUp() override {
     if (!started) {
       started = true;
-      const std::string& folder = built_content::program_folder();
+      const std::string folder = program_folder();
       start_ok = !folder.empty() && start_program(folder, GLIMMERKIN_SOURCE_DIR "/config/");
     }
     ASSERT_TRUE(start_ok) << "the program did not start over the built content";
   }
 };
+
+// Every column met in the row: the row entered once, in a copy of the program, and each cell run in a
+// copy of that copy, so the road into the row is taken once and every cell starts from the same
+// place. What each cell found, by column; what the entered copy found itself (it ended on a signal)
+// counts for every cell.
+std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r) {
+  const std::vector<column>& cs = columns;
+  const std::vector<std::string> lines = in_copy(parent, [&](driven& entered) {
+    r.enter(entered);
+    std::vector<std::string> by_column;
+    for (size_t i = 0; i < cs.size(); ++i)
+      for (const std::string& f : in_copy(entered, [&](driven& copy) {
+             copy.cell(r, cs[i]);
+             if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
+           }))
+        by_column.push_back(std::to_string(i) + '\t' + f);
+    entered.failures = by_column;
+  });
+  std::vector<std::vector<std::string>> found(cs.size());
+  for (const std::string& line : lines) {
+    const size_t tab = line.find('\t');
+    const bool numbered = tab != std::string::npos && tab > 0 &&
+                          line.find_first_not_of("0123456789") == tab && std::stoul(line.substr(0, tab)) < cs.size();
+    if (numbered)
+      found[std::stoul(line.substr(0, tab))].push_back(line.substr(tab + 1));
+    else
+      for (std::vector<std::string>& f : found) f.push_back(line);
+  }
+  return found;
+}
 
 TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   const row& r = GetParam();
@@ -489,11 +782,15 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     ASSERT_TRUE(p.to_base(rows[4])) << "the first session did not reach the world";
     deliver(auth_error(103));
     p.frames(2);
+    // The session's end ran as in the program: the next session starts as the first, with no world.
+    ASSERT_FALSE(world->_map) << "the authorization error left the first session's world loaded";
   }
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
-    for (const column& c : columns) {
-      const std::vector<std::string> found = in_copy(p, [&](driven& copy) { copy.cell(r, c); });
+    const std::vector<std::vector<std::string>> found_in = cells_of(p, r);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const column& c = columns[i];
+      const std::vector<std::string>& found = found_in[i];
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
       for (const std::string& f : found) text += "\n    " + f;

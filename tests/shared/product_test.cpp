@@ -170,7 +170,8 @@ TEST(Product, MaskBitsFollowTheGroupRules) {
     const bool creature = is_creature(id) && !is_burrower(id);
     const bool person = is_look(id) || is_pet(id);
 
-    EXPECT_EQ(bit(0, 0x04), is_static(id) || in(id, 50, 59) || id == 60 || id == 61 || person || is_character(id))
+    EXPECT_EQ(bit(0, 0x04),
+              is_static(id) || in(id, 50, 59) || id == 60 || id == 61 || id == 69 || person || is_character(id))
         << id;
     EXPECT_EQ(bit(0, 0x10), id == 69 || id == 70) << id;
     EXPECT_EQ(bit(0, 0x40), is_burrower(id)) << id;

@@ -152,6 +152,20 @@ TEST_F(Room, TheCameraStandsOverTheFloorsMiddleOnThe16PixelGrid) {
   }
 }
 
+// A step under way on the level would end on a cell of the level, which the room's corner never
+// reaches: he stands there still, free to walk.
+TEST_F(Room, AStepUnderWayEndsAsTheRoomStarts) {
+  const std::shared_ptr<entity> own = local(64, 48);
+  own->set_dest_coord(32, 48);
+  own->_z = 4;
+  ASSERT_FALSE(own->_locomotion.empty());
+  start_housing();
+  EXPECT_TRUE(own->_locomotion.empty());
+  EXPECT_EQ(own->_z, 0);
+  EXPECT_EQ(own->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
+  EXPECT_EQ(own->_dir, nvn_dir::UP);
+}
+
 TEST_F(Room, EnteringAgainRebuildsTheRoomFromTheServersLists) {
   local(64, 48);
   start_housing();

@@ -1,8 +1,8 @@
 // When the server's match start arrives, and what follows: a start during a running match is refused
 // and the match goes on; one after the running match's exit waits for its clear and then plays;
 // one before any world is loaded is refused and leaves the screen as it was; one over another's
-// held loading screen (a door's, or a door's with its level change in the same packet) plays
-// through its own. A start that plays reaches the player: its loading screen goes, its portraits
+// held loading screen (a door's, or a door's with its level change in the same packet or a frame
+// after it) plays through its own. A start that plays reaches the player: its loading screen goes, its portraits
 // show and its first speech types.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ enum class moment {
   on_new_character,
   door_holds,
   with_level_change,
+  level_change_after,
   no_entity,
 };
 enum class outcome { refused_match_on, refused_no_world, plays };
@@ -58,6 +59,7 @@ const row rows[] = {
     {"on_the_new_character_screen", moment::on_new_character, outcome::refused_no_world},
     {"while_a_doors_loading_screen_holds", moment::door_holds, outcome::plays},
     {"with_a_level_change_in_its_packet", moment::with_level_change, outcome::plays},
+    {"with_a_level_change_a_frame_after_it", moment::level_change_after, outcome::plays},
     {"with_no_entity", moment::no_entity, outcome::plays},
 };
 
@@ -67,6 +69,8 @@ const std::vector<fighter> first_others = {{5001, hedgehog, "H"}};
 const std::vector<fighter> next_others = {{6001, hedgehog, "N0"}, {6002, 12, "N1"}};
 constexpr int level = 2;
 const std::string conclusion = "\x03\x0a\x02";
+
+std::string level_order() { return keyword(11, 1) + byte(0) + i32(level); }
 
 std::string next_match() {
   return start(0) + side(1, 1, own_side) + side(1, 2, next_others) + event(1, 2, {}, "NEXT ONE");
@@ -175,7 +179,10 @@ class MatchStart : public match_kit::scene, public ::testing::WithParamInterface
         break;
       case moment::with_level_change:
         door_holding();
-        packet = keyword(11, 1) + byte(0) + i32(level) + packet;
+        packet = level_order() + packet;
+        break;
+      case moment::level_change_after:
+        door_holding();
         break;
       case moment::no_entity:
         break;
@@ -192,7 +199,14 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
   const bool loading = loading_screen->_running;
   const int queued_before = events.size();
   const size_t concluded_before = conclusions();
-  const std::string printed = event_kit::printed([&] { deliver(packet); });
+  const std::string printed = event_kit::printed([&] {
+    deliver(packet);
+    // The door's level, ordered once the start's opening has begun.
+    if (r.when == moment::level_change_after) {
+      frame();
+      deliver(level_order());
+    }
+  });
 
   switch (r.then) {
     case outcome::refused_match_on:

@@ -8,6 +8,7 @@
 #include "game/world/world.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
 #include "tests/kit/queue_record.h"
 #include "tests/norvane/fault_log_capture.h"
 
@@ -61,6 +62,19 @@ TEST_F(HousingMessages, TheLevelDataQueuesTheEntryAndThePassageReport) {
   for (int c = 0; c < 20; ++c)
     for (int r = 0; r < 20; ++r) ASSERT_EQ(housing_data._tile_color_palette[c][r], c < 4 && r < 3 ? 1 : 0);
   EXPECT_EQ(queue_record::recorded(), (std::vector<std::string>{"world 13", "general 32"}));
+}
+
+// Before any level the player stands on the log-in, the show or the title, which no room replaces.
+TEST_F(HousingMessages, TheLevelDataBeforeAnyWorldIsRefusedWithOneLine) {
+  world->_map.reset();
+  const std::string printed = event_kit::printed(
+      [] { receive(hex("03 0D 07 00 | 11 04 03 01 01 01 01 01 01 01 01 01 01 01 01 01 01 00") + marker(1)); });
+  EXPECT_EQ(marked(), 1);
+  EXPECT_NE(printed.find("ERROR\t(unpack_init_housing) no world is loaded; the room is ignored.\n"), std::string::npos)
+      << printed;
+  EXPECT_FALSE(world->_map);
+  EXPECT_EQ(housing_data._w, 0);
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(HousingMessages, TheFurnitureListBuildsItemsOnTheGrid) {

@@ -148,6 +148,15 @@ TEST_F(PlayerTest, XActsOnTheEntityInFrontByItsProduct) {
   EXPECT_EQ(sent(), std::string(want._str, want._len));
 }
 
+// The cart as the catalogue makes it, faced: X asks whether to ride it. Before, the catalogue left
+// it without the bit the action key looks for, and no cart could be ridden.
+TEST_F(PlayerTest, XFacingACartAsksToRideIt) {
+  fixture.place(7, 69, 48, 32);
+  own->update_dir(nvn_dir::RIGHT);
+  frames(0, 1, {SDL_SCANCODE_X});
+  EXPECT_EQ(opened, std::vector<std::string>{"flexible 7"});
+}
+
 TEST_F(PlayerTest, XFindsNothingToTalkToInTheAirBehindOrAtAMuteEntity) {
   const std::shared_ptr<entity> other = in_front(7, 203);
   own->_z = -4;
