@@ -40,12 +40,14 @@
 #include "gui/menus/menu_reward.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
+#include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/screens/player_screen.h"
 #include "gui/screens/trade_screen.h"
 #include "tests/kit/meetings_kit.h"
 #include "tests/tools/content_builder/built_content.h"
@@ -500,6 +502,18 @@ const std::vector<row> rows = {
        p.frames(40);
      },
      [] { return _gui_::screen::_id == item_screen::id; }, "", {Z, Z}},
+    {"the contacts", false,
+     [](driven& p) {
+       keys(p, {ESC, X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == contact_screen::id; }, "", {Z, Z}},
+    {"the player sheet", false,
+     [](driven& p) {
+       keys(p, {ESC, DOWN, DOWN, X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == player_screen::id; }, "", {Z, Z}},
     {"the options screen", false,
      [](driven& p) {
        keys(p, {ESC, DOWN, DOWN, DOWN, X});
