@@ -399,7 +399,8 @@ namespace meetings_kit {
 // Who stands beside the player for the rows that face them, as the test server's neighbours and
 // props stand: a shopkeeper, a bag on the ground, a cat, a message board, an elevator.
 inline constexpr int shop_id = 222, shop_product = 222, bag_id = 223, bag_product = 51, cat_id = 225,
-                     cat_product = 196, board_id = 450, board_product = 29, elevator_id = 1002, elevator_product = 28;
+                     cat_product = 196, board_id = 450, board_product = 29, elevator_id = 1002, elevator_product = 28,
+                     radio_id = 452, radio_product = 19, map_id = 453, map_product = 27;
 // The free cells beside the spawn: left of it, and above it (the other player stands right of it).
 inline constexpr int left_col = spawn_col - 1, above_row = spawn_row - 1;
 

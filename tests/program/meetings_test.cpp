@@ -46,8 +46,10 @@
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
+#include "gui/screens/map_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/screens/player_screen.h"
+#include "gui/screens/radio_screen.h"
 #include "gui/screens/trade_screen.h"
 #include "tests/kit/meetings_kit.h"
 #include "tests/tools/content_builder/built_content.h"
@@ -578,6 +580,23 @@ const std::vector<row> rows = {
        p.frames(40);
      },
      [] { return _gui_::screen::_id == note_screen::id; }, "", {Z, Z}},
+    // YES to the radio's and the map's questions opens their screens; Z leaves each, then Z the question.
+    {"the radio", false,
+     [](driven& p) {
+       face(p, radio_id, radio_product, spawn_col, above_row, "RADIO", UP);
+       p.wait_typed();
+       keys(p, {X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == radio_screen::id; }, "", {Z, Z}},
+    {"the world map", false,
+     [](driven& p) {
+       face(p, map_id, map_product, spawn_col, above_row, "3", UP);
+       p.wait_typed();
+       keys(p, {X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == map_screen::id; }, "", {Z, Z}},
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
      [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
