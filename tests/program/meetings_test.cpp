@@ -282,6 +282,7 @@ struct driven {
         frames(settle_frames);
       } else {
         wait_typed(hurry_frames);
+        if (home()) break;  // free while the picture stood still: no key he would not press
         press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
       }
     }
@@ -657,10 +658,6 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Found by the later columns: the challenge's start while a door's loading screen holds; the room
-    // during a match.
-    {"a door's loading screen", "a challenge match start", "columns"},
-    {"the player's turn in a match", "the room sent again", "columns"},
     // The rest home ordered again under the grandmother's question: its token still open, her walk
     // plays again from its start, and reaches her question again only after the way home's bound.
     {"a story's question", "another level", "rows"},
