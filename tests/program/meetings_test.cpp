@@ -659,7 +659,8 @@ struct awaiting {
 };
 const std::vector<awaiting> awaiting_cells = {
     // The rest home ordered again under the grandmother's question: its token still open, her walk
-    // plays again from its start, and reaches her question again only after the way home's bound.
+    // plays again from its start (as the open token asks), her question and the words after it; the
+    // way home's X, X, Z, Z ends it only past its bound (free within 1,800 frames, not 900).
     {"a story's question", "another level", "rows"},
 };
 
