@@ -54,7 +54,7 @@ const message messages[] = {
     {[] { return auth_error(103); }, true},
     {[] { return own_operation(); }, false},
     {ridden_cart_removal, false},
-    {shop_first_list, false},
+    {shop_list, false},
     {room_level, true},
     {[] { return pet_data(); }, false},
     {[] { return match_start_with(1); }, true},
