@@ -17,12 +17,15 @@
 
 namespace {
 
-// The last invitation received, with its inviter and the level it came on; kept until the player is
-// free, dropped by drop_waiting_questions.
+// The last invitation received, with its inviter and the level it belongs to; kept until the player
+// is free, dropped by drop_waiting_questions. The server sends it for the level it last ordered: the
+// one loaded, or, while that order waits for its load, the ordered one (ordered_level, the loaded
+// level then left empty).
 struct waiting_invitation {
   _gui_::invitation_op shows = nullptr;
   std::weak_ptr<entity> inviter;
   std::weak_ptr<map> level;
+  int ordered_level = 0;
 } invitation;
 
 // The last move offered, until the player is free; dropped by drop_waiting_questions. The name is
@@ -38,11 +41,16 @@ bool nothing_holds_the_keys() {
          !core_controller_running() && !room_editor_running() && !(gui && gui->running());
 }
 
-// The inviter still in the world, on the level the invitation came on; null otherwise.
+bool on_its_level(const waiting_invitation& w) {
+  if (!world || !world->_map) return false;
+  if (w.ordered_level) return world->_map->_id == w.ordered_level;
+  return w.level.lock() == world->_map;
+}
+
+// The inviter still in the world, on the level the invitation belongs to; null otherwise.
 std::shared_ptr<entity> inviter_here(const waiting_invitation& w) {
   std::shared_ptr<entity> from = w.inviter.lock();
-  const std::shared_ptr<map> level = w.level.lock();
-  if (!from || !level || level != world->_map || get_entity(from->_usci) != from.get()) return nullptr;
+  if (!from || !on_its_level(w) || get_entity(from->_usci) != from.get()) return nullptr;
   return from;
 }
 
@@ -68,7 +76,8 @@ bool player_is_free() { return world_loaded() && nothing_holds_the_keys(); }
 void keep_invitation(_gui_::invitation_op shows, entity* from) {
   invitation.shows = shows;
   invitation.inviter = from ? from->weak_from_this() : std::weak_ptr<entity>();
-  invitation.level = world ? world->_map : nullptr;
+  invitation.ordered_level = level_order_waiting();
+  invitation.level = world && !invitation.ordered_level ? world->_map : nullptr;
 }
 
 void keep_move_offer(const char* move) {

@@ -279,6 +279,13 @@ void order_level(int id) {
     epq::queue_world(id);
 }
 
+int level_order_waiting() {
+  if (core_controller && core_controller->_queue_world) return core_controller->_queue_world;
+  for (const __event& e : events._q)
+    if (e._group == event_packer::WORLD && e._id == world_ev::queue_world) return event_int(e._value[0]);
+  return 0;
+}
+
 void _core_controller_::load_level(int i) {
   if (world) world->load_map_and_init_player(i);
 }

@@ -110,6 +110,8 @@ void clear_entity_controller();
 // The server's level order: kept as the pending level before the world (the title empties the
 // queue), else queued as the level event behind what is queued.
 void order_level(int id);
+// The level a server's order waits to load, pending or queued; 0 when none waits.
+int level_order_waiting();
 void reset_event_player();
 // The title screen after the boot presentation (event 76 and the developer's panel): the
 // presentation's images handed back, graphics cleared, music 3 looping, the title menu.

@@ -10,6 +10,7 @@
 
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
+#include "game/events/event_packer.h"
 #include "game/world/story_table.h"
 #include "game/world/world.h"
 #include "gui/components/prompt_dialog.h"
@@ -288,6 +289,36 @@ TEST_F(PlayerFree, AKeptInvitationIsDroppedWhenItsInviterOrItsLevelHasGone) {
     EXPECT_FALSE(core->_cfm_dialog);
     EXPECT_NE(shown_page(), trade_question);
     EXPECT_TRUE(arrow_reaches_the_world());
+  }
+}
+
+// An invitation the server sends after a level order, before that level has loaded, belongs to the
+// ordered level: it waits there for the player, and one sent before the order does not.
+TEST_F(PlayerFree, AnInvitationSentWhileALevelOrderWaitsOpensOnTheOrderedLevel) {
+  const struct {
+    const char* when;
+    bool ordered_first;
+    bool asked;
+  } cases[] = {{"sent after the order", true, true}, {"sent before the order", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    TearDown();
+    SetUp();
+    const int here = world->_map->_id, ordered = here + 1;
+    item_screen_open();
+    if (c.ordered_first) epq::queue_world(ordered);
+    receive(invitation());
+    loop_frame();
+    if (!c.ordered_first) epq::queue_world(ordered);
+    // The ordered level loads (its event taken from the queue), the inviter named on it.
+    std::erase_if(events._q, [](const __event& e) { return e._group == event_packer::WORLD; });
+    world->_map = world_kit::borrowed(world->_map.get());
+    world->_map->_id = ordered;
+    z_once();
+    settle_loop();
+    for (int f = 0; f < 30; ++f) loop_frame();
+    EXPECT_EQ(shown_page() == trade_question, c.asked) << shown_page();
+    world->_map->_id = here;
   }
 }
 

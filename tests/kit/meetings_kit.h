@@ -379,8 +379,11 @@ inline bool free_in_world() {
          !core_controller_running() && !loading_screen_running() && !fader_running() && !room_editor_running() &&
          !(gui && gui->_chat_input_dialog.running());
 }
-// An ended match keeps its options box until the world is back: the choice is no longer his.
-inline bool match_choice() { return in_match() && !match->_ended && gui && gui->_battle_dialog._options_dialog; }
+// An ended match keeps its options box until the world is back: the choice is no longer his. Nor is
+// it while the match's picture still fades in: the fader holds the keys.
+inline bool match_choice() {
+  return in_match() && !match->_ended && gui && gui->_battle_dialog._options_dialog && !fader_running();
+}
 inline bool home() { return title_menu_open() || free_in_world() || match_choice(); }
 
 // Whether the picture's text shows any one of the parts, between '|'.

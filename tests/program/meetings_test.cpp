@@ -87,6 +87,9 @@ struct column {
   std::string (*bytes)();
   std::vector<answer> answers;
   ends what = ends::nothing;
+  // The first page its question opens on, where that page is no answer's (the learn-move menu's):
+  // shown free in the world, the question has reached him. Check 1 still reads the answers' own.
+  std::string opens{};
 };
 
 struct driven;
@@ -274,7 +277,7 @@ struct driven {
     frames(settle_frames);
     wait_typed();
     const std::string asked = picture_text();
-    bool seen = false;
+    bool seen = !c.opens.empty() && asked.find(c.opens) != std::string::npos;
     for (const answer& a : c.answers) seen = seen || (!a.question.empty() && shows_one_of(asked, a.question));
     if (!seen && !answered) return fail("the question never reached him once he was free");
     if (seen) press(X);
@@ -291,6 +294,7 @@ struct driven {
         frames(settle_frames);
       } else {
         wait_typed(hurry_frames);
+        if (home()) break;  // free while the picture stood still: no key he would not press
         press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
       }
     }
@@ -349,7 +353,7 @@ const std::vector<column> columns = {
     // Only the last of two waits, and it is asked once.
     {"a trade then a spar invitation", [] { return trade_invitation() + spar_invitation(); },
      {{kw(7, 1), ""}, spar_yes}},
-    {"a move offer", move_offer, {offer_answer}},
+    {"a move offer", move_offer, {offer_answer}, ends::nothing, "You are trying to"},
     {"an inventory", [] { return own_items(true); }, {}},
     {"a goods list", [] { return own_items(true, 4, 2); }, {}},
     {"a contact list", contact_list, {}},
@@ -735,22 +739,10 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // Found by the later columns: the challenge's start while a door's loading screen holds; the room
-    // during a match.
-    {"a door's loading screen", "a challenge match start", "columns"},
-    {"the player's turn in a match", "the room sent again", "columns"},
     // The rest home ordered again under the grandmother's question: its token still open, her walk
-    // plays again from its start, and reaches her question again only after the way home's bound.
+    // plays again from its start (as the open token asks), her question and the words after it; the
+    // way home's X, X, Z, Z ends it only past its bound (free within 1,800 frames, not 900).
     {"a story's question", "another level", "rows"},
-    // A question that arrives while a level order waits for its load. An invitation is kept with
-    // the level it came on, the one still loaded, and is dropped once the ordered level loads,
-    // though the server sent it after the order. The move offer reaches him, but opens on the frame
-    // his arrow is tried, and the cell then reads the learn-move menu's first page ("You are trying
-    // to learn TACKLE!"), which the offer's answer text does not name.
-    {"a level load", "a trade invitation", "moving"},
-    {"a level load", "a spar invitation", "moving"},
-    {"a level load", "a trade then a spar invitation", "moving"},
-    {"a level load", "a move offer", "moving"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
