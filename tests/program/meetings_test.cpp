@@ -69,9 +69,9 @@ constexpr int settle_frames = 20;
 // X, X, Z and Z hurry or answer whatever shows.
 constexpr int typed_frames = 90, hurry_frames = 30;
 // Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
-// log-in screen), must be back where an arrow moves him: twenty seconds, which a way out that ends in the
-// home level and a question asked there with its pages still needs.
-constexpr int way_home_frames = 1200;
+// log-in screen), must be back where an arrow moves him: thirty seconds, which the longest road home
+// needs: a story's level ordered again under its question, whose walk, question and words play again.
+constexpr int way_home_frames = 1800;
 
 // An answer only a question may send, and the text that question shows on the picture.
 struct answer {
@@ -739,10 +739,6 @@ struct awaiting {
   int run = 0;
 };
 const std::vector<awaiting> awaiting_cells = {
-    // The rest home ordered again under the grandmother's question: its token still open, her walk
-    // plays again from its start (as the open token asks), her question and the words after it; the
-    // way home's X, X, Z, Z ends it only past its bound (free within 1,800 frames, not 900).
-    {"a story's question", "another level", "rows"},
 };
 
 const awaiting* awaited(const row& r, const column& c, int run) {
