@@ -30,6 +30,7 @@ from world_walk_test import REMEMBERED, cell_xy, entered_world, picture
 PIXEL_SIZE = 3
 SHOT = "room.png"
 EDITOR_SHOT = "room_editor.png"
+ITEMS_SHOT = "room_items.png"
 DROPPED = "room 13,4 03 40 40 10 10 00\n"
 REQUESTS = bytes([3, 13, 1, 0, 3, 13, 2, 0])
 EXIT = bytes([3, 13, 5, 0])
@@ -162,13 +163,21 @@ def test_the_elevator_leads_into_the_room_and_the_exit_back(binary):
 
 
 def test_the_room_and_its_editor_as_the_built_content_draws_them(binary):
-    """The pictures the README shows: the room and the editor over the content the build makes, unchanged."""
+    """The pictures the docs show: the room, its ITEM list and the editor over the content the build makes, unchanged."""
     with in_the_room(binary) as (x, client, server_run, found, origin, outdoors, spawn, walk, log):
         rows, shot = picture(x.fbdir, origin)
         # The floor's tiles are not the map's any more, and not one flat colour.
         assert same_share(outdoors, rows, FLOOR) < 0.5, "the room does not show"
         assert not uniform(rows, FLOOR), "the floor is one colour"
         save_png(SHOT, shot)
+        # The computer's ITEM list: every piece and BACK inside the box's frame.
+        x.xdotool("windowfocus", "--sync", found)
+        tap(x, found, "Down", "x", "x")
+        pace.pause(0.5)
+        _, shot = picture(x.fbdir, origin)
+        save_png(ITEMS_SHOT, shot)
+        tap(x, found, "z", "z")
+        pace.pause(0.5)
         _, shot = edit_the_room(x, found, server_run, rows, origin)
         save_png(EDITOR_SHOT, shot)
         tap(x, found, "z", "z")
