@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::string folder = (std::filesystem::temp_directory_path() / "glimmerkin_fuzz_meetings").string() + "/";
+  // A folder of this process's own: the program writes its settings there and reads its content as it
+  // goes, so workers running side by side must not rebuild each other's files under them.
+  static const std::filesystem::path own =
+      std::filesystem::temp_directory_path() / ("glimmerkin_fuzz_meetings_" + std::to_string(std::random_device{}()));
+  std::atexit([] { std::filesystem::remove_all(own); });
+  const std::string folder = own.string() + "/";
   const std::string builder = content_builder();
   if (builder.empty() || !std::filesystem::exists(builder) || !build_content(builder, folder)) {
     std::fprintf(stderr, "fuzz_meetings: no content builder beside the target (%s)\n", builder.c_str());
