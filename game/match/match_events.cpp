@@ -134,7 +134,10 @@ void fixed_speech(const match_event& e) {
 
 void nothing(const match_event&) {}
 
+// A match ends once: its events go on playing while the exit sleeps, and a second end queued then
+// would play its wait for a key after the first had cleared the match, where no key reaches it.
 void exit_sequence() {
+  if (match && match->_ended) return;
   if (match) match->_ended = true;
   epq::wait_for_any_key();
   epq::battle_fade_out();

@@ -377,6 +377,9 @@ const std::vector<column> columns = {
     // (played at once where none has ended).
     {"a challenge match start", [] { return match_start_with(1); }, {}, ends::what_is_open},
     {"the next match's start", next_match_start, {}, ends::what_is_open},
+    // The server's exit, with the level order it sends after one; where a match's exit already plays,
+    // the exit sent again: a match ends once.
+    {"a match's exit", [] { return match_exit() + level(home_level); }, {}, ends::what_is_open},
 };
 
 void keys(driven& p, std::initializer_list<SDL_Scancode> each) {

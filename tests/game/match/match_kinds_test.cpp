@@ -82,7 +82,10 @@ class MatchKinds : public match_kit::scene {
     deliver(side(1, 1, {{own_usci, hero, "Hero"}, {42, hero, "Pal"}}) +
             side(1, 2, {{5001, hedgehog, "Hedgehog"}, {5002, 12, "crab"}, {5003, 14, "Owl"}}));
   }
+  // Each kind plays in a match not yet ended: a match ends once, so an end played by an earlier
+  // row would leave a later one queueing nothing.
   static lines played(int kind, const std::vector<unsigned char>& values, const char* text) {
+    match->_ended = false;
     const match_event e(1, static_cast<char>(kind), reinterpret_cast<const char*>(values.data()),
                         static_cast<char>(values.size()), text);
     return queue_record::alone([&] { match_event_executioner::read(e); });

@@ -1,8 +1,10 @@
 // The match's playback through the frame loop: events played while the event player is free, side
 // snapshots installed by event id, the learn-move menu holding the match, the wait for any key, the
-// ignored kinds, the doll's round end and the input lock, and the speech's typing pace.
+// ignored kinds, the doll's round end and the input lock, the speech's typing pace, and a match that
+// ends once.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,39 @@ TEST_F(MatchPlayback, AGameKeyReleasesTheWaitForAnyKeyAndTheMatchEndsTellingTheS
   EXPECT_TRUE(cache._match._others_states.empty());
   EXPECT_TRUE(battle_controller.empty());
 }
+
+// The match's events go on playing while its exit sleeps: a second end arriving then (the server's
+// exit sent again, or the player's own leaving) queued a second wait for a key behind the first
+// exit's clear, where only the match's drawing, gone by then, takes a key.
+struct second_end {
+  const char* name;
+  std::string bytes;
+  friend void PrintTo(const second_end& e, std::ostream* os) { *os << e.name; }
+};
+class MatchSecondEnd : public MatchPlayback, public ::testing::WithParamInterface<second_end> {};
+
+TEST_P(MatchSecondEnd, ASecondEndWhileTheExitPlaysLeavesNoWaitBehindTheMatch) {
+  running_match(hero_alone, hedgehog_alone);
+  deliver(event(4, 8, {}));
+  int f = 0;
+  while (!(events.size() > 0 && events._q.front()._id == general_ev::wait_for_any_key) && f++ < 400) frame();
+  ASSERT_LT(f, 400);
+  deliver(GetParam().bytes);
+  frame({SDL_SCANCODE_Z});
+  for (int i = 0; i < 120 && match->_running; ++i) frame();
+  ASSERT_FALSE(match->_running);
+  frames(60);
+  std::string left;
+  for (const __event& e : events._q) left += std::to_string(e._group) + ":" + std::to_string(e._id) + " ";
+  EXPECT_TRUE(events.empty()) << "left in the event player's queue: " << left;
+  EXPECT_FALSE(core_controller_running());
+  EXPECT_TRUE(battle_controller.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MatchSecondEnd,
+                         ::testing::Values(second_end{"TheExitSentAgain", event(5, 8, {})},
+                                           second_end{"ThePlayerLeaving", event(5, 22, {1, 0})}),
+                         [](const ::testing::TestParamInfo<second_end>& i) { return std::string(i.param.name); });
 
 TEST_F(MatchPlayback, KindsWithoutAHandlerDoNothing) {
   running_match(hero_alone, hedgehog_alone);
