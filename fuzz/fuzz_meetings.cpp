@@ -7,8 +7,8 @@
 //   2. what he had open stays his: a screen open before a message that neither ends the session nor
 //      changes the level or starts a match is still open after it;
 // and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (the
-// server logging him in on the log-in screen) brings him within twenty seconds of frames to where an
-// arrow moves him.
+// server logging him in on the log-in screen, and ending a match whose round waits on it) brings him
+// within twenty seconds of frames to where an arrow moves him.
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
@@ -75,10 +75,10 @@ struct answer {
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
 // The checks (1 to 3) that still break until the named branch's mend lands, null for none. Check 3
-// waits for a way home that leaves a keyboard: on the chat's, X types a letter and Z erases it, so
-// X, X, Z and Z in turn never empty a typed text (only Z twice on the empty text, or Escape, leaves;
-// the table's rows take each one's own way out).
-const char* const awaiting[4] = {nullptr, nullptr, nullptr, "a way home that leaves a keyboard"};
+// waits for a way home that takes each screen's own way out, as the table's rows do: a fixed turn of
+// keys still ends, within a few hundred inputs, in the learn-move menu or in the world with nothing
+// open and no arrow taken, and those ends are not yet told apart from the program's own faults.
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, "a way home that takes each screen's own way out"};
 bool reported[4] = {};
 
 driver d;
@@ -133,12 +133,19 @@ constexpr int way_home_turn = sizeof way_home_keys - 1;
 // within the bound.
 bool way_home() {
   int presses = 0;
+  bool match_ended_by_server = false;
   for (const int until = d.frame_no + 1200; d.frame_no < until && !home(); ++presses) {
     for (int f = 0; f < 20; ++f) frame();
-    if (on_login())
+    if (on_login()) {
       deliver(greeting() + acceptance());
-    else
+    } else if (!match_ended_by_server && until - d.frame_no < 900 && in_match() && !match->_ended) {
+      // His choice has gone to the server, which plays the round: here it ends the match, and the
+      // world comes back.
+      deliver(match_exit() + level(home_level));
+      match_ended_by_server = true;
+    } else {
       frame(way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
+    }
   }
   return home();
 }
