@@ -394,6 +394,13 @@ void face(driven& p, int id, int product, int col, int row, const char* name, SD
   keys(p, {turn, X});
 }
 void face_board(driven& p) { face(p, board_id, board_product, spawn_col, above_row, "BOARD", UP); }
+// The object brought above him faced, its question typed out, and YES to it: the screen it opens.
+void yes_above(driven& p, int id, int product, const char* name) {
+  face(p, id, product, spawn_col, above_row, name, UP);
+  p.wait_typed();
+  keys(p, {X});
+  p.frames(40);
+}
 void face_shop(driven& p) { face(p, shop_id, shop_product, left_col, spawn_row, "SHOP", LEFT); }
 cpu_entity_menu* talk() { return _gui_::d.as<cpu_entity_menu>(); }
 bool talk_open(int id) { return _gui_::game_dialog::_id == id && talk(); }
@@ -579,30 +586,12 @@ const std::vector<row> rows = {
     {"an object's question", false, face_board,
      [] { return _gui_::game_dialog::_id == static_entity_menu::menu_id; }, "", {Z}},
     // YES to the board's question; Z leaves the empty note, then Z the question still under it.
-    {"the note keyboard", false,
-     [](driven& p) {
-       face_board(p);
-       p.wait_typed();
-       keys(p, {X});
-       p.frames(40);
-     },
+    {"the note keyboard", false, [](driven& p) { yes_above(p, board_id, board_product, "BOARD"); },
      [] { return _gui_::screen::_id == note_screen::id; }, "", {Z, Z}},
     // YES to the radio's and the map's questions opens their screens; Z leaves each, then Z the question.
-    {"the radio", false,
-     [](driven& p) {
-       face(p, radio_id, radio_product, spawn_col, above_row, "RADIO", UP);
-       p.wait_typed();
-       keys(p, {X});
-       p.frames(40);
-     },
+    {"the radio", false, [](driven& p) { yes_above(p, radio_id, radio_product, "RADIO"); },
      [] { return _gui_::screen::_id == radio_screen::id; }, "", {Z, Z}},
-    {"the world map", false,
-     [](driven& p) {
-       face(p, map_id, map_product, spawn_col, above_row, "3", UP);
-       p.wait_typed();
-       keys(p, {X});
-       p.frames(40);
-     },
+    {"the world map", false, [](driven& p) { yes_above(p, map_id, map_product, "3"); },
      [] { return _gui_::screen::_id == map_screen::id; }, "", {Z, Z}},
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
