@@ -116,6 +116,17 @@ void connect_engine_hooks() {
   sock_hooks.connection_termination_error = connection_termination_error;
 }
 
+void start_game_parts() {
+  connect_match_hooks();
+  register_match_animations();
+  register_stories();
+  create_loading_screen_and_fader();
+  world = new _world_();
+  open_house();
+  connect_udp_position_hooks();
+  connect_toolkit_hooks();
+}
+
 void queue_first_messages() {
   nvn_packet& packet = outgoing_packet();
   packet.clear();
@@ -177,14 +188,7 @@ void glimmerkin_main(int argc, char** argv) {
   player = new _player_();
   const std::unique_ptr<_match_> the_match = std::make_unique<_match_>();
   match = the_match.get();
-  connect_match_hooks();
-  register_match_animations();
-  register_stories();
-  create_loading_screen_and_fader();
-  world = new _world_();
-  open_house();
-  connect_udp_position_hooks();
-  connect_toolkit_hooks();
+  start_game_parts();
   loop._tcp.init_dataset_ptrs();
   prepare_prompt();
   loop._timer.init();

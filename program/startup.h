@@ -22,6 +22,9 @@ void read_screen_arg(int argc, char** argv);
 bool content_folder_ready();
 // The fault log's and the sockets' calls up out of the engine.
 void connect_engine_hooks();
+// Once the player and the match exist: the match's hooks and animations, the stories, the loading
+// screen and fader, the world, the house, and the position and toolkit hooks.
+void start_game_parts();
 // The client version, then, when a hash is remembered and remembering is on, the hash enciphered
 // with the start-up key; slot 0 is emptied.
 void queue_first_messages();

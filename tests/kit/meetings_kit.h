@@ -286,14 +286,7 @@ inline bool start_program(const std::string& folder, const std::string& config_f
   player = new _player_();
   static _match_ the_match;
   match = &the_match;
-  connect_match_hooks();
-  register_match_animations();
-  register_stories();
-  create_loading_screen_and_fader();
-  world = new _world_();
-  open_house();
-  connect_udp_position_hooks();
-  connect_toolkit_hooks();
+  start_game_parts();
   tcp_dispatch::init_dataset_ptrs();
   prepare_prompt();
   fallback_dialog_content::init_dialogs();
