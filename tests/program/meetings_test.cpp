@@ -50,6 +50,7 @@
 #include "gui/screens/options_screen.h"
 #include "gui/screens/player_screen.h"
 #include "gui/screens/radio_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "gui/screens/trade_screen.h"
 #include "tests/kit/meetings_kit.h"
 #include "tests/tools/content_builder/built_content.h"
@@ -413,6 +414,26 @@ void open_shop(driven& p) {
   p.until(list_takes_keys, 120);
 }
 
+// rows (screens2): the recycle screen, as the player opens it by facing a recycling machine.
+constexpr int recycler_id = 454, recycler_product = 30;
+bool recycle_screen_open() { return _gui_::screen::_id == recycle_screen::id; }
+// The screen lists the wearables the server answered with, its fade over: X on the first opens the box.
+bool recycle_list_takes_keys() {
+  return recycle_screen_open() && recycle_screen::_items.size() > 1 && !fader_running() && events.empty();
+}
+// The box stays open on the wearable the cursor shows: a list sent again under it moves the cursor
+// with it, so YES never gives up another.
+bool recycle_box_open() {
+  return recycle_screen_open() && recycle_screen::_cfm_box &&
+         kept_item(recycle_screen::get_item()) == recycle_screen::_chosen;
+}
+// X on the machine beside him, the list as the server answers the screen, X on its first wearable.
+void open_recycle_box(driven& p) {
+  face(p, recycler_id, recycler_product, left_col, spawn_row, "RECYCLER", LEFT);
+  p.until(recycle_list_takes_keys, 240);
+  keys(p, {X});
+}
+
 // rows: a story's question, the event player's YES/NO.
 bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 
@@ -596,6 +617,8 @@ const std::vector<row> rows = {
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
      [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
+    // The recycle screen's YES/NO over its first wearable: Z closes the box, Z leaves the screen.
+    {"the recycle screen's YES/NO", false, open_recycle_box, recycle_box_open, "", {Z, Z}},
     {"the pet's portrait", false,
      [](driven& p) { face(p, cat_id, cat_product, spawn_col, above_row, "CAT", UP); },
      [] { return gui && gui->_pet_dialog.get() != nullptr; }, "", {X}},
