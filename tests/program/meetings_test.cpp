@@ -40,9 +40,11 @@
 #include "gui/menus/menu_reward.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/mail_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
@@ -52,6 +54,8 @@
 #include "gui/screens/radio_screen.h"
 #include "gui/screens/recycle_screen.h"
 #include "gui/screens/trade_screen.h"
+#include "gui/screens/trivia_screen.h"
+#include "gui/screens/wallet_screen.h"
 #include "tests/kit/meetings_kit.h"
 #include "tests/tools/content_builder/built_content.h"
 
@@ -507,6 +511,42 @@ std::vector<SDL_Scancode> new_character_way_out() {
   return keys;
 }
 
+// rows: the wallet card, the mail screen, the trivia album, the chip menu and its question.
+// NAME on the player menu: the other player's card, the menu kept under it, and the card (4,15) as
+// the server answers the client's (4,8): friend code, nickname, mask, money, product, chip and skin
+// colours, worn item, chip item, eight tickets.
+void open_wallet_card(driven& p) {
+  keys(p, {X, DOWN, DOWN, X});
+  deliver(keyword(4, 15) + i64(123456789012) + text("BERT") + byte(0) + i32(5) + i32(other_product) + i32(9) + i32(2) +
+          i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0));
+  p.frames(40);
+}
+// The trivia album (type 5, id 76) among his items and two collected tokens, as the server keeps
+// them; TRIVIA, the game menu's first entry once he holds it.
+constexpr int album_id = 76, album_type = 5;
+void open_trivia_album(driven& p) {
+  deliver(keyword(3, 11) + byte(1) + i32(110) + i32(album_id) + text("TRIVIA") + text("") + i32(0) + i32(0) +
+          field({static_cast<char>(album_type), 1, 1, 0, 0}) + keyword(4, 8) + i32(2) + i32(4) + byte(1) + i32(9) +
+          byte(1));
+  p.frames(2);
+  keys(p, {ESC, X});
+  p.frames(40);
+}
+// A chip lying above him, as on the lab's table; with the lab's chip token still open (7, status 0)
+// its flash asks whether he takes it, and the professor (left of him, out of his way) gives it.
+constexpr int chip_id = 454, chip_product = 53, chip_token = 7, professor_id = 455, professor_product = 208;
+void face_chip(driven& p) { face(p, chip_id, chip_product, spawn_col, above_row, "ZAV CHIP", UP); }
+void chip_question(driven& p) {
+  deliver(open_token(chip_token) +
+          snapshot({kept_record(other_id), kept_record(door_id),
+                    entity_record(chip_id, chip_product, spawn_col, above_row, "ZAV CHIP"),
+                    entity_record(professor_id, professor_product, left_col - 1, above_row, "VARNI")}));
+  p.frames(2);
+  keys(p, {UP, X});
+  p.until(story_question, 600, X, 20);
+}
+bool chip_menu_open() { return _gui_::game_dialog::_id == zav_chip_menu::id; }
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -614,6 +654,25 @@ const std::vector<row> rows = {
      [] { return _gui_::screen::_id == radio_screen::id; }, "", {Z, Z}},
     {"the world map", false, [](driven& p) { yes_above(p, map_id, map_product, "3"); },
      [] { return _gui_::screen::_id == map_screen::id; }, "", {Z, Z}},
+    // Z leaves the card, Z the player menu under it.
+    {"the wallet card", false, open_wallet_card, [] { return _gui_::screen::_id == wallet_screen::id; }, "", {Z, Z}},
+    // MAIL on the radio's list; Z leaves the mail, Z the list.
+    {"the mail screen", false,
+     [](driven& p) {
+       face(p, radio_id, radio_product, spawn_col, above_row, "RADIO", UP);
+       p.wait_typed();
+       keys(p, {DOWN, X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == mail_screen::id; }, "", {Z, Z}},
+    // Z leaves the album, Z the game menu.
+    {"the trivia album", false, open_trivia_album, [] { return _gui_::screen::_id == trivia_screen::id; }, "",
+     {Z, Z}},
+    // The flash holds until a key; X darkens it out.
+    {"the chip menu", false, face_chip, chip_menu_open, "", {X}},
+    // X through the flash and the question's first page. Down and X answer NO, and the professor's
+    // words follow.
+    {"the chip menu's question", false, chip_question, story_question, "", {DOWN, X}},
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
      [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
