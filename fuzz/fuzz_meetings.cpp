@@ -6,10 +6,11 @@
 //      question's text was on the picture before the key that sent it;
 //   2. what he had open stays his: a screen open before a message that neither ends the session nor
 //      changes the level or starts a match is still open after it;
-// and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys, each
-// once the picture has stood still as a player waits for a text to be typed (the server logging him
-// in on the log-in screen, ending a match whose round waits on it, and ordering the level a held
-// loading screen waits for), brings him within thirty seconds of frames to where an arrow moves him.
+// and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (Escape
+// on the chat's keyboard), each once the picture has stood still as a player waits for a text to be
+// typed (the server logging him in on the log-in screen, ending a match whose round waits on it, and
+// ordering the level a held loading screen waits for), brings him within thirty seconds of frames to
+// where an arrow moves him.
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
@@ -29,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/screens/chat_screen.h"
 #include "os/program_path.h"
 #include "tests/kit/meetings_kit.h"
 
@@ -171,7 +173,7 @@ std::string what_holds_him() {
 constexpr int way_home_frames = 1800;
 bool way_home() {
   int presses = 0;
-  bool match_ended_by_server = false, level_ordered = false;
+  bool match_ended_by_server = false;
   const int start = d.frame_no;
   for (; d.frame_no < start + way_home_frames && !home(); ++presses) {
     wait_still();
@@ -183,10 +185,14 @@ bool way_home() {
       // world comes back.
       deliver(match_exit() + level(home_level));
       match_ended_by_server = true;
-    } else if (!level_ordered && loading_screen->holding()) {
-      // The loading screen holds for the level the server orders after a match's exit or a door.
+    } else if (loading_screen->holding()) {
+      // The loading screen holds for the level the server orders after each match's exit (a next
+      // match kept behind an ended one plays, and ends, after it) or a door.
       deliver(level(home_level));
-      level_ordered = true;
+    } else if (_gui_::screen::_id == chat_screen::id) {
+      // The chat's keyboard: X types a letter and Z erases one, so no turn of them empties a text
+      // of a few letters; Escape is its own way out.
+      frame(SDL_SCANCODE_ESCAPE);
     } else {
       frame(way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
     }
