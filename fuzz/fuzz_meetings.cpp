@@ -173,21 +173,22 @@ std::string what_holds_him() {
 constexpr int way_home_frames = 1800;
 bool way_home() {
   int presses = 0;
-  bool match_ended_by_server = false;
   const int start = d.frame_no;
+  int round_since = start;  // since when the server has had his choice, or the last match ended
   for (; d.frame_no < start + way_home_frames && !home(); ++presses) {
     wait_still();
     if (home()) break;
     if (on_login()) {
       deliver(greeting() + acceptance());
-    } else if (!match_ended_by_server && d.frame_no - start > 300 && in_match() && !match->_ended) {
-      // His choice has gone to the server, which plays the round: here it ends the match, and the
-      // world comes back.
+    } else if (d.frame_no - round_since > 300 && in_match() && !match->_ended) {
+      // His choice has gone to the server, which plays the round: here it ends the match (and a
+      // next one kept behind it), and the world comes back.
       deliver(match_exit() + level(home_level));
-      match_ended_by_server = true;
-    } else if (loading_screen->holding()) {
+      round_since = d.frame_no;
+    } else if (loading_screen->holding() && !in_match()) {
       // The loading screen holds for the level the server orders after each match's exit (a next
-      // match kept behind an ended one plays, and ends, after it) or a door.
+      // match kept behind an ended one plays, and ends, after it) or a door. A match holds it
+      // behind its own picture until it is over: there his keys play it out.
       deliver(level(home_level));
     } else if (_gui_::screen::_id == chat_screen::id) {
       // The chat's keyboard: X types a letter and Z erases one, so no turn of them empties a text
