@@ -6,9 +6,11 @@
 //      question's text was on the picture before the key that sent it;
 //   2. what he had open stays his: a screen open before a message that neither ends the session nor
 //      changes the level or starts a match is still open after it;
-// and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (the
-// server logging him in on the log-in screen, and ending a match whose round waits on it) brings him
-// within twenty seconds of frames to where an arrow moves him.
+// and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (Escape
+// on the chat's keyboard), each once the picture has stood still as a player waits for a text to be
+// typed (the server logging him in on the log-in screen, ending a match whose round waits on it, and
+// ordering the level a held loading screen waits for), brings him within thirty seconds of frames to
+// where an arrow moves him.
 // A broken check aborts with what it saw, unless it still breaks on this branch until another
 // branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
 // content comes from the content builder of this build.
@@ -21,11 +23,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "gui/screens/chat_screen.h"
 #include "os/program_path.h"
 #include "tests/kit/meetings_kit.h"
 
@@ -74,11 +79,8 @@ struct answer {
 };
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
-// The checks (1 to 3) that still break until the named branch's mend lands, null for none. Check 3
-// waits for a way home that takes each screen's own way out, as the table's rows do: a fixed turn of
-// keys still ends, within a few hundred inputs, in the learn-move menu or in the world with nothing
-// open and no arrow taken, and those ends are not yet told apart from the program's own faults.
-const char* const awaiting[4] = {nullptr, nullptr, nullptr, "a way home that takes each screen's own way out"};
+// The checks (1 to 3) that still break until the named branch's mend lands, null for none.
+const char* const awaiting[4] = {nullptr, nullptr, nullptr, nullptr};
 bool reported[4] = {};
 
 driver d;
@@ -122,6 +124,22 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
                       before_key.text().substr(0, 160) + "\")");
 }
 
+// Frames until the picture has stood still for a few (a text typed out, a fade done), at most a
+// second and a half: what a player waits for before his next key. A key pressed sooner only
+// hurries the text, and a fixed turn of keys falls out of step with the pages and boxes of a menu
+// such as the learn-move menu's, going round them for ever.
+void wait_still() {
+  const SDL_Surface* s = video::_color_surface;
+  const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+  std::string last(static_cast<const char*>(s->pixels), size);
+  for (int f = 0, still = 0; f < 90 && still < 6; ++f) {
+    frame();
+    const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
+    still = same ? still + 1 : 0;
+    if (!same) last.assign(static_cast<const char*>(s->pixels), size);
+  }
+}
+
 // The way home's keys in turn: X answers, turns pages and skips, Z closes one thing. The third turn
 // is Z alone, for a menu whose X opens a screen and a box on it that two Z close again (the game
 // menu's contacts); the last is the learn-move menu's own way out (three pages and YES to forgetting
@@ -129,20 +147,53 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
 constexpr char way_home_keys[] = "XXZZXXZZZZZZXXXXZX";
 constexpr int way_home_turn = sizeof way_home_keys - 1;
 
+// What holds him where he is, by name, and the picture's text: what a broken check 3 prints.
+std::string what_holds_him() {
+  const std::pair<const char*, bool> holds[] = {
+      {"no entity", !own_entity()},
+      {"no map", !(world && world->_map)},
+      {"a match", in_match()},
+      {"the hub", gui && gui->running()},
+      {"the event player", core_controller_running()},
+      {"the loading screen", loading_screen_running()},
+      {"a held loading screen", loading_screen->holding()},
+      {"the fader", fader_running()},
+      {"the room editor", room_editor_running()},
+      {"the chat input", gui && gui->_chat_input_dialog.running()},
+  };
+  std::string held;
+  for (const auto& [name, holding] : holds)
+    if (holding) held += std::string(held.empty() ? "" : ", ") + name;
+  return held + "; the picture shows \"" + picture::now().text().substr(0, 160) + "\"";
+}
+
 // The way home's keys, each once the picture stood still, until he is free; false when he is not
-// within the bound.
+// within thirty seconds, as the table's rows: a banner blinking over the chat's keyboard keeps the
+// picture moving, and each of the keyboard's keys then waits the longest.
+constexpr int way_home_frames = 1800;
 bool way_home() {
   int presses = 0;
-  bool match_ended_by_server = false;
-  for (const int until = d.frame_no + 1200; d.frame_no < until && !home(); ++presses) {
-    for (int f = 0; f < 20; ++f) frame();
+  const int start = d.frame_no;
+  int round_since = start;  // since when the server has had his choice, or the last match ended
+  for (; d.frame_no < start + way_home_frames && !home(); ++presses) {
+    wait_still();
+    if (home()) break;
     if (on_login()) {
       deliver(greeting() + acceptance());
-    } else if (!match_ended_by_server && until - d.frame_no < 900 && in_match() && !match->_ended) {
-      // His choice has gone to the server, which plays the round: here it ends the match, and the
-      // world comes back.
+    } else if (d.frame_no - round_since > 300 && in_match() && !match->_ended) {
+      // His choice has gone to the server, which plays the round: here it ends the match (and a
+      // next one kept behind it), and the world comes back.
       deliver(match_exit() + level(home_level));
-      match_ended_by_server = true;
+      round_since = d.frame_no;
+    } else if (loading_screen->holding() && !in_match()) {
+      // The loading screen holds for the level the server orders after each match's exit (a next
+      // match kept behind an ended one plays, and ends, after it) or a door. A match holds it
+      // behind its own picture until it is over: there his keys play it out.
+      deliver(level(home_level));
+    } else if (_gui_::screen::_id == chat_screen::id) {
+      // The chat's keyboard: X types a letter and Z erases one, so no turn of them empties a text
+      // of a few letters; Escape is its own way out.
+      frame(SDL_SCANCODE_ESCAPE);
     } else {
       frame(way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
     }
@@ -200,7 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int f = 0; f < wait; ++f) frame();
   }
   if (!way_home()) {
-    broken(3, std::string("stuck: no arrow moves him after twenty seconds of ") + way_home_keys + " in turn");
+    broken(3, std::string("stuck: no arrow moves him after thirty seconds of ") + way_home_keys +
+                  " in turn, held by " + what_holds_him());
     // Awaited: back to the log-in screen by the server's authorization error, and in again.
     deliver(auth_error(103));
     if (!way_home()) return 0;
