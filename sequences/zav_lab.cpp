@@ -145,11 +145,14 @@ void tutorial_zav_lab_pt2(char chip) {
 
 void tutorial_zav_lab_pt2_yes(int choice) {
   const chip_kind* chip = chip_by_choice(choice);
+  if (!chip) return;
+  // The question's box goes first, even where the professor or the player has gone and nothing
+  // more plays: a box left up would hold the keys for good.
+  epq::clear_dialog();
   const entity* found = get_entity_prod(professor);
-  if (!chip || !found || !local_player_entity()) return;
+  if (!found || !local_player_entity()) return;
   const int prof = found->_usci;
 
-  epq::clear_dialog();
   epq::add_computer_entity(prof, professor, lab_x(), lab_y());
   epq::set_entity_local_override_on(prof);
   epq::send_action_token("\x06", &chip->token_byte, 1);

@@ -40,9 +40,11 @@
 #include "gui/menus/menu_reward.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/keycode_screen.h"
+#include "gui/screens/mail_screen.h"
 #include "gui/screens/name_screen.h"
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
@@ -50,7 +52,10 @@
 #include "gui/screens/options_screen.h"
 #include "gui/screens/player_screen.h"
 #include "gui/screens/radio_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "gui/screens/trade_screen.h"
+#include "gui/screens/trivia_screen.h"
+#include "gui/screens/wallet_screen.h"
 #include "tests/kit/meetings_kit.h"
 #include "tests/tools/content_builder/built_content.h"
 
@@ -413,6 +418,26 @@ void open_shop(driven& p) {
   p.until(list_takes_keys, 120);
 }
 
+// rows (screens2): the recycle screen, as the player opens it by facing a recycling machine.
+constexpr int recycler_id = 454, recycler_product = 30;
+bool recycle_screen_open() { return _gui_::screen::_id == recycle_screen::id; }
+// The screen lists the wearables the server answered with, its fade over: X on the first opens the box.
+bool recycle_list_takes_keys() {
+  return recycle_screen_open() && recycle_screen::_items.size() > 1 && !fader_running() && events.empty();
+}
+// The box stays open on the wearable the cursor shows: a list sent again under it moves the cursor
+// with it, so YES never gives up another.
+bool recycle_box_open() {
+  return recycle_screen_open() && recycle_screen::_cfm_box &&
+         kept_item(recycle_screen::get_item()) == recycle_screen::_chosen;
+}
+// X on the machine beside him, the list as the server answers the screen, X on its first wearable.
+void open_recycle_box(driven& p) {
+  face(p, recycler_id, recycler_product, left_col, spawn_row, "RECYCLER", LEFT);
+  p.until(recycle_list_takes_keys, 240);
+  keys(p, {X});
+}
+
 // rows: a story's question, the event player's YES/NO.
 bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 
@@ -485,6 +510,42 @@ std::vector<SDL_Scancode> new_character_way_out() {
   keys.insert(keys.end(), named.begin(), named.end());
   return keys;
 }
+
+// rows: the wallet card, the mail screen, the trivia album, the chip menu and its question.
+// NAME on the player menu: the other player's card, the menu kept under it, and the card (4,15) as
+// the server answers the client's (4,8): friend code, nickname, mask, money, product, chip and skin
+// colours, worn item, chip item, eight tickets.
+void open_wallet_card(driven& p) {
+  keys(p, {X, DOWN, DOWN, X});
+  deliver(keyword(4, 15) + i64(123456789012) + text("BERT") + byte(0) + i32(5) + i32(other_product) + i32(9) + i32(2) +
+          i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0));
+  p.frames(40);
+}
+// The trivia album (type 5, id 76) among his items and two collected tokens, as the server keeps
+// them; TRIVIA, the game menu's first entry once he holds it.
+constexpr int album_id = 76, album_type = 5;
+void open_trivia_album(driven& p) {
+  deliver(keyword(3, 11) + byte(1) + i32(110) + i32(album_id) + text("TRIVIA") + text("") + i32(0) + i32(0) +
+          field({static_cast<char>(album_type), 1, 1, 0, 0}) + keyword(4, 8) + i32(2) + i32(4) + byte(1) + i32(9) +
+          byte(1));
+  p.frames(2);
+  keys(p, {ESC, X});
+  p.frames(40);
+}
+// A chip lying above him, as on the lab's table; with the lab's chip token still open (7, status 0)
+// its flash asks whether he takes it, and the professor (left of him, out of his way) gives it.
+constexpr int chip_id = 454, chip_product = 53, chip_token = 7, professor_id = 455, professor_product = 208;
+void face_chip(driven& p) { face(p, chip_id, chip_product, spawn_col, above_row, "ZAV CHIP", UP); }
+void chip_question(driven& p) {
+  deliver(open_token(chip_token) +
+          snapshot({kept_record(other_id), kept_record(door_id),
+                    entity_record(chip_id, chip_product, spawn_col, above_row, "ZAV CHIP"),
+                    entity_record(professor_id, professor_product, left_col - 1, above_row, "VARNI")}));
+  p.frames(2);
+  keys(p, {UP, X});
+  p.until(story_question, 600, X, 20);
+}
+bool chip_menu_open() { return _gui_::game_dialog::_id == zav_chip_menu::id; }
 
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
@@ -593,9 +654,30 @@ const std::vector<row> rows = {
      [] { return _gui_::screen::_id == radio_screen::id; }, "", {Z, Z}},
     {"the world map", false, [](driven& p) { yes_above(p, map_id, map_product, "3"); },
      [] { return _gui_::screen::_id == map_screen::id; }, "", {Z, Z}},
+    // Z leaves the card, Z the player menu under it.
+    {"the wallet card", false, open_wallet_card, [] { return _gui_::screen::_id == wallet_screen::id; }, "", {Z, Z}},
+    // MAIL on the radio's list; Z leaves the mail, Z the list.
+    {"the mail screen", false,
+     [](driven& p) {
+       face(p, radio_id, radio_product, spawn_col, above_row, "RADIO", UP);
+       p.wait_typed();
+       keys(p, {DOWN, X});
+       p.frames(40);
+     },
+     [] { return _gui_::screen::_id == mail_screen::id; }, "", {Z, Z}},
+    // Z leaves the album, Z the game menu.
+    {"the trivia album", false, open_trivia_album, [] { return _gui_::screen::_id == trivia_screen::id; }, "",
+     {Z, Z}},
+    // The flash holds until a key; X darkens it out.
+    {"the chip menu", false, face_chip, chip_menu_open, "", {X}},
+    // X through the flash and the question's first page. Down and X answer NO, and the professor's
+    // words follow.
+    {"the chip menu's question", false, chip_question, story_question, "", {DOWN, X}},
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
      [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
+    // The recycle screen's YES/NO over its first wearable: Z closes the box, Z leaves the screen.
+    {"the recycle screen's YES/NO", false, open_recycle_box, recycle_box_open, "", {Z, Z}},
     {"the pet's portrait", false,
      [](driven& p) { face(p, cat_id, cat_product, spawn_col, above_row, "CAT", UP); },
      [] { return gui && gui->_pet_dialog.get() != nullptr; }, "", {X}},

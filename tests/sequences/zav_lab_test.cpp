@@ -119,12 +119,16 @@ TEST_F(ZavLab, NoAsksTheQuestionToBeThoughtOver) {
                             "dialog 53"}));
 }
 
-TEST_F(ZavLab, WithoutTheProfessorOrThePlayerNothingIsQueued) {
+// YES to the question with the professor or the player gone: only the question's box closes, so the
+// keys are the player's again.
+TEST_F(ZavLab, WithoutTheProfessorOrThePlayerOnlyTheQuestionsBoxCloses) {
   player_with_third_colour(63306);
   prof->_prod = 1;  // no professor in the lab
   tutorial_zav_lab_pt1();
-  tutorial_zav_lab_pt2_yes(3);
   EXPECT_TRUE(events.empty());
+  tutorial_zav_lab_pt2_yes(3);
+  EXPECT_EQ(recorded(), std::vector<std::string>{"dialog 3"});
+  events.clear();
   tokens({6});
   EXPECT_EQ(run_world_token(6), 0);
 
@@ -132,8 +136,9 @@ TEST_F(ZavLab, WithoutTheProfessorOrThePlayerNothingIsQueued) {
   fixture.own._entity.reset();
   erase_entity(1);
   tutorial_zav_lab_pt1();
-  tutorial_zav_lab_pt2_yes(3);
   EXPECT_TRUE(events.empty());
+  tutorial_zav_lab_pt2_yes(3);
+  EXPECT_EQ(recorded(), std::vector<std::string>{"dialog 3"});
 }
 
 TEST_F(ZavLab, AnUnknownChoiceQueuesNothing) {
