@@ -20,6 +20,7 @@ import server as test_server  # noqa: E402  (the test server's modules, on the p
 import wire  # noqa: E402
 
 SHOT = "shop_talk.png"
+GOODS_SHOT = "shop_goods.png"
 TYPED = 2.0  # seconds for a line of the dialogue box to type out
 
 
@@ -86,6 +87,7 @@ def buy_and_walk_on(x, found, origin, log, walk, server_run, client):
         f"{client_messages(log)[-3:]} {client.output()[-2000:]}"
     assert wait_for(lambda: sent(log, 4, 11) and received(log, wire.keyword(4, 2)), 10), server_run.output()
     pace.pause(TYPED)
+    save_png(GOODS_SHOT, picture(x.fbdir, origin)[1])  # the goods list and the amounts box
     for key in ("Down", "x", "x"):
         tap(x, found, key)
         pace.pause(0.3)
