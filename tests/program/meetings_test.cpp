@@ -38,6 +38,7 @@
 #include "gui/menus/game_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/menus/meta_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/menus/zav_chip_menu.h"
@@ -438,6 +439,23 @@ void open_recycle_box(driven& p) {
   keys(p, {X});
 }
 
+// rows: the room. Up to the elevator's GO UP, the room as the server answers, and the other player
+// visiting it, so that his invitations have their inviter.
+void into_room(driven& p) {
+  face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
+  p.wait_typed();
+  keys(p, {X});
+  deliver(room());
+  p.until(free_in_world, 240);
+  deliver(snapshot({entity_record(other_id, other_product, 2, 2, "BERT")}));
+}
+// The computer's menu lists the room's pieces, the cursor on one of them: a room sent again keeps it
+// on its piece, or closes the menu once that piece has gone.
+bool furniture_listed() {
+  const meta_menu* menu = _gui_::game_dialog::_id == meta_menu::id ? _gui_::d.as<meta_menu>() : nullptr;
+  return menu && menu->_matrix.running() && menu->_matrix.get_item_id() == meta_menu::furniture_entry;
+}
+
 // rows: a story's question, the event player's YES/NO.
 bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 
@@ -705,20 +723,21 @@ const std::vector<row> rows = {
      // lists, closes: the talk goes on at its first list.
      [] { return (talk_open(cpu_entity_menu::buy_id) && talk()->_cfm) || talk_open(cpu_entity_menu::talk_id); }, "",
      {Z, Z, Z}},
-    // Up to the elevator's GO UP, the room as the server answers (the other player visiting it, so
-    // that his invitations have their inviter), then Down to the computer, X, and USE on its menu. Z
-    // stops the editor, Z closes the menu.
+    // In the room, Down to the computer, X, and USE on its menu. Z stops the editor, Z closes the menu.
     {"the room editor", false,
      [](driven& p) {
-       face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
-       p.wait_typed();
-       keys(p, {X});
-       deliver(room());
-       p.until(free_in_world, 240);
-       deliver(snapshot({entity_record(other_id, other_product, 2, 2, "BERT")}));
+       into_room(p);
        keys(p, {DOWN, X, DOWN, X});
      },
      room_editor_running, "", {Z, Z}},
+    // In the room, Down to the computer, X, and ITEM on its menu: the furniture list, its cursor on the
+    // first piece. Z closes the menu.
+    {"the room's furniture list", false,
+     [](driven& p) {
+       into_room(p);
+       keys(p, {DOWN, X, X});
+     },
+     furniture_listed, "", {Z}},
     {"the new character screen", true, [](driven&) {}, new_character_open, "", new_character_way_out(), nullptr,
      NO_KEY, "", nullptr, to_new_character},
     {"the name keyboard", true, [](driven&) {}, name_keyboard_open, "", name_way_out(), nullptr, NO_KEY, "", nullptr,
