@@ -11,9 +11,7 @@
 // typed (the server logging him in on the log-in screen, ending a match whose round waits on it, and
 // ordering the level a held loading screen waits for), brings him within thirty seconds of frames to
 // where an arrow moves him.
-// A broken check aborts with what it saw, unless it still breaks on this branch until another
-// branch's mend lands (awaiting below): then it prints what it saw once and the run goes on. The
-// content comes from the content builder of this build.
+// A broken check aborts with what it saw. The content comes from the content builder of this build.
 // What an input does depends on every input before it, so a broken check also prints them all, one
 // "meetings: input N: HEX" line each, in order. libFuzzer runs the files named on its command line in
 // order in one process, so they replay it:
@@ -23,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -79,10 +76,6 @@ struct answer {
 };
 const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
 
-// The checks (1 to 3) that still break until the named branch's mend lands, null for none.
-const char* const awaiting[4] = {nullptr, nullptr, nullptr, nullptr};
-bool reported[4] = {};
-
 driver d;
 picture before_key;
 // Every input since start-up, as hex; kept for the whole run (a few megabytes in an hour).
@@ -101,13 +94,6 @@ void print_inputs() {
 }
 
 void broken(int check, const std::string& what) {
-  if (awaiting[check]) {
-    if (!reported[check])
-      std::fprintf(stderr, "meetings: awaiting %s: %d. %s (screen %d, game dialogue %d)\n", awaiting[check], check,
-                   what.c_str(), _gui_::screen::_id, _gui_::game_dialog::_id);
-    reported[check] = true;
-    return;
-  }
   std::fprintf(stderr, "meetings: %d. %s (screen %d, game dialogue %d)\n", check, what.c_str(), _gui_::screen::_id,
                _gui_::game_dialog::_id);
   print_inputs();
@@ -122,22 +108,6 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
       if (a.keyword == k && !shows_one_of(before_key.text(), a.question))
         broken(1, name_of(k) + " answered \"" + a.question + "\", not on the picture before the key (it showed \"" +
                       before_key.text().substr(0, 160) + "\")");
-}
-
-// Frames until the picture has stood still for a few (a text typed out, a fade done), at most a
-// second and a half: what a player waits for before his next key. A key pressed sooner only
-// hurries the text, and a fixed turn of keys falls out of step with the pages and boxes of a menu
-// such as the learn-move menu's, going round them for ever.
-void wait_still() {
-  const SDL_Surface* s = video::_color_surface;
-  const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
-  std::string last(static_cast<const char*>(s->pixels), size);
-  for (int f = 0, still = 0; f < 90 && still < 6; ++f) {
-    frame();
-    const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
-    still = same ? still + 1 : 0;
-    if (!same) last.assign(static_cast<const char*>(s->pixels), size);
-  }
 }
 
 // The way home's keys in turn: X answers, turns pages and skips, Z closes one thing. The third turn
@@ -167,16 +137,15 @@ std::string what_holds_him() {
   return held + "; the picture shows \"" + picture::now().text().substr(0, 160) + "\"";
 }
 
-// The way home's keys, each once the picture stood still, until he is free; false when he is not
-// within thirty seconds, as the table's rows: a banner blinking over the chat's keyboard keeps the
-// picture moving, and each of the keyboard's keys then waits the longest.
-constexpr int way_home_frames = 1800;
+// The way home's keys, each once the picture stood still (at most a second and a half: a banner
+// blinking over the chat's keyboard keeps it moving), until he is free; false when he is not within
+// the table's bound.
 bool way_home() {
   int presses = 0;
   const int start = d.frame_no;
   int round_since = start;  // since when the server has had his choice, or the last match ended
   for (; d.frame_no < start + way_home_frames && !home(); ++presses) {
-    wait_still();
+    until_still([] { frame(); }, 90);
     if (home()) break;
     if (on_login()) {
       deliver(greeting() + acceptance());
@@ -250,13 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int f = 0; f < wait; ++f) frame();
   }
-  if (!way_home()) {
+  if (!way_home())
     broken(3, std::string("stuck: no arrow moves him after thirty seconds of ") + way_home_keys +
                   " in turn, held by " + what_holds_him());
-    // Awaited: back to the log-in screen by the server's authorization error, and in again.
-    deliver(auth_error(103));
-    if (!way_home()) return 0;
-  }
   // The next input starts in the world, as the table's rows do.
   if (title_menu_open()) {
     frame(SDL_SCANCODE_X);

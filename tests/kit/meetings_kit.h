@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -378,6 +379,26 @@ inline bool match_choice() {
   return in_match() && !match->_ended && gui && gui->_battle_dialog._options_dialog && !fader_running();
 }
 inline bool home() { return title_menu_open() || free_in_world() || match_choice(); }
+// Frames within which the player, pressing his way home's keys, must be home: thirty seconds, which
+// the longest road home needs: a story's level ordered again under its question, whose walk, question
+// and words play again.
+inline constexpr int way_home_frames = 1800;
+
+// Frames, each by next_frame, until the picture has stood still for a few (a text typed out, a fade
+// done), at most limit: what a player waits for before his next key. A key pressed sooner only
+// hurries the text, and a fixed turn of keys falls out of step with a menu's pages and boxes.
+template <typename NextFrame>
+void until_still(NextFrame next_frame, int limit) {
+  const SDL_Surface* s = video::_color_surface;
+  const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+  std::string last(static_cast<const char*>(s->pixels), size);
+  for (int f = 0, still = 0; f < limit && still < 6; ++f) {
+    next_frame();
+    const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
+    still = same ? still + 1 : 0;
+    if (!same) last.assign(static_cast<const char*>(s->pixels), size);
+  }
+}
 
 // Whether the picture's text shows any one of the parts, between '|'.
 inline bool shows_one_of(const std::string& seen, const std::string& parts) {

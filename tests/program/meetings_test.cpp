@@ -12,10 +12,7 @@
 // and, in the world, a question the message opened reaches him whole once he is free.
 // A row is one test, run in a program of its own: twice, an authorization error between the two
 // runs. The row is entered once, in a forked copy of the program, and each cell runs in a forked copy
-// of that copy standing in the row, so one cell's fault does not spill into the next. Cells that fail until another branch's mend lands are listed
-// runs. Each cell runs in a forked copy of the program standing where the row starts (at the end of
-// the row's long road, when it has one), so one cell's fault does not spill into the next. Cells that fail until another branch's mend lands are listed
-// with that branch and run expecting the failure, which is printed.
+// of that copy standing in the row, so one cell's fault does not spill into the next.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +21,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -74,10 +70,6 @@ constexpr int settle_frames = 20;
 // half where the row's own way out answers its texts one by one; half a second on his way home, where
 // X, X, Z and Z hurry or answer whatever shows.
 constexpr int typed_frames = 90, hurry_frames = 30;
-// Frames within which the player, pressing X, X, Z and Z in turn (the server logging him in on the
-// log-in screen), must be back where an arrow moves him: thirty seconds, which the longest road home
-// needs: a story's level ordered again under its question, whose walk, question and words play again.
-constexpr int way_home_frames = 1800;
 
 // An answer only a question may send, and the text that question shows on the picture.
 struct answer {
@@ -145,19 +137,8 @@ struct driven {
     frame(key);
     frames(settle_frames);
   }
-  // Frames until the picture has stood still for a few (a text typed out, a fade done), at most
-  // limit: what a player waits for before his next key.
   void wait_typed(int limit = typed_frames) {
-    const SDL_Surface* s = video::_color_surface;
-    const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
-    std::string last(static_cast<const char*>(s->pixels), size);
-    for (int f = 0, still = 0; f < limit && still < 6; ++f) {
-      frame();
-      const bool same = std::memcmp(last.data(), s->pixels, size) == 0;
-      still = same ? still + 1 : 0;
-      if (!same) last.assign(static_cast<const char*>(s->pixels), size);
-    }
-
+    until_still([this] { frame(); }, limit);
   }
   // Check 1 reads every frame's bytes.
   void watch_sent() {
@@ -823,25 +804,6 @@ const std::vector<unreachable> unreachable_cells = {
      "closes: no test process lives on after it (the end-to-end tests walk it)"},
 };
 
-// The cells that fail until a branch's mend lands: a column of "*" stands for every column, a run
-// of 0 for both.
-struct awaiting {
-  const char* row;
-  const char* column;
-  const char* branch;
-  int run = 0;
-};
-const std::vector<awaiting> awaiting_cells = {
-};
-
-const awaiting* awaited(const row& r, const column& c, int run) {
-  for (const awaiting& a : awaiting_cells)
-    if (r.name == std::string(a.row) && (a.column == std::string("*") || c.name == std::string(a.column)) &&
-        (a.run == 0 || a.run == run))
-      return &a;
-  return nullptr;
-}
-
 // The builder's content, written once for every row: each row runs in a test program of its own,
 // several side by side, and a sanitized builder takes a second. Written into a folder of this
 // program's own and renamed into place whole, so a row finds all of it or none (and writes it then);
@@ -951,12 +913,7 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
       for (const std::string& f : found) text += "\n    " + f;
-      if (const awaiting* a = awaited(r, c, run)) {
-        EXPECT_FALSE(found.empty()) << where << " passes: its mend on " << a->branch << " has landed";
-        std::printf("[ awaiting %s ] %s:%s\n", a->branch, where.c_str(), text.c_str());
-      } else {
-        EXPECT_TRUE(found.empty()) << where << ":" << text;
-      }
+      EXPECT_TRUE(found.empty()) << where << ":" << text;
     }
     // The authorization error between the runs, through the receive table.
     deliver(auth_error(103));
