@@ -10,6 +10,7 @@
 #include "game/draw/sprite.h"
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
+#include "game/match/match_doll.h"
 #include "game/match/move_dispatch.h"
 #include "norvane/core/nvl_math.h"
 #include "norvane/core/nvn_color_id.h"
@@ -27,7 +28,6 @@ constexpr unsigned short yellow_shape[4] = {0, NVN_EFFECT_YELLOW_1, NVN_EFFECT_Y
 constexpr unsigned short green_shape[4] = {0, NVN_EFFECT_GREEN_1, NVN_EFFECT_GREEN_2, NVN_EFFECT_GRAY_2};
 constexpr unsigned short blue_shape[4] = {0, NVN_EFFECT_BLUE_1, NVN_EFFECT_BLUE_2, NVN_EFFECT_GRAY_2};
 constexpr SDL_Rect whole_picture = {0, 0, 160, 144};
-constexpr int speech_top = 97;  // rows from here down hold the speech box and menus
 const __nvn_rect<int> dot = {0, 0, 8, 8};
 constexpr const char* twirls[] = {"effects/twirl_0.bmp", "effects/twirl_90.bmp", "effects/twirl_180.bmp",
                                   "effects/twirl_270.bmp"};
@@ -80,7 +80,7 @@ void brain_freeze_snowflake(int x, int y, int sleep) {
 post_processing_effect split_this(int x) {
   post_processing_effect p;
   for (int r = 0; r < whole_picture.h; ++r) {
-    const int to = r >= speech_top ? 0 : r % 2 == 0 ? x : -x;
+    const int to = r > scene_last_row ? 0 : r % 2 == 0 ? x : -x;
     p.add({0, r, 160, 1}, {to, r, 160, 1});
   }
   return p;

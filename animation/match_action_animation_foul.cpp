@@ -5,6 +5,7 @@
 #include "animation/match_effect.h"
 #include "animation/match_effects.h"
 #include "animation/move_kit.h"
+#include "animation/move_script.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
 #include "game/draw/sprite.h"
@@ -46,7 +47,7 @@ post_processing_effect row_warp(__nvn_rect<int> r, Place place) {
   for (int row = 0; row < r._h; ++row) {
     int dx = 0, dy = 0;
     place(row, dx, dy);
-    f.add({r._x, r._y + row, r._w, 1}, {dx, dy, r._w, 1});
+    move_script::add_in_scene(f, {r._x, r._y + row, r._w, 1}, {dx, dy, r._w, 1});
   }
   return f;
 }

@@ -162,7 +162,8 @@ int thermal_ball(video_effect*& effect, int x, int y, int pos, int end, int i, i
 void radiate_screen(int x, int y, int w, int h) {
   for (int i = 0; i < 100; ++i) {
     post_processing_effect f = identity_frame();
-    for (int j = 0; j < h; ++j) f.add({x, y + j, w, 2}, {x, static_cast<int>(y + j + 4.0f * sine((i + j) / 4.0)), w, 3});
+    for (int j = 0; j < h; ++j)
+      add_in_scene(f, {x, y + j, w, 2}, {x, static_cast<int>(y + j + 4.0f * sine((i + j) / 4.0)), w, 3});
     epq::post_processing_frame(f);
     epq::sleep(1);
   }

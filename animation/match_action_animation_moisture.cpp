@@ -60,11 +60,9 @@ post_processing_effect ripple_frame(__nvn_rect<int> rc, int i, int first) {
   f.add({0, rc._y + rc._h, 160, 144 - rc._h + rc._y}, {0, rc._y + rc._h, 160, 144 - rc._h + rc._y});
   for (int j = first; j < rc._h; ++j) {
     const int r = rc._y + j;
-    if (!in_picture(r) || r > scene_bottom) continue;
+    if (!in_picture(r)) continue;
     const int to = static_cast<int>(r + 3.0 * sine((j + i) / 16.0)) + table[r]._y;
-    if (to > scene_bottom) continue;
-    const int hg = std::min({table[r]._h, scene_bottom + 1 - to, scene_bottom + 1 - r});
-    f.add({rc._x, r, rc._w, hg}, {rc._x, to, rc._w, hg});
+    add_in_scene(f, {rc._x, r, rc._w, table[r]._h}, {rc._x, to, rc._w, table[r]._h});
   }
   return f;
 }
@@ -109,11 +107,8 @@ void pool_step(video_effect* e, int x, int y) { dst(e, {x, y, 24, 8}); }
 post_processing_effect submerge_frame(int t, int line) {
   const __nvn_rect<int>* table = water_displacement(t);
   post_processing_effect f = identity_frame();
-  for (int r = picture_rows - 1; r > line && r >= 0; --r) {
-    const int to = r + table[r]._y;
-    if (to > scene_bottom) continue;
-    f.add({0, r, 160, 1}, {0, to, 160, std::min(table[r]._h, scene_bottom + 1 - to)});
-  }
+  for (int r = picture_rows - 1; r > line && r >= 0; --r)
+    add_in_scene(f, {0, r, 160, 1}, {0, r + table[r]._y, 160, table[r]._h});
   return f;
 }
 

@@ -336,8 +336,7 @@ void move_effect_slip_n_slide(int pos, int) {
       for (int j = 0; j < h; ++j) {
         const float s = nvl::math::linear_sine(static_cast<float>((j + i) / 16.0));
         const int from = p.y + j, to = float_to_int(static_cast<float>(from) + 3 * s);
-        const int rows = std::min(2, move_script::scene_bottom + 1 - std::max(from, to));
-        if (rows > 0) f.add({p.x, from, w, rows}, {p.x, to, w, rows});
+        move_script::add_in_scene(f, {p.x, from, w, 2}, {p.x, to, w, 2});
       }
       epq::post_processing_frame(f);
     }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "animation/move_script.h"
 #include "animation/scene_kit.h"
 #include "game/draw/icon.h"
 #include "game/draw/patterns.h"
@@ -30,8 +31,6 @@ constexpr unsigned short stereo_colors[4] = {NVN_COLOR_BLACK, NVN_EFFECT_GREEN_1
 constexpr unsigned short grapple_colors[4] = {NVN_COLOR_BLACK, NVN_EFFECT_RED_1, NVN_EFFECT_RED_2, NVN_COLOR_WHITE};
 constexpr int dark_bright_levels[] = {7, 8, 9, 8, 7, 0, 10, 11, 12, 11, 10, 0};
 constexpr SDL_Rect whole_picture = {0, 0, 160, 144};
-// The battle scene ends above this row; waves never reach it.
-constexpr int scene_bottom = 96;
 // The fade-in splits four frames and marks five sleeps: shown, hidden, shown, hidden, shown.
 constexpr int fade_in_frames = 4, fade_in_marks = 5;
 constexpr int blink_half_cycle = 5, blink_half_cycles = 4;
@@ -524,14 +523,16 @@ void ves::got_grappled(const icon* ico) {
 
 void ves::post_processing_squeeze(post_processing_animation* anim, const icon* ico, int duration, int height) {
   if (!ico || !ico->_sprite) return;
-  const __nvn_rect<int> r = ico->_sprite->_dst_rect;
+  // The doll's square reaches into the speech box: only its part in the scene stretches, about the
+  // scene's last row.
+  const __nvn_rect<int> r = move_script::in_scene(ico->_sprite->_dst_rect);
   const int frames = std::min(duration, max_steps);
   for (int i = 0; i < frames; ++i) {
     const int dh = float_to_int(static_cast<float>(height) *
                                     nvl::math::linear_sine(static_cast<float>(i / (duration / 2.0))) +
                                 static_cast<float>(r._h));
     post_processing_effect frame = identity_frame();
-    frame.add({r._x, r._y, r._w, r._h}, {r._x, r._y + 56 - dh, r._w, dh});
+    frame.add({r._x, r._y, r._w, r._h}, {r._x, r._y + r._h - dh, r._w, dh});
     anim->add(frame);
   }
   anim->add(identity_frame());
@@ -546,9 +547,9 @@ void ves::post_processing_sin_wave(post_processing_animation* anim, loop_data ld
     for (int j = 0; j < rows; ++j) {
       const int prev = wave(it + j + ld._pos - 1, wave_freq, wave_amplitude);
       const int next = wave(it + j + ld._pos, wave_freq, wave_amplitude);
-      const int sh = last_height + j > scene_bottom ? 1 : std::max(std::abs(prev - next), 1) + 1;
+      const int sh = last_height + j > scene_last_row + 1 ? 1 : std::max(std::abs(prev - next), 1) + 1;
       last_height = sh;
-      if (0LL + rect._y + j + next + sh <= scene_bottom - 1)
+      if (0LL + rect._y + j + next + sh <= scene_last_row)
         frame.add({rect._x, rect._y + j, rect._w, 1}, {rect._x, rect._y + j + next, rect._w, sh});
     }
     anim->add(frame);

@@ -1,5 +1,7 @@
 #include "animation/move_script.h"
 
+#include <algorithm>
+
 #include "animation/scene_kit.h"
 #include "game/draw/icon.h"
 #include "game/draw/post_processing.h"
@@ -58,6 +60,26 @@ void push_picture(int dx, int dy, int frames) {
 }
 
 void identity() { push_picture(0, 0, 0); }
+
+__nvn_rect<int> in_scene(__nvn_rect<int> r) {
+  r._h = static_cast<int>(std::clamp<long long>(scene_last_row + 1LL - r._y, 0, std::max(r._h, 0)));
+  return r;
+}
+
+void add_in_scene(post_processing_effect& f, SDL_Rect src, SDL_Rect dst) {
+  const long long room_src = scene_last_row + 1LL - src.y, room_dst = scene_last_row + 1LL - dst.y;
+  if (src.h <= 0 || dst.h <= 0 || room_src <= 0 || room_dst <= 0) return;
+  if (room_src < src.h || room_dst < dst.h) {
+    if (room_src * dst.h < room_dst * src.h) {
+      dst.h = static_cast<int>(room_src * dst.h / src.h);
+      src.h = static_cast<int>(room_src);
+    } else {  // a row stretched onto several keeps its one row
+      src.h = static_cast<int>(std::min(room_src, (room_dst * src.h + dst.h - 1) / dst.h));
+      dst.h = static_cast<int>(room_dst);
+    }
+  }
+  if (src.h > 0 && dst.h > 0) f.add(src, dst);
+}
 
 post_processing_effect identity_frame() { return post_processing_effect(whole_picture, whole_picture, false); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include "game/match/match_doll.h"
 #include "norvane/core/geometry.h"
 
 struct icon;
@@ -13,8 +14,6 @@ namespace move_script {
 
 inline constexpr SDL_Rect whole_picture = {0, 0, 160, 144};
 inline constexpr int picture_rows = 144;
-// The battle scene ends at this row; the speech box below it never moves with the scene.
-inline constexpr int scene_bottom = 95;
 
 // The portrait a script starts from. fetch queues the opening wait (ves::get_icon); when the slot
 // holds no portrait the script still queues its waits, sounds and icon events, and the effects it
@@ -46,6 +45,12 @@ void sleep(video_effect* e, int frames);
 // The destination, then a wait of one frame.
 void step(video_effect* e, __nvn_rect<int> r);
 void colors(video_effect* e, unsigned short c0, unsigned short c1, unsigned short c2, unsigned short c3);
+
+// The rows of r down to the scene's last row (none when r starts below it).
+__nvn_rect<int> in_scene(__nvn_rect<int> r);
+// Adds the pair cut to the rows that both rectangles keep within the scene, in the pair's own
+// proportion; a pair that would copy the speech box's rows, or onto them, adds only its part above.
+void add_in_scene(post_processing_effect& f, SDL_Rect src, SDL_Rect dst);
 
 // v + 1 when the whole number v is even, else v.
 int odd(int v);

@@ -22,6 +22,7 @@
 #include "game/world/world.h"
 #include "platform/globals.h"
 #include "platform/input.h"
+#include "platform/video.h"
 
 _match_* match = nullptr;
 learn_move_menu_entry match_learn_move_menu;
@@ -37,6 +38,15 @@ constexpr int after_match_frames = 120;
 constexpr char after_match_mask = 6;
 // Portraits are drawn back to front: the upper row behind the lower, the doll in front.
 constexpr int portrait_order[] = {4, 3, 2, 1, 0, doll_slot};
+
+// The overlays of the scene's pictures (a stat change on the doll) stop at the scene's last row: the
+// speech box and menus drawn below it show none.
+void keep_overlays_in_scene() {
+  SDL_Surface* mask = video::_post_fx_mask_surface;
+  if (!mask) return;
+  SDL_Rect below = {0, scene_last_row + 1, picture_width, picture_height - scene_last_row - 1};
+  SDL_FillRect(mask, &below, 0);
+}
 
 bool front_event_is(int group, int id) {
   return !events.empty() && events._q.front()._group == group && events._q.front()._id == id;
@@ -158,6 +168,7 @@ void _match_::draw(int x, int y) {
       core_controller->_effect_controller.draw(x, y, z);
     }
   }
+  keep_overlays_in_scene();
   draw_dialog(x, y);
 }
 

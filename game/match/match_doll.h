@@ -6,6 +6,10 @@ struct icon;
 // own side play on it. Beside it, what the fight shows around the portraits: their flashes, the
 // small shake of the speech box, the counter reel and the prompts of a level up and a full move list.
 
+// The battle scene ends at this row; the speech box and menus below it never move with the scene, and
+// the doll, whose square reaches four rows further down, shows and warps only down to it.
+inline constexpr int scene_last_row = 95;
+
 // The all-zero doll goes into slot 5 at once and the coloured one is queued to replace it, so the
 // doll takes its colours when the queue reaches that point; marks the current match event as having
 // made a doll. The doll now in slot 5 (null without an event player).

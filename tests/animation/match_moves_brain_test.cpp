@@ -50,7 +50,7 @@ TEST_F(MatchMovesBrain, SplitThisShiftsTheSceneRowsApart) {
   ASSERT_EQ(split.size(), 144);
   const struct {
     int row, x;
-  } rows[] = {{0, 5}, {1, -5}, {2, 5}, {95, -5}, {96, 5}, {97, 0}, {143, 0}};
+  } rows[] = {{0, 5}, {1, -5}, {2, 5}, {95, -5}, {96, 0}, {97, 0}, {143, 0}};
   for (const auto& r : rows) {
     const size_t i = static_cast<size_t>(r.row);
     const SDL_Rect src{0, r.row, 160, 1};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,8 @@ struct timeline {
   int frame = -1;
   frame_report last;
   hd_timer timer;
+  // Called once a frame is drawn, before its overlays and post-processing reach the picture.
+  std::function<void()> drawn;
 
   explicit timeline(_core_controller_& c) : core(c) {
     audio::_awaiting_mixer = true;
@@ -215,6 +218,7 @@ struct timeline {
       match->draw(0, 0);
     else
       core.draw(0, 0);
+    if (drawn) drawn();
     video::draw_overlay_surface(*video::_color_surface, *video::_post_fx_mask_surface, *video::_post_fx_color_surface);
     core.post_fx();
     last = report();
