@@ -20,8 +20,8 @@ namespace {
 
 constexpr char list_flags = dialog_matrix::flag_wrap;
 constexpr char plain_text = 0x3A;
-// The inviter's name as the message names nobody.
-constexpr char inviter[] = "name1";
+// The inviter's name when his entity holds none.
+constexpr char nameless_inviter[] = "name1";
 
 const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
@@ -30,6 +30,15 @@ void send_about(const netmsg_keyword& keyword, const entity* e) {
   if (!e) return;
   outgoing_packet() += keyword;
   outgoing_packet() += e->_usci;
+}
+
+// Up to letters letters of the entity's name in capitals, as the player menu shows him; name holds
+// letters + 1 characters.
+void capitals(const entity* e, char* name, int letters) {
+  int i = 0;
+  for (; e && i < letters && e->_name[i]; ++i)
+    name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(e->_name[i])));
+  name[i] = '\0';
 }
 
 }  // namespace
@@ -41,10 +50,8 @@ interaction_menu::interaction_menu(entity* other) {
 }
 
 void interaction_menu::open_menu() {
-  char name[name_letters + 1] = {};
-  const std::shared_ptr<entity> other = _entity.lock();
-  for (int i = 0; other && i < name_letters && other->_name[i]; ++i)
-    name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(other->_name[i])));
+  char name[name_letters + 1];
+  capitals(_entity.lock().get(), name, name_letters);
   const dialog_matrix_item items[4] = {{TRADE, text(trade_label), false},
                                        {SPAR, text(spar_label), false},
                                        {NAME, name},
@@ -86,21 +93,23 @@ void interaction_menu::close_dialog() {
   _gui_::game_dialog::close_gui();
 }
 
-void interaction_menu::show_invitation(const char* name, const char* what, invitation kind) {
+void interaction_menu::show_invitation(const entity* from, const char* what, invitation kind) {
   _matrix.exit();
   _invitation = kind;
+  char name[entity::name_size];
+  capitals(from, name, entity::name_size - 1);
   char words[64];
-  std::snprintf(words, sizeof words, "%s invited\nyou to %s!", name, what);
+  std::snprintf(words, sizeof words, "%s invited\nyou to %s!", name[0] ? name : nameless_inviter, what);
   open_speech(2, words, plain_text);
   epq::confirmation_dialog(invitation_yes, invitation_no);
 }
 
-void interaction_menu::trade_invitation_received(const char* name) {
-  show_invitation(name, "trade", invitation::trade);
+void interaction_menu::trade_invitation_received(const entity* from) {
+  show_invitation(from, "trade", invitation::trade);
 }
 
-void interaction_menu::spar_invitation_received(const char* name) {
-  show_invitation(name, "spar", invitation::spar);
+void interaction_menu::spar_invitation_received(const entity* from) {
+  show_invitation(from, "spar", invitation::spar);
 }
 
 // YES does what the entry would; either answer closes the text and the menu.
@@ -140,7 +149,7 @@ void register_interaction_menu() {
   _gui_::routes[interaction_menu::menu_id] = route;
   interaction_menu_entry& ops = _gui_::interaction_menu_ops;
   ops.kind = &typeid(interaction_menu);
-  ops.trade_invitation_received = [](void* m, entity*) { menu_at(m).trade_invitation_received(inviter); };
-  ops.spar_invitation_received = [](void* m, entity*) { menu_at(m).spar_invitation_received(inviter); };
+  ops.trade_invitation_received = [](void* m, entity* from) { menu_at(m).trade_invitation_received(from); };
+  ops.spar_invitation_received = [](void* m, entity* from) { menu_at(m).spar_invitation_received(from); };
   ops.invitation_answered = [](void* m, bool yes) { menu_at(m).invitation_answered(yes); };
 }

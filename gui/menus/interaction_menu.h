@@ -35,13 +35,14 @@ class interaction_menu {
   void invite_to_spar() const;
   void open_wallet_screen() const;
 
-  // The server's invitations, shown over the closed list with a yes/no question.
-  void trade_invitation_received(const char* name);
-  void spar_invitation_received(const char* name);
+  // The server's invitations, shown over the closed list with a yes/no question that names the
+  // inviter.
+  void trade_invitation_received(const entity* from);
+  void spar_invitation_received(const entity* from);
   void invitation_answered(bool yes);
 
  private:
-  void show_invitation(const char* name, const char* what, invitation kind);
+  void show_invitation(const entity* from, const char* what, invitation kind);
 };
 
 // Registers the menu with the hub: its builder, its route and what invitations reach.

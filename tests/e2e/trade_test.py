@@ -1,10 +1,10 @@
 """Under a virtual X display, against the test server's world scenario with a trade invitation (--invite trade): two
-seconds after the world entry the lane's first walker invites the player, the invitation shows in the dialogue box,
-and X on YES sends (7,1) with the player's own usci, then asks for the inventory as the trade screen opens. Its rows
-show the server's inventory, five at a time, ending in ACCEPTED; X on the second row (CAP) and X on ACCEPTED make
-both states OK, and the rows then show YOYO and no CAP. Z cancels and the player walks again; SIGTERM ends the
-program with 0, clean under the sanitizers. A second run cues the server to turn hostile once the trade screen is open
-(--hostile-on-cue): the client keeps answering to the end with its memory bounded.
+seconds after the world entry the lane's first walker invites the player, the invitation naming him shows in the
+dialogue box, and X on YES sends (7,1) with the player's own usci, then asks for the inventory as the trade screen
+opens. Its rows show the server's inventory, five at a time, ending in ACCEPTED; X on the second row (CAP) and X on
+ACCEPTED make both states OK, and the rows then show YOYO and no CAP. Z cancels and the player walks again; SIGTERM
+ends the program with 0, clean under the sanitizers. A second run cues the server to turn hostile once the trade
+screen is open (--hostile-on-cue): the client keeps answering to the end with its memory bounded.
 
 The client starts with a remembered hash, as world_walk_test.py does, so it logs in with its first answer; X, X on the
 title screen then asks for the world."""
@@ -55,7 +55,7 @@ def start_run(binary, extra):
 def accept_invitation(x, client, server_run, found, origin, log):
     """Waits for the invitation's text, then X until the client sends (7,1)."""
     assert wait_for(lambda: "trade inviting" in server_run.output(), 20), server_run.output()
-    invited = standard_line(client.folder, "name1 invited", 3)
+    invited = standard_line(client.folder, test_server.WALKERS[0][2] + " invited", 3)  # the inviter named
     assert wait_for(lambda: text_in(picture(x.fbdir, origin)[0], invited, range(0, 24), range(96, 136), white), 10), \
         f"no invitation shown: {client.output()[-2000:]}"
     # The confirm box takes X at once; a second X only if the text still types.

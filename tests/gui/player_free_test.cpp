@@ -31,7 +31,7 @@ using namespace server_bytes;
 constexpr int other_usci = 55, hero = 190, shopkeeper = 222, keeper_usci = 1001, cat_usci = 500, cat = 196;
 constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, LEFT = SDL_SCANCODE_LEFT;
 
-const std::string trade_question = "name1 invited/you to trade!";
+const std::string trade_question = "BERTHOLD1 invited/you to trade!";
 const std::string offer_page = "You are trying to/learn TACKLE!";
 // YES to a trade: the invitation with the player's own id, then the trade screen asks for the items.
 const std::string trade_accepted = hex("03 07 01 00 04 01 00 00 00 03 04 02 00");

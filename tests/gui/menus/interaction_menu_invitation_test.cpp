@@ -30,7 +30,7 @@ using namespace server_bytes;
 constexpr int other_usci = 55, own_usci = 1, hero = 190, hedgehog = 106;
 constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, UP = SDL_SCANCODE_UP, DOWN = SDL_SCANCODE_DOWN;
 
-const std::string trade_question = "name1 invited/you to trade!";
+const std::string trade_question = "BERTHOLD1 invited/you to trade!";
 // YES to a trade: the invitation with the player's own id, then the trade screen asks for the items.
 const std::string trade_accepted = hex("03 07 01 00 04 01 00 00 00 03 04 02 00");
 

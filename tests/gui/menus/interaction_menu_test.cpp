@@ -143,7 +143,8 @@ TEST_F(PlayerMenu, InvitationsAskAndYesAnswersAsTheEntryWould) {
     int screen_after;
     bool asked = true;
   };
-  const std::string trade = "name1 invited/you to trade!", spar = "name1 invited/you to spar!";
+  // The question names the inviter as his entity does.
+  const std::string trade = "BERTHOLD1 invited/you to trade!", spar = "BERTHOLD1 invited/you to spar!";
   const std::string trade_opened = hex("03 07 01 00 04 01 00 00 00 03 04 02 00");
   const invitation_case cases[] = {
       {10, "55", trade, {}, trade_opened, 20},
