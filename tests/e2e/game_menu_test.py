@@ -1,6 +1,6 @@
 """Under a virtual X display, against the test server's world scenario with its neighbours (a cat above the start)
-and a move offered three seconds after the world entry (--offer-move TACKLE): the learn-move menu asks for the known
-moves and types its three pages; X through them, X on YES lists the six moves, Down and X ask to delete GROWL, and X
+and a move offered three seconds after the world entry (--offer-move SLAM): the learn-move menu asks for the known
+moves and types its three pages; X through them, X on YES lists the four moves, Down and X ask to delete GROWL, and X
 on YES sends the answer, after which the player walks again. Escape then opens the game menu (its picture goes in
 docs/); Down three times and X on OPTION open the options screen, and Z brings the game menu back with its arrow on
 OPTION; Z closes it. Up and X facing the cat show its pet box, which Z closes. SIGTERM then ends the program at once
@@ -51,7 +51,7 @@ def test_learning_a_move_the_game_menu_and_the_pet_box(binary):
     spawn, below = cell_xy(col, row), cell_xy(col, row + 1)
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=110,
-                        extra=("--content", content, "--hash", HASH, "--neighbours", "--offer-move", "TACKLE"))
+                        extra=("--content", content, "--hash", HASH, "--neighbours", "--offer-move", "SLAM"))
     settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
         found, origin, log, walk = world_window(x, client, server_run)

@@ -4,7 +4,7 @@ loading screen holds and the match plays: a screenshot during "A WILD ONE!" show
 over the animated background above the speech box: rows 0 to 95 beside the portrait vary, and half a second later
 they differ there while the portrait stands (30 frames later, counted from the fault log the trace file rewrites each
 frame). Once the speech is read, the match menu asks for the player's choice: a
-screenshot shows the options list at (80, 112, 80, 32) with FIGHT and PASS beside the ally box of HERO. Down and X on
+screenshot shows the options list at (80, 112, 80, 32) with FIGHT and PASS beside the ally box of KIM. Down and X on
 PASS send one 03 0A 03 00 01 01 01 00; in round two X on FIGHT, on TACKLE and on the target send one
 03 0A 04 00 01 00 01 00. Each round ends with the hero struck: after "A WILD ONE!" the doll that stands for the
 player's team shows in its colours at (52, 44), in front of the portrait. The speeches follow one another up to

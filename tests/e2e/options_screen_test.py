@@ -4,8 +4,9 @@ the window 640 x 576 at once; Down three times and Left takes the border round t
 at once; Z goes back to the title screen, its menu open on OPTION, and the settings file then holds pixel size 4 and
 border colour 6 with every other line as it was, and nothing else beside it. Up, X on CONTINUE asks for the world,
 which comes. BACKSPACE there opens the chat entry behind the fade and the loading screen; "Hi" typed with the arrows
-and X, then BACKSPACE and X on END, sends the chat message, whose echo from HERO shows among the chat log's rows;
-Escape brings the world back. SIGTERM then ends the program at once with 0, clean under the sanitizers."""
+and X, then BACKSPACE and X on END, sends the chat message, whose echo from KIM (the player's own name) shows among
+the chat log's rows; Escape brings the world back. SIGTERM then ends the program at once with 0, clean under the
+sanitizers."""
 import os
 import re
 import sys
@@ -28,7 +29,8 @@ FRAME = "dialog/dialog_base.bmp"
 SETTLE = 0.3  # seconds between key presses: many frames, so each press is seen on its own
 KEYS = "ABCDEFGHI"  # the keyboard's top row in upper case, 16 pixels apart from (16, 64)
 CHAT_HI = bytes([3, 14, 4, 0, 2, 21, 0, 3, ord("H"), ord("i"), 0])
-ECHO = "HERO: Hi"
+ECHO = "KIM: Hi"
+SENDER = len("KIM:")  # the letters of the sender's part, drawn in his colour
 
 
 def settings(path):
@@ -174,14 +176,14 @@ def chat_entry(x, found, picture, client, server_run):
     assert wait_for(lambda: any(CHAT_HI in p for p in server_run.client_packets()), 10), \
         [p.hex(" ") for p in server_run.client_packets()[-5:]]
 
-    name = chat_line(client.folder, ECHO[:5], 3)
-    words = {(px + 6 * 5, py) for px, py in chat_line(client.folder, ECHO[5:], 3)}
+    name = chat_line(client.folder, ECHO[:SENDER], 3)
+    words = {(px + 6 * SENDER, py) for px, py in chat_line(client.folder, ECHO[SENDER:], 3)}
 
     def echo_row():
         rows = picture.take().rows
         return any(all(lit(rows[top + py][2 + px]) for px, py in name) and
                    all(white(rows[top + py][2 + px]) for px, py in words) for top in range(1, 40, 8))
-    assert wait_for(echo_row, 10), "the echo HERO: Hi is not among the chat log's rows"
+    assert wait_for(echo_row, 10), f"the echo {ECHO} is not among the chat log's rows"
     assert keyboard(), "the keyboard left after the message was sent"
 
     press(x, found, "Escape")

@@ -457,6 +457,8 @@ def manifest_path(content):
 
 CELL = 16
 OWN_ID, OWN_PRODUCT, OWN_COLOURS = 41, 190, (1560, 39, 62400, 63999)
+# The player's one name: his entity's, his profile's, his chat lines' and his fighter's.
+OWN_NAME = "KIM"
 WALKERS = ((201, 191, "WALKER"), (202, 203, "HENDRIK"))  # temporary id, product, name
 # The colours the server gives the characters it places, in the figure's order (outline, clothes or coat, skin or
 # face, last): each its own and none the player's, so they are told apart; without colours a record is all black.
@@ -471,7 +473,7 @@ LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
 # The chat line follows the first world entry after a pause, so that the world shows first without its notifier.
 CHAT_WAIT = 2.0
 CHAT_LINE = (62400, "HENDRIK", "WELCOME TO THE VILLAGE")  # the name's colour id, the sender, the message
-ECHO = (15329, "HERO")  # each chat message the client sends comes back as a line of this colour id and sender
+ECHO = (15329, OWN_NAME)  # each chat message the client sends comes back as a line of this colour id and sender
 
 
 def overlaps_cell(x, y, col, row):
@@ -487,7 +489,7 @@ def lane_cells(lane):
 
 # The player's records: the sheet's profile (4,1) on (4,6), the moves (4,3) and stations (4,16) after the inventory
 # that follows the first world entry, and the stations again on (4,17).
-OWN_PROFILE = dict(name="KIM", level=9, types=(5, 6), sp=7, max_sp=120, xp=345)
+OWN_PROFILE = dict(name=OWN_NAME, level=9, types=(5, 6), sp=7, max_sp=120, xp=345)
 OWN_MOVES, OWN_MOVE_POINTS = ("TACKLE", "GROWL", "EMBER", "SPARK"), (10, 0, 6, 8)
 STATIONS = ((180, 10), (190, 21), (200, 15))  # frequency in tenths above 70.0 MHz, population
 
@@ -638,7 +640,7 @@ class World:
         level = self.levels[map_id]
         records = self.level_records(level)
         return (wire.new_map(map_id) +
-                wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, "KIM", self.own_product, 0,
+                wire.client_entity(OWN_ID, direction, col * CELL, row * CELL, OWN_NAME, self.own_product, 0,
                                    self.own_colours) +
                 wire.snapshot(records))
 
@@ -755,7 +757,7 @@ class World:
                 reward = paid or reward
             elif (group, number) == (4, 4) and self.offers_move:
                 print("moves asked", flush=True)
-                reply += wire.moves(KNOWN_MOVES)
+                reply += wire.moves(OWN_MOVES, OWN_MOVE_POINTS)
             elif self.shop:
                 reply += self.shop.answer(group, number, values)
         return reply + reward
@@ -830,7 +832,7 @@ class Match:
 
     @staticmethod
     def hero(sp, played):
-        return wire.fighter(OWN_ID, OWN_PRODUCT, "HERO", sp, 100, played, OWN_COLOURS)
+        return wire.fighter(OWN_ID, OWN_PRODUCT, OWN_NAME, sp, 100, played, OWN_COLOURS)
 
     @staticmethod
     def hedgehog(sp):
@@ -961,9 +963,17 @@ class Recycler:
         return b"", wire.recycle_reward(*RECYCLE_PAY)
 
 
-# --offer-move NAME: the move offered (quick 18) a while after the first world entry, and the moves known then.
+# --offer-move NAME: a move the player does not know, offered (quick 18) a while after the first world entry; the
+# moves asked then are his four.
 OFFER_WAIT = 3.0
-KNOWN_MOVES = ("TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE")
+
+
+def offered_move(name):
+    """--offer-move: a move not among the player's four, which he is asked to make room for."""
+    if name in OWN_MOVES:
+        raise argparse.ArgumentTypeError(f"the player already knows {name}")
+    return name
+
 
 # --neighbours: a shopkeeper on the first free cell right of the start, and the shop's answers; a bag on the first
 # free cell left of the start, another player, BERTHOLD1, on the cell below it, and a cat on the first free cell
@@ -1924,9 +1934,9 @@ def main(argv=None):
     parser.add_argument("--album", action="store_true",
                         help="world: the trivia album (type 5, id 76) in the inventory; tokens 4 and 9 at status 1 "
                              "sent at entry and kept in the (3,9) answers, and (4,7) answered with the same (4,8)")
-    parser.add_argument("--offer-move", metavar="NAME",
-                        help="world: quick 18 offers the move three seconds after the world entry; (4,4) is answered "
-                             "with six known moves in (4,3)")
+    parser.add_argument("--offer-move", type=offered_move, metavar="NAME",
+                        help="world: quick 18 offers the move, one the player does not know, three seconds after the "
+                             "world entry; (4,4) is answered with the player's four moves in (4,3)")
     parser.add_argument("--match", type=float, metavar="SECONDS",
                         help="world, traps: a match that long after the first passage report")
     parser.add_argument("--match-special", type=int, default=0, metavar="N", help="the match start's special byte")

@@ -817,17 +817,30 @@ class WorldScenarioTest(unittest.TestCase):
         client.until(first, 3)
 
     def test_offer_move_sends_quick_18_after_the_entry_and_answers_the_moves_asked(self):
-        offer = wire.quick(18, wire.text("TACKLE"))
-        client, thread, result = self.entered_then(offer, server.OFFER_WAIT, offer_move="TACKLE")
+        offer = wire.quick(18, wire.text("SLAM"))
+        client, thread, result = self.entered_then(offer, server.OFFER_WAIT, offer_move="SLAM")
         client.answer_next = wire.i32(7) + wire.keyword(4, 4)
         client.packet()
-        known = wire.moves(["TACKLE", "GROWL", "EMBER", "SPARK", "SLAM", "BITE"])
+        # The four moves the player was sent, which "you can only know four moves!" speaks of.
+        known = wire.moves(["TACKLE", "GROWL", "EMBER", "SPARK"], [10, 0, 6, 8])
         client.until(known, 3)
-        self.assertTrue(known.startswith(wire.keyword(4, 3) + wire.byte(6) + wire.byte(1) + wire.text("TACKLE")))
+        self.assertTrue(known.startswith(wire.keyword(4, 3) + wire.byte(4) + wire.byte(1) + wire.text("TACKLE")))
         client.none_within(offer, 1.0)  # one offer
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
+
+    def test_a_move_offered_is_one_the_player_does_not_know(self):
+        self.assertEqual(server.offered_move("SLAM"), "SLAM")
+        for known in ("TACKLE", "GROWL", "EMBER", "SPARK"):
+            with self.assertRaises(server.argparse.ArgumentTypeError, msg=known):
+                server.offered_move(known)
+
+    def test_the_player_goes_by_one_name_in_the_menus_the_chat_and_the_match(self):
+        name = server.OWN_PROFILE["name"]
+        self.assertEqual(name, "KIM")
+        self.assertEqual(server.ECHO[1], name)
+        self.assertEqual(server.Match.hero(100, 0), wire.fighter(41, 190, name, 100, 100, 0, (1560, 39, 62400, 63999)))
 
     def test_match_moves_list_parses_ids_ranges_and_aimed_entries(self):
         for text, expected in [("18", ((18, 2, 0),)), ("29-31", ((29, 2, 0), (30, 2, 0), (31, 2, 0))),
@@ -877,7 +890,7 @@ class WorldScenarioTest(unittest.TestCase):
         colours = (1560, 39, 62400, 63999)
 
         def hero(played):
-            return wire.fighter(41, 190, "HERO", 100, 100, played, colours)
+            return wire.fighter(41, 190, "KIM", 100, 100, played, colours)
         hedgehog = wire.fighter(5001, 106, "HEDGEHOG", 50, 50, 0, (0, 13098, 31109, 45878))
         offered = wire.options(((1, "FIGHT"), (3, "PASS")))
         self.assertEqual(match, wire.start_match(1) + wire.sides_update(1, 1, 1, hero(0)) +
@@ -947,7 +960,7 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
-    def test_world_echoes_each_chat_message_from_hero(self):
+    def test_world_echoes_each_chat_message_from_the_player(self):
         client, thread, result = self.world(unasked_login=True)
         client.packet()  # the greeting
         client.until(wire.logged_in(), 4)
@@ -956,7 +969,7 @@ class WorldScenarioTest(unittest.TestCase):
         for sent, echoed in cases:
             client.answer_next = wire.i32(7) + wire.keyword(14, 4) + wire.text(b"\x15") + wire.text(sent)
             client.packet()
-            client.until(wire.chat_message(server.ECHO[0], "HERO", echoed), 2)
+            client.until(wire.chat_message(server.ECHO[0], "KIM", echoed), 2)
         client.answer_next = wire.i32(7) + wire.keyword(14, 4) + wire.text(b"\x15")  # no text: no echo
         client.packet()
         client.none_within(wire.keyword(14, 5), 0.5)
