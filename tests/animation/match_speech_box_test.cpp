@@ -28,6 +28,9 @@ namespace {
 
 constexpr int box_top = 96;
 constexpr int frame_limit = 3000;
+// A stat change's speech waits for a key once typed; its overlay is over after the opening wait and
+// its 100 frames.
+constexpr int stat_frames = 300;
 constexpr unsigned short box_colors[4] = {0, 31145, 50752, 63999};
 
 // The rows of the box, as bytes.
@@ -72,8 +75,9 @@ class MatchSpeechBox : public anim_frames::scene {
     anim_frames::scene::TearDown();
   }
 
-  // The event played over a fresh layout to its end; what of it reached the box, as one line, or "".
-  std::string play(const std::string& name, int kind, const std::vector<char>& values) {
+  // The event played over a fresh layout to its end, at most limit frames; what of it reached the box,
+  // as one line, or "".
+  std::string play(const std::string& name, int kind, const std::vector<char>& values, int limit) {
     fresh(1);
     hub_speech_dialog().clear();
     match->set_dialog_to_pending();
@@ -85,7 +89,7 @@ class MatchSpeechBox : public anim_frames::scene {
     int spilled = 0, warped = 0;
     std::string first_warp;
     t.step();
-    while (t.frame < frame_limit && t.busy()) {
+    while (t.frame < limit && t.busy()) {
       t.step();
       bool whole_shake = false, reaches_box = false;
       for (const anim_kit::pair_copy& p : t.last.post) {
@@ -105,8 +109,8 @@ class MatchSpeechBox : public anim_frames::scene {
       if (!whole_shake && box_rows(video::_post_fx_surface) != drawn) ++spilled;
     }
     if (!spilled && !warped) return "";
-    return name + ": the scene shows in the box in " + std::to_string(spilled) + " frames, a warp reaches its rows in " +
-           std::to_string(warped) + first_warp;
+    return name + ": the scene shows in the box in " + std::to_string(spilled) +
+           " frames, a warp reaches its rows in " + std::to_string(warped) + first_warp;
   }
 };
 
@@ -122,10 +126,12 @@ TEST_P(MatchSpeechBoxParts, NothingAtTheOwnSideReachesTheSpeechBox) {
   if (part < 3) {
     for (int id = id_ranges[part]; id < id_ranges[part + 1]; ++id)
       // A move used (kind 24) at the own side (side 1, position 0).
-      if (move_animations[id]) note(play("move " + std::to_string(id), 24, {static_cast<char>(id), 0, 0, 1, 0}));
+      if (move_animations[id])
+        note(play("move " + std::to_string(id), 24, {static_cast<char>(id), 0, 0, 1, 0}, frame_limit));
   } else {
     // A stat of the own side's first fighter grew or dropped by 1.
-    for (int kind = 82; kind <= 95; ++kind) note(play("stat event " + std::to_string(kind), kind, {1, 0, 1}));
+    for (int kind = 82; kind <= 95; ++kind)
+      note(play("stat event " + std::to_string(kind), kind, {1, 0, 1}, stat_frames));
   }
   EXPECT_EQ(faults, "");
 }
