@@ -39,6 +39,7 @@ const message_hooks default_message_hooks = {
     .player_screen_refresh = nothing,
     .wallet_screen_update = no_wallet,
     .contact_screen_refresh = nothing,
+    .learn_move_moves_replaced = nothing,
 
     .load_remote_dialog = no_special_dialog,
     .load_default_interaction = no_pair,

@@ -42,6 +42,7 @@ struct message_hooks {
   void (*player_screen_refresh)();                                    // player screen (4)
   void (*wallet_screen_update)(const wallet_data& wd);                // wallet screen (12)
   void (*contact_screen_refresh)();                                   // contact screen (16)
+  void (*learn_move_moves_replaced)();                                // the learn-move menu, in a match or out
 
   // The interface's received messages: each reaches the menu or screen it names only while that
   // one is open (the owner checks).

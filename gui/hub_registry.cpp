@@ -266,6 +266,11 @@ void register_match_learn_move_menu() {
       .running = [](const void* m) { return static_cast<const menu_reward*>(m)->_running; },
       .release = [](void* m) { delete static_cast<menu_reward*>(m); },
   };
+  // The moves sent again reach the learn-move menu wherever it is open.
+  msg_hooks.learn_move_moves_replaced = [] {
+    if (menu_reward* m = _gui_::d.as<menu_reward>()) m->moves_replaced();
+    if (match && match->_reward_menu) reward_at(match->_reward_menu).moves_replaced();
+  };
 }
 
 meta_menu& meta_menu_at(void* m) { return *static_cast<meta_menu*>(m); }

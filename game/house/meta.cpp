@@ -113,7 +113,11 @@ void start_housing() {
   clear_phaser();
   meta = _meta_(housing_data);
   meta._items = housing_items;
-  if (housing) housing->let_go();
+  // The icon bar names pieces of the room it was made for: it is made again for this one.
+  if (housing) {
+    housing->let_go();
+    housing->refresh_interface_icons();
+  }
   if (world) {
     world->_map = interior_map(meta._surface);
     world->set_palettee(housing_preset);

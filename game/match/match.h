@@ -32,6 +32,9 @@ struct match_menu_entry {
   void (*update)(int frames) = [](int) {};
   void (*draw)(int x, int y) = [](int, int) {};
   void (*draw_ally_dialog)(int x, int y) = [](int, int) {};
+  // The server has replaced one of the lists the menu shows and chooses from.
+  enum list_kind { OPTIONS, MOVES, ITEMS };
+  void (*list_replaced)(list_kind list) = [](list_kind) {};
 };
 extern match_menu_entry match_menu_ops;
 

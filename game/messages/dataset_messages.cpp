@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/world_tokens_content.h"
+#include "game/match/match.h"
 #include "game/messages/account_messages.h"
 #include "game/net/message_fields.h"
 #include "game/gui_hooks.h"
@@ -26,6 +27,9 @@ constexpr int TOKEN_FIELDS = 2;
 // each replacing the last: the walk only keeps them, and its end shows the last of each.
 bool goods_pending = false;
 bool contacts_pending = false;
+// The player's moves and the match's options, which the open lists follow at the walk's end as well.
+bool options_sent = false;
+bool moves_sent = false;
 
 }  // namespace
 
@@ -45,6 +49,12 @@ void show_last_lists() {
     else if (screen == SCREEN_RECYCLE)
       msg_hooks.recycle_load_items(items);
     if (gui_hooks.game_dialog_id() == DIALOG_BUY_LIST) msg_hooks.open_buy_list(items);
+    match_menu_ops.list_replaced(match_menu_entry::ITEMS);
+  }
+  if (std::exchange(options_sent, false)) match_menu_ops.list_replaced(match_menu_entry::OPTIONS);
+  if (std::exchange(moves_sent, false)) {
+    match_menu_ops.list_replaced(match_menu_entry::MOVES);
+    msg_hooks.learn_move_moves_replaced();
   }
   if (std::exchange(contacts_pending, false) && gui_hooks.screen_id() == SCREEN_CONTACTS)
     msg_hooks.contact_screen_refresh();
@@ -52,6 +62,9 @@ void show_last_lists() {
 
 void unpack_moves_data_set(packet_explorer* pe) {
   const char* handler = "unpack_moves_data_set";
+  // A count read as negative names no list at all: the places stay as they are.
+  const char* count = pe->read();
+  const bool no_list = fragment_len(count) > 0 && static_cast<signed char>(count[0]) < 0;
   std::vector<move> moves;
   if (!msg_field::list(pe, MOVE_FIELDS, handler, moves, [](packet_explorer* p, move& m) {
         m._id = static_cast<char>(msg_field::byte(p));
@@ -62,14 +75,17 @@ void unpack_moves_data_set(packet_explorer* pe) {
         m._mp = static_cast<char>(msg_field::byte(p));
         m._range = static_cast<char>(msg_field::byte(p));
         m._priority = static_cast<char>(msg_field::byte(p));
-      }))
+      }) ||
+      no_list)
     return;
   const int n = static_cast<int>(moves.size());
   if (n > client_move_count) {
     log_input_warning(STREAM_SOCKET, 6, 1, "(unpack_moves_data_set) %d moves sent; the first %d are kept.\n", n,
                       client_move_count);
   }
-  for (int i = 0; i < n && i < client_move_count; ++i) cache._data._client_moves[i] = moves[i];
+  // The list replaces every place: a move beyond it is one the player no longer has.
+  for (int i = 0; i < client_move_count; ++i) cache._data._client_moves[i] = i < n ? moves[i] : move();
+  moves_sent = true;
 }
 
 // The whole list is checked before any condition takes a status, so a list cut short leaves the
@@ -109,6 +125,7 @@ void unpack_boxer_option_data_set(packet_explorer* pe) {
       }))
     return;
   cache._data._option = std::move(options);
+  options_sent = true;
 }
 
 void unpack_contacts(packet_explorer* pe) {

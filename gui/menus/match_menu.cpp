@@ -259,6 +259,38 @@ void match_menu::open_item_dialog() {
   _items_dialog.reset(malloc_matrix(entries, count, flags, list_rect(lists_bottom, rows, rows <= 3 ? row_h : 0)));
 }
 
+int match_menu::reopen_on_its_entry(std::unique_ptr<dialog_matrix>& list, void (match_menu::*open)()) {
+  if (!list) return -1;
+  const kept_entry under = list->kept_at(list->get_cursor_pos());
+  (this->*open)();
+  const int at = list->find(under);
+  if (at < 0)
+    list.reset();
+  else
+    list->set_cursor_pos(at);
+  return at;
+}
+
+// The target aimed at stays: only the option's place may have changed.
+void match_menu::options_replaced() {
+  const int target = _target_pos;
+  const int at = reopen_on_its_entry(_options_dialog, &match_menu::open_option_dialog);
+  _target_pos = target;
+  if (!_option) return;
+  if (at < 0 || !copy_entry(cache._data._option, at, _chosen_option)) return clear_targeting();
+  _item_index = at;
+}
+
+void match_menu::moves_replaced() {
+  const int at = reopen_on_its_entry(_moves_dialog, &match_menu::open_move_dialog);
+  if (!_move) return;
+  if (at < 0) return clear_targeting();
+  _move = &cache._data._client_moves[at];
+  _item_index = at;
+}
+
+void match_menu::items_replaced() { reopen_on_its_entry(_items_dialog, &match_menu::open_item_dialog); }
+
 int match_menu::shown_allys() const { return std::clamp(_ally_size, 0, laid_out_allys); }
 
 void match_menu::set_ally_dialog(int target) {
@@ -475,10 +507,12 @@ void match_menu::refresh_move_info_dialog() {
 }
 
 // A choice sent takes every mark away with it, on the icons and on the edges.
+// The options were the turn's: the next turn waits for the server's own.
 void match_menu::end_choice() {
   set_enemy_highlights(0, 0);
   highlight_ally_dialog(0, 0);
   clear();
+  cache._data._option.clear();
 }
 
 void match_menu::commit_option(int option_pos, int target_pos) {
@@ -516,6 +550,16 @@ void register_match_menu() {
       .update = [](int frames) { gui->_battle_dialog.update(frames); },
       .draw = [](int x, int y) { gui->_battle_dialog.draw(x, y); },
       .draw_ally_dialog = [](int x, int y) { gui->_battle_dialog.draw_ally_dialog(x, y); },
+      .list_replaced =
+          [](match_menu_entry::list_kind list) {
+            match_menu& menu = gui->_battle_dialog;
+            if (list == match_menu_entry::OPTIONS)
+              menu.options_replaced();
+            else if (list == match_menu_entry::MOVES)
+              menu.moves_replaced();
+            else
+              menu.items_replaced();
+          },
   };
   // A side's first roster: its size, and the box laid out again on the first ally.
   gui_hooks.team_roster = [](int side, int count) {

@@ -16,6 +16,11 @@
 //
 // Whatever the server sends, the menu reads no list past its end: the sizes the match installs
 // only bound what is laid out, and every fighter, option or item is looked up in its list.
+//
+// A list the server sends again while the menu shows it is shown anew with the cursor on the entry
+// it stood on, and a choice waiting for its target follows its entry there; once that entry has
+// gone, the list closes and the choice with it. What is sent is always a place in the server's
+// newest list, and it is the place of the entry the player sees.
 class match_menu {
  public:
   static constexpr int laid_out_allys = 4;  // the box serves positions 0 to 3
@@ -71,6 +76,10 @@ class match_menu {
   void close_option_dialog() { _options_dialog.reset(); }
   void close_move_dialog() { _moves_dialog.reset(); }
   void close_item_dialog() { _items_dialog.reset(); }
+  // The server's new options, moves or items under the open lists.
+  void options_replaced();
+  void moves_replaced();
+  void items_replaced();
 
   // Positions above 3 are refused and change nothing.
   void set_ally_dialog(int target);
@@ -106,6 +115,9 @@ class match_menu {
   void moves_input();
   int options_input();
   void end_choice();
+  // The open list made again by `open`, the cursor on its entry; the entry's new place, or -1 with
+  // the list closed once the entry has gone (or no list was open).
+  int reopen_on_its_entry(std::unique_ptr<dialog_matrix>& list, void (match_menu::*open)());
   // The chosen entry's position kept, and the first target aimed at.
   void aim_from(int i);
 };

@@ -78,6 +78,10 @@ void menu_reward::start_learn_move(const char* move) {
 
 void menu_reward::open_choose_move() {
   say("Choose move.", question_flags);
+  make_move_list();
+}
+
+void menu_reward::make_move_list() {
   dialog_matrix_item entries[listed_moves];
   int longest = shortest_name;
   for (int i = 0; i < listed_moves; ++i) {
@@ -91,6 +95,20 @@ void menu_reward::open_choose_move() {
   _matrix.reset();
   _matrix.start_matrix(entries, listed_moves, list_flags);
   _matrix.build_dialog({picture_width - width, list_bottom, width, (listed_moves + 3) * letter});
+}
+
+// The box over the list stands on the cursor's move, whose place YES sends.
+void menu_reward::moves_replaced() {
+  if (!_matrix.running()) return;
+  const kept_entry under = _matrix.kept_at(_matrix.get_cursor_pos());
+  make_move_list();
+  const int at = _matrix.find(under);
+  if (at < 0) {
+    close_cfmbox();
+    return open_choose_move();
+  }
+  _matrix.set_cursor_pos(at);
+  if (at < listed_moves) _pos = static_cast<char>(at);
 }
 
 void menu_reward::open_do_you_want_to_learn_move_cfmbox() {

@@ -52,6 +52,9 @@ class menu_reward {
   void exit();
 
   void open_choose_move();
+  // The moves sent again: the list and its "Delete" box stay on their move wherever it now stands;
+  // once it has gone the box closes and the list asks again.
+  void moves_replaced();
   void open_do_you_want_to_learn_move_cfmbox();
   void open_stop_learn_move_cfmbox();
   void open_remove_move_cfmbox();
@@ -62,6 +65,7 @@ class menu_reward {
 
  private:
   void say(const char* text, char flags);
+  void make_move_list();
   void list_input();
   void box_input();
   bool typing() const;

@@ -48,6 +48,7 @@ meta_menu::meta_menu(speech_dialog*, _housing_* editor)
 // Two 16-pixel rows fill the 40-pixel box; Z closes it, so it needs no BACK.
 void meta_menu::open_menu() {
   const dialog_matrix_item entries[2] = {dialog_matrix_item(item_entry, "ITEM"), dialog_matrix_item(use_entry, "USE")};
+  _listing_furniture = false;
   _matrix.start_matrix(entries, 2, first_flags);
   _matrix.build_dialog({menu_x, menu_bottom, menu_w, 8 * (2 + 3)});
 }
@@ -62,6 +63,7 @@ void meta_menu::make_obj_list() {
     // Labels repeat (two chairs): the item's id in the room tells the entries apart.
     entries[i]._item._usci = meta._items[i]._temp_id;
   }
+  _listing_furniture = true;
   _matrix.start_matrix(entries, n, furniture_flags);
   // A row for each item and BACK, and the frame above and below them.
   _matrix.build_dialog({menu_x, menu_bottom, menu_w, std::min(8 * (n + 3), menu_bottom)});
@@ -122,7 +124,7 @@ void meta_menu::exit() {
 }
 
 bool meta_menu::listing_furniture() const {
-  return _matrix.running() && _matrix._items[0]._id == furniture_entry;
+  return _matrix.running() && _listing_furniture;
 }
 
 // The list draws no marks of its own: each shown row of an equipped item gets one at its right.

@@ -20,6 +20,8 @@ class meta_menu {
   dialog_matrix _matrix;
   _housing_* _meta = nullptr;
   animatron _equip_mark;
+  // Set as the furniture list is made: an empty room's list holds BACK alone, no furniture entry.
+  bool _listing_furniture = false;
 
   // The speech box is not used.
   meta_menu(speech_dialog* box, _housing_* editor);

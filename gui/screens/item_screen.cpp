@@ -126,8 +126,6 @@ item_screen::item_screen() {
     set_bowtie(r, 0);
     _item_dot[r] = make_sprite("dialog/dots/dot.bmp", 0, dot_colors, {0, 0, 8, 8}, {136, row_y(r) + 8, 0, 8});
   }
-  // The local bookkeeping edits the inventory shown here, never a shop's goods left in the buffer.
-  cache._data._buffer_items = cache._data._client_items;
   _page = 0;
   reset_position();
   filter_items_into_pockets(cache._data._client_items);
@@ -426,13 +424,14 @@ void item_screen::down_one_item() {
   else
     return;
   if (it._type != consumable_type) return;
-  std::vector<item>& buffer = cache._data._buffer_items;
-  const auto entry = std::find_if(buffer.begin(), buffer.end(), [&](const item& b) { return b._usci == it._usci; });
-  if (entry != buffer.end() && take_one(*entry)) {
-    std::erase_if(buffer, [](const item& b) { return b._stack == 0; });
+  // The count goes down in the list shown here: the buffer may hold a shop's goods meanwhile.
+  std::vector<item> shown = all_items;
+  const auto entry = std::find_if(shown.begin(), shown.end(), [&](const item& b) { return b._usci == it._usci; });
+  if (entry != shown.end() && take_one(*entry)) {
+    std::erase_if(shown, [](const item& b) { return b._stack == 0; });
     close_menu_dialog();
   }
-  filter_items_into_pockets(buffer);
+  filter_items_into_pockets(std::move(shown));
 }
 
 void item_screen::enable_cursor() { _cursor.set_colors(0, 0, white, white); }

@@ -2,6 +2,11 @@
 // each sends, where the items go, and what the keys leave alone.
 #include "tests/game/house/editor_scene.h"
 
+#include "game/events/core_controller.h"
+#include "game/messages/receive_table.h"
+#include "tests/game/messages/message_kit.h"
+#include "tests/kit/event_kit.h"
+
 namespace {
 
 using editor_kit::bytes;
@@ -365,6 +370,36 @@ TEST_F(Editor, FurnitureWithoutATemplateTakesNoIconSlot) {
   start(items);
   EXPECT_EQ(editor->_item_icons, (std::vector<int>{1, 4, 5, 6, 7}));
   EXPECT_EQ(editor->_hand_x, 32);
+}
+
+// The room sent again through the receive table while the editor runs: the bar holds the new room's
+// stored pieces, so an icon never names a piece that stands in the room.
+TEST_F(Editor, TheRoomSentAgainWhileItRunsGivesTheBarTheNewRoomsStoredPieces) {
+  start(key_row_items());
+  ASSERT_EQ(editor->_item_icons, (std::vector<int>{1, 4, 5, 6, 7}));
+  event_kit::event_session session;
+  connect_housing_hooks();  // over the session's stand-ins
+  tcp_dispatch::init_dataset_ptrs();
+  std::string rows;
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 12; ++c) rows += static_cast<char>(editor_kit::floor_row(c, r));
+  // The same pieces, the bed and the second chair now standing, the first chair moved aside.
+  const int pieces[][5] = {{1, editor_kit::grid_item, 0, 0, 16},   {2, editor_kit::computer, 0, 16, 16},
+                           {3, editor_kit::chair, 80, 64, 16},     {4, editor_kit::bed, 96, 16, 32},
+                           {5, editor_kit::chair, 16, 64, 16},     {6, editor_kit::carpet, 0, 0, 16},
+                           {7, editor_kit::wide_shelf, 0, 0, 32}};
+  std::string records;
+  for (const auto& p : pieces) records += bytes({p[0], p[1], 0, p[2], p[3], 16, p[4], 0, 2});
+  using server_bytes::field, server_bytes::keyword;
+  receive(keyword(13, 7) + field(bytes({12, 16, 1, 0}) + rows) + keyword(13, 2) + field(records + '\0'));
+  for (int i = 0; i < 10 && !events.empty(); ++i) core_controller->event_loop(1);
+  ASSERT_EQ(item(5)->_bounds, (__nvn_rect<int>{16, 64, 16, 16}));
+  EXPECT_EQ(editor->_item_icons, (std::vector<int>{1, 6, 7}));
+  frame({BS, R});
+  frame({BS, R});
+  frame({X});
+  EXPECT_EQ(item(5)->_bounds, (__nvn_rect<int>{16, 64, 16, 16})) << "the standing chair stays";
+  EXPECT_TRUE(item(7)->placed()) << "the third icon is the shelf";
 }
 
 }  // namespace

@@ -43,12 +43,19 @@ std::string moves_message(const std::vector<move_slot>& moves) {
   return s;
 }
 
-std::string items_message(int count) {
-  std::string s = keyword(4, 2) + byte(count);
-  for (int i = 0; i < count; ++i)
+// The goods: the numbers name ITEM0, ITEM1 and so on, ITEMi known by the id 700 + i.
+std::string items_message(const std::vector<int>& items) {
+  std::string s = keyword(4, 2) + byte(static_cast<int>(items.size()));
+  for (int i : items)
     s += i32(700 + i) + i32(i + 1) + text("ITEM" + std::to_string(i)) + text("") + i32(0) + i32(0) +
          field(std::string(5, '\0'));
   return s;
+}
+
+std::string items_message(int count) {
+  std::vector<int> items;
+  for (int i = 0; i < count; ++i) items.push_back(i);
+  return items_message(items);
 }
 
 std::string choice(int number, int first, int second) {
@@ -293,9 +300,11 @@ TEST_F(MatchMenu, TheMenuReopensAfterTheLockOrOnceASpeechIsReadToItsEnd) {
   frame({SDL_SCANCODE_DOWN});
   frame({SDL_SCANCODE_X});
   ASSERT_EQ(sent_bytes(), choice(3, 2, 0));
+  EXPECT_TRUE(cache._data._option.empty()) << "the options were the turn's";
   // The server's next round: the player's fighter has not played.
   get_boxer(own_usci)->_match._played = 0;
   frames(_match_::commit_lock - 2);
+  deliver(options_message(five_options));
   EXPECT_FALSE(menu->_options_dialog) << "the lock still runs";
   frame();
   EXPECT_TRUE(menu->_options_dialog) << "the lock has run out";
@@ -307,7 +316,7 @@ TEST_F(MatchMenu, TheMenuReopensAfterTheLockOrOnceASpeechIsReadToItsEnd) {
   frame({SDL_SCANCODE_X});
   ASSERT_EQ(sent_bytes(), choice(3, 3, 0));
   get_boxer(own_usci)->_match._played = 0;
-  deliver(event(1, 2, {}, "HI"));
+  deliver(event(1, 2, {}, "HI") + options_message(five_options));
   for (int i = 0; i < 300 && match_events_left() + events.size() > 0; ++i) frame({SDL_SCANCODE_X});
   for (int i = 0; i < 300 && box().running(); ++i) frame({SDL_SCANCODE_X});
   EXPECT_EQ(match->_timeout_timer, 0);
@@ -441,25 +450,25 @@ TEST_F(MatchMenu, AMatchEndedWhileTargetingLeavesNoChoiceBehind) {
   EXPECT_EQ(sent_bytes(), "");
 }
 
-// The options come again while the player targets: the choice keeps its own copy, and an option
-// entry that no longer names an option sends nothing.
+// The options come again, empty, while the player targets: the choice goes with its option, and
+// nothing is sent; a list shorter than the old one is shown whole.
 TEST_F(MatchMenu, ListsReplacedUnderTheMenuAreNeverReadPastTheirEnd) {
   players_turn(three_others);
   frame({SDL_SCANCODE_UP});
   frame({SDL_SCANCODE_X});
   ASSERT_TRUE(menu->targeting());
   deliver(options_message({}));
+  EXPECT_FALSE(menu->targeting());
   frame({SDL_SCANCODE_RIGHT});
   frame({SDL_SCANCODE_X});
-  EXPECT_EQ(sent_bytes(), choice(3, 4, 2));
+  EXPECT_EQ(sent_bytes(), "");
 
   fresh_turn();
   players_turn(three_others);
   deliver(options_message({{1, "FIGHT"}}));
-  frame({SDL_SCANCODE_UP});
-  frame({SDL_SCANCODE_X});
-  EXPECT_FALSE(menu->targeting()) << "the fifth option is gone";
-  EXPECT_EQ(sent_bytes(), "");
+  draw_menu();
+  ASSERT_TRUE(menu->_options_dialog);
+  EXPECT_EQ(rows_of(*menu->_options_dialog), (std::vector<std::string>{"FIGHT"}));
   // Sizes beyond the lists: the box and the targeting still read only what is there.
   menu->_ally_size = 4;
   menu->_other_size = 5;
@@ -468,6 +477,52 @@ TEST_F(MatchMenu, ListsReplacedUnderTheMenuAreNeverReadPastTheirEnd) {
   frame({SDL_SCANCODE_LEFT});
   EXPECT_EQ(menu->_ally_target, 1);
   EXPECT_EQ(line_at(8, 104), "HERO") << "the one ally's texts stay where they were laid out";
+}
+
+// A list the server sends again while the player has it open, or has chosen from it and aims: the
+// cursor and the choice follow their entry into the new list and X sends its place there; once the
+// entry has gone its list closes, and the choice with it.
+TEST_F(MatchMenu, AListSentAgainKeepsTheCursorAndTheChoiceOnTheirEntryOrClosesIt) {
+  const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN, U = SDL_SCANCODE_UP;
+  const std::vector<move_slot> reversed_moves(four_moves.rbegin(), four_moves.rend());
+  struct again_case {
+    const char* name;
+    std::vector<SDL_Scancode> before;
+    std::string again;
+    std::vector<SDL_Scancode> after;
+    std::string sent;
+    std::string open;  // the lists open a frame later, and whether a choice waits for its target
+  };
+  const again_case cases[] = {
+      {"the items reversed under the items list", {D, X}, items_message(std::vector<int>{1, 0}), {X},
+       choice(5, 1, 0), ""},
+      {"the item under the cursor gone", {D, X}, items_message(std::vector<int>{1}), {}, "", "options"},
+      {"the moves reversed under the moves list", {X}, moves_message(reversed_moves), {X, X}, choice(4, 3, 0), ""},
+      {"the moves reversed while a move aims", {X, X}, moves_message(reversed_moves), {X}, choice(4, 3, 0), ""},
+      {"the aiming move gone", {X, X}, moves_message({{2, "GUARD", 1}, {3, "SHOUT"}, {4, "HEAL", 4}}), {}, "",
+       "options"},
+      {"the options reordered under the options list", {D, D}, options_message({{3, "PASS"}, {1, "FIGHT"}}), {X},
+       choice(3, 0, 0), ""},
+      {"the options reordered while an option aims", {U, X}, options_message({{5, "AIM"}, {1, "FIGHT"}}), {X},
+       choice(3, 0, 0), ""},
+      {"the aiming option gone", {U, X}, options_message({{1, "FIGHT"}}), {}, "", "options"},
+  };
+  for (const again_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_turn();
+    players_turn(three_others);
+    for (SDL_Scancode k : c.before) frame({k});
+    deliver(c.again);
+    for (SDL_Scancode k : c.after) frame({k});
+    frame();  // a closed options list opens again on the new options, unless a choice has gone
+    EXPECT_EQ(sent_bytes(), c.sent);
+    std::string open;
+    for (const auto& [list, name] : {std::pair{menu->_options_dialog.get(), "options"},
+                                     {menu->_moves_dialog.get(), "moves"}, {menu->_items_dialog.get(), "items"}})
+      if (list) open += open.empty() ? name : std::string(" ") + name;
+    if (menu->targeting()) open += " aiming";
+    EXPECT_EQ(open, c.open);
+  }
 }
 
 // Option ids outside 1 to 5 make entries that do nothing; 249 + 8 is not an arrow's answer.

@@ -54,7 +54,7 @@ std::string move_fields(int id, const std::string& name, const std::string& type
   return byte(id) + text(name) + text("SUMMARY") + text(type) + byte(20) + byte(15) + byte(8) + byte(250);
 }
 
-TEST_F(DataSetMessages, MovesFillTheirPlacesAndKeepTheRest) {
+TEST_F(DataSetMessages, MovesReplaceAllSevenPlaces) {
   for (int i = 0; i < 7; ++i) cache._data._client_moves[i]._id = static_cast<char>(100 + i);
   receive(keyword(4, 3) + byte(3) + move_fields(1, "PUNCH", "BODY") + move_fields(2, "ZAP", "Zav") +
           move_fields(3, std::string(30, 'N'), "") + marker(1));
@@ -70,7 +70,7 @@ TEST_F(DataSetMessages, MovesFillTheirPlacesAndKeepTheRest) {
   EXPECT_EQ(m[1]._type, 'Z');
   EXPECT_EQ(std::string(m[2]._name), std::string(19, 'N'));
   EXPECT_EQ(m[2]._type, 0);
-  for (int i = 3; i < 7; ++i) EXPECT_EQ(m[i]._id, 100 + i);
+  for (int i = 3; i < 7; ++i) EXPECT_EQ(m[i]._id, 0) << "the player no longer has the move of place " << i;
   EXPECT_EQ(marked(), 1);
 }
 

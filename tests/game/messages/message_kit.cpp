@@ -109,6 +109,7 @@ const message_hooks recording_hooks = {
           note("wallet_screen_update");
         },
     .contact_screen_refresh = [] { note("contact_screen_refresh"); },
+    .learn_move_moves_replaced = [] {},  // every moves message asks it; the menus test it themselves
 
     .load_remote_dialog =
         [](const special_dialog& d) {

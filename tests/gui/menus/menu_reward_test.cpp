@@ -163,6 +163,36 @@ TEST_F(LearnMove, DecisionsSendTheirAnswerAndSlot) {
   }
 }
 
+// The moves sent again under the list or its "Delete" box: the cursor and the box stay on their move
+// wherever it now stands, and YES sends its new place; once the move has gone the box closes and the
+// list asks again.
+TEST_F(LearnMove, MovesSentAgainKeepTheListAndItsBoxOnTheirMoveOrCloseTheBox) {
+  const SDL_Scancode X = SDL_SCANCODE_X, DOWN = SDL_SCANCODE_DOWN;
+  offered();
+  keys({X, DOWN});  // the list, GROWL under the cursor
+  receive(moves({"growl", "tackle", "ember", "spark", "slam", "bite"}));
+  frame();
+  EXPECT_EQ(menu()->_matrix.get_cursor_pos(), 0);
+  keys({X});
+  EXPECT_STREQ(menu()->_speech->_str, "Delete GROWL?");
+  receive(moves({"tackle", "ember", "growl", "spark", "slam", "bite"}));
+  frame();
+  EXPECT_STREQ(menu()->_speech->_str, "Delete GROWL?");
+  keys({X});
+  EXPECT_EQ(sent(), hex("03 03 04 00 03 02 03 00 04 00 00 00 00"));
+
+  TearDown();
+  SetUp();
+  offered();
+  keys({X, DOWN, X});  // "Delete GROWL?"
+  receive(moves({"tackle", "ember", "spark", "slam", "bite", "kick"}));
+  frame();
+  EXPECT_FALSE(menu()->_cfm_box);
+  EXPECT_STREQ(menu()->_speech->_str, "Choose move.");
+  ASSERT_TRUE(menu()->_matrix.running());
+  EXPECT_EQ(sent(), "");
+}
+
 TEST_F(LearnMove, ZOnAnyBoxReturnsToTheList) {
   const SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, DOWN = SDL_SCANCODE_DOWN;
   for (const std::vector<SDL_Scancode>& to_box :

@@ -28,6 +28,19 @@ std::string bytes(std::initializer_list<int> b) {
   return s;
 }
 
+struct piece {
+  int temp, templ;
+};
+// The room as the server sends it again, (13,7) a 12 x 16 floor and (13,2) its pieces, all stored
+// and equipped.
+std::string room(const std::vector<piece>& pieces) {
+  using namespace server_bytes;
+  std::string rows(12 * 16, '\0');
+  std::string records;
+  for (const piece& p : pieces) records += bytes({p.temp, p.templ, 0, 0, 0, 16, 16, 0, 2});
+  return keyword(13, 7) + field(bytes({12, 16, 1, 0}) + rows) + keyword(13, 2) + field(records + '\0');
+}
+
 class MetaMenu : public toolkit::menu_scene {
  protected:
   std::unique_ptr<_housing_> house;
@@ -60,6 +73,18 @@ class MetaMenu : public toolkit::menu_scene {
     menu_scene::TearDown();
   }
   static meta_menu* menu() { return _gui_::d.as<meta_menu>(); }
+  // The room sent again through the receive table, entered and faded in, nothing sent yet.
+  void room_arrives(const std::vector<piece>& pieces) {
+    receive(room(pieces));
+    settle();
+    // Entering fades in from dark: the keys wait for it, as in the frame loop.
+    for (int i = 0; i < 300 && (fader_running() || loading_screen_running()); ++i) {
+      update_loading_screen_or_fader(1);
+      frame();
+    }
+    outgoing_packet().clear();
+    frame();
+  }
   void open() {
     frame({SDL_SCANCODE_X});
     ASSERT_EQ(_gui_::game_dialog::_id, 28);
@@ -213,16 +238,6 @@ TEST_F(MetaMenu, LeavingTheRoomByAnyRoadStopsTheEditorLetsGoAndClosesTheMenu) {
 // CHAIR wherever it now stands, and X equips that chair; once no item of the room is that chair (its
 // id gone, or naming another piece) the menu closes and X sends nothing.
 TEST_F(MetaMenu, TheRoomSentAgainUnderTheFurnitureListKeepsItsCursorOnItsItemOrClosesIt) {
-  using namespace server_bytes;
-  struct piece {
-    int temp, templ;
-  };
-  auto room = [](const std::vector<piece>& pieces) {
-    std::string rows(12 * 16, '\0');
-    std::string records;
-    for (const piece& p : pieces) records += bytes({p.temp, p.templ, 0, 0, 0, 16, 16, 0, 2});
-    return keyword(13, 7) + field(bytes({12, 16, 1, 0}) + rows) + keyword(13, 2) + field(records + '\0');
-  };
   const struct arrival {
     const char* name;
     std::vector<piece> pieces;
@@ -245,15 +260,7 @@ TEST_F(MetaMenu, TheRoomSentAgainUnderTheFurnitureListKeepsItsCursorOnItsItemOrC
     frame({SDL_SCANCODE_DOWN});
     frame({SDL_SCANCODE_DOWN});
     ASSERT_EQ(shown_rows(menu()->_matrix)[2], "CHAIR");
-    receive(room(a.pieces));
-    settle();
-    // Entering fades in from dark: the keys wait for it, as in the frame loop.
-    for (int i = 0; i < 300 && (fader_running() || loading_screen_running()); ++i) {
-      update_loading_screen_or_fader(1);
-      frame();
-    }
-    outgoing_packet().clear();
-    frame();
+    room_arrives(a.pieces);
     if (a.rows.empty()) {
       EXPECT_EQ(_gui_::game_dialog::_id, 0);
       frame({SDL_SCANCODE_X});
@@ -266,6 +273,24 @@ TEST_F(MetaMenu, TheRoomSentAgainUnderTheFurnitureListKeepsItsCursorOnItsItemOrC
     frame({SDL_SCANCODE_X});
     EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 3, 1, 0})) << "CHAIR, temporary id 3, unequipped";
   }
+}
+
+// An empty room's list is still the furniture list, BACK alone under the cursor: the room sent again
+// with pieces lists them above BACK, and X on a piece equips it.
+TEST_F(MetaMenu, AnEmptyRoomsFurnitureListFollowsTheNextRoom) {
+  open();
+  frame({SDL_SCANCODE_X});   // ITEM
+  frame({SDL_SCANCODE_UP});  // round to BACK
+  room_arrives({});
+  ASSERT_EQ(_gui_::game_dialog::_id, meta_menu::id);
+  EXPECT_EQ(shown_rows(menu()->_matrix), (std::vector<std::string>{"BACK"}));
+  room_arrives({{1, grid_item}, {3, chair}});
+  ASSERT_EQ(_gui_::game_dialog::_id, meta_menu::id);
+  EXPECT_EQ(shown_rows(menu()->_matrix), (std::vector<std::string>{"GRID_", "CHAIR", "BACK"}));
+  EXPECT_EQ(menu()->_matrix.get_cursor_pos(), 2);
+  frame({SDL_SCANCODE_UP});
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 3, 1, 0})) << "CHAIR, temporary id 3, unequipped";
 }
 
 }  // namespace

@@ -421,8 +421,8 @@ TEST_F(ItemScreen, AUsedPotionCountsDownBeforeTheAnswerAndLeavesThePocketAtZero)
   EXPECT_EQ(sounds, (std::vector<toolkit::sound>{{1, 49, 0x18}}));
   EXPECT_FALSE(item_screen::menu_open());
   EXPECT_EQ(count(0), "x1");
-  ASSERT_EQ(cache._data._buffer_items.size(), 2u);
-  EXPECT_EQ(cache._data._buffer_items[0]._stack, 1);
+  ASSERT_EQ(item_screen::all_items.size(), 2u);
+  EXPECT_EQ(item_screen::all_items[0]._stack, 1);
   for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});
   EXPECT_EQ(names(item_screen::general_items), (std::vector<std::string>{"ROPE", "CANCEL"}));
   EXPECT_EQ(row(0), "ROPE");
@@ -519,6 +519,23 @@ TEST_F(ItemScreen, AfterAShopsGoodsAUsedPotionLeavesThePlayersOwnItems) {
   for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});
   EXPECT_EQ(names(item_screen::general_items), (std::vector<std::string>{"POTION", "ROPE", "CANCEL"}));
   EXPECT_EQ(count(0), "x2");
+}
+
+// The goods arrive through the dispatcher while the screen is open: a use counts down in the pockets
+// shown, and the next box asks about, and sends, the item its row shows.
+TEST_F(ItemScreen, AShopsGoodsWhileItIsOpenLeaveAUsedPotionAmongThePlayersItems) {
+  open({{"POTION", "", 2, 4, 3, 9, 0, 100}, plain("ROPE", 1, 101), {"CAP", "A CAP", 6, 30, 1, 1, 0, 102}});
+  receive(item_list(4, 2, {plain("LANTERN", 1, 500), plain("TENT", 1, 501)}));
+  for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});  // USE, YES
+  EXPECT_EQ(sent(), hex("03 0C 02 00 01 00"));
+  EXPECT_EQ(names(item_screen::general_items), (std::vector<std::string>{"POTION", "ROPE", "CAP", "CANCEL"}));
+  EXPECT_EQ(count(0), "x2");
+  outgoing_packet().clear();
+  for (SDL_Scancode k : {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_X, SDL_SCANCODE_DOWN, SDL_SCANCODE_X})
+    frame({k});
+  EXPECT_EQ(description(), (std::vector<std::string>{"Toss CAP?", ""}));
+  frame({SDL_SCANCODE_X});
+  EXPECT_EQ(sent(), hex("03 0C 01 00 01 02"));
 }
 
 TEST_F(ItemScreen, TheDialogControllersNavigationMovesTheCursor) {
