@@ -50,6 +50,8 @@ void show_last_lists() {
     msg_hooks.contact_screen_refresh();
 }
 
+void forget_last_lists() { goods_pending = contacts_pending = false; }
+
 void unpack_moves_data_set(packet_explorer* pe) {
   const char* handler = "unpack_moves_data_set";
   std::vector<move> moves;
