@@ -147,8 +147,8 @@ struct play {
 // trivia album, moves, money, gold and blue coins, the pet (the other player's entity), story tokens
 // (the truck ride and the grandmother open, two trivia cards collected) and contacts.
 constexpr int album_id = 76, album_type = 5, truck_token = 1, truck_level = 5;
-std::string album_items(int group = 3, int number = 11) {
-  return keyword(group, number) + byte(2) + item_record(100, "POTION", 2, 0) + i32(110) + i32(album_id) +
+std::string album_items() {
+  return keyword(3, 11) + byte(2) + item_record(100, "POTION", 2, 0) + i32(110) + i32(album_id) +
          text("TRIVIA") + text("") + i32(0) + i32(0) + field({static_cast<char>(album_type), 1, 1, 0, 0});
 }
 std::string rich_account() {
