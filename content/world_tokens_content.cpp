@@ -54,3 +54,7 @@ void world_tokens_content::get_token(world_token_condition** out, int* size, int
     out[(*size)++] = condition.get();
   }
 }
+
+void world_tokens_content::reset_statuses() {
+  for (const std::unique_ptr<world_token_condition>& t : _tokens) t->_status = 0;
+}

@@ -31,6 +31,8 @@ struct world_tokens_content {
   static int _size;
 
   static void init_tokens();
+  // Every condition back to status 0, as init_tokens makes it: the statuses are a session's.
+  static void reset_statuses();
   // Appends at out[*size] onwards, in table order, every condition of token id, and adds their
   // number to *size; out holds capacity entries, and conditions beyond it are cut with an error line.
   static void get_token(world_token_condition** out, int* size, int capacity, int id);

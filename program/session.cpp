@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/draw/screen_shaker.h"
 #include "game/events/core_controller.h"
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
@@ -9,16 +10,20 @@
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/message_hooks.h"
+#include "game/messages/receive_table.h"
 #include "game/world/camera.h"
 #include "game/world/level.h"
 #include "game/world/player.h"
+#include "game/world/story_table.h"
 #include "game/world/world.h"
+#include "game/world/world_tokens.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/player_free.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/options_screen.h"
+#include "platform/audio.h"
 #include "platform/globals.h"
 
 namespace {
@@ -76,9 +81,10 @@ void drop_room() {
 }
 
 // The world is made again where it is: the pointer start-up set stays valid, and nothing of the
-// old map, entities, clock or palette is left.
+// old map, entities, clock or palette is left, nor the shakers' offsets that moved it.
 void drop_world() {
   clear_phaser();
+  for (screen_shaker& shaker : screen_offset) shaker.reset();
   if (player) *player = _player_();
   if (world) {
     std::destroy_at(world);
@@ -87,9 +93,37 @@ void drop_world() {
   camera = _camera_();
 }
 
+// The player's data sets go, the token list and its triggers with them; the outgoing queue stays,
+// as it may already carry the log-out.
+void drop_player_data() {
+  const auto queued = std::make_unique<nvn_packet>(cache._data._packet);
+  cache._data = player_data();
+  cache._data._packet = *queued;
+}
+
+// The rest of the story's progress: the statuses the token list wrote into the token table, and
+// the side characters' steps.
+void drop_story_progress() {
+  world_tokens_content::reset_statuses();
+  _do_once = 0;
+  radio_guy_first = false;
+}
+
+// What the session asked to hear stops, and the music's glide rests at start-up's silence: the
+// next session's first piece starts as the first session's did.
+void drop_music() {
+  audio::clear_music();
+  audio::_music_mask = 0;  // silence asked for by a level keeps its mask
+  audio::clear_sound();
+  audio::set_volume(0, 0);
+  paused_music = 0;
+  paused_mask = 0;
+}
+
 }  // namespace
 
 void end_session() {
+  cache._logged_in = false;  // every answer carries the version message again until the next log-in
   options_screen::write_unwritten_settings();
   drop_match();
   drop_interface();
@@ -97,6 +131,10 @@ void end_session() {
   drop_loading_screen_and_fader();
   drop_room();
   drop_world();
+  drop_music();
+  drop_player_data();
+  drop_story_progress();
+  tcp_dispatch::session_ended();
 }
 
 void connect_session_hooks() { msg_hooks.end_session = end_session; }

@@ -11,7 +11,11 @@
 // - the chat log with its new-line mark, and the chat input box;
 // - the room and its editor;
 // - the world with its map and entities, the entryway snapshot, the player's record and entity,
-//   the camera.
+//   the camera, the shakers' offsets;
+// - the music and sounds asked for, the volume's glide back at start-up's silence;
+// - the log-in confirmation, the player's data sets (the outgoing queue stays), the token list, its
+//   triggers and the statuses it wrote, the side characters' steps;
+// - what the packet being walked noted for after its walk; its messages after the end are dropped.
 // A setting changed on the options screen and not yet written goes to the settings file.
 void end_session();
 

@@ -102,6 +102,8 @@ void source_tile::update_anim() {
   if (syncronizer::_20) src_tile_f = (src_tile_f + 1) % 8;
 }
 
+void source_tile::reset_clocks() { src_tile_f = _water_iterator = src_tile_water_f = 0; }
+
 void source_tile::update_water() {
   static constexpr int frame_of_step[] = {0, 0, 2, 3, 2, 1};
   if (syncronizer::_24) {

@@ -29,7 +29,7 @@ class source_tile {
   int _y = 0;
   int _gid = 0;
 
-  // The clocks every animated tile follows, for the whole run: the common frame (0..7), and the
+  // The clocks every animated tile follows, for the world's life: the common frame (0..7), and the
   // water frame (0..3) with the counter that drives it.
   static int src_tile_f;
   static int _water_iterator;
@@ -43,6 +43,8 @@ class source_tile {
   // Advance the clocks on the frames whose pulse is set (20 frames common, 24 water).
   static void update_anim();
   static void update_water();
+  // The clocks back at their start, as the world that follows them is made again.
+  static void reset_clocks();
 
   void set_frame_water(int f);
   void set_frame_normal(int f);

@@ -278,6 +278,8 @@ void show_last_inventory() {
   if (gui_hooks.game_dialog_id() == DIALOG_SELL_LIST) msg_hooks.open_sell_list(items);
 }
 
+void forget_last_inventory() { inventory_pending = false; }
+
 void unpack_player_data_set(packet_explorer* pe) {
   if (msg_field::short_of(pe, 26, "unpack_player_data_set")) return;
   boxer_profile p;

@@ -23,6 +23,8 @@ void finish_account_packet();
 // After a packet's walk: its last inventory (3,11) reaches the open item or recycle screen and the
 // sell list.
 void show_last_inventory();
+// A session that ends inside the walk takes the inventory with it.
+void forget_last_inventory();
 void player_mask(char mask);
 // Away from the log-in screen it ends the session and opens the log-in screen; there it shows the code.
 void authorization_error(unsigned char code);

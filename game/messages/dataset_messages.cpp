@@ -60,6 +60,8 @@ void show_last_lists() {
     msg_hooks.contact_screen_refresh();
 }
 
+void forget_last_lists() { goods_pending = contacts_pending = false; }
+
 void unpack_moves_data_set(packet_explorer* pe) {
   const char* handler = "unpack_moves_data_set";
   // A count read as negative names no list at all: the places stay as they are.

@@ -13,6 +13,8 @@ void unpack_contacts(packet_explorer* pe);               // (4,10)
 // After a packet's walk: its last goods (4,2) reach the open trade or recycle screen and the buy
 // list, and its last contacts the open contact screen.
 void show_last_lists();
+// A session that ends inside the walk takes the goods and the contacts with it.
+void forget_last_lists();
 void unpack_group_data_set(packet_explorer* pe);         // (4,11) the party
 void unpack_mail_data_set(packet_explorer* pe);          // (4,12) a mail count, not kept
 void unpack_channels(packet_explorer* pe);               // (4,16) radio channels

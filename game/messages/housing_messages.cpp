@@ -39,6 +39,8 @@ void unpack_housing_items(packet_explorer* pe) {
   last_list = pe->next();
 }
 
+void forget_last_furniture_list() { last_list = nullptr; }
+
 void build_last_furniture_list() {
   if (!last_list) return;
   const char* field = std::exchange(last_list, nullptr);

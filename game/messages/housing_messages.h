@@ -13,3 +13,5 @@ void unpack_init_housing(packet_explorer* pe);
 void unpack_housing_items(packet_explorer* pe);
 // After a packet's walk, while its fields live: its last furniture list is built.
 void build_last_furniture_list();
+// A session that ends inside the walk takes the list with it.
+void forget_last_furniture_list();

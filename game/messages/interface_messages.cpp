@@ -199,6 +199,8 @@ void open_last_invitation() {
   (msg_hooks.*hook)(pending_inviter < 0 || !world ? nullptr : get_entity(pending_inviter));
 }
 
+void forget_last_invitation() { pending_invitation = nullptr; }
+
 // Six digits arrive; the slot machine does nothing with them.
 void load_slot_machine_data(const char*) {}
 

@@ -48,6 +48,8 @@ void try_learn_move(const char* value);
 void reward_prompt(const char* value);
 // After a packet's walk: the last of its trade and spar invitations opens the player menu.
 void open_last_invitation();
+// A session that ends inside the walk takes the invitation with it.
+void forget_last_invitation();
 
 // Senders.
 void change_station(char i);

@@ -78,6 +78,18 @@ const receive_entry received[] = {
 constexpr int pump_every = 256;
 int keywords_walked = 0;
 
+// Whether a packet is being walked, and whether the session ended inside that walk.
+bool walking = false;
+bool ended_in_walk = false;
+
+// What follows the session's end in its packet belonged to it.
+void drop_rest_of_packet(packet_explorer* pe) {
+  log_input_warning(STREAM_SOCKET, 4, 3,
+                    "(handle_packets) the session ended inside the packet; its last %d fields are dropped.\n",
+                    pe->_size - pe->_pos);
+  pe->_pos = pe->_size;
+}
+
 bool quit_pending() {
   if (++keywords_walked % pump_every == 0) SDL_PumpEvents();
   return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
@@ -92,6 +104,7 @@ void dispatch(int group, int number, packet_explorer* pe) {
   }
   receive_handler handler = func_ptr[group][number];
   (handler ? handler : tcp_dispatch::nullfunc)(pe);
+  if (ended_in_walk && !pe->end_of_packets()) drop_rest_of_packet(pe);
 }
 
 }  // namespace
@@ -107,7 +120,9 @@ void tcp_dispatch::init_dataset_ptrs() {
 void tcp_dispatch::handle_packets(char** fields, int count) {
   open_input_batch();
   events._from_server = true;
+  walking = true;
   walk_packet(fields, count, dispatch);
+  walking = ended_in_walk = false;
   open_last_invitation();
   build_last_furniture_list();
   show_last_inventory();
@@ -119,6 +134,14 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
 }
 
 void tcp_dispatch::nullfunc(packet_explorer*) { log_app_event(TRACE, STREAM_SOCKET, 4, 2, "Invalid packet!\n"); }
+
+void tcp_dispatch::session_ended() {
+  forget_last_invitation();
+  forget_last_furniture_list();
+  forget_last_inventory();
+  forget_last_lists();
+  ended_in_walk = walking;
+}
 
 void connect_receive_hooks() {
   sock_hooks.init_dataset_ptrs = tcp_dispatch::init_dataset_ptrs;

@@ -21,6 +21,9 @@ struct tcp_dispatch {
   static void handle_packets(char** fields, int count);
   // The default handler: records "Invalid packet!" and reads nothing.
   static void nullfunc(packet_explorer*);
+  // The session's end: what the packet being walked noted for after its walk is forgotten, and the
+  // messages after the one that ended the session are dropped with one ERROR line.
+  static void session_ended();
 };
 
 // Points the client sockets' receiving side at this table: the exchange below sends and knows no

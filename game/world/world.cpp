@@ -69,7 +69,10 @@ _world_::_world_() {
   set_palettee(_color_palette);
 }
 
-_world_::~_world_() { loaded_source_tiles.clear(); }
+_world_::~_world_() {
+  loaded_source_tiles.clear();
+  source_tile::reset_clocks();
+}
 
 void _world_::update(map* m, entity_list* entities, int frames) {
   housing_hooks.update(frames);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "content/world_tokens_content.h"
+#include "game/draw/screen_shaker.h"
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
@@ -28,7 +31,9 @@
 #include "game/messages/account_messages.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
+#include "game/world/story_table.h"
 #include "game/world/world.h"
+#include "game/world/world_tokens.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/interaction_menu.h"
@@ -63,6 +68,11 @@ std::string config_text() {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+long long token_statuses_set() {
+  return std::count_if(world_tokens_content::_tokens.begin(), world_tokens_content::_tokens.end(),
+                       [](const auto& t) { return t->_status != 0; });
 }
 
 // What a session can leave behind, each part as it stands: the table the next session's start is
@@ -103,6 +113,14 @@ std::vector<std::string> session_state() {
       row("the player's entity", player->_entity != nullptr),
       row("the player's flags", player->_mask),
       row("a setting not in the file", options_screen::_unwritten),
+      row("the log-in confirmation", cache._logged_in),
+      row("the player's items", static_cast<long long>(cache._data._client_items.size())),
+      row("the player's contacts", static_cast<long long>(cache._data._contacts.size())),
+      row("the pet", cache._data._pet_temp_id),
+      row("the story's triggers", static_cast<long long>(cache._data._token_triggers.size())),
+      row("the token statuses set", token_statuses_set()),
+      row("the side characters' steps", _do_once + radio_guy_first),
+      row("the world's shake", screen_offset[2]._x + screen_offset[2]._y),
   };
 }
 
@@ -246,13 +264,26 @@ class SessionEnd : public toolkit::screen_scene {
     receive(keyword(14, 5) + i32(0) + text("BOB") + text("hi"));
     gui->toggle_chat_keyboard_dialog("");
     core->_dialog_controller.open_speech(0, "HELLO", 0);
+    // The player's data sets and his story: items, contacts, the pet, tokens, the world shaking.
+    receive(keyword(3, 11) + byte(1) + i32(7) + i32(8) + text("CAP") + text("") + i32(0) + i32(0) +
+            field({6, 1, 1, 0, 0}));
+    receive(keyword(4, 10) + byte(1) + i32(12) + i64(40) + text("BOB") + byte(0));
+    receive(keyword(8, 9) + i32(4) + i32(1) + i32(other_usci));
+    world_tokens_content::init_tokens();  // as start-up fills it
+    receive(keyword(4, 8) + i32(1) + i32(4) + byte(1));
+    // Nothing in play reaches the side characters' steps yet; their state is the session's all the same.
+    _do_once = 1;
+    radio_guy_first = true;
+    screen_offset[2]._x = 1;
 
     const std::vector<std::string> full = session_state();
     ASSERT_EQ(full.size(), first_session.size());
     // The match's start closed the story's question and the room editor, as it does in play; the
     // test of each thing left alone holds both.
+    // The log-in confirmation came with the session.
     const auto closed_by_the_match = [](const std::string& row) {
-      return row.rfind("the event player's confirm box", 0) == 0 || row.rfind("the room editor", 0) == 0;
+      return row.rfind("the event player's confirm box", 0) == 0 || row.rfind("the room editor", 0) == 0 ||
+             row.rfind("the log-in confirmation", 0) == 0;
     };
     for (size_t i = 0; i < full.size(); ++i) {
       if (closed_by_the_match(full[i])) continue;
@@ -380,6 +411,31 @@ TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
     settle();
     EXPECT_TRUE(c.gone(*this));
   }
+}
+
+// A packet whose authorization error ends the session: what it noted before the end for after its
+// walk goes with the session, and what follows the end is dropped with one line.
+TEST_F(SessionEnd, WhatTheEndingPacketCarriesDiesWithTheSession) {
+  events.clear();  // the start-up show, skipped
+  quiet();
+  enter_world();
+  const std::string furniture = keyword(13, 2) + field(std::string{1, 1, 0, 0, 0, 16, 16, 0, 1, 0});
+  const std::string invitation = keyword(14, 2, 10) + text(std::to_string(other_usci));
+  const std::string inventory = keyword(3, 11) + byte(1) + i32(7) + i32(8) + text("CAP") + text("") + i32(0) +
+                                i32(0) + field({6, 1, 1, 0, 0});
+  const std::string contacts = keyword(4, 10) + byte(1) + i32(12) + i64(40) + text("BOB") + byte(0);
+  ::testing::internal::CaptureStdout();
+  receive(furniture + invitation + auth_error + inventory + contacts);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  settle();
+  EXPECT_TRUE(housing_items.empty()) << "the furniture list was built into the next session";
+  EXPECT_FALSE(question_waiting()) << "the invitation waits for the next session";
+  EXPECT_TRUE(cache._data._client_items.empty()) << "the inventory after the end reached the next session";
+  EXPECT_TRUE(cache._data._contacts.empty()) << "the contacts after the end reached the next session";
+  const std::string line = "ERROR\t(handle_packets) the session ended inside the packet";
+  size_t lines = 0;
+  for (size_t at = printed.find(line); at != std::string::npos; at = printed.find(line, at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << printed;
 }
 
 // The next session needs another start: the program shows the critical-error screen and ends. The
