@@ -8,9 +8,11 @@
 //      changes the level or starts a match is still open after it;
 // and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (Escape
 // on the chat's keyboard), each once the picture has stood still as a player waits for a text to be
-// typed (the server logging him in on the log-in screen, ending a match whose round waits on it, and
-// ordering the level a held loading screen waits for), brings him within thirty seconds of frames to
-// where an arrow moves him.
+// typed (the server logging him in on the log-in screen and ending a match whose round waits on it),
+// brings him within thirty seconds of frames to where an arrow moves him. The server orders each level
+// the client is owed once, as the test server does: after the title's CONTINUE, a step onto the door
+// and a match's exit. It never orders one again because a loading screen holds, which would hide a
+// lost order.
 // A broken check aborts with what it saw. The content comes from the content builder of this build.
 // What an input does depends on every input before it, so a broken check also prints them all, one
 // "meetings: input N: HEX" line each, in order. libFuzzer runs the files named on its command line in
@@ -27,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/entities/entity_lookup.h"
 #include "gui/screens/chat_screen.h"
 #include "os/program_path.h"
 #include "tests/kit/meetings_kit.h"
@@ -53,7 +56,8 @@ const message messages[] = {
     {[] { return level(other_level); }, true},
     {[] { return acceptance(); }, false},
     {match_start, true},
-    {match_exit, true},
+    // The server follows a match's exit with the level the player returns to, as the table's column does.
+    {[] { return match_exit() + level(home_level); }, true},
     {[] { return auth_error(103); }, true},
     {[] { return own_operation(); }, false},
     {ridden_cart_removal, false},
@@ -78,6 +82,9 @@ const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3
 
 driver d;
 picture before_key;
+// The server's side of the level orders the client asks for: the title's CONTINUE and a step onto
+// the door each earn one, sent once as the test server sends it, never again to rescue a lost one.
+bool on_door = false;
 // Every input since start-up, as hex; kept for the whole run (a few megabytes in an hour).
 std::vector<std::string> inputs;
 
@@ -100,9 +107,21 @@ void broken(int check, const std::string& what) {
   std::abort();
 }
 
+// The level a request earned, answered at once.
+void answer_level_requests() {
+  const entity *own = own_entity(), *door = get_entity(door_id);
+  const bool now_on_door = own && door && std::abs(own->get_rect()._x - door->get_rect()._x) < 16 &&
+                           std::abs(own->get_rect()._y - door->get_rect()._y) < 16;
+  bool owed = now_on_door && !on_door;
+  on_door = now_on_door;
+  for (const std::string& k : keywords_of(d.last_sent)) owed = owed || k == kw(1, 5);
+  if (owed) deliver(level(home_level));
+}
+
 void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
   if (key != SDL_SCANCODE_UNKNOWN) before_key = picture::now();
   d.frame(key);
+  answer_level_requests();
   for (const std::string& k : keywords_of(d.last_sent))
     for (const answer& a : answers)
       if (a.keyword == k && !shows_one_of(before_key.text(), a.question))
@@ -154,11 +173,6 @@ bool way_home() {
       // next one kept behind it), and the world comes back.
       deliver(match_exit() + level(home_level));
       round_since = d.frame_no;
-    } else if (loading_screen->holding() && !in_match()) {
-      // The loading screen holds for the level the server orders after each match's exit (a next
-      // match kept behind an ended one plays, and ends, after it) or a door. A match holds it
-      // behind its own picture until it is over: there his keys play it out.
-      deliver(level(home_level));
     } else if (_gui_::screen::_id == chat_screen::id) {
       // The chat's keyboard: X types a letter and Z erases one, so no turn of them empties a text
       // of a few letters; Escape is its own way out.
@@ -201,6 +215,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// Each two bytes of an input are a step: the first a message (below the messages' count times four)
+// or a key, the second the frames waited after it (up to 31). The flags let an input grow to its
+// longest at once: grown step by step it stayed at two steps, the fuzzer's slow rate never reaching
+// the runs its length control waits for.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   remember(data, size);
   for (size_t i = 0; i + 1 < size; i += 2) {
@@ -225,7 +243,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The next input starts in the world, as the table's rows do.
   if (title_menu_open()) {
     frame(SDL_SCANCODE_X);
-    deliver(level(home_level));
     for (int f = 0; f < 600 && !free_in_world(); ++f) frame();
   }
   return 0;

@@ -213,8 +213,9 @@ void set_opaque_layer(tint_layer& t, SDL_Surface* layer, const nvn_color& c) {
 }
 
 // Copying layers one after another leaves each pixel in the tint of the last layer that covers it;
-// one pass gives that at once. All layers are of one size; the rectangles are clipped exactly as
-// SDL clips them.
+// one pass gives that at once, reading the layers from the last and stopping at the first that covers
+// (a tile's masks rarely overlap, so most pixels read one or two). All layers are of one size; the
+// rectangles are clipped exactly as SDL clips them.
 void tinted_copy(const tint_layer* layers, int count, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d) {
   const SDL_Surface* size = layers[0].surface;
   long long sx = s.x, sy = s.y, w = s.w, h = s.h, dx = d.x, dy = d.y;
@@ -234,17 +235,13 @@ void tinted_copy(const tint_layer* layers, int count, const SDL_Rect& s, SDL_Sur
     for (int i = 0; i < count; ++i) from[i] = nvl::surface::row(layers[i].surface, int(sy + y)) + sx;
     Uint32* to = nvl::surface::row(target, int(dy + y)) + dx;
     for (long long x = 0; x < w; ++x) {
-      Uint32 out = to[x];
-      for (int i = 0; i < count; ++i) {
+      for (int i = count - 1; i >= 0; --i) {
         const tint_layer& l = layers[i];
         const Uint32 p = from[i][x];
-        const bool covers = !l.keyed || p != l.key;
-        if (covers && p != nvl::surface::white) [[unlikely]]
-          out = tinted(p, l.r, l.g, l.b);
-        else
-          out = covers ? l.solid : out;
+        if (l.keyed && p == l.key) continue;
+        to[x] = p == nvl::surface::white ? l.solid : tinted(p, l.r, l.g, l.b);
+        break;
       }
-      to[x] = out;
     }
   }
 }

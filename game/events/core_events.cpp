@@ -175,7 +175,7 @@ int core::loop_general(__event* e) {
     case general_ev::send_entryway_completed: door_completed(); return POP;
     case general_ev::tell_server_world_token_was_completed: world_token_completed(int_value(e, 0)); return POP;
     case general_ev::master_volume: audio::set_volume(int_value(e, 0), int_value(e, 1)); return POP;
-    // The match's dialogue drawing takes it away when a key goes down.
+    // The match's update takes it away when a key goes down.
     case general_ev::wait_for_any_key: return KEEP;
     case general_ev::pause_music: audio::pause_music(); return POP;
     case general_ev::resume_music: audio::resume_music(); return POP;

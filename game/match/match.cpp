@@ -148,6 +148,12 @@ void _match_::update(int delta) {
   // removal after the round's last speech was read would leave it standing on the player's turn,
   // where a mark on it held the match's keys for good.
   if (players_turn() && core_controller) core_controller->remove_doll();
+  // A wait for any key goes with the frame's game key, a speech up or not: an exit with no speech
+  // before it would otherwise hold the match for good. Not under the loading screen, where the
+  // match's picture and its keys are hidden.
+  if (front_event_is(event_packer::GENERAL, general_ev::wait_for_any_key) && nvl::input::game_key_down() &&
+      !gui_hooks.loading_running())
+    events.pop_front();
 }
 
 bool _match_::players_turn() const {
@@ -184,12 +190,8 @@ void _match_::draw_dialog(int x, int y) {
   } else {
     gui_hooks.speech_draw(x, y);
   }
-  // A wait for any key goes with the next game key, a speech up or not: an exit with no speech
-  // before it would otherwise hold the match for good.
-  if (front_event_is(event_packer::GENERAL, general_ev::wait_for_any_key)) {
-    if (speech) gui_hooks.speech_draw_indicator(x, y);
-    if (nvl::input::game_key_down()) events.pop_front();
-  }
+  if (speech && front_event_is(event_packer::GENERAL, general_ev::wait_for_any_key))
+    gui_hooks.speech_draw_indicator(x, y);
   if (speech) {
     if (dialog_concluded() && !block_input()) gui_hooks.speech_draw_indicator(x, y);
     if (core_controller && core_controller->_dialog_controller._text_reel) {

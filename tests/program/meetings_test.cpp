@@ -11,8 +11,9 @@
 //      title's menu before the world, his entity in it, the match's choice in a match);
 // and, in the world, a question the message opened reaches him whole once he is free.
 // A row is one test, run in a program of its own: twice, an authorization error between the two
-// runs. The row is entered once, in a forked copy of the program, and each cell runs in a forked copy
-// of that copy standing in the row, so one cell's fault does not spill into the next.
+// runs (the longest rows' runs are two tests, which run side by side). The row is entered once, in a
+// forked copy of the program, and each cell runs in a forked copy of that copy standing in the row, so
+// one cell's fault does not spill into the next.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/events/event_packer.h"
@@ -844,7 +846,26 @@ std::string program_folder() {
 // The program, started once for the test program.
 bool started = false, start_ok = false;
 
-class Meetings : public ::testing::TestWithParam<row> {
+// A row with both its runs (run 0), or one run of a row whose cells take longest: their ways out walk
+// the new character's introduction, and each run is a test of its own so the two run side by side.
+// The second takes the first run's road without its cells, then the authorization error, and runs
+// its cells after it.
+const char* const split_rows[] = {"the new character screen", "the name keyboard"};
+std::vector<std::tuple<row, int>> entries() {
+  std::vector<std::tuple<row, int>> all;
+  for (const row& r : rows) {
+    const auto named = [&](const char* name) { return r.name == std::string(name); };
+    if (std::none_of(std::begin(split_rows), std::end(split_rows), named)) {
+      all.emplace_back(r, 0);
+      continue;
+    }
+    all.emplace_back(r, 1);
+    all.emplace_back(r, 2);
+  }
+  return all;
+}
+
+class Meetings : public ::testing::TestWithParam<std::tuple<row, int>> {
  protected:
   void SetUp() override {
     if (!started) {
@@ -887,7 +908,8 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r) {
 }
 
 TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
-  const row& r = GetParam();
+  const row& r = std::get<0>(GetParam());
+  const int only_run = std::get<1>(GetParam());
   for (const unreachable& u : unreachable_cells)
     if (u.row == std::string("*") || r.name == std::string(u.row))
       std::printf("[ unreachable ] %s x %s: %s\n", r.name, u.column, u.why);
@@ -903,10 +925,11 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     // The session's end ran as in the program: the next session starts as the first, with no world.
     ASSERT_FALSE(world->_map) << "the authorization error left the first session's world loaded";
   }
-  for (int run = 1; run <= 2; ++run) {
+  for (int run = 1; run <= (only_run == 1 ? 1 : 2); ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
     if (r.road) r.road(p);
-    const std::vector<std::vector<std::string>> found_in = cells_of(p, r);
+    const std::vector<std::vector<std::string>> found_in =
+        only_run == 0 || run == only_run ? cells_of(p, r) : std::vector<std::vector<std::string>>(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) {
       const column& c = columns[i];
       const std::vector<std::string>& found = found_in[i];
@@ -921,12 +944,13 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   }
 }
 
-std::string test_name(const ::testing::TestParamInfo<row>& info) {
+std::string test_name(const ::testing::TestParamInfo<std::tuple<row, int>>& info) {
   std::string name;
-  for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
+  for (const char* c = std::get<0>(info.param).name; *c; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return std::get<1>(info.param) == 0 ? name : name + "_run_" + std::to_string(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Meetings, ::testing::ValuesIn(rows), test_name);
+INSTANTIATE_TEST_SUITE_P(Rows, Meetings, ::testing::ValuesIn(entries()), test_name);
 
 }  // namespace

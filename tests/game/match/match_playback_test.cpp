@@ -27,6 +27,16 @@ class MatchPlayback : public match_kit::scene {
     scene::SetUp();
     give_entity();
   }
+  // Frames until the exit's wait for any key stands at the front of the queue; whether it came.
+  bool until_the_exit_waits() {
+    for (int f = 0; f < 400; ++f) {
+      if (events.size() > 0 && events._q.front()._group == event_packer::GENERAL &&
+          events._q.front()._id == general_ev::wait_for_any_key)
+        return true;
+      frame();
+    }
+    return false;
+  }
 };
 
 TEST_F(MatchPlayback, EventsThatQueueNothingPlayInOneFrameAndASpeechStopsThePlayback) {
@@ -128,11 +138,7 @@ TEST_F(MatchPlayback, NothingPlaysWhileTheLearnMoveMenuExists) {
 TEST_F(MatchPlayback, AGameKeyReleasesTheWaitForAnyKeyAndTheMatchEndsTellingTheServerTwice) {
   running_match(hero_alone, hedgehog_alone);
   deliver(event(4, 5, {}, "YOU WON!") + event(4, 8, {}));
-  int f = 0;
-  while (!(events.size() > 0 && events._q.front()._group == event_packer::GENERAL && events._q.front()._id == 50) &&
-         f++ < 400)
-    frame();
-  ASSERT_LT(f, 400);
+  ASSERT_TRUE(until_the_exit_waits());
   frames(3);
   EXPECT_EQ(events._q.front()._id, 50) << "the wait holds without a key";
   frame({SDL_SCANCODE_Z});
@@ -144,6 +150,20 @@ TEST_F(MatchPlayback, AGameKeyReleasesTheWaitForAnyKeyAndTheMatchEndsTellingTheS
   EXPECT_TRUE(cache._match._others.empty());
   EXPECT_TRUE(cache._match._others_states.empty());
   EXPECT_TRUE(battle_controller.empty());
+}
+
+// The match's progress does not hang on its drawing: the frame's update takes the key that ends the
+// wait, so a frame that draws nothing still ends it.
+TEST_F(MatchPlayback, TheWaitForAnyKeyEndsInTheFramesUpdateWithoutItsDrawing) {
+  running_match(hero_alone, hedgehog_alone);
+  deliver(event(4, 8, {}));
+  ASSERT_TRUE(until_the_exit_waits());
+  tick();
+  press(SDL_SCANCODE_Z);
+  ::input();
+  ::update(1);
+  release(SDL_SCANCODE_Z);
+  EXPECT_NE(events.empty() ? 0 : events._q.front()._id, int(general_ev::wait_for_any_key));
 }
 
 // The match's events go on playing while its exit sleeps: a second end arriving then (the server's
@@ -159,9 +179,7 @@ class MatchSecondEnd : public MatchPlayback, public ::testing::WithParamInterfac
 TEST_P(MatchSecondEnd, ASecondEndWhileTheExitPlaysLeavesNoWaitBehindTheMatch) {
   running_match(hero_alone, hedgehog_alone);
   deliver(event(4, 8, {}));
-  int f = 0;
-  while (!(events.size() > 0 && events._q.front()._id == general_ev::wait_for_any_key) && f++ < 400) frame();
-  ASSERT_LT(f, 400);
+  ASSERT_TRUE(until_the_exit_waits());
   deliver(GetParam().bytes);
   frame({SDL_SCANCODE_Z});
   for (int i = 0; i < 120 && match->_running; ++i) frame();
