@@ -119,7 +119,7 @@ struct flood {
     d.frame(key);
     sent += d.last_sent;
     check_answers();
-    check_held_back();
+    check_held_back(key != SDL_SCANCODE_UNKNOWN);
     serve();
   }
   void frames(int n) {
@@ -150,9 +150,12 @@ struct flood {
              (match ? ", a match" : "") + (loading ? ", the loading screen" : "") + (editor ? ", the room editor" : "") +
              (chat ? ", the chat's keyboard" : "");
     }
-    bool still(const holds& n) const {
-      return (screen && screen == n.screen) || (dialogue && dialogue == n.dialogue) || (match && n.match) ||
-             (loading && n.loading) || (editor && n.editor) || (chat && n.chat);
+    // A screen or game dialogue that another took the place of on a frame without a key was not left
+    // by the player: what took its place holds him on.
+    bool still(const holds& n, bool keyed) const {
+      const auto kept = [keyed](int then, int now) { return then && now && (then == now || !keyed); };
+      return kept(screen, n.screen) || kept(dialogue, n.dialogue) || (match && n.match) || (loading && n.loading) ||
+             (editor && n.editor) || (chat && n.chat);
     }
   };
   // What the server opened while he was not free, by its text, and what held him then.
@@ -169,9 +172,9 @@ struct flood {
     }
     return last_text;
   }
-  void check_held_back() {
+  void check_held_back(bool keyed) {
     const holds now = holds::now();
-    std::erase_if(held_back, [&](const auto& h) { return !h.second.still(now); });
+    std::erase_if(held_back, [&](const auto& h) { return !h.second.still(now, keyed); });
     // Read every fourth frame: a question's text, once typed, stands for many more.
     if (held_back.empty() || d.frame_no % 4 != 0) return;
     const std::string& seen = picture_text_now();
