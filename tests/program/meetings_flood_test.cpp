@@ -28,6 +28,7 @@
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
 #include "gui/player_free.h"
+#include "gui/screens/keycode_screen.h"
 #include "gui/screens/chat_screen.h"
 #include "tests/kit/meetings_program.h"
 
@@ -40,8 +41,8 @@ constexpr int flood_frames = 3000;
 // The seeds CI runs, in entries of seeds_per_entry that run side by side.
 constexpr unsigned ci_seeds[] = {
     0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35,
-    36, 38, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 69, 70,
-    71, 72};
+    36, 38, 39, 40, 41, 42, 43, 45, 47, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 70, 72, 73,
+    74, 75};
 constexpr int seeds_per_entry = 3;
 constexpr int entries = sizeof ci_seeds / sizeof ci_seeds[0] / seeds_per_entry;
 
@@ -100,6 +101,8 @@ struct flood {
   // door at the last frame, frames since the server last had his match choice or a match began.
   int on_login_for = 0, round_for = 0;
   bool on_door = false;
+  // The player has keyed the log-in screen he stands on: the server logs him in only then.
+  bool login_keyed = false;
 
   int start;  // the frame the seed starts on, the standing program's last
 
@@ -187,7 +190,8 @@ struct flood {
   // CONTINUE or a door, and the end of a match once its round has waited on him.
   void serve() {
     on_login_for = on_login() ? on_login_for + 1 : 0;
-    if (on_login_for == 30) send("the log-in", greeting() + acceptance());
+    if (!on_login()) login_keyed = false;
+    if (on_login_for >= 30 && login_keyed) send("the log-in", greeting() + acceptance());
     if (d.last_sent.find(kw(1, 5)) != std::string::npos) send("the world after CONTINUE", level(home_level));
     const entity* door = get_entity(door_id);
     const entity* own = own_entity();
@@ -205,6 +209,30 @@ struct flood {
     deliver(bytes);
   }
 
+  // On the log-in screen a session's end left him on, the screen takes his keys and nothing else
+  // does: X types a letter of the code and Z erases it, and nothing goes to the server.
+  void key_login_screen() {
+    const auto typed = [] { return std::strlen(keycode_screen::_serial_no) + std::strlen(keycode_screen::_access_code); };
+    frames(10);
+    const size_t before = typed();
+    std::string sent_by_keys;
+    step("keys X, Z on the log-in screen");
+    frame(SDL_SCANCODE_X);
+    sent_by_keys += d.last_sent;
+    for (int f = 0; f < 10 && typed() == before; ++f) frame();
+    const bool took_x = typed() == before + 1;
+    frame(SDL_SCANCODE_Z);
+    sent_by_keys += d.last_sent;
+    frames(10);
+    if (!on_login()) return;
+    if (!took_x || typed() != before)
+      fail("after the session's end the log-in screen does not take his keys: X and Z left " +
+           std::to_string(typed()) + " letters of " + std::to_string(before) + ", held by " + what_holds_him());
+    if (!sent_by_keys.empty())
+      fail("after the session's end his keys on the log-in screen answered something else: " +
+           name_of(keywords_of(sent_by_keys).empty() ? sent_by_keys : keywords_of(sent_by_keys).front()));
+    login_keyed = true;
+  }
   // A question of the server's open, an invitation's or a move offer's (or the player menu, which
   // shares the invitation's box): the text another one shows may be its own, still typing.
   static bool server_question_open() {
@@ -239,6 +267,7 @@ struct flood {
   void play() {
     const int end = d.frame_no + flood_frames;
     while (d.frame_no < end && failures.empty()) {
+      if (on_login() && !login_keyed) key_login_screen();
       const int what = below(10);
       if (what < 2) {
         packet();
@@ -262,7 +291,10 @@ struct flood {
     for (int presses = 0; d.frame_no < until_frame && !at_home() && failures.empty(); ++presses) {
       until_still([this] { frame(); }, 90);
       if (at_home()) break;
-      if (on_login()) continue;  // the server logs him in
+      if (on_login()) {  // the server logs him in once he has keyed the screen
+        if (!login_keyed) key_login_screen();
+        continue;
+      }
       SDL_Scancode key = way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z;
       if (_gui_::screen::_id == chat_screen::id) key = SDL_SCANCODE_ESCAPE;
       if (title_menu_open()) key = title_screen::_matrix_dialog->get_cursor_pos() == 0 ? SDL_SCANCODE_X : SDL_SCANCODE_UP;
