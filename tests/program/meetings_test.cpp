@@ -239,6 +239,10 @@ struct driven {
     if (!r.open() && !(c.what == ends::the_session || (c.what == ends::what_is_open && cancelled)))
       fail("2. what he had open stays his: it closed under the message" +
            (r.cancel.empty() ? std::string() : " and its cancel " + name_of(r.cancel) + " was not sent"));
+    // A match start ends what has an exit of its own by that exit: kept open, it would stand under the
+    // match with the other side waiting on it.
+    if (!cancelled && c.bytes().find(keyword(10, 1)) != std::string::npos)
+      fail("2. what he had open stays his: a match started and its own exit " + name_of(r.cancel) + " was not sent");
     if (r.held != NO_KEY) driver::let_go(r.held);
     if (r.server) deliver(r.server());
     // The first key as the message shows (a player hurrying a text along), each next one once the
