@@ -43,7 +43,7 @@ constexpr unsigned ci_seeds[] = {
     0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35,
     36, 38, 39, 40, 41, 42, 43, 45, 47, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 70, 72, 73,
     74, 75};
-constexpr int seeds_per_entry = 3;
+constexpr int seeds_per_entry = 2;
 constexpr int entries = sizeof ci_seeds / sizeof ci_seeds[0] / seeds_per_entry;
 
 // What the server sends on its own, how often against the others, and the text the question, notice
