@@ -1,5 +1,8 @@
 #include "game/message_hooks.h"
 
+#include "game/match/match_doll.h"
+#include "game/messages/message_openers.h"
+
 namespace {
 
 void nothing() {}
@@ -24,6 +27,9 @@ const message_hooks default_message_hooks = {
     .start_login_later = no_args,
     .end_session = nothing,
     .open_instant_prompt = no_text,
+    .item_received = client_received_item_dialog,
+    .level_up = open_level_up_prompt,
+    .reward = open_reward_prompt,
     .recycle_show_coins = no_pair,
     .recycle_load_items = no_items,
     .item_screen_items = no_items,

@@ -22,8 +22,15 @@ struct message_hooks {
   // kept is dropped, before the log-in screen is asked for. The program's top fills it.
   void (*end_session)();
 
-  // Quick messages: the top banner prompt, given the value field's text.
+  // What the server opens on its own that waits for a key: the top banner prompt (quick 4, given the
+  // value field's text), the received-item notice ((12,1); pockets as client_received_item_dialog
+  // takes them), the level-up (quick 17) and the reward prompt (quick 19). The interface keeps each
+  // until the player is free; without it the banner does nothing and the others are queued for the
+  // event player at once.
   void (*open_instant_prompt)(const char* text);
+  void (*item_received)(int pocket, const char* name);
+  void (*level_up)();
+  void (*reward)();
 
   // Screens and menus that take new data while they are open.
   void (*recycle_show_coins)(int gold, int blue);                     // recycling screen (21)

@@ -235,6 +235,10 @@ void connect_message_routes() {
   msg_hooks.trade_invitation_received = keep_invitation_of<&interaction_menu_entry::trade_invitation_received>;
   msg_hooks.spar_invitation_received = keep_invitation_of<&interaction_menu_entry::spar_invitation_received>;
   msg_hooks.move_offered = keep_move_offer;
+  msg_hooks.open_instant_prompt = keep_banner;
+  msg_hooks.item_received = keep_item_notice;
+  msg_hooks.level_up = keep_level_up;
+  msg_hooks.reward = keep_reward;
   using ts = trade_screen_entry;
   msg_hooks.trade_other_cancelled = to_trade_screen<&ts::other_cancelled>;
   msg_hooks.trade_set_status = to_trade_screen<&ts::set_status, signed char, signed char>;

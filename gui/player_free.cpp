@@ -8,12 +8,17 @@
 #include "game/entities/entity_lookup.h"
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
+#include "game/match/match_doll.h"
 #include "game/match_hooks.h"
+#include "game/messages/message_openers.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/menus/menu_reward.h"
 #include "gui/toolkit.h"
+#include "norvane/os/fault_log.h"
+#include "shared/item.h"
 
 namespace {
 
@@ -35,6 +40,39 @@ struct waiting_move_offer {
   char move[menu_reward::title_capacity + 4] = {};
 } move_offer;
 
+// The received-item notices in the order they came, and the last level-up, reward prompt and
+// banner; each until the player is free, dropped by drop_waiting_questions.
+struct item_notice {
+  int pocket = 0;
+  char name[sizeof item::_name] = {};
+};
+struct waiting_notices {
+  item_notice items[notices_kept];
+  int first = 0;
+  int count = 0;
+  bool level_up = false;
+  bool reward = false;
+  bool banner = false;
+  char banner_text[2 * _ppromt_::line_size] = {};
+} notices;
+
+bool notice_waiting() { return notices.count || notices.level_up || notices.reward || notices.banner; }
+
+// One notice or prompt, in that order: what opens holds the keys until it is closed.
+void open_notice() {
+  if (notices.count) {
+    const item_notice& n = notices.items[notices.first];
+    notices.first = (notices.first + 1) % notices_kept;
+    --notices.count;
+    client_received_item_dialog(n.pocket, n.name);
+  } else if (std::exchange(notices.level_up, false)) {
+    open_level_up_prompt();
+  } else if (std::exchange(notices.reward, false)) {
+    open_reward_prompt();
+  } else if (std::exchange(notices.banner, false)) {
+    prompt_dialog.open_instant_prompt(notices.banner_text);
+  }
+}
 
 bool nothing_holds_the_keys() {
   return !fader_running() && !loading_screen_running() && match_hooks.controller_empty() &&
@@ -85,18 +123,43 @@ void keep_move_offer(const char* move) {
   move_offer.waits = true;
 }
 
-bool question_waiting() { return invitation.shows || move_offer.waits; }
+void keep_item_notice(int pocket, const char* name) {
+  if (notices.count == notices_kept) {
+    log_input_warning(API, 8, 2, "(keep_item_notice) %i received-item notices already wait; one more refused.\n",
+                      notices_kept);
+    return;
+  }
+  item_notice& n = notices.items[(notices.first + notices.count) % notices_kept];
+  n.pocket = pocket;
+  std::snprintf(n.name, sizeof n.name, "%s", name ? name : "");
+  ++notices.count;
+}
 
-// One at a time: the one that opens holds the keys, so the other waits on.
+void keep_level_up() { notices.level_up = true; }
+
+void keep_reward() { notices.reward = true; }
+
+void keep_banner(const char* text) {
+  std::snprintf(notices.banner_text, sizeof notices.banner_text, "%s", text ? text : "");
+  notices.banner = true;
+}
+
+bool question_waiting() { return invitation.shows || move_offer.waits || notice_waiting(); }
+
+// One at a time: the one that opens holds the keys, so the others wait on. The questions first,
+// since another player or the server waits for their answer.
 void open_waiting_question() {
   if (!gui || !question_waiting() || !player_is_free()) return;
   if (invitation.shows)
     open_invitation();
-  else
+  else if (move_offer.waits)
     open_move_offer();
+  else
+    open_notice();
 }
 
 void drop_waiting_questions() {
   invitation = {};
   move_offer = {};
+  notices = {};
 }

@@ -23,9 +23,19 @@ bool world_loaded();
 // level again after every match).
 void keep_invitation(_gui_::invitation_op shows, entity* from);
 void keep_move_offer(const char* move);
-// Whether an invitation or a move offer waits.
+// The notices and prompts the server opens on its own wait here too, and open one at a time once the
+// player is free, after the questions: the received-item notices (12,1), in the order they came, up
+// to notices_kept (each names another item, so none is dropped for a later one; past the bound the
+// newest is refused with a warning); the level-up (quick 17), the reward prompt (quick 19) and the
+// banner (quick 4), the last of each. A level-up during a match so waits until the match has ended.
+inline constexpr int notices_kept = 8;
+void keep_item_notice(int pocket, const char* name);
+void keep_level_up();
+void keep_reward();
+void keep_banner(const char* text);
+// Whether a question, notice or prompt waits.
 bool question_waiting();
 // Once a frame, before the hub's update, so a question that opens types from that frame.
 void open_waiting_question();
-// What waits is dropped: a session's end calls this.
+// Everything that waits is dropped: a session's end calls this.
 void drop_waiting_questions();

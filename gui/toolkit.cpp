@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "game/gui_hooks.h"
-#include "game/message_hooks.h"
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/prompt_dialog.h"
@@ -17,8 +16,6 @@
 namespace {
 
 void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, count, text); }
-
-void open_prompt_now(const char* text) { prompt_dialog.open_instant_prompt(text); }
 
 // The event player's confirm box (dialog event 11) and text reel (dialog event 7).
 void connect_box_hooks() {
@@ -66,7 +63,6 @@ void open_speech(int, const char* text, char mask) {
 
 void connect_toolkit_hooks() {
   text_hooks.fader_darkens_text = fader_darkens_text;
-  msg_hooks.open_instant_prompt = open_prompt_now;
 
   gui_hooks.speech_open = [](const char* text, nvn_dir dir, char mask) { open_speech(dir == nvn_dir::UP ? 1 : 0, text, mask); };
   gui_hooks.speech_running = [] { return hub_speech_dialog().running(); };

@@ -36,6 +36,7 @@ void __dialog_struck_small();
 void health_counter_event(int prev, int now, int max);
 // "ALL FOUR SPACES TAKEN. REPLACE MOVE?", then game dialogue 66, which no menu takes.
 void replace_move_prompt();
-// The level-up notice in the top prompt; with the move prompt it ends in the learn-move menu.
+// The level-up notice in the top prompt; with the move prompt it ends in the learn-move menu. The
+// server's level-up is queued only once the player is free in the world, never into a match.
 void open_level_up_prompt();
 void level_up_with_move_prompt();

@@ -8,7 +8,6 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
-#include "game/match/match_doll.h"
 #include "game/net/exchange.h"
 #include "game/net/message_fields.h"
 #include "game/gui_hooks.h"
@@ -140,7 +139,7 @@ void received_item(packet_explorer* pe) {
   std::memcpy(name, it._name, sizeof name);
   for (char* c = name; *c; ++c)
     if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 32);
-  client_received_item_dialog(get_pocket_type(&it), name);
+  msg_hooks.item_received(get_pocket_type(&it), name);
 }
 
 void unpack_chat_message(packet_explorer* pe) {
@@ -203,11 +202,11 @@ void open_last_invitation() {
 // Six digits arrive; the slot machine does nothing with them.
 void load_slot_machine_data(const char*) {}
 
-void unpack_level_up(const char*) { open_level_up_prompt(); }
+void unpack_level_up(const char*) { msg_hooks.level_up(); }
 
 void try_learn_move(const char* value) { msg_hooks.move_offered(value); }
 
-void reward_prompt(const char*) { open_reward_prompt(); }
+void reward_prompt(const char*) { msg_hooks.reward(); }
 
 void change_station(char i) {
   nvn_packet& out = outgoing_packet();

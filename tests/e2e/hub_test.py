@@ -1,7 +1,7 @@
 """Under a virtual X display: with a remembered hash the interface hub opens the partner logo screen at start-up,
-the server's top banner (quick message 4, "HELLO\\nWORLD") is drawn over it, and SIGTERM still ends the program at
-once with 0. Against the hostile server the hub, its chat log and prompts take whatever the random messages carry
-and the program stays answering and clean."""
+the server's top banner (quick message 4, "HELLO\\nWORLD") waits for the player to be free in the world instead of
+covering it, and SIGTERM still ends the program at once with 0. Against the hostile server the hub, its chat log and
+prompts take whatever the random messages carry and the program stays answering and clean."""
 import os
 import re
 import shutil
@@ -60,11 +60,14 @@ def test_the_partner_logo_and_the_servers_banner(binary):
         def at(px, py):  # the middle of one picture pixel
             return shot[py * PIXEL_SIZE + 1][px * PIXEL_SIZE + 1]
 
-        def banner_shown():
+        def logo_shown():
             shot[:] = window(fbdir, int(position[1]), int(position[2]), 160 * PIXEL_SIZE, 144 * PIXEL_SIZE)
-            return white(at(0, 0)) and lit(at(48, 56))
-        assert wait_for(banner_shown, 20), f"no banner over the logo: {at(0, 0)} {at(48, 56)}"
+            return lit(at(48, 56))
+        # The greeting with the banner has been walked once the client has answered it.
+        assert wait_for(lambda: len(server.client_packets()) >= 2, 20), server.output()
+        assert wait_for(logo_shown, 20), f"no logo: {at(48, 56)}"
         save_png(SHOT, shot)
+        assert not white(at(0, 0)), "the server's banner covers the logo, where the player is not free"
         assert lit(at(48, 56)) and lit(at(100, 60)), "no logotype"
         assert not white(at(0, 112)), "a box at the bottom: the critical-error screen, not the partner logo"
         assert client.process.poll() is None, client.output()[-2000:]

@@ -17,9 +17,11 @@
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/player_free.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/options_screen.h"
 #include "tests/gui/menus/menu_scene.h"
+#include "tests/kit/event_kit.h"
 #include "tests/kit/item_screen_images.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/kit/world_kit.h"
@@ -322,8 +324,9 @@ TEST_F(PlayerFree, AnInvitationSentWhileALevelOrderWaitsOpensOnTheOrderedLevel) 
   }
 }
 
-// The banner drawn over an open screen took no key there: Z closed the screen under it instead.
-TEST_F(PlayerFree, TheServersBannerTakesXOrZFirstOverAnOpenScreen) {
+// The server's banner opened over an open screen at once; it waits behind it now, and once the
+// player has left the screen it opens and takes X or Z first.
+TEST_F(PlayerFree, TheServersBannerWaitsBehindAnOpenScreenAndThenTakesXOrZ) {
   for (SDL_Scancode key : {X, Z}) {
     SCOPED_TRACE(key);
     TearDown();
@@ -332,14 +335,62 @@ TEST_F(PlayerFree, TheServersBannerTakesXOrZFirstOverAnOpenScreen) {
     item_screen_open();
     receive(banner());
     loop_frame();
+    EXPECT_FALSE(prompt_dialog._running) << "it waits behind the screen";
+    z_once();
+    EXPECT_EQ(_gui_::screen::_id, 0) << "the Z was the screen's";
+    for (int f = 0; f < 60 && !prompt_dialog._running; ++f) loop_frame();
     ASSERT_TRUE(prompt_dialog._running);
+    EXPECT_EQ(line_at(8, 8), "NOTICE");
     loop_frame({key});
     EXPECT_FALSE(prompt_dialog._running);
-    EXPECT_EQ(_gui_::screen::_id, item_screen::id) << "the key was the banner's alone";
-    EXPECT_FALSE(item_screen::_matrix && item_screen::_matrix->running());
-    loop_frame({Z});
-    EXPECT_EQ(_gui_::screen::_id, 0);
+    EXPECT_TRUE(arrow_reaches_the_world());
   }
+}
+
+// Received-item notices wait in the order they came, up to the bound: each opens once the one before
+// it has closed, the one past the bound is refused with its line, and a session's end drops what
+// waits of every kind.
+TEST_F(PlayerFree, NoticesWaitBoundedInTheOrderTheyCameAndASessionsEndDropsThem) {
+  const auto notice = [](int i) {
+    return keyword(12, 1) + text("item" + std::to_string(i)) + field(std::string("\x01\x00", 2));
+  };
+  item_screen_open();
+  std::string flood;
+  for (int i = 0; i <= notices_kept; ++i) flood += notice(i);
+  const std::string out = event_kit::printed([&] { receive(flood); });
+  EXPECT_NE(out.find("ERROR\t"), std::string::npos) << out;
+  EXPECT_NE(out.find("received-item notices already wait"), std::string::npos) << out;
+  loop_frame();
+  EXPECT_TRUE(events.empty()) << "nothing plays behind the screen";
+  z_once();
+  // Each notice's first page names its item on its second line; X every 20 frames reads on, until
+  // the last kept has closed; then nothing more opens.
+  std::vector<std::string> shown;
+  const auto read = [&](int frames, bool x) {
+    for (int f = 0; f < frames; ++f) {
+      const std::string line = line_at(8, 128);
+      const bool names_an_item = line.size() == 6 && line.rfind("ITEM", 0) == 0 && line.back() == '.';
+      if (names_an_item && (shown.empty() || shown.back() != line)) shown.push_back(line);
+      if (x && shown.size() == notices_kept && events.empty() && !gui->_speech_dialog.running()) return;
+      loop_frame(x && f % 20 == 0 ? std::vector<SDL_Scancode>{X} : std::vector<SDL_Scancode>{});
+    }
+  };
+  read(notices_kept * 600, true);
+  read(120, false);
+  std::vector<std::string> in_order;
+  for (int i = 0; i < notices_kept; ++i) in_order.push_back("ITEM" + std::to_string(i) + ".");
+  EXPECT_EQ(shown, in_order);
+  EXPECT_TRUE(arrow_reaches_the_world());
+
+  item_screen_open();
+  receive(notice(1) + keyword(14, 2, 17) + text("") + keyword(14, 2, 19) + text("") + banner());
+  drop_waiting_questions();
+  z_once();
+  for (int f = 0; f < 60; ++f) loop_frame();
+  EXPECT_FALSE(prompt_dialog._running);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(gui->_speech_dialog.running());
+  EXPECT_TRUE(arrow_reaches_the_world());
 }
 
 }  // namespace

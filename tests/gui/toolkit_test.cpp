@@ -38,7 +38,7 @@ class Toolkit : public toolkit::scene {
 };
 
 TEST_F(Toolkit, ReceivedMessagesReachThePromptAndTheLoadingScreen) {
-  msg_hooks.open_instant_prompt("FROM\nSERVER");
+  gui_hooks.open_blinking_prompt("FROM\nSERVER");
   EXPECT_TRUE(prompt_dialog._running);
   EXPECT_TRUE(gui_hooks.prompt_running());
   gui_hooks.set_loading_screen(15, 0, -1);

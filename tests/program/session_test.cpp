@@ -240,8 +240,9 @@ class SessionEnd : public toolkit::screen_scene {
     set_fade_out(0);
     for (int f = 0; f < 8; ++f) screen_fader->update(1);
     set_loading_screen(100, _loading_screen_::hold_bit, -1);
-    // The server's top prompt, a chat line with its mark, and the chat input box open.
-    receive(keyword(14, 2, 4) + text("A NOTICE"));
+    // The top prompt, a chat line with its mark, and the chat input box open (the server's banner
+    // would wait for a free player).
+    prompt_dialog.open_instant_prompt("A NOTICE");
     receive(keyword(14, 5) + i32(0) + text("BOB") + text("hi"));
     gui->toggle_chat_keyboard_dialog("");
     core->_dialog_controller.open_speech(0, "HELLO", 0);
@@ -352,7 +353,7 @@ TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
        },
        [](SessionEnd&) { return !screen_fader->_running && screen_fader->_v == 0; }},
       {"the server's top prompt", [](SessionEnd&) { receive(keyword(14, 2, 4) + text("A NOTICE")); },
-       [](SessionEnd&) { return !prompt_dialog._running; }},
+       [](SessionEnd&) { return !prompt_dialog._running && !question_waiting(); }},
       {"a chat line and its mark", [](SessionEnd&) { receive(keyword(14, 5) + i32(0) + text("BOB") + text("hi")); },
        [](SessionEnd&) { return gui->_chat_dialog._chat_messages.empty() && !gui->_chat_dialog._new_message; }},
       {"the chat input box", [](SessionEnd&) { gui->toggle_chat_keyboard_dialog(""); },

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "game/gui_hooks.h"
+#include "game/match/match_doll.h"
 #include "game/message_hooks.h"
+#include "game/messages/message_openers.h"
 #include "game/messages/receive_table.h"
 #include "platform/globals.h"
 #include "norvane/core/packet.h"
@@ -90,6 +92,10 @@ const message_hooks recording_hooks = {
     .start_login_later = [](char** args) { note(std::string("start_login_later ") + (args ? "args" : "null")); },
     .end_session = [] { note("end_session"); },
     .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
+    // The notices as the event player shows them, queued at once: their texts are what is tested.
+    .item_received = client_received_item_dialog,
+    .level_up = open_level_up_prompt,
+    .reward = open_reward_prompt,
     .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
     .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
     .item_screen_items = [](const std::vector<item>& v) { note_items("item_screen_items", v); },
