@@ -6,6 +6,7 @@
 // rescue him. At every frame:
 //   1. nothing is chosen for him: an answer to an invitation or a move offer goes out only when its
 //      question's text was on the picture before the key that sent it;
+//   the rule: nothing waits for a key that no one can press (tests/kit/key_rule.h);
 //   4. a question the server sent while he was not free shows only once what held him then (a screen, a
 //      game dialogue, a match, a loading screen, the room editor, the chat's keyboard) has let him go;
 // and at the end, 3. he is never stuck: the way home's keys, each once the picture stood still, bring
@@ -30,6 +31,7 @@
 #include "gui/player_free.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/chat_screen.h"
+#include "tests/kit/key_rule.h"
 #include "tests/kit/meetings_program.h"
 
 namespace {
@@ -38,13 +40,8 @@ using namespace meetings_kit;
 
 // Frames of random play a seed runs at most, before its way home.
 constexpr int flood_frames = 3000;
-// The seeds CI runs, in entries of seeds_per_entry that run side by side.
-constexpr unsigned ci_seeds[] = {
-    0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35,
-    36, 38, 39, 40, 41, 42, 43, 45, 47, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63, 64, 65, 70, 72, 73,
-    74, 75};
-constexpr int seeds_per_entry = 2;
-constexpr int entries = sizeof ci_seeds / sizeof ci_seeds[0] / seeds_per_entry;
+// CI runs seeds 0 to entries * seeds_per_entry - 1, in entries that run side by side.
+constexpr int entries = 30, seeds_per_entry = 2;
 
 // What the server sends on its own, how often against the others, and the text the question, notice
 // or prompt it opens shows (empty: it opens none).
@@ -58,6 +55,10 @@ const std::vector<message> messages = {
     {"a trade invitation", trade_invitation, 4, "to trade!"},
     {"a spar invitation", spar_invitation, 4, "to spar!"},
     {"a move offer", move_offer, 3, "You are trying to"},
+    {"a received-item notice", received_item, 4, "GIFT BOX"},
+    {"a level-up", level_up, 3, "LEVEL 7."},
+    {"a reward prompt", reward_prompt, 3, "ATK+ 2"},
+    {"a banner", banner, 3, "SERVER NEWS"},
     {"an inventory", [] { return own_items(true); }, 3, ""},
     {"a goods list", [] { return own_items(true, 4, 2); }, 2, ""},
     {"a contact list", contact_list, 2, ""},
@@ -122,6 +123,8 @@ struct flood {
     d.frame(key);
     sent += d.last_sent;
     check_answers();
+    if (const std::string broken = key_rule::unreachable(); !broken.empty())
+      fail("the rule: nothing waits for a key that no one can press: " + broken);
     check_held_back(key != SDL_SCANCODE_UNKNOWN);
     serve();
   }
@@ -325,7 +328,7 @@ std::vector<unsigned> seeds_of(int entry) {
       for (unsigned s = first; s <= last && s >= first; ++s) seeds.push_back(s);
     return seeds;
   }
-  for (int i = 0; i < seeds_per_entry; ++i) seeds.push_back(ci_seeds[entry * seeds_per_entry + i]);
+  for (int i = 0; i < seeds_per_entry; ++i) seeds.push_back(static_cast<unsigned>(entry * seeds_per_entry + i));
   return seeds;
 }
 
