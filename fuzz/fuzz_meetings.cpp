@@ -73,13 +73,6 @@ const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,     SDL_SCANCO
                              SDL_SCANCODE_RETURN};
 constexpr int key_count = sizeof keys / sizeof keys[0];
 
-// The answers only a question may send, and the text that question shows.
-struct answer {
-  std::string keyword;
-  const char* question;
-};
-const answer answers[] = {{kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
-
 driver d;
 picture before_key;
 // The server's side of the level orders the client asks for: the title's CONTINUE and a step onto
@@ -123,7 +116,7 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
   d.frame(key);
   answer_level_requests();
   for (const std::string& k : keywords_of(d.last_sent))
-    for (const answer& a : answers)
+    for (const question_answer& a : question_answers)
       if (a.keyword == k && !shows_one_of(before_key.text(), a.question))
         broken(1, name_of(k) + " answered \"" + a.question + "\", not on the picture before the key (it showed \"" +
                       before_key.text().substr(0, 160) + "\")");
@@ -135,26 +128,6 @@ void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
 // a move, Z for whether to stop, YES), which no turn of two X reaches.
 constexpr char way_home_keys[] = "XXZZXXZZZZZZXXXXZX";
 constexpr int way_home_turn = sizeof way_home_keys - 1;
-
-// What holds him where he is, by name, and the picture's text: what a broken check 3 prints.
-std::string what_holds_him() {
-  const std::pair<const char*, bool> holds[] = {
-      {"no entity", !own_entity()},
-      {"no map", !(world && world->_map)},
-      {"a match", in_match()},
-      {"the hub", gui && gui->running()},
-      {"the event player", core_controller_running()},
-      {"the loading screen", loading_screen_running()},
-      {"a held loading screen", loading_screen->holding()},
-      {"the fader", fader_running()},
-      {"the room editor", room_editor_running()},
-      {"the chat input", gui && gui->_chat_input_dialog.running()},
-  };
-  std::string held;
-  for (const auto& [name, holding] : holds)
-    if (holding) held += std::string(held.empty() ? "" : ", ") + name;
-  return held + "; the picture shows \"" + picture::now().text().substr(0, 160) + "\"";
-}
 
 // The way home's keys, each once the picture stood still (at most a second and a half: a banner
 // blinking over the chat's keyboard keeps it moving), until he is free; false when he is not within

@@ -93,6 +93,7 @@ const interface_hooks default_interface_hooks = {
     .invitation_answer = no_answer,
     .fader_running = no,
     .fader_velocity = zero,
+    .fader_dark = no,
     .set_fade_in = no_char,
     .set_fade_out = no_char,
     .set_loading_screen = no_loading_screen,

@@ -83,7 +83,10 @@ struct interface_hooks {
   // The screen fader and the loading screen; the loading screen shows for frames with the mask's
   // fade and hold bits, then plays music (-1 none).
   bool (*fader_running)();
+  // The running fade's step: below 0 from dark, above 0 to dark; 0 while no fade runs.
   int (*fader_velocity)();
+  // Whether the fader leaves any darkness on the picture.
+  bool (*fader_dark)();
   void (*set_fade_in)(char mask);
   void (*set_fade_out)(char mask);
   void (*set_loading_screen)(int frames, char mask, int music);

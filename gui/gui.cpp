@@ -1,6 +1,7 @@
 #include "gui/gui.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
@@ -20,6 +21,7 @@ void (*_gui_::screen::input)() = nullptr;
 void (*_gui_::screen::update)(int) = nullptr;
 void (*_gui_::screen::draw)() = nullptr;
 bool (*_gui_::screen::unchanged)() = nullptr;
+void (*_gui_::screen::give_back)() = nullptr;
 int _gui_::game_dialog::_id = 0;
 int _gui_::game_dialog::_z = -2;
 held_object _gui_::s;
@@ -71,6 +73,10 @@ const dialog_route* open_route() { return held_route(_gui_::game_dialog::_id); }
 
 int _gui_::screen_id_of(screen_start which) { return screen_ids[static_cast<int>(which)]; }
 
+void _gui_::give_back_screen() {
+  if (void (*give)() = std::exchange(screen::give_back, nullptr)) give();
+}
+
 _gui_::_gui_() : _speech_dialog(hub_speech_dialog()) {}
 
 void _gui_::start(screen_start which, bool deferred, char** args) {
@@ -89,6 +95,8 @@ void _gui_::start(screen_start which, bool deferred, char** args) {
   }
   const screen_entry& e = screens[i];
   if (!e.open) return not_built(starter_names[i]);
+  give_back_screen();
+  screen::give_back = e.give_back;
   screen::_id = screen_ids[i];
   screen::input = e.input;
   screen::update = e.update;

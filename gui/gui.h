@@ -33,6 +33,9 @@ struct screen_entry {
   void (*draw)() = nullptr;
   // True while the screen's last drawn picture still shows it; a screen without it is drawn every frame.
   bool (*unchanged)() = nullptr;
+  // What the screen changed outside itself (the world map's palette), given back on every road out:
+  // its own exit, a match start, a session's end, another screen opening.
+  void (*give_back)() = nullptr;
 };
 
 // What one game-dialogue id reaches: the kind the slot must hold and the operations for that id.
@@ -120,6 +123,7 @@ class _gui_ {
     static void (*update)(int elapsed);
     static void (*draw)();
     static bool (*unchanged)();
+    static void (*give_back)();
   };
   struct game_dialog {
     static int _id;
@@ -147,6 +151,8 @@ class _gui_ {
   static interaction_menu_entry interaction_menu_ops;
   static trade_screen_entry trade_screen_ops;
   static int screen_id_of(screen_start which);
+  // The open screen's give_back, once: a second call gives nothing back.
+  static void give_back_screen();
 
   _gui_();
 

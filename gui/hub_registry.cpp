@@ -135,8 +135,9 @@ void register_screens() {
   _gui_::screens[static_cast<int>(screen_start::tournament)] = puzzle;
   _gui_::screens[static_cast<int>(screen_start::trivia)] = {open_trivia_screen, trivia_screen::input,
                                                              trivia_screen::update, trivia_screen::draw};
-  _gui_::screens[static_cast<int>(screen_start::map)] = {open_map_screen, map_screen::input, map_screen::update,
-                                                          map_screen::draw};
+  _gui_::screens[static_cast<int>(screen_start::map)] = {open_map_screen,  map_screen::input,
+                                                          map_screen::update, map_screen::draw, nullptr,
+                                                          map_screen::give_back_palette};
   register_item_screen();
   _gui_::screens[static_cast<int>(screen_start::recycle)] = {open_recycle_screen, recycle_screen::input,
                                                               recycle_screen::update, recycle_screen::draw};
@@ -337,6 +338,7 @@ void destroy_gui() {
   _gui_::screen::update = nullptr;
   _gui_::screen::draw = nullptr;
   _gui_::screen::unchanged = nullptr;
+  _gui_::screen::give_back = nullptr;
   _gui_::game_dialog::_id = 0;
   _gui_::game_dialog::_z = -2;
   _gui_::s.reset();

@@ -1,20 +1,24 @@
 #include "gui/match_start.h"
 
-#include <typeinfo>
-
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
 #include "platform/preferences.h"
 
 namespace {
 
-bool move_offer_open() {
-  return _gui_::game_dialog::_id == menu_reward::id && _gui_::d.holds(typeid(menu_reward));
+// The server's move offer goes back to wait for the player to be free, and opens whole again then:
+// kept open, it would hold the opening's keys. One already answered (its title gone) has nothing left
+// to ask.
+void return_move_offer() {
+  if (_gui_::game_dialog::_id != menu_reward::id) return;
+  const menu_reward* offer = _gui_::d.as<menu_reward>();
+  if (offer && offer->_reward_title[0]) keep_move_offer(offer->_reward_title);
 }
 
 // The event player's YES/NO goes unanswered; the speech that asked it is cleared with the hub's box.
@@ -27,6 +31,7 @@ void close_story_question() {
 void close_screens() {
   end_open_trade();
   if (_gui_::screen::_id == _gui_::screen_id_of(screen_start::option)) write_config_file();
+  _gui_::give_back_screen();
   _gui_::screen::_id = 0;
   _gui_::s.reset();
   _gui_::pending_screen = nullptr;
@@ -40,10 +45,9 @@ void close_for_match() {
   close_story_question();
   if (!gui) return;
   close_screens();
-  if (!move_offer_open()) {
-    _gui_::game_dialog::close_gui();
-    _gui_::d.reset();
-  }
+  return_move_offer();
+  _gui_::game_dialog::close_gui();
+  _gui_::d.reset();
   gui->_speech_dialog.clear();
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.exit();
   gui->_pet_dialog.reset();

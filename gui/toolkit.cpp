@@ -83,7 +83,8 @@ void connect_toolkit_hooks() {
   gui_hooks.set_fade_in = set_fade_in;
   gui_hooks.set_fade_out = set_fade_out;
   gui_hooks.fader_running = fader_running;
-  gui_hooks.fader_velocity = [] { return screen_fader ? screen_fader->_velocity : 0; };
+  gui_hooks.fader_velocity = [] { return fader_running() ? screen_fader->_velocity : 0; };
+  gui_hooks.fader_dark = [] { return screen_fader && screen_fader->_v > 0; };
   gui_hooks.clear_fader = clear_fader;
   gui_hooks.set_loading_screen = set_loading_screen;
   gui_hooks.loading_running = loading_screen_running;

@@ -15,6 +15,7 @@
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
+#include "gui/key_owner.h"
 #include "gui/player_free.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
@@ -23,12 +24,14 @@
 #include "platform/video.h"
 
 // The owners of later subsystems take their places in input, update and draw in this order:
-// input: chat input box (nobody), fader or loading screen (nobody), match, the top prompt's X or Z,
-// core controller, house editor, interface hub, the player's entity while he is free. update: chat
-// log, loading screen or fader, then one of the match intermission, the match, or the world step (a
-// waiting question, world or entryway snapshot, camera, interface hub, pet dialogue, level change,
-// core controller, house editor), then the chat input box closed if the world is hidden, then the
-// screen shakers.
+// input: the one owner keys_owner() names (gui/key_owner.h): chat input box (nobody), fader or
+// loading screen (nobody), match or its opening's event player, the top prompt's X or Z, core
+// controller (which hands them to the interface hub), house editor, the player's entity while he is
+// free.
+// update: chat log, loading screen or fader, then one of the match intermission, the match, or the
+// world step (a waiting question, world or entryway snapshot, camera, interface hub, pet dialogue,
+// level change, core controller, house editor), then the chat input box closed if the world is
+// hidden, then the screen shakers.
 // draw: loading screen alone, match alone, or the world (with the chat and pet boxes when it is
 // drawn), the house editor and the core controller's layers.
 
@@ -92,6 +95,35 @@ void take_event(SDL_Event& event) {
   }
 }
 
+void hand_keys(key_owner owner) {
+  switch (owner) {
+    case key_owner::fade_or_loading: trace(4, 2, "Input was prevented\n"); return;
+    case key_owner::match:
+      trace(4, 3, "Handling match input events\n");
+      match->input();
+      return;
+    case key_owner::opening:
+      trace(4, 3, "Handling match input events\n");
+      core_controller->input();
+      return;
+    case key_owner::event_player:
+      trace(4, 4, "Handling core controller input events\n");
+      core_controller->input();
+      return;
+    case key_owner::room_editor:
+      trace(4, 5, "Processing housing-related input events\n");
+      housing->input();
+      return;
+    case key_owner::player:
+      trace(4, 7, "Processing player-specific input\n");
+      player->input();
+      return;
+    case key_owner::nobody:
+    case key_owner::chat_input:
+    case key_owner::top_prompt: return;
+  }
+}
+
 }  // namespace
 
 frame_loop::frame_loop() {
@@ -136,8 +168,9 @@ void poll_api(SDL_Event& event) {
   }
 }
 
+// The keys go to the one owner keys_owner() names; the top prompt passes on what is not its X or Z.
 void input() {
-  if (gui && gui->_chat_input_dialog.running()) {
+  if (keys_owner() == key_owner::chat_input) {
     trace(4, 0, "Processing user input and chat functionality active\n");
     return;
   }
@@ -146,33 +179,9 @@ void input() {
   // The developer's panel reads the function keys beside whoever owns the frame's input, so a
   // scene can be queued behind a running one.
   if (developer_keys) play_gameplay_prototype();
-  if (fader_running() || loading_screen_running()) {
-    trace(4, 2, "Input was prevented\n");
-    return;
-  }
-  // From its start to its clear a match holds the keys. During its opening only the event player's
-  // own boxes take them (a story's speech queued ahead of the opening still reads its X); no screen
-  // or menu does: what the match replaced has closed, and the server's move offer waits under it.
-  if (!battle_controller.empty()) {
-    trace(4, 3, "Handling match input events\n");
-    if (match && match->_running)
-      match->input();
-    else if (core_controller_running() && _gui_::screen::_id == 0 && _gui_::game_dialog::_id == 0)
-      core_controller->input();
-    return;
-  }
-  // The banner drawn over everything takes its X or Z before whatever lies under it.
-  if (gui && _gui_::prompt_input()) return;
-  if (core_controller_running()) {
-    trace(4, 4, "Handling core controller input events\n");
-    core_controller->input();
-  } else if (room_editor_running()) {
-    trace(4, 5, "Processing housing-related input events\n");
-    housing->input();
-  } else if (player_is_free()) {
-    trace(4, 7, "Processing player-specific input\n");
-    player->input();
-  }
+  const key_owner owner = keys_owner();
+  if (owner == key_owner::top_prompt && _gui_::prompt_input()) return;
+  hand_keys(owner == key_owner::top_prompt ? keys_owner_under_prompt() : owner);
 }
 
 void update(int delta_frames) {

@@ -41,6 +41,7 @@ void drop_match() {
 void drop_interface() {
   drop_waiting_questions();
   if (!gui) return;
+  _gui_::give_back_screen();
   _gui_::pending_screen = nullptr;
   _gui_::pending_screen_arg = nullptr;
   _gui_::screen::_id = 0;

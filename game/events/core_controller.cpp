@@ -268,12 +268,19 @@ void _core_controller_::change_level(int id) {
   const map_profile* profile = shared::get_map(id);
   if (profile && world) world->set_palettee(profile->_palette);
   // A loading screen let go with nothing running behind it would cut a fade from dark short.
-  if (gui_hooks.loading_running()) gui_hooks.loading_unhold();
-  if (gui_hooks.fader_velocity() >= 0) gui_hooks.set_fade_in(0);
+  const bool hidden = gui_hooks.loading_running();
+  if (hidden) gui_hooks.loading_unhold();
+  // From dark unless a fade from dark runs already; a level ordered where the world stood in full
+  // view simply shows.
+  const int fade = gui_hooks.fader_velocity();
+  if (fade > 0 || (fade == 0 && (hidden || gui_hooks.fader_dark()))) gui_hooks.set_fade_in(0);
 }
 
+// Pending, the level loads whatever the queue holds: under a held loading screen no key reaches a box
+// queued ahead of it, and a match must end first.
 void order_level(int id) {
-  if (core_controller && core_controller->keeps_level())
+  if (core_controller &&
+      (core_controller->keeps_level() || gui_hooks.loading_held() || !match_hooks.controller_empty()))
     core_controller->_queue_world = id;
   else
     epq::queue_world(id);
@@ -305,6 +312,19 @@ void _core_controller_::reset() {
   _dialog_controller._running = false;
   _conditional_events.clear();
   _post_fx = post_fx_controller();
+}
+
+void _core_controller_::end_story() {
+  const int ordered = level_order_waiting();
+  events.clear();
+  _entity_controller.clear();
+  _camera_controller.clear();
+  _dialog_controller._events.clear();
+  _dialog_controller._running = false;
+  clear_delays();
+  close_confirm_box();
+  gui_hooks.speech_clear();
+  _queue_world = ordered;
 }
 
 void _core_controller_::clear_graphics() {

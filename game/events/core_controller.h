@@ -70,7 +70,8 @@ class _core_controller_ {
   bool keeps_level() const;
   // Every level order's steps: the snapshot ends, the level loads (the level already loaded is not
   // read again), its profile's palette applies, a running loading screen lets go, and the picture
-  // fades in from dark unless a fade from dark has begun; nothing is left pending.
+  // fades in from dark when it was hidden or darkening and no fade from dark runs; nothing is left
+  // pending.
   void change_level(int id);
   void load_level(int i);
   void clear();
@@ -78,6 +79,10 @@ class _core_controller_ {
   // scripted actions, the conditional events and the post-processing, so the next session's
   // event player starts as start-up made it.
   void reset();
+  // A match start ends the story being played: the queue goes with its speech, walks, camera moves,
+  // waits and YES/NO, so nothing of it waits for a key in the match's opening or opens after the
+  // match. A level order in the queue stays pending.
+  void end_story();
   void clear_graphics();
   void clear_delays() { _sleep = 0; }
   bool disable_input() const { return _sleep > 0; }
@@ -108,7 +113,8 @@ void TEST_CLEAR();
 // the event player. Each does only the queue's part while there is no core controller.
 void clear_entity_controller();
 // The server's level order: kept as the pending level before the world (the title empties the
-// queue), else queued as the level event behind what is queued.
+// queue), under a held loading screen (no key reaches what is queued) and during a match until it
+// ends; else queued as the level event behind what is queued.
 void order_level(int id);
 // The level a server's order waits to load, pending or queued; 0 when none waits.
 int level_order_waiting();

@@ -357,9 +357,11 @@ int core::switch_world_event(__event* e) {
     case world_ev::start_phaser: init_phaser(); return POP;
     case world_ev::stop_phaser: clear_phaser(); return POP;
     case world_ev::queue_world:
-      // A fade from dark already began: the level can show at once. The level event leaves the
-      // queue first, or the level change takes it for a story and never reports the passage.
-      if (gui_hooks.fader_velocity() < 0 && !keeps_level()) {
+      // A fade from dark runs: the level can show at once. The level event leaves the queue first,
+      // or the level change takes it for a story and never reports the passage. During a match,
+      // its opening included, the level waits pending for the match's end, which holds its
+      // loading screen for it.
+      if (gui_hooks.fader_velocity() < 0 && !keeps_level() && match_hooks.controller_empty()) {
         if (!events.empty() && events.front()._serial == e->_serial) events.pop_front();
         change_level(int_value(e, 0));
       } else {

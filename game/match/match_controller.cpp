@@ -88,6 +88,7 @@ void match_controller::play_kept_start() {
 match_data& match_controller::incoming() { return _start_kept ? _kept : cache._match; }
 
 void match_controller::begin(int special, match_data received) {
+  if (core_controller) core_controller->end_story();
   gui_hooks.match_begins();
   if (match) match->_special = special;
   cache._match = std::move(received);
@@ -124,6 +125,8 @@ void match_controller::update_intermission(int delta) {
     conclude_intermission();
   }
   if (core_controller) core_controller->update(delta);
+  // The opening's speech types and turns its pages as the match's does.
+  gui_hooks.speech_update(delta);
 }
 
 void match_controller::conclude_intermission() {

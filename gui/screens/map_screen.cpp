@@ -7,6 +7,7 @@
 #include "game/world/world.h"
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
+#include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "norvane/hd_timer.h"
 #include "platform/input.h"
@@ -170,8 +171,12 @@ void map_screen::draw() {
   _cursor->draw();
 }
 
-void map_screen::free_and_exit() {
+void map_screen::give_back_palette() {
   for (int i = 0; i < palette_entries; ++i) palettes[1].set_color(i, kept_colors[i]);
+}
+
+void map_screen::free_and_exit() {
+  _gui_::give_back_screen();
   _tilemap.reset();
   _location_title.reset();
   _player_sprite.reset();

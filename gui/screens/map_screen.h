@@ -40,6 +40,8 @@ class map_screen {
   static void constant_water();
   static void still_water();
   static void left_and_right_water();
+  // Chart 1's entries the screen rewrote, as it found them: on every road out (the hub's give_back).
+  static void give_back_palette();
   static void free_and_exit();
 };
 

@@ -233,6 +233,13 @@ void trade_screen::exit() {
 }
 
 void end_open_trade() {
+  // A trade chosen and still waiting for its screen was accepted all the same: the server waits
+  // for its end as for an open one's.
+  if (_gui_::pending_screen == _gui_::start_trade_screen) {
+    _gui_::pending_screen = nullptr;
+    outgoing_packet() += NETMSG_I_TRADE_CANCELLED;
+    return;
+  }
   if (_gui_::screen::_id != trade_screen::id) return;
   if (trade_screen* t = held()) t->exit();
 }

@@ -88,5 +88,6 @@ class trade_screen {
 // Registers screen 20 with the hub, and what the server's trade messages reach.
 void register_trade_screen();
 
-// The trade screen, while it is the open screen, ends through its own exit: (7,3) goes to the server.
+// The trade screen, while it is the open screen, ends through its own exit: (7,3) goes to the server;
+// one chosen and waiting to open is dropped with the same (7,3).
 void end_open_trade();

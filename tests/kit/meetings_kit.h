@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/match_animations.h"
@@ -164,6 +165,10 @@ inline std::string clock_message() { return quick(1, text(std::string{1, 1, 1, 1
 inline std::string position_override() { return keyword(2, 20) + i32(spawn_col * 16 + 32) + i32(spawn_row * 16); }
 inline std::string banner() { return quick(4, text("SERVER NEWS")); }
 inline std::string reward_prompt() { return quick(19, text("")); }
+// The received-item notice (12,1): the item's name, its type (a medicine) and mask. Its pages wait
+// for a key.
+inline std::string received_item() { return keyword(12, 1) + text("GIFT BOX") + field({2, 0}); }
+inline std::string level_up() { return quick(17, text("")); }
 // A fighter of a match's side (10,4).
 inline std::string match_fighter(int id, int product) {
   return i32(id) + i32(product) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) + byte(0) +
@@ -217,6 +222,14 @@ struct picture {
   // Its text: every run of three or more glyphs of the code font (its glyphs spell their own code
   // in their second row), in any colour, lines joined by '/'. A run of one letter is the world's
   // tiles, left out.
+  // A pixel's colour bits as the surface holds them: equal bits, equal colours; none, black.
+  Uint32 colour_bits(int x, int y) const {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + y * pitch + x * format->BytesPerPixel;
+    Uint32 value = 0;
+    for (int i = format->BytesPerPixel - 1; i >= 0; --i) value = value << 8 | b[i];
+    return value & (format->Rmask | format->Gmask | format->Bmask);
+  }
+
   std::string text() const {
     std::string all;
     if (bytes.empty()) return all;
@@ -225,11 +238,11 @@ struct picture {
         std::string line;
         int cx = x;
         for (; cx + 8 <= picture_width; cx += 8) {
-          const pixel_kit::rgb c = at(cx, y);
-          if (c == pixel_kit::black) break;
+          const Uint32 c = colour_bits(cx, y);
+          if (c == 0) break;
           int code = 0;
           for (int b = 0; b < 8; ++b)
-            if (at(cx + b, y + 1) == c) code |= 1 << b;
+            if (colour_bits(cx + b, y + 1) == c) code |= 1 << b;
           if (code < 32 || code > 126) break;
           line += static_cast<char>(code);
         }
@@ -366,6 +379,15 @@ inline std::vector<std::string> keywords_of(const std::string& bytes) {
   return found;
 }
 
+// The answers only the server's questions may send, and the text each question shows (any one of
+// its parts, between '|').
+struct question_answer {
+  std::string keyword;
+  const char* question;
+};
+inline const question_answer question_answers[] = {
+    {kw(7, 1), "to trade!"}, {kw(7, 5), "to spar!"}, {kw(3, 4), "Stop learning|Delete "}};
+
 // Where the player is free.
 inline bool on_login() { return _gui_::screen::_id == keycode_screen::id; }
 inline bool free_in_world() {
@@ -379,6 +401,26 @@ inline bool match_choice() {
   return in_match() && !match->_ended && gui && gui->_battle_dialog._options_dialog && !fader_running();
 }
 inline bool home() { return title_menu_open() || free_in_world() || match_choice(); }
+// What holds him where he is, by name, and the picture's text: what a broken check 3 prints.
+inline std::string what_holds_him() {
+  const std::pair<const char*, bool> holds[] = {
+      {"no entity", !own_entity()},
+      {"no map", !(world && world->_map)},
+      {"a match", in_match()},
+      {"the hub", gui && gui->running()},
+      {"the event player", core_controller_running()},
+      {"the loading screen", loading_screen_running()},
+      {"a held loading screen", loading_screen->holding()},
+      {"the fader", fader_running()},
+      {"the room editor", room_editor_running()},
+      {"the chat input", gui && gui->_chat_input_dialog.running()},
+  };
+  std::string held;
+  for (const auto& [name, holding] : holds)
+    if (holding) held += std::string(held.empty() ? "" : ", ") + name;
+  return held + "; the picture shows \"" + picture::now().text().substr(0, 160) + "\"";
+}
+
 // Frames within which the player, pressing his way home's keys, must be home: thirty seconds, which
 // the longest road home needs: a story's level ordered again under its question, whose walk, question
 // and words play again.

@@ -15,14 +15,10 @@
 // forked copy of the program, and each cell runs in a forked copy of that copy standing in the row, so
 // one cell's fault does not spill into the next.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -55,7 +51,7 @@
 #include "gui/screens/trade_screen.h"
 #include "gui/screens/trivia_screen.h"
 #include "gui/screens/wallet_screen.h"
-#include "tests/kit/meetings_kit.h"
+#include "tests/kit/meetings_program.h"
 #include "tests/tools/content_builder/built_content.h"
 
 namespace {
@@ -245,6 +241,10 @@ struct driven {
     if (!r.open() && !(c.what == ends::the_session || (c.what == ends::what_is_open && cancelled)))
       fail("2. what he had open stays his: it closed under the message" +
            (r.cancel.empty() ? std::string() : " and its cancel " + name_of(r.cancel) + " was not sent"));
+    // A match start ends what has an exit of its own by that exit: kept open, it would stand under the
+    // match with the other side waiting on it.
+    if (!cancelled && c.bytes().find(keyword(10, 1)) != std::string::npos)
+      fail("2. what he had open stays his: a match started and its own exit " + name_of(r.cancel) + " was not sent");
     if (r.held != NO_KEY) driver::let_go(r.held);
     if (r.server) deliver(r.server());
     // The first key as the message shows (a player hurrying a text along), each next one once the
@@ -299,38 +299,11 @@ struct driven {
 
 // Runs body in a forked copy of the program; what it found, or how the copy ended.
 std::vector<std::string> in_copy(driven& parent, const std::function<void(driven&)>& body) {
-  std::fflush(stdout);
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {"no pipe"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipe_ends[0]);
-    alarm(300);  // a copy that hangs ends, and says so
+  return meetings_kit::in_copy([&] {
     parent.failures.clear();  // the copy reports only what it found itself
     body(parent);
-    std::string out;
-    for (const std::string& f : parent.failures) out += f + '\n';
-    for (size_t done = 0; done < out.size();) {
-      const ssize_t n = write(pipe_ends[1], out.data() + done, out.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(pipe_ends[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::vector<std::string> found;
-  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    found.push_back(text.substr(at, end - at));
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    found.push_back(WIFSIGNALED(status) ? "the program ended on signal " + std::to_string(WTERMSIG(status))
-                                        : "the program exited with " + std::to_string(WEXITSTATUS(status)));
-  return found;
+    return parent.failures;
+  });
 }
 
 const answer trade_yes{kw(7, 1), "to trade!"}, spar_yes{kw(7, 5), "to spar!"},
@@ -806,46 +779,6 @@ const std::vector<unreachable> unreachable_cells = {
      "closes: no test process lives on after it (the end-to-end tests walk it)"},
 };
 
-// The builder's content, written once for every row: each row runs in a test program of its own,
-// several side by side, and a sanitized builder takes a second. Written into a folder of this
-// program's own and renamed into place whole, so a row finds all of it or none (and writes it then);
-// named after the builder's time, so a rebuilt builder writes anew.
-std::filesystem::path shared_content() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path shared = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
-                          ("Meetings." + std::to_string(fs::last_write_time(built_content::builder, ec)
-                                                            .time_since_epoch()
-                                                            .count()));
-  if (ec) return {};
-  if (!fs::exists(shared / "base")) {
-    const fs::path own = shared.string() + "." + std::to_string(getpid());
-    if (!built_content::build_into(own.string() + "/")) return {};
-    fs::create_directories(shared, ec);
-    fs::rename(own / "base", shared / "base", ec);  // another row's program was first: the same content
-    fs::remove_all(own, ec);
-  }
-  return fs::exists(shared / "base") ? shared / "base" : fs::path();
-}
-
-// The row's own program folder, over a copy of the shared content (the program writes its settings
-// and logs beside it); empty when there is none.
-std::string program_folder() {
-  namespace fs = std::filesystem;
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path content = shared_content();
-  const std::string folder = std::string(GLIMMERKIN_BINARY_DIR "/content_builder_test/") + test->test_suite_name() +
-                             "." + test->name() + "/";
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  fs::create_directories(folder, ec);
-  if (content.empty() || !(fs::copy(content, folder + "base", fs::copy_options::recursive, ec), !ec)) return {};
-  return folder;
-}
-
-// The program, started once for the test program.
-bool started = false, start_ok = false;
-
 // A row with both its runs (run 0), or one run of a row whose cells take longest: their ways out walk
 // the new character's introduction, and each run is a test of its own so the two run side by side.
 // The second takes the first run's road without its cells, then the authorization error, and runs
@@ -867,14 +800,7 @@ std::vector<std::tuple<row, int>> entries() {
 
 class Meetings : public ::testing::TestWithParam<std::tuple<row, int>> {
  protected:
-  void SetUp() override {
-    if (!started) {
-      started = true;
-      const std::string folder = program_folder();
-      start_ok = !folder.empty() && start_program(folder, GLIMMERKIN_SOURCE_DIR "/config/");
-    }
-    ASSERT_TRUE(start_ok) << "the program did not start over the built content";
-  }
+  void SetUp() override { ASSERT_TRUE(program_started()) << "the program did not start over the built content"; }
 };
 
 // Every column met in the row: the row entered once, in a copy of the program, and each cell run in a

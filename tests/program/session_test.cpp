@@ -278,12 +278,12 @@ class SessionEnd : public toolkit::screen_scene {
 
     const std::vector<std::string> full = session_state();
     ASSERT_EQ(full.size(), first_session.size());
-    // The match's start closed the story's question and the room editor, as it does in play; the
-    // test of each thing left alone holds both.
-    // The log-in confirmation came with the session.
+    // The match's start closed the story's question, ended the story's scripted actions and stopped
+    // the room editor, as it does in play; the test of each thing left alone holds them. The log-in
+    // confirmation came with the session.
     const auto closed_by_the_match = [](const std::string& row) {
       return row.rfind("the event player's confirm box", 0) == 0 || row.rfind("the room editor", 0) == 0 ||
-             row.rfind("the log-in confirmation", 0) == 0;
+             row.rfind("the dialogue controller's actions", 0) == 0 || row.rfind("the log-in confirmation", 0) == 0;
     };
     for (size_t i = 0; i < full.size(); ++i) {
       if (closed_by_the_match(full[i])) continue;

@@ -14,11 +14,14 @@
 #include "game/match/match.h"
 #include "game/match/match_controller.h"
 #include "game/match/move_dispatch.h"
+#include "game/house/housing.h"
 #include "game/match_hooks.h"
 #include "game/net/exchange.h"
 #include "game/messages/receive_table.h"
 #include "game/world/player.h"
+#include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
 #include "shared/product.h"
@@ -150,6 +153,32 @@ class scene : public toolkit::scene {
   static speech_dialog& box() { return hub_speech_dialog(); }
   static std::vector<std::string> queued() { return queue_record::recorded(); }
   static size_t match_events_left() { return cache._match._queued_events.size(); }
+};
+
+// The match's scene over the world with the interface hub, the player's entity and a room editor:
+// what a match start meets.
+class interface_scene : public scene {
+ protected:
+  char slots[8][32] = {};
+  char* slot_table[8] = {};
+  std::unique_ptr<_housing_> editor;
+
+  void SetUp() override {
+    scene::SetUp();
+    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
+    cache._scratch_pad = slot_table;
+    create_gui();
+    give_entity();
+    editor = std::make_unique<_housing_>();
+    housing = editor.get();
+  }
+  void TearDown() override {
+    housing = nullptr;
+    editor.reset();
+    destroy_gui();
+    clear_fader();
+    scene::TearDown();
+  }
 };
 
 }  // namespace match_kit

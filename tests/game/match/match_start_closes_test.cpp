@@ -1,7 +1,8 @@
 // What a match start closes, through the receive table, the frame loop and keys pressed every frame
 // of the opening wipe and the match: the trade screen ends with its cancel, the room editor stops, a
 // story's YES/NO closes unanswered, the open screens and menus close with nothing sent, and the
-// server's move offer stays, untouched by every key, until the match has been cleared.
+// server's move offer closes unanswered, untouched by every key, and waits to open again once the
+// player is free.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
 #include "tests/game/match/match_scene.h"
 
@@ -33,29 +35,8 @@ size_t count_of(const std::string& text, const std::string& part) {
   return n;
 }
 
-class MatchStartCloses : public match_kit::scene {
+class MatchStartCloses : public match_kit::interface_scene {
  protected:
-  char slots[8][32] = {};
-  char* slot_table[8] = {};
-  _housing_* editor = nullptr;
-
-  void SetUp() override {
-    scene::SetUp();
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    cache._scratch_pad = slot_table;
-    create_gui();
-    give_entity();
-    editor = new _housing_();
-    housing = editor;
-  }
-  void TearDown() override {
-    housing = nullptr;
-    delete editor;
-    destroy_gui();
-    clear_fader();
-    scene::TearDown();
-  }
-
   static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
 
   // Frames with the keys pressed in each, until the condition holds (at most limit); whether it held.
@@ -85,7 +66,7 @@ struct row {
   std::function<void()> open;
   std::function<bool()> is_open;
   std::string cancel;  // the cancel sent as it ends; empty when it sends none
-  bool stays;          // it stays through the match
+  bool stays;          // it stays through the match, open or waiting to open
   SDL_Scancode key;    // pressed through the opening: what would act on it
 };
 
@@ -93,6 +74,9 @@ TEST_F(MatchStartCloses, EachThingOpenEndsAsTheMatchBeginsOrStaysUntouched) {
   const row rows[] = {
       {"the trade screen", [] { _gui_::start_trade_screen(false, nullptr); },
        [] { return _gui_::screen::_id == trade_screen::id; }, trade_cancel, false, SDL_SCANCODE_X},
+      {"a trade screen waiting for its fade", [] { _gui_::start_trade_screen(true, nullptr); },
+       [] { return _gui_::pending_screen != nullptr || _gui_::screen::_id == trade_screen::id; }, trade_cancel,
+       false, SDL_SCANCODE_X},
       {"the room editor", [] { housing->start(); }, [] { return room_editor_running(); }, "", false, SDL_SCANCODE_X},
       {"the item screen", [] { _gui_::start_item_screen(false, nullptr); },
        [] { return _gui_::screen::_id == 13; }, "", false, SDL_SCANCODE_DOWN},
@@ -113,36 +97,35 @@ TEST_F(MatchStartCloses, EachThingOpenEndsAsTheMatchBeginsOrStaysUntouched) {
          epq::confirmation_dialog(6, 7);
        },
        [] { return core_controller->_cfm_dialog != nullptr; }, "", false, SDL_SCANCODE_DOWN},
+      // Open, or waiting to open again: the server still waits for its answer.
       {"the server's move offer", [] { gui->start_learn_move_menu("TACKLE"); },
-       [] { return _gui_::game_dialog::_id == menu_reward::id && _gui_::d.holds(typeid(menu_reward)); }, "", true,
-       SDL_SCANCODE_X},
+       [] {
+         return (_gui_::game_dialog::_id == menu_reward::id && _gui_::d.holds(typeid(menu_reward))) ||
+                question_waiting();
+       },
+       "", true, SDL_SCANCODE_X},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     r.open();
     ASSERT_TRUE(frames_until(r.is_open, {}, 300)) << "it opens";
-    // The offer's first page typed out, waiting for the X that turns it.
-    const menu_reward* offer = _gui_::d.as<menu_reward>();
-    if (r.stays) {
-      ASSERT_TRUE(offer && offer->_speech);
+    // The offer's first page typed out, waiting for the X that would turn it.
+    if (const menu_reward* offer = _gui_::d.as<menu_reward>()) {
+      ASSERT_TRUE(offer->_speech);
       ASSERT_TRUE(frames_until([&] { return offer->_speech->_state == speech_dialog::PAGE_WAIT; }, {}, 600));
     }
-    const int line_before = offer && offer->_speech ? offer->_speech->_line_it : 0;
     outgoing_packet().clear();
     match_with_keys(r.key);
     EXPECT_EQ(r.is_open(), r.stays);
+    EXPECT_EQ(_gui_::game_dialog::_id, 0) << "no menu stands under the match to take its keys";
     EXPECT_EQ(sent(), r.cancel) << "only its own cancel is sent, and no key chose anything";
-    if (r.stays) {
-      // The offer as it stood: no key of the match turned its page.
-      EXPECT_EQ(offer->_speech->_state, speech_dialog::PAGE_WAIT);
-      EXPECT_EQ(offer->_speech->_line_it, line_before);
-    }
     match_ended();
     frames(130);
     EXPECT_EQ(r.is_open(), r.stays) << "nothing it closed comes back after the match";
     EXPECT_EQ(core_controller->_cfm_dialog, nullptr) << "no YES/NO stands for the next X";
     EXPECT_EQ(count_of(sent(), trade_offer), 0u);
     // The next case starts from nothing.
+    drop_waiting_questions();
     _gui_::game_dialog::close_gui();
     _gui_::d.reset();
     events.clear();

@@ -475,7 +475,8 @@ TEST_F(LevelChangeFlow, AnAtOnceLoadWithNothingBehindItStepsOffTheDoorAndReports
 // loads it) or not (the frame does); the player steps off the door and the passage is reported.
 TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
   ASSERT_TRUE(write_level(4));
-  // The level events the packet queued, and the frames the event player then runs.
+  // The level orders the packet left (queued, or pending under the held loading screen), and the
+  // frames the event player then runs.
   int level_events = 0;
   const auto played = [&](const std::string& packet) {
     world->_map.reset();
@@ -486,7 +487,7 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
     receive(packet);
     level_events = static_cast<int>(std::count_if(events._q.begin(), events._q.end(), [](const __event& e) {
       return e._group == event_packer::WORLD && e._id == 6;
-    }));
+    })) + (core_controller->_queue_world ? 1 : 0);
     arrive_on_door();
     int frames = 0;
     world_kit::step_frames(0, 300, [&](int) {
@@ -521,6 +522,9 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
 // A map change behind a flood of notices still queues its level: the change has emptied the
 // entity list, and without its level the player would stand on a map with nothing on it.
 TEST_F(LevelChangeFlow, AMapChangeBehindAFloodOfNoticesStillQueuesItsLevel) {
+  // In the world: under a held loading screen the level waits pending, outside the queue.
+  event_kit::fakes::loading_held = false;
+  world_kit::lent_map level_shown(fixture.layout);
   const std::string item = keyword(12, 1) + text("potion") + field(std::string("\x01\x00", 2));
   std::string flood;
   for (int i = 0; i < 1340; ++i) flood += item;

@@ -1,15 +1,18 @@
 // The world map through its starter: the start location read from the arguments, the bar's name,
 // the figure and the cursor on their points, the keys through the input layer frame by frame, the
-// cursor's pulse and colours by the world's hour, the water's drift, chart 1 given back on leaving,
+// cursor's pulse and colours by the world's hour, the water's drift, chart 1 given back on every road out,
 // and a missing map file.
 #include "gui/screens/map_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/world/world.h"
+#include "gui/match_start.h"
+#include "program/session.h"
 #include "norvane/hd_timer.h"
 #include "norvane/core/palette.h"
 #include "tests/gui/screens/screen_scene.h"
@@ -229,19 +232,37 @@ TEST_F(WorldMap, TheCursorTakesTheColoursOfTheHour) {
   }
 }
 
-TEST_F(WorldMap, ChartOnesFirstEntriesAreGivenBackOnLeaving) {
-  for (int preset : {21, 5, 6, 2}) {
-    SCOPED_TRACE(preset);
-    set_palette(&palettes[1], preset);
-    nvn_color before[5];
-    for (int i = 0; i < 5; ++i) before[i] = palettes[1].get_color(i);
-    open_ready("3");
-    for (int i = 0; i < 3; ++i) frame();
-    frame({SDL_SCANCODE_Z});
-    for (int i = 0; i < 5; ++i) {
-      const nvn_color now = palettes[1].get_color(i);
-      EXPECT_EQ((pixel_kit::rgb{now.r(), now.g(), now.b()}), (pixel_kit::rgb{before[i].r(), before[i].g(), before[i].b()}))
-          << i;
+// Every road out gives chart 1 back: the screen's own exit (Z), a match start closing it, and the
+// end of the session. Each leaves the entries as the same road leaves them with no map open (the
+// session's end makes the world, and its colours, again).
+TEST_F(WorldMap, ChartOnesFirstEntriesAreGivenBackOnEveryRoadOut) {
+  struct road {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const road roads[] = {
+      {"its own exit", [this] { frame({SDL_SCANCODE_Z}); }},
+      {"a match start", [] { close_for_match(); }},
+      {"the session's end", [] { end_session(); }},
+  };
+  for (const road& r : roads) {
+    for (int preset : {21, 5, 6, 2}) {
+      SCOPED_TRACE(std::string(r.name) + " " + std::to_string(preset));
+      set_palette(&palettes[1], preset);
+      r.leave();
+      nvn_color before[5];
+      for (int i = 0; i < 5; ++i) before[i] = palettes[1].get_color(i);
+      set_palette(&palettes[1], preset);
+      open_ready("3");
+      for (int i = 0; i < 3; ++i) frame();
+      r.leave();
+      EXPECT_NE(_gui_::screen::_id, id);
+      for (int i = 0; i < 5; ++i) {
+        const nvn_color now = palettes[1].get_color(i);
+        EXPECT_EQ((pixel_kit::rgb{now.r(), now.g(), now.b()}),
+                  (pixel_kit::rgb{before[i].r(), before[i].g(), before[i].b()}))
+            << i;
+      }
     }
   }
 }

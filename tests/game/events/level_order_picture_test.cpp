@@ -1,0 +1,128 @@
+// A level order through the receive table and the frame loop, and what the picture does: in the
+// world with the fader at rest the new level simply shows (no fade to dark); during a match, its
+// opening included, the order is kept until the match ends, and then lets go of the after-match
+// loading screen; under a door's held loading screen it never waits behind a notice. The fader
+// reports a fade only while one runs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/events/core_controller.h"
+#include "game/world/level.h"
+#include "gui/components/screen_fader.h"
+#include "gui/gui.h"
+#include "gui/screens/loading_screen.h"
+#include "tests/game/match/match_scene.h"
+
+namespace {
+
+using namespace match_kit;
+
+const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
+const std::vector<fighter> others = {{5001, hedgehog, "H"}};
+constexpr int level = 2;
+
+std::string level_order() { return keyword(11, 1) + byte(0) + i32(level); }
+
+class LevelOrderPicture : public match_kit::scene {
+ protected:
+  void SetUp() override {
+    scene::SetUp();
+    create_gui();
+    give_entity();
+    world->_map->_id = level;
+  }
+  void TearDown() override {
+    destroy_gui();
+    clear_fader();
+    scene::TearDown();
+  }
+  bool frames_until(const std::function<bool()>& done, int limit, std::initializer_list<SDL_Scancode> keys = {}) {
+    for (int i = 0; i < limit && !done(); ++i) frame(keys);
+    return done();
+  }
+  static bool fading_in() { return screen_fader->_running && screen_fader->_velocity < 0; }
+};
+
+TEST_F(LevelOrderPicture, TheFaderReportsAFadeOnlyWhileOneRuns) {
+  EXPECT_EQ(gui_hooks.fader_velocity(), 0) << "before any fade";
+  set_fade_out(0);
+  EXPECT_GT(gui_hooks.fader_velocity(), 0);
+  ASSERT_TRUE(frames_until([] { return !screen_fader->_running; }, 60));
+  EXPECT_EQ(gui_hooks.fader_velocity(), 0) << "dark, at rest";
+  set_fade_in(0);
+  EXPECT_LT(gui_hooks.fader_velocity(), 0);
+  ASSERT_TRUE(frames_until([] { return !screen_fader->_running; }, 60));
+  EXPECT_EQ(gui_hooks.fader_velocity(), 0) << "bright, at rest";
+}
+
+// The server orders the level where the player stands, the fader at rest after a fade from dark
+// (or never run): the order is carried out and no frame darkens.
+TEST_F(LevelOrderPicture, ALevelOrderInTheWorldShowsTheLevelWithoutAFadeToDark) {
+  for (const bool faded_before : {true, false}) {
+    SCOPED_TRACE(faded_before);
+    if (faded_before) {
+      set_fade_in(0);
+      ASSERT_TRUE(frames_until([] { return !screen_fader->_running; }, 60));
+    }
+    frames(5);
+    deliver(level_order());
+    int dark_frames = 0;
+    for (int i = 0; i < 60; ++i) {
+      frame();
+      if (screen_fader->_running || screen_fader->_v > 0) ++dark_frames;
+    }
+    EXPECT_EQ(dark_frames, 0);
+    EXPECT_EQ(level_order_waiting(), 0) << "the order was carried out";
+    clear_fader();
+  }
+}
+
+// The order comes while the start's fade from dark runs: it is kept, and the loading screen the
+// match's end holds lets go once the match has ended.
+TEST_F(LevelOrderPicture, ALevelOrderDuringTheMatchsOpeningIsKeptUntilTheMatchEnds) {
+  deliver(start(0) + side(1, 1, own_side) + side(1, 2, others));
+  ASSERT_TRUE(frames_until(fading_in, 1500)) << "the start's fade from dark";
+  deliver(level_order());
+  ASSERT_TRUE(frames_until([] { return match->_running && !loading_screen->_running; }, 1500));
+  deliver(event(2, 8, {}));
+  ASSERT_TRUE(frames_until([] { return !match->_running; }, 600, {SDL_SCANCODE_Z}));
+  EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 900))
+      << "the after-match loading screen still holds; level pending " << level_order_waiting();
+}
+
+// A door's loading screen holds for its level; a notice comes ahead of the order, in one packet or
+// two. No key reaches the notice under the loading screen, so the level never waits behind it: the
+// level loads, the loading screen lets go, and the notice is read in the world.
+TEST_F(LevelOrderPicture, ALevelOrderUnderAHeldLoadingScreenNeverWaitsBehindANotice) {
+  const std::string notice = keyword(12, 1) + text("GIFT BOX") + field(std::string("\x01\x00", 2));
+  for (const bool one_packet : {true, false}) {
+    SCOPED_TRACE(one_packet ? "one packet" : "two packets");
+    __entryway__transition(nvn_dir(), 32, 32);
+    ASSERT_TRUE(frames_until([] { return loading_screen->_running && loading_screen->holding(); }, 300));
+    if (one_packet) {
+      deliver(notice + level_order());
+    } else {
+      deliver(notice);
+      frame();
+      deliver(level_order());
+    }
+    EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 600))
+        << "still holding; level pending " << level_order_waiting();
+    EXPECT_TRUE(frames_until(
+        [] {
+          return !loading_screen->_running && box().running() &&
+                 std::string(box()._str).find("GIFT BOX") != std::string::npos;
+        },
+        300))
+        << "the notice shows once the level is there";
+    events.clear();
+    box().clear();
+    core_controller->clear();
+    clear_fader();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// The program of the meetings table and its flood, started once for the test program over the
+// builder's content, and forked copies of it: a row or a flood enters where it starts once, and each
+// cell or seed runs in a copy of that copy, so one's fault does not spill into the next.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/kit/meetings_kit.h"
+#include "tests/tools/content_builder/built_content.h"
+
+namespace meetings_kit {
+
+// The builder's content, written once for every test program: each row or flood entry runs in a
+// program of its own, several side by side, and a sanitized builder takes a second. Written into a
+// folder of this program's own and renamed into place whole, so a program finds all of it or none
+// (and writes it then); named after the builder's time, so a rebuilt builder writes anew.
+inline std::filesystem::path shared_content() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path shared = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
+                          ("Meetings." + std::to_string(fs::last_write_time(built_content::builder, ec)
+                                                            .time_since_epoch()
+                                                            .count()));
+  if (ec) return {};
+  if (!fs::exists(shared / "base")) {
+    const fs::path own = shared.string() + "." + std::to_string(getpid());
+    if (!built_content::build_into(own.string() + "/")) return {};
+    fs::create_directories(shared, ec);
+    fs::rename(own / "base", shared / "base", ec);  // another program was first: the same content
+    fs::remove_all(own, ec);
+  }
+  return fs::exists(shared / "base") ? shared / "base" : fs::path();
+}
+
+// The running test's own program folder, over a copy of the shared content (the program writes its
+// settings and logs beside it); empty when there is none.
+inline std::string own_program_folder() {
+  namespace fs = std::filesystem;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path content = shared_content();
+  const std::string folder = std::string(GLIMMERKIN_BINARY_DIR "/content_builder_test/") + test->test_suite_name() +
+                             "." + test->name() + "/";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  if (content.empty() || !(fs::copy(content, folder + "base", fs::copy_options::recursive, ec), !ec)) return {};
+  return folder;
+}
+
+// The program, started once for the test program; whether it stands.
+inline bool program_started() {
+  static const bool ok = [] {
+    const std::string folder = own_program_folder();
+    return !folder.empty() && start_program(folder, GLIMMERKIN_SOURCE_DIR "/config/");
+  }();
+  return ok;
+}
+
+// Runs body in a forked copy of the program; the lines it wrote, then how the copy ended if not
+// plainly. The copy writes its lines through write_line's pipe.
+inline std::vector<std::string> in_copy(const std::function<std::vector<std::string>()>& body) {
+  std::fflush(stdout);
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {"no pipe"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_ends[0]);
+    alarm(300);  // a copy that hangs ends, and says so
+    std::string out;
+    for (const std::string& f : body()) out += f + '\n';
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = write(pipe_ends[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::vector<std::string> found;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    found.push_back(text.substr(at, end - at));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    found.push_back(WIFSIGNALED(status) ? "the program ended on signal " + std::to_string(WTERMSIG(status))
+                                        : "the program exited with " + std::to_string(WEXITSTATUS(status)));
+  return found;
+}
+
+}  // namespace meetings_kit

@@ -1,0 +1,394 @@
+// Seeded floods through the whole program as the meetings table drives it: from one program standing
+// free in the world, each seed plays at most flood_frames frames of random packets of the server's
+// messages (several in one packet), keys and pauses, then the way home. The server is a model of the
+// real one: it logs him in on the log-in screen, answers the title's CONTINUE and a door with their
+// level order once, and ends a match whose round waits on him; it never sends an order again to
+// rescue him. At every frame:
+//   1. nothing is chosen for him: an answer to an invitation or a move offer goes out only when its
+//      question's text was on the picture before the key that sent it;
+//   the rule: nothing waits for a key that no one can press (tests/kit/key_rule.h);
+//   4. a question the server sent while he was not free shows only once what held him then (a screen, a
+//      game dialogue, a match, a loading screen, the room editor, the chat's keyboard) has let him go;
+// and at the end, 3. he is never stuck: the way home's keys, each once the picture stood still, bring
+// him within the table's bound to where an arrow moves him.
+// Each seed runs in a forked copy of the program, so a seed replays identically whatever ran before:
+//   GLIMMERKIN_FLOOD_SEEDS=FIRST-LAST test_program --gtest_filter='Floods/MeetingsFlood.Seeds/0'
+// runs those seeds in place of the entry's own (scripts/flood runs a long range over several cores).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/entities/entity_lookup.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/player_free.h"
+#include "gui/screens/keycode_screen.h"
+#include "gui/screens/chat_screen.h"
+#include "tests/kit/key_rule.h"
+#include "tests/kit/meetings_program.h"
+
+namespace {
+
+using namespace meetings_kit;
+
+// Frames of random play a seed runs at most, before its way home.
+constexpr int flood_frames = 3000;
+// CI runs seeds 0 to entries * seeds_per_entry - 1, in entries that run side by side.
+constexpr int entries = 30, seeds_per_entry = 2;
+
+// What the server sends on its own, how often against the others, and the text the question, notice
+// or prompt it opens shows (empty: it opens none).
+struct message {
+  const char* name;
+  std::string (*bytes)();
+  int weight;
+  const char* shows;
+};
+const std::vector<message> messages = {
+    {"a trade invitation", trade_invitation, 4, "to trade!"},
+    {"a spar invitation", spar_invitation, 4, "to spar!"},
+    {"a move offer", move_offer, 3, "You are trying to"},
+    {"a received-item notice", received_item, 4, "GIFT BOX"},
+    {"a level-up", level_up, 3, "LEVEL 7."},
+    {"a reward prompt", reward_prompt, 3, "ATK+ 2"},
+    {"a banner", banner, 3, "SERVER NEWS"},
+    {"an inventory", [] { return own_items(true); }, 3, ""},
+    {"a goods list", [] { return own_items(true, 4, 2); }, 2, ""},
+    {"a contact list", contact_list, 2, ""},
+    {"a shop's first list", shop_list, 2, ""},
+    {"a clock", clock_message, 2, ""},
+    {"a position override", position_override, 2, ""},
+    {"an operation", [] { return own_operation(); }, 1, ""},
+    {"a snapshot removing a ridden cart", ridden_cart_removal, 1, ""},
+    {"a snapshot without the inviter", [] { return snapshot({}); }, 2, ""},
+    {"pet data that changes the pet", [] { return pet_data(); }, 1, ""},
+    {"the same level", [] { return level(home_level); }, 2, ""},
+    {"another level", [] { return level(other_level); }, 2, ""},
+    {"the room sent again", room_level, 1, ""},
+    {"a second log-in confirmation", [] { return acceptance(); }, 1, ""},
+    {"a match start", match_start, 2, ""},
+    {"a challenge match start", [] { return match_start_with(1); }, 1, ""},
+    {"the next match's start", next_match_start, 1, ""},
+    {"a match's exit", [] { return match_exit() + level(home_level); }, 2, ""},
+    {"an authorization error", [] { return auth_error(103); }, 1, ""},
+};
+const SDL_Scancode keys[] = {SDL_SCANCODE_X,     SDL_SCANCODE_X,    SDL_SCANCODE_X,     SDL_SCANCODE_Z,
+                             SDL_SCANCODE_Z,     SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
+                             SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE,
+                             SDL_SCANCODE_RETURN};
+constexpr int key_count = sizeof keys / sizeof keys[0];
+
+// The way home's keys in turn, as the fuzz target presses them: X answers, turns pages and skips, Z
+// closes one thing; the last turn is the learn-move menu's own way out.
+constexpr char way_home_keys[] = "XXZZXXZZZZZZXXXXZX";
+constexpr int way_home_turn = sizeof way_home_keys - 1;
+
+// One seed's play: the program as the player and the server model drive it, with what the checks
+// found and the last steps taken, which a failure prints.
+struct flood {
+  std::mt19937 rng;
+  driver d;
+  picture before_key;
+  std::vector<std::string> failures, steps;
+  std::string sent;  // every byte the client queued
+  // The server's model: frames the player has stood on the log-in screen, whether he stood on the
+  // door at the last frame, frames since the server last had his match choice or a match began.
+  int on_login_for = 0, round_for = 0;
+  bool on_door = false;
+  // The player has keyed the log-in screen he stands on: the server logs him in only then.
+  bool login_keyed = false;
+
+  int start;  // the frame the seed starts on, the standing program's last
+
+  flood(unsigned seed, int first_frame) : rng(seed), start(first_frame) { d.frame_no = first_frame; }
+
+  int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+  void step(const std::string& what) {
+    steps.push_back("frame " + std::to_string(d.frame_no - start) + ": " + what);
+    if (steps.size() > 40) steps.erase(steps.begin());
+  }
+  void fail(const std::string& what) {
+    if (failures.empty()) failures.push_back(what + " (at frame " + std::to_string(d.frame_no - start) + ")");
+  }
+
+  void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
+    if (key != SDL_SCANCODE_UNKNOWN) before_key = picture::now();
+    d.frame(key);
+    sent += d.last_sent;
+    check_answers();
+    if (const std::string broken = key_rule::unreachable(); !broken.empty())
+      fail("the rule: nothing waits for a key that no one can press: " + broken);
+    check_held_back(key != SDL_SCANCODE_UNKNOWN);
+    serve();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n && failures.empty(); ++i) frame();
+  }
+
+  void check_answers() {
+    for (const std::string& k : keywords_of(d.last_sent))
+      for (const question_answer& a : question_answers)
+        if (a.keyword == k && !shows_one_of(before_key.text(), a.question))
+          fail("1. nothing is chosen for him: " + name_of(k) + " answered \"" + a.question +
+               "\", which the picture did not show before the key (it showed \"" + before_key.text().substr(0, 160) +
+               "\")");
+  }
+  // What holds him: the screen or game dialogue open, a match, a loading screen, the room editor, the
+  // chat's keyboard. A question that shows while what held him when it came still holds did not wait
+  // for him; once that has let him go (something ending on its own, a fade, may be all that holds
+  // him then), it may show.
+  struct holds {
+    int screen = 0, dialogue = 0;
+    bool match = false, loading = false, editor = false, chat = false;
+    static holds now() {
+      return {_gui_::screen::_id, _gui_::game_dialog::_id, in_match(),      loading_screen_running(),
+              room_editor_running(), _gui_::screen::_id == chat_screen::id};
+    }
+    std::string named() const {
+      return "screen " + std::to_string(screen) + ", game dialogue " + std::to_string(dialogue) +
+             (match ? ", a match" : "") + (loading ? ", the loading screen" : "") + (editor ? ", the room editor" : "") +
+             (chat ? ", the chat's keyboard" : "");
+    }
+    // A screen or game dialogue that another took the place of on a frame without a key was not left
+    // by the player: what took its place holds him on.
+    bool still(const holds& n, bool keyed) const {
+      const auto kept = [keyed](int then, int now) { return then && now && (then == now || !keyed); };
+      return kept(screen, n.screen) || kept(dialogue, n.dialogue) || (match && n.match) || (loading && n.loading) ||
+             (editor && n.editor) || (chat && n.chat);
+    }
+  };
+  // What the server opened while he was not free, by its text, and what held him then.
+  std::vector<std::pair<std::string, holds>> held_back;
+  // The picture's text, read again only when the picture has changed.
+  picture last_picture;
+  std::string last_text;
+  const std::string& picture_text_now() {
+    const SDL_Surface* s = video::_color_surface;
+    const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    if (last_picture.bytes.size() != size || std::memcmp(last_picture.bytes.data(), s->pixels, size) != 0) {
+      last_picture = picture::now();
+      last_text = last_picture.text();
+    }
+    return last_text;
+  }
+  void check_held_back(bool keyed) {
+    const holds now = holds::now();
+    std::erase_if(held_back, [&](const auto& h) { return !h.second.still(now, keyed); });
+    // Read every fourth frame: a question's text, once typed, stands for many more.
+    if (held_back.empty() || d.frame_no % 4 != 0) return;
+    const std::string& seen = picture_text_now();
+    for (const auto& [text, then] : held_back)
+      if (seen.find(text) != std::string::npos)
+        fail("4. what the server opened shows only once he is free: \"" + text + "\" showed while " + then.named() +
+             " still held him (now " + now.named() + "; the picture shows \"" + seen.substr(0, 160) + "\")");
+  }
+  // The server's answers the client is owed, each once: the log-in, the world after the title's
+  // CONTINUE or a door, and the end of a match once its round has waited on him.
+  void serve() {
+    on_login_for = on_login() ? on_login_for + 1 : 0;
+    if (!on_login()) login_keyed = false;
+    if (on_login_for >= 30 && login_keyed) send("the log-in", greeting() + acceptance());
+    if (d.last_sent.find(kw(1, 5)) != std::string::npos) send("the world after CONTINUE", level(home_level));
+    const entity* door = get_entity(door_id);
+    const entity* own = own_entity();
+    const bool now_on_door = door && own && std::abs(own->get_rect()._x - door->get_rect()._x) < 16 &&
+                             std::abs(own->get_rect()._y - door->get_rect()._y) < 16;
+    if (now_on_door && !on_door) send("the level behind the door", level(home_level));
+    on_door = now_on_door;
+    round_for = in_match() && !match->_ended ? round_for + 1 : 0;
+    if (round_for > 600) send("the match's end", match_exit() + level(home_level));
+  }
+  void send(const std::string& what, const std::string& bytes) {
+    step("the server sends " + what);
+    if (bytes.find(keyword(10, 1)) != std::string::npos || bytes.find(keyword(10, 3)) != std::string::npos)
+      round_for = 0;
+    deliver(bytes);
+  }
+
+  // On the log-in screen a session's end left him on, the screen takes his keys and nothing else
+  // does: X types a letter of the code and Z erases it, and nothing goes to the server.
+  void key_login_screen() {
+    const auto typed = [] { return std::strlen(keycode_screen::_serial_no) + std::strlen(keycode_screen::_access_code); };
+    frames(10);
+    const size_t before = typed();
+    std::string sent_by_keys;
+    step("keys X, Z on the log-in screen");
+    frame(SDL_SCANCODE_X);
+    sent_by_keys += d.last_sent;
+    for (int f = 0; f < 10 && typed() == before; ++f) frame();
+    const bool took_x = typed() == before + 1;
+    frame(SDL_SCANCODE_Z);
+    sent_by_keys += d.last_sent;
+    frames(10);
+    if (!on_login()) return;
+    if (!took_x || typed() != before)
+      fail("after the session's end the log-in screen does not take his keys: X and Z left " +
+           std::to_string(typed()) + " letters of " + std::to_string(before) + ", held by " + what_holds_him());
+    if (!sent_by_keys.empty())
+      fail("after the session's end his keys on the log-in screen answered something else: " +
+           name_of(keywords_of(sent_by_keys).empty() ? sent_by_keys : keywords_of(sent_by_keys).front()));
+    login_keyed = true;
+  }
+  // A question of the server's open, an invitation's or a move offer's (or the player menu, which
+  // shares the invitation's box): the text another one shows may be its own, still typing.
+  static bool server_question_open() {
+    return _gui_::game_dialog::_id == interaction_menu::menu_id || _gui_::game_dialog::_id == menu_reward::id;
+  }
+  // A packet of one to three of the server's own messages.
+  void packet() {
+    int total = 0;
+    for (const message& m : messages) total += m.weight;
+    std::string bytes, names;
+    const int count = 1 + below(3);
+    for (int i = 0; i < count; ++i) {
+      int pick = below(total);
+      const message* m = &messages.front();
+      for (const message& each : messages)
+        if ((pick -= each.weight) < 0) {
+          m = &each;
+          break;
+        }
+      bytes += m->bytes();
+      names += std::string(i ? ", " : "") + m->name;
+      const std::string shows = m->shows;
+      if (!shows.empty() && !player_is_free() && !server_question_open() &&
+          picture_text_now().find(shows) == std::string::npos)
+        held_back.emplace_back(shows, holds::now());
+    }
+    send(names, bytes);
+    before_key = picture::now();
+    frame();
+  }
+  // At most flood_frames frames of packets, keys and pauses.
+  void play() {
+    const int end = d.frame_no + flood_frames;
+    while (d.frame_no < end && failures.empty()) {
+      if (on_login() && !login_keyed) key_login_screen();
+      const int what = below(10);
+      if (what < 2) {
+        packet();
+      } else if (what < 8) {
+        const SDL_Scancode key = keys[below(key_count)];
+        step(std::string("key ") + SDL_GetScancodeName(key));
+        frame(key);
+      } else {
+        frames(below(90));
+      }
+      frames(below(10));
+    }
+  }
+
+  // Where he is at home at the end: in the world where an arrow moves him, or at the match's choice.
+  static bool at_home() { return free_in_world() || match_choice(); }
+  // The way home's keys, each once the picture has stood still, until he is at home: on the title's
+  // menu, up to CONTINUE and X; whether he is.
+  bool way_home() {
+    const int until_frame = d.frame_no + way_home_frames;
+    for (int presses = 0; d.frame_no < until_frame && !at_home() && failures.empty(); ++presses) {
+      until_still([this] { frame(); }, 90);
+      if (at_home()) break;
+      if (on_login()) {  // the server logs him in once he has keyed the screen
+        if (!login_keyed) key_login_screen();
+        continue;
+      }
+      SDL_Scancode key = way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z;
+      if (_gui_::screen::_id == chat_screen::id) key = SDL_SCANCODE_ESCAPE;
+      if (title_menu_open()) key = title_screen::_matrix_dialog->get_cursor_pos() == 0 ? SDL_SCANCODE_X : SDL_SCANCODE_UP;
+      frame(key);
+    }
+    return at_home();
+  }
+
+  // The seed's play and way home; what broke, with the steps before it.
+  std::vector<std::string> run() {
+    play();
+    if (failures.empty() && !way_home())
+      fail("3. he is never stuck: after the way home no arrow moves him, held by " + what_holds_him() +
+           " (screen " + std::to_string(_gui_::screen::_id) + ", game dialogue " +
+           std::to_string(_gui_::game_dialog::_id) + ")");
+    if (!failures.empty())
+      for (const std::string& s : steps) failures.push_back("    " + s);
+    return failures;
+  }
+};
+
+// The seeds an entry runs: its own, or the range GLIMMERKIN_FLOOD_SEEDS names (FIRST-LAST).
+std::vector<unsigned> seeds_of(int entry) {
+  std::vector<unsigned> seeds;
+  if (const char* range = std::getenv("GLIMMERKIN_FLOOD_SEEDS")) {
+    unsigned first = 0, last = 0;
+    if (std::sscanf(range, "%u-%u", &first, &last) == 2)
+      for (unsigned s = first; s <= last && s >= first; ++s) seeds.push_back(s);
+    return seeds;
+  }
+  for (int i = 0; i < seeds_per_entry; ++i) seeds.push_back(static_cast<unsigned>(entry * seeds_per_entry + i));
+  return seeds;
+}
+
+// The program standing free in the world, entered once for the test program: logged in by the
+// server's model and CONTINUE on the title.
+// Its frames so far: each seed's frames count on from them, as the clock does.
+int standing_frames = 0;
+bool standing_in_world() {
+  static const bool ok = [] {
+    if (!program_started()) return false;
+    flood entry(0, 0);
+    const bool in = entry.way_home() && free_in_world();
+    standing_frames = entry.d.frame_no;
+    return in;
+  }();
+  return ok;
+}
+
+// What a seed found, from a copy of the program standing in the world.
+std::vector<std::string> seed_failures(unsigned seed) {
+  return in_copy([seed] { return flood(seed, standing_frames).run(); });
+}
+
+class MeetingsFlood : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(standing_in_world()) << "the program did not stand free in the world"; }
+};
+
+TEST_P(MeetingsFlood, Seeds) {
+  const std::vector<unsigned> seeds = seeds_of(GetParam());
+  ASSERT_FALSE(seeds.empty()) << "GLIMMERKIN_FLOOD_SEEDS names no seeds (FIRST-LAST)";
+  int failed = 0;
+  for (unsigned seed : seeds) {
+    const std::vector<std::string> found = seed_failures(seed);
+    if (found.empty()) continue;
+    ++failed;
+    std::string text;
+    for (const std::string& f : found) text += "\n  " + f;
+    ADD_FAILURE() << "seed " << seed << " (replay: GLIMMERKIN_FLOOD_SEEDS=" << seed << "-" << seed << "):" << text;
+  }
+  std::printf("[ flood ] %zu seeds, %d failed\n", seeds.size(), failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, MeetingsFlood, ::testing::Range(0, entries));
+
+// A seed played twice, each time in a copy of its own, sends the same bytes, ends on the same
+// picture after as many frames, and finds the same.
+TEST(MeetingsFloodReplay, ASeedPlaysTheSameTwice) {
+  ASSERT_TRUE(standing_in_world()) << "the program did not stand free in the world";
+  const auto played = [] {
+    return in_copy([] {
+      flood f(7, standing_frames);
+      std::vector<std::string> found = f.run();
+      found.push_back(std::to_string(f.d.frame_no) + " frames, sent " + std::to_string(std::hash<std::string>{}(f.sent)) +
+                      ", picture " + std::to_string(std::hash<std::string>{}(picture::now().bytes)));
+      return found;
+    });
+  };
+  const std::vector<std::string> first = played();
+  EXPECT_EQ(first, played());
+}
+
+}  // namespace
