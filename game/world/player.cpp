@@ -123,7 +123,11 @@ void _player_::input() {
     if (!down) continue;
     switch (key) {
       case KEY_X:
-        if (check_housing_interaction() || check_entity_interaction()) return;
+        if (check_housing_interaction() || check_entity_interaction()) {
+          // What X opened takes the keys from here: only the step under way is walked under it.
+          own->reduce_to_final_locomation();
+          return;
+        }
         break;
       case KEY_ESCAPE: gui_hooks.open_game_menu_dialog(); break;
       case KEY_BACKSPACE:
