@@ -90,12 +90,20 @@ void entity::set_svr_dir(nvn_dir dir) {
   update_dir(dir);
 }
 
+// Only a step under way towards the other is halted, in its own end cell or, where the other
+// stands in that, the cell it came from: both lie on its line and were free. Any other step under
+// way ends where it was going; a step not yet begun is dropped, so no stop is walked after it.
 void entity::interact(entity* other) {
   if (!other) return;
   _other = other->weak_from_this();
   const __nvn_rect<int> own = get_rect(), theirs = other->get_rect();
-  update_dir(nvl::coord::coordinates_to_dir({own._x, own._y}, {theirs._x, theirs._y}));
-  if (!_locomotion.empty()) halt(nvl::coord::rect_fwd(theirs, _dir.opposite()));
+  const nvn_dir towards = nvl::coord::coordinates_to_dir({own._x, own._y}, {theirs._x, theirs._y});
+  if (!_locomotion.empty() && !_locomotion.front()._movement.isset()) _locomotion.clear();
+  update_dir(towards);
+  if (_locomotion.empty()) return;
+  const locomotion::movement& under_way = _locomotion.front()._movement;
+  if (under_way._dir != towards) return reduce_to_final_locomation();
+  halt(under_way._dest.collides(theirs) ? under_way._start : under_way._dest);
 }
 
 void entity::clear_expr() {

@@ -61,6 +61,7 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
     M1_HIDDEN = 0x02, M1_FIRST_GROUP = 0x04, M1_HALVES = 0x08, M1_UPPER_UNMIRRORED = 0x10, M1_LOW_SPLIT = 0x20,
     M1_ANIMATE_STANDING = 0x40,
     M2_SERVER_CANNON_BALL = 0x04, M2_HELD = 0x08, M2_FRUIT_TREE = 0x10, M2_LOCAL = 0x20,
+    M2_STAND_IN = 0x40,  // a story's stand-in: the server's other copies of its product give way to it
     M4_COMMUNICATES = 0x10,
   };
 

@@ -1,6 +1,7 @@
 #include "game/entities/entity_machine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
@@ -306,23 +307,32 @@ void entity_machine::update_pushed() {
   }
 }
 
+// The knock looks down for a wall and past it for a free cell, five cells at most. It lands on the
+// last cell it looked at that is free and inside the map: past the wall when it found the far side,
+// else short of it; with none, nobody is pushed.
 std::shared_ptr<entity_machine> knocked(map* m, entity* e, entity* other) {
   const __nvn_rect<int> r = e->get_rect();
   const __nvn_rect<int> shrunk(r._x + 2, r._y + 4, r._w - 4, r._h - 6);
   if (!other || !shrunk.touches(other->get_rect())) return nullptr;
   __nvn_rect<int> cell(nvl::coord::round16(r._x), nvl::coord::round16(r._y), 16, 16);
+  std::optional<__nvn_rect<int>> landing;
+  const auto look = [&] {
+    cell._y += 16;
+    if (!hits_wall(m, cell) && !(m && outside_map(m, cell))) landing = cell;
+  };
   int looked = 0;
   do {
-    cell._y += 16;
+    look();
     ++looked;
   } while (looked < knock_cells && !hits_wall(m, cell));
   while (looked < knock_cells && hits_wall(m, cell)) {
-    cell._y += 16;
+    look();
     ++looked;
   }
+  if (!landing) return nullptr;
   if (world_effects* effects = loaded_world_effects()) effects->add_bubbled(r._x, r._y, nvn_dir::DOWN);
   e->_target_rect._y += 4;
-  return std::make_shared<entity_machine>(m, e, entity_machine::PUSHED, cell._x, cell._y);
+  return std::make_shared<entity_machine>(m, e, entity_machine::PUSHED, landing->_x, landing->_y);
 }
 
 std::shared_ptr<entity_machine> new_machine(map* m, entity* e, int code, int x, int y) {

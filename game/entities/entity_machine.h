@@ -78,7 +78,8 @@ struct entity_machine {
 };
 
 // The knock of a cannon ball: when e's shrunk rectangle touches other's, e is thrown down across
-// the wall below it and the answer is the pushed machine that carries it there; else null.
+// the wall below it and the answer is the pushed machine that carries it there; else, or when no
+// free cell inside the map lies on its line, null.
 std::shared_ptr<entity_machine> knocked(map* m, entity* e, entity* other);
 
 // A machine of the code for e (x and y: the destination of a push). The knock answers the pushed

@@ -19,12 +19,6 @@ constexpr int ledge_rect = 7;
 
 bool is_player_look(int prod) { return prod >= 190 && prod <= 195; }
 
-// Whether any of the cell lies outside the map. A cell starting on the right or bottom edge lies
-// wholly beyond it: a step there would leave the map, as in the room, whose map is its floor.
-bool outside_map(const map* m, __nvn_rect<int> cell) {
-  return cell._x < 0 || cell._y < 0 || cell._x + cell._w > m->_w * 8 || cell._y + cell._h > m->_h * 8;
-}
-
 // The player walking into an entity tells it so, whether or not the step is then allowed.
 void tell_walked_into(entity* e, __nvn_rect<int> cell) {
   for (const std::shared_ptr<entity>& other : get_entity_collide(cell))

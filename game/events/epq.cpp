@@ -207,7 +207,9 @@ void epq::erase_entity(int temp_id) { fentity(entity_ev::erase_entity, {as_value
 void epq::set_entity_mask(int temp_id, int index, int mask) {
   fentity(entity_ev::set_entity_mask, {as_value(temp_id), as_value(index), as_value(mask)});
 }
-void epq::set_entity_local_override_on(int id) { fentity(entity_ev::set_entity_mask, {as_value(id), 2, 8}); }
+void epq::set_entity_local_override_on(int id) {
+  fentity(entity_ev::set_entity_mask, {as_value(id), 2, entity::M2_HELD | entity::M2_STAND_IN});
+}
 void epq::set_entity_local_override_off(int id) { fentity(entity_ev::set_entity_mask, {as_value(id), 2, 0}); }
 void epq::entity_set_master(int this_id, int other_id) {
   fentity(entity_ev::entity_set_master, {as_value(this_id), as_value(other_id)});

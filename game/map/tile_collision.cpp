@@ -46,6 +46,10 @@ __nvn_rect<int> forward_gon(int x, int y, nvn_dir dir) {
 
 __nvn_rect<int> forward_gon(__nvn_rect<int> r, nvn_dir dir) { return forward_gon(r._x, r._y, dir); }
 
+bool outside_map(const map* m, __nvn_rect<int> r) {
+  return r._x < 0 || r._y < 0 || r._x + r._w > m->_w * 8 || r._y + r._h > m->_h * 8;
+}
+
 element* get_rect_invade(const map* m, __nvn_rect<int> r, int kind) {
   for (int i = 0; m && i < m->_rect_size; ++i) {
     element* e = m->_rects[i];

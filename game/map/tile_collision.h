@@ -15,6 +15,9 @@ class map;
 __nvn_rect<int> forward_gon(int x, int y, nvn_dir dir);
 __nvn_rect<int> forward_gon(__nvn_rect<int> r, nvn_dir dir);
 
+// Whether any of r lies outside the map. A cell starting on the right or bottom edge lies wholly
+// beyond it: a step there would leave the map, as in the room, whose map is its floor.
+bool outside_map(const map* m, __nvn_rect<int> r);
 // The first rectangle element of that kind that overlaps r (touching edges do not count), or null.
 element* get_rect_invade(const map* m, __nvn_rect<int> r, int kind);
 // The zones (kind 1) overlapping r: the first one's id and text, the bounding box of all of them;

@@ -1,5 +1,7 @@
 #include "game/messages/entity_messages.h"
 
+#include <cstdio>
+
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
@@ -30,19 +32,36 @@ enum : unsigned char {
 };
 constexpr unsigned char tag_group = 2;
 
-// A field is a tag when its first two bytes name one; it is the tag `number` of group 2.
+// A field is a tag when its first two bytes name one: the group 2 and the tag's number.
+bool is_any_tag(const char* field) {
+  return fragment_len(field) >= 2 && static_cast<unsigned char>(field[0]) == tag_group;
+}
+
 bool is_tag(const char* field, unsigned char number) {
-  return fragment_len(field) >= 2 && static_cast<unsigned char>(field[0]) == tag_group &&
-         static_cast<unsigned char>(field[1]) == number;
+  return is_any_tag(field) && static_cast<unsigned char>(field[1]) == number;
 }
 
-unsigned char tag_number(const char* field) {
-  return fragment_len(field) >= 2 && static_cast<unsigned char>(field[0]) == tag_group
-             ? static_cast<unsigned char>(field[1])
-             : 0;
+unsigned char tag_number(const char* field) { return is_any_tag(field) ? static_cast<unsigned char>(field[1]) : 0; }
+
+// A record ends at the next record's tag, at the end of the packet, or at a field in a tag's place
+// that is no tag of the snapshot's group: what follows the snapshot is never read as its tags.
+bool record_ends(packet_explorer* pe) {
+  return pe->end_of_packets() || is_tag(pe->read(), TAG_USCI) || !is_any_tag(pe->read());
 }
 
-bool record_ends(packet_explorer* pe) { return pe->end_of_packets() || is_tag(pe->read(), TAG_USCI); }
+// The snapshot closes its packet: whatever is left of it is dropped, with one line saying how many
+// fields and the message they start with.
+void drop_rest(packet_explorer* pe) {
+  if (pe->end_of_packets()) return;
+  const char* first = pe->read();
+  char dropped[48];
+  const int n = std::snprintf(dropped, sizeof dropped, "%d fields", pe->_size - pe->_pos);
+  if (pe->check_packet())
+    std::snprintf(dropped + n, sizeof dropped - n, " from (%d,%d)", first[0], first[1]);
+  pe->_pos = pe->_size;
+  log_input_warning(STREAM_SOCKET, 4, 6, "(parse_entity_packet) the snapshot ends its packet; dropped after it: %s\n",
+                    dropped);
+}
 
 // One record of a snapshot: every value absent until its tag arrives.
 struct entity_record {
@@ -149,10 +168,8 @@ void parse_entity_packet(packet_explorer* pe) {
   for (int i = 0; i < count; ++i) {
     // Cut short, or a record not opened by its tag: what came is applied, nothing removed, and the
     // packet ends here, so that an id's bytes are never walked as a message.
-    if (pe->end_of_packets() || !is_tag(pe->next(), TAG_USCI)) {
-      pe->_pos = pe->_size;
-      return;
-    }
+    if (!is_tag(pe->read(), TAG_USCI)) return drop_rest(pe);
+    pe->next();
     const int id = msg_field::i32(pe);
     entity_record r;
     if (record_ends(pe)) {
@@ -163,11 +180,11 @@ void parse_entity_packet(packet_explorer* pe) {
     apply(id, r);
   }
   world->remove_unpinged();
-  // The snapshot closes its packet.
-  pe->_pos = pe->_size;
+  drop_rest(pe);
 }
 
 void unpack_set_entity_xy(packet_explorer* pe) {
+  if (msg_field::short_of_ints(pe, 2, "unpack_set_entity_xy")) return;
   const int x = msg_field::i32(pe);
   const int y = msg_field::i32(pe);
   entity* own = local_player_entity();
@@ -185,6 +202,9 @@ void unpack_map(packet_explorer* pe) {
   cache._ch = channel;
   if (!world) return;
   world->_entities.clear();
+  // The cannon balls belong to the level whose own ball started them; the next level's ball, if it
+  // has one, starts them again.
+  world->_cannon_ball = false;
   if (core_controller) core_controller->_entity_controller.clear();
   world->_remote_level = id;
   world->_block_entryway = true;

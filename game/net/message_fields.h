@@ -13,6 +13,9 @@ namespace msg_field {
 // of the packet, and the handler applies nothing: a message is read whole or not at all. Reports the
 // message by its handler's name.
 bool short_of(packet_explorer* pe, long long n, const char* handler);
+// As short_of, for n int fields: an int field is four bytes, and a shorter field in its place is the
+// next message's keyword or a cut value.
+bool short_of_ints(packet_explorer* pe, int n, const char* handler);
 // The "ERROR" line and the fault-log event of a message cut short.
 void report_short(const char* handler);
 

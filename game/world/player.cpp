@@ -123,6 +123,9 @@ void _player_::input() {
     if (!down) continue;
     switch (key) {
       case KEY_X:
+        // What X opens takes the keys from here: only the step under way is walked under it (and
+        // the stop an interaction queues behind it).
+        own->reduce_to_final_locomation();
         if (check_housing_interaction() || check_entity_interaction()) return;
         break;
       case KEY_ESCAPE: gui_hooks.open_game_menu_dialog(); break;

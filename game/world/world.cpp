@@ -59,6 +59,10 @@ void unseat_stranded_rider(const entity_list& listed) {
 }
 
 bool hidden(const entity* e) { return e->_mask[1] & entity::M1_HIDDEN; }
+
+// A story's stand-in replaces the server's copy of the figure it plays. The player marked so stands
+// in for nobody: the server keeps no other copy of him, and others of his look are other players.
+bool stands_in(const entity* e) { return (e->_mask[2] & entity::M2_STAND_IN) && !is_local_player(e); }
 bool halves(const entity* e) { return e->_mask[1] & entity::M1_HALVES; }
 
 }  // namespace
@@ -256,7 +260,7 @@ void _world_::clear_garbage() {
 
 void _world_::erase_overridden_entities(entity_list* entities) {
   for (size_t i = 0; i < entities->size(); ++i) {
-    if (!((*entities)[i]->_mask[2] & entity::M2_HELD)) continue;
+    if (!stands_in((*entities)[i].get())) continue;
     const std::shared_ptr<entity> held = (*entities)[i];
     std::erase_if(*entities, [&](const std::shared_ptr<entity>& e) {
       return e->_prod == held->_prod && e->_usci != held->_usci;

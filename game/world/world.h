@@ -89,7 +89,7 @@ class _world_ {
   void unping();
   void remove_unpinged();
   void clear_garbage();
-  // Takes out every entity whose product a client-held entity of another id overrides.
+  // Takes out every entity of another id whose product a story's stand-in plays.
   void erase_overridden_entities(entity_list* entities);
   void update_cannonball(int frames);
 

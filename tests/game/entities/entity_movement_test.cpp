@@ -93,6 +93,9 @@ TEST_F(EntityMovement, AWalkingStepShowsFrameOneFiveToElevenPixelsFromItsCell) {
   EXPECT_EQ(frame_one, (std::vector<int>{37, 38, 39, 40, 41, 42, 43}));
 }
 
+// The step under way leads towards the other: it ends in its own end cell, and the server hears of
+// that cell once. Before, the stop was the cell next to the other, 16 pixels past the step's end,
+// reached in one frame without a wall test.
 TEST_F(EntityMovement, InteractStopsThePlayersEntityInFrontAndTellsTheServerOnce) {
   std::shared_ptr<entity> own = fixture.place(5, walker, 32, 32);
   std::shared_ptr<entity> other = fixture.place(6, walker, 80, 32);
@@ -107,11 +110,11 @@ TEST_F(EntityMovement, InteractStopsThePlayersEntityInFrontAndTellsTheServerOnce
 
   EXPECT_EQ(own->get_other(), other.get());
   EXPECT_EQ(own->_locomotion.size(), 2u);
-  EXPECT_EQ(own->_locomotion.back()._movement._dest, __nvn_rect<int>(64, 32, 16, 16));
+  EXPECT_EQ(own->_locomotion.back()._movement._dest, __nvn_rect<int>(48, 32, 16, 16));
   nvn_packet expected;
   expected += NETMSG_I_OVERRIDE_ENTITY_XY;
   expected += static_cast<char>(nvn_dir::RIGHT);
-  expected += 64;
+  expected += 48;
   expected += 32;
   ASSERT_EQ(cache._data._packet._len, expected._len);
   EXPECT_EQ(std::memcmp(cache._data._packet._str, expected._str, expected._len), 0);

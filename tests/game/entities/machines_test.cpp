@@ -243,6 +243,35 @@ TEST_F(Machines, AKnockedPlayerLandsOnTheFirstFreeCellBelowTheFenceTwoPixelsAFra
   EXPECT_EQ(own->get_rect(), __nvn_rect<int>(32, 80, 16, 16));
 }
 
+// The player walks into a cannon ball at the map's foot or above a wall thicker than the knock's
+// reach: he lands on the last free cell inside the map on the knock's line, and where there is none
+// he is not pushed. Before, the knock carried him five cells down off the map (y 368 on a 320-pixel
+// map) or into the wall's fourth cell.
+TEST_F(Machines, AKnockLandsOnTheLastFreeCellInsideTheMapOrDoesNotPush) {
+  fixture.rect(collision, {96, 64, 16, 96});  // six cells of wall under the middle column
+  const struct {
+    const char* name;
+    int x, y;
+    int landing_y;  // where he ends; his own y when nothing pushes him
+    bool pushed;
+  } rows[] = {
+      {"two cells above the map's foot", 32, 272, 304, true},
+      {"above a thick wall", 96, 32, 48, true},
+      {"on the map's last row", 160, 304, 304, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    world->_entities.clear();
+    const std::shared_ptr<entity> own = local(r.x, r.y);
+    fixture.place(3, 71, r.x, r.y);
+    own->update(fixture.m(), 1);  // his own step finds the ball
+    EXPECT_EQ(own->_machine != nullptr, r.pushed);
+    held(own, 200);
+    EXPECT_EQ(own->_machine, nullptr);
+    EXPECT_EQ(own->get_rect(), (__nvn_rect<int>{r.x, r.landing_y, 16, 16}));
+  }
+}
+
 TEST_F(Machines, TheQuickItemsRepelAndStopAndOpenTheSecretDoor) {
   const std::shared_ptr<entity> own = local(32, 32);
   own->_dir = nvn_dir::UP;

@@ -93,7 +93,7 @@ const std::vector<built>& builders() {
       {"wait_for_entity_events", [] { epq::wait_for_entity_events(); }, 8, 57, {}},
       {"erase_entity", [] { epq::erase_entity(7); }, 8, 7, {7}},
       {"set_entity_mask", [] { epq::set_entity_mask(7, 2, 8); }, 8, 9, {7, 2, 8}},
-      {"set_entity_local_override_on", [] { epq::set_entity_local_override_on(7); }, 8, 9, {7, 2, 8}},
+      {"set_entity_local_override_on", [] { epq::set_entity_local_override_on(7); }, 8, 9, {7, 2, 0x48}},
       {"set_entity_local_override_off", [] { epq::set_entity_local_override_off(7); }, 8, 9, {7, 2, 0}},
       {"entity_set_master", [] { epq::entity_set_master(7, 8); }, 8, 10, {7, 8}},
       {"entity_release_slave", [] { epq::entity_release_slave(7); }, 8, 11, {7}},

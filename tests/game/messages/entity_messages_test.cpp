@@ -195,6 +195,58 @@ TEST_F(EntityMessages, TheOverrideMovesOnlyTheIdlePlayersOwnEntity) {
   EXPECT_EQ(marked(), 2);  // the message after it is handled
 }
 
+// An override short of its fields moves nothing and says so in one line, whether the packet ends
+// after x or the next message's keyword stands where y should be; a whole one still moves him.
+// Before, a missing y read as 0, and a keyword after x was read as y (a heartbeat's as 270) and its
+// message swallowed.
+TEST_F(EntityMessages, AnOverrideShortOfItsFieldsMovesNothingAndSaysSo) {
+  const auto own = fixture.place(1, 203, 112, 112);
+  own->_mask[2] |= entity::M2_LOCAL;
+  fixture.own._entity = own;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } rows[] = {
+      {"the packet ends after x", keyword(2, 20) + i32(112)},
+      {"a heartbeat where y should be", keyword(2, 20) + i32(112) + keyword(14, 1)},
+      {"a message where y should be", keyword(2, 20) + i32(112) + marker(1)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string out = event_kit::printed([&] { receive(r.bytes); });
+    EXPECT_EQ(own->get_rect(), (__nvn_rect<int>{112, 112, 16, 16}));
+    EXPECT_EQ(out, "ERROR\t(unpack_set_entity_xy) message short of fields; the rest of the packet is dropped.\n");
+  }
+  receive(keyword(2, 20) + i32(112) + i32(144) + keyword(14, 1));
+  EXPECT_EQ(own->get_rect(), (__nvn_rect<int>{112, 144, 16, 16}));
+  fixture.own._entity.reset();
+}
+
+// A snapshot ends its packet: what follows it is not handled, and one line says how many fields
+// were dropped and names the message they start with. Before, they were read as tags of the last
+// record and dropped without a word.
+TEST_F(EntityMessages, WhatFollowsASnapshotIsDroppedWithOneLineNamingIt) {
+  fixture.place(5, 203, 16, 16);
+  const std::string line = "ERROR\t(parse_entity_packet) the snapshot ends its packet; dropped after it: ";
+  const struct {
+    const char* name;
+    std::string after;
+    std::string printed;
+  } rows[] = {
+      {"nothing", "", ""},
+      {"a level order and a marker", keyword(11, 1) + byte(0) + i32(3) + marker(4), line + "7 fields from (11,1)\n"},
+      {"values without a keyword", i32(200) + i32(300), line + "2 fields\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string out = event_kit::printed([&] { receive(snapshot(1) + usci(5) + r.after); });
+    EXPECT_EQ(out, r.printed);
+    EXPECT_TRUE(listed(5));
+    EXPECT_EQ(marked(), 0);
+    EXPECT_FALSE(world->_block_entryway) << "the level order is not handled";
+  }
+}
+
 // Positions at the ends of the 32-bit range, from the snapshot (a listed entity moved, a new one
 // made) and from the override, are held within the world's limits; the world then steps, with a
 // boulder looking for what it touches, and draws.
@@ -517,6 +569,35 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
     EXPECT_EQ(out, std::string("\x03\x0E\x03\x00\x02\x02\x00", 7) + i32(80) + i32(128));
     EXPECT_FALSE(world->_block_entryway);
   }
+}
+
+// The cannon-ball spawner belongs to the level whose ball started it: a level ordered after it
+// spawns nothing, and a later level's own ball starts it again. Before, it ran on every later
+// level, where its balls stood still and piled up (8 after a minute, about 540 an hour).
+TEST_F(LevelChangeFlow, TheCannonBallSpawnerStopsAtALevelChangeAndALevelsOwnBallRestartsIt) {
+  ASSERT_TRUE(write_level(4));
+  constexpr int spawn_period = 401, ball = 71;
+  const auto enter = [&](int level, bool with_ball) {
+    std::string packet = keyword(11, 1) + byte(1) + i32(level);
+    if (with_ball) packet += snapshot(1) + usci(70) + product(ball) + at(160, 160);
+    receive(packet);
+    arrive_on_door();
+    play();
+    ASSERT_TRUE(world->_map);
+    ASSERT_EQ(world->_map->_id, level);
+  };
+  // World steps of the frame loop; the balls spawned on the level.
+  const auto spawned_after = [](int steps) {
+    world_kit::step_frames(0, steps, [](int) { world->update(world->_map.get(), &world->_entities, 1); });
+    return std::count_if(world->_entities.begin(), world->_entities.end(),
+                         [](const std::shared_ptr<entity>& e) { return e->_usci < 0 && e->_prod == ball; });
+  };
+  enter(3, true);
+  EXPECT_GE(spawned_after(2 * spawn_period), 2);
+  enter(4, false);
+  EXPECT_EQ(spawned_after(3 * spawn_period), 0);
+  enter(3, true);
+  EXPECT_GE(spawned_after(spawn_period), 1);
 }
 
 // A map change behind a flood of notices still queues its level: the change has emptied the

@@ -2,7 +2,12 @@
 // over them, read back from the 160 x 144 picture.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
+#include "game/events/core_controller.h"
+#include "game/events/epq.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
 #include "game/world/level.h"
@@ -10,6 +15,7 @@
 #include "game/world/world.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
 
 namespace {
 
@@ -181,22 +187,68 @@ TEST_F(WorldDrawing, TallGrassCoversTheLowerRowsAndTheUpperHalfShowsOverIt) {
   EXPECT_EQ(at(65, 61), grass);
 }
 
+// A hidden entity is not drawn but stays listed. Of the figures the client holds, only a story's
+// stand-in replaces the server's copy of the figure it stands in for and takes the others of its
+// product out of the list; the player's pet, the player on a secret door and the player himself
+// when a story marks him a stand-in (there is no other copy of him) hide nobody. Before, every held
+// figure took every other of its product out of the world on every drawn frame.
 TEST_F(WorldDrawing, HiddenAndOverriddenEntitiesAreNotDrawn) {
-  constexpr int pet = 198;
-  entity_kit::write_miniature(pet);
+  constexpr int pet = 198, look = 190, secret_door = 65;
+  for (int prod : {pet, look}) entity_kit::write_miniature(prod);
   place(3, 16, 16, red)->_mask[1] |= entity::M1_HIDDEN;
-  std::shared_ptr<entity> held = fixture.place(4, pet, 48, 48);
-  held->set_color(green);
-  held->_mask[2] |= entity::M2_HELD;
-  fixture.place(9, pet, 96, 48)->set_color(blue);  // the same product, another id
   draw_at(0, 0);
   EXPECT_EQ(first_column(24, colour(red)), -1);
-  EXPECT_EQ(first_column(56, colour(blue)), -1);
-  EXPECT_EQ(first_column(56, colour(green)), 48);
-  // The overridden one left the list; the hidden one stays in it.
-  ASSERT_EQ(world->_entities.size(), 2u);
-  EXPECT_EQ(world->_entities[0]->_usci, 3);
-  EXPECT_EQ(world->_entities[1]->_usci, 4);
+  ASSERT_EQ(world->_entities.size(), 1u);
+
+  event_kit::event_session events_played;
+  // A story marks the figure through the event player; the pet and the door act in a world step.
+  const auto stand_in = [](int id) {
+    epq::set_entity_local_override_on(id);
+    core_controller->update(1);
+  };
+  const auto step = [] { world->update(world->_map.get(), &world->_entities, 1); };
+  const struct {
+    const char* name;
+    int prod;
+    bool own;  // the held figure is the player's own
+    std::function<void(int id)> hold;
+    bool others_stay;
+  } rows[] = {
+      {"a story's stand-in", person, false, stand_in, false},
+      {"the player's pet", pet, false,
+       [&](int id) {
+         cache._data._pet_temp_id = id;
+         step();
+       },
+       true},
+      {"the player on a secret door", look, true,
+       [&](int) {
+         fixture.place(5, secret_door, 48, 48);
+         step();
+       },
+       true},
+      {"the player as a story's stand-in", look, true, stand_in, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    world->_entities.clear();
+    fixture.own._entity = fixture.place(1, look, 16, 96);
+    std::shared_ptr<entity> held = r.own ? fixture.own._entity : fixture.place(4, r.prod, 48, 48);
+    if (r.own) {
+      held->set_rect_xy(48, 48);
+      held->_mask[2] |= entity::M2_LOCAL;
+    }
+    held->set_color(green);
+    fixture.place(9, r.prod, 96, 48)->set_color(blue);  // the same product, another id
+    r.hold(held->_usci);
+    ASSERT_TRUE(held->_mask[2] & entity::M2_HELD);
+    draw_at(0, 0);
+    EXPECT_EQ(first_column(56, colour(blue)), r.others_stay ? 96 : -1);
+    EXPECT_EQ(get_entity(9) != nullptr, r.others_stay);
+    EXPECT_EQ(get_entity(held->_usci), held.get());
+    cache = _cache_();
+  }
+  fixture.own._entity.reset();
 }
 
 TEST_F(WorldDrawing, TheWorldsShakerMovesThePictureAndTheInteriorDrawsAtTheSameOffset) {
