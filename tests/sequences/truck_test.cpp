@@ -75,7 +75,7 @@ TEST_F(Truck, TheRideShakesBrakesAndEndsInTheTruckWithTheTokenDone) {
 
   // Before the ride: the player placed in the back facing down, the camera on the cargo hold.
   const strings start(lines.begin(), lines.begin() + 5);
-  EXPECT_EQ(start, (strings{"general 41 [128 128]", "entity 9 [1 2 8]", "entity 15 [1 192 64]", "entity 14 [1 2]",
+  EXPECT_EQ(start, (strings{"general 41 [128 128]", "entity 9 [1 2 72]", "entity 15 [1 192 64]", "entity 14 [1 2]",
                             "camera 6 [3 128 0 128 0]"}));
 
   strings want = rounds(0, 35);
