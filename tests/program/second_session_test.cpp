@@ -249,9 +249,15 @@ const ending endings[] = {
 };
 void PrintTo(const ending& e, std::ostream* out) { *out << e.name; }
 
+// The cell he stands on.
+int own_col() { return own_entity() ? own_entity()->get_rect()._x / 16 : spawn_col; }
+int own_row() { return own_entity() ? own_entity()->get_rect()._y / 16 : spawn_row; }
+constexpr int caretaker_id = 460, caretaker_product = shop_product;
+
 // The second session: an account with no items, no pet and no tokens logs in by its serial number
-// and access code, continues into the rest home, steps, opens the game menu, the contacts and the item
-// screen, goes up to his room (empty), and is offered a move. It is played once where no session was
+// and access code, continues into the rest home, steps, talks to the caretaker, opens the game menu,
+// the contacts and the item screen, sees the other player moved and removed, goes up to his room
+// (empty), and is offered a move. It is played once where no session was
 // before, each frame's server bytes and key kept, and the same frames are played again after a
 // first session has ended.
 struct second_session {
@@ -299,6 +305,13 @@ struct second_session {
     go(NO_KEY, level(other_level));
     until(free_in_world, 600);
     press(LEFT);
+    // The caretaker above him, whose list offers nothing to one who has no pet: the Xs on it do nothing.
+    go(NO_KEY, with_neighbour(caretaker_id, caretaker_product, own_col(), own_row() - 1, "CARETAKER"));
+    keys({UP, X});
+    go(NO_KEY, keyword(8, 5) + i32(0));
+    wait_typed();
+    keys({X, X, X});
+    until(free_in_world, 120, Z);
     keys({ESC, Z});  // the game menu
     press(ESC);      // the contacts
     press(X, 40);
@@ -307,9 +320,14 @@ struct second_session {
     press(X, 40);
     keys({Z, Z});
     until(free_in_world, 120);
-    const entity* own = own_entity();
-    const int col = own ? own->get_rect()._x / 16 : spawn_col, row = own ? own->get_rect()._y / 16 : spawn_row;
-    go(NO_KEY, with_neighbour(elevator_id, elevator_product, col, row - 1, "ELEVATOR"));
+    // The other player walks off as the server moves him, and leaves as it removes him.
+    go(NO_KEY, snapshot({entity_record(other_id, other_product, own_col() + 1, own_row() + 2, "BERT"),
+                         kept_record(door_id)}));
+    press(NO_KEY, 40);
+    go(NO_KEY, snapshot({keyword(2, 2) + i32(other_id) + keyword(2, 13), kept_record(door_id)}));
+    press(NO_KEY);
+    go(NO_KEY, snapshot({kept_record(door_id),
+                         entity_record(elevator_id, elevator_product, own_col(), own_row() - 1, "ELEVATOR")}));
     keys({UP, X});
     wait_typed();
     press(X);
