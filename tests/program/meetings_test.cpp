@@ -210,9 +210,16 @@ struct driven {
       return moved;
     }
     if (match_choice()) {
-      const int before = gui->_battle_dialog._options_dialog->get_cursor_pos();
-      return press_until(DOWN,
-                         [&] { return match_choice() && gui->_battle_dialog._options_dialog->get_cursor_pos() != before; });
+      // The list on top takes the arrows: his items or moves over the options.
+      const auto top = [] {
+        const match_menu& menu = gui->_battle_dialog;
+        return menu._items_dialog ? menu._items_dialog.get()
+               : menu._moves_dialog ? menu._moves_dialog.get()
+                                    : menu._options_dialog.get();
+      };
+      const dialog_matrix* list = top();
+      const int before = list->get_cursor_pos();
+      return press_until(DOWN, [&] { return match_choice() && top() == list && list->get_cursor_pos() != before; });
     }
     if (!free_in_world()) return false;
     const __nvn_rect<int> at = own_entity()->get_rect();
@@ -342,6 +349,9 @@ const std::vector<column> columns = {
     // The server's exit, with the level order it sends after one; where a match's exit already plays,
     // the exit sent again: a match ends once.
     {"a match's exit", [] { return match_exit() + level(home_level); }, {}, ends::what_is_open},
+    // The lists of the player's turn sent again, their entries in reverse.
+    {"a moves list", [] { return own_moves(true); }, {}},
+    {"an options list", [] { return match_options(true); }, {}},
 };
 
 void keys(driven& p, std::initializer_list<SDL_Scancode> each) {
@@ -521,6 +531,49 @@ void chip_question(driven& p) {
 }
 bool chip_menu_open() { return _gui_::game_dialog::_id == zav_chip_menu::id; }
 
+// rows: the match's lists on the player's turn, each with its cursor on an entry. The list the
+// server sends again keeps the cursor on that entry, so the picture and X name the same one, or the
+// list closes back to the options once the entry has gone.
+// A name as the server sent it, read no further than its field.
+template <size_t N>
+std::string sent_name(const char (&name)[N]) {
+  return std::string(name, strnlen(name, N));
+}
+// The list open with its cursor on entry, in the rows it shows and in the server's newest list
+// (count entries, name_at naming each) alike; or closed back to the options, entry gone.
+template <class NameAt>
+bool on_its_entry(const dialog_matrix* list, int count, NameAt name_at, const std::string& entry) {
+  if (!in_match()) return false;
+  if (!list) {
+    for (int i = 0; i < count; ++i)
+      if (name_at(i) == entry) return false;
+    return match_choice();
+  }
+  const int at = list->get_cursor_pos();
+  return at < count && name_at(at) == entry && list->kept_at(at)._name == entry;
+}
+bool items_on_potion() {
+  const std::vector<item>& items = cache._data._buffer_items;
+  return on_its_entry(gui->_battle_dialog._items_dialog.get(), static_cast<int>(items.size()),
+                      [&](int i) { return sent_name(items[static_cast<size_t>(i)]._name); }, "POTION");
+}
+bool moves_on_scratch() {
+  return on_its_entry(gui->_battle_dialog._moves_dialog.get(), client_move_count,
+                      [](int i) { return sent_name(cache._data._client_moves[i]._name); }, "SCRATCH");
+}
+bool options_on_pass() {
+  const std::vector<dialog_item>& options = cache._data._option;
+  return on_its_entry(gui->_battle_dialog._options_dialog.get(), static_cast<int>(options.size()),
+                      [&](int i) { return sent_name(options[static_cast<size_t>(i)]._name); }, "PASS");
+}
+// The player's turn, his goods and moves as the server sent them, the cursor on the options list's
+// first entry.
+void to_turn(driven& p) {
+  deliver(own_items(false, 4, 2) + own_moves());
+  deliver(match_start());
+  p.until(match_choice, 900, X, 30);
+}
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -618,6 +671,14 @@ const std::vector<row> rows = {
        p.until(match_choice, 900, X, 30);
      },
      match_choice, "", {}},
+    // The match's lists: PASS opens the items, the cursor on POTION; FIGHT the moves, on SCRATCH;
+    // Z closes either. The options list with its cursor moved onto PASS.
+    {"the match's item list", false, [](driven& p) { keys(p, {DOWN, X}); }, items_on_potion, "", {Z}, nullptr,
+     NO_KEY, "", nullptr, to_turn},
+    {"the match's move list", false, [](driven& p) { keys(p, {X}); }, moves_on_scratch, "", {Z}, nullptr, NO_KEY,
+     "", nullptr, to_turn},
+    {"the match's option list", false, [](driven& p) { keys(p, {DOWN}); }, options_on_pass, "", {}, nullptr,
+     NO_KEY, "", nullptr, to_turn},
     {"an object's question", false, face_board,
      [] { return _gui_::game_dialog::_id == static_entity_menu::menu_id; }, "", {Z}},
     // YES to the board's question; Z leaves the empty note, then Z the question still under it.
