@@ -125,12 +125,15 @@ inline std::string own_items(bool reversed, int group = 3, int number = 11) {
   return b;
 }
 
-// The moves the server knows the player has: (4,3), answering (4,4).
-inline std::string own_moves() {
-  std::string b = keyword(4, 3) + byte(4);
+// The moves the server knows the player has: (4,3), answering (4,4); reversed, the first is last.
+inline std::string own_moves(bool reversed = false) {
+  std::vector<std::string> moves;
   int id = 0;
   for (const char* name : {"SCRATCH", "GROWL", "EMBER", "SPARK"})
-    b += byte(++id) + text(name) + text("") + byte('N') + byte(10) + byte(10) + byte(8) + byte(0);
+    moves.push_back(byte(++id) + text(name) + text("") + byte('N') + byte(10) + byte(10) + byte(8) + byte(0));
+  if (reversed) std::reverse(moves.begin(), moves.end());
+  std::string b = keyword(4, 3) + byte(4);
+  for (const std::string& m : moves) b += m;
   return b;
 }
 
@@ -169,6 +172,16 @@ inline std::string reward_prompt() { return quick(19, text("")); }
 // for a key.
 inline std::string received_item() { return keyword(12, 1) + text("GIFT BOX") + field({2, 0}); }
 inline std::string level_up() { return quick(17, text("")); }
+// The options of the player's turn (4,9): FIGHT opens his moves, PASS his items; reversed, PASS first.
+inline std::string match_options(bool reversed = false) {
+  std::string b = keyword(4, 9) + byte(2);
+  const char* names[] = {"FIGHT", "PASS"};
+  for (int i = 0; i < 2; ++i) {
+    const int at = reversed ? 1 - i : i;
+    b += byte(at + 1) + byte(0) + text(names[at]) + text("") + byte(0);
+  }
+  return b;
+}
 // A fighter of a match's side (10,4).
 inline std::string match_fighter(int id, int product) {
   return i32(id) + i32(product) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) + byte(0) + byte(0) + byte(0) +
@@ -180,10 +193,7 @@ inline std::string match_start_with(int special, int hedgehogs = 1) {
   std::string b = keyword(10, 1) + byte(special) + keyword(10, 4) + i32(1) + byte(1) + byte(1) +
                   match_fighter(own_id, own_product) + keyword(10, 4) + i32(1) + byte(2) + byte(hedgehogs);
   for (int i = 0; i < hedgehogs; ++i) b += match_fighter(5001 + i, 106);
-  b += keyword(4, 9) + byte(2);
-  int id = 0;
-  for (const char* name : {"FIGHT", "PASS"}) b += byte(++id) + byte(0) + text(name) + text("") + byte(0);
-  return b;
+  return b + match_options();
 }
 inline std::string match_start() { return match_start_with(0); }
 // The server's end of a match: the exit event.

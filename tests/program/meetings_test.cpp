@@ -106,6 +106,8 @@ struct row {
   // A long road every cell shares, taken once a run by the program the cells are copied from,
   // after where the row starts and before enter.
   void (*road)(driven&) = nullptr;
+  // How it stands where check 2 finds it no longer open, where more than open or closed counts.
+  std::string (*shows)() = nullptr;
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -210,9 +212,16 @@ struct driven {
       return moved;
     }
     if (match_choice()) {
-      const int before = gui->_battle_dialog._options_dialog->get_cursor_pos();
-      return press_until(DOWN,
-                         [&] { return match_choice() && gui->_battle_dialog._options_dialog->get_cursor_pos() != before; });
+      // The list on top takes the arrows: his items or moves over the options.
+      const auto top = [] {
+        const match_menu& menu = gui->_battle_dialog;
+        return menu._items_dialog ? menu._items_dialog.get()
+               : menu._moves_dialog ? menu._moves_dialog.get()
+                                    : menu._options_dialog.get();
+      };
+      const dialog_matrix* list = top();
+      const int before = list->get_cursor_pos();
+      return press_until(DOWN, [&] { return match_choice() && top() == list && list->get_cursor_pos() != before; });
     }
     if (!free_in_world()) return false;
     const __nvn_rect<int> at = own_entity()->get_rect();
@@ -239,7 +248,7 @@ struct driven {
     frame();
     const bool cancelled = r.cancel.empty() || sent_since_message.find(r.cancel) != std::string::npos;
     if (!r.open() && !(c.what == ends::the_session || (c.what == ends::what_is_open && cancelled)))
-      fail("2. what he had open stays his: it closed under the message" +
+      fail("2. what he had open stays his: " + (r.shows ? r.shows() : "it closed under the message") +
            (r.cancel.empty() ? std::string() : " and its cancel " + name_of(r.cancel) + " was not sent"));
     // A match start ends what has an exit of its own by that exit: kept open, it would stand under the
     // match with the other side waiting on it.
@@ -342,6 +351,9 @@ const std::vector<column> columns = {
     // The server's exit, with the level order it sends after one; where a match's exit already plays,
     // the exit sent again: a match ends once.
     {"a match's exit", [] { return match_exit() + level(home_level); }, {}, ends::what_is_open},
+    // The lists of the player's turn sent again, their entries in reverse.
+    {"a moves list", [] { return own_moves(true); }, {}},
+    {"an options list", [] { return match_options(true); }, {}},
 };
 
 void keys(driven& p, std::initializer_list<SDL_Scancode> each) {
@@ -521,6 +533,65 @@ void chip_question(driven& p) {
 }
 bool chip_menu_open() { return _gui_::game_dialog::_id == zav_chip_menu::id; }
 
+// rows: the match's lists on the player's turn, each with its cursor on an entry. The list the
+// server sends again keeps the cursor on that entry, so the picture and X name the same one, or the
+// list closes back to the options once the entry has gone.
+// A name as the server sent it, read no further than its field.
+template <size_t N>
+std::string sent_name(const char (&name)[N]) {
+  return std::string(name, strnlen(name, N));
+}
+// A list of the match menu's, the server's newest list it shows (count entries, name_at naming
+// each) and the entry its row's cursor stands on.
+struct match_list {
+  std::unique_ptr<dialog_matrix> match_menu::*list;
+  int (*count)();
+  std::string (*name_at)(int);
+  const char* entry;
+  const dialog_matrix* open() const { return (gui->_battle_dialog.*list).get(); }
+};
+const match_list item_list{&match_menu::_items_dialog,
+                           [] { return static_cast<int>(cache._data._buffer_items.size()); },
+                           [](int i) { return sent_name(cache._data._buffer_items[static_cast<size_t>(i)]._name); },
+                           "POTION"};
+const match_list move_list{&match_menu::_moves_dialog, [] { return client_move_count; },
+                           [](int i) { return sent_name(cache._data._client_moves[i]._name); }, "SCRATCH"};
+const match_list option_list{&match_menu::_options_dialog,
+                             [] { return static_cast<int>(cache._data._option.size()); },
+                             [](int i) { return sent_name(cache._data._option[static_cast<size_t>(i)]._name); },
+                             "PASS"};
+// The list open with its cursor on its entry, in the rows it shows and in the server's newest list
+// alike; or closed back to the options, its entry gone.
+bool on_its_entry(const match_list& l) {
+  if (!in_match()) return false;
+  const dialog_matrix* list = l.open();
+  if (!list) {
+    for (int i = 0; i < l.count(); ++i)
+      if (l.name_at(i) == l.entry) return false;
+    return match_choice();
+  }
+  const int at = list->get_cursor_pos();
+  return at < l.count() && l.name_at(at) == l.entry && list->kept_at(at)._name == std::string(l.entry);
+}
+// Where its cursor stands, on the picture and in the server's list.
+std::string cursor_entry(const match_list& l) {
+  const dialog_matrix* list = in_match() ? l.open() : nullptr;
+  if (!list) return "it closed under the message";
+  const int at = list->get_cursor_pos();
+  return "the cursor stands on \"" + std::string(list->kept_at(at)._name) + "\" at place " + std::to_string(at) +
+         ", which X sends as the server's \"" + (at < l.count() ? l.name_at(at) : std::string()) + "\"";
+}
+// A match started, up to the player's turn: the options list, its cursor on the first entry.
+void to_choice(driven& p) {
+  deliver(match_start());
+  p.until(match_choice, 900, X, 30);
+}
+// The same, with his goods and moves as the server sent them.
+void to_turn(driven& p) {
+  deliver(own_items(false, 4, 2) + own_moves());
+  to_choice(p);
+}
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -612,12 +683,16 @@ const std::vector<row> rows = {
        p.frames(settle_frames);
      },
      loading_screen_running, "", {}, [] { return level(home_level); }},
-    {"the player's turn in a match", false,
-     [](driven& p) {
-       deliver(match_start());
-       p.until(match_choice, 900, X, 30);
-     },
-     match_choice, "", {}},
+    {"the player's turn in a match", false, to_choice, match_choice, "", {}},
+    // The match's lists: PASS opens the items, the cursor on POTION; FIGHT the moves, on SCRATCH;
+    // Z closes either. The options list with its cursor moved onto PASS.
+    {"the match's item list", false, [](driven& p) { keys(p, {DOWN, X}); }, [] { return on_its_entry(item_list); },
+     "", {Z}, nullptr, NO_KEY, "", nullptr, to_turn, [] { return cursor_entry(item_list); }},
+    {"the match's move list", false, [](driven& p) { keys(p, {X}); }, [] { return on_its_entry(move_list); }, "",
+     {Z}, nullptr, NO_KEY, "", nullptr, to_turn, [] { return cursor_entry(move_list); }},
+    {"the match's option list", false, [](driven& p) { keys(p, {DOWN}); },
+     [] { return on_its_entry(option_list); }, "", {}, nullptr, NO_KEY, "", nullptr, to_turn,
+     [] { return cursor_entry(option_list); }},
     {"an object's question", false, face_board,
      [] { return _gui_::game_dialog::_id == static_entity_menu::menu_id; }, "", {Z}},
     // YES to the board's question; Z leaves the empty note, then Z the question still under it.
@@ -714,8 +789,7 @@ const std::vector<row> rows = {
     // which the server's level order brings once the match has ended.
     {"the match's ending", false,
      [](driven& p) {
-       deliver(match_start());
-       p.until(match_choice, 900, X, 30);
+       to_choice(p);
        deliver(match_ending());
        p.until(match_ended, 600);
      },
