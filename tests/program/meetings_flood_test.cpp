@@ -31,6 +31,7 @@
 #include "gui/player_free.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/chat_screen.h"
+#include "platform/preferences.h"
 #include "tests/kit/key_rule.h"
 #include "tests/kit/meetings_program.h"
 
@@ -288,8 +289,12 @@ struct flood {
   // Where he is at home at the end: in the world where an arrow moves him, or at the match's choice.
   static bool at_home() { return free_in_world() || match_choice(); }
   // The way home's keys, each once the picture has stood still, until he is at home: on the title's
-  // menu, up to CONTINUE and X; whether he is.
+  // menu, up to CONTINUE and X; whether he is. The text types at the fastest speed again, as the
+  // program started: the flood's keys may have slowed it in the options screen, where a letter comes
+  // only every eighth frame, so the picture stands still between letters, each key there types one
+  // letter and falls out of step, and a long text outlasts the bound (a player would hold X).
   bool way_home() {
+    set_text_speed(2);
     const int until_frame = d.frame_no + way_home_frames;
     for (int presses = 0; d.frame_no < until_frame && !at_home() && failures.empty(); ++presses) {
       until_still([this] { frame(); }, 90);
