@@ -156,7 +156,7 @@ void crafting_screen::set_description(const char* line1, const char* line2) {
   const char* lines[2] = {line1, line2};
   for (int i = 0; i < 2; ++i) {
     char shown[description_letters + 1];
-    std::snprintf(shown, sizeof shown, "%s", lines[i]);
+    std::snprintf(shown, sizeof shown, "%.*s", description_letters, lines[i]);
     _feedback_strings[i].set_str(shown);
   }
 }
