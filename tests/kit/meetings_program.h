@@ -63,18 +63,17 @@ inline bool program_started() {
   return ok;
 }
 
-// Runs body in a forked copy of the program; the lines it wrote, then how the copy ended if not
-// plainly. The copy writes its lines through write_line's pipe.
-inline std::vector<std::string> in_copy(const std::function<std::vector<std::string>()>& body) {
+// Runs body in a forked copy of the program: the bytes it handed back, then a line saying how the
+// copy ended if not plainly.
+inline std::string bytes_of_copy(const std::function<std::string()>& body) {
   std::fflush(stdout);
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {"no pipe"};
+  if (pipe(pipe_ends) != 0) return "no pipe\n";
   const pid_t pid = fork();
   if (pid == 0) {
     close(pipe_ends[0]);
     alarm(300);  // a copy that hangs ends, and says so
-    std::string out;
-    for (const std::string& f : body()) out += f + '\n';
+    const std::string out = body();
     for (size_t done = 0; done < out.size();) {
       const ssize_t n = write(pipe_ends[1], out.data() + done, out.size() - done);
       if (n <= 0) break;
@@ -84,17 +83,28 @@ inline std::vector<std::string> in_copy(const std::function<std::vector<std::str
   }
   close(pipe_ends[1]);
   std::string text;
-  char buffer[4096];
+  char buffer[65536];
   for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
   close(pipe_ends[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    text += WIFSIGNALED(status) ? "the program ended on signal " + std::to_string(WTERMSIG(status)) + "\n"
+                                : "the program exited with " + std::to_string(WEXITSTATUS(status)) + "\n";
+  return text;
+}
+
+// Runs body in a forked copy of the program; the lines it wrote, then how the copy ended if not
+// plainly.
+inline std::vector<std::string> in_copy(const std::function<std::vector<std::string>()>& body) {
+  const std::string text = bytes_of_copy([&] {
+    std::string out;
+    for (const std::string& f : body()) out += f + '\n';
+    return out;
+  });
   std::vector<std::string> found;
   for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
     found.push_back(text.substr(at, end - at));
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    found.push_back(WIFSIGNALED(status) ? "the program ended on signal " + std::to_string(WTERMSIG(status))
-                                        : "the program exited with " + std::to_string(WEXITSTATUS(status)));
   return found;
 }
 

@@ -7,8 +7,6 @@
 // for; from the log-in's acceptance the picture is the same too (before it, all but the log-in
 // screen's box, which tells how the last session ended).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "game/house/housing_data.h"
 #include "game/messages/account_messages.h"
 #include "tests/kit/meetings_kit.h"
+#include "tests/kit/meetings_program.h"
 #include "tests/tools/content_builder/built_content.h"
 
 namespace {
@@ -88,35 +87,6 @@ std::string take(const std::string& in, size_t& at) {
   return s;
 }
 
-// Runs body in a forked copy of the program; what it handed back, or how it ended.
-std::string in_copy(const std::function<std::string()>& body) {
-  std::fflush(stdout);
-  int ends[2];
-  if (pipe(ends) != 0) return "no pipe\n";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(ends[0]);
-    alarm(300);  // a copy that hangs ends, and says so
-    const std::string out = body();
-    for (size_t done = 0; done < out.size();) {
-      const ssize_t n = write(ends[1], out.data() + done, out.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(ends[1]);
-  std::string got;
-  char buffer[65536];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
-  close(ends[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    got = WIFSIGNALED(status) ? "the copy ended on signal " + std::to_string(WTERMSIG(status)) + "\n"
-                              : "the copy exited with " + std::to_string(WEXITSTATUS(status)) + "\n";
-  return got;
-}
 
 std::string hex_of(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -448,7 +418,7 @@ TEST_P(SecondSession, StartsAsAFirstAfterEachMomentTheFirstEndedAt) {
 
   // The second session where none was before it, with its picture's text wherever that changed.
   second_session first{p};
-  const std::string played = in_copy([&] {
+  const std::string played = bytes_of_copy([&] {
     ready_for_the_second_session(p);
     second_session s{p};
     s.keep_text = true;
@@ -460,7 +430,7 @@ TEST_P(SecondSession, StartsAsAFirstAfterEachMomentTheFirstEndedAt) {
 
   // The first session, in a copy of its own: log-in, the world, the rich account's data; at each
   // moment on its road a copy of it ends the session and plays the second.
-  const std::string found = in_copy([&] {
+  const std::string found = bytes_of_copy([&] {
     std::string out;
     deliver(greeting() + acceptance());
     p.until(title_menu_open, 3000, X);
@@ -471,7 +441,7 @@ TEST_P(SecondSession, StartsAsAFirstAfterEachMomentTheFirstEndedAt) {
     for (const moment& m : moments) {
       m.reach(p);
       if (!m.there()) return out + "the first session did not reach the moment " + m.name + "\n";
-      const std::string after = in_copy([&] {
+      const std::string after = bytes_of_copy([&] {
         e.end(p);
         ready_for_the_second_session(p);
         return compare_with(first, p);
