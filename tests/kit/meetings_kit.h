@@ -507,6 +507,20 @@ inline std::string room() {
   items += '\0';
   return room_level() + keyword(13, 2) + field(items);
 }
+// Up the elevator above the spawn and into the room as the server answers it, through a test's own
+// driver (frame, frames, press, until); whether he then stands free in the room.
+template <class Play>
+bool up_the_elevator_into_the_room(Play& p) {
+  deliver(with_neighbour(elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR"));
+  p.frames(2);
+  p.press(SDL_SCANCODE_UP);
+  p.press(SDL_SCANCODE_X);
+  until_still([&] { p.frame(); }, 90);
+  p.press(SDL_SCANCODE_X);
+  deliver(room());
+  return p.until(free_in_world, 240);
+}
+
 // The world tokens (4,8) with this one open: its story starts where its condition holds. Token 3
 // is the grandmother's walk in the rest home, as other_level loads.
 inline std::string open_token(int id) { return keyword(4, 8) + i32(1) + i32(id) + byte(0); }

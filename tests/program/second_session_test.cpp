@@ -165,14 +165,7 @@ const moment moments[] = {
        deliver(match_ending());
        p.until([] { return in_match() && match->_ended; }, 600);
        back_home(p);
-       deliver(with_neighbour(elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR"));
-       p.frames(2);
-       p.press(UP);
-       p.press(X);
-       until_still([&] { p.frame(); }, 90);
-       p.press(X);
-       deliver(room());
-       p.until(free_in_world, 240);
+       up_the_elevator_into_the_room(p);
      },
      [] { return free_in_world() && !housing_items.empty(); }},
     // Onto the door below him: the loading screen holds for the level the server orders.

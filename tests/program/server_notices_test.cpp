@@ -32,7 +32,6 @@ constexpr const char* level_up_shows = "LEVEL 7|ATK+ 2";
 
 // Where the stories' questions and the room are, as the server opens them.
 constexpr int chip_id = 454, chip_product = 53, chip_token = 7, professor_id = 455, professor_product = 208;
-constexpr int elevator_id = 1002, elevator_product = 28;
 const std::string chip_chosen = kw(14, 3);
 
 bool story_question() { return core_controller && core_controller->_cfm_dialog; }
@@ -272,14 +271,7 @@ TEST_F(ServerNotices, ANoticeOverAStorysQuestionLeavesTheQuestionToThePlayer) {
 // Into the room by the elevator above the spawn, the room as the server answers it; Down to the
 // computer and X: its menu.
 void to_housing_menu(play& p) {
-  deliver(with_neighbour(elevator_id, elevator_product, spawn_col, spawn_row - 1, "ELEVATOR"));
-  p.frames(2);
-  p.press(UP);
-  p.press(X);
-  until_still([&] { p.frame(); }, 90);
-  p.press(X);
-  deliver(room());
-  ASSERT_TRUE(p.until(free_in_world, 240));
+  ASSERT_TRUE(up_the_elevator_into_the_room(p));
   p.press(DOWN);
   p.press(X);
   ASSERT_EQ(_gui_::game_dialog::_id, meta_menu::id);
