@@ -41,6 +41,8 @@ using namespace meetings_kit;
 
 // Frames of random play a seed runs at most, before its way home.
 constexpr int flood_frames = 3000;
+// Frames the server's model lets a match's round wait on him before it ends the match.
+constexpr int round_wait = 600;
 // CI runs seeds 0 to entries * seeds_per_entry - 1, in entries that run side by side.
 constexpr int entries = 30, seeds_per_entry = 2;
 
@@ -102,6 +104,9 @@ struct flood {
   // The server's model: frames the player has stood on the log-in screen, whether he stood on the
   // door at the last frame, frames since the server last had his match choice or a match began.
   int on_login_for = 0, round_for = 0;
+  // Frames the model let pass before ending a match: the way home's bound is his, and a real server
+  // answers a round in far less.
+  int waited_on_server = 0;
   bool on_door = false;
   // The player has keyed the log-in screen he stands on: the server logs him in only then.
   bool login_keyed = false;
@@ -204,7 +209,10 @@ struct flood {
     if (now_on_door && !on_door) send("the level behind the door", level(home_level));
     on_door = now_on_door;
     round_for = in_match() && !match->_ended ? round_for + 1 : 0;
-    if (round_for > 600) send("the match's end", match_exit() + level(home_level));
+    if (round_for > round_wait) {
+      waited_on_server += round_for;
+      send("the match's end", match_exit() + level(home_level));
+    }
   }
   void send(const std::string& what, const std::string& bytes) {
     step("the server sends " + what);
@@ -296,7 +304,8 @@ struct flood {
   bool way_home() {
     set_text_speed(2);
     const int until_frame = d.frame_no + way_home_frames;
-    for (int presses = 0; d.frame_no < until_frame && !at_home() && failures.empty(); ++presses) {
+    waited_on_server = 0;
+    for (int presses = 0; d.frame_no < until_frame + waited_on_server && !at_home() && failures.empty(); ++presses) {
       until_still([this] { frame(); }, 90);
       if (at_home()) break;
       if (on_login()) {  // the server logs him in once he has keyed the screen
