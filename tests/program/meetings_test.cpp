@@ -10,10 +10,10 @@
 //   3. he is never stuck: within a bounded number of presses he is where an arrow moves him (the
 //      title's menu before the world, his entity in it, the match's choice in a match);
 // and, in the world, a question the message opened reaches him whole once he is free.
-// A row is one test, run in a program of its own: twice, an authorization error between the two
-// runs (the longest rows' runs are two tests, which run side by side). The row is entered once, in a
-// forked copy of the program, and each cell runs in a forked copy of that copy standing in the row, so
-// one cell's fault does not spill into the next.
+// A row is one test for each part of the columns, run in a program of its own: twice, an
+// authorization error between the two runs (the longest rows' runs are two tests, which run side by
+// side). The row is entered once, in a forked copy of the program, and each cell runs in a forked
+// copy of that copy standing in the row, so one cell's fault does not spill into the next.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
@@ -23,6 +23,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/events/event_packer.h"
@@ -853,26 +854,33 @@ const std::vector<unreachable> unreachable_cells = {
      "closes: no test process lives on after it (the end-to-end tests walk it)"},
 };
 
+// The columns run in parts of at most columns_a_part, each part with the row's road a test of its
+// own, so that a test stays a small share of its time limit however many columns come and the parts
+// run side by side. Part n's columns are [first, last), the parts as even as they come.
+constexpr size_t columns_a_part = 16;
+size_t column_parts() { return (columns.size() + columns_a_part - 1) / columns_a_part; }
+std::pair<size_t, size_t> columns_of(int part) {
+  const size_t n = static_cast<size_t>(part);
+  return {columns.size() * n / column_parts(), columns.size() * (n + 1) / column_parts()};
+}
+
 // A row with both its runs (run 0), or one run of a row whose cells take longest: their ways out walk
 // the new character's introduction, and each run is a test of its own so the two run side by side.
 // The second takes the first run's road without its cells, then the authorization error, and runs
-// its cells after it.
+// its cells after it. Each with one part of the columns.
 const char* const split_rows[] = {"the new character screen", "the name keyboard"};
-std::vector<std::tuple<row, int>> entries() {
-  std::vector<std::tuple<row, int>> all;
+std::vector<std::tuple<row, int, int>> entries() {
+  std::vector<std::tuple<row, int, int>> all;
   for (const row& r : rows) {
     const auto named = [&](const char* name) { return r.name == std::string(name); };
-    if (std::none_of(std::begin(split_rows), std::end(split_rows), named)) {
-      all.emplace_back(r, 0);
-      continue;
-    }
-    all.emplace_back(r, 1);
-    all.emplace_back(r, 2);
+    const bool split = std::any_of(std::begin(split_rows), std::end(split_rows), named);
+    for (int run = split ? 1 : 0; run <= (split ? 2 : 0); ++run)
+      for (int part = 0; part < static_cast<int>(column_parts()); ++part) all.emplace_back(r, run, part);
   }
   return all;
 }
 
-class Meetings : public ::testing::TestWithParam<std::tuple<row, int>> {
+class Meetings : public ::testing::TestWithParam<std::tuple<row, int, int>> {
  protected:
   void SetUp() override { ASSERT_TRUE(program_started()) << "the program did not start over the built content"; }
 };
@@ -880,13 +888,15 @@ class Meetings : public ::testing::TestWithParam<std::tuple<row, int>> {
 // Every column met in the row: the row entered once, in a copy of the program, and each cell run in a
 // copy of that copy, so the road into the row is taken once and every cell starts from the same
 // place. What each cell found, by column; what the entered copy found itself (it ended on a signal)
-// counts for every cell.
-std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r) {
+// counts for every cell. Only the columns of the part.
+std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int part) {
   const std::vector<column>& cs = columns;
+  const std::pair<size_t, size_t> range = columns_of(part);
+  const size_t first = range.first, last = range.second;
   const std::vector<std::string> lines = in_copy(parent, [&](driven& entered) {
     r.enter(entered);
     std::vector<std::string> by_column;
-    for (size_t i = 0; i < cs.size(); ++i)
+    for (size_t i = first; i < last; ++i)
       for (const std::string& f : in_copy(entered, [&](driven& copy) {
              copy.cell(r, cs[i]);
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
@@ -910,6 +920,7 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r) {
 TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   const row& r = std::get<0>(GetParam());
   const int only_run = std::get<1>(GetParam());
+  const int part = std::get<2>(GetParam());
   for (const unreachable& u : unreachable_cells)
     if (u.row == std::string("*") || r.name == std::string(u.row))
       std::printf("[ unreachable ] %s x %s: %s\n", r.name, u.column, u.why);
@@ -925,12 +936,13 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     // The session's end ran as in the program: the next session starts as the first, with no world.
     ASSERT_FALSE(world->_map) << "the authorization error left the first session's world loaded";
   }
+  const auto [first, last] = columns_of(part);
   for (int run = 1; run <= (only_run == 1 ? 1 : 2); ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
     if (r.road) r.road(p);
     const std::vector<std::vector<std::string>> found_in =
-        only_run == 0 || run == only_run ? cells_of(p, r) : std::vector<std::vector<std::string>>(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i) {
+        only_run == 0 || run == only_run ? cells_of(p, r, part) : std::vector<std::vector<std::string>>(columns.size());
+    for (size_t i = first; i < last; ++i) {
       const column& c = columns[i];
       const std::vector<std::string>& found = found_in[i];
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
@@ -944,11 +956,12 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   }
 }
 
-std::string test_name(const ::testing::TestParamInfo<std::tuple<row, int>>& info) {
+std::string test_name(const ::testing::TestParamInfo<std::tuple<row, int, int>>& info) {
   std::string name;
   for (const char* c = std::get<0>(info.param).name; *c; ++c)
     name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return std::get<1>(info.param) == 0 ? name : name + "_run_" + std::to_string(std::get<1>(info.param));
+  if (std::get<1>(info.param) != 0) name += "_run_" + std::to_string(std::get<1>(info.param));
+  return column_parts() == 1 ? name : name + "_part_" + std::to_string(std::get<2>(info.param) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Meetings, ::testing::ValuesIn(entries()), test_name);
