@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "gui/toolkit.h"
 #include "norvane/core/packet.h"
 #include "norvane/hd_timer.h"
+#include "norvane/net/socket_hooks.h"
 #include "norvane/os/storage.h"
 #include "platform/audio.h"
 #include "platform/globals.h"
@@ -125,12 +127,15 @@ inline std::string own_items(bool reversed, int group = 3, int number = 11) {
   return b;
 }
 
+// One move of a (4,3) list: its id and name, a plain move of 10 points.
+inline std::string move_record(int id, const char* name) {
+  return byte(id) + text(name) + text("") + byte('N') + byte(10) + byte(10) + byte(8) + byte(0);
+}
 // The moves the server knows the player has: (4,3), answering (4,4); reversed, the first is last.
 inline std::string own_moves(bool reversed = false) {
   std::vector<std::string> moves;
   int id = 0;
-  for (const char* name : {"SCRATCH", "GROWL", "EMBER", "SPARK"})
-    moves.push_back(byte(++id) + text(name) + text("") + byte('N') + byte(10) + byte(10) + byte(8) + byte(0));
+  for (const char* name : {"SCRATCH", "GROWL", "EMBER", "SPARK"}) moves.push_back(move_record(++id, name));
   if (reversed) std::reverse(moves.begin(), moves.end());
   std::string b = keyword(4, 3) + byte(4);
   for (const std::string& m : moves) b += m;
@@ -156,11 +161,8 @@ inline std::string server_answer(const std::string& client_bytes) {
 
 // The messages the server sends on its own, as the table's columns and the fuzz target send them.
 // (4,10): two contacts, each its id, friend code, name and mask.
-inline std::string contact_list() {
-  std::string b = keyword(4, 10) + byte(2);
-  for (int i = 0; i < 2; ++i) b += i32(12 + i) + i64(40 + i) + text(i ? "DEE" : "BOB") + byte(0);
-  return b;
-}
+inline std::string contact_record(int i) { return i32(12 + i) + i64(40 + i) + text(i ? "DEE" : "BOB") + byte(0); }
+inline std::string contact_list() { return keyword(4, 10) + byte(2) + contact_record(0) + contact_record(1); }
 inline std::string trade_invitation() { return quick(10, text(std::to_string(other_id))); }
 inline std::string spar_invitation() { return quick(14, text(std::to_string(other_id))); }
 inline std::string move_offer() { return quick(18, text("TACKLE")); }
@@ -173,13 +175,14 @@ inline std::string reward_prompt() { return quick(19, text("")); }
 inline std::string received_item() { return keyword(12, 1) + text("GIFT BOX") + field({2, 0}); }
 inline std::string level_up() { return quick(17, text("")); }
 // The options of the player's turn (4,9): FIGHT opens his moves, PASS his items; reversed, PASS first.
+// RUN sends itself.
+inline std::string option_record(int at) {
+  const char* names[] = {"FIGHT", "PASS", "RUN"};
+  return byte(at + 1) + byte(0) + text(names[at]) + text("") + byte(0);
+}
 inline std::string match_options(bool reversed = false) {
   std::string b = keyword(4, 9) + byte(2);
-  const char* names[] = {"FIGHT", "PASS"};
-  for (int i = 0; i < 2; ++i) {
-    const int at = reversed ? 1 - i : i;
-    b += byte(at + 1) + byte(0) + text(names[at]) + text("") + byte(0);
-  }
+  for (int i = 0; i < 2; ++i) b += option_record(reversed ? 1 - i : i);
   return b;
 }
 // A fighter of a match's side (10,4).
@@ -583,6 +586,55 @@ inline bool riding() { return own_entity() && own_entity()->get_master(); }
 // The end of a match as the server sends it: the money won, its last speech, then the exit.
 inline std::string match_ending() {
   return keyword(10, 3) + i32(8) + byte(9) + byte(3) + byte(0) + byte(0) + byte(5) + byte(0) + match_exit();
+}
+
+}  // namespace meetings_kit
+
+// The later columns: lists without the entry a row's cursor or box stands on, another player of the
+// player's own look, and a position datagram.
+namespace meetings_kit {
+
+// The lists sent again without the entry a row's cursor or box stands on, as a server that took it
+// away sends them: the player's items without the potion and the cap (the item rows' cursors and the
+// recycle box stand on one of them), his moves without SCRATCH, the options without PASS (RUN in its
+// place, so that an arrow still moves the cursor), the contacts without BOB.
+inline std::string scarf_alone(int group = 3, int number = 11) {
+  return keyword(group, number) + byte(1) + item_record(102, "SCARF", 7, 0);
+}
+inline std::string moves_without_scratch() {
+  return keyword(4, 3) + byte(3) + move_record(2, "GROWL") + move_record(3, "EMBER") + move_record(4, "SPARK");
+}
+inline std::string options_without_pass() { return keyword(4, 9) + byte(2) + option_record(0) + option_record(2); }
+inline std::string contacts_without_bob() { return keyword(4, 10) + byte(1) + contact_record(1); }
+
+// Another player of the player's own look (his product), two cells right of the spawn.
+inline constexpr int twin_id = 56;
+// A snapshot naming everyone in the world, so that all stay, and bringing one more.
+inline std::string with_everyone_and(const std::string& record) {
+  std::vector<std::string> records;
+  if (world)
+    for (const std::shared_ptr<entity>& e : world->_entities) records.push_back(kept_record(e->_usci));
+  records.push_back(record);
+  return snapshot(records);
+}
+// His trade invitation and the snapshot that brings him: the walk looks the inviter up at the
+// packet's end, and a snapshot ends its packet.
+inline std::string twin_trade_invitation() {
+  return quick(10, text(std::to_string(twin_id))) +
+         with_everyone_and(entity_record(twin_id, own_product, spawn_col + 2, spawn_row, "BERTHOLD"));
+}
+
+// One record of a position datagram, as the server sends one every third frame: the entity's id in
+// two base-254 pairs, its facing, its x and its y in a pair each.
+inline std::string position_record(int id, int dir, int x, int y) {
+  const int lo = id % 65023, hi = id / 65023;
+  return field({static_cast<char>(lo % 254), static_cast<char>(lo / 254), static_cast<char>(hi % 254),
+                static_cast<char>(hi / 254), static_cast<char>(dir), static_cast<char>(x % 254),
+                static_cast<char>(x / 254), static_cast<char>(y % 254), static_cast<char>(y / 254)});
+}
+// A datagram handed in as the exchange hands in what its socket received.
+inline void deliver_datagram(std::string datagram) {
+  sock_hooks.udp_event_loop(datagram.data(), static_cast<int>(datagram.size()));
 }
 
 }  // namespace meetings_kit

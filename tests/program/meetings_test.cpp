@@ -80,12 +80,13 @@ struct answer {
 // open (its cancel then sent) or the session (whose end drops everything, with nobody left to tell).
 enum class ends { nothing, what_is_open, the_session };
 struct column {
-  const char* name;
-  std::string (*bytes)();
+  std::string name;
+  std::function<std::string()> bytes;
   std::vector<answer> answers;
   ends what = ends::nothing;
-  // The first page its question opens on, where that page is no answer's (the learn-move menu's):
-  // shown free in the world, the question has reached him. Check 1 still reads the answers' own.
+  // The first page its question opens on, where that page is no answer's (the learn-move menu's), or
+  // the text of a notice, which sends no answer: shown free in the world, or before a key, it has
+  // reached him. Check 1 still reads the answers' own.
   std::string opens{};
 };
 
@@ -121,12 +122,16 @@ struct driven {
   std::string sent_since_message;
   int answers_sent = 0;
   bool answered = false;  // an answer to the message's question went out
+  bool shown = false;     // the text it opens on stood on the picture before a key
   std::string own_answer;  // the row's own answer, until it has gone out
 
   void fail(const std::string& what) { failures.push_back(what); }
 
   void frame(SDL_Scancode key = NO_KEY) {
-    if (key != NO_KEY && current && !current->answers.empty()) before_key = picture::now();
+    if (key != NO_KEY && current && (!current->answers.empty() || !current->opens.empty())) {
+      before_key = picture::now();
+      shown = shown || (!current->opens.empty() && before_key.text().find(current->opens) != std::string::npos);
+    }
     d.frame(key);
     watch_sent();
   }
@@ -272,13 +277,15 @@ struct driven {
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one.
-    if (r.before_world || c.answers.empty() || c.what != ends::nothing || r.server || match_choice()) return;
+    if (r.before_world || (c.answers.empty() && c.opens.empty()) || c.what != ends::nothing || r.server ||
+        match_choice())
+      return;
     frames(settle_frames);
     wait_typed();
     const std::string asked = picture_text();
     bool seen = !c.opens.empty() && asked.find(c.opens) != std::string::npos;
     for (const answer& a : c.answers) seen = seen || (!a.question.empty() && shows_one_of(asked, a.question));
-    if (!seen && !answered) return fail("the question never reached him once he was free");
+    if (!seen && !answered && !shown) return fail("the question never reached him once he was free");
     if (seen) press(X);
     const int more = presses_home();
     if (!home() || !arrow_moves()) stuck(more);
@@ -319,43 +326,91 @@ std::vector<std::string> in_copy(driven& parent, const std::function<void(driven
 const answer trade_yes{kw(7, 1), "to trade!"}, spar_yes{kw(7, 5), "to spar!"},
     offer_answer{kw(3, 4), "Stop learning|Delete "};
 
-const std::vector<column> columns = {
+// What ends what is open, or the session, when it follows another message in its packet.
+const column another_level{"another level", [] { return level(other_level); }, {}, ends::what_is_open},
+    a_match_start{"a match start", match_start, {}, ends::what_is_open},
+    an_authorization_error{"an authorization error", [] { return auth_error(103); }, {}, ends::the_session};
+
+// What asks, tells or lists: each also meets a row followed, in the same packet, by each of those.
+const std::vector<column> questions_notices_lists = {
     {"a trade invitation", trade_invitation, {trade_yes}},
     {"a spar invitation", spar_invitation, {spar_yes}},
     // Only the last of two waits, and it is asked once.
     {"a trade then a spar invitation", [] { return trade_invitation() + spar_invitation(); },
      {{kw(7, 1), ""}, spar_yes}},
     {"a move offer", move_offer, {offer_answer}, ends::nothing, "You are trying to"},
+    // The notices and prompts send no answer: each has reached him once its text has shown.
+    {"a received-item notice", received_item, {}, ends::nothing, "GIFT BOX"},
+    {"a level-up", level_up, {}, ends::nothing, "LEVEL 7."},
+    {"a reward prompt", reward_prompt, {}, ends::nothing, "ATK+ 2"},
+    {"a banner", banner, {}, ends::nothing, "SERVER NEWS"},
     {"an inventory", [] { return own_items(true); }, {}},
     {"a goods list", [] { return own_items(true, 4, 2); }, {}},
     {"a contact list", contact_list, {}},
-    {"a clock", clock_message, {}},
-    {"a position override", position_override, {}},
-    {"a banner", banner, {}},
-    {"a reward prompt", reward_prompt, {}},
-    {"a snapshot without the inviter", [] { return snapshot({}); }, {}},
-    {"the same level", [] { return level(home_level); }, {}, ends::what_is_open},
-    {"another level", [] { return level(other_level); }, {}, ends::what_is_open},
-    {"a second log-in confirmation", [] { return acceptance(); }, {}},
-    {"a match start", match_start, {}, ends::what_is_open},
-    {"an authorization error", [] { return auth_error(103); }, {}, ends::the_session},
-    // Both end a cart ride: the seat goes with the cart or the operation.
-    {"an operation", [] { return own_operation(); }, {}, ends::what_is_open},
-    {"a snapshot removing a ridden cart", ridden_cart_removal, {}, ends::what_is_open},
-    {"a shop's first list", shop_list, {}},
-    {"the room sent again", room_level, {}, ends::what_is_open},
-    {"pet data that changes the pet", [] { return pet_data(); }, {}},
-    // The start's other roads: the challenge's opening, and the next match, kept behind an ended one
-    // (played at once where none has ended).
-    {"a challenge match start", [] { return match_start_with(1); }, {}, ends::what_is_open},
-    {"the next match's start", next_match_start, {}, ends::what_is_open},
-    // The server's exit, with the level order it sends after one; where a match's exit already plays,
-    // the exit sent again: a match ends once.
-    {"a match's exit", [] { return match_exit() + level(home_level); }, {}, ends::what_is_open},
     // The lists of the player's turn sent again, their entries in reverse.
     {"a moves list", [] { return own_moves(true); }, {}},
     {"an options list", [] { return match_options(true); }, {}},
+    // The lists sent again without the entry a row's cursor or box stands on.
+    {"an inventory without the potion and the cap", [] { return scarf_alone(); }, {}},
+    {"a goods list without the potion and the cap", [] { return scarf_alone(4, 2); }, {}},
+    {"a contact list without BOB", contacts_without_bob, {}},
+    {"a moves list without SCRATCH", moves_without_scratch, {}},
+    {"an options list without PASS", options_without_pass, {}},
 };
+
+// The first message followed in its packet by the second, which ends what is open or the session:
+// what the pair ends is the second's. A question waits on through a level order or a match and is
+// asked whole once he is free; a session's end drops it, so nothing may answer it after.
+column followed_by(const column& first, const column& then) {
+  column pair{first.name + " then " + then.name, [=] { return first.bytes() + then.bytes(); }, first.answers,
+              then.what, first.opens};
+  if (then.what == ends::the_session)
+    for (answer& a : pair.answers) a.question.clear();
+  return pair;
+}
+
+std::vector<column> all_columns() {
+  std::vector<column> all = questions_notices_lists;
+  const std::vector<column> others = {
+      {"a clock", clock_message, {}},
+      {"a position override", position_override, {}},
+      {"a snapshot without the inviter", [] { return snapshot({}); }, {}},
+      {"the same level", [] { return level(home_level); }, {}, ends::what_is_open},
+      another_level,
+      {"a second log-in confirmation", [] { return acceptance(); }, {}},
+      a_match_start,
+      an_authorization_error,
+      // Both end a cart ride: the seat goes with the cart or the operation.
+      {"an operation", [] { return own_operation(); }, {}, ends::what_is_open},
+      {"a snapshot removing a ridden cart", ridden_cart_removal, {}, ends::what_is_open},
+      {"a shop's first list", shop_list, {}},
+      {"the room sent again", room_level, {}, ends::what_is_open},
+      {"pet data that changes the pet", [] { return pet_data(); }, {}},
+      // The start's other roads: the challenge's opening, and the next match, kept behind an ended one
+      // (played at once where none has ended).
+      {"a challenge match start", [] { return match_start_with(1); }, {}, ends::what_is_open},
+      {"the next match's start", next_match_start, {}, ends::what_is_open},
+      // The server's exit, with the level order it sends after one; where a match's exit already
+      // plays, the exit sent again: a match ends once.
+      {"a match's exit", [] { return match_exit() + level(home_level); }, {}, ends::what_is_open},
+      // Another player of his own look invites him: a story's stand-in hides others of its look,
+      // the player himself none.
+      {"a trade invitation from another player of his look", twin_trade_invitation, {trade_yes}},
+      // The character he talks to walks on, one cell further from him, as its datagram says.
+      {"a position datagram for the one he talks to",
+       [] {
+         deliver_datagram(position_record(shop_id, nvn_dir::LEFT, (left_col - 1) * 16, spawn_row * 16));
+         return std::string();
+       },
+       {}},
+  };
+  all.insert(all.end(), others.begin(), others.end());
+  for (const column& first : questions_notices_lists)
+    for (const column* then : {&another_level, &a_match_start, &an_authorization_error})
+      all.push_back(followed_by(first, *then));
+  return all;
+}
+const std::vector<column> columns = all_columns();
 
 void keys(driven& p, std::initializer_list<SDL_Scancode> each) {
   for (SDL_Scancode k : each) p.press(k);
@@ -396,10 +451,11 @@ bool recycle_list_takes_keys() {
   return recycle_screen_open() && recycle_screen::_items.size() > 1 && !fader_running() && events.empty();
 }
 // The box stays open on the wearable the cursor shows: a list sent again under it moves the cursor
-// with it, so YES never gives up another.
+// with it, so YES never gives up another; a list without that wearable closes the box.
 bool recycle_box_open() {
-  return recycle_screen_open() && recycle_screen::_cfm_box &&
-         kept_item(recycle_screen::get_item()) == recycle_screen::_chosen;
+  if (!recycle_screen_open()) return false;
+  if (!recycle_screen::_cfm_box) return recycle_screen::get_absolute_item_position() < 0;
+  return kept_item(recycle_screen::get_item()) == recycle_screen::_chosen;
 }
 // X on the machine beside him, the list as the server answers the screen, X on its first wearable.
 void open_recycle_box(driven& p) {
@@ -562,17 +618,16 @@ const match_list option_list{&match_menu::_options_dialog,
                              [](int i) { return sent_name(cache._data._option[static_cast<size_t>(i)]._name); },
                              "PASS"};
 // The list open with its cursor on its entry, in the rows it shows and in the server's newest list
-// alike; or closed back to the options, its entry gone.
+// alike; or, its entry gone, closed back to the options, or (the options themselves) opened again
+// by the match on an entry the rows and the server's list name alike.
 bool on_its_entry(const match_list& l) {
   if (!in_match()) return false;
+  bool listed = false;
+  for (int i = 0; i < l.count(); ++i) listed = listed || l.name_at(i) == l.entry;
   const dialog_matrix* list = l.open();
-  if (!list) {
-    for (int i = 0; i < l.count(); ++i)
-      if (l.name_at(i) == l.entry) return false;
-    return match_choice();
-  }
+  if (!list) return !listed && match_choice();
   const int at = list->get_cursor_pos();
-  return at < l.count() && l.name_at(at) == l.entry && list->kept_at(at)._name == std::string(l.entry);
+  return at < l.count() && l.name_at(at) == list->kept_at(at)._name && (!listed || l.name_at(at) == l.entry);
 }
 // Where its cursor stands, on the picture and in the server's list.
 std::string cursor_entry(const match_list& l) {
@@ -752,8 +807,12 @@ const std::vector<row> rows = {
        keys(p, {X});
      },
      // A first list sent again takes the goods list's place, and the box, whose good it no longer
-     // lists, closes: the talk goes on at its first list.
-     [] { return (talk_open(cpu_entity_menu::buy_id) && talk()->_cfm) || talk_open(cpu_entity_menu::talk_id); }, "",
+     // lists, closes: the talk goes on at its first list. Goods without the box's good close it too.
+     [] {
+       return (talk_open(cpu_entity_menu::buy_id) && (talk()->_cfm || talk()->_matrix.find(talk()->_box_entry) < 0)) ||
+              talk_open(cpu_entity_menu::talk_id);
+     },
+     "",
      {Z, Z, Z}},
     // In the room, Down to the computer, X, and USE on its menu. Z stops the editor, Z closes the menu.
     {"the room editor", false,
