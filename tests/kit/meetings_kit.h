@@ -638,3 +638,31 @@ inline void deliver_datagram(std::string datagram) {
 }
 
 }  // namespace meetings_kit
+
+// rows: the player's own states (asleep, a secret door's fade, his pet) and the lists
+// a message may change under the item screen and the room's furniture list.
+namespace meetings_kit {
+
+// A bed and a dog beside him, as the test server's props and pets stand; the trap yard's secret door
+// on the open world, with the free cell left of it where the test server starts a player facing it.
+inline constexpr int bed_id = 456, bed_product = 15, dog_id = 457, dog_product = 207;
+inline constexpr int secret_door_id = 404, secret_door_product = 65, secret_door_col = 166, secret_door_row = 100;
+
+// The player's pockets (3,11) with a real potion (item 4, a consumable) three to a stack, a cap and a
+// scarf; and a shop's goods (4,2) that are none of his.
+inline std::string pocket_record(int usci, int id, const std::string& name, int type, int stack) {
+  return i32(usci) + i32(id) + text(name) + text(name) + i32(10) + i32(0) +
+         field({static_cast<char>(type), 9, static_cast<char>(stack), 0, 0});
+}
+inline std::string pockets_with_potions() {
+  return keyword(3, 11) + byte(3) + pocket_record(100, 4, "POTION", 2, 3) + pocket_record(101, 1101, "CAP", 6, 1) +
+         pocket_record(102, 1102, "SCARF", 7, 1);
+}
+inline std::string shop_goods() {
+  return keyword(4, 2) + byte(2) + pocket_record(500, 1500, "LANTERN", 1, 1) + pocket_record(501, 1501, "TENT", 1, 1);
+}
+
+// The room sent again with no pieces: its floor (13,7) and an empty furniture list (13,2).
+inline std::string empty_room() { return room_level() + keyword(13, 2) + field(std::string(1, '\0')); }
+
+}  // namespace meetings_kit

@@ -648,6 +648,62 @@ void to_turn(driven& p) {
   to_choice(p);
 }
 
+// rows: the player's own states, the story's, the match's and the room's.
+// The grandmother's story on the rest home's load, played until it stands where the row does.
+void to_rest_home_story(driven& p, bool (*there)()) {
+  deliver(open_token(rest_home_token) + level(other_level));
+  p.until(there, 1500);
+}
+// She walks him to the stairs, he her follower, the level's fade over.
+bool walked_by_story() {
+  return core_controller_running() && riding() && !fader_running() && !loading_screen_running();
+}
+// Her words about the stairs typing or waiting for a key in the speech box: not yet her question.
+bool story_speech() {
+  return core_controller_running() && gui->_speech_dialog.busy() && !story_question() &&
+         std::string(gui->_speech_dialog._str).find("stairs") != std::string::npos;
+}
+// A match started, its opening still playing: no list of his yet.
+bool match_opening() { return !battle_controller.empty() && !(match && match->_running); }
+bool in_room() { return meta._set; }
+static_entity_menu* object_menu() {
+  return _gui_::game_dialog::_id == static_entity_menu::menu_id ? _gui_::d.as<static_entity_menu>() : nullptr;
+}
+bool elevator_question() {
+  const static_entity_menu* menu = object_menu();
+  return menu && menu->_cfm_box && std::string(menu->_speech->_str).find("elevator") != std::string::npos;
+}
+bool asleep() { return own_entity() && own_entity()->_bed_sheet; }
+// A pet walks after him: the dog the server named, or another it names.
+bool pet_follows() {
+  const std::shared_ptr<entity> pet = world ? world->_pet.lock() : nullptr;
+  return pet && pet->get_master() == own_entity();
+}
+// The housing menu's furniture list, one entry for each piece the room now has (none: BACK alone).
+bool furniture_list_follows_room() {
+  const meta_menu* menu = _gui_::game_dialog::_id == meta_menu::id ? _gui_::d.as<meta_menu>() : nullptr;
+  if (!menu || !menu->_matrix.running() || !menu->_listing_furniture) return false;
+  int pieces = 0;
+  for (int i = 0; i < menu->_matrix._size; ++i) pieces += menu->_matrix._items[i]._id == meta_menu::furniture_entry;
+  return pieces == static_cast<int>(meta._items.size());
+}
+// The program the item screen's row runs in, whose cell records what went out since the message.
+const driven* item_row = nullptr;
+// His pockets on the item screen hold none of the shop's goods; where his way out used the potion, it
+// shows one less than the three he had.
+constexpr int potion_usci = 100, potion_id = 4, potions = 3, first_good_usci = 500;
+bool pockets_his_own() {
+  const std::vector<item>& shown = item_screen::all_items;
+  const std::vector<item>& his = cache._data._client_items;
+  if (std::any_of(shown.begin(), shown.end(), [](const item& it) { return it._usci >= first_good_usci; })) return false;
+  if (!item_row || item_row->sent_since_message.find(kw(12, 2)) == std::string::npos) return true;
+  const auto real_potion = [](const item& it) { return it._usci == potion_usci && it._id == potion_id; };
+  const auto potion = std::find_if(shown.begin(), shown.end(), real_potion);
+  // An inventory of the server's without it took its place: the use was of what the cursor showed then.
+  if (potion == shown.end()) return std::none_of(his.begin(), his.end(), real_potion);
+  return potion->_stack == potions - 1;
+}
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -900,6 +956,82 @@ const std::vector<row> rows = {
      },
      [] { return _gui_::screen::_id == options_screen::id && cache._border_color == changed_border; }, "", {Z, Z},
      nullptr, NO_KEY, {}, changed_border_kept},
+    // The grandmother walking him to the stairs, as her story plays on the rest home's load.
+    {"a story's scripted walk", false, [](driven& p) { to_rest_home_story(p, walked_by_story); }, walked_by_story, "", {}},
+    // Her words at the stairs, before her question; X closes them.
+    {"a story's speech", false, [](driven& p) { to_rest_home_story(p, story_speech); }, story_speech, "", {X}},
+    // The start's fade and the intermission, before his first choice.
+    {"the match's opening", false,
+     [](driven& p) {
+       deliver(match_start());
+       p.until(match_opening, 60);
+       p.frames(settle_frames);
+     },
+     match_opening, "", {}},
+    {"free in the room", false, into_room, in_room, "", {}},
+    // Z answers the elevator's GO UP or BACK by closing it (a second Z for a first key a fade took).
+    {"the elevator's question", false,
+     [](driven& p) {
+       face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
+       p.wait_typed();
+     },
+     elevator_question, "", {Z, Z}},
+    // REST in the bed beside him: asleep, the rest's fade and loading screen under way.
+    {"the player asleep", false,
+     [](driven& p) {
+       face(p, bed_id, bed_product, left_col, spawn_row, "BED", LEFT);
+       p.wait_typed();
+       keys(p, {X});
+       p.until([] { return asleep() && core_controller_running(); }, 120);
+     },
+     asleep, "", {}},
+    // Onto the trap yard's secret door, the right arrow held until he fades; the server orders the
+    // level it leads to.
+    {"a secret door's fade", false,
+     [](driven& p) {
+       to_open_world(p, open_world_at(secret_door_col - 1, secret_door_row, 4, secret_door_col - 1, secret_door_row - 2,
+                                      {thing_record(secret_door_id, secret_door_product, secret_door_col,
+                                                    secret_door_row, "secret door")}));
+       driver::hold(SDL_SCANCODE_RIGHT);
+       p.until([] { return in_machine(entity_machine::SECRET_DOOR); }, 120);
+     },
+     [] { return in_machine(entity_machine::SECRET_DOOR) || placed_by_server(); }, "", {},
+     [] { return level(other_level); }, SDL_SCANCODE_RIGHT},
+    // The dog beside him named his pet: it follows him, and he is free.
+    {"with his pet following", false,
+     [](driven& p) {
+       deliver(with_neighbour(dog_id, dog_product, left_col, spawn_row, "DOG"));
+       deliver(pet_data(dog_id));
+       p.frames(2);
+     },
+     pet_follows, "", {}},
+    // The item screen open, his pockets as the server answers it (three potions), then a shop's goods
+    // arriving under it. USE and YES on the potion, Z leaves the screen, Z the game menu (a third Z
+    // for a first key a fade took).
+    {"the item screen under a shop's goods", false,
+     [](driven& p) {
+       item_row = &p;
+       keys(p, {ESC, DOWN, X});
+       p.frames(40);
+       deliver(pockets_with_potions());
+       deliver(shop_goods());
+       p.frames(2);
+     },
+     [] { return _gui_::screen::_id == item_screen::id; }, "", {X, X, X, Z, Z, Z}, nullptr, NO_KEY, "",
+     pockets_his_own},
+    // In the room, Down to the computer, X, ITEM: the furniture list, Up round to BACK; then the room
+    // sent again with no pieces, BACK alone under the cursor, and the other player visiting it again.
+    // Z closes the menu.
+    {"the empty room's furniture list", false,
+     [](driven& p) {
+       into_room(p);
+       keys(p, {DOWN, X, X, UP});
+       deliver(empty_room());
+       p.until([] { return meta._items.empty() && furniture_list_follows_room() && !fader_running(); }, 300);
+       deliver(snapshot({entity_record(other_id, other_product, 2, 2, "BERT")}));
+       p.frames(2);
+     },
+     furniture_list_follows_room, "", {Z}},
 };
 
 struct unreachable {
