@@ -434,10 +434,11 @@ inline std::string what_holds_him() {
   return held + "; the picture shows \"" + picture::now().text().substr(0, 160) + "\"";
 }
 
-// Frames within which the player, pressing his way home's keys, must be home: thirty seconds, which
+// Frames within which the player, pressing his way home's keys, must be home: fifty seconds, which
 // the longest road home needs: a story's level ordered again under its question, whose walk, question
-// and words play again.
-inline constexpr int way_home_frames = 1800;
+// and words play again, and then the notice or the learn-move menu the server sent with the order,
+// which waited for him to be free.
+inline constexpr int way_home_frames = 3000;
 
 // Frames, each by next_frame, until the picture has stood still for a few (a text typed out, a fade
 // done), at most limit: what a player waits for before his next key. A key pressed sooner only
