@@ -112,8 +112,17 @@ void answer_level_requests() {
   if (owed) deliver(level(home_level));
 }
 
+// The picture before a key, copied over the last one's bytes: under the sanitizers a fresh copy of
+// the picture, a key at a time, cost a mapping and its page faults each.
+void take_before_key() {
+  const SDL_Surface* s = video::_color_surface;
+  before_key.bytes.assign(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+  before_key.format = s->format;
+  before_key.pitch = s->pitch;
+}
+
 void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
-  if (key != SDL_SCANCODE_UNKNOWN) before_key = picture::now();
+  if (key != SDL_SCANCODE_UNKNOWN) take_before_key();
   d.frame(key);
   answer_level_requests();
   if (const std::string unreachable = key_rule::unreachable(); !unreachable.empty())
@@ -209,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const message& m = messages[what % message_count];
       const int open_screen = _gui_::screen::_id;
       deliver(m.bytes());
-      before_key = picture::now();
+      take_before_key();
       frame();
       // The log-in's confirmation is the log-in screen's own exit.
       if (!m.may_close && open_screen != 0 && open_screen != keycode_screen::id && _gui_::screen::_id != open_screen)
