@@ -67,6 +67,10 @@ const message messages[] = {
     {[] { return pet_data(); }, false},
     {[] { return match_start_with(1); }, true},
     {next_match_start, true},
+    {received_item, false},
+    {level_up, false},
+    {contact_list, false},
+    {[] { return own_items(true, 4, 2); }, false},
 };
 constexpr int message_count = sizeof messages / sizeof messages[0];
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,     SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN,
