@@ -32,6 +32,7 @@
 #include "game/entities/entity_lookup.h"
 #include "gui/screens/chat_screen.h"
 #include "os/program_path.h"
+#include "tests/kit/key_rule.h"
 #include "tests/kit/meetings_kit.h"
 
 namespace {
@@ -66,6 +67,10 @@ const message messages[] = {
     {[] { return pet_data(); }, false},
     {[] { return match_start_with(1); }, true},
     {next_match_start, true},
+    {received_item, false},
+    {level_up, false},
+    {contact_list, false},
+    {[] { return own_items(true, 4, 2); }, false},
 };
 constexpr int message_count = sizeof messages / sizeof messages[0];
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,      SDL_SCANCODE_Z,     SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN,
@@ -93,9 +98,9 @@ void print_inputs() {
   for (size_t i = 0; i < inputs.size(); ++i) std::fprintf(stderr, "meetings: input %zu: %s\n", i + 1, inputs[i].c_str());
 }
 
-void broken(int check, const std::string& what) {
-  std::fprintf(stderr, "meetings: %d. %s (screen %d, game dialogue %d)\n", check, what.c_str(), _gui_::screen::_id,
-               _gui_::game_dialog::_id);
+void broken(const std::string& check, const std::string& what) {
+  std::fprintf(stderr, "meetings: %s: %s (screen %d, game dialogue %d)\n", check.c_str(), what.c_str(),
+               _gui_::screen::_id, _gui_::game_dialog::_id);
   print_inputs();
   std::abort();
 }
@@ -111,14 +116,25 @@ void answer_level_requests() {
   if (owed) deliver(level(home_level));
 }
 
+// The picture before a key, copied over the last one's bytes: under the sanitizers a fresh copy of
+// the picture, a key at a time, cost a mapping and its page faults each.
+void take_before_key() {
+  const SDL_Surface* s = video::_color_surface;
+  before_key.bytes.assign(static_cast<const char*>(s->pixels), static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+  before_key.format = s->format;
+  before_key.pitch = s->pitch;
+}
+
 void frame(SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
-  if (key != SDL_SCANCODE_UNKNOWN) before_key = picture::now();
+  if (key != SDL_SCANCODE_UNKNOWN) take_before_key();
   d.frame(key);
   answer_level_requests();
+  if (const std::string unreachable = key_rule::unreachable(); !unreachable.empty())
+    broken("the rule", "nothing waits for a key that no one can press: " + unreachable);
   for (const std::string& k : keywords_of(d.last_sent))
     for (const question_answer& a : question_answers)
       if (a.keyword == k && !shows_one_of(before_key.text(), a.question))
-        broken(1, name_of(k) + " answered \"" + a.question + "\", not on the picture before the key (it showed \"" +
+        broken("1", name_of(k) + " answered \"" + a.question + "\", not on the picture before the key (it showed \"" +
                       before_key.text().substr(0, 160) + "\")");
 }
 
@@ -131,16 +147,19 @@ constexpr int way_home_turn = sizeof way_home_keys - 1;
 
 // The way home's keys, each once the picture stood still (at most a second and a half: a banner
 // blinking over the chat's keyboard keeps it moving), until he is free; false when he is not within
-// the table's bound.
+// the table's bound. Its frames stop the moment he is home.
 bool way_home() {
   int presses = 0;
   const int start = d.frame_no;
   int round_since = start;  // since when the server has had his choice, or the last match ended
   for (; d.frame_no < start + way_home_frames && !home(); ++presses) {
-    until_still([] { frame(); }, 90);
+    // The log-in screen's cursor and the chat's keyboard blink, so the picture never stands still
+    // there, and neither way out waits for it to.
+    if (!on_login() && _gui_::screen::_id != chat_screen::id) until_still([] { if (!home()) frame(); }, 90);
     if (home()) break;
     if (on_login()) {
       deliver(greeting() + acceptance());
+      until_still([] { frame(); }, 90);
     } else if (d.frame_no - round_since > 300 && in_match() && !match->_ended) {
       // His choice has gone to the server, which plays the round: here it ends the match (and a
       // next one kept behind it), and the world comes back.
@@ -188,30 +207,33 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// Each two bytes of an input are a step: the first a message (below the messages' count times four)
-// or a key, the second the frames waited after it (up to 31). The flags let an input grow to its
-// longest at once: grown step by step it stayed at two steps, the fuzzer's slow rate never reaching
-// the runs its length control waits for.
+// Each two bytes of an input are a step: the first a message (below the messages' count times four),
+// a pause (from pause_step up) or a key, the second the frames waited after it, up to 7, or up to 31
+// after a pause: most steps come as quickly as keys do, and a pause lets a text type out or a fade
+// end without every step paying for it. The flags let an input grow to its longest at once: grown
+// step by step it stayed at two steps, the fuzzer's slow rate never reaching the runs its length
+// control waits for.
+constexpr int pause_step = 240;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   remember(data, size);
   for (size_t i = 0; i + 1 < size; i += 2) {
-    const int what = data[i], wait = data[i + 1] % 32;
+    const int what = data[i], wait = data[i + 1] % (what >= pause_step ? 32 : 8);
     if (what < message_count * 4) {
       const message& m = messages[what % message_count];
       const int open_screen = _gui_::screen::_id;
       deliver(m.bytes());
-      before_key = picture::now();
+      take_before_key();
       frame();
       // The log-in's confirmation is the log-in screen's own exit.
       if (!m.may_close && open_screen != 0 && open_screen != keycode_screen::id && _gui_::screen::_id != open_screen)
-        broken(2, "screen " + std::to_string(open_screen) + " closed under a message that ends nothing");
-    } else {
+        broken("2", "screen " + std::to_string(open_screen) + " closed under a message that ends nothing");
+    } else if (what < pause_step) {
       frame(keys[what % key_count]);
     }
     for (int f = 0; f < wait; ++f) frame();
   }
   if (!way_home())
-    broken(3, std::string("stuck: no arrow moves him after thirty seconds of ") + way_home_keys +
+    broken("3", std::string("stuck: no arrow moves him after thirty seconds of ") + way_home_keys +
                   " in turn, held by " + what_holds_him());
   // The next input starts in the world, as the table's rows do.
   if (title_menu_open()) {
