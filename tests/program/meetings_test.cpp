@@ -1152,7 +1152,7 @@ std::string test_name(const ::testing::TestParamInfo<std::tuple<row, int, int>>&
   for (const char* c = std::get<0>(info.param).name; *c; ++c)
     name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   if (std::get<1>(info.param) != 0) name += "_run_" + std::to_string(std::get<1>(info.param));
-  return column_parts() == 1 ? name : name + "_part_" + std::to_string(std::get<2>(info.param) + 1);
+  return name + "_part_" + std::to_string(std::get<2>(info.param) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Meetings, ::testing::ValuesIn(entries()), test_name);
