@@ -88,6 +88,9 @@ struct column {
   // the text of a notice, which sends no answer: shown free in the world, or before a key, it has
   // reached him. Check 1 still reads the answers' own.
   std::string opens{};
+  // What it opens is still to be asked once he is free after his way home: false where a message
+  // after it in its packet dropped it.
+  bool asked_after = true;
 };
 
 struct driven;
@@ -277,8 +280,7 @@ struct driven {
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one.
-    if (r.before_world || (c.answers.empty() && c.opens.empty()) || c.what != ends::nothing || r.server ||
-        match_choice())
+    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after || r.server || match_choice())
       return;
     frames(settle_frames);
     wait_typed();
@@ -359,11 +361,15 @@ const std::vector<column> questions_notices_lists = {
 };
 
 // The first message followed in its packet by the second, which ends what is open or the session:
-// what the pair ends is the second's. A question waits on through a level order or a match and is
-// asked whole once he is free; a session's end drops it, so nothing may answer it after.
+// what the pair ends is the second's. What the first opens waits through a match, to be asked once
+// the match has ended and he is free; and through a level order, to be asked whole in the new level,
+// where it opens on a text of its own: a move offer names his own moves, a notice his own item, but
+// an invitation belongs to its level, which the order replaces. A session's end drops it all, so
+// nothing may answer it after.
 column followed_by(const column& first, const column& then) {
   column pair{first.name + " then " + then.name, [=] { return first.bytes() + then.bytes(); }, first.answers,
               then.what, first.opens};
+  pair.asked_after = then.what != ends::the_session && !first.opens.empty();
   if (then.what == ends::the_session)
     for (answer& a : pair.answers) a.question.clear();
   return pair;
