@@ -609,6 +609,8 @@ bool story_speech() {
 }
 // A match started, its opening still playing: no list of his yet.
 bool match_opening() { return !battle_controller.empty() && !(match && match->_running); }
+// The player has chosen: the round the server answered with plays until his next turn.
+bool round_plays() { return in_match() && !match->_ended && !match->players_turn(); }
 bool in_room() { return meta._set; }
 static_entity_menu* object_menu() {
   return _gui_::game_dialog::_id == static_entity_menu::menu_id ? _gui_::d.as<static_entity_menu>() : nullptr;
@@ -908,6 +910,14 @@ const std::vector<row> rows = {
        p.frames(settle_frames);
      },
      match_opening, "", {}},
+    // FIGHT, SCRATCH, the hedgehog: the choice sent, and the round the server answers with playing.
+    {"the match's animation between turns", false,
+     [](driven& p) {
+       keys(p, {X, X, X});
+       deliver(match_round());
+       p.frames(settle_frames);
+     },
+     round_plays, "", {}, nullptr, NO_KEY, "", nullptr, to_turn},
     {"free in the room", false, into_room, in_room, "", {}},
     // Z answers the elevator's GO UP or BACK by closing it (a second Z for a first key a fade took).
     {"the elevator's question", false,
