@@ -640,7 +640,7 @@ inline void deliver_datagram(std::string datagram) {
 
 }  // namespace meetings_kit
 
-// rows: the player's own states (asleep, a secret door's fade, his pet) and the lists
+// rows: the player's own states (asleep, a secret door's fade, his pet, a match's round) and the lists
 // a message may change under the item screen and the room's furniture list.
 namespace meetings_kit {
 
@@ -665,5 +665,25 @@ inline std::string shop_goods() {
 
 // The room sent again with no pieces: its floor (13,7) and an empty furniture list (13,2).
 inline std::string empty_room() { return room_level() + keyword(13, 2) + field(std::string(1, '\0')); }
+
+// A match event (10,3): its id, kind, values and text.
+inline std::string match_event(int id, int kind, const std::vector<int>& values, const std::string& note = "") {
+  std::string b = keyword(10, 3) + i32(id) + byte(kind) + byte(static_cast<int>(values.size()));
+  for (int v : values) b += byte(v);
+  return note.empty() ? b + byte(0) : b + byte(static_cast<int>(note.size())) + text(note);
+}
+// Both sides' state (10,4) under an update id, the player's fighter marked as having played or not.
+inline std::string match_sides(int update_id, int played) {
+  std::string hero = i32(own_id) + i32(own_product) + text("A") + i32(0) + byte(0) + byte(100) + byte(100) +
+                     byte(played) + byte(0) + byte(0) + colours();
+  return keyword(10, 4) + i32(update_id) + byte(1) + byte(1) + hero + keyword(10, 4) + i32(update_id) + byte(2) +
+         byte(1) + match_fighter(5001, 106);
+}
+// The round the server plays once the player has chosen, as the test server plays it: his move named,
+// shown and scored on the hedgehog, then his next turn with its options.
+inline std::string match_round() {
+  return match_sides(2, 1) + match_event(2, 23, {1, 0}, "SCRATCH") + match_event(2, 24, {2, 0, 0, 1, 0}) +
+         match_event(2, 26, {2, 0, 1, 1, 10}) + match_sides(3, 0) + match_options() + match_event(3, 6, {});
+}
 
 }  // namespace meetings_kit

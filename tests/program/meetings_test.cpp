@@ -664,6 +664,8 @@ void to_rest_home_story(driven& p, bool (*there)()) {
 bool walked_by_story() {
   return core_controller_running() && riding() && !fader_running() && !loading_screen_running();
 }
+// Along the corridor to the stairs, the last of her walk: each cell plays the rest of it.
+bool walked_along_the_corridor() { return walked_by_story() && own_entity()->get_rect()._x >= 64; }
 // Her words about the stairs typing or waiting for a key in the speech box: not yet her question.
 bool story_speech() {
   return core_controller_running() && gui->_speech_dialog.busy() && !story_question() &&
@@ -671,6 +673,8 @@ bool story_speech() {
 }
 // A match started, its opening still playing: no list of his yet.
 bool match_opening() { return !battle_controller.empty() && !(match && match->_running); }
+// The player has chosen: the round the server answered with plays until his next turn.
+bool round_plays() { return in_match() && !match->_ended && !match->players_turn(); }
 bool in_room() { return meta._set; }
 static_entity_menu* object_menu() {
   return _gui_::game_dialog::_id == static_entity_menu::menu_id ? _gui_::d.as<static_entity_menu>() : nullptr;
@@ -963,7 +967,8 @@ const std::vector<row> rows = {
      [] { return _gui_::screen::_id == options_screen::id && cache._border_color == changed_border; }, "", {Z, Z},
      nullptr, NO_KEY, {}, changed_border_kept},
     // The grandmother walking him to the stairs, as her story plays on the rest home's load.
-    {"a story's scripted walk", false, [](driven& p) { to_rest_home_story(p, walked_by_story); }, walked_by_story, "", {}},
+    {"a story's scripted walk", false, [](driven& p) { to_rest_home_story(p, walked_along_the_corridor); },
+     walked_by_story, "", {}},
     // Her words at the stairs, before her question; X closes them.
     {"a story's speech", false, [](driven& p) { to_rest_home_story(p, story_speech); }, story_speech, "", {X}},
     // The start's fade and the intermission, before his first choice.
@@ -974,6 +979,14 @@ const std::vector<row> rows = {
        p.frames(settle_frames);
      },
      match_opening, "", {}},
+    // FIGHT, SCRATCH, the hedgehog: the choice sent, and the round the server answers with playing.
+    {"the match's animation between turns", false,
+     [](driven& p) {
+       keys(p, {X, X, X});
+       deliver(match_round());
+       p.frames(settle_frames);
+     },
+     round_plays, "", {}, nullptr, NO_KEY, "", nullptr, to_turn},
     {"free in the room", false, into_room, in_room, "", {}},
     // Z answers the elevator's GO UP or BACK by closing it (a second Z for a first key a fade took).
     {"the elevator's question", false,
@@ -1062,10 +1075,12 @@ std::pair<size_t, size_t> columns_of(int part) {
 }
 
 // A row with both its runs (run 0), or one run of a row whose cells take longest: their ways out walk
-// the new character's introduction, and each run is a test of its own so the two run side by side.
+// the new character's introduction or the rest of the grandmother's story, and each run is a test of
+// its own so the two run side by side.
 // The second takes the first run's road without its cells, then the authorization error, and runs
 // its cells after it. Each with one part of the columns.
-const char* const split_rows[] = {"the new character screen", "the name keyboard"};
+const char* const split_rows[] = {"the new character screen", "the name keyboard", "a story's scripted walk",
+                                  "a story's speech"};
 std::vector<std::tuple<row, int, int>> entries() {
   std::vector<std::tuple<row, int, int>> all;
   for (const row& r : rows) {
