@@ -280,8 +280,17 @@ struct driven {
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one.
-    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after || r.server || match_choice())
-      return;
+    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after || r.server) return;
+    // In a match it waits until the match has ended and he is free: the server ends the match and
+    // orders the world again, which drops an invitation (it belongs to its level) but not what opens
+    // on a text of its own.
+    if (match_choice()) {
+      if (c.opens.empty()) return;
+      deliver(match_exit() + level(home_level));
+      until([] { return !match_choice(); }, settle_frames);
+      const int after = presses_home();
+      if (!free_in_world() || !arrow_moves()) return stuck(after);
+    }
     frames(settle_frames);
     wait_typed();
     const std::string asked = picture_text();
