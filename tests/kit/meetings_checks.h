@@ -35,27 +35,35 @@ inline std::string rule_broken() {
 
 // 4. What the server opens on its own (a question, a notice, a prompt) shows only once he is free.
 // What held him when it came: the screen or game dialogue open, a match, a loading screen, the room
-// editor, the chat's keyboard. Its text showing, or one of the server's question boxes opening
-// without a key, while that still holds means it did not wait for him; once that has let him go
-// (something ending on its own, a fade, may be all that holds him then), it may show.
+// editor, the chat's keyboard, the pet's portrait, a story's YES/NO. Its text showing, or one of the
+// server's question boxes opening without a key, while that still holds means it did not wait for
+// him; once that has let him go (something ending on its own, a fade, may be all that holds him
+// then), it may show.
 struct holds {
   int screen = 0, dialogue = 0;
-  bool match = false, loading = false, editor = false, chat = false;
+  bool match = false, loading = false, editor = false, chat = false, pet = false, story_question = false;
   static holds now() {
-    return {_gui_::screen::_id, _gui_::game_dialog::_id, in_match(),      loading_screen_running(),
-            room_editor_running(), _gui_::screen::_id == chat_screen::id};
+    return {_gui_::screen::_id,
+            _gui_::game_dialog::_id,
+            in_match(),
+            loading_screen_running(),
+            room_editor_running(),
+            _gui_::screen::_id == chat_screen::id,
+            gui && gui->_pet_dialog.get() != nullptr,
+            core_controller && core_controller->_cfm_dialog};
   }
   std::string named() const {
     return "screen " + std::to_string(screen) + ", game dialogue " + std::to_string(dialogue) +
            (match ? ", a match" : "") + (loading ? ", the loading screen" : "") + (editor ? ", the room editor" : "") +
-           (chat ? ", the chat's keyboard" : "");
+           (chat ? ", the chat's keyboard" : "") + (pet ? ", the pet's portrait" : "") +
+           (story_question ? ", a story's YES/NO" : "");
   }
   // A screen or game dialogue that another took the place of on a frame without a key was not left
   // by the player: what took its place holds him on.
   bool still(const holds& n, bool keyed) const {
     const auto kept = [keyed](int then, int now) { return then && now && (then == now || !keyed); };
     return kept(screen, n.screen) || kept(dialogue, n.dialogue) || (match && n.match) || (loading && n.loading) ||
-           (editor && n.editor) || (chat && n.chat);
+           (editor && n.editor) || (chat && n.chat) || (pet && n.pet) || (story_question && n.story_question);
   }
   // What holds him on once n has taken, without a key, the place of what held him.
   void follow(const holds& n) {
