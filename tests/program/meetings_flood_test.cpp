@@ -26,13 +26,9 @@
 #include <vector>
 
 #include "game/entities/entity_lookup.h"
-#include "gui/menus/interaction_menu.h"
-#include "gui/menus/menu_reward.h"
-#include "gui/player_free.h"
-#include "gui/screens/keycode_screen.h"
 #include "gui/screens/chat_screen.h"
 #include "platform/preferences.h"
-#include "tests/kit/key_rule.h"
+#include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
 
 namespace {
@@ -129,9 +125,8 @@ struct flood {
     d.frame(key);
     sent += d.last_sent;
     check_answers();
-    if (const std::string broken = key_rule::unreachable(); !broken.empty())
-      fail("the rule: nothing waits for a key that no one can press: " + broken);
-    check_held_back(key != SDL_SCANCODE_UNKNOWN);
+    if (const std::string broken = rule_broken(); !broken.empty()) fail(broken);
+    if (const std::string shown = held.check(key != SDL_SCANCODE_UNKNOWN, d.frame_no); !shown.empty()) fail(shown);
     serve();
   }
   void frames(int n) {
@@ -141,60 +136,11 @@ struct flood {
   void check_answers() {
     for (const std::string& k : keywords_of(d.last_sent))
       for (const question_answer& a : question_answers)
-        if (a.keyword == k && !shows_one_of(before_key.text(), a.question))
-          fail("1. nothing is chosen for him: " + name_of(k) + " answered \"" + a.question +
-               "\", which the picture did not show before the key (it showed \"" + before_key.text().substr(0, 160) +
-               "\")");
+        if (a.keyword == k)
+          if (const std::string unseen = answered_unseen(k, a.question, before_key); !unseen.empty()) fail(unseen);
   }
-  // What holds him: the screen or game dialogue open, a match, a loading screen, the room editor, the
-  // chat's keyboard. A question that shows while what held him when it came still holds did not wait
-  // for him; once that has let him go (something ending on its own, a fade, may be all that holds
-  // him then), it may show.
-  struct holds {
-    int screen = 0, dialogue = 0;
-    bool match = false, loading = false, editor = false, chat = false;
-    static holds now() {
-      return {_gui_::screen::_id, _gui_::game_dialog::_id, in_match(),      loading_screen_running(),
-              room_editor_running(), _gui_::screen::_id == chat_screen::id};
-    }
-    std::string named() const {
-      return "screen " + std::to_string(screen) + ", game dialogue " + std::to_string(dialogue) +
-             (match ? ", a match" : "") + (loading ? ", the loading screen" : "") + (editor ? ", the room editor" : "") +
-             (chat ? ", the chat's keyboard" : "");
-    }
-    // A screen or game dialogue that another took the place of on a frame without a key was not left
-    // by the player: what took its place holds him on.
-    bool still(const holds& n, bool keyed) const {
-      const auto kept = [keyed](int then, int now) { return then && now && (then == now || !keyed); };
-      return kept(screen, n.screen) || kept(dialogue, n.dialogue) || (match && n.match) || (loading && n.loading) ||
-             (editor && n.editor) || (chat && n.chat);
-    }
-  };
-  // What the server opened while he was not free, by its text, and what held him then.
-  std::vector<std::pair<std::string, holds>> held_back;
-  // The picture's text, read again only when the picture has changed.
-  picture last_picture;
-  std::string last_text;
-  const std::string& picture_text_now() {
-    const SDL_Surface* s = video::_color_surface;
-    const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
-    if (last_picture.bytes.size() != size || std::memcmp(last_picture.bytes.data(), s->pixels, size) != 0) {
-      last_picture = picture::now();
-      last_text = last_picture.text();
-    }
-    return last_text;
-  }
-  void check_held_back(bool keyed) {
-    const holds now = holds::now();
-    std::erase_if(held_back, [&](const auto& h) { return !h.second.still(now, keyed); });
-    // Read every fourth frame: a question's text, once typed, stands for many more.
-    if (held_back.empty() || d.frame_no % 4 != 0) return;
-    const std::string& seen = picture_text_now();
-    for (const auto& [text, then] : held_back)
-      if (seen.find(text) != std::string::npos)
-        fail("4. what the server opened shows only once he is free: \"" + text + "\" showed while " + then.named() +
-             " still held him (now " + now.named() + "; the picture shows \"" + seen.substr(0, 160) + "\")");
-  }
+  // What the server opened while he was not free, until what held him then lets him go.
+  held_back held;
   // The server's answers the client is owed, each once: the log-in, the world after the title's
   // CONTINUE or a door, and the end of a match once its round has waited on him.
   void serve() {
@@ -222,33 +168,11 @@ struct flood {
   }
 
   // On the log-in screen a session's end left him on, the screen takes his keys and nothing else
-  // does: X types a letter of the code and Z erases it, and nothing goes to the server.
+  // does; the server logs him in only then.
   void key_login_screen() {
-    const auto typed = [] { return std::strlen(keycode_screen::_serial_no) + std::strlen(keycode_screen::_access_code); };
-    frames(10);
-    const size_t before = typed();
-    std::string sent_by_keys;
-    step("keys X, Z on the log-in screen");
-    frame(SDL_SCANCODE_X);
-    sent_by_keys += d.last_sent;
-    for (int f = 0; f < 10 && typed() == before; ++f) frame();
-    const bool took_x = typed() == before + 1;
-    frame(SDL_SCANCODE_Z);
-    sent_by_keys += d.last_sent;
-    frames(10);
-    if (!on_login()) return;
-    if (!took_x || typed() != before)
-      fail("after the session's end the log-in screen does not take his keys: X and Z left " +
-           std::to_string(typed()) + " letters of " + std::to_string(before) + ", held by " + what_holds_him());
-    if (!sent_by_keys.empty())
-      fail("after the session's end his keys on the log-in screen answered something else: " +
-           name_of(keywords_of(sent_by_keys).empty() ? sent_by_keys : keywords_of(sent_by_keys).front()));
+    step("keys X, two arrows and Z on the log-in screen");
+    if (const std::string refused = login_screen_keyed(*this); !refused.empty()) fail(refused);
     login_keyed = true;
-  }
-  // A question of the server's open, an invitation's or a move offer's (or the player menu, which
-  // shares the invitation's box): the text another one shows may be its own, still typing.
-  static bool server_question_open() {
-    return _gui_::game_dialog::_id == interaction_menu::menu_id || _gui_::game_dialog::_id == menu_reward::id;
   }
   // A packet of one to three of the server's own messages.
   void packet() {
@@ -266,10 +190,7 @@ struct flood {
         }
       bytes += m->bytes();
       names += std::string(i ? ", " : "") + m->name;
-      const std::string shows = m->shows;
-      if (!shows.empty() && !player_is_free() && !server_question_open() &&
-          picture_text_now().find(shows) == std::string::npos)
-        held_back.emplace_back(shows, holds::now());
+      held.sent(m->shows);
     }
     send(names, bytes);
     before_key = picture::now();

@@ -3,13 +3,17 @@
 // table, the player's keys through the frame loop's polling, input, update and drawing. In every
 // cell, after the message, the row's own way out, then X, X, Z and Z in turn as a player presses them
 // (each once the picture has stood still, the first at once, as one hurrying a text), must show:
-//   1. nothing is chosen for him: no answer goes out to a question whose text was not on the picture
-//      before the key that sent it, and none twice;
+//   1. nothing is chosen for him: no answer goes out, to the message's question or to the row's own,
+//      whose question's text was not on the picture before the key that sent it, and none twice;
 //   2. what he had open stays his: still open after the message, or ended by its own exit with its
 //      cancel sent;
 //   3. he is never stuck: within a bounded number of presses he is where an arrow moves him (the
 //      title's menu before the world, his entity in it, the match's choice in a match);
-// and, in the world, a question the message opened reaches him whole once he is free.
+//   4. what the message opened shows only once what held him when it came has let him go;
+// at every frame, nothing waits for a key that no one can press (tests/kit/key_rule.h); after a
+// session's end, the log-in screen takes his first keys, and nothing else does, before the server
+// logs him in; and, in the world, a question the message opened reaches him whole once he is free.
+// The checks the flood shares are in tests/kit/meetings_checks.h.
 // A row is one test for each part of the columns, run in a program of its own: twice, an
 // authorization error between the two runs (the longest rows' runs are two tests, which run side by
 // side). The row is entered once, in a forked copy of the program, and each cell runs in a forked
@@ -52,6 +56,7 @@
 #include "gui/screens/trade_screen.h"
 #include "gui/screens/trivia_screen.h"
 #include "gui/screens/wallet_screen.h"
+#include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
 #include "tests/tools/content_builder/built_content.h"
 
@@ -113,6 +118,8 @@ struct row {
   void (*road)(driven&) = nullptr;
   // How it stands where check 2 finds it no longer open, where more than open or closed counts.
   std::string (*shows)() = nullptr;
+  // What its own question shows (any one part, between '|'), on the picture before own_answer's key.
+  std::string own_question{};
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -126,17 +133,38 @@ struct driven {
   int answers_sent = 0;
   bool answered = false;  // an answer to the message's question went out
   bool shown = false;     // the text it opens on stood on the picture before a key
-  std::string own_answer;  // the row's own answer, until it has gone out
+  answer own_answer;  // the row's own answer, until it has gone out
+  held_back held;  // what the message opened while he was not free
+  // The checks of every frame report their first break only.
+  bool rule_reported = false, held_reported = false;
+  // The log-in screen he stands on has taken his keys: the server logs him in only then. The
+  // program's first, which waits for the server, needs none.
+  bool login_keyed = true;
 
   void fail(const std::string& what) { failures.push_back(what); }
+  void fail_unless_empty(const std::string& what) {
+    if (!what.empty()) fail(what);
+  }
+  void fail_once(bool& reported, const std::string& what) {
+    if (what.empty() || reported) return;
+    reported = true;
+    fail(what + " (at frame " + std::to_string(d.frame_no) + ")");
+  }
 
   void frame(SDL_Scancode key = NO_KEY) {
-    if (key != NO_KEY && current && (!current->answers.empty() || !current->opens.empty())) {
+    // A log-in screen a session's end left takes the check's keys before any other.
+    if (key != NO_KEY) key_login_screen();
+    const bool opens = current && !current->opens.empty();
+    const bool question = (current && !current->answers.empty()) || opens || !own_answer.keyword.empty();
+    if (key != NO_KEY && question) {
       before_key = picture::now();
-      shown = shown || (!current->opens.empty() && before_key.text().find(current->opens) != std::string::npos);
+      shown = shown || (opens && before_key.text().find(current->opens) != std::string::npos);
     }
     d.frame(key);
     watch_sent();
+    fail_once(rule_reported, rule_broken());
+    fail_once(held_reported, held.check(key != NO_KEY, d.frame_no));
+    if (!on_login()) login_keyed = false;
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
@@ -152,20 +180,21 @@ struct driven {
   // Check 1 reads every frame's bytes.
   void watch_sent() {
     sent_since_message += d.last_sent;
-    if (!current) return;
     for (const std::string& k : keywords_of(d.last_sent)) {
-      if (k == own_answer) {
-        own_answer.clear();
+      // The row's own question is answered first, once.
+      if (k == own_answer.keyword) {
+        fail_unless_empty(answered_unseen(k, own_answer.question, before_key));
+        own_answer = {};
         continue;
       }
+      if (!current) continue;
       for (const answer& a : current->answers) {
         if (a.keyword != k) continue;
-        const std::string seen = before_key.text();
+        const std::string unseen = a.question.empty() ? std::string() : answered_unseen(k, a.question, before_key);
         if (a.question.empty())
           fail("1. nothing is chosen for him: " + name_of(k) + " answered a question the server replaced");
-        else if (!shows_one_of(seen, a.question))
-          fail("1. nothing is chosen for him: " + name_of(k) + " answered \"" + a.question +
-               "\", which the picture did not show before the key (it showed \"" + seen.substr(0, 160) + "\")");
+        else if (!unseen.empty())
+          fail(unseen);
         else if (++answers_sent > 1)
           fail("1. nothing is chosen for him: " + name_of(k) + " answered a question already answered");
         answered = true;
@@ -182,9 +211,19 @@ struct driven {
   void to_login() {
     if (!on_login()) deliver(auth_error(103));
     frames(2);
+    key_login_screen();
+  }
+  // After a session's end the log-in screen takes his keys, and nothing else does, before the
+  // server logs him in.
+  void key_login_screen() {
+    if (!on_login() || std::exchange(login_keyed, true)) return;
+    fail_unless_empty(login_screen_keyed(*this));
   }
   bool log_in_to_title() {
-    if (on_login()) deliver(greeting() + acceptance());
+    if (on_login()) {
+      key_login_screen();
+      deliver(greeting() + acceptance());
+    }
     return until(title_menu_open, 3000, X);
   }
   bool continue_into_world() {
@@ -250,9 +289,13 @@ struct driven {
   void cell(const row& r, const column& c) {
     if (!r.open()) return fail("the row did not open (screen " + std::to_string(_gui_::screen::_id) + ")");
     sent_since_message.clear();
-    own_answer = r.own_answer;
+    rule_reported = held_reported = false;
+    own_answer = {r.own_answer, r.own_question};
     current = &c;
+    // The session's end it brings leaves a log-in screen his keys must reach, where he stands on one.
+    if (c.what == ends::the_session) login_keyed = false;
     deliver(c.bytes());
+    held_back_what_opens(c);
     before_key = picture::now();
     frame();
     const bool cancelled = r.cancel.empty() || sent_since_message.find(r.cancel) != std::string::npos;
@@ -307,6 +350,7 @@ struct driven {
     int presses = 0;
     for (const int until_frame = d.frame_no + way_home_frames; d.frame_no < until_frame && !home(); ++presses) {
       if (on_login()) {
+        key_login_screen();
         deliver(greeting() + acceptance());
         frames(settle_frames);
       } else {
@@ -316,6 +360,16 @@ struct driven {
       }
     }
     return presses;
+  }
+  // The question the message opens waits while he is not free: its first page, or its answers'
+  // questions.
+  void held_back_what_opens(const column& c) {
+    if (!c.opens.empty()) return held.sent(c.opens);
+    for (const answer& a : c.answers)
+      for (size_t at = 0, end; at < a.question.size(); at = end + 1) {
+        end = std::min(a.question.find('|', at), a.question.size());
+        held.sent(a.question.substr(at, end - at));
+      }
   }
   void stuck(int presses) {
     fail("3. he is never stuck: after the way out and " + std::to_string(presses) +
@@ -789,7 +843,8 @@ const std::vector<row> rows = {
        p.frames(60);
      },
      // Its three pages, YES to forgetting a move, then Z for the question whether to stop, and YES.
-     [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4)},
+     [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4),
+     nullptr, nullptr, nullptr, offer_answer.question},
     {"a trade", false,
      [](driven& p) {
        deliver(trade_invitation());
@@ -851,8 +906,9 @@ const std::vector<row> rows = {
     // The flash holds until a key; X darkens it out.
     {"the chip menu", false, face_chip, chip_menu_open, "", {X}},
     // X through the flash and the question's first page. Down and X answer NO, and the professor's
-    // words follow.
-    {"the chip menu's question", false, chip_question, story_question, "", {DOWN, X}},
+    // words follow; YES would send (14,3), the red chip's choice.
+    {"the chip menu's question", false, chip_question, story_question, "", {DOWN, X}, nullptr, NO_KEY, kw(14, 3),
+     nullptr, nullptr, nullptr, "ZAV CHIP?"},
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
      [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
@@ -1123,7 +1179,8 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
            }))
         by_column.push_back(std::to_string(i) + '\t' + f);
-    entered.failures = by_column;
+    // What the entered copy found on its way in counts for every cell.
+    entered.failures.insert(entered.failures.end(), by_column.begin(), by_column.end());
   });
   std::vector<std::vector<std::string>> found(cs.size());
   for (const std::string& line : lines) {
@@ -1161,6 +1218,10 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
   for (int run = 1; run <= (only_run == 1 ? 1 : 2); ++run) {
     ASSERT_TRUE(p.to_base(r)) << r.name << ": where the row starts was not reached (run " << run << ")";
     if (r.road) r.road(p);
+    std::string on_the_way;
+    for (const std::string& f : std::exchange(p.failures, {})) on_the_way += "\n    " + f;
+    EXPECT_TRUE(on_the_way.empty()) << r.name << ": on the way to where the row starts (run " << run
+                                    << "):" << on_the_way;
     const std::vector<std::vector<std::string>> found_in =
         only_run == 0 || run == only_run ? cells_of(p, r, part) : std::vector<std::vector<std::string>>(columns.size());
     for (size_t i = first; i < last; ++i) {
@@ -1173,6 +1234,7 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     }
     // The authorization error between the runs, through the receive table.
     deliver(auth_error(103));
+    p.login_keyed = false;
     p.frames(2);
   }
 }
