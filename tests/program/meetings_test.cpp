@@ -180,11 +180,15 @@ struct driven {
   // Check 1 reads every frame's bytes.
   void watch_sent() {
     sent_since_message += d.last_sent;
+    // The row's own question is answered first, once: its keyword, with the fields after it where the
+    // row names them (a story's token names its choice by the first).
+    const std::string own_key = own_answer.keyword.substr(0, 3);
+    const bool own_sent = !own_key.empty() && d.last_sent.find(own_answer.keyword) != std::string::npos;
+    bool own_seen = false;
     for (const std::string& k : keywords_of(d.last_sent)) {
-      // The row's own question is answered first, once.
-      if (k == own_answer.keyword) {
+      if (own_sent && !own_seen && k == own_key) {
         fail_unless_empty(answered_unseen(k, own_answer.question, before_key));
-        own_answer = {};
+        own_seen = true;
         continue;
       }
       if (!current) continue;
@@ -200,6 +204,7 @@ struct driven {
         answered = true;
       }
     }
+    if (own_sent) own_answer = {};
   }
 
   // Frames, with key every `every` frames, until done; whether it came.
@@ -906,8 +911,10 @@ const std::vector<row> rows = {
     // The flash holds until a key; X darkens it out.
     {"the chip menu", false, face_chip, chip_menu_open, "", {X}},
     // X through the flash and the question's first page. Down and X answer NO, and the professor's
-    // words follow; YES would send (14,3), the red chip's choice.
-    {"the chip menu's question", false, chip_question, story_question, "", {DOWN, X}, nullptr, NO_KEY, kw(14, 3),
+    // words follow; YES would send (14,3) with token 6, the red chip's choice (token 2 is the lab's
+    // entry, sent as its story plays).
+    {"the chip menu's question", false, chip_question, story_question, "", {DOWN, X}, nullptr, NO_KEY,
+     keyword(14, 3) + i32(6),
      nullptr, nullptr, nullptr, "ZAV CHIP?"},
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
