@@ -114,17 +114,17 @@ class MatchSpeechBox : public anim_frames::scene {
   }
 };
 
-// The table in four parts, each its own test, so that the sweep shares the machine's cores: the move
-// ids in three ranges, then the stat events.
+// The table in nine parts, each its own test, so that the sweep shares the machine's cores and no
+// part takes long under the sanitizers: the move ids in eight ranges of 32, then the stat events.
+constexpr int ids_a_part = 32, id_parts = 8;
 class MatchSpeechBoxParts : public MatchSpeechBox, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MatchSpeechBoxParts, NothingAtTheOwnSideReachesTheSpeechBox) {
-  constexpr int id_ranges[4] = {0, 64, 128, 256};
   const int part = GetParam();
   std::string faults;
   const auto note = [&faults](const std::string& fault) { faults += fault.empty() ? "" : fault + "\n"; };
-  if (part < 3) {
-    for (int id = id_ranges[part]; id < id_ranges[part + 1]; ++id)
+  if (part < id_parts) {
+    for (int id = part * ids_a_part; id < (part + 1) * ids_a_part; ++id)
       // A move used (kind 24) at the own side (side 1, position 0).
       if (move_animations[id])
         note(play("move " + std::to_string(id), 24, {static_cast<char>(id), 0, 0, 1, 0}, frame_limit));
@@ -136,6 +136,6 @@ TEST_P(MatchSpeechBoxParts, NothingAtTheOwnSideReachesTheSpeechBox) {
   EXPECT_EQ(faults, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, MatchSpeechBoxParts, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Parts, MatchSpeechBoxParts, ::testing::Range(0, id_parts + 1));
 
 }  // namespace
