@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "game/entities/entity_lookup.h"
+#include "gui/gui.h"
 #include "gui/screens/chat_screen.h"
 #include "os/program_path.h"
 #include "tests/kit/key_rule.h"
@@ -256,11 +257,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (what < message_count * 4) {
       const message& m = messages[what % message_count];
       const int open_screen = _gui_::screen::_id;
+      // A screen his key asked for opens once the fade before it ends, whatever comes meanwhile.
+      const bool screen_asked_for = _gui_::pending_screen != nullptr;
       deliver(m.bytes());
       take_before_key();
       frame();
       // The log-in's confirmation is the log-in screen's own exit.
-      if (!m.may_close && open_screen != 0 && open_screen != keycode_screen::id && _gui_::screen::_id != open_screen)
+      if (!m.may_close && !screen_asked_for && open_screen != 0 && open_screen != keycode_screen::id &&
+          _gui_::screen::_id != open_screen)
         broken("2", "screen " + std::to_string(open_screen) + " closed under a message that ends nothing");
     } else if (what < pause_step) {
       frame(keys[what % key_count]);
