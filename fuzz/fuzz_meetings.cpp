@@ -184,10 +184,10 @@ bool way_home() {
   return home();
 }
 
-// The way home every so many inputs, and once so many frames have passed since the last: about
+// The way home every so many inputs, and once so many frames have passed since the last: two or
 // three of its frames an input.
-constexpr int way_home_every = 64;
-constexpr int way_home_after = 640;
+constexpr int way_home_every = 128;
+constexpr int way_home_after = 1280;
 int inputs_since_way_home = 0;
 int last_way_home_frame = 0;
 
