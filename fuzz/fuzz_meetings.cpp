@@ -1,18 +1,25 @@
 // Random sequences of the messages the server sends on its own and of the player's keys, through the
 // whole program as the meetings table drives it (tests/kit/meetings_kit.h): the server's bytes
 // through the receive table, keys through the frame loop's polling, input, update and drawing. The
-// program carries on from input to input, as a session does. After each step:
+// program carries on from input to input, as a session does, and an input is a short play of a few
+// frames in it. At every frame:
+//   the rule: nothing waits for a key that no one can press (tests/kit/key_rule.h);
 //   1. nothing is chosen for him: an answer to an invitation or a move offer goes out only when its
 //      question's text was on the picture before the key that sent it;
-//   2. what he had open stays his: a screen open before a message that neither ends the session nor
-//      changes the level or starts a match is still open after it;
-// and after each input, 3. he is never stuck: pressing X and Z in the turns of way_home_keys (Escape
-// on the chat's keyboard), each once the picture has stood still as a player waits for a text to be
-// typed (the server logging him in on the log-in screen and ending a match whose round waits on it),
-// brings him within thirty seconds of frames to where an arrow moves him. The server orders each level
-// the client is owed once, as the test server does: after the title's CONTINUE, a step onto the door
-// and a match's exit. It never orders one again because a loading screen holds, which would hide a
-// lost order.
+// after each message, 2. what he had open stays his: a screen open before a message that neither
+// ends the session nor changes the level or starts a match is still open after it;
+// and every way_home_every inputs, or sooner once way_home_after frames have passed since the last,
+// 3. he is never stuck: pressing X and Z in the turns of way_home_keys (Escape on the chat's
+// keyboard), each once the picture has stood still as a player waits for a text to be typed (the
+// server logging him in on the log-in screen and ending a match whose round waits on it), brings him
+// within the table's bound to where an arrow moves him.
+// The way home costs a hundred frames and more, ten inputs' worth, so it does not follow each input:
+// a wait for a key that no key reaches breaks the rule the frame it begins, a way home now and then
+// finds what holds him for good, since that still holds him then, and what lets go before it comes
+// is left to the meetings flood (tests/program), whose every seed ends with a way home.
+// The server orders each level the client is owed once, as the test server does: after the title's
+// CONTINUE, a step onto the door and a match's exit. It never orders one again because a loading
+// screen holds, which would hide a lost order.
 // A broken check aborts with what it saw. The content comes from the content builder of this build.
 // What an input does depends on every input before it, so a broken check also prints them all, one
 // "meetings: input N: HEX" line each, in order. libFuzzer runs the files named on its command line in
@@ -30,6 +37,7 @@
 #include <vector>
 
 #include "game/entities/entity_lookup.h"
+#include "gui/gui.h"
 #include "gui/screens/chat_screen.h"
 #include "os/program_path.h"
 #include "tests/kit/key_rule.h"
@@ -176,6 +184,30 @@ bool way_home() {
   return home();
 }
 
+// The way home every so many inputs, and once so many frames have passed since the last: two or
+// three of its frames an input.
+constexpr int way_home_every = 128;
+constexpr int way_home_after = 1280;
+int inputs_since_way_home = 0;
+int last_way_home_frame = 0;
+
+// From home he plays on in the world, as the table's rows do: the title's CONTINUE takes him there.
+void into_world() {
+  if (title_menu_open()) {
+    frame(SDL_SCANCODE_X);
+    for (int f = 0; f < 600 && !free_in_world(); ++f) frame();
+  }
+  inputs_since_way_home = 0;
+  last_way_home_frame = d.frame_no;
+}
+
+void check_never_stuck() {
+  if (!way_home())
+    broken("3", "stuck: no arrow moves him after " + std::to_string(way_home_frames) + " frames of " + way_home_keys +
+                    " in turn, held by " + what_holds_him());
+  into_world();
+}
+
 std::string content_builder() {
   char self[4096];
   if (os::program_path(self, sizeof self) == 0) return {};
@@ -204,41 +236,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "fuzz_meetings: the first log-in did not reach the title's menu\n");
     std::exit(1);
   }
+  into_world();
   return 0;
 }
 
 // Each two bytes of an input are a step: the first a message (below the messages' count times four),
-// a pause (from pause_step up) or a key, the second the frames waited after it, up to 7, or up to 31
-// after a pause: most steps come as quickly as keys do, and a pause lets a text type out or a fade
-// end without every step paying for it. The flags let an input grow to its longest at once: grown
-// step by step it stayed at two steps, the fuzzer's slow rate never reaching the runs its length
-// control waits for.
+// a pause (from pause_step up) or a key, the second the frames waited after it, up to 3, or up to 15
+// after a pause; an input plays at most input_frames frames, the steps past them unplayed. Inputs
+// stay short, so the fuzzer tries many: what takes longer (a text typing out, a fade, a walk) plays
+// on over the inputs after it, as the program carries on. The flags let an input grow to its longest
+// at once: grown step by step it stayed at two steps, the fuzzer's length control waiting for more
+// runs than a short campaign makes.
 constexpr int pause_step = 240;
+constexpr int input_frames = 15;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   remember(data, size);
-  for (size_t i = 0; i + 1 < size; i += 2) {
-    const int what = data[i], wait = data[i + 1] % (what >= pause_step ? 32 : 8);
+  const int end = d.frame_no + input_frames;
+  for (size_t i = 0; i + 1 < size && d.frame_no < end; i += 2) {
+    const int what = data[i], wait = data[i + 1] % (what >= pause_step ? 16 : 4);
     if (what < message_count * 4) {
       const message& m = messages[what % message_count];
       const int open_screen = _gui_::screen::_id;
+      // A screen his key asked for opens once the fade before it ends, whatever comes meanwhile.
+      const bool screen_asked_for = _gui_::pending_screen != nullptr;
       deliver(m.bytes());
       take_before_key();
       frame();
       // The log-in's confirmation is the log-in screen's own exit.
-      if (!m.may_close && open_screen != 0 && open_screen != keycode_screen::id && _gui_::screen::_id != open_screen)
+      if (!m.may_close && !screen_asked_for && open_screen != 0 && open_screen != keycode_screen::id &&
+          _gui_::screen::_id != open_screen)
         broken("2", "screen " + std::to_string(open_screen) + " closed under a message that ends nothing");
     } else if (what < pause_step) {
       frame(keys[what % key_count]);
     }
-    for (int f = 0; f < wait; ++f) frame();
+    for (int f = 0; f < wait && d.frame_no < end; ++f) frame();
   }
-  if (!way_home())
-    broken("3", std::string("stuck: no arrow moves him after thirty seconds of ") + way_home_keys +
-                  " in turn, held by " + what_holds_him());
-  // The next input starts in the world, as the table's rows do.
-  if (title_menu_open()) {
-    frame(SDL_SCANCODE_X);
-    for (int f = 0; f < 600 && !free_in_world(); ++f) frame();
-  }
+  if (++inputs_since_way_home >= way_home_every || d.frame_no - last_way_home_frame >= way_home_after)
+    check_never_stuck();
   return 0;
 }
