@@ -15,8 +15,8 @@
 // logs him in; and, in the world, a question the message opened reaches him whole once he is free.
 // The checks the flood shares are in tests/kit/meetings_checks.h.
 // A row is one test for each part of the columns, run in a program of its own: twice, an
-// authorization error between the two runs (the longest rows' runs are two tests, which run side by
-// side). The row is entered once, in a forked copy of the program, and each cell runs in a forked
+// authorization error between the two runs, the messages paired with an order in the first run only
+// (the longest rows' runs are two tests, which run side by side). The row is entered once, in a forked copy of the program, and each cell runs in a forked
 // copy of that copy standing in the row, so one cell's fault does not spill into the next.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -96,6 +96,9 @@ struct column {
   // What it opens is still to be asked once he is free after his way home: false where a message
   // after it in its packet dropped it.
   bool asked_after = true;
+  // A message followed in its packet by an order: met in the first run only, since the second run
+  // shows the session after an authorization error, which the single messages already meet.
+  bool paired = false;
 };
 
 struct driven;
@@ -438,6 +441,7 @@ column followed_by(const column& first, const column& then) {
   column pair{first.name + " then " + then.name, [=] { return first.bytes() + then.bytes(); }, first.answers,
               then.what, first.opens};
   pair.asked_after = then.what != ends::the_session && !first.opens.empty();
+  pair.paired = true;
   if (then.what == ends::the_session)
     for (answer& a : pair.answers) a.question.clear();
   return pair;
@@ -1173,19 +1177,22 @@ class Meetings : public ::testing::TestWithParam<std::tuple<row, int, int>> {
 // copy of that copy, so the road into the row is taken once and every cell starts from the same
 // place. What each cell found, by column; what the entered copy found itself (it ended on a signal)
 // counts for every cell. Only the columns of the part.
-std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int part) {
+bool met_in(const column& c, int run) { return run == 1 || !c.paired; }
+std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int part, int run) {
   const std::vector<column>& cs = columns;
   const std::pair<size_t, size_t> range = columns_of(part);
   const size_t first = range.first, last = range.second;
   const std::vector<std::string> lines = in_copy(parent, [&](driven& entered) {
     r.enter(entered);
     std::vector<std::string> by_column;
-    for (size_t i = first; i < last; ++i)
+    for (size_t i = first; i < last; ++i) {
+      if (!met_in(cs[i], run)) continue;
       for (const std::string& f : in_copy(entered, [&](driven& copy) {
              copy.cell(r, cs[i]);
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
            }))
         by_column.push_back(std::to_string(i) + '\t' + f);
+    }
     // What the entered copy found on its way in counts for every cell.
     entered.failures.insert(entered.failures.end(), by_column.begin(), by_column.end());
   });
@@ -1230,9 +1237,10 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
     EXPECT_TRUE(on_the_way.empty()) << r.name << ": on the way to where the row starts (run " << run
                                     << "):" << on_the_way;
     const std::vector<std::vector<std::string>> found_in =
-        only_run == 0 || run == only_run ? cells_of(p, r, part) : std::vector<std::vector<std::string>>(columns.size());
+        only_run == 0 || run == only_run ? cells_of(p, r, part, run) : std::vector<std::vector<std::string>>(columns.size());
     for (size_t i = first; i < last; ++i) {
       const column& c = columns[i];
+      if (!met_in(c, run)) continue;
       const std::vector<std::string>& found = found_in[i];
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
