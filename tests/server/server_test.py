@@ -1184,5 +1184,20 @@ class StoryScenarioTest(unittest.TestCase):
         self.assertEqual(result.get("code"), 1)
 
 
+def load_tests(loader, tests, pattern):
+    """Each scenario starts the server and waits on its clock, so CTest runs the checks in parts, side by
+    side: `server_test.py PART PARTS` runs every PARTS-th check from the PART-th (1-based); no argument
+    runs them all."""
+    if len(sys.argv) < 3:
+        return tests
+    part, parts = int(sys.argv[1]), int(sys.argv[2])
+
+    def cases(suite):
+        for each in suite:
+            yield from cases(each) if isinstance(each, unittest.TestSuite) else [each]
+
+    return unittest.TestSuite(case for i, case in enumerate(cases(tests)) if i % parts == part - 1)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(argv=sys.argv[:1])
