@@ -56,6 +56,7 @@
 #include "gui/screens/trade_screen.h"
 #include "gui/screens/trivia_screen.h"
 #include "gui/screens/wallet_screen.h"
+#include "norvane/core/palette.h"
 #include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
 #include "tests/tools/content_builder/built_content.h"
@@ -123,6 +124,9 @@ struct row {
   std::string (*shows)() = nullptr;
   // What its own question shows (any one part, between '|'), on the picture before own_answer's key.
   std::string own_question{};
+  // What the row's screen changed and gives back on every road out, checked once the cell is over:
+  // empty where given back.
+  std::string (*given_back)() = nullptr;
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -748,6 +752,29 @@ bool match_opening() { return !battle_controller.empty() && !(match && match->_r
 // The player has chosen: the round the server answered with plays until his next turn.
 bool round_plays() { return in_match() && !match->_ended && !match->players_turn(); }
 bool in_room() { return meta._set; }
+// The world map rewrites chart 1's first entries while it is open. In the room, whose colours leave
+// them, entry 0 is the chart's darkest, which a fade darkens the others towards and never changes: once
+// the map has closed, by any road, it is again the one the map found.
+pixel_kit::rgb room_darkest;
+pixel_kit::rgb chart_one_darkest() {
+  const nvn_color c = palettes[1].get_color(0);
+  return {c.r(), c.g(), c.b()};
+}
+void open_map_in_room(driven& p) {
+  into_room(p);
+  room_darkest = chart_one_darkest();
+  face(p, map_id, map_product, 1, 0, "3", SDL_SCANCODE_RIGHT);
+  p.wait_typed();
+  keys(p, {X});
+  p.frames(40);
+}
+std::string map_colours_given_back() {
+  if (_gui_::screen::_id == map_screen::id || !in_room()) return "";
+  const pixel_kit::rgb now = chart_one_darkest();
+  if (now == room_darkest) return "";
+  return "the world map's colours stayed after it closed: chart 1's entry 0 is " + ::testing::PrintToString(now) +
+         ", the room's " + ::testing::PrintToString(room_darkest);
+}
 static_entity_menu* object_menu() {
   return _gui_::game_dialog::_id == static_entity_menu::menu_id ? _gui_::d.as<static_entity_menu>() : nullptr;
 }
@@ -1064,6 +1091,9 @@ const std::vector<row> rows = {
      },
      round_plays, "", {}, nullptr, NO_KEY, "", nullptr, to_turn},
     {"free in the room", false, into_room, in_room, "", {}},
+    // In the room, the map beside him faced and YES to its question; Z leaves it, then Z the question.
+    {"the world map in the room", false, open_map_in_room, [] { return _gui_::screen::_id == map_screen::id; },
+     "", {Z, Z}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", map_colours_given_back},
     // Z answers the elevator's GO UP or BACK by closing it (a second Z for a first key a fade took).
     {"the elevator's question", false,
      [](driven& p) {
@@ -1190,6 +1220,7 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int
       for (const std::string& f : in_copy(entered, [&](driven& copy) {
              copy.cell(r, cs[i]);
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
+             if (r.given_back) copy.fail_unless_empty(r.given_back());
            }))
         by_column.push_back(std::to_string(i) + '\t' + f);
     }
