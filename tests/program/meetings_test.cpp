@@ -104,6 +104,9 @@ struct column {
 
 struct driven;
 
+// The column orders another level, alone or behind the message its packet starts with.
+bool orders_another_level(const column& c);
+
 // What the player is in: how he gets there from where the row starts (the log-in screen before the
 // world, free in the world), whether it is still open, the cancel its end sends, its own way out.
 struct row {
@@ -332,6 +335,14 @@ struct driven {
     if (first && !home()) press(X);
     const int presses = presses_home();
     if (!home() || !arrow_moves()) return stuck(presses);
+    // A level ordered during a match is the client's to keep until the match has ended: the server
+    // ends it with its exit alone, the order already sent, and he is free in the ordered level.
+    if (match_choice() && orders_another_level(c)) {
+      deliver(match_exit());
+      until([] { return !match_choice(); }, settle_frames);
+      const int after = presses_home();
+      if (!free_in_world() || !arrow_moves()) return stuck(after);
+    }
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one.
@@ -407,6 +418,11 @@ const answer trade_yes{kw(7, 1), "to trade!"}, spar_yes{kw(7, 5), "to spar!"},
 const column another_level{"another level", [] { return level(other_level); }, {}, ends::what_is_open},
     a_match_start{"a match start", match_start, {}, ends::what_is_open},
     an_authorization_error{"an authorization error", [] { return auth_error(103); }, {}, ends::the_session};
+
+bool orders_another_level(const column& c) {
+  const std::string& order = another_level.name;
+  return c.name.size() >= order.size() && c.name.compare(c.name.size() - order.size(), order.size(), order) == 0;
+}
 
 // What asks, tells or lists: each also meets a row followed, in the same packet, by each of those.
 const std::vector<column> questions_notices_lists = {
