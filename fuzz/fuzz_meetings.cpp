@@ -10,9 +10,10 @@
 // ends the session nor changes the level or starts a match is still open after it;
 // and every way_home_every inputs, or sooner once way_home_after frames have passed since the last,
 // 3. he is never stuck: pressing X and Z in the turns of way_home_keys (Escape on the chat's
-// keyboard), each once the picture has stood still as a player waits for a text to be typed (the
-// server logging him in on the log-in screen and ending a match whose round waits on it), brings him
-// within the table's bound to where an arrow moves him.
+// keyboard), each pressed once the picture has stood still, as a player waits for a text to be
+// typed, and followed by the frames a text stands still before it types (the server logging him in
+// on the log-in screen and ending a match whose round waits on it), brings him within the table's
+// bound to where an arrow moves him.
 // The way home costs a hundred frames and more, ten inputs' worth, so it does not follow each input:
 // a wait for a key that no key reaches breaks the rule the frame it begins, a way home now and then
 // finds what holds him for good, since that still holds him then, and what lets go before it comes
@@ -179,6 +180,7 @@ bool way_home() {
       frame(SDL_SCANCODE_ESCAPE);
     } else {
       frame(way_home_keys[presses % way_home_turn] == 'X' ? SDL_SCANCODE_X : SDL_SCANCODE_Z);
+      for (int f = 0; f < key_answer_frames && !home(); ++f) frame();
     }
   }
   return home();

@@ -456,6 +456,12 @@ void until_still(NextFrame next_frame, int limit) {
   }
 }
 
+// Frames the way home gives each of its keys before it waits for the picture to stand still: a box's
+// text and a page turned stand still this long before they type, and a key pressed meanwhile is lost
+// to the text. Lost keys put a fixed turn out of step, and in step with a menu's questions: the
+// learn-move menu's list and its question whether to stop each met only a Z, round and round.
+inline constexpr int key_answer_frames = 20;
+
 // Whether the picture's text shows any one of the parts, between '|'.
 inline bool shows_one_of(const std::string& seen, const std::string& parts) {
   for (size_t at = 0, end; at <= parts.size(); at = end + 1) {

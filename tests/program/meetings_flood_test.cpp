@@ -217,7 +217,8 @@ struct flood {
 
   // Where he is at home at the end: in the world where an arrow moves him, or at the match's choice.
   static bool at_home() { return free_in_world() || match_choice(); }
-  // The way home's keys, each once the picture has stood still, until he is at home: on the title's
+  // The way home's keys, each once the picture has stood still and followed by the frames a text
+  // stands still before it types (key_answer_frames), until he is at home: on the title's
   // menu, up to CONTINUE and X; whether he is. The text types at the fastest speed again, as the
   // program started: the flood's keys may have slowed it in the options screen, where a letter comes
   // only every eighth frame, so the picture stands still between letters, each key there types one
@@ -237,6 +238,7 @@ struct flood {
       if (_gui_::screen::_id == chat_screen::id) key = SDL_SCANCODE_ESCAPE;
       if (title_menu_open()) key = title_screen::_matrix_dialog->get_cursor_pos() == 0 ? SDL_SCANCODE_X : SDL_SCANCODE_UP;
       frame(key);
+      for (int f = 0; f < key_answer_frames && !at_home() && failures.empty(); ++f) frame();
     }
     return at_home();
   }
