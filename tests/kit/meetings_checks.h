@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/components/speech_dialog.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
 #include "gui/player_free.h"
@@ -35,13 +36,15 @@ inline std::string rule_broken() {
 
 // 4. What the server opens on its own (a question, a notice, a prompt) shows only once he is free.
 // What held him when it came: the screen or game dialogue open, a match, a loading screen, the room
-// editor, the chat's keyboard, the pet's portrait, a story's YES/NO. Its text showing, or one of the
-// server's question boxes opening without a key, while that still holds means it did not wait for
-// him; once that has let him go (something ending on its own, a fade, may be all that holds him
-// then), it may show.
+// editor, the chat's keyboard, the pet's portrait, a story's YES/NO. Its text showing or typing in
+// the speech box, or one of the server's question boxes opening without a key, while that still
+// holds means it did not wait for him; once that has let him go (something ending on its own, a
+// fade, may be all that holds him then), it may show.
 struct holds {
   int screen = 0, dialogue = 0;
   bool match = false, loading = false, editor = false, chat = false, pet = false, story_question = false;
+  // The player menu's box asking an invitation's question: his own menu no longer holds him.
+  bool invitation = false;
   static holds now() {
     return {_gui_::screen::_id,
             _gui_::game_dialog::_id,
@@ -50,7 +53,13 @@ struct holds {
             room_editor_running(),
             _gui_::screen::_id == chat_screen::id,
             gui && gui->_pet_dialog.get() != nullptr,
-            core_controller && core_controller->_cfm_dialog};
+            core_controller && core_controller->_cfm_dialog,
+            invitation_asked()};
+  }
+  static bool invitation_asked() {
+    const interaction_menu* menu =
+        _gui_::game_dialog::_id == interaction_menu::menu_id ? _gui_::d.as<interaction_menu>() : nullptr;
+    return menu && menu->_invitation != interaction_menu::invitation::none;
   }
   std::string named() const {
     return "screen " + std::to_string(screen) + ", game dialogue " + std::to_string(dialogue) +
@@ -62,8 +71,9 @@ struct holds {
   // by the player: what took its place holds him on.
   bool still(const holds& n, bool keyed) const {
     const auto kept = [keyed](int then, int now) { return then && now && (then == now || !keyed); };
-    return kept(screen, n.screen) || kept(dialogue, n.dialogue) || (match && n.match) || (loading && n.loading) ||
-           (editor && n.editor) || (chat && n.chat) || (pet && n.pet) || (story_question && n.story_question);
+    return kept(screen, n.screen) || (kept(dialogue, n.dialogue) && invitation == n.invitation) ||
+           (match && n.match) || (loading && n.loading) || (editor && n.editor) || (chat && n.chat) || (pet && n.pet) ||
+           (story_question && n.story_question);
   }
   // What holds him on once n has taken, without a key, the place of what held him.
   void follow(const holds& n) {
@@ -96,6 +106,14 @@ class held_back {
                " still held him";
       if (!keyed) then.follow(now);
     }
+    // Typed in the speech box, drawn or not: under a screen or menu a box types on unseen, and the X
+    // that would turn its page goes to what holds him. A question of the server's types its own.
+    const bool typing_shown = gui && gui->_speech_dialog.busy() && !server_question_open();
+    const char* typing = typing_shown ? gui->_speech_dialog._str : "";
+    for (const auto& [text, then] : waiting)
+      if (std::strstr(typing, text.c_str()))
+        return "4. what the server opened shows only once he is free: \"" + text +
+               "\" typed in the speech box while " + then.named() + " still held him (now " + now.named() + ")";
     // Read every fourth frame: a question's text, once typed, stands for many more.
     if (waiting.empty() || frame_no % 4 != 0) return "";
     const std::string& seen = text_now();
@@ -120,7 +138,11 @@ class held_back {
   static bool server_question_box(int dialogue) {
     return dialogue == interaction_menu::menu_id || dialogue == menu_reward::id;
   }
-  static bool server_question_open() { return server_question_box(_gui_::game_dialog::_id); }
+  // The player menu shares the invitation's box but is his own: a text typing under it is watched.
+  static bool server_question_open() {
+    const int id = _gui_::game_dialog::_id;
+    return server_question_box(id) && (id != interaction_menu::menu_id || holds::invitation_asked());
+  }
 
  private:
   std::vector<std::pair<std::string, holds>> waiting;

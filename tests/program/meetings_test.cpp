@@ -584,6 +584,7 @@ bool story_question() { return core_controller && core_controller->_cfm_dialog; 
 
 // The moving rows' own helpers.
 bool match_ended() { return in_match() && match->_ended; }
+bool held_after_match() { return !in_match() && loading_screen_running(); }
 // The level ordered still to load, or loaded: nothing the message did dropped it.
 bool level_ordered() {
   return own_entity() && world && world->_map && (core_controller_running() || world->_map->_id == other_level);
@@ -1173,6 +1174,15 @@ const std::vector<row> rows = {
        p.frames(2);
      },
      furniture_list_follows_room, "", {Z}},
+    // Past the match's ending: the loading screen holding, out of the match, for the level the
+    // server orders after it.
+    {"the loading screen after a match", false,
+     [](driven& p) {
+       deliver(match_ending());
+       p.until(match_ended, 600);
+       p.until(held_after_match, 600, X, 30);
+     },
+     held_after_match, "", {}, [] { return level(home_level); }, NO_KEY, "", nullptr, to_choice},
 };
 
 struct unreachable {
