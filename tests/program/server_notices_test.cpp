@@ -108,10 +108,15 @@ class ServerNotices : public ::testing::Test {
     const pid_t pid = fork();
     if (pid == 0) {
       alarm(300);
+      // The copy inherits the test's earlier cases' failures: only its own count.
+      const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+      const int before = result.total_part_count();
       play p{program(), {}};
       body(p);
       std::fflush(stdout);
-      _exit(::testing::Test::HasFailure() ? 1 : 0);
+      bool failed = false;
+      for (int i = before; i < result.total_part_count(); ++i) failed = failed || result.GetTestPartResult(i).failed();
+      _exit(failed ? 1 : 0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
