@@ -8,8 +8,10 @@
 //   2. what he had open stays his: still open after the message, or ended by its own exit with its
 //      cancel sent;
 //   3. he is never stuck: within a bounded number of presses he is where an arrow moves him (the
-//      title's menu before the world, his entity in it, the match's choice in a match);
-//   4. what the message opened shows only once what held him when it came has let him go;
+//      title's menu before the world, his entity in it, the match's choice in a match), and in a match
+//      that another level was ordered during, free in that level once the server ends the match;
+//   4. what the message opened shows, or types in the speech box, only once what held him when it came
+//      has let him go;
 // at every frame, nothing waits for a key that no one can press (tests/kit/key_rule.h); after a
 // session's end, the log-in screen takes his first keys, and nothing else does, before the server
 // logs him in; and, in the world, a question the message opened reaches him whole once he is free.
