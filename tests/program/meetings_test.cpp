@@ -339,12 +339,7 @@ struct driven {
     if (!home() || !arrow_moves()) return stuck(presses);
     // A level ordered during a match is the client's to keep until the match has ended: the server
     // ends it with its exit alone, the order already sent, and he is free in the ordered level.
-    if (match_choice() && orders_another_level(c)) {
-      deliver(match_exit());
-      until([] { return !match_choice(); }, settle_frames);
-      const int after = presses_home();
-      if (!free_in_world() || !arrow_moves()) return stuck(after);
-    }
+    if (match_choice() && orders_another_level(c) && !free_once_the_server_ends_the_match(match_exit())) return;
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one.
@@ -353,11 +348,7 @@ struct driven {
     // orders the world again, which drops an invitation (it belongs to its level) but not what opens
     // on a text of its own.
     if (match_choice()) {
-      if (c.opens.empty()) return;
-      deliver(match_exit() + level(home_level));
-      until([] { return !match_choice(); }, settle_frames);
-      const int after = presses_home();
-      if (!free_in_world() || !arrow_moves()) return stuck(after);
+      if (c.opens.empty() || !free_once_the_server_ends_the_match(match_exit() + level(home_level))) return;
     }
     frames(settle_frames);
     wait_typed();
@@ -368,6 +359,15 @@ struct driven {
     if (seen) press(X);
     const int more = presses_home();
     if (!home() || !arrow_moves()) stuck(more);
+  }
+  // The server ends the match with these bytes: he is free in the world after it, or stuck.
+  bool free_once_the_server_ends_the_match(const std::string& bytes) {
+    deliver(bytes);
+    until([] { return !match_choice(); }, settle_frames);
+    const int after = presses_home();
+    if (free_in_world() && arrow_moves()) return true;
+    stuck(after);
+    return false;
   }
   // X, X, Z and Z in turn (the server logging him in on the log-in screen) until he is free, each key
   // once the picture has stood still or half a second has passed; how many.
