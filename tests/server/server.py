@@ -1981,6 +1981,9 @@ def main(argv=None):
                              f"inventories, from {FLOOD_SETTLE:g} s after the item screen's first request")
     args = parser.parse_args(argv)
     signal.signal(signal.SIGUSR1, lambda *_: HOSTILE_CUE.set())
+    # An interrupt ends the server at once and quietly, as SIGTERM does, even where whoever started it
+    # ignores interrupts, as a shell does for what it starts in the background.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
     return serve(args)
 
 
