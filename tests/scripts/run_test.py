@@ -147,7 +147,9 @@ class RunTest(unittest.TestCase):
                     self.assertTrue(all(map(os.path.exists, sockets)), "the virtual display did not start")
                     members = group_members(run.process.pid)
                     self.assertTrue(any("tests/server/server.py" in m for m in members), members)
-                    self.assertTrue(any(m.startswith("sleep 300") for m in members), members)
+                    # The stand-in client, before or after it turns into its wait.
+                    self.assertTrue(any(m.startswith(("/bin/sh build/glimmerkin", "sleep 300")) for m in members),
+                                    members)
                     os.killpg(run.process.pid, signal.SIGINT)
                     end = time.monotonic() + BOUND
                     while ((members := group_members(run.process.pid)) or any(map(os.path.exists, sockets))) and \
