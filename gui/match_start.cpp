@@ -5,7 +5,12 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
+#include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/menus/static_entity_menu.h"
+#include "gui/menus/trap_entity_menu.h"
+#include "gui/menus/zav_chip_menu.h"
 #include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
 #include "platform/preferences.h"
@@ -38,7 +43,25 @@ void close_screens() {
   _gui_::pending_screen_arg = nullptr;
 }
 
+// The game dialogue closes, with the speech box its question types in.
+void close_game_dialog() {
+  _gui_::game_dialog::close_gui();
+  _gui_::d.reset();
+  gui->_speech_dialog.clear();
+}
+
+bool level_menu_open() {
+  const held_object& d = _gui_::d;
+  return _gui_::game_dialog::_id != 0 && (d.as<static_entity_menu>() || d.as<trap_entity_menu>() ||
+                                          d.as<cpu_entity_menu>() || d.as<zav_chip_menu>() ||
+                                          d.as<interaction_menu>());
+}
+
 }  // namespace
+
+void close_with_level() {
+  if (gui && level_menu_open()) close_game_dialog();
+}
 
 void close_for_match() {
   stop_editing();
@@ -46,9 +69,7 @@ void close_for_match() {
   if (!gui) return;
   close_screens();
   return_move_offer();
-  _gui_::game_dialog::close_gui();
-  _gui_::d.reset();
-  gui->_speech_dialog.clear();
+  close_game_dialog();
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.exit();
   gui->_pet_dialog.reset();
 }

@@ -16,3 +16,8 @@
 //   no menu holds the opening's keys;
 // - what a screen changed outside itself (the world map's palette) is given back.
 void close_for_match();
+
+// The level the player stands in is replaced (another level, the room): the menu of an object, a
+// character or another player on it closes with its question, nothing sent, so no answer is given
+// from the level that replaced it. The housing menu belongs to the room, which its leaving closes.
+void close_with_level();
