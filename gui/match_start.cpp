@@ -5,12 +5,8 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
-#include "gui/menus/cpu_entity_menu.h"
-#include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
 #include "gui/menus/static_entity_menu.h"
-#include "gui/menus/trap_entity_menu.h"
-#include "gui/menus/zav_chip_menu.h"
 #include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
 #include "platform/preferences.h"
@@ -50,17 +46,14 @@ void close_game_dialog() {
   gui->_speech_dialog.clear();
 }
 
-bool level_menu_open() {
-  const held_object& d = _gui_::d;
-  return _gui_::game_dialog::_id != 0 && (d.as<static_entity_menu>() || d.as<trap_entity_menu>() ||
-                                          d.as<cpu_entity_menu>() || d.as<zav_chip_menu>() ||
-                                          d.as<interaction_menu>());
-}
+// An object's question or list: its words and its box are the menu's own, none of them queued, so
+// nothing of it plays after it has closed.
+bool object_menu_open() { return _gui_::game_dialog::_id != 0 && _gui_::d.as<static_entity_menu>(); }
 
 }  // namespace
 
 void close_with_level() {
-  if (gui && level_menu_open()) close_game_dialog();
+  if (gui && object_menu_open()) close_game_dialog();
 }
 
 void close_for_match() {
