@@ -6,7 +6,8 @@
 //   1. nothing is chosen for him: no answer goes out, to the message's question or to the row's own,
 //      whose question's text was not on the picture before the key that sent it, and none twice;
 //   2. what he had open stays his: still open after the message, or ended by its own exit with its
-//      cancel sent;
+//      cancel sent; what belongs to the level he stood in (an object's question) closes, unanswered,
+//      once another level or the room has replaced that level, and is never answered from there;
 //   3. he is never stuck: within a bounded number of presses he is where an arrow moves him (the
 //      title's menu before the world, his entity in it, the match's choice in a match), and in a match
 //      that another level or the room was ordered during, free there once the server ends the match;

@@ -1,8 +1,8 @@
 // A level order through the receive table and the frame loop, and what the picture does: in the
 // world with the fader at rest the new level simply shows (no fade to dark); during a match, its
-// opening included, the order is kept until the match ends, and then lets go of the after-match
-// loading screen; under a door's held loading screen it never waits behind a notice. The fader
-// reports a fade only while one runs.
+// opening included, the order, and the room alike, is kept until the match ends, and then lets go of
+// the after-match loading screen; under a door's held loading screen it never waits behind a notice.
+// The fader reports a fade only while one runs.
 #include <gtest/gtest.h>
 
 #include <functional>
