@@ -3,6 +3,7 @@
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
 #include "gui/components/cfm_dialog.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/menus/menu_reward.h"
@@ -49,6 +50,8 @@ void close_for_match() {
   _gui_::game_dialog::close_gui();
   _gui_::d.reset();
   gui->_speech_dialog.clear();
+  // The banner he has read closes: no key of the match's reaches it.
+  prompt_dialog.exit();
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.exit();
   gui->_pet_dialog.reset();
 }
