@@ -87,7 +87,7 @@ inline std::vector<wait> waits_now() {
   std::vector<wait> waits;
   for (int i = 0; i < events.size(); ++i)
     if (const char* w = key_wait(events.at(i))) {
-      waits.push_back({std::string("the queue's ") + w, takers_of(events.at(i))});
+      waits.push_back({std::string(w) + " in the event queue", takers_of(events.at(i))});
       break;
     }
   if (gui && gui->_speech_dialog._state >= speech_dialog::PAGE_WAIT)
