@@ -114,10 +114,9 @@ inline std::string fade_or_loading_kept() {
 }
 
 // The owners the keys reach now: keys_owner(), the owner under the top prompt or under the event
-// player's boxes, and, past what ends
-// without the player (a fade, a loading screen) or what he closes himself (the chat input box), the
-// owner that takes them then. Each is asked of keys_owner() with what it passes lifted for the
-// question, and put back.
+// player's boxes, and, past what ends without the player (a fade, a loading screen) or what he closes
+// himself (the chat input box), the owner that takes them then. Each is asked of keys_owner() with
+// what it passes lifted for the question, and put back.
 struct reach {
   unsigned owners = 0;
   std::string path;
