@@ -3,6 +3,7 @@
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
 #include "gui/components/cfm_dialog.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/menus/menu_reward.h"
@@ -63,6 +64,8 @@ void close_for_match() {
   close_screens();
   return_move_offer();
   close_game_dialog();
+  // The banner he has read closes: no key of the match's reaches it.
+  prompt_dialog.exit();
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.exit();
   gui->_pet_dialog.reset();
 }

@@ -10,7 +10,8 @@
 // - any other screen, a screen waiting to open, the game menu and every in-world menu close with
 //   nothing sent (none of them has a cancel the server waits for); the options screen writes its
 //   settings as its own exit does;
-// - the chat input box closes with its text unsent, the pet's portrait closes;
+// - the top prompt (a banner, a notice) closes, the chat input box closes with its text unsent, the
+//   pet's portrait closes;
 // - the server's move offer (the learn-move menu) closes unanswered and waits again for the player to
 //   be free, when it opens whole from its first page: the server still waits for its answer, and
 //   no menu holds the opening's keys;

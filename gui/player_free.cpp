@@ -7,16 +7,13 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/core_controller.h"
-#include "game/house/meta.h"
 #include "game/match/match_doll.h"
-#include "game/match_hooks.h"
 #include "game/messages/message_openers.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "gui/components/prompt_dialog.h"
-#include "gui/components/screen_fader.h"
+#include "gui/key_owner.h"
 #include "gui/menus/menu_reward.h"
-#include "gui/toolkit.h"
 #include "norvane/os/fault_log.h"
 #include "shared/item.h"
 
@@ -74,11 +71,6 @@ void open_notice() {
   }
 }
 
-bool nothing_holds_the_keys() {
-  return !fader_running() && !loading_screen_running() && match_hooks.controller_empty() &&
-         !core_controller_running() && !room_editor_running() && !(gui && gui->running());
-}
-
 bool on_its_level(const waiting_invitation& w) {
   if (!world || !world->_map) return false;
   if (w.ordered_level) return world->_map->_id == w.ordered_level;
@@ -109,7 +101,7 @@ void open_move_offer() {
 
 bool world_loaded() { return world && world->_map && player && player->_entity; }
 
-bool player_is_free() { return world_loaded() && nothing_holds_the_keys(); }
+bool player_is_free() { return keys_owner() == key_owner::player; }
 
 void keep_invitation(_gui_::invitation_op shows, entity* from) {
   invitation.shows = shows;

@@ -3,12 +3,13 @@
 
 // When the player is free, and what waits for it.
 //
-// The player is free when his arrow keys reach the world: a world is loaded and he has his entity,
-// and nothing holds the keys: no fader or loading screen, no match (nor one starting or its
-// intermission), no screen or screen waiting to open, no game dialogue, no dialogue box running or
-// keeping its balloon, no story or other event-player question, no pet portrait, no top prompt, no
-// chat box and no room editor. The frame loop's key routing hands the keys to the player's
-// controller only then, and the questions the server opens on its own open only then.
+// The player is free when the keys' owner is the player (keys_owner(), gui/key_owner.h): a world is
+// loaded and he has his entity, and nothing holds the keys: no fader or loading screen, no match
+// (nor one starting or its intermission), no screen or screen waiting to open, no game dialogue, no
+// dialogue box running or keeping its balloon, no story or other event-player question, no pet
+// portrait, no top prompt, no chat box and no room editor. The frame loop's key routing hands the
+// keys to the player's controller only then, and the questions the server opens on its own open
+// only then.
 bool player_is_free();
 // A world is loaded and he has his entity: he is in the world, though something may hold his keys.
 // Before the world a level ordered early gives him his entity with no map yet.

@@ -372,9 +372,10 @@ struct driven {
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one, or the room its own
-    // answer asks for, which drops an invitation too (what opens on a text of its own is still asked).
-    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after || r.server ||
-        (r.own_reply && c.opens.empty()))
+    // answer asks for, which drops an invitation too. What opens on a text of its own (a notice, a move
+    // offer) outlives it and must reach him there too.
+    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after ||
+        ((r.server || r.own_reply) && c.opens.empty()))
       return;
     // In a match it waits until the match has ended and he is free: the server ends the match and
     // orders the world again, which drops an invitation (it belongs to its level) but not what opens
