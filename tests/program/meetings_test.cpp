@@ -542,6 +542,27 @@ void open_shop(driven& p) {
   deliver(shop_list());
   p.until(list_takes_keys, 120);
 }
+// The good the cursor showed when X opened the BUY box on it.
+kept_entry boxed_good;
+// The BUY box stands on the good it was opened on: goods sent again move the cursor with that good,
+// so the picture and YES name the same one; goods without it close the box. A first list sent again
+// takes the goods list's place, and the box, whose good it no longer lists, closes: the talk goes on
+// at its first list.
+bool buy_box_on_its_good() {
+  if (talk_open(cpu_entity_menu::talk_id)) return true;
+  if (!talk_open(cpu_entity_menu::buy_id)) return false;
+  const dialog_matrix& goods = talk()->_matrix;
+  if (!talk()->_cfm) return goods.find(boxed_good) < 0;
+  return goods.kept_at(goods.get_cursor_pos()) == boxed_good;
+}
+std::string buy_box_stands() {
+  if (!talk_open(cpu_entity_menu::buy_id)) return "it closed under the message";
+  const dialog_matrix& goods = talk()->_matrix;
+  const std::string cursor = goods.kept_at(goods.get_cursor_pos())._name;
+  return talk()->_cfm ? "the BUY box opened on \"" + std::string(boxed_good._name) +
+                            "\" stands with the cursor on \"" + cursor + "\""
+                      : "the BUY box closed while its good \"" + std::string(boxed_good._name) + "\" is still listed";
+}
 
 // rows (screens2): the recycle screen, as the player opens it by facing a recycling machine.
 constexpr int recycler_id = 454, recycler_product = 30;
@@ -992,16 +1013,10 @@ const std::vector<row> rows = {
        keys(p, {X});
        deliver(money(1000) + own_items(false, 4, 2));
        p.until(list_takes_keys, 120);
+       boxed_good = talk()->_matrix.kept_at(talk()->_matrix.get_cursor_pos());
        keys(p, {X});
      },
-     // A first list sent again takes the goods list's place, and the box, whose good it no longer
-     // lists, closes: the talk goes on at its first list. Goods without the box's good close it too.
-     [] {
-       return (talk_open(cpu_entity_menu::buy_id) && (talk()->_cfm || talk()->_matrix.find(talk()->_box_entry) < 0)) ||
-              talk_open(cpu_entity_menu::talk_id);
-     },
-     "",
-     {Z, Z, Z}},
+     buy_box_on_its_good, "", {Z, Z, Z}, nullptr, NO_KEY, "", nullptr, nullptr, buy_box_stands},
     // In the room, Down to the computer, X, and USE on its menu. Z stops the editor, Z closes the menu.
     {"the room editor", false,
      [](driven& p) {
