@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -102,6 +103,8 @@ struct column {
   // A message followed in its packet by an order: met in the first run only, since the second run
   // shows the session after an authorization error, which the single messages already meet.
   bool paired = false;
+  // What must hold at every frame of the cell after the message: what broke, or "".
+  std::string (*every_frame)() = nullptr;
 };
 
 struct driven;
@@ -148,7 +151,7 @@ struct driven {
   answer own_answer;  // the row's own answer, until it has gone out
   held_back held;  // what the message opened while he was not free
   // The checks of every frame report their first break only.
-  bool rule_reported = false, held_reported = false;
+  bool rule_reported = false, held_reported = false, column_reported = false;
   // The log-in screen he stands on has taken his keys: the server logs him in only then. The
   // program's first, which waits for the server, needs none.
   bool login_keyed = true;
@@ -176,6 +179,7 @@ struct driven {
     watch_sent();
     fail_once(rule_reported, rule_broken());
     fail_once(held_reported, held.check(key != NO_KEY, d.frame_no));
+    if (current && current->every_frame) fail_once(column_reported, current->every_frame());
     if (!on_login()) login_keyed = false;
   }
   void frames(int n) {
@@ -306,7 +310,7 @@ struct driven {
   void cell(const row& r, const column& c) {
     if (!r.open()) return fail("the row did not open (screen " + std::to_string(_gui_::screen::_id) + ")");
     sent_since_message.clear();
-    rule_reported = held_reported = false;
+    rule_reported = held_reported = column_reported = false;
     own_answer = {r.own_answer, r.own_question};
     current = &c;
     // The session's end it brings leaves a log-in screen his keys must reach, where he stands on one.
@@ -469,6 +473,50 @@ column followed_by(const column& first, const column& then) {
   return pair;
 }
 
+// Another entity of each held one's product (a pet, the player asleep or fading through a secret
+// door), brought by a snapshot that keeps everyone: the held bit keeps its own entity, and only a
+// story's stand-in takes the others of its product out.
+struct held_other {
+  int id, product;
+  long long held_id;
+  std::weak_ptr<map> level;
+};
+std::vector<held_other> held_others;
+bool is_held(const entity* e) { return e && (e->_mask[2] & entity::M2_HELD); }
+bool is_stand_in(const entity* e) { return e && (e->_mask[2] & entity::M2_STAND_IN) && e != own_entity(); }
+std::string others_of_held_products() {
+  held_others.clear();
+  if (!world || !world->_map) return "";
+  const auto stood_in = [](int product) {
+    return std::any_of(world->_entities.begin(), world->_entities.end(),
+                       [&](const auto& e) { return is_stand_in(e.get()) && e->_prod == product; });
+  };
+  std::vector<std::string> records;
+  for (const std::shared_ptr<entity>& e : world->_entities) {
+    records.push_back(kept_record(static_cast<int>(e->_usci)));
+    if (!is_held(e.get()) || is_stand_in(e.get()) || stood_in(e->_prod)) continue;
+    const held_other other{470 + static_cast<int>(held_others.size()), e->_prod, e->_usci, world->_map};
+    held_others.push_back(other);
+  }
+  if (held_others.empty()) return "";
+  for (const held_other& o : held_others)
+    records.push_back(entity_record(o.id, o.product, spawn_col + 3, spawn_row + 2, "OTHER"));
+  return snapshot(records);
+}
+// While the held one stays held on the level they were brought to, the others stay in the world,
+// not hidden.
+std::string others_of_held_products_drawn() {
+  for (const held_other& o : held_others) {
+    const entity* held = get_entity(o.held_id);
+    if (!world || !world->_map || world->_map != o.level.lock() || !is_held(held)) continue;
+    const entity* e = get_entity(o.id);
+    if (!e || (e->_mask[1] & entity::M1_HIDDEN))
+      return "another entity of product " + std::to_string(o.product) + " is " + (e ? "hidden" : "gone") +
+             " while entity " + std::to_string(o.held_id) + " of that product is held";
+  }
+  return "";
+}
+
 std::vector<column> all_columns() {
   std::vector<column> all = questions_notices_lists;
   const std::vector<column> others = {
@@ -505,6 +553,9 @@ std::vector<column> all_columns() {
        {}},
   };
   all.insert(all.end(), others.begin(), others.end());
+  column held_ones_product{"another entity of each held one's product", others_of_held_products, {}};
+  held_ones_product.every_frame = others_of_held_products_drawn;
+  all.push_back(held_ones_product);
   for (const column& first : questions_notices_lists)
     for (const column* then : {&another_level, &a_match_start, &an_authorization_error})
       all.push_back(followed_by(first, *then));
