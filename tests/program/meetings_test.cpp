@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -517,6 +518,17 @@ std::string others_of_held_products_drawn() {
   return "";
 }
 
+// An invitation and a notice in one packet open one at a time: the notice's text neither types in
+// the speech box nor shows while the invitation's question is open.
+const char* const notice_text = "GIFT BOX";
+std::string one_at_a_time() {
+  if (!holds::invitation_asked()) return "";
+  const bool typing = gui && gui->_speech_dialog.busy() && std::strstr(gui->_speech_dialog._str, notice_text);
+  if (!typing && picture_text().find(notice_text) == std::string::npos) return "";
+  return "one at a time: the notice \"" + std::string(notice_text) + "\" " + (typing ? "types" : "shows") +
+         " while the invitation's question is open";
+}
+
 std::vector<column> all_columns() {
   std::vector<column> all = questions_notices_lists;
   const std::vector<column> others = {
@@ -556,6 +568,10 @@ std::vector<column> all_columns() {
   column held_ones_product{"another entity of each held one's product", others_of_held_products, {}};
   held_ones_product.every_frame = others_of_held_products_drawn;
   all.push_back(held_ones_product);
+  column invitation_and_notice{"a trade invitation then a received-item notice",
+                               [] { return trade_invitation() + received_item(); }, {trade_yes}};
+  invitation_and_notice.every_frame = one_at_a_time;
+  all.push_back(invitation_and_notice);
   for (const column& first : questions_notices_lists)
     for (const column* then : {&another_level, &a_match_start, &an_authorization_error})
       all.push_back(followed_by(first, *then));
