@@ -136,6 +136,9 @@ struct row {
   // What the row's screen changed and gives back on every road out, checked once the cell is over:
   // empty where given back.
   std::string (*given_back)() = nullptr;
+  // The text of the first page of what the row has open, which a match's start sends back to wait:
+  // once the match has ended and he is free it opens again there, whole, and its way out answers it.
+  std::string reopens_after_match{};
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -153,6 +156,10 @@ struct driven {
   held_back held;  // what the message opened while he was not free
   // The checks of every frame report their first break only.
   bool rule_reported = false, held_reported = false, column_reported = false;
+  // The first page of what a match's start sent back to wait, while it is watched for on the way
+  // home, and whether it showed.
+  std::string reopens;
+  bool reopened = false;
   // The log-in screen he stands on has taken his keys: the server logs him in only then. The
   // program's first, which waits for the server, needs none.
   bool login_keyed = true;
@@ -330,21 +337,14 @@ struct driven {
       fail("2. what he had open stays his: a match started and its own exit " + name_of(r.cancel) + " was not sent");
     if (r.held != NO_KEY) driver::let_go(r.held);
     if (r.server) deliver(r.server());
-    // The first key as the message shows (a player hurrying a text along), each next one once the
-    // shared box has typed its text.
-    bool first = true;
-    for (SDL_Scancode k : r.way_out)
-      if (!home()) {
-        if (!first) wait_typed();
-        first = false;
-        press(k);
-      }
-    if (first && !home()) press(X);
+    way_out(r);
     const int presses = presses_home();
     if (!home() || !arrow_moves()) return stuck(presses);
     // A level ordered during a match is the client's to keep until the match has ended: the server
     // ends it with its exit alone, the order already sent, and he is free in the ordered level.
     if (match_choice() && orders_another_level(c) && !free_once_the_server_ends_the_match(match_exit())) return;
+    if (!r.reopens_after_match.empty() && match_choice() && c.bytes().find(keyword(10, 1)) != std::string::npos)
+      return reopened_after_the_match(r);
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one.
@@ -364,6 +364,40 @@ struct driven {
     if (seen) press(X);
     const int more = presses_home();
     if (!home() || !arrow_moves()) stuck(more);
+  }
+  // The row's own way out: the first key as the message shows (a player hurrying a text along), each
+  // next one once the shared box has typed its text.
+  void way_out(const row& r) {
+    bool first = true;
+    for (SDL_Scancode k : r.way_out)
+      if (!home()) {
+        if (!first) wait_typed();
+        first = false;
+        press(k);
+      }
+    if (first && !home()) press(X);
+  }
+  // What the match's start sent back to wait: the server ends the match and orders the world again,
+  // and once he is free it opens on its first page, on his way home or after it, and is answered.
+  void reopened_after_the_match(const row& r) {
+    reopens = r.reopens_after_match;
+    reopened = false;
+    if (!free_once_the_server_ends_the_match(match_exit() + level(home_level))) return;
+    frames(settle_frames);
+    wait_typed();
+    if (!reopened && picture_text().find(reopens) != std::string::npos) {
+      reopened = true;
+      way_out(r);
+      const int more = presses_home();
+      if (!home() || !arrow_moves()) stuck(more);
+    }
+    reopens.clear();
+    if (!reopened)
+      return fail("what the match's start sent back to wait did not open again, whole, once he was free: \"" +
+                  r.reopens_after_match + "\" never showed (the picture shows \"" + picture_text().substr(0, 160) +
+                  "\")");
+    if (!own_answer.keyword.empty())
+      fail("what opened again after the match was never answered: " + name_of(own_answer.keyword) + " did not go out");
   }
   // The server ends the match with these bytes: he is free in the world after it, or stuck.
   bool free_once_the_server_ends_the_match(const std::string& bytes) {
@@ -385,6 +419,7 @@ struct driven {
         frames(settle_frames);
       } else {
         wait_typed(hurry_frames);
+        if (!reopens.empty() && !reopened) reopened = picture_text().find(reopens) != std::string::npos;
         if (home()) break;  // free while the picture stood still: no key he would not press
         press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
       }
@@ -987,7 +1022,7 @@ const std::vector<row> rows = {
      },
      // Its three pages, YES to forgetting a move, then Z for the question whether to stop, and YES.
      [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4),
-     nullptr, nullptr, nullptr, offer_answer.question},
+     nullptr, nullptr, nullptr, offer_answer.question, nullptr, "You are trying to"},
     {"a trade", false,
      [](driven& p) {
        deliver(trade_invitation());
