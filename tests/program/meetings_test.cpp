@@ -15,6 +15,8 @@
 // at every frame, nothing waits for a key that no one can press (tests/kit/key_rule.h); after a
 // session's end, the log-in screen takes his first keys, and nothing else does, before the server
 // logs him in; and, in the world, a question the message opened reaches him whole once he is free.
+// A column may add a rule of its own for every frame after it, and a row what a match's start sent
+// back to wait, which opens again, whole, once the match has ended.
 // The checks the flood shares are in tests/kit/meetings_checks.h.
 // A row is one test for each part of the columns, run in a program of its own: twice, an
 // authorization error between the two runs, the messages paired with an order in the first run only
