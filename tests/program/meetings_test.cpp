@@ -106,8 +106,10 @@ struct column {
   // A message followed in its packet by an order: met in the first run only, since the second run
   // shows the session after an authorization error, which the single messages already meet.
   bool paired = false;
-  // What must hold at every frame of the cell after the message: what broke, or "".
+  // What must hold at every frame of the cell after the message, and once the cell is over: what
+  // broke, or "".
   std::string (*every_frame)() = nullptr;
+  std::string (*at_end)() = nullptr;
 };
 
 struct driven;
@@ -556,14 +558,24 @@ std::string others_of_held_products_drawn() {
 }
 
 // An invitation and a notice in one packet open one at a time: the notice's text neither types in
-// the speech box nor shows while the invitation's question is open.
+// the speech box nor shows while the invitation's question is open, and it has typed by the time he
+// is free in the world.
 const char* const notice_text = "GIFT BOX";
+bool notice_typed = false;
+std::string invitation_then_notice() {
+  notice_typed = false;
+  return trade_invitation() + received_item();
+}
 std::string one_at_a_time() {
-  if (!holds::invitation_asked()) return "";
   const bool typing = gui && gui->_speech_dialog.busy() && std::strstr(gui->_speech_dialog._str, notice_text);
+  notice_typed = notice_typed || typing;
+  if (!holds::invitation_asked()) return "";
   if (!typing && picture_text().find(notice_text) == std::string::npos) return "";
   return "one at a time: the notice \"" + std::string(notice_text) + "\" " + (typing ? "types" : "shows") +
          " while the invitation's question is open";
+}
+std::string notice_reached_him() {
+  return !free_in_world() || notice_typed ? "" : "free in the world, the notice behind the invitation never opened";
 }
 
 std::vector<column> all_columns() {
@@ -605,9 +617,9 @@ std::vector<column> all_columns() {
   column held_ones_product{"another entity of each held one's product", others_of_held_products, {}};
   held_ones_product.every_frame = others_of_held_products_drawn;
   all.push_back(held_ones_product);
-  column invitation_and_notice{"a trade invitation then a received-item notice",
-                               [] { return trade_invitation() + received_item(); }, {trade_yes}};
+  column invitation_and_notice{"a trade invitation then a received-item notice", invitation_then_notice, {trade_yes}};
   invitation_and_notice.every_frame = one_at_a_time;
+  invitation_and_notice.at_end = notice_reached_him;
   all.push_back(invitation_and_notice);
   for (const column& first : questions_notices_lists)
     for (const column* then : {&another_level, &a_match_start, &an_authorization_error})
@@ -1368,6 +1380,7 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int
              copy.cell(r, cs[i]);
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
              if (r.given_back) copy.fail_unless_empty(r.given_back());
+             if (cs[i].at_end) copy.fail_unless_empty(cs[i].at_end());
            }))
         by_column.push_back(std::to_string(i) + '\t' + f);
     }
