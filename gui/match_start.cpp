@@ -5,21 +5,11 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
-#include "gui/menus/menu_reward.h"
 #include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
 #include "platform/preferences.h"
 
 namespace {
-
-// The server's move offer goes back to wait for the player to be free, and opens whole again then:
-// kept open, it would hold the opening's keys. One already answered (its title gone) has nothing left
-// to ask.
-void return_move_offer() {
-  if (_gui_::game_dialog::_id != menu_reward::id) return;
-  const menu_reward* offer = _gui_::d.as<menu_reward>();
-  if (offer && offer->_reward_title[0]) keep_move_offer(offer->_reward_title);
-}
 
 // The event player's YES/NO goes unanswered; the speech that asked it is cleared with the hub's box.
 void close_story_question() {
@@ -42,10 +32,10 @@ void close_screens() {
 
 void close_for_match() {
   stop_editing();
+  give_back_open_question();
   close_story_question();
   if (!gui) return;
   close_screens();
-  return_move_offer();
   _gui_::game_dialog::close_gui();
   _gui_::d.reset();
   gui->_speech_dialog.clear();
