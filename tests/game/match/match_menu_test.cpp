@@ -525,6 +525,47 @@ TEST_F(MatchMenu, AListSentAgainKeepsTheCursorAndTheChoiceOnTheirEntryOrClosesIt
   }
 }
 
+// Entries that read alike, by their names cut to the row's letters or by their ids where ids repeat:
+// the moves list followed its entry by the name cut to 7 letters, so PROTECTION and PROTECTIVE POSE
+// were one, and X on PROTECTIVE POSE after the list came again sent PROTECTION. Each entry is known by
+// its id, and by its place among the entries of that id where ids repeat.
+TEST_F(MatchMenu, EntriesThatReadAlikeAreKnownByTheirIdsAndPlacesWhenTheListComesAgain) {
+  const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN;
+  const std::vector<move_slot> alike = {{1, "TACKLE"}, {5, "PROTECTION"}, {6, "PROTECTIVE POSE"}, {4, "HEAL", 4}};
+  const std::vector<move_slot> reordered = {{5, "PROTECTION"}, {4, "HEAL", 4}, {1, "TACKLE"}, {6, "PROTECTIVE POSE"}};
+  struct alike_case {
+    const char* name;
+    std::string first;  // the lists as the turn begins, after the usual ones
+    std::vector<SDL_Scancode> before;
+    std::string again;
+    std::vector<SDL_Scancode> after;
+    std::string sent;
+  };
+  const alike_case cases[] = {
+      {"the same moves again under the cursor on PROTECTIVE POSE", moves_message(alike), {X, D, D},
+       moves_message(alike), {X, X}, choice(4, 2, 0)},
+      {"the moves reordered under the cursor on PROTECTIVE POSE", moves_message(alike), {X, D, D},
+       moves_message(reordered), {X, X}, choice(4, 3, 0)},
+      {"the moves reordered while PROTECTIVE POSE aims", moves_message(alike), {X, D, D, X},
+       moves_message(reordered), {X}, choice(4, 3, 0)},
+      {"the same items again under the second of two alike", items_message(std::vector<int>{0, 1, 0}), {D, X, D, D},
+       items_message(std::vector<int>{0, 1, 0}), {X}, choice(5, 2, 0)},
+      {"the items reordered under the second of two alike", items_message(std::vector<int>{0, 1, 0}), {D, X, D, D},
+       items_message(std::vector<int>{1, 0, 0}), {X}, choice(5, 2, 0)},
+  };
+  for (const alike_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_turn();
+    players_turn(three_others);
+    deliver(c.first);
+    frame();
+    for (SDL_Scancode k : c.before) frame({k});
+    deliver(c.again);
+    for (SDL_Scancode k : c.after) frame({k});
+    EXPECT_EQ(sent_bytes(), c.sent);
+  }
+}
+
 // Option ids outside 1 to 5 make entries that do nothing; 249 + 8 is not an arrow's answer.
 TEST_F(MatchMenu, OptionIdsOutsideOneToFiveDoNothing) {
   for (int id : {0, 6, 105, 102, 249, 255}) {

@@ -4,6 +4,8 @@
 // sends, and the same menu held on the heap by a stand-in match owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,10 +24,18 @@ using namespace server_bytes;
 std::string offer(const std::string& name) { return field({14, 2, 18}) + text(name); }
 
 // (4,3): a count, then eight fields a move.
+// Each move with an id of its own wherever it stands, as the server knows it; a name outside the
+// list has its place's.
+int move_id(const std::string& name, size_t place) {
+  const std::vector<std::string> known = {"tackle", "growl", "ember", "spark", "slam", "bite", "kick"};
+  const auto at = std::find(known.begin(), known.end(), name);
+  return at != known.end() ? static_cast<int>(at - known.begin()) + 1 : static_cast<int>(place) + 1;
+}
+
 std::string moves(const std::vector<std::string>& names) {
   std::string bytes = keyword(4, 3) + byte(static_cast<int>(names.size()));
   for (size_t i = 0; i < names.size(); ++i)
-    bytes += byte(static_cast<int>(i) + 1) + text(names[i]) + text("") + byte('N') + byte(5) + byte(5) + byte(8) +
+    bytes += byte(move_id(names[i], i)) + text(names[i]) + text("") + byte('N') + byte(5) + byte(5) + byte(8) +
              byte(0);
   return bytes;
 }
