@@ -211,6 +211,8 @@ void match_menu::clear() {
   _option = nullptr;
   _move = nullptr;
   _item = nullptr;
+  // The edges' targeting marks go too: the next match's box, or the next session's, starts unmarked.
+  highlight_ally_dialog(0, 0);
   if (!cache._match._allys.empty()) set_ally_dialog(0);
 }
 

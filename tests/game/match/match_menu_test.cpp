@@ -450,6 +450,46 @@ TEST_F(MatchMenu, AMatchEndedWhileTargetingLeavesNoChoiceBehind) {
   EXPECT_EQ(sent_bytes(), "");
 }
 
+// The ally edges' targeting marks outlived the match and the session: the next match's box was
+// drawn with its edges marked {0, 9, 9, 63999} until a choice was sent.
+TEST_F(MatchMenu, TheAllyEdgesMarksEndWithTheMatchAndWithTheSession) {
+  const std::vector<fighter> team = {{own_usci, hero, "Hero"}, {7, hero, "Bob"}, {8, hero, "Cyd"}};
+  const auto next_match = [&] {
+    running_match(team, three_others);
+    deliver(options_message(five_options) + moves_message(four_moves) + items_message(0));
+    frame();
+  };
+  // The box below its numerals' strip, where the chosen numeral flickers from frame to frame: the
+  // edges' bottom pieces carry the marks.
+  const auto below_the_numerals = [](const std::vector<rgb>& all) {
+    return std::vector<rgb>(all.begin() + 104 * 160, all.end());
+  };
+  next_match();
+  draw_ally_box();
+  const std::vector<rgb> unmarked = picture();
+  const struct {
+    const char* end;
+    void (*ends)();
+  } ends[] = {{"the match's end", [] { match->clear(); }}, {"a session's end", [] { match->drop(); }}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.end);
+    fresh_match();
+    next_match();
+    frame({SDL_SCANCODE_X});
+    frame({SDL_SCANCODE_DOWN});  // GUARD, range 1: every edge marked
+    frame({SDL_SCANCODE_X});
+    ASSERT_EQ(menu->_v_ally_edge[1]._colors, ally_edge::disabled);
+    e.ends();
+    for (const ally_edge& edge : menu->_v_ally_edge) EXPECT_EQ(edge._colors, cache._dialog_color);
+    outgoing_packet().clear();
+    events.clear();
+    next_match();
+    draw_ally_box();
+    EXPECT_TRUE(below_the_numerals(picture()) == below_the_numerals(unmarked))
+        << "the next match's ally box is drawn with its edges marked";
+  }
+}
+
 // The options come again, empty, while the player targets: the choice goes with its option, and
 // nothing is sent; a list shorter than the old one is shown whole.
 TEST_F(MatchMenu, ListsReplacedUnderTheMenuAreNeverReadPastTheirEnd) {
