@@ -261,7 +261,8 @@ void keep_banner(const char* text) {
 bool question_waiting(waiting_kind kind) { return entry(kind).waits(); }
 
 bool question_waiting() {
-  return std::any_of(std::begin(waiting_kinds), std::end(waiting_kinds), [](waiting_kind k) { return entry(k).waits(); });
+  return std::any_of(std::begin(waiting_kinds), std::end(waiting_kinds),
+                     [](waiting_kind k) { return question_waiting(k); });
 }
 
 // One at a time: the one that opens holds the keys, so the others wait on. The questions first,

@@ -270,7 +270,8 @@ void recycle_screen::recycle() {
   outgoing_packet() += NETMSG_I_GET_CURRENCY;
   _inventory_asked = true;
   std::vector<item>& own = cache._data._client_items;
-  const int gone = find_kept(_chosen, static_cast<int>(own.size()), [&](int i) { return kept_item(own[static_cast<size_t>(i)]); });
+  const int gone =
+      find_kept(_chosen, static_cast<int>(own.size()), [&](int i) { return kept_item(own[static_cast<size_t>(i)]); });
   if (gone >= 0) own.erase(own.begin() + gone);
   rebuild();
 }
@@ -279,7 +280,8 @@ int recycle_screen::get_absolute_item_position() {
   const std::vector<item>& all = cache._data._buffer_items;
   int alike = 0;
   for (size_t i = 0; i < all.size(); ++i)
-    if (recyclable(all[i]) && kept_item(all[i]).alike(_chosen) && alike++ == _chosen._repeat) return static_cast<int>(i);
+    if (recyclable(all[i]) && kept_item(all[i]).alike(_chosen) && alike++ == _chosen._repeat)
+      return static_cast<int>(i);
   return -1;
 }
 
