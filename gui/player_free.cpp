@@ -76,11 +76,9 @@ struct opened_notice {
 // The invitation opened last; its question shows while the player menu still asks it.
 waiting_invitation opened_invitation;
 
-bool events_of_opened_queued() {
-  for (const __event& e : events._q)
-    if (e._serial >= opened.first && e._serial < opened.end) return true;
-  return false;
-}
+bool queued_by_opened(const __event& e) { return e._serial >= opened.first && e._serial < opened.end; }
+
+bool events_of_opened_queued() { return std::any_of(events._q.begin(), events._q.end(), queued_by_opened); }
 
 // Whether the notice of this kind opened last still shows: its events wait in the queue, or the top
 // prompt it ends on is up.
@@ -277,9 +275,12 @@ void open_waiting_question() {
   }
 }
 
+// The notice's events leave the queue with it, whatever then becomes of the queue (emptied, or kept
+// to play on), so what went back to wait never also plays from there.
 void give_back_open_question() {
   for (waiting_kind k : waiting_kinds)
     if (entry(k).shows()) entry(k).give_back();
+  std::erase_if(events._q, queued_by_opened);
   opened = {};
   opened_invitation = {};
 }

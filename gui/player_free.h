@@ -47,7 +47,8 @@ void open_waiting_question();
 // prompt up, a question not answered), waits again, whole, first of its kind, and opens again once
 // the player is free: the server opened it for him to read or answer. A later one of a kind that
 // keeps only the last stands instead. What shows of it outside the hub's slots (the top prompt)
-// closes. A match start calls this before it empties the event player's queue.
+// closes, and the events its opening queued leave the queue. A match start calls this before it
+// empties the event player's queue.
 void give_back_open_question();
 // Everything that waits is dropped: a session's end calls this.
 void drop_waiting_questions();
