@@ -185,31 +185,28 @@ struct kind_entry {
   bool (*shows)();
   void (*give_back)();
 };
+// The level-up and the reward: the last of each waits, its events end on the top prompt.
+template <bool waiting_notices::*last, waiting_kind kind, void (*opener)()>
+constexpr kind_entry prompt_kind() {
+  return {[] { return notices.*last; },
+          [] {
+            notices.*last = false;
+            open_notice(kind, opener);
+          },
+          [] { return notice_shows(kind, true); },
+          [] {
+            prompt_dialog.exit();
+            notices.*last = true;
+          }};
+}
+
 const kind_entry kinds[] = {
     {[] { return invitation.shows != nullptr; }, open_invitation, invitation_shows, give_back_invitation},
     {[] { return move_offer.waits; }, open_move_offer, move_offer_shows, give_back_move_offer},
     {[] { return notices.count > 0; }, open_item_notice,
      [] { return notice_shows(waiting_kind::item_notice, false); }, give_back_item_notice},
-    {[] { return notices.level_up; },
-     [] {
-       notices.level_up = false;
-       open_notice(waiting_kind::level_up, open_level_up_prompt);
-     },
-     [] { return notice_shows(waiting_kind::level_up, true); },
-     [] {
-       prompt_dialog.exit();
-       notices.level_up = true;
-     }},
-    {[] { return notices.reward; },
-     [] {
-       notices.reward = false;
-       open_notice(waiting_kind::reward, open_reward_prompt);
-     },
-     [] { return notice_shows(waiting_kind::reward, true); },
-     [] {
-       prompt_dialog.exit();
-       notices.reward = true;
-     }},
+    prompt_kind<&waiting_notices::level_up, waiting_kind::level_up, open_level_up_prompt>(),
+    prompt_kind<&waiting_notices::reward, waiting_kind::reward, open_reward_prompt>(),
     {[] { return notices.banner; }, open_banner, [] { return notice_shows(waiting_kind::banner, true); },
      give_back_banner},
 };
