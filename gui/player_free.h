@@ -34,9 +34,22 @@ void keep_item_notice(int pocket, const char* name);
 void keep_level_up();
 void keep_reward();
 void keep_banner(const char* text);
-// Whether a question, notice or prompt waits.
+// The kinds that wait here, in the order they open once the player is free.
+enum class waiting_kind { invitation, move_offer, item_notice, level_up, reward, banner };
+inline constexpr waiting_kind waiting_kinds[] = {waiting_kind::invitation, waiting_kind::move_offer,
+                                                 waiting_kind::item_notice, waiting_kind::level_up,
+                                                 waiting_kind::reward,     waiting_kind::banner};
+// Whether a question, notice or prompt waits; of one kind.
 bool question_waiting();
+bool question_waiting(waiting_kind kind);
 // Once a frame, before the hub's update, so a question that opens types from that frame.
 void open_waiting_question();
+// What opened from here and still shows, unread or unanswered (a notice with pages to come, a
+// prompt up, a question not answered), waits again, whole, first of its kind, and opens again once
+// the player is free: the server opened it for him to read or answer. A later one of a kind that
+// keeps only the last stands instead. What shows of it outside the hub's slots (the top prompt)
+// closes, and the events its opening queued leave the queue. A match start calls this before it
+// empties the event player's queue.
+void give_back_open_question();
 // Everything that waits is dropped: a session's end calls this.
 void drop_waiting_questions();
