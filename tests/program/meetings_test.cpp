@@ -1077,7 +1077,7 @@ const std::vector<row> rows = {
      },
      // Its three pages, YES to forgetting a move, then Z for the question whether to stop, and YES.
      [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4),
-     nullptr, nullptr, nullptr, offer_answer.question, nullptr, "You are trying to"},
+     nullptr, nullptr, nullptr, offer_answer.question, nullptr, false, nullptr, "You are trying to"},
     {"a trade", false,
      [](driven& p) {
        deliver(trade_invitation());
