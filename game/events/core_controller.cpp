@@ -1,8 +1,11 @@
 #include "game/events/core_controller.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "platform/audio.h"
+#include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
@@ -34,6 +37,7 @@ void clear_entity_controller() {
 }
 
 void reset_event_player() {
+  if (core_controller) core_controller->give_back_story(false);
   events.clear();
   if (core_controller) core_controller->reset();
 }
@@ -316,6 +320,7 @@ void _core_controller_::reset() {
 
 void _core_controller_::end_story() {
   const int ordered = level_order_waiting();
+  give_back_story(true);
   events.clear();
   _entity_controller.clear();
   _camera_controller.clear();
@@ -325,6 +330,14 @@ void _core_controller_::end_story() {
   close_confirm_box();
   gui_hooks.speech_clear();
   _queue_world = ordered;
+}
+
+void _core_controller_::give_back_story(bool server_listens) {
+  if (entity* own = local_player_entity()) own->wake();
+  std::deque<__event> left;
+  left.swap(events._q);
+  for (__event& e : left)
+    if (outlasts_story(e, server_listens)) play(&e, 0);
 }
 
 void _core_controller_::clear_graphics() {
