@@ -27,13 +27,6 @@ constexpr int setting = 100;
 std::string moved_to(int x, int y) { return keyword(2, 20) + i32(x) + i32(y); }
 std::string rest_token() { return keyword(14, 3) + i32(3) + text(""); }
 std::string completed(int token) { return keyword(3, 9) + i32(token); }
-std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
-
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 class StoryCut : public match_kit::interface_scene {
  protected:
@@ -51,16 +44,6 @@ class StoryCut : public match_kit::interface_scene {
     interface_scene::TearDown();
   }
 
-  // Frames, X and Z in turn in every other one, until the condition holds (at most limit).
-  bool hurry_until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i) {
-      if (i % 2)
-        frame({i % 4 == 1 ? SDL_SCANCODE_X : SDL_SCANCODE_Z});
-      else
-        frame();
-    }
-    return done();
-  }
 
   // The server starts a match, and ends it once it runs; then frames, keys pressed, until nothing
   // plays.
@@ -114,13 +97,7 @@ TEST_F(StoryCut, TheBedsRestCutByAMatchWakesHimAndGivesBackItsVolumeAndToken) {
     expect_free();
     EXPECT_EQ(audio::_target_volume, setting);
     EXPECT_EQ(count_of(sent(), rest_token()), 1u);
-    // The next moment starts from nothing.
-    world->_entities.clear();
-    world->_entities.push_back(own._entity);
-    events.clear();
-    core_controller->clear();
-    battle_controller = match_controller();
-    create_loading_screen_and_fader();
+    start_over();
     own._entity->_mask[2] = 1;
     audio::set_volume(setting, setting);
   }

@@ -90,7 +90,7 @@ struct outcome {
 // The tokens in what the client sent, in order: each world token completed and action token, with
 // its number.
 std::vector<std::string> tokens_sent() {
-  const std::string bytes(outgoing_packet()._str, outgoing_packet()._len);
+  const std::string bytes = sent();
   std::vector<std::string> fields;
   for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at]))
     fields.push_back(bytes.substr(at + 1, static_cast<unsigned char>(bytes[at])));
@@ -128,16 +128,11 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
   // The player and every figure a story looks for, by product, with the three chips of the lab's
   // table and a bed; nothing queued or sent, nothing running.
   void set_the_stage() {
-    world->_entities.clear();
-    events.clear();
-    core_controller->clear();
-    battle_controller = match_controller();
-    create_loading_screen_and_fader();
-    camera = _camera_();
     give_entity();
+    start_over();
+    camera = _camera_();
     own._entity->_prod = hero;
     own._entity->place_at(start_x, start_y);
-    world->_entities.push_back(own._entity);
     int x = 16;
     for (int prod : {212, 213, 209, 210, 216, 208, 270, 280, 206}) {
       world->add_entity(100 + prod, prod, "CAST", x, 64);
@@ -150,7 +145,6 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
     }
     world->add_entity(bed_usci, bed_product, "BED", 64, 160);
     audio::set_volume(cache._volume, cache._volume);
-    outgoing_packet().clear();
   }
 
   static bool asleep() { return player->_entity && player->_entity->_bed_sheet; }
@@ -177,15 +171,6 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
     return o;
   }
 
-  bool hurry_until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i) {
-      if (i % 2)
-        frame({i % 4 == 1 ? SDL_SCANCODE_X : SDL_SCANCODE_Z});
-      else
-        frame();
-    }
-    return done();
-  }
 };
 
 TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
