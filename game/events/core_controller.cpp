@@ -37,7 +37,6 @@ void clear_entity_controller() {
 }
 
 void reset_event_player() {
-  if (core_controller) core_controller->give_back_story(false);
   events.clear();
   if (core_controller) core_controller->reset();
 }
@@ -320,7 +319,7 @@ void _core_controller_::reset() {
 
 void _core_controller_::end_story() {
   const int ordered = level_order_waiting();
-  give_back_story(true);
+  give_back_story();
   events.clear();
   _entity_controller.clear();
   _camera_controller.clear();
@@ -332,12 +331,12 @@ void _core_controller_::end_story() {
   _queue_world = ordered;
 }
 
-void _core_controller_::give_back_story(bool server_listens) {
+void _core_controller_::give_back_story() {
   if (entity* own = local_player_entity()) own->wake();
   std::deque<__event> left;
   left.swap(events._q);
   for (__event& e : left)
-    if (outlasts_story(e, server_listens)) play(&e, 0);
+    if (outlasts_story(e)) play(&e, 0);
 }
 
 void _core_controller_::clear_graphics() {

@@ -86,9 +86,8 @@ class _core_controller_ {
   void end_story();
   // What a story cut short would still have left on the world, given back at once: the player's
   // sleep ends (its rest queued if it was not yet), and the queued events that outlast a story play
-  // now, in their order, the messages owed the server among them while one listens. The queue is
-  // left empty.
-  void give_back_story(bool server_listens);
+  // now, in their order, the messages owed the server among them. The queue is left empty.
+  void give_back_story();
   void clear_graphics();
   void clear_delays() { _sleep = 0; }
   bool disable_input() const { return _sleep > 0; }
@@ -108,9 +107,9 @@ class _core_controller_ {
 
 // Whether an event's effect outlasts its story, so that a story cut short still plays it: the
 // marks, masters and removal of figures, the player's operation, the music's volume target, pause
-// and resumption, the world's darkness and colours, the camera's mode, the picture's offset, and,
-// while a server listens, the messages owed it. What only shows, sounds, moves or waits does not.
-bool outlasts_story(const __event& e, bool server_listens);
+// and resumption, the world's darkness and colours, the camera's mode, the picture's offset, and the
+// messages owed the server. What only shows, sounds, moves or waits does not.
+bool outlasts_story(const __event& e);
 
 // Created at start-up; null before.
 extern _core_controller_* core_controller;

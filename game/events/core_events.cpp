@@ -123,7 +123,7 @@ void match_concluded() { outgoing_packet() += NETMSG_I_MATCH_CONCLUDED; }
 
 }  // namespace
 
-bool outlasts_story(const __event& e, bool server_listens) {
+bool outlasts_story(const __event& e) {
   struct kind {
     signed char group, id;
   };
@@ -135,15 +135,13 @@ bool outlasts_story(const __event& e, bool server_listens) {
       {event_packer::ENTITY, entity_ev::erase_entity},       {event_packer::ENTITY, entity_ev::erase_products},
       {event_packer::ENTITY, entity_ev::set_entity_opr},     {event_packer::WORLD, world_ev::set_darken},
       {event_packer::WORLD, world_ev::world_color_swap},     {event_packer::CAMERA, camera_ev::init_mode},
-  };
-  static constexpr kind owed[] = {
+      // What the server is owed.
       {event_packer::GENERAL, general_ev::send_action_token},
       {event_packer::GENERAL, general_ev::send_entryway_completed},
       {event_packer::GENERAL, general_ev::tell_server_world_token_was_completed},
   };
-  const auto is = [&e](const kind& k) { return e._group == k.group && e._id == k.id; };
-  return std::any_of(std::begin(lasting), std::end(lasting), is) ||
-         (server_listens && std::any_of(std::begin(owed), std::end(owed), is));
+  return std::any_of(std::begin(lasting), std::end(lasting),
+                     [&e](const kind& k) { return e._group == k.group && e._id == k.id; });
 }
 
 void start_title_screen() {
