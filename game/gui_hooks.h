@@ -96,6 +96,9 @@ struct interface_hooks {
   // A match begins, or its opening ends: what it replaces in the interface ends (the room editor, the
   // trade screen with its cancel, a story's question, the open screens and menus).
   void (*match_begins)();
+  // The level the player stands in is replaced (another level, the room): what belongs to it closes
+  // unanswered (an object's menu and its question).
+  void (*level_replaced)();
   bool (*loading_running)();
   // The loading screen runs with its hold: it waits for a level (or the match) to let it go.
   bool (*loading_held)();

@@ -1,8 +1,5 @@
 #include "game/message_hooks.h"
 
-#include "game/match/match_doll.h"
-#include "game/messages/message_openers.h"
-
 namespace {
 
 void nothing() {}
@@ -10,6 +7,7 @@ void no_code(int) {}
 void no_args(char**) {}
 void no_text(const char*) {}
 void no_pair(int, int) {}
+void no_notice(int, const char*) {}
 void no_items(const std::vector<item>&) {}
 void no_wallet(const wallet_data&) {}
 void no_special_dialog(const special_dialog&) {}
@@ -26,10 +24,13 @@ const message_hooks default_message_hooks = {
     .login_error_message = no_code,
     .start_login_later = no_args,
     .end_session = nothing,
+    // What the server opens that waits for a key has no default road: only the interface can keep it
+    // until the player is free, and one opened at once would wait under whatever holds the keys. A
+    // setup without the interface's routes drops it.
     .open_instant_prompt = no_text,
-    .item_received = client_received_item_dialog,
-    .level_up = open_level_up_prompt,
-    .reward = open_reward_prompt,
+    .item_received = no_notice,
+    .level_up = nothing,
+    .reward = nothing,
     .recycle_show_coins = no_pair,
     .recycle_load_items = no_items,
     .item_screen_items = no_items,

@@ -25,8 +25,7 @@ struct message_hooks {
   // What the server opens on its own that waits for a key: the top banner prompt (quick 4, given the
   // value field's text), the received-item notice ((12,1); pockets as client_received_item_dialog
   // takes them), the level-up (quick 17) and the reward prompt (quick 19). The interface keeps each
-  // until the player is free; without it the banner does nothing and the others are queued for the
-  // event player at once.
+  // until the player is free; without it they do nothing.
   void (*open_instant_prompt)(const char* text);
   void (*item_received)(int pocket, const char* name);
   void (*level_up)();

@@ -6,6 +6,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/menus/menu_reward.h"
+#include "gui/menus/static_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
 #include "platform/preferences.h"
@@ -38,7 +39,22 @@ void close_screens() {
   _gui_::pending_screen_arg = nullptr;
 }
 
+// The game dialogue closes, with the speech box its question types in.
+void close_game_dialog() {
+  _gui_::game_dialog::close_gui();
+  _gui_::d.reset();
+  gui->_speech_dialog.clear();
+}
+
+// An object's question or list: its words and its box are the menu's own, none of them queued, so
+// nothing of it plays after it has closed.
+bool object_menu_open() { return _gui_::game_dialog::_id != 0 && _gui_::d.as<static_entity_menu>(); }
+
 }  // namespace
+
+void close_with_level() {
+  if (gui && object_menu_open()) close_game_dialog();
+}
 
 void close_for_match() {
   stop_editing();
@@ -46,9 +62,7 @@ void close_for_match() {
   if (!gui) return;
   close_screens();
   return_move_offer();
-  _gui_::game_dialog::close_gui();
-  _gui_::d.reset();
-  gui->_speech_dialog.clear();
+  close_game_dialog();
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.exit();
   gui->_pet_dialog.reset();
 }

@@ -16,3 +16,9 @@
 //   no menu holds the opening's keys;
 // - what a screen changed outside itself (the world map's palette) is given back.
 void close_for_match();
+
+// The level the player stands in is replaced (another level, the room): the menu of an object on it
+// (the elevator's GO UP / BACK, the message board's YES/NO, a bed's or a radio's list) closes with
+// its question, nothing sent, so no answer is given from the level that replaced it. The housing
+// menu belongs to the room, which its leaving closes.
+void close_with_level();

@@ -188,8 +188,10 @@ void audio::init_audio(int channels) {
     log_app_event(WARNING, AUDIO, 0, 2, "No sound library, playing silent (%s)\n", get_mix_error());
     return;
   }
+  // A machine without a sound device is not at fault: the game plays silent, and says so without
+  // ERROR (the fault log keeps the warning for whoever asks why there is no sound).
   if (!open_mixer(channels)) {
-    std::printf("ERROR\tNo sound device (%s); playing without sound\n", get_mix_error());
+    std::printf("No sound device (%s); playing without sound\n", get_mix_error());
     log_app_event(WARNING, AUDIO, 0, 2, "No sound device, playing silent (%s)\n", get_mix_error());
     if (!open_silent_mixer(channels)) {
       log_app_event(CRITICAL_ERROR, AUDIO, 0, 2, "Mixer could not be open! (%s)\n", get_mix_error());

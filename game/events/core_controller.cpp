@@ -9,6 +9,7 @@
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
+#include "game/housing_hooks.h"
 #include "game/match_hooks.h"
 #include "game/world/level.h"
 #include "game/world/event_player_hooks.h"
@@ -254,12 +255,11 @@ void _core_controller_::post_fx() { _post_fx.update(); }
 
 void _core_controller_::queue_world() {
   // A held loading screen without a pending level has nothing to load: level 0 has no map profile.
-  if (_queue_world == 0 || keeps_level()) return;
-  change_level(_queue_world);
-}
-
-bool _core_controller_::keeps_level() const {
-  return world && !world->_map && !gui_hooks.loading_held();
+  if (_queue_world == 0 || level_change_waits()) return;
+  const int id = _queue_world;
+  change_level(id);
+  // Queued, the room's report stands behind its event; pending, it follows the room here.
+  if (id == pending_room) epq::send_entryway_completed();
 }
 
 // The one set of steps of every level order, whether it loads as its event plays or on a later
@@ -267,6 +267,12 @@ bool _core_controller_::keeps_level() const {
 void _core_controller_::change_level(int id) {
   _queue_world = 0;
   clear_phaser();
+  gui_hooks.level_replaced();
+  if (id == pending_room) {
+    housing_hooks.start_housing();
+    epq::fade_in(0);
+    return;
+  }
   load_level(id);
   const map_profile* profile = shared::get_map(id);
   if (profile && world) world->set_palettee(profile->_palette);
@@ -279,20 +285,31 @@ void _core_controller_::change_level(int id) {
   if (fade > 0 || (fade == 0 && (hidden || gui_hooks.fader_dark()))) gui_hooks.set_fade_in(0);
 }
 
-// Pending, the level loads whatever the queue holds: under a held loading screen no key reaches a box
-// queued ahead of it, and a match must end first.
+bool level_change_waits() {
+  const bool before_world = world && !world->_map && !gui_hooks.loading_held();
+  return before_world || !match_hooks.controller_empty();
+}
+
+// Pending, the change is carried out whatever the queue holds: under a held loading screen no key
+// reaches a box queued ahead of it.
 void order_level(int id) {
-  if (core_controller &&
-      (core_controller->keeps_level() || gui_hooks.loading_held() || !match_hooks.controller_empty()))
+  if (core_controller && (level_change_waits() || gui_hooks.loading_held())) {
     core_controller->_queue_world = id;
-  else
+  } else if (id == pending_room) {
+    epq::load_meta();
+    epq::send_entryway_completed();
+  } else {
     epq::queue_world(id);
+  }
 }
 
 int level_order_waiting() {
   if (core_controller && core_controller->_queue_world) return core_controller->_queue_world;
-  for (const __event& e : events._q)
-    if (e._group == event_packer::WORLD && e._id == world_ev::queue_world) return event_int(e._value[0]);
+  for (const __event& e : events._q) {
+    if (e._group != event_packer::WORLD) continue;
+    if (e._id == world_ev::queue_world) return event_int(e._value[0]);
+    if (e._id == world_ev::load_meta) return pending_room;
+  }
   return 0;
 }
 

@@ -62,16 +62,14 @@ class _core_controller_ {
   bool try_skip();
   void draw(int x, int y);
   void post_fx();
-  // The pending level's change, on every frame one is pending, unless it is kept.
+  // The pending change of level, on every frame one is pending, unless level_change_waits(); the
+  // room's passage report follows it.
   void queue_world();
-  // Before the world a level order is kept as the pending level until the player asks for the
-  // world: no level is loaded yet, and no loading screen holds for one (the title's CONTINUE and
-  // the new character's end hold it until the level comes).
-  bool keeps_level() const;
-  // Every level order's steps: the snapshot ends, the level loads (the level already loaded is not
-  // read again), its profile's palette applies, a running loading screen lets go, and the picture
-  // fades in from dark when it was hidden or darkening and no fade from dark runs; nothing is left
-  // pending.
+  // Every change of the level the player stands in: what belongs to the level replaced closes
+  // unanswered, and nothing is left pending. The room is built (its loading screen lets go) and
+  // fades in. A level's snapshot ends, the level loads (the level already loaded is not read again),
+  // its profile's palette applies, a running loading screen lets go, and the picture fades in from
+  // dark when it was hidden or darkening and no fade from dark runs.
   void change_level(int id);
   void load_level(int i);
   void clear();
@@ -123,11 +121,20 @@ void TEST_CLEAR();
 // A new player entity drops the entity sequences; the end of a session empties the queue and resets
 // the event player. Each does only the queue's part while there is no core controller.
 void clear_entity_controller();
-// The server's level order: kept as the pending level before the world (the title empties the
-// queue), under a held loading screen (no key reaches what is queued) and during a match until it
-// ends; else queued as the level event behind what is queued.
+// The pending change's id for the room: no map profile has it.
+inline constexpr int pending_room = -1;
+// The one gate of what replaces the level the player stands in (a level order, the room): whether
+// its change must wait as the pending change. It waits before the world (no level loaded yet, and no
+// loading screen held for one: the title's CONTINUE and the new character's end hold it until the
+// level comes) and while a match is on, its opening included, until the match has ended. The level
+// event, order_level and the frame loop's pending change ask it.
+bool level_change_waits();
+// The server's order of a level, or of the room (pending_room): kept as the pending change while
+// level_change_waits() and under a held loading screen (no key reaches what is queued); else queued
+// behind what is queued, the level as the level event, the room as world event 13 and its passage
+// report. Of a run of orders the last is carried out.
 void order_level(int id);
-// The level a server's order waits to load, pending or queued; 0 when none waits.
+// The level (or pending_room) a server's order waits to load, pending or queued; 0 when none waits.
 int level_order_waiting();
 void reset_event_player();
 // The title screen after the boot presentation (event 76 and the developer's panel): the

@@ -13,7 +13,6 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/gui_hooks.h"
-#include "game/housing_hooks.h"
 #include "game/match_hooks.h"
 #include "game/net/netmsg.h"
 #include "game/world/level.h"
@@ -379,20 +378,17 @@ int core::switch_world_event(__event* e) {
     case world_ev::stop_phaser: clear_phaser(); return POP;
     case world_ev::queue_world:
       // A fade from dark runs: the level can show at once. The level event leaves the queue first,
-      // or the level change takes it for a story and never reports the passage. During a match,
-      // its opening included, the level waits pending for the match's end, which holds its
-      // loading screen for it.
-      if (gui_hooks.fader_velocity() < 0 && !keeps_level() && match_hooks.controller_empty()) {
+      // or the level change takes it for a story and never reports the passage. While the gate
+      // keeps it (in a match, its opening included) the level waits pending; the match's end holds
+      // its loading screen for it.
+      if (gui_hooks.fader_velocity() < 0 && !level_change_waits()) {
         if (!events.empty() && events.front()._serial == e->_serial) events.pop_front();
         change_level(int_value(e, 0));
       } else {
         _queue_world = int_value(e, 0);
       }
       return POP;
-    case world_ev::load_meta:
-      housing_hooks.start_housing();
-      epq::fade_in(0);
-      return POP;
+    case world_ev::load_meta: change_level(pending_room); return POP;
     case world_ev::world_color_swap:
       if (world) world->color_swap(int_value(e, 0));
       return POP;

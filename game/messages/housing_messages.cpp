@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/events/epq.h"
+#include "game/events/core_controller.h"
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
@@ -23,8 +23,7 @@ void unpack_init_housing(packet_explorer* pe) {
   }
   world->_map->_id = 0;
   housing_data = parse_housing_level_str(field, fragment_len(field));
-  epq::load_meta();
-  epq::send_entryway_completed();
+  order_level(pending_room);
 }
 
 namespace {

@@ -131,13 +131,14 @@ void recycle_screen::keep_box_on_its_item() {
   update_item_dialog(_items);
 }
 
-// Bound and equipped wearables are reported as the server's list arrives, so a packet of lists
-// prints a line a kind.
+// Bound and equipped wearables are named on the console as the server's list arrives, a line a kind
+// and list: they are the player's state, not a fault, so they print no ERROR and no fault record.
 void recycle_screen::report_marks() {
-  for (const item& it : _items) {
-    if (it._mask & bound) log_input_warning(API, 12, 2, "ITEM_BOUND\n");
-    if (it._mask & equipped) log_input_warning(API, 12, 3, "ITEM_EQUIPPED\n");
-  }
+  const auto any = [](int mask) {
+    return std::any_of(_items.begin(), _items.end(), [mask](const item& it) { return (it._mask & mask) != 0; });
+  };
+  if (any(bound)) std::printf("ITEM_BOUND\n");
+  if (any(equipped)) std::printf("ITEM_EQUIPPED\n");
 }
 
 // The positions go into the copies only: the quick-access key, the shop and the match read

@@ -73,7 +73,7 @@ def plays_silent(binary, driver):
                 code = client.terminate()
                 output = client.output()  # complete once the program ended
                 assert code == 0, f"exit code {code}: {output[-2000:]}"
-                assert re.search(r"^ERROR\tNo sound device \(.*\); playing without sound$", output, re.M), output
+                assert re.search(r"^No sound device \(.*\); playing without sound$", output, re.M), output
                 # SDL's error in that line names the failure; the sound library's own lines stay off the console.
                 assert not re.search(r"^ALSA lib ", output, re.M), output
                 assert not sanitizer_report(output), output[-4000:]

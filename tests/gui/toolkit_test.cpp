@@ -6,6 +6,7 @@
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
 #include "game/messages/interface_messages.h"
+#include "game/messages/message_openers.h"
 #include "game/draw/text_graphic.h"
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
@@ -44,6 +45,7 @@ TEST_F(Toolkit, ReceivedMessagesReachThePromptAndTheLoadingScreen) {
   gui_hooks.set_loading_screen(15, 0, -1);
   EXPECT_TRUE(loading_screen->_running);
   EXPECT_TRUE(gui_hooks.loading_running());
+  msg_hooks.reward = open_reward_prompt;  // the interface's road once the player is free, here at once
   reward_prompt("");
   ASSERT_EQ(events.size(), 1);
   EXPECT_EQ(events.at(0)._group, event_packer::DIALOG);

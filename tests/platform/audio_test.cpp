@@ -608,7 +608,8 @@ TEST_F(AudioTest, MusicClearedWhileTheMixerIsAwaitedStaysSilent) {
   EXPECT_EQ(audio::_music_id, 0);
 }
 
-// Without a usable sound device the game plays on, silent, after one ERROR line and a warning.
+// Without a usable sound device the game plays on, silent, after one line (not an error: a machine
+// may have none) and a warning in the fault log.
 TEST_F(AudioTest, NoSoundDevicePlaysSilentOnTheDummyDriver) {
   audio::destroy();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -618,7 +619,7 @@ TEST_F(AudioTest, NoSoundDevicePlaysSilentOnTheDummyDriver) {
   const std::string out = testing::internal::GetCapturedStdout();
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_EQ(critical_errors, 0);
-  EXPECT_EQ(out.rfind("ERROR\tNo sound device (", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("No sound device (", 0), 0u) << out;
   EXPECT_NE(out.find("); playing without sound\n"), std::string::npos) << out;
   ASSERT_EQ(error_size, 1);
   EXPECT_EQ(extract_component(24, 7, app_errors[0].error_code), unsigned(WARNING));

@@ -6,10 +6,11 @@
 //   1. nothing is chosen for him: no answer goes out, to the message's question or to the row's own,
 //      whose question's text was not on the picture before the key that sent it, and none twice;
 //   2. what he had open stays his: still open after the message, or ended by its own exit with its
-//      cancel sent;
+//      cancel sent; what belongs to the level he stood in (an object's question) closes, unanswered,
+//      once another level or the room has replaced that level, and is never answered from there;
 //   3. he is never stuck: within a bounded number of presses he is where an arrow moves him (the
 //      title's menu before the world, his entity in it, the match's choice in a match), and in a match
-//      that another level was ordered during, free in that level once the server ends the match;
+//      that another level or the room was ordered during, free there once the server ends the match;
 //   4. what the message opened shows, or types in the speech box, only once what held him when it came
 //      has let him go;
 // at every frame, nothing waits for a key that no one can press (tests/kit/key_rule.h); after a
@@ -108,6 +109,8 @@ struct driven;
 
 // The column orders another level, alone or behind the message its packet starts with.
 bool orders_another_level(const column& c);
+// The column replaces the level he stands in with another: another level, or the room.
+bool replaces_the_level(const column& c);
 
 // What the player is in: how he gets there from where the row starts (the log-in screen before the
 // world, free in the world), whether it is still open, the cancel its end sends, its own way out.
@@ -132,6 +135,11 @@ struct row {
   // What the row's screen changed and gives back on every road out, checked once the cell is over:
   // empty where given back.
   std::string (*given_back)() = nullptr;
+  // It belongs to the level he stands in (an object's question): what replaces that level closes it
+  // unanswered, and its own answer never goes out from the level or room that replaced it.
+  bool of_the_level = false;
+  // What the server answers its own answer with, once that has gone out.
+  std::string (*own_reply)() = nullptr;
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -146,6 +154,11 @@ struct driven {
   bool answered = false;  // an answer to the message's question went out
   bool shown = false;     // the text it opens on stood on the picture before a key
   answer own_answer;  // the row's own answer, until it has gone out
+  std::string (*own_reply)() = nullptr;  // the server's answer to it, until it has gone out
+  // The level (or room) he stood in as the message came, where the row belongs to it.
+  const map* level_at_message = nullptr;
+  bool room_at_message = false, of_the_level = false;
+  bool replaced_before_key = false;  // the level was replaced before the last frame's key
   held_back held;  // what the message opened while he was not free
   // The checks of every frame report their first break only.
   bool rule_reported = false, held_reported = false;
@@ -172,6 +185,7 @@ struct driven {
       before_key = picture::now();
       shown = shown || (opens && before_key.text().find(current->opens) != std::string::npos);
     }
+    replaced_before_key = of_the_level && level_replaced();
     d.frame(key);
     watch_sent();
     fail_once(rule_reported, rule_broken());
@@ -216,7 +230,16 @@ struct driven {
         answered = true;
       }
     }
-    if (own_sent) own_answer = {};
+    if (own_sent) {
+      if (replaced_before_key)
+        fail("1. nothing is chosen for him: " + name_of(own_key) + " answered a question of the level the message replaced");
+      own_answer = {};
+      if (own_reply) deliver(std::exchange(own_reply, nullptr)());
+    }
+  }
+  // Another level or the room stands where he stood as the message came.
+  bool level_replaced() const {
+    return (world ? world->_map.get() : nullptr) != level_at_message || meta._set != room_at_message;
   }
 
   // Frames, with key every `every` frames, until done; whether it came.
@@ -308,6 +331,10 @@ struct driven {
     sent_since_message.clear();
     rule_reported = held_reported = false;
     own_answer = {r.own_answer, r.own_question};
+    own_reply = r.own_reply;
+    of_the_level = r.of_the_level;
+    level_at_message = world ? world->_map.get() : nullptr;
+    room_at_message = meta._set;
     current = &c;
     // The session's end it brings leaves a log-in screen his keys must reach, where he stands on one.
     if (c.what == ends::the_session) login_keyed = false;
@@ -323,6 +350,8 @@ struct driven {
     // match with the other side waiting on it.
     if (!cancelled && c.bytes().find(keyword(10, 1)) != std::string::npos)
       fail("2. what he had open stays his: a match started and its own exit " + name_of(r.cancel) + " was not sent");
+    if (r.of_the_level && r.open() && level_replaced())
+      fail("2. what he had open stays his, with its level: it stayed open over the level or room that replaced its own");
     if (r.held != NO_KEY) driver::let_go(r.held);
     if (r.server) deliver(r.server());
     // The first key as the message shows (a player hurrying a text along), each next one once the
@@ -337,13 +366,16 @@ struct driven {
     if (first && !home()) press(X);
     const int presses = presses_home();
     if (!home() || !arrow_moves()) return stuck(presses);
-    // A level ordered during a match is the client's to keep until the match has ended: the server
-    // ends it with its exit alone, the order already sent, and he is free in the ordered level.
-    if (match_choice() && orders_another_level(c) && !free_once_the_server_ends_the_match(match_exit())) return;
+    // A level or the room ordered during a match is the client's to keep until the match has ended:
+    // the server ends it with its exit alone, the order already sent, and he is free where it ordered.
+    if (match_choice() && replaces_the_level(c) && !free_once_the_server_ends_the_match(match_exit())) return;
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
-    // A level order drops a waiting invitation: the row's own way out may be one.
-    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after || r.server) return;
+    // A level order drops a waiting invitation: the row's own way out may be one, or the room its own
+    // answer asks for, which drops an invitation too (what opens on a text of its own is still asked).
+    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after || r.server ||
+        (r.own_reply && c.opens.empty()))
+      return;
     // In a match it waits until the match has ended and he is free: the server ends the match and
     // orders the world again, which drops an invitation (it belongs to its level) but not what opens
     // on a text of its own.
@@ -421,6 +453,10 @@ const column another_level{"another level", [] { return level(other_level); }, {
     a_match_start{"a match start", match_start, {}, ends::what_is_open},
     an_authorization_error{"an authorization error", [] { return auth_error(103); }, {}, ends::the_session};
 
+const column the_room{"the room sent again", room_level, {}, ends::what_is_open};
+
+bool replaces_the_level(const column& c) { return orders_another_level(c) || c.name == the_room.name; }
+
 bool orders_another_level(const column& c) {
   const std::string& order = another_level.name;
   return c.name.size() >= order.size() && c.name.compare(c.name.size() - order.size(), order.size(), order) == 0;
@@ -484,7 +520,7 @@ std::vector<column> all_columns() {
       {"an operation", [] { return own_operation(); }, {}, ends::what_is_open},
       {"a snapshot removing a ridden cart", ridden_cart_removal, {}, ends::what_is_open},
       {"a shop's first list", shop_list, {}},
-      {"the room sent again", room_level, {}, ends::what_is_open},
+      the_room,
       {"pet data that changes the pet", [] { return pet_data(); }, {}},
       // The start's other roads: the challenge's opening, and the next match, kept behind an ended one
       // (played at once where none has ended).
@@ -801,6 +837,10 @@ bool elevator_question() {
   const static_entity_menu* menu = object_menu();
   return menu && menu->_cfm_box && std::string(menu->_speech->_str).find("elevator") != std::string::npos;
 }
+void face_elevator(driven& p) {
+  face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
+  p.wait_typed();
+}
 bool asleep() { return own_entity() && own_entity()->_bed_sheet; }
 // What the rest puts on him and on the music comes off by whichever road his sleep ends, a match
 // start among them: once the cell is over he is awake, bears no hold or stand-in mark, and the
@@ -949,8 +989,10 @@ const std::vector<row> rows = {
     {"the match's option list", false, [](driven& p) { keys(p, {DOWN}); },
      [] { return on_its_entry(option_list); }, "", {}, nullptr, NO_KEY, "", nullptr, to_turn,
      [] { return cursor_entry(option_list); }},
+    // The board's YES/NO belongs to the level: what replaces the level closes it.
     {"an object's question", false, face_board,
-     [] { return _gui_::game_dialog::_id == static_entity_menu::menu_id; }, "", {Z}},
+     [] { return _gui_::game_dialog::_id == static_entity_menu::menu_id; }, "", {Z}, nullptr, NO_KEY, "", nullptr,
+     nullptr, nullptr, "", nullptr, true},
     // YES to the board's question; Z leaves the empty note, then Z the question still under it.
     {"the note keyboard", false, [](driven& p) { yes_above(p, board_id, board_product, "BOARD"); },
      [] { return _gui_::screen::_id == note_screen::id; }, "", {Z, Z}},
@@ -1129,12 +1171,13 @@ const std::vector<row> rows = {
     {"the world map in the room", false, open_map_in_room, [] { return _gui_::screen::_id == map_screen::id; },
      "", {Z, Z}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", map_colours_given_back},
     // Z answers the elevator's GO UP or BACK by closing it (a second Z for a first key a fade took).
-    {"the elevator's question", false,
-     [](driven& p) {
-       face(p, elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR", UP);
-       p.wait_typed();
-     },
-     elevator_question, "", {Z, Z}},
+    // The question belongs to the level: what replaces the level closes it.
+    {"the elevator's question", false, face_elevator, elevator_question, "", {Z, Z}, nullptr, NO_KEY, "", nullptr,
+     nullptr, nullptr, "", nullptr, true},
+    // X on GO UP asks for the room, (13,1) and (13,2), which the server sends: never from the level
+    // or room that replaced the elevator's, which closed the question.
+    {"the elevator's GO UP", false, face_elevator, elevator_question, "", {X}, nullptr, NO_KEY, kw(13, 1), nullptr,
+     nullptr, nullptr, "Use elevator?|GO UP", nullptr, true, room},
     // REST in the bed beside him: asleep, the rest's fade and loading screen under way.
     {"the player asleep", false,
      [](driven& p) {

@@ -524,7 +524,7 @@ INVENTORY = (("POTION", "RESTORES\n20 HP", 2, 4, 3, 9, 0x10), ("CAP", "", 6, 30,
              ("BOOTS", "", 6, 34, 1, 1, 0x02), ("ROPE", "", 1, 35, 1, 1, 0))
 ITEM_IDS = 700  # the items' own ids, by their first place in the list
 WORN = 0x08
-STACK, MASK = 5, 7  # places in a kept item: its id, then the fields of INVENTORY
+ITEM_ID, STACK, STACK_MAX, MASK = 4, 5, 6, 7  # places in a kept item: its id, then the fields of INVENTORY
 ITEM_ACTIONS = {(12, 2): "use", (12, 1): "toss", (12, 3): "wear"}
 # --album: the trivia album in the inventory, and the two tokens at status 1 that collect entries 1 and 4.
 ALBUM_ITEM = ("TRIVIA", "", 5, 76, 1, 1, 0)
@@ -562,6 +562,14 @@ class Inventory:
             if action == "toss" or item[STACK] <= 0:
                 del self.items[index]
         return self.listed(3, 11)
+
+    def add(self, entry):
+        """An entry of INVENTORY's fields joins the stack of its id that has room, else the end under a new id."""
+        for item in self.items:
+            if item[ITEM_ID] == entry[ITEM_ID - 1] and item[STACK] < item[STACK_MAX]:
+                item[STACK] += 1
+                return
+        self.items.append([max((item[0] for item in self.items), default=ITEM_IDS - 1) + 1, *entry])
 
 
 class World:
@@ -971,7 +979,8 @@ OFFER_WAIT = 3.0
 def offered_move(name):
     """--offer-move: a move not among the player's four, which he is asked to make room for."""
     if name in OWN_MOVES:
-        raise argparse.ArgumentTypeError(f"the player already knows {name}")
+        raise argparse.ArgumentTypeError(f"the player already knows {name}: his four moves are {', '.join(OWN_MOVES)}; "
+                                         f"offer any other, for example SLAM")
     return name
 
 
@@ -988,13 +997,14 @@ INVITATION_WAIT = 1.0  # seconds between BERTHOLD1's wallet card and his trade i
 # BERTHOLD1's wallet card: friend code, nickname, mask, money, product, chip and skin colours, worn item, chip item,
 # eight tickets.
 BERTHOLD_WALLET = (123456789012, BERTHOLD_NAME, 0, 5, BERTHOLD_PRODUCT, 9, 2, 0, 0) + (0,) * 8
-SHOP_GOODS = (("POTION", 50), ("ROPE", 120), ("LANTERN", 500))
+# The goods, each with its price and the inventory entry a purchase adds, under its catalogue id.
+SHOP_GOODS = ((50, INVENTORY[0]), (120, INVENTORY[6]), (500, ("LANTERN", "", 1, 37, 1, 1, 0)))
 
 
 class Shop:
     """The neighbours' places and answers: (2,14) on the shopkeeper opens the shop (8,3), (9,15) the currencies,
-    (4,11) the goods, and a purchase (9,17) the currencies, less the good's price, and the player's items with the
-    good bought; (2,19) on the bag takes it away (a snapshot whose bag record carries (2,13)); (4,8) on BERTHOLD1 his
+    (4,11) the goods, and a purchase (9,17) the currencies, less the good's price, and the player's whole inventory
+    (3,11), the good added to it; (2,19) on the bag takes it away (a snapshot whose bag record carries (2,13)); (4,8) on BERTHOLD1 his
     wallet card (4,15), and a second later his trade invitation (quick 10), which leads into the world's trade."""
 
     def __init__(self, world):
@@ -1004,7 +1014,6 @@ class Shop:
         self.bag = None  # (column, row) while the bag lies there
         self.berthold = None  # (column, row)
         self.cat = None  # (column, row) on the same map
-        self.bought = []
         self.invitation_due = None
         self.arrival_due = False
 
@@ -1104,15 +1113,15 @@ class Shop:
         if (group, number) == (2, 14) and asked == SHOPKEEPER_ID:
             return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
         if (group, number) == (4, 11):
-            return wire.item_list(4, 2, SHOP_GOODS)
+            return wire.item_list(4, 2, [(entry[0], price, entry[3]) for price, entry in SHOP_GOODS])
         if (group, number) == (9, 17) and len(values) == 2 and values[1]:
             index = values[1][0]
             print(f"shop bought {index}", flush=True)
             purse = self.world.recycler
-            if index < len(SHOP_GOODS) and purse.money >= SHOP_GOODS[index][1]:
-                purse.money -= SHOP_GOODS[index][1]
-                self.bought.append((SHOP_GOODS[index][0], 0))
-            return wire.currencies(purse.money, purse.gold, purse.blue) + wire.item_list(3, 11, self.bought)
+            if index < len(SHOP_GOODS) and purse.money >= SHOP_GOODS[index][0]:
+                purse.money -= SHOP_GOODS[index][0]
+                self.world.inventory.add(SHOP_GOODS[index][1])
+            return wire.currencies(purse.money, purse.gold, purse.blue) + self.world.inventory.listed(3, 11)
         return b""
 
 
@@ -1239,7 +1248,7 @@ class Trade:
             items = self.inventory.items
             if self.selected is not None and 0 <= self.selected < len(items):
                 del items[self.selected]
-            items.append([max((item[0] for item in items), default=ITEM_IDS - 1) + 1, *TRADE_GAIN])
+            self.inventory.add(TRADE_GAIN)
             self.selected = None
             return wire.quick(12, wire.field([1, 1])) + self.inventory.listed(3, 11) + self.inventory.listed(4, 2)
         if (group, number) == (7, 3):
@@ -1972,6 +1981,9 @@ def main(argv=None):
                              f"inventories, from {FLOOD_SETTLE:g} s after the item screen's first request")
     args = parser.parse_args(argv)
     signal.signal(signal.SIGUSR1, lambda *_: HOSTILE_CUE.set())
+    # An interrupt ends the server at once and quietly, as SIGTERM does, even where whoever started it
+    # ignores interrupts, as a shell does for what it starts in the background.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
     return serve(args)
 
 

@@ -472,20 +472,11 @@ class WorldScenarioTest(unittest.TestCase):
                                          colours4=(0, 45194, 63217, 0)), level)
         self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=4 * 16, direction=2, name="CAT",
                                          colours4=(0, 63080, 63684, 0)), level)
-        goods = wire.item_list(4, 2, [("POTION", 50), ("ROPE", 120), ("LANTERN", 500)])
+        goods = wire.item_list(4, 2, [("POTION", 50, 4), ("ROPE", 120, 35), ("LANTERN", 500, 37)])
         cases = [
             (wire.keyword(2, 14) + wire.i32(222), wire.keyword(8, 3)),
             (wire.keyword(9, 15), wire.currencies(500, 5, 120)),
             (wire.keyword(4, 11) + wire.i32(222), goods),
-            # Each purchase is paid from the one purse the recycler pays into: the bank drops by the price.
-            (wire.keyword(9, 17) + wire.i32(222) + wire.byte(1),
-             wire.currencies(380, 5, 120) + wire.item_list(3, 11, [("ROPE", 0)])),
-            (wire.keyword(9, 17) + wire.i32(222) + wire.byte(0),
-             wire.currencies(330, 5, 120) + wire.item_list(3, 11, [("ROPE", 0), ("POTION", 0)])),
-            (wire.keyword(9, 15), wire.currencies(330, 5, 120)),
-            # What the bank does not cover is not sold.
-            (wire.keyword(9, 17) + wire.i32(222) + wire.byte(2),
-             wire.currencies(330, 5, 120) + wire.item_list(3, 11, [("ROPE", 0), ("POTION", 0)])),
         ]
         client.answered(cases, 3)
         client.answer_next = wire.i32(7) + wire.keyword(2, 14) + wire.i32(201)  # a walker: no shop
@@ -494,6 +485,40 @@ class WorldScenarioTest(unittest.TestCase):
         client.close()
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
+
+    def test_a_purchase_is_answered_with_the_whole_inventory_the_good_added(self):
+        def inventory(*items):
+            return wire.item_records(3, 11, [wire.item_record(usci, item_id, name, summary, kind, stack_max, stack,
+                                                              mask)
+                                             for usci, name, summary, kind, item_id, stack, stack_max, mask in items])
+        cap, scarf, book, key, boots, rope = [[701 + k, *entry] for k, entry in enumerate(server.INVENTORY[1:])]
+        potions = [[700, "POTION", "RESTORES\n20 HP", 2, 4, stack, 9, 0x10] for stack in (3, 4)]
+        mine = [cap, scarf, book, key, boots, rope]
+        bought_rope = ["ROPE", "", 1, 35, 1, 1, 0]  # his own ROPE holds one: the bought one lies apart
+        for album in (False, True):
+            with self.subTest(album=album):
+                client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True,
+                                                    album=album, start=(1, 6, 5, 4))
+                trivia = [[707, "TRIVIA", "", 5, 76, 1, 1, 0]] if album else []
+                rope_id = 708 if album else 707
+                first = inventory(potions[0], *mine, *trivia)
+                self.assertIn(first, client.until(first, 6))
+                cases = [
+                    # Each purchase is paid from the one purse the recycler pays into: the bank drops by the
+                    # price, and the good joins his inventory under its catalogue id, on a stack with room.
+                    (wire.keyword(9, 17) + wire.i32(222) + wire.byte(1),
+                     wire.currencies(380, 5, 120) + inventory(potions[0], *mine, *trivia, [rope_id, *bought_rope])),
+                    (wire.keyword(9, 17) + wire.i32(222) + wire.byte(0),
+                     wire.currencies(330, 5, 120) + inventory(potions[1], *mine, *trivia, [rope_id, *bought_rope])),
+                    (wire.keyword(9, 15), wire.currencies(330, 5, 120)),
+                    # What the bank does not cover is not sold.
+                    (wire.keyword(9, 17) + wire.i32(222) + wire.byte(2),
+                     wire.currencies(330, 5, 120) + inventory(potions[1], *mine, *trivia, [rope_id, *bought_rope])),
+                ]
+                client.answered(cases, 3)
+                client.close()
+                thread.join(timeout=12)
+                self.assertEqual(result.get("code"), 0)
 
     def test_elevator_stands_above_the_start_and_its_room_is_entered_changed_and_left(self):
         out = io.StringIO()
@@ -833,8 +858,10 @@ class WorldScenarioTest(unittest.TestCase):
     def test_a_move_offered_is_one_the_player_does_not_know(self):
         self.assertEqual(server.offered_move("SLAM"), "SLAM")
         for known in ("TACKLE", "GROWL", "EMBER", "SPARK"):
-            with self.assertRaises(server.argparse.ArgumentTypeError, msg=known):
+            with self.assertRaises(server.argparse.ArgumentTypeError, msg=known) as refused:
                 server.offered_move(known)
+            # The refusal names what may be offered instead.
+            self.assertIn("his four moves are TACKLE, GROWL, EMBER, SPARK", str(refused.exception))
 
     def test_the_player_goes_by_one_name_in_the_menus_the_chat_and_the_match(self):
         name = server.OWN_PROFILE["name"]

@@ -165,11 +165,11 @@ def wallet(friend_code, nickname, mask, money, product, chip_colour, skin_colour
 
 
 def item_list(group, number, items):
-    """(4,2) goods or (3,11) the player's items: a one-byte count, then per item its id, kind, name, summary, price,
-    coin and one field of type, stack size, stack, mask and coin type. items: (name, price) pairs."""
+    """(4,2) goods: a one-byte count, then per item its temporary id, catalogue id, name, summary, price, coin and
+    one field of type, stack size, stack, mask and coin type. items: (name, price, catalogue id)."""
     out = keyword(group, number) + byte(len(items))
-    for k, (name, price) in enumerate(items):
-        out += i32(k + 1) + i32(k + 1) + text(name) + text("") + i32(price) + i32(0) + field([0, 1, 1, 0, 0])
+    for k, (name, price, item_id) in enumerate(items):
+        out += i32(k + 1) + i32(item_id) + text(name) + text("") + i32(price) + i32(0) + field([0, 1, 1, 0, 0])
     return out
 
 

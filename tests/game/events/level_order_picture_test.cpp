@@ -1,8 +1,8 @@
 // A level order through the receive table and the frame loop, and what the picture does: in the
 // world with the fader at rest the new level simply shows (no fade to dark); during a match, its
-// opening included, the order is kept until the match ends, and then lets go of the after-match
-// loading screen; under a door's held loading screen it never waits behind a notice. The fader
-// reports a fade only while one runs.
+// opening included, the order, and the room alike, is kept until the match ends, and then lets go of
+// the after-match loading screen; under a door's held loading screen it never waits behind a notice.
+// The fader reports a fade only while one runs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "game/events/core_controller.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
+#include "game/housing_hooks.h"
 #include "game/world/level.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
@@ -25,6 +28,8 @@ const std::vector<fighter> others = {{5001, hedgehog, "H"}};
 constexpr int level = 2;
 
 std::string level_order() { return keyword(11, 1) + byte(0) + i32(level); }
+// The room (13,7): a 4 x 3 floor of tileset 1 and palette 0, every tile in palette row 1.
+std::string room_order() { return keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1)); }
 
 class LevelOrderPicture : public match_kit::scene {
  protected:
@@ -91,6 +96,58 @@ TEST_F(LevelOrderPicture, ALevelOrderDuringTheMatchsOpeningIsKeptUntilTheMatchEn
   ASSERT_TRUE(frames_until([] { return !match->_running; }, 600, {SDL_SCANCODE_Z}));
   EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 900))
       << "the after-match loading screen still holds; level pending " << level_order_waiting();
+}
+
+// What replaces the level he stands in, the level order and the room alike, comes in the packet ahead
+// of a match's start, during its opening, or while it runs: it is kept until the match has ended, and
+// then lets go of the loading screen the match's end holds, the level or the room in place.
+TEST_F(LevelOrderPicture, WhatReplacesTheLevelDuringAMatchIsKeptUntilTheMatchEnds) {
+  struct replacing {
+    const char* name;
+    std::string (*bytes)();
+    bool (*in_place)();
+  };
+  const replacing kinds[] = {
+      {"the level order", level_order, [] { return !meta._set && world->_map != nullptr; }},
+      {"the room", room_order, [] { return meta._set; }},
+  };
+  enum class moment { ahead_of_the_start, in_the_opening, in_the_match };
+  const std::pair<moment, const char*> moments[] = {{moment::ahead_of_the_start, "in the packet ahead of the start"},
+                                                    {moment::in_the_opening, "during the opening"},
+                                                    {moment::in_the_match, "while the match runs"}};
+  connect_housing_hooks();
+  for (const replacing& kind : kinds)
+    for (const auto& [when, when_name] : moments) {
+      SCOPED_TRACE(std::string(kind.name) + " " + when_name);
+      const std::string match_start = start(0) + side(1, 1, own_side) + side(1, 2, others);
+      if (when == moment::ahead_of_the_start) {
+        deliver(kind.bytes() + match_start);
+      } else {
+        deliver(match_start);
+        if (when == moment::in_the_opening)
+          ASSERT_TRUE(frames_until(fading_in, 1500)) << "the start's fade from dark";
+        else
+          ASSERT_TRUE(frames_until([] { return match->_running && !loading_screen->_running; }, 1500));
+        deliver(kind.bytes());
+      }
+      ASSERT_TRUE(frames_until([] { return match->_running && !loading_screen->_running; }, 1500));
+      EXPECT_FALSE(meta._set) << "the room was built in the match";
+      deliver(event(2, 8, {}));
+      ASSERT_TRUE(frames_until([] { return !match->_running; }, 600, {SDL_SCANCODE_Z}));
+      EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 900))
+          << "loading screen running " << loading_screen->_running << ", holding " << loading_screen->holding()
+          << "; level pending " << level_order_waiting();
+      EXPECT_TRUE(kind.in_place());
+      // The next case starts on the plain ground again.
+      meta = _meta_();
+      housing_data = _housing_data_();
+      world->_map = world_kit::borrowed(ground.m.get());
+      world->_map->_id = level;
+      core_controller->_queue_world = 0;
+      events.clear();
+      clear_fader();
+    }
+  housing_hooks = default_house_hooks;
 }
 
 // A door's loading screen holds for its level; a notice comes ahead of the order, in one packet or

@@ -9,6 +9,7 @@
 #include "game/events/epq.h"
 #include "game/match/match_dialog.h"
 #include "game/match/match_doll.h"
+#include "game/message_hooks.h"
 #include "game/draw/screen_shaker.h"
 #include "sequences/prototype.h"
 #include "tests/game/match/match_scene.h"
@@ -179,9 +180,13 @@ TEST_F(MatchFight, TheCounterShakesAndOpensTheReel) {
   EXPECT_EQ(offsets, (std::vector<int>{0, -4, 2, -2, 0}));
 }
 
+// Quick 17 in a match reaches the level-up hook, which opens the prompt here at once, as the
+// interface's road does once the player is free.
 TEST_F(MatchFight, QuickSeventeenFromTheServerQueuesTheLevelUpPrompt) {
   events.clear();
+  msg_hooks.level_up = open_level_up_prompt;
   receive(keyword(14, 2, 17) + byte(0) + marker(1));
+  msg_hooks.level_up = default_message_hooks.level_up;
   EXPECT_EQ(queued(), (lines{"dialog 15 \"\x13 ZAV: YOU ARE NOW\n       LEVEL 7.\"", "dialog 71",
                              "dialog 15 \"\x13 ZAV: ATK+ 2\n       DEF+ 2\""}));
 }

@@ -116,6 +116,34 @@ TEST_F(InterfaceMessages, AReceivedItemFollowsThePocketRule) {
   EXPECT_NE(queued()[0].find("\nABCDEFGHIJ."), std::string::npos);  // ten letters kept
 }
 
+// Everything the server opens that waits for a key reaches the player only through the interface's
+// routes, which keep it until he is free: a setup without them (the defaults) queues none of it.
+TEST_F(InterfaceMessages, WithoutTheInterfacesRoutesNothingThatWaitsForAKeyIsQueued) {
+  msg_hooks = default_message_hooks;
+  const auto quick = [](int sub, const std::string& value) { return keyword(14, 2, sub) + field(value); };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } opens[] = {
+      {"the banner", quick(4, "HELLO")},
+      {"a received item", keyword(12, 1) + text("potion") + field(std::string("\x01\x00", 2))},
+      {"the level-up", quick(17, "")},
+      {"the reward", quick(19, "")},
+      {"a move offered", quick(18, "SLAM")},
+      {"a trade invitation", quick(10, "7")},
+      {"a spar invitation", quick(14, "7")},
+  };
+  int n = 0;
+  for (const auto& o : opens) {
+    events.clear();
+    receive(o.bytes + marker(++n));
+    open_last_invitation();
+    EXPECT_EQ(marked(), n) << o.name;
+    EXPECT_EQ(queued(), std::vector<std::string>{}) << o.name;
+    EXPECT_EQ(hook_calls::calls, calls{}) << o.name;
+  }
+}
+
 TEST_F(InterfaceMessages, QuickMessageValues) {
   const struct {
     int sub;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/events/core_controller.h"
 #include "game/world/level.h"
 #include "gui/components/screen_fader.h"
 #include "gui/menus/static_entity_menu.h"
@@ -226,6 +227,37 @@ TEST_F(ObjectMenu, MessageBoardNoClosesEverythingAndYesStartsTheNoteScreenUnderT
   EXPECT_FALSE(menu()->_cfm_box);
   EXPECT_FALSE(gui->_speech_dialog.running());
   EXPECT_FALSE(_gui_::pending_screen);
+}
+
+// The elevator's and the board's questions belong to the level: the room or another level replacing
+// it closes them unanswered, so X on GO UP or YES never asks from inside the room or the new level.
+TEST_F(ObjectMenu, TheElevatorsAndTheBoardsQuestionsCloseUnansweredWithTheirLevel) {
+  const std::pair<const char*, std::string> replacing[] = {
+      {"the room", keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1))},
+      {"a level order", keyword(11, 1) + byte(0) + i32(1)},
+  };
+  for (const int prod : {28, 29})
+    for (const auto& [name, bytes] : replacing) {
+      SCOPED_TRACE(std::string(name) + " over product " + std::to_string(prod));
+      TearDown();
+      SetUp();
+      open(prod);
+      frame();
+      ASSERT_TRUE(menu() && menu()->_cfm_box);
+      receive(bytes);
+      for (int i = 0; i < 10; ++i) {
+        frame();
+        if (core->_queue_world) core->queue_world();
+      }
+      EXPECT_EQ(level_order_waiting(), 0) << "the change was carried out";
+      EXPECT_EQ(_gui_::game_dialog::_id, 0) << "the question stayed open over what replaced its level";
+      EXPECT_FALSE(gui->_speech_dialog.running());
+      outgoing_packet().clear();
+      frame({SDL_SCANCODE_X});
+      frame();
+      EXPECT_EQ(sent().find(hex("03 0D 01 00")), std::string::npos) << "GO UP answered from the new level";
+      EXPECT_FALSE(_gui_::pending_screen) << "YES answered from the new level";
+    }
 }
 
 TEST_F(ObjectMenu, ProductsWithoutAnObjectMenuOpenNothing) {

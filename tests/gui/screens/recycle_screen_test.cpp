@@ -14,6 +14,7 @@
 #include "norvane/core/packet.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"
+#include "tests/norvane/fault_log_capture.h"
 
 namespace {
 
@@ -390,9 +391,10 @@ TEST_F(RecycleScreen, APacketOfRewardsPrintsOneLineAKind) {
   EXPECT_EQ(coins_queued(), 20);
 }
 
-// Bound (0x10) and equipped (0x08) wearables are reported as a list arrives: a packet prints one
-// line a kind, and moving over the rows prints nothing.
+// Bound (0x10) and equipped (0x08) wearables are named as a list arrives: a packet prints one line a
+// kind, not as an error nor as a fault, and moving over the rows prints nothing.
 TEST_F(RecycleScreen, BoundAndEquippedWearablesPrintOneLineAKindAPacket) {
+  fault_log_capture capture;
   std::vector<thing> marked = {{1, "CAP", 6, 1, 0x08}, {2, "SCARF", 7, 1, 0x10}, {3, "RING", 1, 1, 0x18}};
   for (int i = 0; i < 28; ++i) marked.push_back({10 + i, "HAT", 6, 1, 0x18});
   _gui_::start_recycle_screen(false, nullptr);
@@ -400,12 +402,11 @@ TEST_F(RecycleScreen, BoundAndEquippedWearablesPrintOneLineAKindAPacket) {
   receive(buffer_items(marked));
   keys(SDL_SCANCODE_DOWN, 6);
   keys(SDL_SCANCODE_UP, 6);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR\tITEM_EQUIPPED (29 in one packet)\n"
-            "ERROR\tITEM_BOUND (29 in one packet)\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ITEM_BOUND\nITEM_EQUIPPED\n");
   testing::internal::CaptureStdout();
   receive(buffer_items({marked[0]}));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR\tITEM_EQUIPPED\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ITEM_EQUIPPED\n");
+  EXPECT_EQ(error_size, 0);
 }
 
 TEST_F(RecycleScreen, RewardsAreBoundedAndOneDuringTheFallIsDropped) {

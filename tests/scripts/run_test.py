@@ -1,0 +1,162 @@
+"""scripts/run in a copy of the repository whose package check, cmake and client are stand-ins, beside the real test
+server: its options go to the server and what follows -- to the client, each program's lines carry its name, a server
+that cannot start says why, and an interrupt of the run's process group, with no terminal, ends the client and the
+server."""
+import os
+import re
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+# The client stand-in names its arguments, then waits as a window would, ending as the program does on an interrupt.
+CLIENT = '#!/bin/sh\necho "started with: $*"\nexec sleep 300\n'
+STUB = "#!/bin/sh\nexit 0\n"
+BOUND = 20  # seconds the test waits for what it expects; the run takes a fraction of it
+
+
+def write(path, text, mode=0o755):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+    os.chmod(path, mode)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def group_members(pgid):
+    """The command lines of the living processes in the process group."""
+    members = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat", encoding="latin-1") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            if fields[0] == "Z" or int(fields[2]) != pgid:
+                continue
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                members.append(f.read().replace(b"\0", b" ").decode("latin-1"))
+        except (OSError, IndexError, ValueError):
+            continue
+    return members
+
+
+class Run:
+    """scripts/run started in its own process group, with no terminal, its output read line by line."""
+
+    def __init__(self, tree, args, interrupts=signal.SIG_DFL, display=":0"):
+        env = dict(os.environ, PATH=os.path.join(tree, "bin") + os.pathsep + os.environ["PATH"], DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        if not display:
+            del env["DISPLAY"]
+        self.process = subprocess.Popen([os.path.join(tree, "scripts", "run"), *args], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                                        start_new_session=True, preexec_fn=lambda: signal.signal(signal.SIGINT,
+                                                                                                 interrupts))
+        self.lines = []
+        self.rest = b""
+
+    def until(self, wanted):
+        """Lines until one starts with wanted; whether it came before the output ended or the bound passed."""
+        end = time.monotonic() + BOUND
+        while not any(line.startswith(wanted) for line in self.lines):
+            if not select.select([self.process.stdout], [], [], max(end - time.monotonic(), 0))[0]:
+                return False
+            more = os.read(self.process.stdout.fileno(), 65536)
+            if not more:
+                return False
+            *whole, self.rest = (self.rest + more).split(b"\n")
+            self.lines += [line.decode("latin-1") for line in whole]
+        return True
+
+    def end(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        self.process.stdout.close()
+
+
+class RunTest(unittest.TestCase):
+    def setUp(self):
+        self.tree = tempfile.mkdtemp(prefix="glimmerkin-run-")
+        self.addCleanup(shutil.rmtree, self.tree, True)
+        write(os.path.join(self.tree, "scripts", "setup"), STUB)
+        shutil.copy(os.path.join(ROOT, "scripts", "run"), os.path.join(self.tree, "scripts", "run"))
+        write(os.path.join(self.tree, "bin", "cmake"), STUB)
+        write(os.path.join(self.tree, "build", "glimmerkin"), CLIENT)
+        write(os.path.join(self.tree, "build", "base", "manifest.tsv"), "level\t1\tgreen.nvq\t10\t10\n", 0o644)
+        for real in ("tests", "norvane"):  # the server and the cipher constants it reads
+            os.symlink(os.path.join(ROOT, real), os.path.join(self.tree, real))
+
+    def start(self, args, interrupts=signal.SIG_DFL, display=":0"):
+        run = Run(self.tree, args, interrupts, display)
+        self.addCleanup(run.end)
+        return run
+
+    def test_options_go_to_the_server_and_what_follows_the_dashes_to_the_client_each_line_marked(self):
+        tcp, udp = free_port(), free_port()
+        run = self.start(["--tcp-port", str(tcp), "--udp-port", str(udp), "--", "developer-keys", "--neighbours"])
+        self.assertTrue(run.until(f"server: tcp {tcp} udp {udp}"), run.lines)
+        self.assertTrue(run.until("client: started with: developer-keys --neighbours"), run.lines)
+        self.assertIn("run: closing the window, or Ctrl+C here, ends the client and the server.", run.lines)
+
+    def test_a_server_that_cannot_start_says_why_and_the_run_ends_before_the_client(self):
+        holder = socket.socket()
+        holder.bind(("127.0.0.1", 0))
+        self.addCleanup(holder.close)
+        taken = str(holder.getsockname()[1])
+        # (options, a line the server prints, the run's line after it)
+        cases = [
+            (["--offer-move", "TACKLE"], "his four moves are TACKLE, GROWL, EMBER, SPARK",
+             "run: the test server ended before it listened"),
+            (["--tcp-port", taken, "--udp-port", str(free_port())], f"cannot listen on tcp port {taken}",
+             "run: the test server could not listen (above: which port, and why)"),
+        ]
+        for args, said, then in cases:
+            with self.subTest(args=args):
+                run = self.start(args)
+                run.until("no such line: the whole output")
+                self.assertEqual(run.process.wait(BOUND), 2, run.lines)
+                self.assertTrue(any(line.startswith("server: ") and said in line for line in run.lines), run.lines)
+                self.assertTrue(any(line.startswith(then) for line in run.lines), run.lines)
+                self.assertFalse(any(line.startswith("client: ") for line in run.lines), run.lines)
+
+    def test_an_interrupt_of_the_run_s_process_group_ends_the_client_and_the_server(self):
+        # A run started from a terminal, and one a shell started in the background, which ignores interrupts; on the
+        # display given, and on the virtual one the run starts without, which ends with it.
+        for interrupts in (signal.SIG_DFL, signal.SIG_IGN):
+            for display in (":0", ""):
+                with self.subTest(interrupts=interrupts, display=display):
+                    tcp, udp = free_port(), free_port()
+                    run = self.start(["--tcp-port", str(tcp), "--udp-port", str(udp)], interrupts, display)
+                    self.assertTrue(run.until("client: started with: "), run.lines)
+                    virtual = [re.search(r"virtual display \(:(\d+)\)", line) for line in run.lines]
+                    sockets = [f"/tmp/.X11-unix/X{m[1]}" for m in virtual if m]
+                    self.assertEqual(len(sockets), 0 if display else 1, run.lines)
+                    self.assertTrue(all(map(os.path.exists, sockets)), "the virtual display did not start")
+                    members = group_members(run.process.pid)
+                    self.assertTrue(any("tests/server/server.py" in m for m in members), members)
+                    # The stand-in client, before or after it turns into its wait.
+                    self.assertTrue(any(m.startswith(("/bin/sh build/glimmerkin", "sleep 300")) for m in members),
+                                    members)
+                    os.killpg(run.process.pid, signal.SIGINT)
+                    end = time.monotonic() + BOUND
+                    while ((members := group_members(run.process.pid)) or any(map(os.path.exists, sockets))) and \
+                            time.monotonic() < end:
+                        time.sleep(0.05)
+                    self.assertEqual(members, [], "still running after the interrupt")
+                    self.assertEqual([s for s in sockets if os.path.exists(s)], [], "the virtual display still runs")
+
+if __name__ == "__main__":
+    unittest.main()
