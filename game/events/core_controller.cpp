@@ -350,10 +350,15 @@ void _core_controller_::end_story() {
 
 void _core_controller_::give_back_story() {
   if (entity* own = local_player_entity()) own->wake();
+  // A passage report behind a level order kept pending is that level's: its arrival reports the
+  // passage (the room's) or a map change drops the report as stale, so sent now it would go twice.
+  const bool level_kept = level_order_waiting() != 0;
   std::deque<__event> left;
   left.swap(events._q);
-  for (__event& e : left)
-    if (outlasts_story(e)) play(&e, 0);
+  for (__event& e : left) {
+    const bool passage = e._group == event_packer::GENERAL && e._id == general_ev::send_entryway_completed;
+    if (outlasts_story(e) && !(passage && level_kept)) play(&e, 0);
+  }
 }
 
 void _core_controller_::clear_graphics() {

@@ -740,6 +740,23 @@ TEST_F(CoreController, AnEndedStoryPlaysAtOnceWhatOutlastsItAndDropsTheRest) {
   outgoing_packet().clear();
 }
 
+// The room's order queued with its passage report, cut by a match start: the room stays pending, and
+// its report is not given back at the cut, since the room's arrival sends it and it would go twice.
+TEST_F(CoreController, APassageReportBehindALevelOrderKeptPendingIsNotGivenBackAtTheCut) {
+  entity_kit::entity_world fixture;
+  world_kit::lent_map lent{fixture.layout};
+  fixture.own._entity = fixture.place(1, 190, 32, 32);
+  outgoing_packet().clear();
+  order_level(pending_room);
+  ASSERT_FALSE(events.empty()) << "the room's order is queued with its report";
+  core.end_story();
+  EXPECT_EQ(level_order_waiting(), pending_room);
+  const std::string report("\x03\x0e\x03\x00\x02\x02\x00", 7);
+  EXPECT_EQ(std::string(outgoing_packet()._str, outgoing_packet()._len).find(report), std::string::npos);
+  core._queue_world = 0;
+  fixture.own._entity.reset();
+}
+
 TEST_F(CoreController, ClearingTheEntityControllerAndResettingTheEventPlayer) {
   core._entity_controller._sequences.emplace_back(entity_event{});
   clear_entity_controller();
