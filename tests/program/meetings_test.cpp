@@ -980,6 +980,21 @@ void face_elevator(driven& p) {
   p.wait_typed();
 }
 bool asleep() { return own_entity() && own_entity()->_bed_sheet; }
+// What the rest puts on him and on the music comes off by whichever road his sleep ends, a match
+// start among them: once the cell is over he is awake, bears no hold or stand-in mark, and the
+// music's volume target is the setting.
+std::string rest_given_back() {
+  const entity* own = own_entity();
+  if (!own) return "";
+  std::string faults;
+  if (asleep()) faults += "he is still asleep; ";
+  if (own->_mask[2] & (entity::M2_HELD | entity::M2_STAND_IN))
+    faults += "a mark of the rest stayed on him: mask[2] " + std::to_string(own->_mask[2]) + "; ";
+  if (audio::_target_volume != cache._volume)
+    faults += "the music's volume target is " + std::to_string(audio::_target_volume) + ", the setting " +
+              std::to_string(cache._volume);
+  return faults;
+}
 // A pet walks after him: the dog the server named, or another it names.
 bool pet_follows() {
   const std::shared_ptr<entity> pet = world ? world->_pet.lock() : nullptr;
@@ -1303,7 +1318,7 @@ const std::vector<row> rows = {
        keys(p, {X});
        p.until([] { return asleep() && core_controller_running(); }, 120);
      },
-     asleep, "", {}},
+     asleep, "", {}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", rest_given_back},
     // Onto the trap yard's secret door, the right arrow held until he fades; the server orders the
     // level it leads to.
     {"a secret door's fade", false,

@@ -30,15 +30,8 @@ const std::vector<fighter> others = {{5001, hedgehog, "H"}};
 const std::string trade_cancel = hex("03 07 03 00");
 const std::string trade_offer = hex("03 07 04 00");
 
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class MatchStartCloses : public match_kit::interface_scene {
  protected:
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
 
   // Frames with the keys pressed in each, until the condition holds (at most limit); whether it held.
   bool frames_until(const std::function<bool()>& done, std::initializer_list<SDL_Scancode> keys, int limit = 1500) {
