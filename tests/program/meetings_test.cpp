@@ -936,6 +936,12 @@ bool walked_by_story() {
 // Along the corridor to the stairs, the last of her walk: each cell plays the rest of it.
 bool walked_along_the_corridor() { return walked_by_story() && own_entity()->get_rect()._x >= 64; }
 // Her words about the stairs typing or waiting for a key in the speech box: not yet her question.
+// The received-item notice's first page, which names what he received, typing or standing in the
+// speech box.
+bool notice_page_up() {
+  return gui && gui->_speech_dialog.busy() && std::strstr(gui->_speech_dialog._str, " received\n");
+}
+
 bool story_speech() {
   return core_controller_running() && gui->_speech_dialog.busy() && !story_question() &&
          std::string(gui->_speech_dialog._str).find("stairs") != std::string::npos;
@@ -1282,6 +1288,15 @@ const std::vector<row> rows = {
      walked_by_story, "", {}},
     // Her words at the stairs, before her question; X closes them.
     {"a story's speech", false, [](driven& p) { to_rest_home_story(p, story_speech); }, story_speech, "", {X}},
+    // A received-item notice with its first page up, a page still to come: a match's start sends it back
+    // to wait, and once he is free it opens again from its first page and X reads it to its end.
+    {"a notice with its pages up", false,
+     [](driven& p) {
+       deliver(received_item());
+       p.until(notice_page_up, 120);
+     },
+     notice_page_up, "", {X, X}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", nullptr, false, nullptr,
+     "received"},
     // The start's fade and the intermission, before his first choice.
     {"the match's opening", false,
      [](driven& p) {
