@@ -97,7 +97,7 @@ struct interface_hooks {
   // trade screen with its cancel, a story's question, the open screens and menus).
   void (*match_begins)();
   // The level the player stands in is replaced (another level, the room): what belongs to it closes
-  // unanswered (an object's menu and its question).
+  // unanswered (an object's menu and its question, the menu on another player with his invitation).
   void (*level_replaced)();
   bool (*loading_running)();
   // The loading screen runs with its hold: it waits for a level (or the match) to let it go.
