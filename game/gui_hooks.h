@@ -94,7 +94,8 @@ struct interface_hooks {
   // sides a kept match start brings when it plays.
   void (*team_roster)(int side, int count);
   // A match begins, or its opening ends: what it replaces in the interface ends (the room editor, the
-  // trade screen with its cancel, a story's question, the open screens and menus).
+  // trade screen with its cancel, a story's question, the open screens and menus), and what the server
+  // opened that still shows goes back to wait. At the start it runs before the story ends.
   void (*match_begins)();
   // The level the player stands in is replaced (another level, the room): what belongs to it closes
   // unanswered (an object's menu and its question, the menu on another player with his invitation).

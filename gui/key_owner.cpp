@@ -24,6 +24,8 @@ key_owner keys_owner() {
 key_owner keys_owner_under_prompt() {
   if (core_controller_running()) return key_owner::event_player;
   if (room_editor_running()) return key_owner::room_editor;
-  if (player_is_free()) return key_owner::player;
-  return key_owner::nobody;
+  // Whatever else the hub holds up (a screen, dialogue or speech with no event player, or the prompt
+  // this owner stands under) holds the player too.
+  if (!world_loaded() || (gui && gui->running())) return key_owner::nobody;
+  return key_owner::player;
 }

@@ -3,7 +3,8 @@
 // Who takes the frame's keys: the one routing the frame loop's input() follows. Whatever waits for a
 // key either belongs to the owner named here and is drawn, or waits behind something that ends
 // without the player (a fade or loading screen, a speech page ahead of it, a message the server
-// owes).
+// owes). The one list of who holds the keys: the player is free (gui/player_free.h) exactly when it
+// names him.
 enum class key_owner {
   nobody,            // nothing stands that takes a key: before the world with no screen, or no entity
   chat_input,        // the chat input box, through its own text events

@@ -3,25 +3,16 @@
 #include "game/events/core_controller.h"
 #include "game/house/meta.h"
 #include "gui/components/cfm_dialog.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
 #include "gui/menus/interaction_menu.h"
-#include "gui/menus/menu_reward.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
 #include "platform/preferences.h"
 
 namespace {
-
-// The server's move offer goes back to wait for the player to be free, and opens whole again then:
-// kept open, it would hold the opening's keys. One already answered (its title gone) has nothing left
-// to ask.
-void return_move_offer() {
-  if (_gui_::game_dialog::_id != menu_reward::id) return;
-  const menu_reward* offer = _gui_::d.as<menu_reward>();
-  if (offer && offer->_reward_title[0]) keep_move_offer(offer->_reward_title);
-}
 
 // The event player's YES/NO goes unanswered; the speech that asked it is cleared with the hub's box.
 void close_story_question() {
@@ -68,11 +59,14 @@ void close_with_level() {
 
 void close_for_match() {
   stop_editing();
+  give_back_open_question();
   close_story_question();
   if (!gui) return;
   close_screens();
-  return_move_offer();
   close_game_dialog();
+  // A top prompt of the event player's own (a story's), which the waiting place does not give back,
+  // closes: no key of the match's reaches it.
+  prompt_dialog.exit();
   if (gui->_chat_input_dialog.running()) gui->_chat_input_dialog.exit();
   gui->_pet_dialog.reset();
 }

@@ -10,10 +10,13 @@
 // - any other screen, a screen waiting to open, the game menu and every in-world menu close with
 //   nothing sent (none of them has a cancel the server waits for); the options screen writes its
 //   settings as its own exit does;
-// - the chat input box closes with its text unsent, the pet's portrait closes;
-// - the server's move offer (the learn-move menu) closes unanswered and waits again for the player to
-//   be free, when it opens whole from its first page: the server still waits for its answer, and
-//   no menu holds the opening's keys;
+// - a top prompt of the event player's own closes; the chat input box closes with its text unsent,
+//   the pet's portrait closes;
+// - what the server opened on its own and the player has not read or answered whole (a notice with
+//   pages to come, its prompt, an invitation's question, the move offer) closes and waits again for
+//   the player to be free, when it opens whole from its first page (give_back_open_question,
+//   gui/player_free.h): the server opened it for him, and no box holds the opening's keys. This runs
+//   before the event player's queue is emptied, while the notice's events still tell what is left;
 // - what a screen changed outside itself (the world map's palette) is given back.
 void close_for_match();
 

@@ -1,22 +1,26 @@
 #include "gui/player_free.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/core_controller.h"
+#include "game/events/event_packer.h"
 #include "game/house/meta.h"
 #include "game/match/match_doll.h"
-#include "game/match_hooks.h"
 #include "game/messages/message_openers.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "gui/components/prompt_dialog.h"
+#include "gui/key_owner.h"
 #include "gui/components/screen_fader.h"
+#include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
-#include "gui/toolkit.h"
 #include "norvane/os/fault_log.h"
 #include "shared/item.h"
 
@@ -41,13 +45,15 @@ struct waiting_move_offer {
 } move_offer;
 
 // The received-item notices in the order they came, and the last level-up, reward prompt and
-// banner; each until the player is free, dropped by drop_waiting_questions.
+// banner; each until the player is free, dropped by drop_waiting_questions. The notices have a place
+// past the bound for the one a match start gives back.
 struct item_notice {
   int pocket = 0;
   char name[sizeof item::_name] = {};
 };
+constexpr int notice_places = notices_kept + 1;
 struct waiting_notices {
-  item_notice items[notices_kept];
+  item_notice items[notice_places];
   int first = 0;
   int count = 0;
   bool level_up = false;
@@ -56,27 +62,67 @@ struct waiting_notices {
   char banner_text[2 * _ppromt_::line_size] = {};
 } notices;
 
-bool notice_waiting() { return notices.count || notices.level_up || notices.reward || notices.banner; }
+// The notice or prompt opened last, while it may still show: the events its opening queued (serials
+// from first to before end) and what it showed. Forgotten once nothing of it shows.
+struct opened_notice {
+  bool open = false;
+  waiting_kind kind = waiting_kind::item_notice;
+  unsigned long long first = 0, end = 0;
+  item_notice item;
+  char banner_text[sizeof waiting_notices::banner_text] = {};
+} opened;
 
-// One notice or prompt, in that order: what opens holds the keys until it is closed.
-void open_notice() {
-  if (notices.count) {
-    const item_notice& n = notices.items[notices.first];
-    notices.first = (notices.first + 1) % notices_kept;
-    --notices.count;
-    client_received_item_dialog(n.pocket, n.name);
-  } else if (std::exchange(notices.level_up, false)) {
-    open_level_up_prompt();
-  } else if (std::exchange(notices.reward, false)) {
-    open_reward_prompt();
-  } else if (std::exchange(notices.banner, false)) {
-    prompt_dialog.open_instant_prompt(notices.banner_text);
-  }
+// The invitation opened last; its question shows while the player menu still asks it.
+waiting_invitation opened_invitation;
+
+bool queued_by_opened(const __event& e) { return e._serial >= opened.first && e._serial < opened.end; }
+
+bool events_of_opened_queued() { return std::any_of(events._q.begin(), events._q.end(), queued_by_opened); }
+
+// Whether the notice of this kind opened last still shows: its events wait in the queue, or the top
+// prompt it ends on is up.
+bool notice_shows(waiting_kind kind, bool ends_on_prompt) {
+  if (!opened.open || opened.kind != kind) return false;
+  return events_of_opened_queued() || (ends_on_prompt && prompt_dialog._running);
 }
 
-bool nothing_holds_the_keys() {
-  return !fader_running() && !loading_screen_running() && match_hooks.controller_empty() &&
-         !core_controller_running() && !room_editor_running() && !(gui && gui->running());
+// Opens what `open` queues or shows as the notice of this kind.
+template <class Open>
+void open_notice(waiting_kind kind, Open open) {
+  opened = {};
+  opened.open = true;
+  opened.kind = kind;
+  opened.first = events._next_serial;
+  open();
+  opened.end = events._next_serial;
+}
+
+void open_item_notice() {
+  const item_notice n = notices.items[notices.first];
+  notices.first = (notices.first + 1) % notice_places;
+  --notices.count;
+  open_notice(waiting_kind::item_notice, [&] { client_received_item_dialog(n.pocket, n.name); });
+  opened.item = n;
+}
+
+// First in the order, since it came before those that wait.
+void give_back_item_notice() {
+  notices.first = (notices.first + notice_places - 1) % notice_places;
+  notices.items[notices.first] = opened.item;
+  ++notices.count;
+}
+
+void open_banner() {
+  notices.banner = false;
+  open_notice(waiting_kind::banner, [] { prompt_dialog.open_instant_prompt(notices.banner_text); });
+  std::memcpy(opened.banner_text, notices.banner_text, sizeof opened.banner_text);
+}
+
+void give_back_banner() {
+  prompt_dialog.exit();
+  if (notices.banner) return;
+  std::memcpy(notices.banner_text, opened.banner_text, sizeof notices.banner_text);
+  notices.banner = true;
 }
 
 bool on_its_level(const waiting_invitation& w) {
@@ -98,6 +144,16 @@ void open_invitation() {
   if (!from) return;
   gui->start_client_to_client_dialog(from.get(), false);
   reach(_gui_::d, _gui_::interaction_menu_ops, w.shows, from.get());
+  opened_invitation = w;
+}
+
+bool invitation_shows() {
+  const interaction_menu* menu = _gui_::d.as<interaction_menu>();
+  return opened_invitation.shows && menu && menu->_invitation != interaction_menu::invitation::none;
+}
+
+void give_back_invitation() {
+  if (!invitation.shows) invitation = opened_invitation;
 }
 
 void open_move_offer() {
@@ -105,11 +161,58 @@ void open_move_offer() {
   gui->start_learn_move_menu(move_offer.move);
 }
 
+// Any learn-move menu still asking (its title kept until it is answered) is the server's offer.
+bool move_offer_shows() {
+  if (_gui_::game_dialog::_id != menu_reward::id) return false;
+  const menu_reward* offer = _gui_::d.as<menu_reward>();
+  return offer && offer->_reward_title[0];
+}
+
+void give_back_move_offer() {
+  if (!move_offer.waits) keep_move_offer(_gui_::d.as<menu_reward>()->_reward_title);
+}
+
+// Each kind as it waits, opens, shows once opened and is given back, in waiting_kinds' order.
+struct kind_entry {
+  bool (*waits)();
+  void (*open)();
+  bool (*shows)();
+  void (*give_back)();
+};
+// The level-up and the reward: the last of each waits, its events end on the top prompt.
+template <bool waiting_notices::*last, waiting_kind kind, void (*opener)()>
+constexpr kind_entry prompt_kind() {
+  return {[] { return notices.*last; },
+          [] {
+            notices.*last = false;
+            open_notice(kind, opener);
+          },
+          [] { return notice_shows(kind, true); },
+          [] {
+            prompt_dialog.exit();
+            notices.*last = true;
+          }};
+}
+
+const kind_entry kinds[] = {
+    {[] { return invitation.shows != nullptr; }, open_invitation, invitation_shows, give_back_invitation},
+    {[] { return move_offer.waits; }, open_move_offer, move_offer_shows, give_back_move_offer},
+    {[] { return notices.count > 0; }, open_item_notice,
+     [] { return notice_shows(waiting_kind::item_notice, false); }, give_back_item_notice},
+    prompt_kind<&waiting_notices::level_up, waiting_kind::level_up, open_level_up_prompt>(),
+    prompt_kind<&waiting_notices::reward, waiting_kind::reward, open_reward_prompt>(),
+    {[] { return notices.banner; }, open_banner, [] { return notice_shows(waiting_kind::banner, true); },
+     give_back_banner},
+};
+static_assert(std::size(kinds) == std::size(waiting_kinds));
+
+const kind_entry& entry(waiting_kind kind) { return kinds[static_cast<int>(kind)]; }
+
 }  // namespace
 
 bool world_loaded() { return world && world->_map && player && player->_entity; }
 
-bool player_is_free() { return world_loaded() && nothing_holds_the_keys(); }
+bool player_is_free() { return keys_owner() == key_owner::player; }
 
 void keep_invitation(_gui_::invitation_op shows, entity* from) {
   invitation.shows = shows;
@@ -124,12 +227,12 @@ void keep_move_offer(const char* move) {
 }
 
 void keep_item_notice(int pocket, const char* name) {
-  if (notices.count == notices_kept) {
+  if (notices.count >= notices_kept) {
     log_input_warning(API, 8, 2, "(keep_item_notice) %i received-item notices already wait; one more refused.\n",
                       notices_kept);
     return;
   }
-  item_notice& n = notices.items[(notices.first + notices.count) % notices_kept];
+  item_notice& n = notices.items[(notices.first + notices.count) % notice_places];
   n.pocket = pocket;
   std::snprintf(n.name, sizeof n.name, "%s", name ? name : "");
   ++notices.count;
@@ -144,22 +247,39 @@ void keep_banner(const char* text) {
   notices.banner = true;
 }
 
-bool question_waiting() { return invitation.shows || move_offer.waits || notice_waiting(); }
+bool question_waiting(waiting_kind kind) { return entry(kind).waits(); }
+
+bool question_waiting() {
+  return std::any_of(std::begin(waiting_kinds), std::end(waiting_kinds),
+                     [](waiting_kind k) { return question_waiting(k); });
+}
 
 // One at a time: the one that opens holds the keys, so the others wait on. The questions first,
 // since another player or the server waits for their answer.
 void open_waiting_question() {
-  if (!gui || !question_waiting() || !player_is_free()) return;
-  if (invitation.shows)
-    open_invitation();
-  else if (move_offer.waits)
-    open_move_offer();
-  else
-    open_notice();
+  if (opened.open && !entry(opened.kind).shows()) opened = {};
+  if (!gui || !player_is_free()) return;
+  for (waiting_kind k : waiting_kinds) {
+    if (!entry(k).waits()) continue;
+    entry(k).open();
+    return;
+  }
+}
+
+// The notice's events leave the queue with it, whatever then becomes of the queue (emptied, or kept
+// to play on), so what went back to wait never also plays from there.
+void give_back_open_question() {
+  for (waiting_kind k : waiting_kinds)
+    if (entry(k).shows()) entry(k).give_back();
+  std::erase_if(events._q, queued_by_opened);
+  opened = {};
+  opened_invitation = {};
 }
 
 void drop_waiting_questions() {
   invitation = {};
   move_offer = {};
   notices = {};
+  opened = {};
+  opened_invitation = {};
 }

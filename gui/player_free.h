@@ -3,12 +3,13 @@
 
 // When the player is free, and what waits for it.
 //
-// The player is free when his arrow keys reach the world: a world is loaded and he has his entity,
-// and nothing holds the keys: no fader or loading screen, no match (nor one starting or its
-// intermission), no screen or screen waiting to open, no game dialogue, no dialogue box running or
-// keeping its balloon, no story or other event-player question, no pet portrait, no top prompt, no
-// chat box and no room editor. The frame loop's key routing hands the keys to the player's
-// controller only then, and the questions the server opens on its own open only then.
+// The player is free when the keys' owner is the player (keys_owner(), gui/key_owner.h): a world is
+// loaded and he has his entity, and nothing holds the keys: no fader or loading screen, no match
+// (nor one starting or its intermission), no screen or screen waiting to open, no game dialogue, no
+// dialogue box running or keeping its balloon, no story or other event-player question, no pet
+// portrait, no top prompt, no chat box and no room editor. The frame loop's key routing hands the
+// keys to the player's controller only then, and the questions the server opens on its own open
+// only then.
 bool player_is_free();
 // A world is loaded and he has his entity: he is in the world, though something may hold his keys.
 // Before the world a level ordered early gives him his entity with no map yet.
@@ -34,9 +35,22 @@ void keep_item_notice(int pocket, const char* name);
 void keep_level_up();
 void keep_reward();
 void keep_banner(const char* text);
-// Whether a question, notice or prompt waits.
+// The kinds that wait here, in the order they open once the player is free.
+enum class waiting_kind { invitation, move_offer, item_notice, level_up, reward, banner };
+inline constexpr waiting_kind waiting_kinds[] = {waiting_kind::invitation, waiting_kind::move_offer,
+                                                 waiting_kind::item_notice, waiting_kind::level_up,
+                                                 waiting_kind::reward,     waiting_kind::banner};
+// Whether a question, notice or prompt waits; of one kind.
 bool question_waiting();
+bool question_waiting(waiting_kind kind);
 // Once a frame, before the hub's update, so a question that opens types from that frame.
 void open_waiting_question();
+// What opened from here and still shows, unread or unanswered (a notice with pages to come, a
+// prompt up, a question not answered), waits again, whole, first of its kind, and opens again once
+// the player is free: the server opened it for him to read or answer. A later one of a kind that
+// keeps only the last stands instead. What shows of it outside the hub's slots (the top prompt)
+// closes, and the events its opening queued leave the queue. A match start calls this before it
+// empties the event player's queue.
+void give_back_open_question();
 // Everything that waits is dropped: a session's end calls this.
 void drop_waiting_questions();

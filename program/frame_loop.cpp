@@ -118,8 +118,8 @@ void hand_keys(key_owner owner) {
       trace(4, 7, "Processing player-specific input\n");
       player->input();
       return;
+    case key_owner::chat_input: trace(4, 0, "Processing user input and chat functionality active\n"); return;
     case key_owner::nobody:
-    case key_owner::chat_input:
     case key_owner::top_prompt: return;
   }
 }
@@ -168,17 +168,17 @@ void poll_api(SDL_Event& event) {
   }
 }
 
-// The keys go to the one owner keys_owner() names; the top prompt passes on what is not its X or Z.
+// The keys go to the one owner keys_owner() names, asked once, after the developer's panel, which
+// may start a scene that takes them; the top prompt passes on what is not its X or Z.
 void input() {
-  if (keys_owner() == key_owner::chat_input) {
-    trace(4, 0, "Processing user input and chat functionality active\n");
-    return;
+  // The chat input box reads its own text events: the arrows and the developer's panel wait.
+  if (!(gui && gui->_chat_input_dialog.running())) {
+    trace(4, 1, "Updating directional input state\n");
+    nvl::input::update_dpad();
+    // The developer's panel reads the function keys beside whoever owns the frame's input, so a
+    // scene can be queued behind a running one.
+    if (developer_keys) play_gameplay_prototype();
   }
-  trace(4, 1, "Updating directional input state\n");
-  nvl::input::update_dpad();
-  // The developer's panel reads the function keys beside whoever owns the frame's input, so a
-  // scene can be queued behind a running one.
-  if (developer_keys) play_gameplay_prototype();
   const key_owner owner = keys_owner();
   if (owner == key_owner::top_prompt && _gui_::prompt_input()) return;
   hand_keys(owner == key_owner::top_prompt ? keys_owner_under_prompt() : owner);

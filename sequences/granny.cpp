@@ -70,6 +70,7 @@ void introduction_granny_part1_outdoor() {
   go_to(player_id, walk, 2512, 1536);
   step(player_id, walk, 0, -16);
   epq::sleep(10);
+  epq::set_entity_local_override_off(player_id);
   __entryway__transition(nvn_dir(static_cast<char>(255)), 2512, 1520);
 }
 
@@ -96,6 +97,7 @@ void introduction_granny_part2_indoor() {
   epq::dialog_speech("Are you familiar\nwith SP?\x03", question);
   epq::wait_for_final_speech_letter();
   epq::confirmation_dialog(knows_stamina, new_to_stamina);
+  epq::set_entity_local_override_off(player_id);
 }
 
 void granny_explains_stamina_sequence() {

@@ -28,10 +28,7 @@ int bed_sheet::update(int frames) {
   const std::shared_ptr<entity> sleeper = _entity.lock();
   if (!sleeper) return 0;
   if (is_local_player(sleeper.get())) {
-    if (_stage == 0 && _timer >= rest_frame) {
-      _stage = 1;
-      queue_rest(*sleeper);
-    }
+    if (_timer >= rest_frame) queue_rest_now(*sleeper);
     if (_timer <= wake_frame) return 1;
     sleeper->end_sleep();
     sleeper->clear_movement();
@@ -40,6 +37,12 @@ int bed_sheet::update(int frames) {
   if (_timer < wake_frame) return 1;
   sleeper->end_sleep();
   return 0;
+}
+
+void bed_sheet::queue_rest_now(const entity& sleeper) {
+  if (_stage != 0 || !is_local_player(&sleeper)) return;
+  _stage = 1;
+  queue_rest(sleeper);
 }
 
 void bed_sheet::queue_rest(const entity& sleeper) const {

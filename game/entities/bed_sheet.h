@@ -24,6 +24,8 @@ struct bed_sheet {
 
   // 1 while the sleep goes on, 0 once it has ended it.
   int update(int frames);
+  // The local player's rest, queued now unless it was already: a sleep cut short owes it all the same.
+  void queue_rest_now(const entity& sleeper);
   void draw(int x, int y);
 
  private:

@@ -138,5 +138,5 @@ void entity::clear() {
   clear_movement();
   color_swap(0);
   _mask[1] &= static_cast<unsigned char>(~M1_HIDDEN);
-  if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~M2_HELD);
+  if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~(M2_HELD | M2_STAND_IN));
 }

@@ -178,6 +178,9 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void update_sleep(int frames);
   void start_sleep(entity* bed);
   void end_sleep();
+  // The sleep ended at once, as a match start ends the story under it: the local player's rest is
+  // queued first if it was not yet, for the story's end to give it back; he gets up beside the bed.
+  void wake();
   void start_fishing();
   void start_catching();
   void update_catching(int frames);

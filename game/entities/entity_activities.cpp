@@ -51,7 +51,16 @@ void entity::end_sleep() {
   set_rect_xy(_bed_sheet->_dst_x, _bed_sheet->_dst_y);
   anim._offset._y = -4;
   // The local player's hold is released by the rest sequence.
-  if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~M2_HELD);
+  if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~(M2_HELD | M2_STAND_IN));
+}
+
+void entity::wake() {
+  const std::shared_ptr<bed_sheet> sheet = _bed_sheet;
+  if (!sheet) return;
+  sheet->queue_rest_now(*this);
+  end_sleep();
+  clear_movement();
+  _bed_sheet.reset();
 }
 void entity::start_fishing() {
   _bait = std::make_shared<bait>(_sprite._swapped_colors, int2{_target_rect._x, _target_rect._y}, _dir);

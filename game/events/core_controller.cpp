@@ -1,8 +1,11 @@
 #include "game/events/core_controller.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "platform/audio.h"
+#include "game/entities/entity.h"
+#include "game/entities/loaded_world.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
@@ -333,6 +336,7 @@ void _core_controller_::reset() {
 
 void _core_controller_::end_story() {
   const int ordered = level_order_waiting();
+  give_back_story();
   events.clear();
   _entity_controller.clear();
   _camera_controller.clear();
@@ -342,6 +346,19 @@ void _core_controller_::end_story() {
   close_confirm_box();
   gui_hooks.speech_clear();
   _queue_world = ordered;
+}
+
+void _core_controller_::give_back_story() {
+  if (entity* own = local_player_entity()) own->wake();
+  // A passage report behind a level order kept pending is that level's: its arrival reports the
+  // passage (the room's) or a map change drops the report as stale, so sent now it would go twice.
+  const bool level_kept = level_order_waiting() != 0;
+  std::deque<__event> left;
+  left.swap(events._q);
+  for (__event& e : left) {
+    const bool passage = e._group == event_packer::GENERAL && e._id == general_ev::send_entryway_completed;
+    if (outlasts_story(e) && !(passage && level_kept)) play(&e, 0);
+  }
 }
 
 void _core_controller_::clear_graphics() {

@@ -79,8 +79,13 @@ class _core_controller_ {
   void reset();
   // A match start ends the story being played: the queue goes with its speech, walks, camera moves,
   // waits and YES/NO, so nothing of it waits for a key in the match's opening or opens after the
-  // match. A level order in the queue stays pending.
+  // match, and what it would still have given back comes back (give_back_story). A level order in
+  // the queue stays pending.
   void end_story();
+  // What a story cut short would still have left on the world, given back at once: the player's
+  // sleep ends (its rest queued if it was not yet), and the queued events that outlast a story play
+  // now, in their order, the messages owed the server among them. The queue is left empty.
+  void give_back_story();
   void clear_graphics();
   void clear_delays() { _sleep = 0; }
   bool disable_input() const { return _sleep > 0; }
@@ -97,6 +102,12 @@ class _core_controller_ {
   // X answers and closes the box, Up or Down moves its arrow; true when it took one of them.
   bool confirm_box_input();
 };
+
+// Whether an event's effect outlasts its story, so that a story cut short still plays it: the
+// marks, masters and removal of figures, the player's operation, the music's volume target, pause
+// and resumption, the world's darkness and colours, the camera's mode, the picture's offset, and the
+// messages owed the server. What only shows, sounds, moves or waits does not.
+bool outlasts_story(const __event& e);
 
 // Created at start-up; null before.
 extern _core_controller_* core_controller;

@@ -122,6 +122,27 @@ void match_concluded() { outgoing_packet() += NETMSG_I_MATCH_CONCLUDED; }
 
 }  // namespace
 
+bool outlasts_story(const __event& e) {
+  struct kind {
+    signed char group, id;
+  };
+  static constexpr kind lasting[] = {
+      {event_packer::GENERAL, general_ev::screen_shake_pos}, {event_packer::GENERAL, general_ev::master_volume},
+      {event_packer::GENERAL, general_ev::pause_music},      {event_packer::GENERAL, general_ev::resume_music},
+      {event_packer::GENERAL, general_ev::clear_music},      {event_packer::GENERAL, general_ev::set_player_opr},
+      {event_packer::ENTITY, entity_ev::set_entity_mask},    {event_packer::ENTITY, entity_ev::entity_release_slave},
+      {event_packer::ENTITY, entity_ev::erase_entity},       {event_packer::ENTITY, entity_ev::erase_products},
+      {event_packer::ENTITY, entity_ev::set_entity_opr},     {event_packer::WORLD, world_ev::set_darken},
+      {event_packer::WORLD, world_ev::world_color_swap},     {event_packer::CAMERA, camera_ev::init_mode},
+      // What the server is owed.
+      {event_packer::GENERAL, general_ev::send_action_token},
+      {event_packer::GENERAL, general_ev::send_entryway_completed},
+      {event_packer::GENERAL, general_ev::tell_server_world_token_was_completed},
+  };
+  return std::any_of(std::begin(lasting), std::end(lasting),
+                     [&e](const kind& k) { return e._group == k.group && e._id == k.id; });
+}
+
 void start_title_screen() {
   clear_title_sequence_textures();
   epq::clear_graphics();

@@ -303,7 +303,7 @@ void update_pet() {
   if (const std::shared_ptr<entity> before = world->_pet.lock(); before && before.get() != pet) {
     // Released, it takes the server's positions and removal again.
     before->_master.reset();
-    before->_mask[2] &= static_cast<unsigned char>(~entity::M2_HELD);
+    before->_mask[2] &= static_cast<unsigned char>(~(entity::M2_HELD | entity::M2_STAND_IN));
   }
   world->_pet = pet ? pet->weak_from_this() : std::weak_ptr<entity>();
   if (!pet) return;

@@ -193,16 +193,20 @@ void dialog_matrix::set_cursor_pos(int index) {
   nav(nvn_dir::UP);
 }
 
-kept_entry dialog_matrix::kept_at(int index) const {
-  if (index < 0 || index >= _size) return kept_entry();
+kept_entry dialog_matrix::entry_at(int index) const {
   const dialog_matrix_item& entry = _items[index];
   char title[dialog_matrix_item::title_capacity + 1];
   entry.shown_title(title, sizeof title);
-  return kept_entry(static_cast<signed char>(entry._id), entry._item._usci, title, sizeof title);
+  return kept_entry(static_cast<signed char>(entry._id), entry._item._usci, title, sizeof title, entry._item._id);
+}
+
+kept_entry dialog_matrix::kept_at(int index) const {
+  if (index < 0 || index >= _size) return kept_entry();
+  return ::kept_at(index, [this](int i) { return entry_at(i); });
 }
 
 int dialog_matrix::find(const kept_entry& kept) const {
-  return find_kept(kept, _size, [this](int i) { return kept_at(i); });
+  return find_kept(kept, _size, [this](int i) { return entry_at(i); });
 }
 
 int dialog_matrix::input() {

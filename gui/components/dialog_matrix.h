@@ -8,7 +8,9 @@
 #include "shared/item.h"
 
 // One entry of a list menu: its title, its item record (all zero for a text entry), the code X
-// answers on it, and whether the cursor passes over it.
+// answers on it, and whether the cursor passes over it. The item's id and template id are what the
+// list knows the entry by; a list of text entries that follows its entries sets them (a move's id, a
+// room item's id and template).
 struct dialog_matrix_item {
   static constexpr int title_capacity = text_graphic::capacity;
 
@@ -81,8 +83,8 @@ struct dialog_matrix {
   void set_cursor_pos(int index);
 
   int get_cursor_pos() const { return _cursor_y; }
-  // What names entry `index` in any list: its code, its item's id and its title; a place outside the
-  // entries names no entry.
+  // What identifies entry `index` in any list: its code, its item's id and template and, where those
+  // repeat, its place among the entries alike; named by its title. A place outside the entries names no entry.
   kept_entry kept_at(int index) const;
   // The place of that entry in this list, -1 when it has gone.
   int find(const kept_entry& kept) const;
@@ -101,6 +103,7 @@ struct dialog_matrix {
   void draw(int x, int y);
 
  private:
+  kept_entry entry_at(int index) const;  // without its place among the entries alike
   int row_height() const;
   bool enabled(int index) const { return index >= 0 && index < _size && !_items[index]._disabled; }
   int first_enabled() const;

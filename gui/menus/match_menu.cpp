@@ -211,6 +211,8 @@ void match_menu::clear() {
   _option = nullptr;
   _move = nullptr;
   _item = nullptr;
+  // The edges' targeting marks go too: the next match's box, or the next session's, starts unmarked.
+  highlight_ally_dialog(0, 0);
   if (!cache._match._allys.empty()) set_ally_dialog(0);
 }
 
@@ -228,6 +230,7 @@ void match_menu::open_option_dialog() {
     char name[sizeof o._name + 1] = {};
     std::memcpy(name, o._name, strnlen(o._name, sizeof o._name));
     entries.emplace_back(static_cast<char>(id >= OPEN_MOVES && id <= TARGET_OPTION ? id : 0), name);
+    entries.back()._item._usci = unsigned_byte(o._id);
   }
   _options_dialog.reset(malloc_matrix(entries.data(), count, list_flags, list_rect(options_bottom, count, 0)));
 }
@@ -245,6 +248,8 @@ void match_menu::open_move_dialog() {
     if (unnamed) std::strcpy(name, empty_move_name);
     name[move_name_shown] = 0;
     entries[rows] = dialog_matrix_item(static_cast<char>(MOVE_ENTRY), name);
+    // Names cut to the row's letters may read alike: the move's id tells the entries apart.
+    entries[rows]._item._usci = unsigned_byte(slots[rows]._id);
   }
   _moves_dialog.reset(malloc_matrix(entries, rows, list_flags, list_rect(lists_bottom, rows, 0)));
 }

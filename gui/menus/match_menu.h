@@ -67,7 +67,8 @@ class match_menu {
   int enemy_target_input();
   bool pending() const;
   bool targeting() const { return _option || _move || _item; }
-  // Closes the lists and drops a choice left waiting for its target; the ally box returns to ally 0.
+  // Closes the lists and drops a choice left waiting for its target with its marks on the ally edges;
+  // the ally box returns to ally 0. The match clears it at its start, its end and a session's end.
   void clear();
 
   void open_option_dialog();

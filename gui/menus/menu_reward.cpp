@@ -89,6 +89,7 @@ void menu_reward::make_move_list() {
     move_name(i, name);
     longest = std::max(longest, static_cast<int>(std::strlen(name)));
     entries[i] = dialog_matrix_item(MOVE, name);
+    entries[i]._item._usci = static_cast<unsigned char>(cache._data._client_moves[i]._id);
   }
   // A long name would push the list past the picture's left edge.
   const int width = std::min((longest + 3) * letter, picture_width);

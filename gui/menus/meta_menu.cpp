@@ -60,8 +60,9 @@ void meta_menu::make_obj_list() {
   const int n = std::min(static_cast<int>(meta._items.size()), dialog_matrix::capacity - 1);
   for (int i = 0; i < n; ++i) {
     entries[i] = dialog_matrix_item(furniture_entry, label_of(meta._items[i]._path).c_str());
-    // Labels repeat (two chairs): the item's id in the room tells the entries apart.
+    // Labels repeat (two chairs): the item's id in the room and its template tell the entries apart.
     entries[i]._item._usci = meta._items[i]._temp_id;
+    entries[i]._item._id = meta._items[i]._id;
   }
   _listing_furniture = true;
   _matrix.start_matrix(entries, n, furniture_flags);

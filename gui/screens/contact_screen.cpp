@@ -56,7 +56,7 @@ const char* text(const dialog_labels& l) { return label(l, cache._language); }
 std::vector<contact>& contacts() { return cache._data._contacts; }
 int last_index() { return static_cast<int>(contacts().size()) - 1; }
 bool muted(const contact& c) { return (c._mask & contact_screen::muted_bit) != 0; }
-kept_entry kept_contact(const contact& c) { return kept_entry(0, c._friend_code, "", 0); }
+kept_entry kept_contact(const contact& c) { return kept_entry(0, c._friend_code); }
 int row_y(int row) { return row_step * (row + 1); }
 
 // The name in capitals, read no further than its array whether or not it ends there.
@@ -192,7 +192,7 @@ void contact_screen::nav_down() {
 void contact_screen::open_menu_dialog() {
   const contact* c = selected();
   if (!c) return;
-  _chosen = kept_contact(*c);
+  _chosen = kept_at(get_pos(), [](int i) { return kept_contact(contacts()[static_cast<size_t>(i)]); });
   std::vector<dialog_matrix_item> items;
   if (muted(*c)) {
     items = {{UNMUTE, text(unmute_label)}, {ERASE, text(erase_label)}};

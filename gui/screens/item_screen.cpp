@@ -318,7 +318,8 @@ void item_screen::make_item_menu() {
   if (tossable) entries[n++] = dialog_matrix_item(TOSS, text(toss_label));
   // A key item cannot be tossed.
   if ((it->_mask & key_item_bit) && n > 0) --n;
-  _chosen = kept_item(*it);
+  const std::vector<item>& pocket = get_pocket(_page);
+  _chosen = kept_at(get_item_index(), [&](int i) { return kept_item(pocket[static_cast<size_t>(i)]); });
   _matrix->reset();
   _matrix->start_matrix(entries, n, menu_flags);
   // Right of the list's CANCEL, whose last letter ends at x 102, and wide enough for five letters.
@@ -339,6 +340,7 @@ void item_screen::menu_input() {
     close_menu_dialog();
 }
 
+// Items alike share a pocket, so the chosen one's place among them is the same in the whole list.
 const item* item_screen::chosen_item() {
   const int at = find_kept(_chosen, static_cast<int>(all_items.size()),
                            [](int i) { return kept_item(all_items[static_cast<size_t>(i)]); });

@@ -251,7 +251,10 @@ void recycle_screen::browse_input() {
 }
 
 void recycle_screen::make_cfm_dialog(const char* label_text, int func, __nvn_rect<int> rect) {
-  _chosen = kept_item(get_item());
+  const int at = get_nav_y();
+  _chosen = at >= 0 && at < recyclable_count()
+                ? kept_at(at, [](int i) { return kept_item(_items[static_cast<size_t>(i)]); })
+                : kept_entry();
   _cfm_box.reset(::make_cfm_dialog(label_text, func, label(no_label, cache._language), NO, rect));
 }
 
@@ -268,15 +271,18 @@ void recycle_screen::recycle() {
   outgoing_packet() += NETMSG_I_GET_CURRENCY;
   _inventory_asked = true;
   std::vector<item>& own = cache._data._client_items;
-  const auto gone = std::find_if(own.begin(), own.end(), [](const item& it) { return kept_item(it) == _chosen; });
-  if (gone != own.end()) own.erase(gone);
+  const int gone =
+      find_kept(_chosen, static_cast<int>(own.size()), [&](int i) { return kept_item(own[static_cast<size_t>(i)]); });
+  if (gone >= 0) own.erase(own.begin() + gone);
   rebuild();
 }
 
 int recycle_screen::get_absolute_item_position() {
   const std::vector<item>& all = cache._data._buffer_items;
+  int alike = 0;
   for (size_t i = 0; i < all.size(); ++i)
-    if (recyclable(all[i]) && kept_item(all[i]) == _chosen) return static_cast<int>(i);
+    if (recyclable(all[i]) && kept_item(all[i]).alike(_chosen) && alike++ == _chosen._repeat)
+      return static_cast<int>(i);
   return -1;
 }
 

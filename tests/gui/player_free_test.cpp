@@ -4,6 +4,8 @@
 // server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "game/world/story_table.h"
 #include "game/world/world.h"
 #include "gui/components/prompt_dialog.h"
+#include "gui/match_start.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
@@ -391,6 +394,56 @@ TEST_F(PlayerFree, NoticesWaitBoundedInTheOrderTheyCameAndASessionsEndDropsThem)
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(gui->_speech_dialog.running());
   EXPECT_TRUE(arrow_reaches_the_world());
+}
+
+// What a match start cuts as it shows goes back to wait, whole, and opens again from its first page
+// once the player is free, each kind from the waiting place's own list: the match's side of the start
+// (the interface closed, then the story's queue emptied) as it runs, the player then free on the same
+// level, so the invitation's inviter still stands beside him.
+TEST_F(PlayerFree, WhatAMatchStartCutsAsItShowsWaitsAgainAndOpensFromItsFirstPage) {
+  struct cut_case {
+    waiting_kind kind;
+    std::string (*message)();
+    bool (*first_page)();
+  };
+  const cut_case cases[] = {
+      {waiting_kind::invitation, invitation, [] { return shown_page() == trade_question; }},
+      {waiting_kind::move_offer, move_offer, [] { return shown_page() == offer_page; }},
+      {waiting_kind::item_notice,
+       [] { return keyword(12, 1) + text("item0") + field(std::string("\x01\x00", 2)); },
+       [] { return line_at(8, 128) == "ITEM0."; }},
+      {waiting_kind::level_up, [] { return keyword(14, 2, 17) + text(""); },
+       [] { return prompt_dialog._running && line_at(8, 16).find("LEVEL 7.") != std::string::npos; }},
+      {waiting_kind::reward, [] { return keyword(14, 2, 19) + text(""); },
+       [] { return prompt_dialog._running && line_at(8, 8).find("ZAV: ATK+ 2") != std::string::npos; }},
+      {waiting_kind::banner, banner, [] { return prompt_dialog._running && line_at(8, 8) == "NOTICE"; }},
+  };
+  // Frames, one at least, until its first page shows, the prompts' blinking included.
+  const auto shows_within = [this](bool (*page)(), int frames) {
+    for (int f = 0; f < frames; ++f) {
+      loop_frame();
+      if (page()) return true;
+    }
+    return false;
+  };
+  for (waiting_kind kind : waiting_kinds) {
+    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const cut_case& k) { return k.kind == kind; });
+    ASSERT_NE(c, std::end(cases)) << "no case for kind " << static_cast<int>(kind);
+    SCOPED_TRACE(static_cast<int>(kind));
+    TearDown();
+    SetUp();
+    prompt_dialog.init();
+    receive(c->message());
+    ASSERT_TRUE(shows_within(c->first_page, 400)) << "it opens";
+    for (int f = 0; f < 45; ++f) loop_frame();  // well into its first page
+    close_for_match();
+    core->end_story();
+    EXPECT_TRUE(question_waiting(kind));
+    EXPECT_FALSE(prompt_dialog._running || gui->_speech_dialog.running() || _gui_::game_dialog::_id != 0)
+        << "it closed";
+    EXPECT_TRUE(events.empty()) << "nothing of it plays on";
+    EXPECT_TRUE(shows_within(c->first_page, 400)) << "it opens again from its first page";
+  }
 }
 
 }  // namespace

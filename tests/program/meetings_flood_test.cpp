@@ -2,13 +2,16 @@
 // free in the world, each seed plays at most flood_frames frames of random packets of the server's
 // messages (several in one packet), keys and pauses, then the way home. The server is a model of the
 // real one: it logs him in on the log-in screen, answers the title's CONTINUE and a door with their
-// level order once, and ends a match whose round waits on him; it never sends an order again to
+// level order once, and answers his first choice in a match with a round and his next turn, his
+// second with the match's end; it never ends a match he has not played, nor sends an order again to
 // rescue him. At every frame:
 //   1. nothing is chosen for him: an answer to an invitation or a move offer goes out only when its
 //      question's text was on the picture before the key that sent it;
 //   the rule: nothing waits for a key that no one can press (tests/kit/key_rule.h);
 //   4. a question the server sent while he was not free shows only once what held him then (a screen, a
 //      game dialogue, a match, a loading screen, the room editor, the chat's keyboard) has let him go;
+//   on his turn in a match (its start, or the round after his choice), his menu comes back within
+//      turn_bound frames in which nothing waits for his key;
 // and at the end, 3. he is never stuck: the way home's keys, each once the picture stood still, bring
 // him within the table's bound to where an arrow moves him.
 // Each seed runs in a forked copy of the program, so a seed replays identically whatever ran before:
@@ -26,8 +29,10 @@
 #include <vector>
 
 #include "game/entities/entity_lookup.h"
+#include "game/match/match.h"
 #include "gui/screens/chat_screen.h"
 #include "platform/preferences.h"
+#include "tests/kit/key_rule.h"
 #include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
 
@@ -37,8 +42,12 @@ using namespace meetings_kit;
 
 // Frames of random play a seed runs at most, before its way home.
 constexpr int flood_frames = 3000;
-// Frames the server's model lets a match's round wait on him before it ends the match.
-constexpr int round_wait = 600;
+// His choices in a match the server's model plays before it ends the match: the first has a round
+// and his next turn, the second the end.
+constexpr int choices_per_match = 2;
+// Frames of his turn in which nothing waits for his key (the match's texts read, no key owed) before
+// his menu must be back: about twice the longest seen in seeds 0 to 299 (248; a round takes 49).
+constexpr int turn_bound = 500;
 // CI runs seeds 0 to entries * seeds_per_entry - 1, in entries that run side by side.
 constexpr int entries = 30, seeds_per_entry = 2;
 
@@ -98,11 +107,10 @@ struct flood {
   std::vector<std::string> failures, steps;
   std::string sent;  // every byte the client queued
   // The server's model: frames the player has stood on the log-in screen, whether he stood on the
-  // door at the last frame, frames since the server last had his match choice or a match began.
-  int on_login_for = 0, round_for = 0;
-  // Frames the model let pass before ending a match: the way home's bound is his, and a real server
-  // answers a round in far less.
-  int waited_on_server = 0;
+  // door at the last frame, his choices in the running match.
+  int on_login_for = 0, choices = 0;
+  // Frames of his turn so far in which nothing waited for his key; -1 when it is not his turn.
+  int turn_for = -1;
   bool on_door = false;
   // The player has keyed the log-in screen he stands on: the server logs him in only then.
   bool login_keyed = false;
@@ -127,6 +135,7 @@ struct flood {
     check_answers();
     if (const std::string broken = rule_broken(); !broken.empty()) fail(broken);
     if (const std::string shown = held.check(key != SDL_SCANCODE_UNKNOWN, d.frame_no); !shown.empty()) fail(shown);
+    check_turn();
     serve();
   }
   void frames(int n) {
@@ -139,10 +148,22 @@ struct flood {
         if (a.keyword == k)
           if (const std::string unseen = answered_unseen(k, a.question, before_key); !unseen.empty()) fail(unseen);
   }
+  // His menu comes back on his turn: counted over the frames where nothing waits for his key, so a
+  // text he has not read yet does not count against the match.
+  void check_turn() {
+    if (!in_match() || match->_ended || match_choice()) {
+      turn_for = -1;
+      return;
+    }
+    const bool his_key_owed = !key_rule::waits_now().empty() || match->_reward_menu;
+    if (turn_for < 0 || his_key_owed || ++turn_for <= turn_bound) return;
+    fail("on his turn in a match his menu did not come back within " + std::to_string(turn_bound) +
+         " frames in which nothing waited for his key");
+  }
   // What the server opened while he was not free, until what held him then lets him go.
   held_back held;
   // The server's answers the client is owed, each once: the log-in, the world after the title's
-  // CONTINUE or a door, and the end of a match once its round has waited on him.
+  // CONTINUE or a door, and in a match the round after his first choice and the end after his second.
   void serve() {
     on_login_for = on_login() ? on_login_for + 1 : 0;
     if (!on_login()) login_keyed = false;
@@ -154,16 +175,28 @@ struct flood {
                              std::abs(own->get_rect()._y - door->get_rect()._y) < 16;
     if (now_on_door && !on_door) send("the level behind the door", level(home_level));
     on_door = now_on_door;
-    round_for = in_match() && !match->_ended ? round_for + 1 : 0;
-    if (round_for > round_wait) {
-      waited_on_server += round_for;
-      send("the match's end", match_exit() + level(home_level));
+    if (in_match() && !match->_ended && chose()) {
+      if (++choices < choices_per_match) {
+        send("the round after his choice", match_round());
+        turn_for = 0;
+      } else {
+        send("the match's end after his choices", match_exit() + level(home_level));
+      }
     }
+  }
+  // He sent his choice this frame: an option, a move or an item.
+  bool chose() const {
+    for (const std::string& k : keywords_of(d.last_sent))
+      if (k == kw(10, 3) || k == kw(10, 4) || k == kw(10, 5)) return true;
+    return false;
   }
   void send(const std::string& what, const std::string& bytes) {
     step("the server sends " + what);
-    if (bytes.find(keyword(10, 1)) != std::string::npos || bytes.find(keyword(10, 3)) != std::string::npos)
-      round_for = 0;
+    // A match's start is his turn, its options with it.
+    if (bytes.find(keyword(10, 1)) != std::string::npos) {
+      choices = 0;
+      turn_for = 0;
+    }
     deliver(bytes);
   }
 
@@ -226,8 +259,7 @@ struct flood {
   bool way_home() {
     set_text_speed(2);
     const int until_frame = d.frame_no + way_home_frames;
-    waited_on_server = 0;
-    for (int presses = 0; d.frame_no < until_frame + waited_on_server && !at_home() && failures.empty(); ++presses) {
+    for (int presses = 0; d.frame_no < until_frame && !at_home() && failures.empty(); ++presses) {
       until_still([this] { frame(); }, 90);
       if (at_home()) break;
       if (on_login()) {  // the server logs him in once he has keyed the screen

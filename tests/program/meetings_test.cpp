@@ -16,6 +16,8 @@
 // at every frame, nothing waits for a key that no one can press (tests/kit/key_rule.h); after a
 // session's end, the log-in screen takes his first keys, and nothing else does, before the server
 // logs him in; and, in the world, a question the message opened reaches him whole once he is free.
+// A column may add a rule of its own for every frame after it, and a row what a match's start sent
+// back to wait, which opens again, whole, once the match has ended.
 // The checks the flood shares are in tests/kit/meetings_checks.h.
 // A row is one test for each part of the columns, run in a program of its own: twice, an
 // authorization error between the two runs, the messages paired with an order in the first run only
@@ -26,7 +28,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -103,6 +107,10 @@ struct column {
   // A message followed in its packet by an order: met in the first run only, since the second run
   // shows the session after an authorization error, which the single messages already meet.
   bool paired = false;
+  // What must hold at every frame of the cell after the message, and once the cell is over: what
+  // broke, or "".
+  std::string (*every_frame)() = nullptr;
+  std::string (*at_end)() = nullptr;
 };
 
 struct driven;
@@ -140,6 +148,9 @@ struct row {
   bool of_the_level = false;
   // What the server answers its own answer with, once that has gone out.
   std::string (*own_reply)() = nullptr;
+  // The text of the first page of what the row has open, which a match's start sends back to wait:
+  // once the match has ended and he is free it opens again there, whole, and its way out answers it.
+  std::string reopens_after_match{};
 };
 void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
 
@@ -161,7 +172,11 @@ struct driven {
   bool replaced_before_key = false;  // the level was replaced before the last frame's key
   held_back held;  // what the message opened while he was not free
   // The checks of every frame report their first break only.
-  bool rule_reported = false, held_reported = false;
+  bool rule_reported = false, held_reported = false, column_reported = false;
+  // The first page of what a match's start sent back to wait, while it is watched for on the way
+  // home, and whether it showed.
+  std::string reopens;
+  bool reopened = false;
   // The log-in screen he stands on has taken his keys: the server logs him in only then. The
   // program's first, which waits for the server, needs none.
   bool login_keyed = true;
@@ -190,6 +205,7 @@ struct driven {
     watch_sent();
     fail_once(rule_reported, rule_broken());
     fail_once(held_reported, held.check(key != NO_KEY, d.frame_no));
+    if (current && current->every_frame) fail_once(column_reported, current->every_frame());
     if (!on_login()) login_keyed = false;
   }
   void frames(int n) {
@@ -329,7 +345,7 @@ struct driven {
   void cell(const row& r, const column& c) {
     if (!r.open()) return fail("the row did not open (screen " + std::to_string(_gui_::screen::_id) + ")");
     sent_since_message.clear();
-    rule_reported = held_reported = false;
+    rule_reported = held_reported = column_reported = false;
     own_answer = {r.own_answer, r.own_question};
     own_reply = r.own_reply;
     of_the_level = r.of_the_level;
@@ -354,27 +370,21 @@ struct driven {
       fail("2. what he had open stays his, with its level: it stayed open over the level or room that replaced its own");
     if (r.held != NO_KEY) driver::let_go(r.held);
     if (r.server) deliver(r.server());
-    // The first key as the message shows (a player hurrying a text along), each next one once the
-    // shared box has typed its text.
-    bool first = true;
-    for (SDL_Scancode k : r.way_out)
-      if (!home()) {
-        if (!first) wait_typed();
-        first = false;
-        press(k);
-      }
-    if (first && !home()) press(X);
+    way_out(r);
     const int presses = presses_home();
     if (!home() || !arrow_moves()) return stuck(presses);
     // A level or the room ordered during a match is the client's to keep until the match has ended:
     // the server ends it with its exit alone, the order already sent, and he is free where it ordered.
     if (match_choice() && replaces_the_level(c) && !free_once_the_server_ends_the_match(match_exit())) return;
+    if (!r.reopens_after_match.empty() && match_choice() && c.bytes().find(keyword(10, 1)) != std::string::npos)
+      return reopened_after_the_match(r);
     // Free in the world, the question the message opened on its own is asked now, whole: he answers
     // it, and is free again.
     // A level order drops a waiting invitation: the row's own way out may be one, or the room its own
-    // answer asks for, which drops an invitation too (what opens on a text of its own is still asked).
-    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after || r.server ||
-        (r.own_reply && c.opens.empty()))
+    // answer asks for, which drops an invitation too. What opens on a text of its own (a notice, a move
+    // offer) outlives it and must reach him there too.
+    if (r.before_world || (c.answers.empty() && c.opens.empty()) || !c.asked_after ||
+        ((r.server || r.own_reply) && c.opens.empty()))
       return;
     // In a match it waits until the match has ended and he is free: the server ends the match and
     // orders the world again, which drops an invitation (it belongs to its level) but not what opens
@@ -391,6 +401,40 @@ struct driven {
     if (seen) press(X);
     const int more = presses_home();
     if (!home() || !arrow_moves()) stuck(more);
+  }
+  // The row's own way out: the first key as the message shows (a player hurrying a text along), each
+  // next one once the shared box has typed its text.
+  void way_out(const row& r) {
+    bool first = true;
+    for (SDL_Scancode k : r.way_out)
+      if (!home()) {
+        if (!first) wait_typed();
+        first = false;
+        press(k);
+      }
+    if (first && !home()) press(X);
+  }
+  // What the match's start sent back to wait: the server ends the match and orders the world again,
+  // and once he is free it opens on its first page, on his way home or after it, and is answered.
+  void reopened_after_the_match(const row& r) {
+    reopens = r.reopens_after_match;
+    reopened = false;
+    if (!free_once_the_server_ends_the_match(match_exit() + level(home_level))) return;
+    frames(settle_frames);
+    wait_typed();
+    if (!reopened && picture_text().find(reopens) != std::string::npos) {
+      reopened = true;
+      way_out(r);
+      const int more = presses_home();
+      if (!home() || !arrow_moves()) stuck(more);
+    }
+    reopens.clear();
+    if (!reopened)
+      return fail("what the match's start sent back to wait did not open again, whole, once he was free: \"" +
+                  r.reopens_after_match + "\" never showed (the picture shows \"" + picture_text().substr(0, 160) +
+                  "\")");
+    if (!own_answer.keyword.empty())
+      fail("what opened again after the match was never answered: " + name_of(own_answer.keyword) + " did not go out");
   }
   // The server ends the match with these bytes: he is free in the world after it, or stuck.
   bool free_once_the_server_ends_the_match(const std::string& bytes) {
@@ -412,6 +456,7 @@ struct driven {
         frames(settle_frames);
       } else {
         wait_typed(hurry_frames);
+        if (!reopens.empty() && !reopened) reopened = picture_text().find(reopens) != std::string::npos;
         if (home()) break;  // free while the picture stood still: no key he would not press
         press(presses % 4 < 2 ? X : Z);  // X twice, as a question and its box ask, then Z twice
       }
@@ -505,6 +550,71 @@ column followed_by(const column& first, const column& then) {
   return pair;
 }
 
+// Another entity of each held one's product (a pet, the player asleep or fading through a secret
+// door), brought by a snapshot that keeps everyone: the held bit keeps its own entity, and only a
+// story's stand-in takes the others of its product out.
+struct held_other {
+  int id, product;
+  long long held_id;
+  std::weak_ptr<map> level;
+};
+std::vector<held_other> held_others;
+bool is_held(const entity* e) { return e && (e->_mask[2] & entity::M2_HELD); }
+bool is_stand_in(const entity* e) { return e && (e->_mask[2] & entity::M2_STAND_IN) && e != own_entity(); }
+std::string others_of_held_products() {
+  held_others.clear();
+  if (!world || !world->_map) return "";
+  const auto stood_in = [](int product) {
+    return std::any_of(world->_entities.begin(), world->_entities.end(),
+                       [&](const auto& e) { return is_stand_in(e.get()) && e->_prod == product; });
+  };
+  std::vector<std::string> records;
+  for (const std::shared_ptr<entity>& e : world->_entities) {
+    records.push_back(kept_record(static_cast<int>(e->_usci)));
+    if (!is_held(e.get()) || is_stand_in(e.get()) || stood_in(e->_prod)) continue;
+    const held_other other{470 + static_cast<int>(held_others.size()), e->_prod, e->_usci, world->_map};
+    held_others.push_back(other);
+  }
+  if (held_others.empty()) return "";
+  for (const held_other& o : held_others)
+    records.push_back(entity_record(o.id, o.product, spawn_col + 3, spawn_row + 2, "OTHER"));
+  return snapshot(records);
+}
+// While the held one stays held on the level they were brought to, the others stay in the world,
+// not hidden.
+std::string others_of_held_products_drawn() {
+  for (const held_other& o : held_others) {
+    const entity* held = get_entity(o.held_id);
+    if (!world || !world->_map || world->_map != o.level.lock() || !is_held(held)) continue;
+    const entity* e = get_entity(o.id);
+    if (!e || (e->_mask[1] & entity::M1_HIDDEN))
+      return "another entity of product " + std::to_string(o.product) + " is " + (e ? "hidden" : "gone") +
+             " while entity " + std::to_string(o.held_id) + " of that product is held";
+  }
+  return "";
+}
+
+// An invitation and a notice in one packet open one at a time: the notice's text neither types in
+// the speech box nor shows while the invitation's question is open, and it has typed by the time he
+// is free in the world.
+const char* const notice_text = "GIFT BOX";
+bool notice_typed = false;
+std::string invitation_then_notice() {
+  notice_typed = false;
+  return trade_invitation() + received_item();
+}
+std::string one_at_a_time() {
+  const bool typing = gui && gui->_speech_dialog.busy() && std::strstr(gui->_speech_dialog._str, notice_text);
+  notice_typed = notice_typed || typing;
+  if (!holds::invitation_asked()) return "";
+  if (!typing && picture_text().find(notice_text) == std::string::npos) return "";
+  return "one at a time: the notice \"" + std::string(notice_text) + "\" " + (typing ? "types" : "shows") +
+         " while the invitation's question is open";
+}
+std::string notice_reached_him() {
+  return !free_in_world() || notice_typed ? "" : "free in the world, the notice behind the invitation never opened";
+}
+
 std::vector<column> all_columns() {
   std::vector<column> all = questions_notices_lists;
   const std::vector<column> others = {
@@ -541,6 +651,13 @@ std::vector<column> all_columns() {
        {}},
   };
   all.insert(all.end(), others.begin(), others.end());
+  column held_ones_product{"another entity of each held one's product", others_of_held_products, {}};
+  held_ones_product.every_frame = others_of_held_products_drawn;
+  all.push_back(held_ones_product);
+  column invitation_and_notice{"a trade invitation then a received-item notice", invitation_then_notice, {trade_yes}};
+  invitation_and_notice.every_frame = one_at_a_time;
+  invitation_and_notice.at_end = notice_reached_him;
+  all.push_back(invitation_and_notice);
   for (const column& first : questions_notices_lists)
     for (const column* then : {&another_level, &a_match_start, &an_authorization_error})
       all.push_back(followed_by(first, *then));
@@ -577,6 +694,27 @@ void open_shop(driven& p) {
   face_shop(p);
   deliver(shop_list());
   p.until(list_takes_keys, 120);
+}
+// The good the cursor showed when X opened the BUY box on it.
+kept_entry boxed_good;
+// The BUY box stands on the good it was opened on: goods sent again move the cursor with that good,
+// so the picture and YES name the same one; goods without it close the box. A first list sent again
+// takes the goods list's place, and the box, whose good it no longer lists, closes: the talk goes on
+// at its first list.
+bool buy_box_on_its_good() {
+  if (talk_open(cpu_entity_menu::talk_id)) return true;
+  if (!talk_open(cpu_entity_menu::buy_id)) return false;
+  const dialog_matrix& goods = talk()->_matrix;
+  if (!talk()->_cfm) return goods.find(boxed_good) < 0;
+  return goods.kept_at(goods.get_cursor_pos()) == boxed_good;
+}
+std::string buy_box_stands() {
+  if (!talk_open(cpu_entity_menu::buy_id)) return "it closed under the message";
+  const dialog_matrix& goods = talk()->_matrix;
+  const std::string cursor = goods.kept_at(goods.get_cursor_pos())._name;
+  return talk()->_cfm ? "the BUY box opened on \"" + std::string(boxed_good._name) +
+                            "\" stands with the cursor on \"" + cursor + "\""
+                      : "the BUY box closed while its good \"" + std::string(boxed_good._name) + "\" is still listed";
 }
 
 // rows (screens2): the recycle screen, as the player opens it by facing a recycling machine.
@@ -847,6 +985,21 @@ void face_elevator(driven& p) {
   p.wait_typed();
 }
 bool asleep() { return own_entity() && own_entity()->_bed_sheet; }
+// What the rest puts on him and on the music comes off by whichever road his sleep ends, a match
+// start among them: once the cell is over he is awake, bears no hold or stand-in mark, and the
+// music's volume target is the setting.
+std::string rest_given_back() {
+  const entity* own = own_entity();
+  if (!own) return "";
+  std::string faults;
+  if (asleep()) faults += "he is still asleep; ";
+  if (own->_mask[2] & (entity::M2_HELD | entity::M2_STAND_IN))
+    faults += "a mark of the rest stayed on him: mask[2] " + std::to_string(own->_mask[2]) + "; ";
+  if (audio::_target_volume != cache._volume)
+    faults += "the music's volume target is " + std::to_string(audio::_target_volume) + ", the setting " +
+              std::to_string(cache._volume);
+  return faults;
+}
 // A pet walks after him: the dog the server named, or another it names.
 bool pet_follows() {
   const std::shared_ptr<entity> pet = world ? world->_pet.lock() : nullptr;
@@ -956,7 +1109,7 @@ const std::vector<row> rows = {
      },
      // Its three pages, YES to forgetting a move, then Z for the question whether to stop, and YES.
      [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4),
-     nullptr, nullptr, nullptr, offer_answer.question},
+     nullptr, nullptr, nullptr, offer_answer.question, nullptr, false, nullptr, "You are trying to"},
     {"a trade", false,
      [](driven& p) {
        deliver(trade_invitation());
@@ -1051,16 +1204,10 @@ const std::vector<row> rows = {
        keys(p, {X});
        deliver(money(1000) + own_items(false, 4, 2));
        p.until(list_takes_keys, 120);
+       boxed_good = talk()->_matrix.kept_at(talk()->_matrix.get_cursor_pos());
        keys(p, {X});
      },
-     // A first list sent again takes the goods list's place, and the box, whose good it no longer
-     // lists, closes: the talk goes on at its first list. Goods without the box's good close it too.
-     [] {
-       return (talk_open(cpu_entity_menu::buy_id) && (talk()->_cfm || talk()->_matrix.find(talk()->_box_entry) < 0)) ||
-              talk_open(cpu_entity_menu::talk_id);
-     },
-     "",
-     {Z, Z, Z}},
+     buy_box_on_its_good, "", {Z, Z, Z}, nullptr, NO_KEY, "", nullptr, nullptr, buy_box_stands},
     // In the room, Down to the computer, X, and USE on its menu. Z stops the editor, Z closes the menu.
     {"the room editor", false,
      [](driven& p) {
@@ -1188,7 +1335,7 @@ const std::vector<row> rows = {
        keys(p, {X});
        p.until([] { return asleep() && core_controller_running(); }, 120);
      },
-     asleep, "", {}},
+     asleep, "", {}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", rest_given_back},
     // Onto the trap yard's secret door, the right arrow held until he fades; the server orders the
     // level it leads to.
     {"a secret door's fade", false,
@@ -1309,6 +1456,7 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int
              copy.cell(r, cs[i]);
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
              if (r.given_back) copy.fail_unless_empty(r.given_back());
+             if (cs[i].at_end) copy.fail_unless_empty(cs[i].at_end());
            }))
         by_column.push_back(std::to_string(i) + '\t' + f);
     }

@@ -1,11 +1,12 @@
 // A second session starts as a first, through the whole program as start-up makes it. A copy of the
 // program plays a second session straight after start-up; another plays a rich first session (items,
-// moves, money, a pet, story tokens, contacts, a room, a match, a story with its shakes, music) and,
-// at each of several moments, a copy of it ends that session by one road and plays the same second
-// session, for an account with nothing, with the same server bytes and keys. From the second
-// session's first key, frame by frame, the server receives the same bytes and the same music is asked
-// for; from the log-in's acceptance the picture is the same too (before it, all but the log-in
-// screen's box, which tells how the last session ended).
+// moves, money, a pet, story tokens, contacts, a room, a match, a story with its shakes, music, a move
+// offer and a notice waiting under its question) and, at each of several moments, a copy of it ends
+// that session by one road and plays the same second session, for an account with nothing, with the
+// same server bytes and keys. From the second session's first key, frame by frame, the server
+// receives the same bytes and the same music is asked for; from the log-in's acceptance the picture
+// is the same too (before it, all but the log-in screen's box, which tells how the last session
+// ended).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "game/draw/screen_shaker.h"
 #include "game/house/housing_data.h"
 #include "game/messages/account_messages.h"
+#include "gui/player_free.h"
 #include "tests/kit/meetings_kit.h"
 #include "tests/kit/meetings_program.h"
 #include "tests/tools/content_builder/built_content.h"
@@ -193,6 +195,13 @@ const moment moments[] = {
        p.until(story_question, 1500, X, 10);
      },
      story_question},
+    // Under her question, a move offer and a received-item notice wait for him to be free.
+    {"in a story, an offer and a notice waiting",
+     [](play& p) {
+       deliver(move_offer() + received_item());
+       p.frames(10);
+     },
+     [] { return story_question() && question_waiting(); }},
 };
 
 // The roads out of a session.

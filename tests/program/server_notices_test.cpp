@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/events/event_packer.h"
 #include "gui/components/speech_dialog.h"
@@ -307,6 +310,73 @@ TEST_F(ServerNotices, ANoticeUnderTheRoomsMenusWaitsUntilThePlayerLeavesThem) {
       ASSERT_TRUE(p.free_by_keys(notice_shows)) << m.menu << ": stuck";
       p.notice_opens_then_closes(notice_shows);
     });
+}
+
+// What the server opened on its own and a match start cut while it showed. Five received items
+// waiting, the first open on its first page as the match started: after the match the second to
+// fifth showed whole and the first's last pages never. Each kind that waits for the player, from the
+// waiting place's own list, is opened, cut on its first page by a match start, waits again through
+// the match, and after it shows from its first page to its last; the invitation's inviter is gone
+// with the level the server orders again after the match, so it goes back and is dropped unanswered.
+using CutByAMatch = ServerNotices;
+
+std::string five_items() {
+  std::string b;
+  for (char n = '1'; n <= '5'; ++n) b += keyword(12, 1) + text(std::string("gift ") + n) + field({1, 0});
+  return b;
+}
+
+TEST_F(CutByAMatch, WhatShowedGoesBackToWaitAndShowsWholeAfterTheMatch) {
+  struct cut_case {
+    waiting_kind kind;
+    const char* name;
+    std::string (*bytes)();
+    std::vector<std::string> pages;  // what it shows, in order, from its first page to its last
+  };
+  std::vector<std::string> item_pages;
+  for (char n = '1'; n <= '5'; ++n) {
+    item_pages.push_back(std::string("GIFT ") + n + ".");
+    item_pages.push_back(std::string("GIFT ") + n + " in");
+  }
+  const cut_case cases[] = {
+      {waiting_kind::invitation, "a trade invitation", trade_invitation, {"to trade!"}},
+      {waiting_kind::move_offer, "a move offer", move_offer, {"learn TACKLE!", "know four moves!", "delete a move?"}},
+      {waiting_kind::item_notice, "five received items", five_items, item_pages},
+      {waiting_kind::level_up, "a level-up", level_up, {"LEVEL 7", "ATK+ 2"}},
+      {waiting_kind::reward, "a reward prompt", reward_prompt, {"ZAV: ATK+ 2"}},
+      {waiting_kind::banner, "a banner", banner, {"SERVER NEWS"}},
+  };
+  for (waiting_kind kind : waiting_kinds) {
+    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const cut_case& k) { return k.kind == kind; });
+    ASSERT_NE(c, std::end(cases)) << "no case for kind " << static_cast<int>(kind);
+    const std::string name = c->name;
+    in_copy(c->name, [&](play& p) {
+      deliver(c->bytes());
+      ASSERT_TRUE(p.until([&] { return p.shows(c->pages.front().c_str()); }, 600)) << name << ": it never opened";
+      to_match_ending(p);
+      EXPECT_TRUE(question_waiting(kind)) << name << ": it does not wait again";
+      p.press(X);
+      deliver(level(home_level));
+      const bool dropped = kind == waiting_kind::invitation;
+      ASSERT_TRUE(p.free_by_keys(c->pages.front().c_str())) << name << ": stuck";
+      // X once each page has stood still, until the last has shown.
+      size_t next = 0;
+      for (int f = 0; f < 40 * 90 && next < c->pages.size() && !dropped; ++f) {
+        const std::string now = picture_text();
+        while (next < c->pages.size() && now.find(c->pages[next]) != std::string::npos) ++next;
+        p.frame(f % 90 == 89 ? X : NO_KEY);
+      }
+      if (dropped) {
+        p.frames(120);
+        EXPECT_FALSE(p.shows(c->pages.front().c_str())) << name << ": it opened for an inviter gone";
+        EXPECT_TRUE(free_in_world());
+        EXPECT_EQ(p.sent.find(kw(7, 1)), std::string::npos) << "an answer was sent for him";
+      } else {
+        EXPECT_EQ(next, c->pages.size()) << name << ": \"" << c->pages[std::min(next, c->pages.size() - 1)]
+                                         << "\" never showed after the match";
+      }
+    });
+  }
 }
 
 }  // namespace

@@ -84,9 +84,11 @@ TEST_F(Granny, IndoorsSheAsksAboutStaminaAndEitherAnswerCompletesTheTokenOnce) {
 
     ASSERT_EQ(activate_map_world_token(3), 1);
     const strings lines = recorded();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(strings(lines.end() - 3, lines.end()),
-              (strings{"dialog 2 \"" + std::string(question) + "\" 62", "dialog 54", "dialog 11 [7 6]"}));
+    ASSERT_GE(lines.size(), 4u);
+    // The question, then the player let go.
+    EXPECT_EQ(strings(lines.end() - 4, lines.end()),
+              (strings{"dialog 2 \"" + std::string(question) + "\" 62", "dialog 54", "dialog 11 [7 6]",
+                       "entity 9 [1 2]"}));
 
     fakes::log.clear();
     queue_record::play(core, 5000);
@@ -132,6 +134,24 @@ TEST_F(Granny, OutdoorsSheLeadsThePlayerToTheRestHomeDoor) {
   EXPECT_EQ(own->_target_rect._x, 2512);
   EXPECT_EQ(own->_target_rect._y, 1520);
   EXPECT_EQ(opened().size(), 2u);
+}
+
+// Each of her scenes lets the player go at its end, as every other scene does: outdoors once he
+// stands at the door, indoors once her question is up; no hold or stand-in mark stays on him.
+TEST_F(Granny, EachOfHerScenesLetsThePlayerGoAtItsEnd) {
+  const entity* own = fixture.own._entity.get();
+  const unsigned char marks = entity::M2_HELD | entity::M2_STAND_IN;
+  position(me, 2464, 1520);
+  introduction_granny_part1_outdoor();
+  queue_record::play(core, 10000);
+  ASSERT_TRUE(events.empty());
+  EXPECT_EQ(own->_mask[2] & marks, 0) << "outdoors, mask[2] " << int(own->_mask[2]);
+
+  position(me, 32, 128);
+  introduction_granny_part2_indoor();
+  queue_record::play(core, 5000);
+  ASSERT_NE(core._cfm_dialog, nullptr) << "the question waits for its answer";
+  EXPECT_EQ(own->_mask[2] & marks, 0) << "indoors, mask[2] " << int(own->_mask[2]);
 }
 
 }  // namespace

@@ -709,6 +709,54 @@ TEST_F(CoreController, TestClearEmptiesTheQueueAndQueuesAClearGraphics) {
   EXPECT_EQ(events.front()._id, 11);
 }
 
+// A story ended by a match start: of what it still had queued, what outlasts it plays at once in
+// its order (the hold let go, the volume target, the token owed the server) and what only shows,
+// sounds, fades or waits goes unplayed.
+TEST_F(CoreController, AnEndedStoryPlaysAtOnceWhatOutlastsItAndDropsTheRest) {
+  entity_kit::entity_world fixture;
+  const std::shared_ptr<entity> figure = fixture.place(7, 203, 16, 16);
+  outgoing_packet().clear();
+  epq::set_entity_local_override_on(7);
+  epq::dialog_speech("HELLO");
+  epq::wait_for_speech_to_close();
+  epq::master_volume(-1, 77);
+  epq::play_sound(1, 30, 8);
+  epq::fade_out(2);
+  epq::sleep(30);
+  epq::send_action_token("\x05", nullptr, 0);
+  epq::set_entity_local_override_off(7);
+  core.update(1);
+  ASSERT_TRUE(figure->_mask[2] & entity::M2_HELD) << "the story holds him while its speech waits";
+  fakes::log.clear();
+  core.end_story();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(figure->_mask[2], entity::M2_LOCAL);
+  EXPECT_EQ(audio::_target_volume, 77);
+  EXPECT_EQ(core._sleep, 0);
+  const std::string token("\x03\x0e\x03\x00\x04\x05\x00\x00\x00", 9);
+  EXPECT_NE(std::string(outgoing_packet()._str, outgoing_packet()._len).find(token), std::string::npos);
+  EXPECT_EQ(fakes::log, (calls{"speech_clear"})) << "nothing shows, fades or opens";
+  audio::set_volume(0, 0);
+  outgoing_packet().clear();
+}
+
+// The room's order queued with its passage report, cut by a match start: the room stays pending, and
+// its report is not given back at the cut, since the room's arrival sends it and it would go twice.
+TEST_F(CoreController, APassageReportBehindALevelOrderKeptPendingIsNotGivenBackAtTheCut) {
+  entity_kit::entity_world fixture;
+  world_kit::lent_map lent{fixture.layout};
+  fixture.own._entity = fixture.place(1, 190, 32, 32);
+  outgoing_packet().clear();
+  order_level(pending_room);
+  ASSERT_FALSE(events.empty()) << "the room's order is queued with its report";
+  core.end_story();
+  EXPECT_EQ(level_order_waiting(), pending_room);
+  const std::string report("\x03\x0e\x03\x00\x02\x02\x00", 7);
+  EXPECT_EQ(std::string(outgoing_packet()._str, outgoing_packet()._len).find(report), std::string::npos);
+  core._queue_world = 0;
+  fixture.own._entity.reset();
+}
+
 TEST_F(CoreController, ClearingTheEntityControllerAndResettingTheEventPlayer) {
   core._entity_controller._sequences.emplace_back(entity_event{});
   clear_entity_controller();

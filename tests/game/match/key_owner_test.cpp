@@ -48,14 +48,9 @@ class KeyOwner : public match_kit::interface_scene {
   // Frames, X and Z in turn in every other one, until the condition holds (at most limit), the rule
   // checked at each; whether it held.
   bool hurry_until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit && !done(); ++i) {
-      if (i % 2)
-        frame({i % 4 == 1 ? SDL_SCANCODE_X : SDL_SCANCODE_Z});
-      else
-        frame();
+    return scene::hurry_until(done, limit, [this] {
       if (broken.empty()) broken = key_rule::unreachable();
-    }
-    return done();
+    });
   }
   bool plain_frames_until(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit && !done(); ++i) frame();
@@ -148,14 +143,7 @@ TEST_F(KeyOwner, AMatchStartDuringAStorysSpeechOrWalkOpensTheMatch) {
     plain_frames_until([] { return false; }, 200);
     EXPECT_EQ(std::string(box()._str).find("THE END"), std::string::npos) << "the story came back after the match";
     EXPECT_EQ(broken, "");
-    // The next moment starts from nothing.
-    world->_entities.clear();
-    world->_entities.push_back(own._entity);
-    events.clear();
-    core_controller->clear();
-    battle_controller = match_controller();
-    create_loading_screen_and_fader();
-    outgoing_packet().clear();
+    start_over();
   }
 }
 

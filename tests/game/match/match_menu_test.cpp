@@ -450,6 +450,46 @@ TEST_F(MatchMenu, AMatchEndedWhileTargetingLeavesNoChoiceBehind) {
   EXPECT_EQ(sent_bytes(), "");
 }
 
+// The ally edges' targeting marks outlived the match and the session: the next match's box was
+// drawn with its edges marked {0, 9, 9, 63999} until a choice was sent.
+TEST_F(MatchMenu, TheAllyEdgesMarksEndWithTheMatchAndWithTheSession) {
+  const std::vector<fighter> team = {{own_usci, hero, "Hero"}, {7, hero, "Bob"}, {8, hero, "Cyd"}};
+  const auto next_match = [&] {
+    running_match(team, three_others);
+    deliver(options_message(five_options) + moves_message(four_moves) + items_message(0));
+    frame();
+  };
+  // The box below its numerals' strip, where the chosen numeral flickers from frame to frame: the
+  // edges' bottom pieces carry the marks.
+  const auto below_the_numerals = [](const std::vector<rgb>& all) {
+    return std::vector<rgb>(all.begin() + 104 * 160, all.end());
+  };
+  next_match();
+  draw_ally_box();
+  const std::vector<rgb> unmarked = picture();
+  const struct {
+    const char* end;
+    void (*ends)();
+  } ends[] = {{"the match's end", [] { match->clear(); }}, {"a session's end", [] { match->drop(); }}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.end);
+    fresh_match();
+    next_match();
+    frame({SDL_SCANCODE_X});
+    frame({SDL_SCANCODE_DOWN});  // GUARD, range 1: every edge marked
+    frame({SDL_SCANCODE_X});
+    ASSERT_EQ(menu->_v_ally_edge[1]._colors, ally_edge::disabled);
+    e.ends();
+    for (const ally_edge& edge : menu->_v_ally_edge) EXPECT_EQ(edge._colors, cache._dialog_color);
+    outgoing_packet().clear();
+    events.clear();
+    next_match();
+    draw_ally_box();
+    EXPECT_TRUE(below_the_numerals(picture()) == below_the_numerals(unmarked))
+        << "the next match's ally box is drawn with its edges marked";
+  }
+}
+
 // The options come again, empty, while the player targets: the choice goes with its option, and
 // nothing is sent; a list shorter than the old one is shown whole.
 TEST_F(MatchMenu, ListsReplacedUnderTheMenuAreNeverReadPastTheirEnd) {
@@ -522,6 +562,47 @@ TEST_F(MatchMenu, AListSentAgainKeepsTheCursorAndTheChoiceOnTheirEntryOrClosesIt
       if (list) open += open.empty() ? name : std::string(" ") + name;
     if (menu->targeting()) open += " aiming";
     EXPECT_EQ(open, c.open);
+  }
+}
+
+// Entries that read alike, by their names cut to the row's letters or by their ids where ids repeat:
+// the moves list followed its entry by the name cut to 7 letters, so PROTECTION and PROTECTIVE POSE
+// were one, and X on PROTECTIVE POSE after the list came again sent PROTECTION. Each entry is known by
+// its id, and by its place among the entries of that id where ids repeat.
+TEST_F(MatchMenu, EntriesThatReadAlikeAreKnownByTheirIdsAndPlacesWhenTheListComesAgain) {
+  const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN;
+  const std::vector<move_slot> alike = {{1, "TACKLE"}, {5, "PROTECTION"}, {6, "PROTECTIVE POSE"}, {4, "HEAL", 4}};
+  const std::vector<move_slot> reordered = {{5, "PROTECTION"}, {4, "HEAL", 4}, {1, "TACKLE"}, {6, "PROTECTIVE POSE"}};
+  struct alike_case {
+    const char* name;
+    std::string first;  // the lists as the turn begins, after the usual ones
+    std::vector<SDL_Scancode> before;
+    std::string again;
+    std::vector<SDL_Scancode> after;
+    std::string sent;
+  };
+  const alike_case cases[] = {
+      {"the same moves again under the cursor on PROTECTIVE POSE", moves_message(alike), {X, D, D},
+       moves_message(alike), {X, X}, choice(4, 2, 0)},
+      {"the moves reordered under the cursor on PROTECTIVE POSE", moves_message(alike), {X, D, D},
+       moves_message(reordered), {X, X}, choice(4, 3, 0)},
+      {"the moves reordered while PROTECTIVE POSE aims", moves_message(alike), {X, D, D, X},
+       moves_message(reordered), {X}, choice(4, 3, 0)},
+      {"the same items again under the second of two alike", items_message(std::vector<int>{0, 1, 0}), {D, X, D, D},
+       items_message(std::vector<int>{0, 1, 0}), {X}, choice(5, 2, 0)},
+      {"the items reordered under the second of two alike", items_message(std::vector<int>{0, 1, 0}), {D, X, D, D},
+       items_message(std::vector<int>{1, 0, 0}), {X}, choice(5, 2, 0)},
+  };
+  for (const alike_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_turn();
+    players_turn(three_others);
+    deliver(c.first);
+    frame();
+    for (SDL_Scancode k : c.before) frame({k});
+    deliver(c.again);
+    for (SDL_Scancode k : c.after) frame({k});
+    EXPECT_EQ(sent_bytes(), c.sent);
   }
 }
 

@@ -2,6 +2,7 @@
 // A match played headless through the frame loop's own input, update and draw: the real event
 // player, speech box, loading screen and match, the server's match messages as bytes through the
 // receive table, and portraits that fill their 56 x 56 square in white.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,14 @@ inline std::string side(int id, int side_no, const std::vector<fighter>& fighter
 
 // The receive table walks only packets of more than one field: a marker rides along.
 inline void deliver(const std::string& bytes) { receive(bytes + marker(1)); }
+
+// What the client has queued to send, and how often a run of bytes stands in a text.
+inline std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
+inline size_t count_of(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 inline std::string portrait_path(int prod) {
   const product* p = shared::get_prod(prod);
@@ -149,6 +158,18 @@ class scene : public toolkit::scene {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
+  // Frames, X and Z in turn in every other one as a player hurries through texts, until the
+  // condition holds (at most limit), each_frame run after every frame; whether it held.
+  bool hurry_until(const std::function<bool()>& done, int limit, const std::function<void()>& each_frame = {}) {
+    for (int i = 0; i < limit && !done(); ++i) {
+      if (i % 2)
+        frame({i % 4 == 1 ? SDL_SCANCODE_X : SDL_SCANCODE_Z});
+      else
+        frame();
+      if (each_frame) each_frame();
+    }
+    return done();
+  }
 
   static speech_dialog& box() { return hub_speech_dialog(); }
   static std::vector<std::string> queued() { return queue_record::recorded(); }
@@ -171,6 +192,17 @@ class interface_scene : public scene {
     give_entity();
     editor = std::make_unique<_housing_>();
     housing = editor.get();
+  }
+  // The next moment starts from nothing: the player's entity alone in the world, nothing queued or
+  // sent, no match, a fresh loading screen.
+  void start_over() {
+    world->_entities.clear();
+    world->_entities.push_back(own._entity);
+    events.clear();
+    core_controller->clear();
+    battle_controller = match_controller();
+    create_loading_screen_and_fader();
+    outgoing_packet().clear();
   }
   void TearDown() override {
     housing = nullptr;

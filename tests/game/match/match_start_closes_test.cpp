@@ -1,8 +1,8 @@
 // What a match start closes, through the receive table, the frame loop and keys pressed every frame
 // of the opening wipe and the match: the trade screen ends with its cancel, the room editor stops, a
-// story's YES/NO closes unanswered, the open screens and menus close with nothing sent, and the
-// server's move offer closes unanswered, untouched by every key, and waits to open again once the
-// player is free.
+// story's YES/NO closes unanswered, the open screens and menus and the banner close with nothing
+// sent, and the server's move offer closes unanswered, untouched by every key, and waits to open
+// again once the player is free.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "game/events/epq.h"
 #include "game/house/housing.h"
 #include "game/house/meta.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "gui/menus/menu_reward.h"
@@ -29,15 +30,8 @@ const std::vector<fighter> others = {{5001, hedgehog, "H"}};
 const std::string trade_cancel = hex("03 07 03 00");
 const std::string trade_offer = hex("03 07 04 00");
 
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class MatchStartCloses : public match_kit::interface_scene {
  protected:
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
 
   // Frames with the keys pressed in each, until the condition holds (at most limit); whether it held.
   bool frames_until(const std::function<bool()>& done, std::initializer_list<SDL_Scancode> keys, int limit = 1500) {
@@ -88,6 +82,8 @@ TEST_F(MatchStartCloses, EachThingOpenEndsAsTheMatchBeginsOrStaysUntouched) {
        [] { return _gui_::pending_screen != nullptr; }, "", false, SDL_SCANCODE_DOWN},
       {"the game menu", [] { gui->open_game_menu_dialog(); }, [] { return _gui_::game_dialog::_id != 0; }, "",
        false, SDL_SCANCODE_DOWN},
+      {"the server's banner", [] { prompt_dialog.open_instant_prompt("WELL DONE"); },
+       [] { return prompt_dialog._running; }, "", false, SDL_SCANCODE_X},
       {"the chat input box", [] { gui->_chat_input_dialog.start("HELLO"); },
        [] { return gui->_chat_input_dialog.running(); }, "", false, SDL_SCANCODE_DOWN},
       {"a story's YES/NO",

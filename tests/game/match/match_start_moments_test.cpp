@@ -76,12 +76,6 @@ std::string next_match() {
   return start(0) + side(1, 1, own_side) + side(1, 2, next_others) + event(1, 2, {}, "NEXT ONE");
 }
 
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class MatchStart : public match_kit::scene, public ::testing::WithParamInterface<row> {
  protected:
   char slots[8][32] = {};
@@ -99,7 +93,6 @@ class MatchStart : public match_kit::scene, public ::testing::WithParamInterface
     scene::TearDown();
   }
 
-  static std::string sent() { return std::string(outgoing_packet()._str, outgoing_packet()._len); }
   static size_t conclusions() { return count_of(sent(), conclusion); }
 
   // Frames until the condition holds, at most limit; whether it held.

@@ -230,6 +230,36 @@ TEST_F(WorldRules, OneStepTakesOutEveryGarbageEntityAndThePetFollowsThePlayer) {
   EXPECT_FALSE(other->_mask[2] & entity::M2_HELD);
 }
 
+// Wherever a hold on a figure is released, its stand-in mark goes with it: a figure cleared, a
+// sleeper other than the player waking, the pet let go. Marked so, the server's copies of its
+// product would stay out of the list for good.
+TEST_F(WorldRules, EveryReleasedHoldTakesItsStandInMarkWithIt) {
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  fixture.own._entity = fixture.place(1, 203, 0, 0);
+  const unsigned char marks = entity::M2_HELD | entity::M2_STAND_IN;
+  const std::shared_ptr<entity> cleared = fixture.place(2, 198, 16, 0);
+  cleared->_mask[2] |= marks;
+  cleared->clear();
+  EXPECT_EQ(cleared->_mask[2] & marks, 0) << "cleared";
+
+  const std::shared_ptr<entity> bed = fixture.place(3, 15, 64, 80);
+  const std::shared_ptr<entity> sleeper = fixture.place(4, 12, 96, 0);
+  sleeper->_mask[2] |= entity::M2_STAND_IN;
+  sleeper->start_sleep(bed.get());
+  for (int i = 0; i < 300 && sleeper->_bed_sheet; ++i) sleeper->update(fixture.m(), 1);
+  ASSERT_EQ(sleeper->_bed_sheet, nullptr);
+  EXPECT_EQ(sleeper->_mask[2] & marks, 0) << "awake";
+
+  const std::shared_ptr<entity> pet = fixture.place(5, 198, 48, 0);
+  pet->_mask[2] |= entity::M2_STAND_IN;
+  cache._data._pet_temp_id = 5;
+  step();
+  cache._data._pet_temp_id = 0;
+  step();
+  EXPECT_EQ(pet->get_master(), nullptr);
+  EXPECT_EQ(pet->_mask[2] & marks, 0) << "let go";
+}
+
 TEST_F(WorldRules, PositionMovesAnEntityAndRecordsThePlayersOwn) {
   fixture.own._entity = fixture.place(1, 203, 0, 0);
   fixture.place(2, 203, 16, 0);

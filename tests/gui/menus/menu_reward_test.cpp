@@ -4,9 +4,12 @@
 // sends, and the same menu held on the heap by a stand-in match owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/gui_hooks.h"
@@ -22,12 +25,25 @@ using namespace server_bytes;
 std::string offer(const std::string& name) { return field({14, 2, 18}) + text(name); }
 
 // (4,3): a count, then eight fields a move.
-std::string moves(const std::vector<std::string>& names) {
-  std::string bytes = keyword(4, 3) + byte(static_cast<int>(names.size()));
-  for (size_t i = 0; i < names.size(); ++i)
-    bytes += byte(static_cast<int>(i) + 1) + text(names[i]) + text("") + byte('N') + byte(5) + byte(5) + byte(8) +
-             byte(0);
+// Each move with an id of its own wherever it stands, as the server knows it; a name outside the
+// list has its place's.
+int move_id(const std::string& name, size_t place) {
+  const std::vector<std::string> known = {"tackle", "growl", "ember", "spark", "slam", "bite", "kick"};
+  const auto at = std::find(known.begin(), known.end(), name);
+  return at != known.end() ? static_cast<int>(at - known.begin()) + 1 : static_cast<int>(place) + 1;
+}
+
+std::string moves(const std::vector<std::pair<int, std::string>>& id_and_name) {
+  std::string bytes = keyword(4, 3) + byte(static_cast<int>(id_and_name.size()));
+  for (const auto& [id, name] : id_and_name)
+    bytes += byte(id) + text(name) + text("") + byte('N') + byte(5) + byte(5) + byte(8) + byte(0);
   return bytes;
+}
+
+std::string moves(const std::vector<std::string>& names) {
+  std::vector<std::pair<int, std::string>> named;
+  for (size_t i = 0; i < names.size(); ++i) named.emplace_back(move_id(names[i], i), names[i]);
+  return moves(named);
 }
 
 const std::vector<std::string> six = {"tackle", "growl", "ember", "spark", "slam", "bite"};
@@ -191,6 +207,22 @@ TEST_F(LearnMove, MovesSentAgainKeepTheListAndItsBoxOnTheirMoveOrCloseTheBox) {
   EXPECT_STREQ(menu()->_speech->_str, "Choose move.");
   ASSERT_TRUE(menu()->_matrix.running());
   EXPECT_EQ(sent(), "");
+}
+
+// Two moves of one name, each its own id: the list followed its entry by its name, so the box on the
+// second SLAM stood on the first once the moves came again, and YES sent the first's place.
+TEST_F(LearnMove, TwoMovesOfOneNameAreKnownByTheirIdsWhenTheMovesComeAgain) {
+  const SDL_Scancode X = SDL_SCANCODE_X, DOWN = SDL_SCANCODE_DOWN;
+  offered("tackle", {});
+  receive(moves({{1, "tackle"}, {5, "slam"}, {3, "ember"}, {9, "slam"}, {6, "bite"}, {7, "kick"}}));
+  frame();
+  keys({X, DOWN, DOWN, DOWN, X});  // the list, the second SLAM, "Delete SLAM?"
+  EXPECT_STREQ(menu()->_speech->_str, "Delete SLAM?");
+  receive(moves({{5, "slam"}, {1, "tackle"}, {9, "slam"}, {3, "ember"}, {6, "bite"}, {7, "kick"}}));
+  frame();
+  EXPECT_EQ(menu()->_matrix.get_cursor_pos(), 2);
+  keys({X});
+  EXPECT_EQ(sent(), hex("03 03 04 00 03 02 03 00 04 00 00 00 00")) << "the second SLAM, now third";
 }
 
 TEST_F(LearnMove, ZOnAnyBoxReturnsToTheList) {

@@ -1,0 +1,235 @@
+// Every story the world's story table starts, and the bed's rest, cut by the server's match start
+// wherever the front of its queue changes kind (at most 20 places, spread over its play), the match
+// then ended by the server with no new level. Each story is first played whole, X pressed for its
+// pages, up to its end or its question; what that leaves is the measure. After each cut, once
+// nothing plays: he is free (no hold or stand-in mark, no master, awake), every other figure bears
+// the marks the whole play leaves it, the server's (2,20) moves him and the camera follows him
+// there, the music's volume target is the setting, and the story's tokens reach the server as the
+// whole play sends them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/entities/entity_lookup.h"
+#include "game/world/camera.h"
+#include "norvane/hd_timer.h"
+#include "platform/audio.h"
+#include "sequences/story_sequences.h"
+#include "tests/game/match/match_scene.h"
+
+namespace {
+
+using namespace match_kit;
+
+const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
+const std::vector<fighter> others = {{5001, hedgehog, "H"}};
+constexpr int bed_usci = 60, bed_product = 15;
+constexpr int start_x = 128, start_y = 112;
+constexpr int most_cuts = 20, longest_play = 8000;
+constexpr unsigned char marks = entity::M2_HELD | entity::M2_STAND_IN;
+
+struct story_case {
+  const char* name;
+  std::function<void()> start;
+};
+void PrintTo(const story_case& c, std::ostream* os) { *os << c.name; }
+
+// The story table's entries, every one; the bed's rest beside them.
+const story_table& table = default_story_sequences;
+static_assert(sizeof(story_table) == 29 * sizeof(story), "a story came into the table: sweep it here too");
+const std::vector<story_case> cases = {
+    {"truck", [] { table.play_truck_sequence_2(); }},
+    {"granny_outdoors", [] { table.introduction_granny_part1_outdoor(); }},
+    {"granny_indoors", [] { table.introduction_granny_part2_indoor(); }},
+    {"gramps", [] { table.gramps_switch(); }},
+    {"lab", [] { table.play_white_5(); }},
+    {"border", [] { table.border_control(); }},
+    {"lab_yes", [] { table.tutorial_zav_lab_pt2_yes(1); }},
+    {"lab_no", [] { table.tutorial_zav_lab_pt2_no(); }},
+    {"granny_stamina", [] { table.granny_explains_stamina_sequence(); }},
+    {"granny_ending", [] { table.introduction_granny_part3_ending(); }},
+    {"radio_no", [] { table.event_sequence_radio_guy_did_you_know_no(); }},
+    {"scientist_back_yes", [] { table.talk_to_scientist1_back_yes(); }},
+    {"scientist_back_no", [] { table.talk_to_scientist1_back_no(); }},
+    {"hidden_chip", [] { table.hide_zav_chip_at_varnels_lab(17); }},
+    {"forest_guard", [] { table.forest_guard(); }},
+    {"zone_restricted", [] { table.zone_restricted(); }},
+    {"scientist", [] { table.talk_to_scientist1(); }},
+    {"scientist_again", [] { table.talk_to_scientist1_2(); }},
+    {"scientist_back", [] { table.talk_to_scientist1_back(); }},
+    {"scientist2", [] { table.talk_to_scientist2(); }},
+    {"granny_talk", [] { table.event_sequence_event_granny_1(); }},
+    {"kid", [] { table.event_sequence_event_kid(); }},
+    {"dog", [] { table.event_sequence_dog(); }},
+    {"trucker", [] { table.event_sequence_trucker(); }},
+    {"radio", [] { table.event_sequence_radio_guy_did_you_know(); }},
+    {"radio_never", [] { table.event_sequence_radio_guy_you_never(); }},
+    {"picnic", [] { table.event_sequence_event_picnic_lady_1(); }},
+    {"fruit", [] { table.event_sequence_green_fruit(); }},
+    {"other", [] { table.event_sequence_other(); }},
+    {"bed_rest",
+     [] {
+       entity* bed = get_entity(bed_usci);
+       if (bed && player && player->_entity) player->_entity->start_sleep(bed);
+     }},
+};
+
+// What the story leaves: the marks on each figure by id, the volume target, the tokens sent.
+struct outcome {
+  std::map<int, int> marked;
+  int target = 0;
+  std::vector<std::string> tokens;
+};
+
+// The tokens in what the client sent, in order: each world token completed and action token, with
+// its number.
+std::vector<std::string> tokens_sent() {
+  const std::string bytes = sent();
+  std::vector<std::string> fields;
+  for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at]))
+    fields.push_back(bytes.substr(at + 1, static_cast<unsigned char>(bytes[at])));
+  std::vector<std::string> found;
+  for (size_t i = 0; i + 1 < fields.size(); ++i) {
+    const std::string& f = fields[i];
+    if (f.size() != 3 || f[2] != 0 || !((f[0] == 3 && f[1] == 9) || (f[0] == 14 && f[1] == 3))) continue;
+    if (fields[i + 1].size() != 4) continue;
+    int value = 0;
+    for (int b = 3; b >= 0; --b) value = value * 256 + static_cast<unsigned char>(fields[i + 1][b]);
+    found.push_back(std::to_string(f[0]) + "," + std::to_string(f[1]) + ":" + std::to_string(value));
+  }
+  return found;
+}
+
+class StorySweep : public match_kit::interface_scene, public ::testing::WithParamInterface<story_case> {
+ protected:
+  world_kit::test_map ground_wide{200, 120};
+
+  void SetUp() override {
+    interface_scene::SetUp();
+    register_stories();
+    world->_map = world_kit::borrowed(ground_wide.m.get());
+    // The paces the frame timer gives at 60 frames a second: a scripted camera move goes on them.
+    syncronizer::_walk = syncronizer::_run = syncronizer::_car = syncronizer::_run_fast = 1;
+  }
+  void TearDown() override {
+    syncronizer::_walk = syncronizer::_run = syncronizer::_car = syncronizer::_run_fast = 0;
+    world->_entities.clear();
+    story_sequences = story_table();
+    audio::set_volume(0, 0);
+    interface_scene::TearDown();
+  }
+
+  // The player and every figure a story looks for, by product, with the three chips of the lab's
+  // table and a bed; nothing queued or sent, nothing running.
+  void set_the_stage() {
+    give_entity();
+    start_over();
+    camera = _camera_();
+    own._entity->_prod = hero;
+    own._entity->place_at(start_x, start_y);
+    int x = 16;
+    for (int prod : {212, 213, 209, 210, 216, 208, 270, 280, 206}) {
+      world->add_entity(100 + prod, prod, "CAST", x, 64);
+      x += 16;
+    }
+    const unsigned short colours[3] = {62480, 9080, 18078};
+    for (int i = 0; i < 3; ++i) {
+      const unsigned short c[4] = {0, colours[i], 63217, 63999};
+      world->add_entity(50 + i, 53, "CHIP", 32 + 16 * i, 32)->set_color(c);
+    }
+    world->add_entity(bed_usci, bed_product, "BED", 64, 160);
+    audio::set_volume(cache._volume, cache._volume);
+  }
+
+  static bool asleep() { return player->_entity && player->_entity->_bed_sheet; }
+  static bool playing() { return core_controller_running() || asleep(); }
+  static bool question_up() { return core_controller->_cfm_dialog != nullptr; }
+  static int front_kind() {
+    if (events.empty()) return -1;
+    return events.front()._group * 256 + static_cast<unsigned char>(events.front()._id);
+  }
+
+  // One frame of the story's play: X in every other one for its pages, none at its question.
+  void story_frame(int i) {
+    if (i % 2 && !question_up())
+      frame({SDL_SCANCODE_X});
+    else
+      frame();
+  }
+
+  static outcome now() {
+    outcome o;
+    for (const std::shared_ptr<entity>& e : world->_entities) o.marked[e->_usci] = e->_mask[2] & marks;
+    o.target = audio::_target_volume;
+    o.tokens = tokens_sent();
+    return o;
+  }
+
+};
+
+TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
+  const story_case& story = GetParam();
+  set_the_stage();
+  story.start();
+  if (!playing()) GTEST_SKIP() << story.name << " queues nothing";
+
+  // The whole play, and the frames where the front of the queue changes kind.
+  std::vector<int> changes;
+  int frames_played = 0;
+  for (int last = -2; frames_played < longest_play && playing() && !question_up(); ++frames_played) {
+    if (front_kind() != last) changes.push_back(frames_played);
+    last = front_kind();
+    story_frame(frames_played);
+  }
+  ASSERT_LT(frames_played, longest_play) << "the story never ends: front " << front_kind() << " queue " << events.size()
+                                         << " camera " << !core_controller->_camera_controller.empty() << " entities "
+                                         << !core_controller->_entity_controller.empty() << " sleep " << core_controller->_sleep;
+  const outcome whole = now();
+  EXPECT_EQ(whole.target, cache._volume) << "the whole play";
+  std::vector<int> cuts;
+  for (int i = 0; i < most_cuts && i < static_cast<int>(changes.size()); ++i)
+    cuts.push_back(changes[changes.size() * i / std::min<size_t>(changes.size(), most_cuts)]);
+  RecordProperty("cuts", static_cast<int>(cuts.size()));
+
+  for (int cut : cuts) {
+    SCOPED_TRACE("cut at frame " + std::to_string(cut));
+    set_the_stage();
+    story.start();
+    for (int i = 0; i < cut; ++i) story_frame(i);
+    deliver(start(0) + side(1, 1, own_side) + side(1, 2, others));
+    ASSERT_TRUE(hurry_until([] { return match->_running && !loading_screen->_running; }, 1500));
+    deliver(event(2, 8, {}));
+    ASSERT_TRUE(hurry_until([] { return !match->_running && !playing(); }, 1500));
+    frames(10);
+
+    const entity& him = *own._entity;
+    EXPECT_EQ(him._mask[2] & marks, 0) << "mask[2] " << int(him._mask[2]);
+    EXPECT_EQ(him.get_master(), nullptr);
+    for (const std::shared_ptr<entity>& e : world->_entities) {
+      if (e.get() == &him) continue;
+      const auto was = whole.marked.find(e->_usci);
+      EXPECT_EQ(e->_mask[2] & marks, was == whole.marked.end() ? 0 : was->second) << "figure " << e->_usci;
+    }
+    EXPECT_EQ(audio::_target_volume, cache._volume);
+    EXPECT_EQ(tokens_sent(), whole.tokens);
+    deliver(keyword(2, 20) + i32(640) + i32(480));
+    frames(30);
+    EXPECT_EQ(him._target_rect._x, 640);
+    EXPECT_EQ(him._target_rect._y, 480);
+    EXPECT_EQ(camera._mask & _camera_::OVERRIDE, 0);
+    EXPECT_TRUE(camera.get_x() <= 640 && 640 < camera.get_x() + 160 && camera.get_y() <= 480 &&
+                480 < camera.get_y() + 144)
+        << "the camera stands at " << camera.get_x() << ", " << camera.get_y();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, StorySweep, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<story_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
