@@ -98,7 +98,7 @@ struct interface_hooks {
   // opened that still shows goes back to wait. At the start it runs before the story ends.
   void (*match_begins)();
   // The level the player stands in is replaced (another level, the room): what belongs to it closes
-  // unanswered (an object's menu and its question).
+  // unanswered (an object's menu and its question, the menu on another player with his invitation).
   void (*level_replaced)();
   bool (*loading_running)();
   // The loading screen runs with its hold: it waits for a level (or the match) to let it go.

@@ -6,6 +6,7 @@
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"
+#include "gui/menus/interaction_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
@@ -41,10 +42,19 @@ void close_game_dialog() {
 // nothing of it plays after it has closed.
 bool object_menu_open() { return _gui_::game_dialog::_id != 0 && _gui_::d.as<static_entity_menu>(); }
 
+// Another player's menu, his invitation's question in it or not. The question's YES/NO is the event
+// player's box, opened the frame the invitation opened, so nothing of it is left queued.
+const interaction_menu* player_menu_open() {
+  return _gui_::game_dialog::_id != 0 ? _gui_::d.as<interaction_menu>() : nullptr;
+}
+
 }  // namespace
 
 void close_with_level() {
-  if (gui && object_menu_open()) close_game_dialog();
+  if (!gui) return;
+  const interaction_menu* other = player_menu_open();
+  if (other && other->_invitation != interaction_menu::invitation::none) close_story_question();
+  if (other || object_menu_open()) close_game_dialog();
 }
 
 void close_for_match() {

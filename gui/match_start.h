@@ -22,6 +22,7 @@ void close_for_match();
 
 // The level the player stands in is replaced (another level, the room): the menu of an object on it
 // (the elevator's GO UP / BACK, the message board's YES/NO, a bed's or a radio's list) closes with
-// its question, nothing sent, so no answer is given from the level that replaced it. The housing
-// menu belongs to the room, which its leaving closes.
+// its question, and the menu on another player on it with his invitation's text and YES/NO, nothing
+// sent, so no answer is given from the level that replaced it (nothing answers an invitation refused
+// either). The housing menu belongs to the room, which its leaving closes.
 void close_with_level();

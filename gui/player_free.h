@@ -19,7 +19,8 @@ bool world_loaded();
 // the last one received, until the player is free: another player's trade or spar invitation
 // (quick 10 and 14) and a move offer (quick 18). Each opens whole, its text with its question.
 //
-// An invitation that would open after its inviter left the world or the level changed is dropped.
+// An invitation that would open after its inviter left the world or the level changed is dropped
+// (one already open closes with the level: close_with_level in gui/match_start.h).
 // A move offer names the player's own moves, so it outlives a level change (the server orders the
 // level again after every match).
 void keep_invitation(_gui_::invitation_op shows, entity* from);

@@ -5,6 +5,7 @@
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
+#include "game/messages/interface_messages.h"
 #include "game/net/message_fields.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
@@ -210,6 +211,7 @@ void unpack_map(packet_explorer* pe) {
   world->_block_entryway = true;
   // A report of the last passage still queued would open the doors before this level is there.
   drop_passage_reports();
+  forget_last_invitation();
   order_level(id);
 }
 

@@ -6,6 +6,7 @@
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
+#include "game/messages/interface_messages.h"
 #include "game/net/message_fields.h"
 #include "game/world/world.h"
 #include "norvane/core/nvl_coord.h"
@@ -23,6 +24,7 @@ void unpack_init_housing(packet_explorer* pe) {
   }
   world->_map->_id = 0;
   housing_data = parse_housing_level_str(field, fragment_len(field));
+  forget_last_invitation();
   order_level(pending_room);
 }
 

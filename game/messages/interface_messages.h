@@ -48,7 +48,8 @@ void try_learn_move(const char* value);
 void reward_prompt(const char* value);
 // After a packet's walk: the last of its trade and spar invitations opens the player menu.
 void open_last_invitation();
-// A session that ends inside the walk takes the invitation with it.
+// A session that ends inside the walk takes the invitation with it, and so does a level or the room
+// ordered after it in the walk: it was sent from the level that order replaces.
 void forget_last_invitation();
 
 // Senders.

@@ -757,6 +757,11 @@ bool furniture_listed() {
 
 // rows: a story's question, the event player's YES/NO.
 bool story_question() { return core_controller && core_controller->_cfm_dialog; }
+// Another player's invitation shows its text and YES/NO in his menu.
+bool invitation_asked() {
+  const interaction_menu* menu = _gui_::game_dialog::_id != 0 ? _gui_::d.as<interaction_menu>() : nullptr;
+  return menu && menu->_invitation != interaction_menu::invitation::none && story_question();
+}
 
 // The moving rows' own helpers.
 bool match_ended() { return in_match() && match->_ended; }
@@ -1081,8 +1086,20 @@ const std::vector<row> rows = {
        p.frames(40);
      },
      [] { return _gui_::screen::_id == options_screen::id; }, "", {Z, Z}},
+    // The menu on another player belongs to the level he stands on with him: what replaces the level
+    // closes it.
     {"the player menu", false, [](driven& p) { keys(p, {X}); },
-     [] { return _gui_::game_dialog::_id == interaction_menu::menu_id; }, "", {Z}},
+     [] { return _gui_::game_dialog::_id == interaction_menu::menu_id; }, "", {Z}, nullptr, NO_KEY, "", nullptr,
+     nullptr, nullptr, "", nullptr, true},
+    // Another player's trade invitation asked; DOWN and X answer NO, which sends nothing; YES would
+    // send (7,1). It belongs to the level as his menu does, and closes with it unanswered.
+    {"another player's invitation", false,
+     [](driven& p) {
+       deliver(trade_invitation());
+       p.until(invitation_asked, 120);
+       p.wait_typed();
+     },
+     invitation_asked, "", {DOWN, X}, nullptr, NO_KEY, kw(7, 1), nullptr, nullptr, nullptr, "to trade!", nullptr, true},
     // Its way out is Z twice on the empty text: to END, then END. A banner over it takes the first
     // Z; X on a letter types it, which a second Z only erases.
     {"the chat box", false,

@@ -13,6 +13,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
+#include "tests/kit/world_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
 namespace {
@@ -227,6 +228,34 @@ TEST_F(InterfaceMessages, APacketsInvitationsOpenThePlayerMenuOnceForTheLast) {
   }
   receive(keyword(14, 2, 10) + text("1234"));
   EXPECT_EQ(hook_calls::calls, (calls{"spar_invitation_received null", "trade_invitation_received null"}));
+}
+
+// An invitation belongs to the level it was sent on: a level order or the room after it in its
+// packet replaces that level, and the walk hands none of it to the interface (the new level's
+// snapshot may bring the inviter again); one sent after the order is the new level's.
+TEST_F(InterfaceMessages, AnInvitationBeforeALevelOrTheRoomInItsPacketGoesWithTheLevel) {
+  entity_kit::entity_world fixture;
+  world_kit::lent_map lent(fixture.layout);
+  const std::string invitation = keyword(14, 2, 10) + text("7");
+  const std::string level = keyword(11, 1) + byte(0) + i32(5);
+  const std::string room = keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1));
+  const struct {
+    const char* name;
+    std::string bytes;
+    calls want;
+  } cases[] = {
+      {"before a level order", invitation + level, {}},
+      {"before the room", invitation + room, {}},
+      {"after a level order", level + invitation, {"trade_invitation_received null"}},
+      {"between the room and a level order", room + invitation + level, {}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    world->_map->_id = 1;
+    receive(c.bytes + marker(4));
+    EXPECT_EQ(hook_calls::calls, c.want) << c.name;
+    EXPECT_EQ(marked(), 4) << c.name;
+  }
 }
 
 TEST_F(InterfaceMessages, UnregisteredHandlers) {

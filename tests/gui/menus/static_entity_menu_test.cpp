@@ -1,14 +1,17 @@
 // The object menu in the hub's slot: a bed, radios, an examined object, a trash can, a clock, an
-// elevator and a message board one cell right of the player, keys one frame each through the
-// input layer, and the bytes each choice appends to the outgoing packet.
+// elevator and a message board one cell right of the player (and another player there, whose menu
+// closes with the level as theirs do), keys one frame each through the input layer, and the bytes
+// each choice appends to the outgoing packet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/events/core_controller.h"
 #include "game/world/level.h"
 #include "gui/components/screen_fader.h"
+#include "gui/player_free.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/screens/mail_screen.h"
 #include "tests/gui/menus/menu_scene.h"
@@ -229,34 +232,63 @@ TEST_F(ObjectMenu, MessageBoardNoClosesEverythingAndYesStartsTheNoteScreenUnderT
   EXPECT_FALSE(_gui_::pending_screen);
 }
 
-// The elevator's and the board's questions belong to the level: the room or another level replacing
-// it closes them unanswered, so X on GO UP or YES never asks from inside the room or the new level.
-TEST_F(ObjectMenu, TheElevatorsAndTheBoardsQuestionsCloseUnansweredWithTheirLevel) {
+// What belongs to the level closes unanswered with it when the room or another level replaces it:
+// an object's question (the elevator's, the board's) and another player's menu on him, with the
+// question of his invitation, so X on GO UP, YES or the player's name never answers from the new
+// level.
+TEST_F(ObjectMenu, WhatBelongsToTheLevelClosesUnansweredWithIt) {
   const std::pair<const char*, std::string> replacing[] = {
       {"the room", keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1))},
       {"a level order", keyword(11, 1) + byte(0) + i32(1)},
   };
-  for (const int prod : {28, 29})
+  // Another player one cell right of him, as the object stands.
+  const auto other_player = [this] {
+    object = fixture->place(55, 190, 48, 32);
+    return object.get();
+  };
+  // Another player's invitation, asked once he is free: its text and its YES/NO.
+  const auto invitation = [this, other_player](int sub) {
+    other_player();
+    receive(keyword(14, 2, sub) + text("55"));
+    open_waiting_question();
+    settle();
+  };
+  struct of_the_level {
+    const char* name;
+    std::function<void()> open;
+    std::string answer;  // what X on its first choice sends (empty: it opens a screen)
+  };
+  const of_the_level opened[] = {
+      {"the elevator's question", [this] { open(28); }, hex("03 0D 01 00")},
+      {"the board's question", [this] { open(29); }, ""},
+      {"a trade invitation", [&] { invitation(10); }, hex("03 07 01 00")},
+      {"a spar invitation", [&] { invitation(14); }, hex("03 07 05 00")},
+      {"the player menu", [&] { gui->start_client_to_client_dialog(other_player(), false); }, hex("03 04 08 00")},
+  };
+  for (const of_the_level& what : opened)
     for (const auto& [name, bytes] : replacing) {
-      SCOPED_TRACE(std::string(name) + " over product " + std::to_string(prod));
+      SCOPED_TRACE(std::string(name) + " over " + what.name);
       TearDown();
       SetUp();
-      open(prod);
+      what.open();
       frame();
-      ASSERT_TRUE(menu() && menu()->_cfm_box);
+      ASSERT_NE(_gui_::game_dialog::_id, 0);
       receive(bytes);
       for (int i = 0; i < 10; ++i) {
         frame();
         if (core->_queue_world) core->queue_world();
       }
       EXPECT_EQ(level_order_waiting(), 0) << "the change was carried out";
-      EXPECT_EQ(_gui_::game_dialog::_id, 0) << "the question stayed open over what replaced its level";
+      EXPECT_EQ(_gui_::game_dialog::_id, 0) << "it stayed open over what replaced its level";
       EXPECT_FALSE(gui->_speech_dialog.running());
+      EXPECT_FALSE(core->_cfm_dialog) << "its YES/NO stayed open over what replaced its level";
       outgoing_packet().clear();
       frame({SDL_SCANCODE_X});
       frame();
-      EXPECT_EQ(sent().find(hex("03 0D 01 00")), std::string::npos) << "GO UP answered from the new level";
-      EXPECT_FALSE(_gui_::pending_screen) << "YES answered from the new level";
+      if (!what.answer.empty()) {
+        EXPECT_EQ(sent().find(what.answer), std::string::npos) << "answered from the new level";
+      }
+      EXPECT_FALSE(_gui_::pending_screen) << "a screen opened from the new level";
     }
 }
 
