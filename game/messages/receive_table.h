@@ -1,5 +1,10 @@
 #pragma once
 
+#include <span>
+
+#include "game/net/message_shape.h"
+#include "game/net/netmsg.h"
+
 struct packet_explorer;
 
 // The receive table: one handler per keyword {group, number}, groups 0-17 and numbers 0-31 (the
@@ -11,6 +16,21 @@ inline constexpr int RECEIVE_GROUPS = 18;
 inline constexpr int RECEIVE_NUMBERS = 32;
 
 extern receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
+
+// One received keyword with a handler: what the ERROR line calls it, and the shape its message is
+// checked against before the handler runs. A message short of a field of its shape, or with a field
+// of another length, applies nothing and ends the walk of its packet, except that a message that
+// keeps_part hands its handler the entries of its list that came whole first.
+struct receive_row {
+  netmsg_keyword keyword;
+  receive_handler handler;
+  const char* name;
+  std::span<const field_spec> shape;
+  bool keeps_part = false;
+};
+
+// The rows of the receive table; every other keyword stays on the default handler.
+std::span<const receive_row> receive_rows();
 
 struct tcp_dispatch {
   // Every entry on nullfunc, then the handlers of the received keywords.
