@@ -12,6 +12,7 @@
 #include "game/messages/interface_messages.h"
 #include "game/messages/match_messages.h"
 #include "game/net/netmsg.h"
+#include "platform/globals.h"
 #include "norvane/core/packet.h"
 #include "norvane/core/packet_explorer.h"
 #include "norvane/net/socket_hooks.h"
@@ -77,18 +78,34 @@ constexpr field_spec room_text[] = {text("room")};
 constexpr field_spec chat[] = {i32("colour"), text("name"), text("message")};
 constexpr field_spec override_xy[] = {i32("x"), i32("y")};
 
-// The quick message's one value field, by its sub-code.
+// The quick message's one value field, by its sub-code, and whether it belongs to a session; the
+// comment is its decision. The account's own (the connection id, the clock, the hash, the player's
+// flags, the end and the authorization error) come before the acceptance as well.
 constexpr field_spec quick_byte[] = {byte("value")};
 constexpr field_spec quick_text[] = {text("value")};
 constexpr field_spec quick_any[] = {any("value")};
+constexpr bool SESSION = true, ANY_TIME = false;
 constexpr sub_shape quick_subs[] = {
-    {0, "channel", quick_byte},        {1, "clock", quick_text},           {2, "connection id", quick_byte},
-    {3, "hash", quick_text},           {4, "prompt", quick_text},          {5, "termination", quick_byte},
-    {6, "authorization error", quick_byte}, {7, "number", quick_text},     {8, "player mask", quick_byte},
-    {9, "nothing", quick_any},         {10, "trade invitation", quick_text}, {11, "trade cancelled", quick_any},
-    {12, "trade status", quick_text},  {13, "nothing", quick_any},         {14, "spar invitation", quick_text},
-    {15, "nothing", quick_any},        {16, "slot machine", quick_text},   {17, "level-up", quick_any},
-    {18, "learn move", quick_text},    {19, "reward", quick_any},
+    {0, "channel", quick_byte, SESSION},               // stored; no key
+    {1, "clock", quick_text, ANY_TIME},                // the world's clock; no key
+    {2, "connection id", quick_byte, ANY_TIME},        // no key
+    {3, "hash", quick_text, ANY_TIME},                 // written after the walk; no key
+    {4, "banner", quick_text, SESSION},                // the top prompt, waiting for X or Z (the last)
+    {5, "termination", quick_byte, ANY_TIME},          // the critical-error screen; ends the program
+    {6, "authorization error", quick_byte, ANY_TIME},  // the log-in screen; ends the session, dropping what waits
+    {7, "number", quick_text, ANY_TIME},               // nothing
+    {8, "player mask", quick_byte, ANY_TIME},          // the player's flags; no key
+    {9, "nothing", quick_any, ANY_TIME},
+    {10, "trade invitation", quick_text, SESSION},     // the player menu with its YES/NO (the last of either)
+    {11, "trade cancelled", quick_any, SESSION},       // reaches only the open trade screen
+    {12, "trade status", quick_text, SESSION},         // reaches only the open trade screen
+    {13, "nothing", quick_any, ANY_TIME},
+    {14, "spar invitation", quick_text, SESSION},      // the player menu with its YES/NO (the last of either)
+    {15, "nothing", quick_any, ANY_TIME},
+    {16, "slot machine", quick_text, ANY_TIME},        // nothing
+    {17, "level-up", quick_any, SESSION},              // two top banners with a wait for X between (the last)
+    {18, "learn move", quick_text, SESSION},           // the learn-move menu, the moves asked as it opens (the last)
+    {19, "reward", quick_any, SESSION},                // a blinking top banner, then X or Z (the last)
 };
 constexpr field_spec quick[] = {by_sub(quick_subs, quick_any)};
 
@@ -114,54 +131,89 @@ constexpr sub_shape snapshot_tags[] = {
 };
 constexpr field_spec snapshot[] = {records("record count", snapshot_tags)};
 
-// The received keywords with a handler; every other keyword stays on the default handler.
+// The received keywords with a handler; every other keyword stays on the default handler. The last
+// column is the row's decision: what it may open, hold or wait for, and whether it replaces the level.
+constexpr on_cut NOTHING = on_cut::NOTHING, WHOLE_ENTRIES = on_cut::WHOLE_ENTRIES;
+constexpr outside_session APPLIES = outside_session::APPLIES, DROPPED = outside_session::DROPPED;
 const receive_row received[] = {
-    {NETMSG_I_ENTITY_DO_INSECT_NET, tcp_dispatch::nullfunc, "insect net", {}},
-    {NETMSG_I_ENTITY_DO_PLANT_SEED, tcp_dispatch::nullfunc, "plant seed", {}},
-    {NETMSG_I_ENTITY_DO_PLUCK_FRUIT, tcp_dispatch::nullfunc, "pluck fruit", {}},
-    {NETMSG_I_ENTITY_DO_CUT_WEED, cut_plant, "cut weed", {}},
-    {NETMSG_O_CLIENT_ENTITY, unpack_init_client_entity, "client entity", client_entity},
-    {NETMSG_O_CURRENCIES, load_player_money, "currencies", currencies},
-    {NETMSG_O_CLIENT_INVENTORY, unpack_client_inventory, "client inventory", item_list},
-    {NETMSG_O_BOXER, unpack_player_data_set, "fighter profile", boxer},
-    {NETMSG_O_INVENTORY, unpack_buffer_items, "inventory", item_list},
-    {NETMSG_O_MOVES, unpack_moves_data_set, "moves", moves},
-    {NETMSG_O_WORLD_TOKENS, unpack_world_tokens, "world tokens", tokens},
-    {NETMSG_O_MOPTS, unpack_boxer_option_data_set, "fighter options", options},
-    {NETMSG_O_CONTACTS, unpack_contacts, "contacts", contacts},
-    {NETMSG_O_PARTY, unpack_group_data_set, "party", party},
-    {NETMSG_O_MAILS, unpack_mail_data_set, "mails", mails},
-    {NETMSG_O_WALLET, unpack_wallet_screen, "wallet card", wallet},
-    // The channels that came whole stay when the list is cut.
-    {NETMSG_O_CHANNELS, unpack_channels, "channels", channels, true},
-    {NETMSG_O_PET_DATA, unpack_pet_data_set, "pet data", pet_data},
-    {NETMSG_O_START_MATCH, unpack_start_match, "start match", start_match},
-    {NETMSG_O_MATCH_UPDATE, unpack_match_update, "match update", match_update},
-    {NETMSG_O_SIDES_UPDATE, unpack_sides_update, "sides update", sides_update},
-    {NETMSG_O_BIT_MSG, bitmsg, "bit message", {}},
-    {NETMSG_O_QUICK_MSG, quick_pack, "quick message", quick},
+    {NETMSG_I_ENTITY_DO_INSECT_NET, tcp_dispatch::nullfunc, "insect net", {}, NOTHING, APPLIES, "nothing"},
+    {NETMSG_I_ENTITY_DO_PLANT_SEED, tcp_dispatch::nullfunc, "plant seed", {}, NOTHING, APPLIES, "nothing"},
+    {NETMSG_I_ENTITY_DO_PLUCK_FRUIT, tcp_dispatch::nullfunc, "pluck fruit", {}, NOTHING, APPLIES, "nothing"},
+    {NETMSG_I_ENTITY_DO_CUT_WEED, cut_plant, "cut weed", {}, NOTHING, APPLIES, "nothing"},
+    {NETMSG_O_CLIENT_ENTITY, unpack_init_client_entity, "client entity", client_entity, NOTHING, DROPPED,
+     "creates the player's entity, kept through snapshots; no key"},
+    {NETMSG_O_CURRENCIES, load_player_money, "currencies", currencies, NOTHING, DROPPED,
+     "stored; reaches only the open recycle screen"},
+    {NETMSG_O_CLIENT_INVENTORY, unpack_client_inventory, "client inventory", item_list, NOTHING, DROPPED,
+     "the packet's last reaches only the open item or recycle screen or sell list; a box on it keeps its item"},
+    {NETMSG_O_BOXER, unpack_player_data_set, "fighter profile", boxer, NOTHING, DROPPED,
+     "stored; reaches only the open player screen"},
+    {NETMSG_O_INVENTORY, unpack_buffer_items, "inventory", item_list, NOTHING, DROPPED,
+     "the packet's last reaches only the open trade or recycle screen, the buy list of the shop the player opened "
+     "and the match's items list"},
+    {NETMSG_O_MOVES, unpack_moves_data_set, "moves", moves, NOTHING, DROPPED,
+     "stored; reaches only the match's open moves list and the open learn-move menu"},
+    {NETMSG_O_WORLD_TOKENS, unpack_world_tokens, "world tokens", tokens, NOTHING, DROPPED,
+     "stored; a story starts only from the world's own triggers; no key"},
+    {NETMSG_O_MOPTS, unpack_boxer_option_data_set, "fighter options", options, NOTHING, DROPPED,
+     "stored; reaches only the match's open options list"},
+    {NETMSG_O_CONTACTS, unpack_contacts, "contacts", contacts, NOTHING, DROPPED,
+     "stored; the packet's last reaches only the open contact screen"},
+    {NETMSG_O_PARTY, unpack_group_data_set, "party", party, NOTHING, DROPPED, "stored; no key"},
+    {NETMSG_O_MAILS, unpack_mail_data_set, "mails", mails, NOTHING, DROPPED, "nothing kept"},
+    {NETMSG_O_WALLET, unpack_wallet_screen, "wallet card", wallet, NOTHING, DROPPED,
+     "reaches only the open wallet screen"},
+    {NETMSG_O_CHANNELS, unpack_channels, "channels", channels, WHOLE_ENTRIES, DROPPED,
+     "stored; reaches the open radio screen through the stored list"},
+    {NETMSG_O_PET_DATA, unpack_pet_data_set, "pet data", pet_data, NOTHING, DROPPED,
+     "stored; a pet let go stops following; no key"},
+    {NETMSG_O_START_MATCH, unpack_start_match, "start match", start_match, NOTHING, DROPPED,
+     "an order: closes what it replaces and holds the keys for the match; refused while no world is loaded; a "
+     "waiting question or notice stays waiting"},
+    {NETMSG_O_MATCH_UPDATE, unpack_match_update, "match update", match_update, NOTHING, DROPPED,
+     "the match's own event, queued for it; refused while no match is on"},
+    {NETMSG_O_SIDES_UPDATE, unpack_sides_update, "sides update", sides_update, NOTHING, DROPPED,
+     "the match's own state, kept for it"},
+    {NETMSG_O_BIT_MSG, bitmsg, "bit message", {}, NOTHING, APPLIES,
+     "bit 1, the acceptance, closes only the log-in or logo screen and starts the start-up show; bit 0 a heartbeat"},
+    {NETMSG_O_QUICK_MSG, quick_pack, "quick message", quick, NOTHING, APPLIES, "by its sub-code, above"},
 
     // The entity menu's dialogues, received items and the chat.
-    {NETMSG_O_SPECIAL_DIALOG, unpack_special_dialog_str, "special dialogue", special_dialog},
-    {NETMSG_O_FALLBACK_DIALOG, unpack_fallback_dialog_str, "fallback dialogue", fallback_dialog},
-    {NETMSG_O_BUTIK_DIALOG, unpack_butik_dialog, "shop dialogue", {}},
-    {NETMSG_O_BREEDER_DIALOG, unpack_adopt_pet_dialog, "breeder dialogue", pet_dialog},
-    {NETMSG_O_DAY_CARE_DIALOG, unpack_pet_caretaker, "day-care dialogue", pet_dialog},
-    {NETMSG_O_RECYCLE_DIALOG, unpack_recycler_dialog, "recycle dialogue", {}},
-    {NETMSG_O_RECYCLE_REWARD, unpack_recycle_reward, "recycle reward", recycle_reward},
-    {NETMSG_O_CHALLENGE_MATCH_DIALOG, unpack_challenge_match_dialog, "challenge dialogue", challenge_dialog},
-    {NETMSG_O_RECEIVE_ITEM, received_item, "received item", received_item_fields},
-    {NETMSG_O_CHAT_MESSAGE, unpack_chat_message, "chat message", chat},
+    {NETMSG_O_SPECIAL_DIALOG, unpack_special_dialog_str, "special dialogue", special_dialog, NOTHING, DROPPED,
+     "the talk's words or YES/NO; reaches only the entity menu the player opened"},
+    {NETMSG_O_FALLBACK_DIALOG, unpack_fallback_dialog_str, "fallback dialogue", fallback_dialog, NOTHING, DROPPED,
+     "the talk's line; reaches only the entity menu the player opened"},
+    {NETMSG_O_BUTIK_DIALOG, unpack_butik_dialog, "shop dialogue", {}, NOTHING, DROPPED,
+     "the shop's menu; reaches only the entity menu the player opened"},
+    {NETMSG_O_BREEDER_DIALOG, unpack_adopt_pet_dialog, "breeder dialogue", pet_dialog, NOTHING, DROPPED,
+     "the adopt menu; reaches only the entity menu the player opened"},
+    {NETMSG_O_DAY_CARE_DIALOG, unpack_pet_caretaker, "day-care dialogue", pet_dialog, NOTHING, DROPPED,
+     "the pet keeper's menu; reaches only the entity menu the player opened"},
+    {NETMSG_O_RECYCLE_DIALOG, unpack_recycler_dialog, "recycle dialogue", {}, NOTHING, DROPPED,
+     "the recycler's menu; reaches only the entity menu the player opened"},
+    {NETMSG_O_RECYCLE_REWARD, unpack_recycle_reward, "recycle reward", recycle_reward, NOTHING, DROPPED,
+     "the coins; reach only the open recycle screen"},
+    {NETMSG_O_CHALLENGE_MATCH_DIALOG, unpack_challenge_match_dialog, "challenge dialogue", challenge_dialog, NOTHING,
+     DROPPED, "speaks and waits for its last letter; reaches only the entity menu the player opened"},
+    {NETMSG_O_RECEIVE_ITEM, received_item, "received item", received_item_fields, NOTHING, DROPPED,
+     "a dialogue-box notice that waits for X (up to 8, in order), once the player is free"},
+    {NETMSG_O_CHAT_MESSAGE, unpack_chat_message, "chat message", chat, NOTHING, DROPPED, "a line in the chat log; no key"},
 
     // The room: its furniture list and its level data.
-    {NETMSG_I_GET_HOUSING_ITEMS, unpack_housing_items, "housing items", room_text},
-    {NETMSG_I_START_HOUSING, unpack_init_housing, "house start", room_text},
+    {NETMSG_I_GET_HOUSING_ITEMS, unpack_housing_items, "housing items", room_text, NOTHING, DROPPED,
+     "the packet's last is built for the room's open list"},
+    {NETMSG_I_START_HOUSING, unpack_init_housing, "house start", room_text, NOTHING, DROPPED,
+     "an order: replaces the level with the room and stands the player still; refused while no world is loaded"},
 
     // The entities around the player and the level. The records of a cut snapshot that came whole
     // are applied, and nothing is removed.
-    {NETMSG_O_ENTITY_PACKET, parse_entity_packet, "entity snapshot", snapshot, true},
-    {NETMSG_O_OVERRIDE_ENTITY_XY, unpack_set_entity_xy, "position override", override_xy},
-    {NETMSG_O_NEW_MAP, unpack_map, "map change", map_change},
+    {NETMSG_O_ENTITY_PACKET, parse_entity_packet, "entity snapshot", snapshot, WHOLE_ENTRIES, DROPPED,
+     "places, moves and removes entities; a removed pet or ridden cart lets the player go; no key"},
+    {NETMSG_O_OVERRIDE_ENTITY_XY, unpack_set_entity_xy, "position override", override_xy, NOTHING, DROPPED,
+     "puts the idle player where the server says, ending a step, jump or slide; no key"},
+    {NETMSG_O_NEW_MAP, unpack_map, "map change", map_change, NOTHING, DROPPED,
+     "an order that replaces the level: queues its load (a run of orders loads the last); no notice or prompt of "
+     "the server's stands ahead of it"},
 };
 
 // The row of each keyword with a handler, null for the others.
@@ -201,6 +253,18 @@ void report_not_whole(const receive_row& row, const shape_check& c) {
   log_app_event(WARNING, STREAM_SOCKET, 6, 0, "Message not whole (%s)\n", row.name);
 }
 
+// Outside a session only what the account itself needs is applied: the rest would open in, or be
+// kept for, the next session.
+bool in_session(const receive_row& row, unsigned char sub) {
+  if (cache._logged_in) return true;
+  if (row.outside == outside_session::DROPPED) return false;
+  for (const field_spec& s : row.shape)
+    if (s.kind == field_kind::BY_SUB)
+      for (const sub_shape& x : s.subs)
+        if (x.code == sub) return !x.session_only;
+  return true;
+}
+
 // A message is read whole or not at all: checked against its row's shape before its handler runs.
 // One not whole ends the walk; one whose row keeps part is first handled on what came whole.
 void handle(const receive_row* row, receive_handler handler, packet_explorer* pe) {
@@ -209,7 +273,7 @@ void handle(const receive_row* row, receive_handler handler, packet_explorer* pe
     const unsigned char sub = fragment_len(keyword) > 2 ? static_cast<unsigned char>(keyword[2]) : 0;
     const shape_check c = check_shape(row->shape, pe->packets, pe->_pos, pe->_size, sub);
     if (!c.whole()) {
-      if (row->keeps_part && c.kept_end >= 0) {
+      if (row->cut == on_cut::WHOLE_ENTRIES && c.kept_end >= 0 && in_session(*row, sub)) {
         const int size = pe->_size;
         pe->_size = c.kept_end;
         handler(pe);
@@ -217,6 +281,11 @@ void handle(const receive_row* row, receive_handler handler, packet_explorer* pe
       }
       pe->_pos = pe->_size;
       report_not_whole(*row, c);
+      return;
+    }
+    if (!in_session(*row, sub)) {
+      pe->_pos = c.end;
+      log_input_warning(STREAM_SOCKET, 6, 7, "(%s) no session is open; the message is dropped.\n", row->name);
       return;
     }
   }

@@ -17,16 +17,25 @@ inline constexpr int RECEIVE_NUMBERS = 32;
 
 extern receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
 
-// One received keyword with a handler: what the ERROR line calls it, and the shape its message is
-// checked against before the handler runs. A message short of a field of its shape, or with a field
-// of another length, applies nothing and ends the walk of its packet, except that a message that
-// keeps_part hands its handler the entries of its list that came whole first.
+// What a message cut short, or with a field of another length, applies: nothing, or the entries of
+// its list that came whole (its handler runs on them first). Either way the walk of its packet ends.
+enum class on_cut : unsigned char { NOTHING, WHOLE_ENTRIES };
+// What a message does while no session is open (before the log-in's acceptance, and between an
+// authorization error or a log-out and the next acceptance): what belongs to a session is dropped
+// with one line, not kept for the next.
+enum class outside_session : unsigned char { APPLIES, DROPPED };
+
+// One received keyword with a handler: what the ERROR line calls it, the shape its message is checked
+// against before the handler runs, and its decisions: a cut, outside a session, and what it may open,
+// hold or wait for, and whether it replaces the level.
 struct receive_row {
   netmsg_keyword keyword;
   receive_handler handler;
   const char* name;
   std::span<const field_spec> shape;
-  bool keeps_part = false;
+  on_cut cut;
+  outside_session outside;
+  const char* decision;
 };
 
 // The rows of the receive table; every other keyword stays on the default handler.

@@ -117,7 +117,7 @@ struct checker {
 
 shape_check check_shape(std::span<const field_spec> shape, char** fields, int pos, int size, unsigned char sub) {
   checker c{fields, size, sub, pos, 0, {}};
-  c.fields(shape);
+  if (c.fields(shape)) c.result.end = c.i;
   return c.result;
 }
 

@@ -31,11 +31,13 @@ struct field_spec {
   std::span<const sub_shape> subs = {};
 };
 
-// The fields that follow one code: a quick message's sub-code, a snapshot's tag.
+// The fields that follow one code: a quick message's sub-code, a snapshot's tag. A quick message
+// that belongs to a session (it opens something, or is kept for one) is dropped outside one.
 struct sub_shape {
   int code;
   const char* name;
   std::span<const field_spec> fields;
+  bool session_only = false;
 };
 
 namespace shape {
@@ -74,6 +76,7 @@ struct shape_check {
   int length = -1;              // that field's length; -1 when it is missing
   int expected = 0;             // the length its shape asks for
   int kept_end = -1;            // the end of the last whole entry of a list cut short (records included)
+  int end = -1;                 // where a whole message ends
   bool whole() const { return field == nullptr; }
 };
 

@@ -85,6 +85,7 @@ TEST_F(AccountMessages, ABitMessageConfirmsTheLogInOnlyWithAFieldAfterIt) {
   };
   for (const bit_case& c : cases) {
     SetUp();
+    cache._logged_in = false;
     hook_calls::screen = SCREEN_LOGIN;
     receive(c.bytes);
     EXPECT_EQ(cache._logged_in, c.logged_in) << c.name;

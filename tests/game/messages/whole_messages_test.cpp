@@ -49,6 +49,7 @@ class WholeMessages : public MessageTest {
   // fresh data sets, nothing queued, marked or sent.
   void fresh_world() {
     cache = _cache_();
+    cache._logged_in = true;
     hook_calls::install();
     events.clear();
     outgoing_packet().clear();
@@ -211,6 +212,14 @@ std::string packet_of(const std::vector<made_field>& fields) {
   return bytes;
 }
 
+bool belongs_to_session(const receive_row& row, int sub) {
+  if (row.outside == outside_session::DROPPED) return true;
+  for (const field_spec& s : row.shape)
+    for (const sub_shape& x : s.subs)
+      if (x.code == sub) return x.session_only;
+  return false;
+}
+
 bool has_kind(std::span<const field_spec> shape, field_kind kind) {
   for (const field_spec& s : shape)
     if (s.kind == kind || has_kind(s.each, kind)) return true;
@@ -278,7 +287,7 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
     const bool records = !row.shape.empty() && row.shape[0].kind == field_kind::RECORDS;
     for (const int sub : subs) {
       for (const bool with_conditional : conditional ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
-        const int entries = row.keeps_part ? 2 : 1;
+        const int entries = row.cut == on_cut::WHOLE_ENTRIES ? 2 : 1;
         auto make = [&](int n) {
           message_maker m{static_cast<unsigned char>(sub), with_conditional, n, {}};
           m.fields(row.shape);
@@ -291,7 +300,7 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
         // What a cut whose first faulty field is `at` leaves: nothing, or the whole entries before it.
         auto expected = [&](int at) {
           fresh_world();
-          if (row.keeps_part && whole[at].entry >= 0) receive(head + packet_of(make(whole[at].entry)));
+          if (row.cut == on_cut::WHOLE_ENTRIES && whole[at].entry >= 0) receive(head + packet_of(make(whole[at].entry)));
           return state();
         };
         auto check = [&](const std::string& name, const std::string& bytes, int at) {
@@ -318,6 +327,20 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
           if (!records) {
             EXPECT_EQ(marked(), 7) << "the walk goes on";
           }
+        }
+        // (d) Whole, while no session is open: what belongs to a session is dropped with one line, and
+        // the connection id after it applies.
+        if (belongs_to_session(row, sub)) {
+          SCOPED_TRACE(label + ": outside a session");
+          fresh_world();
+          cache._logged_in = false;
+          const std::string before = state();
+          const std::string out =
+              event_kit::printed([&] { receive(head + packet_of(whole) + keyword(14, 2, 2) + byte(9)); });
+          EXPECT_EQ(out, "ERROR\t(" + std::string(row.name) + ") no session is open; the message is dropped.\n");
+          EXPECT_EQ(cache._cid, 9u);
+          cache._cid = 0;
+          EXPECT_EQ(state(), before);
         }
         for (size_t at = 0; at < whole.size(); ++at) {
           const std::vector<made_field> before(whole.begin(), whole.begin() + static_cast<long>(at));
