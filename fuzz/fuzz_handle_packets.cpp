@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // An input that starts as a packet does, with a keyword's length byte (as every committed seed
-// does), is the packet itself; any other is a packet of messages made from the receive table's
+// does), is the packet itself, in the session the inputs before it left open or not; any other is a packet of messages made from the receive table's
 // shapes, in a session, most of them whole and some cut at a field.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > static_cast<size_t>(NVN_PACKET_CAPACITY)) return 0;  // one receive takes at most this much
