@@ -52,15 +52,20 @@ struct checker {
     return true;
   }
 
-  bool list(const field_spec& s) {
-    const int n = take_count(s);
+  // n entries, each checked by entry(); the end of the last whole one is kept for a cut list.
+  template <typename Entry>
+  bool entries(int n, Entry entry) {
     if (n < 0) return false;
     result.kept_end = i;
     for (int k = 0; k < n; ++k) {
-      if (!fields(s.each)) return false;
+      if (!entry()) return false;
       result.kept_end = i;
     }
     return true;
+  }
+
+  bool list(const field_spec& s) {
+    return entries(take_count(s), [&] { return fields(s.each); });
   }
 
   static const sub_shape* find(std::span<const sub_shape> subs, int code) {
@@ -84,14 +89,7 @@ struct checker {
   }
 
   bool records(const field_spec& s) {
-    const int n = take_count({field_kind::LIST, s.name});
-    if (n < 0) return false;
-    result.kept_end = i;
-    for (int k = 0; k < n; ++k) {
-      if (!record(s.subs)) return false;
-      result.kept_end = i;
-    }
-    return true;
+    return entries(take_count({field_kind::LIST, s.name}), [&] { return record(s.subs); });
   }
 
   bool one(const field_spec& s) {
