@@ -1,13 +1,15 @@
-// Arbitrary bytes as one received TCP packet, split and walked through the full receive table the way
-// an exchange does it, then a world step and a draw over what the handlers placed. What the handlers
-// keep carries from input to input, as from packet to packet in a session, the event queue included
-// (nothing plays it here, so it holds what the server may pile up), and growth without bound shows
-// as the run's memory limit.
+// Arbitrary bytes, or messages made from the receive table's shapes, as one received TCP packet,
+// split and walked through the full receive table the way an exchange does it, then a world step and
+// a draw over what the handlers placed. What the handlers keep carries from input to input, as from
+// packet to packet in a session, the event queue included (nothing plays it here, so it holds what
+// the server may pile up), and growth without bound shows as the run's memory limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "animation/match_animations.h"
+#include "fuzz/fuzz_shapes.h"
 #include "fuzz/fuzz_video.h"
 #include "fuzz/fuzz_world.h"
 #include "game/house/housing_data.h"
@@ -16,6 +18,7 @@
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "norvane/core/packet.h"
+#include "platform/globals.h"
 
 namespace {
 
@@ -46,8 +49,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// An input that starts as a packet does, with a keyword's length byte (as every committed seed
+// does), is the packet itself, in the session the inputs before it left open or not; any other is a packet of messages made from the receive table's
+// shapes, in a session, most of them whole and some cut at a field.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > static_cast<size_t>(NVN_PACKET_CAPACITY)) return 0;  // one receive takes at most this much
+  std::string made;
+  if (size > 0 && data[0] != 3) {
+    made = fuzz_shapes::packet(data + 1, size - 1);
+    data = reinterpret_cast<const uint8_t*>(made.data());
+    size = made.size();
+    cache._logged_in = true;
+  }
   int count = break_packet(fields, reinterpret_cast<const char*>(data), static_cast<int>(size));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);

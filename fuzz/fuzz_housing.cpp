@@ -26,6 +26,7 @@
 #include "game/world/phaser.h"
 #include "gui/menus/meta_menu.h"
 #include "norvane/core/packet.h"
+#include "platform/globals.h"
 
 // Handing freed pages back to the system stalled whole inputs for seconds on a loaded machine; the
 // run's memory stays bounded by its limit either way.
@@ -57,6 +58,7 @@ void append_message(std::string& bytes, reader& in, char number) {
 
 void receive(const std::string& bytes) {
   const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+  cache._logged_in = true;  // the server's messages come in a session
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
 }

@@ -33,6 +33,7 @@
 #include "gui/gui.h"
 #include "norvane/hd_timer.h"
 #include "norvane/core/packet.h"
+#include "platform/globals.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int inputs_since_open = 0;
 
 void receive(const std::string& bytes) {
   const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
+  cache._logged_in = true;  // the server's messages come in a session
   if (count > 0) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
 }

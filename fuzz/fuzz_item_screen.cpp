@@ -95,6 +95,7 @@ void receive_inventory(reader& in) {
     wire += field(tail);
   }
   const int count = break_packet(fields, wire.data(), static_cast<int>(wire.size()));
+  cache._logged_in = true;  // the server's messages come in a session
   if (count > 0) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "animation/match_animations.h"
 #include "content/anim_content.h"
@@ -17,6 +18,7 @@
 #include "game/match/match.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
+#include "fuzz/fuzz_shapes.h"
 #include "game/messages/receive_table.h"
 #include "platform/globals.h"
 #include "norvane/core/packet.h"
@@ -60,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > static_cast<size_t>(NVN_PACKET_CAPACITY) + 1) return 0;
   open_screen = screens[data[0] & 7];
   open_dialog = data[0] & 0x08 ? DIALOG_BUY_LIST : data[0] & 0x10 ? DIALOG_SELL_LIST : 0;
-  int count = break_packet(fields, reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
+  // After the screen's byte, a packet as it came when it starts with a keyword's length byte, else
+  // messages made from the receive table's shapes.
+  std::string packet(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (size > 1 && data[1] != 3) packet = fuzz_shapes::packet(data + 2, size - 2);
+  int count = break_packet(fields, packet.data(), static_cast<int>(packet.size()));
+  cache._logged_in = true;  // the server's messages come in a session
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
   world->_entities.clear();

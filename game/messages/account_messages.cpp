@@ -133,7 +133,6 @@ void authorize() {
 }
 
 void quick_pack(packet_explorer* pe) {
-  if (pe->end_of_packets()) return;
   const unsigned char sub = sub_code(pe);
   const char* value = pe->next();  // zero-terminated, so value[0] is 0 for an empty field
   for (const text_sub& t : text_subs)
@@ -202,7 +201,6 @@ void logout() {
 }
 
 void unpack_init_client_entity(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 8, "unpack_init_client_entity")) return;
   player_entity_spec desc;
   char name[sizeof cache._data._client_prof._name];
   desc._usci = msg_field::i32(pe);
@@ -232,15 +230,14 @@ void unpack_init_client_entity(packet_explorer* pe) {
 }
 
 void load_player_money(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 3, "load_player_money")) return;
   cache._data._money = msg_field::i32(pe);
   cache._data._gold = msg_field::i32(pe);
   cache._data._blue = msg_field::i32(pe);
   if (gui_hooks.screen_id() == SCREEN_RECYCLE) msg_hooks.recycle_show_coins(cache._data._gold, cache._data._blue);
 }
 
-int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* handler) {
-  return msg_field::list(pe, 7, handler, items, [](packet_explorer* p, item& it) {
+void unpack_inventory(packet_explorer* pe, std::vector<item>& items) {
+  msg_field::list(pe, items, [](packet_explorer* p, item& it) {
     it._usci = msg_field::i32(p);
     it._id = msg_field::i32(p);
     msg_field::text(p, it._name, sizeof it._name);
@@ -259,7 +256,7 @@ int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* 
 
 void unpack_client_inventory(packet_explorer* pe) {
   std::vector<item> items;
-  if (!unpack_inventory(pe, items, "unpack_client_inventory")) return;
+  unpack_inventory(pe, items);
   cache._data._client_items = std::move(items);
   // The goods of the same packet may follow and take the buffer's place: it is set in the walk.
   const int screen = gui_hooks.screen_id();
@@ -281,7 +278,6 @@ void show_last_inventory() {
 void forget_last_inventory() { inventory_pending = false; }
 
 void unpack_player_data_set(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 26, "unpack_player_data_set")) return;
   boxer_profile p;
   p._friend_code = msg_field::i64(pe);
   msg_field::text(pe, p._name, sizeof p._name);
@@ -316,7 +312,6 @@ void unpack_player_data_set(packet_explorer* pe) {
 }
 
 void unpack_wallet_screen(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 17, "unpack_wallet_screen")) return;
   wallet_data wd;
   wd._product_key = msg_field::i64(pe);
   msg_field::text(pe, wd._nickname, sizeof wd._nickname);

@@ -38,6 +38,6 @@ void unpack_client_inventory(packet_explorer* pe);    // (3,11)
 void unpack_player_data_set(packet_explorer* pe);     // (4,1)
 void unpack_wallet_screen(packet_explorer* pe);       // (4,15)
 
-// Reads an item list (a count and seven fields an item) and appends its items. 0 when the message is
-// short of fields: the walk ends and nothing is appended.
-int unpack_inventory(packet_explorer* pe, std::vector<item>& items, const char* handler);
+// Reads an item list (a count and seven fields an item, whole: the dispatch checked its shape) and
+// appends its items.
+void unpack_inventory(packet_explorer* pe, std::vector<item>& items);

@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr int MOVE_FIELDS = 8;
-constexpr int OPTION_FIELDS = 5;
-constexpr int CONTACT_FIELDS = 4;
-constexpr int MEMBER_FIELDS = 2;
-constexpr int TOKEN_FIELDS = 2;
-
 // Each list of goods or contacts lays out the open screen's rows, and a packet may carry hundreds,
 // each replacing the last: the walk only keeps them, and its end shows the last of each.
 bool goods_pending = false;
@@ -35,7 +29,7 @@ bool moves_sent = false;
 
 void unpack_buffer_items(packet_explorer* pe) {
   std::vector<item> items;
-  if (!unpack_inventory(pe, items, "unpack_buffer_items")) return;
+  unpack_inventory(pe, items);
   cache._data._buffer_items = std::move(items);
   goods_pending = true;
 }
@@ -63,12 +57,10 @@ void show_last_lists() {
 void forget_last_lists() { goods_pending = contacts_pending = false; }
 
 void unpack_moves_data_set(packet_explorer* pe) {
-  const char* handler = "unpack_moves_data_set";
   // A count read as negative names no list at all: the places stay as they are.
-  const char* count = pe->read();
-  const bool no_list = fragment_len(count) > 0 && static_cast<signed char>(count[0]) < 0;
+  const bool no_list = static_cast<signed char>(pe->read()[0]) < 0;
   std::vector<move> moves;
-  if (!msg_field::list(pe, MOVE_FIELDS, handler, moves, [](packet_explorer* p, move& m) {
+  msg_field::list(pe, moves, [](packet_explorer* p, move& m) {
         m._id = static_cast<char>(msg_field::byte(p));
         msg_field::text(p, m._name, sizeof m._name);
         msg_field::text(p, m._summary, sizeof m._summary);
@@ -77,9 +69,8 @@ void unpack_moves_data_set(packet_explorer* pe) {
         m._mp = static_cast<char>(msg_field::byte(p));
         m._range = static_cast<char>(msg_field::byte(p));
         m._priority = static_cast<char>(msg_field::byte(p));
-      }) ||
-      no_list)
-    return;
+      });
+  if (no_list) return;
   const int n = static_cast<int>(moves.size());
   if (n > client_move_count) {
     log_input_warning(STREAM_SOCKET, 6, 1, "(unpack_moves_data_set) %d moves sent; the first %d are kept.\n", n,
@@ -93,10 +84,7 @@ void unpack_moves_data_set(packet_explorer* pe) {
 // The whole list is checked before any condition takes a status, so a list cut short leaves the
 // trigger conditions as consistent with the stored tokens as they were.
 void unpack_world_tokens(packet_explorer* pe) {
-  const char* handler = "unpack_world_tokens";
-  if (msg_field::short_of(pe, 1, handler)) return;
   const int n = msg_field::i32(pe);
-  if (msg_field::short_of(pe, static_cast<long long>(TOKEN_FIELDS) * n, handler)) return;
   std::vector<world_token> tokens;
   std::vector<world_token_condition*> triggers;
   for (int i = 0; i < n; ++i) {
@@ -118,27 +106,25 @@ void unpack_world_tokens(packet_explorer* pe) {
 
 void unpack_boxer_option_data_set(packet_explorer* pe) {
   std::vector<dialog_item> options;
-  if (!msg_field::list(pe, OPTION_FIELDS, "unpack_boxer_option_data_set", options, [](packet_explorer* p, dialog_item& o) {
+  msg_field::list(pe, options, [](packet_explorer* p, dialog_item& o) {
         o._id = static_cast<char>(msg_field::byte(p));
         o._type = static_cast<char>(msg_field::byte(p));
         msg_field::text(p, o._name, sizeof o._name);
         msg_field::text(p, o._summary, sizeof o._summary);
         o._priority = static_cast<char>(msg_field::byte(p));
-      }))
-    return;
+      });
   cache._data._option = std::move(options);
   options_sent = true;
 }
 
 void unpack_contacts(packet_explorer* pe) {
   std::vector<contact> contacts;
-  if (!msg_field::list(pe, CONTACT_FIELDS, "unpack_contacts", contacts, [](packet_explorer* p, contact& c) {
+  msg_field::list(pe, contacts, [](packet_explorer* p, contact& c) {
         c._usci = msg_field::i32(p);
         c._friend_code = msg_field::i64(p);
         msg_field::text(p, c._name, sizeof c._name);
         c._mask = static_cast<char>(msg_field::byte(p));
-      }))
-    return;
+      });
   cache._data._contacts = std::move(contacts);
   contacts_pending = true;
 }
@@ -146,30 +132,24 @@ void unpack_contacts(packet_explorer* pe) {
 // Party members are contacts without a friend code or a mask.
 void unpack_group_data_set(packet_explorer* pe) {
   std::vector<contact> party;
-  if (!msg_field::list(pe, MEMBER_FIELDS, "unpack_group_data_set", party, [](packet_explorer* p, contact& c) {
+  msg_field::list(pe, party, [](packet_explorer* p, contact& c) {
         c._usci = msg_field::i32(p);
         msg_field::text(p, c._name, sizeof c._name);
-      }))
-    return;
+      });
   cache._data._party = std::move(party);
 }
 
 void unpack_mail_data_set(packet_explorer* pe) {
-  if (!pe->end_of_packets()) msg_field::byte(pe);  // the client keeps no mail
+  msg_field::byte(pe);  // the client keeps no mail
 }
 
-// Channels are the one list kept in part: those read before the message ran short stay.
+// Channels are the one list kept in part: of a list cut short, the dispatch hands over those that
+// came whole, and they stay.
 void unpack_channels(packet_explorer* pe) {
-  const char* handler = "unpack_channels";
-  if (msg_field::short_of(pe, 1, handler)) return;
   const int n = msg_field::count(pe);
   std::vector<channel>& channels = cache._data._channels;
   channels.clear();
-  for (int i = 0; i < n; ++i) {
-    if (pe->end_of_packets()) {
-      msg_field::report_short(handler);
-      return;
-    }
+  for (int i = 0; i < n && !pe->end_of_packets(); ++i) {
     unsigned char b[3];
     msg_field::bytes(pe, b, 3);
     channels.push_back({static_cast<signed char>(b[0]), b[1], static_cast<signed char>(b[2])});
@@ -177,7 +157,6 @@ void unpack_channels(packet_explorer* pe) {
 }
 
 void unpack_pet_data_set(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 3, "unpack_pet_data_set")) return;
   cache._data._pet_type = msg_field::i32(pe);
   cache._data._pet_status = msg_field::i32(pe);
   cache._data._pet_temp_id = msg_field::i32(pe);

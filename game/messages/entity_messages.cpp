@@ -7,6 +7,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/messages/interface_messages.h"
 #include "game/net/message_fields.h"
+#include "game/net/message_shape.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
@@ -31,23 +32,12 @@ enum : unsigned char {
   TAG_FRIEND_CODE = 3, TAG_NAME = 4, TAG_PRODUCT = 5, TAG_COLORS = 6, TAG_WEAR = 7, TAG_X = 8, TAG_Y = 9,
   TAG_EXPR = 10, TAG_OPR = 11, TAG_DIR = 12, TAG_REMOVE = 13, TAG_OVERRIDE_XY = 20, TAG_MASK = 23, TAG_USCI = 2,
 };
-constexpr unsigned char tag_group = 2;
-
-// A field is a tag when its first two bytes name one: the group 2 and the tag's number.
-bool is_any_tag(const char* field) {
-  return fragment_len(field) >= 2 && static_cast<unsigned char>(field[0]) == tag_group;
-}
-
-bool is_tag(const char* field, unsigned char number) {
-  return is_any_tag(field) && static_cast<unsigned char>(field[1]) == number;
-}
-
-unsigned char tag_number(const char* field) { return is_any_tag(field) ? static_cast<unsigned char>(field[1]) : 0; }
+unsigned char tag_number(const char* field) { return is_snapshot_tag(field) ? static_cast<unsigned char>(field[1]) : 0; }
 
 // A record ends at the next record's tag, at the end of the packet, or at a field in a tag's place
 // that is no tag of the snapshot's group: what follows the snapshot is never read as its tags.
 bool record_ends(packet_explorer* pe) {
-  return pe->end_of_packets() || is_tag(pe->read(), TAG_USCI) || !is_any_tag(pe->read());
+  return pe->end_of_packets() || is_record_tag(pe->read()) || !is_snapshot_tag(pe->read());
 }
 
 // The snapshot closes its packet: whatever is left of it is dropped, with one line saying how many
@@ -76,16 +66,6 @@ struct entity_record {
   unsigned short colors[4] = {};
   bool remove = false;
 };
-
-// How many value fields follow a tag.
-int value_fields(unsigned char tag) {
-  switch (tag) {
-    case TAG_PRODUCT: case TAG_COLORS: case TAG_X: case TAG_Y: case TAG_WEAR: case TAG_OPR: case TAG_EXPR:
-    case TAG_MASK: case TAG_DIR: case TAG_FRIEND_CODE: case TAG_NAME: return 1;
-    case TAG_OVERRIDE_XY: return 2;
-    default: return 0;
-  }
-}
 
 void read_value(packet_explorer* pe, unsigned char tag, entity_record& r) {
   switch (tag) {
@@ -116,18 +96,10 @@ void read_value(packet_explorer* pe, unsigned char tag, entity_record& r) {
   }
 }
 
-// Tagged values up to the next record or the end of the packet; a tag whose value fields did not
-// all arrive ends the record.
+// Tagged values up to the next record or the end of the packet, each whole: the dispatch checked
+// the snapshot's shape.
 void read_values(packet_explorer* pe, entity_record& r) {
-  while (!record_ends(pe)) {
-    const unsigned char tag = tag_number(pe->next());
-    const int n = value_fields(tag);
-    if (pe->_size - pe->_pos < n) {
-      pe->_pos = pe->_size;
-      return;
-    }
-    read_value(pe, tag, r);
-  }
+  while (!record_ends(pe)) read_value(pe, tag_number(pe->next()), r);
 }
 
 void apply(int id, const entity_record& r) {
@@ -163,13 +135,13 @@ entity* reported_entity() {
 }  // namespace
 
 void parse_entity_packet(packet_explorer* pe) {
-  if (!world || pe->end_of_packets()) return;
+  if (!world) return;
   const int count = static_cast<signed char>(msg_field::byte(pe));
   world->unping();
   for (int i = 0; i < count; ++i) {
     // Cut short, or a record not opened by its tag: what came is applied, nothing removed, and the
     // packet ends here, so that an id's bytes are never walked as a message.
-    if (!is_tag(pe->read(), TAG_USCI)) return drop_rest(pe);
+    if (!is_record_tag(pe->read())) return drop_rest(pe);
     pe->next();
     const int id = msg_field::i32(pe);
     entity_record r;
@@ -185,7 +157,6 @@ void parse_entity_packet(packet_explorer* pe) {
 }
 
 void unpack_set_entity_xy(packet_explorer* pe) {
-  if (msg_field::short_of_ints(pe, 2, "unpack_set_entity_xy")) return;
   const int x = msg_field::i32(pe);
   const int y = msg_field::i32(pe);
   entity* own = local_player_entity();

@@ -15,7 +15,6 @@
 #include "norvane/os/fault_log.h"
 
 void unpack_init_housing(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 1, "unpack_init_housing")) return;
   const char* field = pe->next();
   // Before the first level the player stands on a screen the room does not replace.
   if (!world || !world->_map) {
@@ -36,7 +35,6 @@ const char* last_list = nullptr;
 }  // namespace
 
 void unpack_housing_items(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 1, "unpack_housing_items")) return;
   last_list = pe->next();
 }
 

@@ -74,13 +74,9 @@ void split_special_dialog(const char* text, special_dialog& out) {
 }
 
 void unpack_special_dialog_str(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 2, "unpack_special_dialog_str")) return;
   special_dialog d;
   d.type = msg_field::byte(pe);
-  if (d.type == 2) {
-    if (msg_field::short_of(pe, 2, "unpack_special_dialog_str")) return;
-    d.question_id = msg_field::i32(pe);
-  }
+  if (d.type == 2) d.question_id = msg_field::i32(pe);
   char text[special_dialog::text_size];
   msg_field::text(pe, text, sizeof text);
   if (d.type == 2)
@@ -91,7 +87,6 @@ void unpack_special_dialog_str(packet_explorer* pe) {
 }
 
 void unpack_fallback_dialog_str(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 2, "unpack_fallback_dialog_str")) return;
   int product = msg_field::i32(pe);
   const int mood = msg_field::signed_byte(pe);
   if (product == 0) product = partner_product();
@@ -101,19 +96,16 @@ void unpack_fallback_dialog_str(packet_explorer* pe) {
 void unpack_butik_dialog(packet_explorer*) { msg_hooks.open_butik_dialog(); }
 
 void unpack_adopt_pet_dialog(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 1, "unpack_adopt_pet_dialog")) return;
   msg_hooks.load_adopt(msg_field::i64(pe));
 }
 
 void unpack_pet_caretaker(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 1, "unpack_pet_caretaker")) return;
   msg_hooks.load_caretaker(static_cast<int>(static_cast<unsigned int>(msg_field::i64(pe))));
 }
 
 void unpack_recycler_dialog(packet_explorer*) { msg_hooks.load_recycle(); }
 
 void unpack_recycle_reward(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 2, "unpack_recycle_reward")) return;
   const int gold = msg_field::signed_byte(pe);
   unsigned char blue[2] = {};
   msg_field::bytes(pe, blue, 2);  // a missing second byte reads as 0
@@ -121,14 +113,12 @@ void unpack_recycle_reward(packet_explorer* pe) {
 }
 
 void unpack_challenge_match_dialog(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 1, "unpack_challenge_match_dialog")) return;
   char text[message_size];
   msg_field::text(pe, text, sizeof text);
   msg_hooks.open_challenge_match_dialog(text);
 }
 
 void received_item(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 2, "received_item")) return;
   item it;
   msg_field::text(pe, it._name, sizeof it._name);
   unsigned char kind[2] = {};
@@ -143,7 +133,6 @@ void received_item(packet_explorer* pe) {
 }
 
 void unpack_chat_message(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 3, "unpack_chat_message")) return;
   const auto color = static_cast<unsigned short>(msg_field::i32(pe));
   char name[name_size], message[message_size];
   msg_field::text(pe, name, sizeof name);

@@ -45,27 +45,20 @@ void add_to_side(std::vector<boxer_profile>& shown, std::vector<team_stats>& sta
 }  // namespace
 
 void unpack_start_match(packet_explorer* pe) {
-  if (msg_field::short_of(pe, 1, "unpack_start_match")) return;
   battle_controller.start_battle(msg_field::signed_byte(pe));
 }
 
 // The value count and the text length are taken unsigned (0-255); a text shorter than its length
 // is kept as it came.
 void unpack_match_update(packet_explorer* pe) {
-  const char* handler = "unpack_match_update";
-  if (msg_field::short_of(pe, 4, handler)) return;
   const int id = msg_field::i32(pe);
   const char type = static_cast<char>(msg_field::byte(pe));
   const int size = msg_field::byte(pe);
-  if (msg_field::short_of(pe, size + 1, handler)) return;
   char values[256];
   for (int i = 0; i < size; ++i) values[i] = static_cast<char>(msg_field::byte(pe));
   const int text_len = msg_field::byte(pe);
   char text[256];
-  if (text_len > 0) {
-    if (msg_field::short_of(pe, 1, handler)) return;
-    msg_field::text(pe, text, text_len + 1);
-  }
+  if (text_len > 0) msg_field::text(pe, text, text_len + 1);
   // An ended match's late event would be played first in the next match, whose own come after
   // its start message.
   if (battle_controller.empty()) {
@@ -83,12 +76,9 @@ void unpack_match_update(packet_explorer* pe) {
 // Needs the id, the side and the count, then eleven fields a fighter; the state goes to the match
 // once, complete. Fighters beyond what a side holds are read past, so the walk goes on.
 void unpack_sides_update(packet_explorer* pe) {
-  const char* handler = "unpack_sides_update";
-  if (msg_field::short_of(pe, 3, handler)) return;
   const int id = msg_field::i32(pe);
   const int side = msg_field::signed_byte(pe);
   const int n = msg_field::byte(pe);
-  if (msg_field::short_of(pe, static_cast<long long>(FIGHTER_FIELDS) * n, handler)) return;
   const int kept = n < max_side_fighters ? n : max_side_fighters;
   team_stats state(id, std::vector<boxer_profile>(kept));
   for (boxer_profile& b : state._vec) read_fighter(pe, b);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <span>
+
+#include "game/net/message_shape.h"
+#include "game/net/netmsg.h"
+
 struct packet_explorer;
 
 // The receive table: one handler per keyword {group, number}, groups 0-17 and numbers 0-31 (the
@@ -11,6 +16,30 @@ inline constexpr int RECEIVE_GROUPS = 18;
 inline constexpr int RECEIVE_NUMBERS = 32;
 
 extern receive_handler func_ptr[RECEIVE_GROUPS][RECEIVE_NUMBERS];
+
+// What a message cut short, or with a field of another length, applies: nothing, or the entries of
+// its list that came whole (its handler runs on them first). Either way the walk of its packet ends.
+enum class on_cut : unsigned char { NOTHING, WHOLE_ENTRIES };
+// What a message does while no session is open (before the log-in's acceptance, and between an
+// authorization error or a log-out and the next acceptance): what belongs to a session is dropped
+// with one line, not kept for the next.
+enum class outside_session : unsigned char { APPLIES, DROPPED };
+
+// One received keyword with a handler: what the ERROR line calls it, the shape its message is checked
+// against before the handler runs, and its decisions: a cut, outside a session, and what it may open,
+// hold or wait for, and whether it replaces the level.
+struct receive_row {
+  netmsg_keyword keyword;
+  receive_handler handler;
+  const char* name;
+  std::span<const field_spec> shape;
+  on_cut cut;
+  outside_session outside;
+  const char* decision;
+};
+
+// The rows of the receive table; every other keyword stays on the default handler.
+std::span<const receive_row> receive_rows();
 
 struct tcp_dispatch {
   // Every entry on nullfunc, then the handlers of the received keywords.

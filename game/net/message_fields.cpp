@@ -13,24 +13,9 @@ bool short_of(packet_explorer* pe, long long n, const char* handler) {
   const long long left = pe->end_of_packets() ? 0 : pe->_size - pe->_pos;
   if (left >= n) return false;
   pe->check_overflow(static_cast<int>(left));
-  report_short(handler);
-  return true;
-}
-
-bool short_of_ints(packet_explorer* pe, int n, const char* handler) {
-  if (short_of(pe, n, handler)) return true;
-  for (int i = 0; i < n; ++i)
-    if (fragment_len(pe->packets[pe->_pos + i]) != 4) {
-      pe->_pos = pe->_size;
-      report_short(handler);
-      return true;
-    }
-  return false;
-}
-
-void report_short(const char* handler) {
   std::printf("ERROR\t(%s) message short of fields; the rest of the packet is dropped.\n", handler);
   log_app_event(WARNING, STREAM_SOCKET, 6, 0, "Message short of fields (%s)\n", handler);
+  return true;
 }
 
 void bytes_of(const char* field, unsigned char* dst, int n) {

@@ -431,7 +431,8 @@ TEST_P(SecondSession, StartsAsAFirstAfterEachMomentTheFirstEndedAt) {
   ASSERT_TRUE(first.frames.size() > 200) << "the second session was not played";
 
   // The first session, in a copy of its own: log-in, the world, the rich account's data; at each
-  // moment on its road a copy of it ends the session and plays the second.
+  // moment on its road a copy of it ends the session, takes a notice and a level-up on the log-in
+  // screen, and plays the second.
   const std::string found = bytes_of_copy([&] {
     std::string out;
     deliver(greeting() + acceptance());
@@ -445,6 +446,10 @@ TEST_P(SecondSession, StartsAsAFirstAfterEachMomentTheFirstEndedAt) {
       if (!m.there()) return out + "the first session did not reach the moment " + m.name + "\n";
       const std::string after = bytes_of_copy([&] {
         e.end(p);
+        ready_for_the_second_session(p);
+        // What the server sends on the log-in screen, before the next acceptance, belongs to no
+        // session: the next one starts as the first all the same.
+        deliver(received_item() + level_up());
         ready_for_the_second_session(p);
         return compare_with(first, p);
       });

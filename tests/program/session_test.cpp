@@ -157,6 +157,7 @@ class SessionEnd : public toolkit::screen_scene {
     tcp_dispatch::init_dataset_ptrs();
     static char connecting[] = "Connecting...", empty[] = "";
     static char* lines[2] = {connecting, empty};
+    cache._logged_in = false;  // as start-up leaves it: no session yet
     _gui_::start_login(false, lines);  // as start-up opens it
     settle();
     at_log_in = session_state();
@@ -214,8 +215,9 @@ class SessionEnd : public toolkit::screen_scene {
     ASSERT_FALSE(std::filesystem::exists(config_path()));
   }
 
-  // The level's map, the player's entity and another player's.
+  // The log-in accepted; the level's map, the player's entity and another player's.
   void enter_world() {
+    cache._logged_in = true;
     world->_map = world_kit::borrowed(level->m.get());
     own._entity = world->add_entity(own_usci, hero, "OWN", 32, 32);
     own._entity->_mask[2] |= entity::M2_LOCAL;

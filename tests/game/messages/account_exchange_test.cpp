@@ -33,6 +33,7 @@ class AccountExchange : public MessageTest {
 
   void SetUp() override {
     MessageTest::SetUp();
+    cache._logged_in = false;  // the server's acceptance opens the session
     for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
     cache._scratch_pad = slot_table;
     cache._remember_login = true;

@@ -85,6 +85,7 @@ TEST_F(AccountMessages, ABitMessageConfirmsTheLogInOnlyWithAFieldAfterIt) {
   };
   for (const bit_case& c : cases) {
     SetUp();
+    cache._logged_in = false;
     hook_calls::screen = SCREEN_LOGIN;
     receive(c.bytes);
     EXPECT_EQ(cache._logged_in, c.logged_in) << c.name;
@@ -343,8 +344,9 @@ TEST_F(AccountMessages, CurrenciesAreStoredAndShownOnlyOnTheRecyclingScreen) {
   EXPECT_EQ(hook_calls::calls, (calls{"recycle_show_coins 2 3"}));
 }
 
+// The record's last field holds five bytes; those not given are zero.
 std::string item_fields(int usci, int id, const std::string& name, const std::string& summary, const std::string& five) {
-  return i32(usci) + i32(id) + text(name) + text(summary) + i32(250) + i32(-3) + field(five);
+  return i32(usci) + i32(id) + text(name) + text(summary) + i32(250) + i32(-3) + field(five + std::string(5 - five.size(), '\0'));
 }
 
 TEST_F(AccountMessages, AnItemListKeepsTenLettersOfANameAndEveryByteOfItsRecord) {

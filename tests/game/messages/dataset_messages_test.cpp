@@ -240,10 +240,10 @@ TEST_F(DataSetMessages, ChannelsReadSoFarStayWhenTheListRunsShort) {
   EXPECT_EQ(ch[1]._id, -1);
   EXPECT_EQ(ch[1]._hz, 200);
   EXPECT_EQ(ch[1]._population, -128);
+  // A channel of another length than three bytes is cut there: the list so far, none, stays.
   receive(keyword(4, 16) + byte(1) + field("\x02") + marker(1));
-  ASSERT_EQ(ch.size(), 1u);
-  EXPECT_EQ(ch[0]._hz, 0);  // a short record reads zero-filled
-  EXPECT_EQ(marked(), 1);
+  EXPECT_TRUE(ch.empty());
+  EXPECT_EQ(marked(), 0);
 }
 
 TEST_F(DataSetMessages, PetDataNeedsAllThreeFields) {

@@ -101,8 +101,8 @@ TEST_F(EntityMessages, EdgeCasesOfTheSnapshot) {
       {"a message after the snapshot is not handled", snapshot(1) + usci(5) + marker(3), true, false, false},
       {"an unknown tag is skipped one field at a time", snapshot(1) + usci(9) + tag(30) + product(191), false, true,
        false},
-      {"a tag whose values did not come ends the record", snapshot(1) + usci(9) + product(191) + tag(8), false, true,
-       false},
+      {"a record whose tag's values did not come is not applied", snapshot(1) + usci(9) + product(191) + tag(8), true,
+       false, false},
   };
   for (const row& r : rows) {
     world->_entities.clear();
@@ -203,19 +203,23 @@ TEST_F(EntityMessages, AnOverrideShortOfItsFieldsMovesNothingAndSaysSo) {
   const auto own = fixture.place(1, 203, 112, 112);
   own->_mask[2] |= entity::M2_LOCAL;
   fixture.own._entity = own;
+  const std::string missing = "ERROR\t(2,20) position override: its field \"y\" is missing";
+  const std::string keyword_for_y = "ERROR\t(2,20) position override: its field \"y\" holds 3 bytes, not 4";
   const struct {
     const char* name;
     std::string bytes;
+    std::string printed;
   } rows[] = {
-      {"the packet ends after x", keyword(2, 20) + i32(112)},
-      {"a heartbeat where y should be", keyword(2, 20) + i32(112) + keyword(14, 1)},
-      {"a message where y should be", keyword(2, 20) + i32(112) + marker(1)},
+      {"the packet ends after x", keyword(2, 20) + i32(112), missing},
+      {"a heartbeat where y should be", keyword(2, 20) + i32(112) + keyword(14, 1), keyword_for_y},
+      {"a message where y should be", keyword(2, 20) + i32(112) + marker(1), keyword_for_y},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     const std::string out = event_kit::printed([&] { receive(r.bytes); });
     EXPECT_EQ(own->get_rect(), (__nvn_rect<int>{112, 112, 16, 16}));
-    EXPECT_EQ(out, "ERROR\t(unpack_set_entity_xy) message short of fields; the rest of the packet is dropped.\n");
+    EXPECT_EQ(out, r.printed + "; the rest of the packet is dropped.\n");
+    EXPECT_EQ(marked(), 0);
   }
   receive(keyword(2, 20) + i32(112) + i32(144) + keyword(14, 1));
   EXPECT_EQ(own->get_rect(), (__nvn_rect<int>{112, 144, 16, 16}));

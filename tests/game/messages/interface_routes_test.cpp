@@ -65,6 +65,7 @@ class InterfaceRoutes : public drawing::scene {
 
   void SetUp() override {
     drawing::scene::SetUp();
+    cache._logged_in = true;  // the messages arrive in a session
     hook_calls::install();
     create_gui();
     _gui_::entity_menu_ops = entity_menu_recorder;

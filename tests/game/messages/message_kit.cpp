@@ -184,8 +184,10 @@ bool fault_recorded(const std::string& text) {
   return false;
 }
 
+// The messages arrive in a session: after the log-in's acceptance.
 void MessageTest::SetUp() {
   cache = _cache_();
+  cache._logged_in = true;
   hook_calls::install();
 }
 

@@ -150,9 +150,10 @@ TEST_F(Exchange, CoalescedPacketsAreAllWalkedAndAnsweredOnceAtMostEveryNineFrame
 TEST_F(Exchange, MalformedPacketsAreSkippedAndStillAnswered) {
   start("malformed");
   ASSERT_TRUE(run_until([&] { return server->line("malformed done").has_value(); })) << server->output();
-  // The short integer reads zero-filled; every marker after a bad field is still walked; the
-  // message whose last field was cut short is dropped whole.
-  EXPECT_EQ(fake_handlers::money, (std::vector<int>{101, 257, 102, 103, 104, 105, 106, 107, 200}));
+  // A message with a short integer ends the walk of its packet, its marker with it; every marker
+  // after any other bad field is still walked; the message whose last field was cut short is
+  // dropped whole.
+  EXPECT_EQ(fake_handlers::money, (std::vector<int>{101, 103, 104, 105, 106, 107, 200}));
   EXPECT_EQ(fake_handlers::chats, (std::vector<std::string>{"9:ABC|HI"}));
   // The lone bit keyword is one field: answered, not walked.
   EXPECT_EQ(fake_handlers::bits, 1);

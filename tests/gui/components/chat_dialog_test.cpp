@@ -165,6 +165,7 @@ TEST_F(ChatLog, AFloodOfLongLinesWithTracingOnPlaysOn) {
   chat_dialog log;
   flooded_log = &log;
   tcp_dispatch::init_dataset_ptrs();
+  cache._logged_in = true;  // chat lines come in a session
   const message_hooks saved = msg_hooks;
   msg_hooks.chat_add_message = [](const char* name, const char* message, unsigned short color) {
     flooded_log->add_message(name, message, color);
@@ -183,6 +184,7 @@ TEST_F(ChatLog, AFloodOfLongLinesWithTracingOnPlaysOn) {
   }
   const std::string out = testing::internal::GetCapturedStdout();
   msg_hooks = saved;
+  cache._logged_in = false;
   fault_hooks = default_fault_hooks;
 
   EXPECT_EQ(critical_errors, 0);

@@ -266,10 +266,10 @@ TEST_F(CpuEntityMenu, PetListsSendTheirChoiceAndEndTheTalk) {
   };
   const pet_case cases[] = {
       {keyword(8, 4) + field(std::string(8, '\0')), 0, {"ADOPT", "CANCEL"}, 0, hex("03 09 0A 00 04 E9 03 00 00")},
-      {keyword(8, 5) + i32(0), 1, {"LEAVE", "RELEASE", "CANCEL"}, 0, hex("03 09 0B 00 04 E9 03 00 00")},
-      {keyword(8, 5) + i32(0), 2, {"GET", "RELEASE", "CANCEL"}, 0, hex("03 09 0C 00 04 E9 03 00 00")},
-      {keyword(8, 5) + i32(0), 2, {"GET", "RELEASE", "CANCEL"}, 1, hex("03 09 0D 00 04 E9 03 00 00")},
-      {keyword(8, 5) + i32(0), 0, {"", "", ""}, 0, ""},
+      {keyword(8, 5) + field(std::string(8, '\0')), 1, {"LEAVE", "RELEASE", "CANCEL"}, 0, hex("03 09 0B 00 04 E9 03 00 00")},
+      {keyword(8, 5) + field(std::string(8, '\0')), 2, {"GET", "RELEASE", "CANCEL"}, 0, hex("03 09 0C 00 04 E9 03 00 00")},
+      {keyword(8, 5) + field(std::string(8, '\0')), 2, {"GET", "RELEASE", "CANCEL"}, 1, hex("03 09 0D 00 04 E9 03 00 00")},
+      {keyword(8, 5) + field(std::string(8, '\0')), 0, {"", "", ""}, 0, ""},
   };
   for (const pet_case& c : cases) {
     TearDown();
@@ -330,7 +330,7 @@ std::string removal() {
 std::string every_menu_message() {
   return keyword(8, 1) + byte(0) + text("Hi\x07\x01POTION\x03there") + keyword(8, 1) + byte(2) + i32(9) +
          text("Sure?") + keyword(8, 2) + i32(0) + byte(0) + keyword(8, 3) + keyword(8, 4) + field(std::string(8, '\0')) +
-         keyword(8, 5) + i32(0) + keyword(8, 6) + keyword(8, 8) + text("Fight!") + goods({1, 2}) +
+         keyword(8, 5) + field(std::string(8, '\0')) + keyword(8, 6) + keyword(8, 8) + text("Fight!") + goods({1, 2}) +
          item_list(3, 11, {3});
 }
 
@@ -659,7 +659,7 @@ TEST_F(CpuEntityMenu, TheBellsKeyLockCountsFromTheBellAsInTheWorld) {
 TEST_F(CpuEntityMenu, EveryListSentUnderAnOpenBoxKeepsTheBoxOnItsEntryOrClosesIt) {
   const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN;
   const std::string breeder = keyword(8, 4) + field(std::string(8, '\0'));
-  const std::string caretaker = keyword(8, 5) + i32(0);
+  const std::string caretaker = keyword(8, 5) + field(std::string(8, '\0'));
   const struct arrival {
     const char* name;
     std::string bytes;

@@ -57,6 +57,7 @@ class ChatScreen : public toolkit::scene {
     loading_screen->_running = false;
     clear_fader();
     outgoing_packet().clear();
+    cache._logged_in = false;
     toolkit::scene::TearDown();
   }
 
@@ -275,6 +276,7 @@ std::string server_line(const std::string& name, const std::string& message) {
 
 TEST_F(ChatScreen, HostileChatLinesArrivingWhileOpenAreDrawnCutAsTheLogCutsThem) {
   tcp_dispatch::init_dataset_ptrs();
+  cache._logged_in = true;  // chat lines come in a session
   const std::string long_line = server_line(std::string(45, 'N'), std::string(242, 'm'));
   ASSERT_EQ(long_line.size(), 300u);
   const std::string lines[][2] = {

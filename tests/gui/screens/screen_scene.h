@@ -26,9 +26,11 @@ class screen_scene : public scene {
   static constexpr auto& slots = screen_hub::slots;
   static constexpr auto& slot_table = screen_hub::slot_table;
 
+  // The screens open in a session: the server's messages to them come after the log-in's acceptance.
   void SetUp() override {
     scene::SetUp();
     screen_hub::clear_slots();
+    cache._logged_in = true;
   }
   void start_hub() {
     screen_hub::start();
@@ -43,6 +45,7 @@ class screen_scene : public scene {
     text_hooks = text_graphic_hooks();
     events.clear();
     outgoing_packet().clear();
+    cache._logged_in = false;
     scene::TearDown();
   }
 
