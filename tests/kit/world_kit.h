@@ -17,6 +17,7 @@
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "platform/input.h"
+#include "platform/preferences.h"
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/nvq_file.h"
@@ -158,7 +159,8 @@ struct program_folder {
 };
 
 // The world and the camera as a test starts them: a fresh world, the camera at 0, 0 in mode 4 and
-// the animation clocks at 0; the world pointer is cleared at the end.
+// the animation clocks at 0; the world pointer is cleared at the end. The world stands in a session,
+// after the log-in's acceptance, so the server's messages to it apply; the session ends with it.
 struct world_session {
   std::unique_ptr<_world_> owned = std::make_unique<_world_>();
 
@@ -166,8 +168,12 @@ struct world_session {
     world = owned.get();
     camera = _camera_();
     source_tile::src_tile_f = source_tile::_water_iterator = source_tile::src_tile_water_f = 0;
+    cache._logged_in = true;
   }
-  ~world_session() { world = nullptr; }
+  ~world_session() {
+    world = nullptr;
+    cache._logged_in = false;
+  }
   world_session(const world_session&) = delete;
   world_session& operator=(const world_session&) = delete;
 };
