@@ -295,8 +295,10 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
         };
         const std::vector<made_field> whole = make(entries);
         const std::string head = opener + keyword(group, number, sub);
-        const std::string label = "(" + std::to_string(group) + "," + std::to_string(number) + ") " + row.name +
-                                  " sub " + std::to_string(sub) + (with_conditional ? " with its conditional" : "");
+        // Appended to a string, not a literal plus a temporary, which GCC 12 warns of falsely at -O3.
+        std::string label = "(";
+        label += std::to_string(group) + "," + std::to_string(number) + ") " + row.name + " sub " +
+                 std::to_string(sub) + (with_conditional ? " with its conditional" : "");
         // What a cut whose first faulty field is `at` leaves: nothing, or the whole entries before it.
         auto expected = [&](int at) {
           fresh_world();

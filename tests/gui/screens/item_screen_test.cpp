@@ -206,7 +206,9 @@ TEST_F(ItemScreen, AUsedPotionFromALargeStackCountsDownByOne) {
     frame();
     for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});
     EXPECT_EQ(names(item_screen::general_items), (std::vector<std::string>{"POTION", "ROPE", "CANCEL"}));
-    EXPECT_EQ(count(0), "x" + std::to_string(stack - 1));
+    std::string counted = "x";  // appended: a literal plus a temporary makes GCC 12 warn falsely at -O3
+    counted += std::to_string(stack - 1);
+    EXPECT_EQ(count(0), counted);
   }
 }
 
