@@ -32,7 +32,7 @@ match_event_handler battle_normal[256];
 namespace {
 
 constexpr int doll_slot = 5;
-constexpr int speech_final_letter = 4;
+constexpr int speech_page_wait = 2, speech_line_wait = 3, speech_final_letter = 4;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
 constexpr int after_match_frames = 120;
 constexpr char after_match_mask = 6;
@@ -82,6 +82,19 @@ void install_states(std::vector<boxer_profile>& shown, const std::vector<team_st
 
 // The player without an entity (id 0) is never the current boxer, even when every boxer has played.
 bool is_local_player_usci(int usci) { return player && player->get_usci() != 0 && usci == player->get_usci(); }
+
+// A speech the event player waits on (for its last letter, or the end of a line) that stops at a page
+// or line waiting for X takes X here as a speech waited on to close does: nothing else passes the
+// match's keys to the box, and its wait would hold the match for good.
+bool page_waits_for_x() {
+  if (events.empty()) return false;
+  const __event& front = events._q.front();
+  const bool speech_wait = front._group == event_packer::DIALOG &&
+                           (front._id == dialog_ev::wait_for_final_speech_letter ||
+                            front._id == dialog_ev::wait_for_end_of_speech_line);
+  const int state = gui_hooks.speech_state();
+  return speech_wait && (state == speech_page_wait || state == speech_line_wait);
+}
 
 }  // namespace
 
@@ -285,6 +298,8 @@ bool _match_::block_input() const {
     const icon* doll = core_controller->_icon_controller.at(doll_slot);
     if (doll && doll->_effect) return true;
   }
+  // A page waiting for X takes it even while more of the server's events wait behind its speech.
+  if (page_waits_for_x()) return false;
   if (!cache._match._queued_events.empty()) return true;
   return !(events.empty() || events._q.front()._id == dialog_ev::wait_for_speech_to_close);
 }
