@@ -341,7 +341,8 @@ TEST_P(TextSweep, EveryBoxItOpensCloses) {
     std::vector<std::string> lines;
     if (!enter(d, where)) return std::vector<std::string>{"the place was not reached: " + what_holds_him()};
     for (const std::string& t : swept_texts()) {
-      const std::string bytes = message(c, t);
+      // In a match the message comes twice in its packet: the second waits behind the first's speech.
+      const std::string once = message(c, t), bytes = where == place::match ? once + once : once;
       for (const std::string& b : in_copy([&] {
              return play(d, where, bytes);
            }))
