@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <iterator>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,9 @@ struct placed_row {
   place where;
 };
 constexpr placed_row placed_rows[] = {
-    {NETMSG_O_SPECIAL_DIALOG, place::talk},   {NETMSG_O_FALLBACK_DIALOG, place::talk},
-    {NETMSG_O_CHALLENGE_MATCH_DIALOG, place::talk}, {NETMSG_O_MATCH_UPDATE, place::match},
-    {NETMSG_O_SIDES_UPDATE, place::match},    {NETMSG_O_MOPTS, place::match},
+    {NETMSG_O_SPECIAL_DIALOG, place::talk}, {NETMSG_O_CHALLENGE_MATCH_DIALOG, place::talk},
+    {NETMSG_O_MATCH_UPDATE, place::match},  {NETMSG_O_SIDES_UPDATE, place::match},
+    {NETMSG_O_MOPTS, place::match},
 };
 place place_of(const receive_row& row) {
   for (const placed_row& p : placed_rows)
@@ -263,16 +264,16 @@ std::string shown(const std::string& text) {
   return "\"" + out + "\"";
 }
 
-// The program standing where the message goes: free in the world, in a talk with the shopkeeper
-// waiting for the server's words, at the player's choice in a match.
+// The player back where the message found him, every box closed: free in the world (a talk ends with
+// its words), or at his choice in a match.
 bool at_rest(place where) {
   const bool closed = gui && !gui->_speech_dialog.busy() && !prompt_dialog._running && key_rule::waits_now().empty();
   if (where == place::match) return closed && match_choice() && !match->_reward_menu;
   return closed && free_in_world();
 }
 
-constexpr int shop_id = 222, shop_product = 222;
-
+// The program logged in and standing where the message goes: free in the world, in a talk with the
+// shopkeeper beside him waiting for the server's words, or at his choice in a match.
 bool enter(driver& d, place where) {
   const auto until = [&d](bool (*done)(), int limit, SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
     for (int f = 0; f < limit && !done(); ++f) d.frame(f % 30 == 0 ? key : SDL_SCANCODE_UNKNOWN);
@@ -284,8 +285,7 @@ bool enter(driver& d, place where) {
   deliver(level(home_level));
   if (!until(free_in_world, 600)) return false;
   if (where == place::talk) {
-    deliver(snapshot({keyword(2, 2) + i32(other_id), keyword(2, 2) + i32(door_id),
-                      entity_record(shop_id, shop_product, spawn_col - 1, spawn_row, "SHOP")}));
+    deliver(with_neighbour(shop_id, shop_product, left_col, spawn_row, "SHOP"));
     d.frame();
     d.frame(LEFT);
     for (int f = 0; f < 20; ++f) d.frame();
