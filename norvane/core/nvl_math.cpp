@@ -50,12 +50,15 @@ int math::get_digit(int n, int pos) {
 }
 
 // Newton's steps from just above the root; the start point is found from the library root so
-// that large values cost no more than small ones.
+// that large values cost no more than small ones. The library root is within one of the true one,
+// so a few integer steps settle the start; their count is bounded because above 2^53 (inputs
+// above about 8e31) a step of one no longer moves a double, and the start stays the library's.
 double math::sqrt(double d) {
   if (!(d < std::numeric_limits<double>::max())) return d;  // infinity and NaN
+  constexpr int settling_steps = 3;
   double p = d > 4 ? std::floor(std::sqrt(d)) - 2 : 0;
-  while (p > 0 && (p + 1) * (p + 1) >= d) --p;
-  while ((p + 2) * (p + 2) < d) ++p;
+  for (int i = 0; i < settling_steps && p > 0 && (p + 1) * (p + 1) >= d; ++i) --p;
+  for (int i = 0; i < settling_steps && (p + 2) * (p + 2) < d; ++i) ++p;
   double y = p + 1;
   for (int i = 0; i < 10 && y * y != d; ++i) y = (d / y + y) / 2;
   return y;

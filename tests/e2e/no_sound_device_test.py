@@ -1,5 +1,6 @@
-"""Under a virtual X display, on a machine without a usable sound device: the real program says so on one "ERROR"
-line and in its fault log, then plays silent. It answers the server, its window shows, and it stays off the
+"""Under a virtual X display, on a machine without a usable sound device: the real program says so on one line,
+without "ERROR" (a machine may have no sound device; a missing sound library is the error), and as a warning in its
+fault log, then plays silent. It answers the server, its window shows, and it stays off the
 critical-error screen, whether SDL's audio driver is left to choose, starts but finds no device, or cannot start."""
 import os
 import re
@@ -74,6 +75,7 @@ def plays_silent(binary, driver):
                 output = client.output()  # complete once the program ended
                 assert code == 0, f"exit code {code}: {output[-2000:]}"
                 assert re.search(r"^No sound device \(.*\); playing without sound$", output, re.M), output
+                assert not re.search(r"^ERROR\t.*sound", output, re.M), output
                 # SDL's error in that line names the failure; the sound library's own lines stay off the console.
                 assert not re.search(r"^ALSA lib ", output, re.M), output
                 assert not sanitizer_report(output), output[-4000:]

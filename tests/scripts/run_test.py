@@ -132,6 +132,13 @@ class RunTest(unittest.TestCase):
                 self.assertTrue(any(line.startswith(then) for line in run.lines), run.lines)
                 self.assertFalse(any(line.startswith("client: ") for line in run.lines), run.lines)
 
+    def test_a_server_that_ends_while_the_client_runs_is_said_to_have_ended(self):
+        tcp, udp = free_port(), free_port()
+        run = self.start(["--tcp-port", str(tcp), "--udp-port", str(udp), "--seconds", "1"])
+        self.assertTrue(run.until("client: started with: "), run.lines)
+        self.assertTrue(run.until("run: the test server ended"), run.lines)
+        self.assertIsNone(run.process.poll(), "the run ended with its server")  # the client still has its window
+
     def test_an_interrupt_of_the_run_s_process_group_ends_the_client_and_the_server(self):
         # A run started from a terminal, and one a shell started in the background, which ignores interrupts; on the
         # display given, and on the virtual one the run starts without, which ends with it.
@@ -157,6 +164,16 @@ class RunTest(unittest.TestCase):
                         time.sleep(0.05)
                     self.assertEqual(members, [], "still running after the interrupt")
                     self.assertEqual([s for s in sockets if os.path.exists(s)], [], "the virtual display still runs")
+                    # The hint to play on a real display does not offer the virtual one's number.
+                    taken = [m[1] for m in virtual if m]
+                    self.assertFalse([line for line in run.lines for n in taken if f"DISPLAY=:{n} " in line + " "],
+                                     run.lines)
+                    # The server an interrupt ends is not reported as ending on its own (a run that ignores
+                    # interrupts cannot tell the server's end by one from any other).
+                    run.until("no such line: the whole output")
+                    if interrupts == signal.SIG_DFL:
+                        self.assertFalse([line for line in run.lines if line.startswith("run: the test server ended")],
+                                         run.lines)
 
 if __name__ == "__main__":
     unittest.main()

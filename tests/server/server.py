@@ -1881,7 +1881,8 @@ def serve(args, out=sys.stdout):
                 failed = True
                 print(f"scenario {args.scenario} failed: {e}", file=sys.stderr)
                 print("\n".join(transcript.lines[-40:]), file=sys.stderr)
-            except ClientClosed:
+            except (ClientClosed, ConnectionResetError, BrokenPipeError):
+                # A client that quits with bytes still unread resets the connection: a normal end as well.
                 print("the client closed the connection", file=sys.stderr)
             except OSError as e:
                 print(f"connection ended: {e}", file=sys.stderr)

@@ -5,6 +5,7 @@ import random
 import select
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -72,6 +73,21 @@ class ServerTest(unittest.TestCase):
         self.assertTrue(thread.is_alive())  # still holding until its time is up
         thread.join(timeout=4)
         self.assertEqual(result.get("code"), 0)
+
+    def test_a_client_that_closes_or_resets_the_connection_is_said_to_have_closed_it(self):
+        # A client that quits with bytes unread resets the connection (SO_LINGER 0 does the same at once).
+        for reset in (False, True):
+            with self.subTest(reset=reset), mock.patch("sys.stderr", new_callable=io.StringIO) as err:
+                tcp, _, thread, result = self.start("idle", seconds=3.0)
+                client = socket.create_connection(("127.0.0.1", tcp), timeout=2)
+                self.assertTrue(client.recv(1400))
+                if reset:
+                    client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                client.close()
+                thread.join(timeout=4)
+                self.assertFalse(thread.is_alive())
+                self.assertEqual(result.get("code"), 0)
+                self.assertEqual(err.getvalue(), "the client closed the connection\n")
 
     def test_idle_greets_with_the_banner_when_asked(self):
         tcp, _, thread, _ = self.start("idle", seconds=1.0, banner="HELLO\\nWORLD")

@@ -126,7 +126,9 @@ TEST(Math, PowerSquareRootAndExponential) {
   EXPECT_FLOAT_EQ(math::pow(2.0f, -2.0f), 0.25f);
   EXPECT_EQ(math::pow(2, -1), 0);
   EXPECT_EQ(math::pow(0, -1), 0);
-  for (double d : {0.0, 1.0, 2.0, 16.0, 1e6, 12345.678, 1e30}) EXPECT_NEAR(math::sqrt(d), std::sqrt(d), 1e-3 + std::sqrt(d) * 1e-9) << d;
+  // Above about 8e31 the root passes 2^53, where a double no longer holds every integer: each ends.
+  for (double d : {0.0, 1.0, 2.0, 16.0, 1e6, 12345.678, 1e30, 8e31, 1e32, 1e50, 1e100, 1e200, 1e300})
+    EXPECT_NEAR(math::sqrt(d), std::sqrt(d), 1e-3 + std::sqrt(d) * 1e-9) << d;
   EXPECT_DOUBLE_EQ(math::sqrt(49), 7);
   EXPECT_TRUE(std::isinf(math::sqrt(INFINITY)));
   EXPECT_NEAR(math::exp(1), std::exp(1.0), 1e-12);

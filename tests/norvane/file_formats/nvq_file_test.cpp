@@ -55,6 +55,16 @@ TEST(NvqRead, TilesetSizesAreOptional) {
   EXPECT_EQ(m->_tilesets[1]->_h, 2);
 }
 
+// Bytes between records are passed over, a zero byte among them too: the record after it is read.
+TEST(NvqRead, AZeroByteBetweenRecordsIsPassedOver) {
+  auto m = read(bytes{1, 11, 1} + "<t>\"first\"" + std::string(2, '\0') + "<t>\"second\"\n" + std::string(1, '\0') +
+                "<e>8,11,\"door\",5,6");
+  ASSERT_EQ(m->_tileset_size, 2);
+  EXPECT_STREQ(m->_tilesets[1]->_filepath, "second");
+  ASSERT_EQ(m->_point_size, 1);
+  EXPECT_STREQ(m->_points[0]->_str, "door");
+}
+
 TEST(NvqRead, ElementClassFollowsProductAndSignsAreRead) {
   auto m = read(bytes{1, 11, 1} + "<p>7,3,\"a,b\",-8,24\n<e>8,11,\"door\",5,6\n<r>9,2,\"\",1,2,30,40");
   ASSERT_EQ(m->_rect_size, 2);
