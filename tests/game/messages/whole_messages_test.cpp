@@ -335,7 +335,7 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
       }
     }
   }
-  EXPECT_GT(cases, 400);
+  EXPECT_GT(cases, 20000) << "every cut with every whole message behind it";
 }
 
 }  // namespace
