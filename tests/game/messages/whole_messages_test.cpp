@@ -237,7 +237,8 @@ bool applies_nothing_here(int group, int number, int code) {
 // row says it does nothing; (b) cut before each of its fields, the packet ending there or every whole
 // message of the table standing behind it, and (c) with each field whose length is checked one byte
 // short or one byte long, nothing of it is applied (a row that keeps part applies exactly the entries
-// that came whole), one ERROR line names it, and the message after it is not applied. A packet opens
+// that came whole), one ERROR line names it, and the message after it is not applied; outside a
+// session, a cut message that belongs to one keeps nothing. A packet opens
 // with (2,18), which reads nothing, so that a message cut to its keyword is still walked.
 TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
   world_kit::lent_map lent(fixture.layout);
@@ -318,6 +319,16 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
           // one, and the wire cannot tell a station from a message there.
           if (!whole[at].optional) {
             check("cut before field " + std::to_string(at), prefix, cut);
+            // Outside a session, what belongs to one keeps nothing of a cut list either.
+            if (session_kinds::belongs(group, number, sub)) {
+              SCOPED_TRACE(label + ": cut before field " + std::to_string(at) + " outside a session");
+              fresh_world();
+              cache._logged_in = false;
+              const std::string unchanged = state();
+              const std::string out = event_kit::printed([&] { receive(prefix); });
+              EXPECT_EQ(out.find(named), 0u) << out;
+              EXPECT_EQ(state(), unchanged);
+            }
             if (whole[at].checked != 3)
               for (const next_message& next : nexts)
                 check("cut before field " + std::to_string(at) + ", then " + next.label, prefix + next.bytes, cut);
