@@ -223,6 +223,18 @@ const receive_row received[] = {
 // The row of each keyword with a handler, null for the others.
 const receive_row* row_of[RECEIVE_GROUPS][RECEIVE_NUMBERS];
 
+// A field that is a keyword of this table: three bytes, a group and number with a row, and a zero, or
+// the code of the bit or quick message.
+bool is_table_keyword(const char* field) {
+  if (fragment_len(field) != 3) return false;
+  const unsigned char group = static_cast<unsigned char>(field[0]), number = static_cast<unsigned char>(field[1]);
+  if (group >= RECEIVE_GROUPS || number >= RECEIVE_NUMBERS || !row_of[group][number]) return false;
+  const netmsg_keyword& k = row_of[group][number]->keyword;
+  const bool coded = (k.group == NETMSG_O_BIT_MSG.group && k.number == NETMSG_O_BIT_MSG.number) ||
+                     (k.group == NETMSG_O_QUICK_MSG.group && k.number == NETMSG_O_QUICK_MSG.number);
+  return field[2] == 0 || coded;
+}
+
 // A quit (SIGTERM or the window's close) waits in SDL's queue for the next frame to take it. The
 // walk then stops, so that the frame ends at once; a signal's quit reaches the queue only when it
 // is pumped, once every pump_every keywords.
@@ -275,7 +287,7 @@ void handle(const receive_row* row, receive_handler handler, packet_explorer* pe
   if (row) {
     const char* keyword = pe->prev();
     const unsigned char sub = fragment_len(keyword) > 2 ? static_cast<unsigned char>(keyword[2]) : 0;
-    const shape_check c = check_shape(row->shape, pe->packets, pe->_pos, pe->_size, sub);
+    const shape_check c = check_shape(row->shape, pe->packets, pe->_pos, pe->_size, sub, is_table_keyword);
     if (!c.whole()) {
       if (row->cut == on_cut::WHOLE_ENTRIES && c.kept_end >= 0 && in_session(*row, sub)) {
         const int size = pe->_size;

@@ -11,6 +11,7 @@ struct checker {
   char** f;
   int size;
   unsigned char sub;
+  keyword_test is_keyword;
   int i;
   int last_byte = 0;
   shape_check result;
@@ -21,9 +22,10 @@ struct checker {
     return false;
   }
 
-  // A field of the given length (0: any), taken; false when it is missing or of another length.
+  // A field of the given length (0: any but a keyword's), taken; false when it is missing or of another
+  // length.
   bool take(const char* name, int length) {
-    if (i >= size) return missing(name);
+    if (i >= size || (length == 0 && is_keyword(f[i]))) return missing(name);
     const int len = fragment_len(f[i]);
     if (length > 0 && len != length) {
       result.field = name;
@@ -113,8 +115,9 @@ struct checker {
 
 }  // namespace
 
-shape_check check_shape(std::span<const field_spec> shape, char** fields, int pos, int size, unsigned char sub) {
-  checker c{fields, size, sub, pos, 0, {}};
+shape_check check_shape(std::span<const field_spec> shape, char** fields, int pos, int size, unsigned char sub,
+                        keyword_test is_keyword) {
+  checker c{fields, size, sub, is_keyword, pos, 0, {}};
   if (c.fields(shape)) c.result.end = c.i;
   return c.result;
 }

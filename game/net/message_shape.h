@@ -80,8 +80,14 @@ struct shape_check {
   bool whole() const { return field == nullptr; }
 };
 
+// Whether a field is a keyword of the received messages. A keyword is a field of three bytes, so it
+// would pass for a byte (read by its first), a text (it ends in zero), an "any" field or a count: where
+// the shape asks for one of those, a keyword is the start of the next message and the message is cut.
+using keyword_test = bool (*)(const char* field);
+
 // Checks the fields from pos up to size against the shape; sub is the keyword's third byte.
-shape_check check_shape(std::span<const field_spec> shape, char** fields, int pos, int size, unsigned char sub);
+shape_check check_shape(std::span<const field_spec> shape, char** fields, int pos, int size, unsigned char sub,
+                        keyword_test is_keyword);
 
 // The (2,2) tag that opens a snapshot record, and a tag of the snapshot's group at all: a field whose
 // first two bytes name it.

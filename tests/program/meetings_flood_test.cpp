@@ -25,10 +25,12 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "game/entities/entity_lookup.h"
+#include "game/messages/receive_table.h"
 #include "game/match/match.h"
 #include "gui/screens/chat_screen.h"
 #include "platform/preferences.h"
@@ -87,6 +89,33 @@ const std::vector<message> messages = {
     {"a match's exit", [] { return match_exit() + level(home_level); }, 2, ""},
     {"an authorization error", [] { return auth_error(103); }, 1, ""},
 };
+// Where a message may be cut before a byte, text or "any" field, with another message behind it: the
+// byte offset of each such field its row's shape places (as far as its fields stand in a fixed order,
+// up to its first list or conditional), found from the receive table.
+std::vector<size_t> byte_or_text_cuts(const std::string& bytes) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at])) starts.push_back(at);
+  if (starts.empty() || bytes[0] < 2) return {};
+  std::span<const field_spec> shape;
+  for (const receive_row& row : receive_rows())
+    if (row.keyword.group == bytes[1] && row.keyword.number == bytes[2]) shape = row.shape;
+  for (const field_spec& s : shape)
+    if (s.kind == field_kind::BY_SUB) {
+      shape = s.each;
+      for (const sub_shape& x : s.subs)
+        if (bytes[0] > 2 && x.code == bytes[3]) shape = x.fields;
+    }
+  std::vector<size_t> cuts;
+  for (size_t k = 0; k < shape.size() && k + 1 < starts.size(); ++k) {
+    const field_kind kind = shape[k].kind;
+    if (kind != field_kind::BYTE && kind != field_kind::TEXT && kind != field_kind::ANY &&
+        kind != field_kind::I32 && kind != field_kind::I64 && kind != field_kind::RUN)
+      break;
+    if (kind == field_kind::BYTE || kind == field_kind::TEXT || kind == field_kind::ANY) cuts.push_back(starts[k + 1]);
+  }
+  return cuts;
+}
+
 const SDL_Scancode keys[] = {SDL_SCANCODE_X,     SDL_SCANCODE_X,    SDL_SCANCODE_X,     SDL_SCANCODE_Z,
                              SDL_SCANCODE_Z,     SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
                              SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE,
@@ -207,23 +236,34 @@ struct flood {
     if (const std::string refused = login_screen_keyed(*this); !refused.empty()) fail(refused);
     login_keyed = true;
   }
-  // A packet of one to three of the server's own messages.
-  void packet() {
+  const message& pick_message() {
     int total = 0;
     for (const message& m : messages) total += m.weight;
+    int pick = below(total);
+    for (const message& each : messages)
+      if ((pick -= each.weight) < 0) return each;
+    return messages.front();
+  }
+  // A packet of one to three of the server's own messages. One packet in five has one of them cut
+  // before a byte or text field, with another message behind it: neither shows, nor what follows.
+  void packet() {
     std::string bytes, names;
     const int count = 1 + below(3);
-    for (int i = 0; i < count; ++i) {
-      int pick = below(total);
-      const message* m = &messages.front();
-      for (const message& each : messages)
-        if ((pick -= each.weight) < 0) {
-          m = &each;
-          break;
+    const int cut_at = below(5) == 0 ? below(count) : -1;
+    bool cut = false;
+    for (int i = 0; i < count || (cut_at >= 0 && i <= cut_at + 1); ++i) {
+      const message& m = pick_message();
+      std::string its = m.bytes();
+      names += std::string(i ? ", " : "") + m.name;
+      if (i == cut_at) {
+        if (const std::vector<size_t> cuts = byte_or_text_cuts(its); !cuts.empty()) {
+          its.resize(cuts[static_cast<size_t>(below(static_cast<int>(cuts.size())))]);
+          names += " cut before a byte or text field";
+          cut = true;
         }
-      bytes += m->bytes();
-      names += std::string(i ? ", " : "") + m->name;
-      held.sent(m->shows);
+      }
+      bytes += its;
+      if (!cut) held.sent(m.shows);
     }
     send(names, bytes);
     before_key = picture::now();

@@ -6,7 +6,9 @@
 // same server bytes and keys. From the second session's first key, frame by frame, the server
 // receives the same bytes and the same music is asked for; from the log-in's acceptance the picture
 // is the same too (before it, all but the log-in screen's box, which tells how the last session
-// ended).
+// ended), and so are the lists a message keeps whole entries of (the channels, the world's entities).
+// Between the sessions the server sends a whole message of every kind that belongs to a session and
+// each list cut after its first entry: none of it is kept for the next.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +24,8 @@
 #include "gui/player_free.h"
 #include "tests/kit/meetings_kit.h"
 #include "tests/kit/meetings_program.h"
+#include "tests/kit/session_kinds.h"
+#include "tests/kit/shaped_messages.h"
 #include "tests/tools/content_builder/built_content.h"
 
 namespace {
@@ -50,6 +54,7 @@ struct seen {
   std::string sent;   // the queued bytes and what the answer adds to them in the log-in state
   std::string music;  // the piece asked for, its mask and target volume
   std::vector<std::uint64_t> rows;  // each picture row's hash
+  std::string kept;   // the lists a message keeps whole entries of: the channels and the world's entities
   std::string text;   // the picture's text, kept where it changed (the first session never played)
 };
 
@@ -66,6 +71,11 @@ seen look(const std::string& queued) {
   s.sent = queued + std::string(tail._str, tail._len);
   s.music = std::to_string(audio::_music_id) + "/" + std::to_string(audio::_music_mask) + "/" +
             std::to_string(audio::_target_volume);
+  s.kept = "channels";
+  for (const channel& c : cache._data._channels) s.kept += ' ' + std::to_string(c._id);
+  s.kept += " entities";
+  if (world)
+    for (const auto& e : world->_entities) s.kept += ' ' + std::to_string(e->_usci);
   const SDL_Surface* p = video::_color_surface;
   for (int y = 0; y < p->h; ++y)
     s.rows.push_back(hash_of(static_cast<const char*>(p->pixels) + static_cast<size_t>(y) * p->pitch,
@@ -335,6 +345,7 @@ std::string serialized(const second_session& s) {
     put(out, f.sent);
     put(out, f.music);
     put(out, std::string(reinterpret_cast<const char*>(f.rows.data()), f.rows.size() * sizeof(std::uint64_t)));
+    put(out, f.kept);
     put(out, f.text);
   }
   return out;
@@ -356,6 +367,7 @@ bool read_back(const std::string& in, second_session& s) {
     const std::string rows = take(in, at);
     f.rows.resize(rows.size() / sizeof(std::uint64_t));
     std::memcpy(f.rows.data(), rows.data(), f.rows.size() * sizeof(std::uint64_t));
+    f.kept = take(in, at);
     f.text = take(in, at);
     s.script.push_back(st);
     s.frames.push_back(f);
@@ -368,7 +380,7 @@ bool read_back(const std::string& in, second_session& s) {
 std::string compare_with(const second_session& first, play& p) {
   second_session again{p};
   std::string found, first_text;
-  bool bytes_differ = false, music_differs = false, picture_differs = false;
+  bool bytes_differ = false, music_differs = false, picture_differs = false, kept_differs = false;
   int compared_from = -1;
   for (size_t i = 0; i < first.script.size() && !(bytes_differ && music_differs && picture_differs); ++i) {
     const step& st = first.script[i];
@@ -384,6 +396,10 @@ std::string compare_with(const second_session& first, play& p) {
       bytes_differ = true;
       found += at + ": the server receives " + hex_of(got.sent) + " where a first session sends " +
                hex_of(want.sent) + "\n";
+    }
+    if (!kept_differs && got.kept != want.kept) {
+      kept_differs = true;
+      found += at + ": the program holds " + got.kept + " where a first session holds " + want.kept + "\n";
     }
     if (!music_differs && got.music != want.music) {
       music_differs = true;
@@ -404,6 +420,28 @@ std::string compare_with(const second_session& first, play& p) {
     }
   }
   return found;
+}
+
+// What a server may send between two sessions: a notice and a level-up, a whole message of every
+// kind that belongs to a session, and each list cut after its first whole entry, each in a packet of
+// its own (a cut ends the walk of its packet).
+void send_between_sessions() {
+  using namespace shaped_messages;
+  deliver(received_item() + level_up());
+  for (const receive_row& row : receive_rows()) {
+    const int group = row.keyword.group, number = row.keyword.number;
+    for (const int code : codes_of(row)) {
+      if (!session_kinds::belongs(group, number, code)) continue;
+      const std::string head = keyword_field(row, code);
+      deliver(head + packet_of(make_message(row, code, false, 1)));
+      const std::vector<made_field> two = make_message(row, code, false, 2);
+      for (size_t at = 0; at < two.size(); ++at)
+        if (two[at].entry == 1) {
+          deliver(head + packet_of({two.begin(), two.begin() + static_cast<long>(at)}));
+          break;
+        }
+    }
+  }
 }
 
 class SecondSession : public ::testing::TestWithParam<ending> {};
@@ -449,7 +487,7 @@ TEST_P(SecondSession, StartsAsAFirstAfterEachMomentTheFirstEndedAt) {
         ready_for_the_second_session(p);
         // What the server sends on the log-in screen, before the next acceptance, belongs to no
         // session: the next one starts as the first all the same.
-        deliver(received_item() + level_up());
+        send_between_sessions();
         ready_for_the_second_session(p);
         return compare_with(first, p);
       });

@@ -2,7 +2,10 @@
 // of another length, through the receive table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "game/entities/entity.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_packer.h"
+#include "game/match/match_controller.h"
 #include "game/messages/receive_table.h"
 #include "game/net/exchange.h"
 #include "game/world/world.h"
@@ -17,10 +21,13 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
+#include "tests/kit/shaped_messages.h"
+#include "tests/kit/session_kinds.h"
 
 namespace {
 
 using namespace server_bytes;
+using namespace shaped_messages;
 
 int lines_starting(const std::string& out, const std::string& head) {
   int n = 0;
@@ -54,6 +61,7 @@ class WholeMessages : public MessageTest {
     events.clear();
     outgoing_packet().clear();
     cache._data._pet_type = 0;
+    battle_controller = match_controller();  // no match on, so that a match start applies
     world->_entities.clear();
     own = fixture.place(1, 203, 112, 112);
     own->_mask[2] |= entity::M2_LOCAL;
@@ -118,117 +126,37 @@ TEST_F(WholeMessages, AFourByteFieldMissingAppliesNothingAndNamesTheField) {
   EXPECT_EQ(marked(), 2);
 }
 
-// One generated field of a message: its bytes, the length its shape checks (0: none), the entry of
-// the message's top list it belongs to (-1: outside the list), and whether the message is whole
-// without it and what follows (a snapshot record's tagged values).
-struct made_field {
-  std::string payload;
-  int checked = 0;
-  int entry = -1;
-  bool optional = false;
-};
-
-// A message made from its row's shape: every list of one entry, a top list that keeps part of two
-// (or of `entries`), the byte before a conditional field choosing it or not (`with_conditional`).
-struct message_maker {
-  unsigned char sub;
-  bool with_conditional;
-  int entries;
-  std::vector<made_field> out;
-  int entry = -1;
-  int depth = 0;
-
-  void add(const std::string& payload, int checked, bool optional = false) {
-    out.push_back({payload, checked, entry, optional});
-  }
-  void fields(std::span<const field_spec> shape) {
-    for (size_t k = 0; k < shape.size(); ++k) {
-      const bool decides = k + 1 < shape.size() &&
-                           (shape[k + 1].kind == field_kind::WHEN || shape[k + 1].kind == field_kind::UNLESS);
-      if (decides) {
-        const int value = shape[k + 1].size;
-        const bool when = shape[k + 1].kind == field_kind::WHEN;
-        add(std::string(1, static_cast<char>(when == with_conditional ? value : value + 1)), 0);
-        continue;
-      }
-      one(shape[k]);
-    }
-  }
-  void list(const field_spec& s, const std::function<void()>& entry_fields) {
-    const int n = depth == 0 ? entries : 1;
-    if (s.kind == field_kind::LIST_I32)
-      add(std::string{static_cast<char>(n), 0, 0, 0}, 4);
-    else
-      add(std::string(1, static_cast<char>(n)), 0);
-    ++depth;
-    for (int k = 0; k < n; ++k) {
-      if (depth == 1) entry = k;
-      entry_fields();
-    }
-    if (depth == 1) entry = -1;
-    --depth;
-  }
-  void one(const field_spec& s) {
-    switch (s.kind) {
-      case field_kind::BYTE: case field_kind::ANY: add("\x01", 0); break;
-      case field_kind::TEXT: add(std::string("AB\0", 3), 0); break;
-      case field_kind::I32: add(std::string("\x05\0\0\0", 4), 4); break;
-      case field_kind::I64: add(std::string("\x05\0\0\0\0\0\0\0", 8), 8); break;
-      case field_kind::RUN: add(std::string(s.size, '\x01'), s.size); break;
-      case field_kind::LIST: case field_kind::LIST_U8: case field_kind::LIST_I32:
-        list(s, [&] { fields(s.each); });
-        break;
-      case field_kind::WHEN: case field_kind::UNLESS:  // the byte before chose them
-        if (with_conditional) fields(s.each);
-        break;
-      case field_kind::BY_SUB: {
-        const sub_shape* found = nullptr;
-        for (const sub_shape& x : s.subs)
-          if (x.code == sub) found = &x;
-        fields(found ? found->fields : s.each);
-        break;
-      }
-      case field_kind::RECORDS:
-        // Each record: its tag and id, then the one tag of this message (sub) with its values; the
-        // values are optional only in the last record.
-        list(s, [&] {
-          add(std::string("\x02\x02\0", 3), 0);
-          add(std::string{static_cast<char>(20 + entry), 0, 0, 0}, 4);
-          const bool last = entry == entries - 1;
-          for (const sub_shape& tag : s.subs)
-            if (tag.code == sub) {
-              add(std::string{2, static_cast<char>(tag.code), 0}, 0, last);
-              fields(tag.fields);
-            }
-        });
-        break;
-    }
-  }
-};
-
-std::string packet_of(const std::vector<made_field>& fields) {
-  std::string bytes;
-  for (const made_field& f : fields) bytes += field(f.payload);
-  return bytes;
-}
-
-bool belongs_to_session(const receive_row& row, int sub) {
-  if (row.outside == outside_session::DROPPED) return true;
-  for (const field_spec& s : row.shape)
-    for (const sub_shape& x : s.subs)
-      if (x.code == sub) return x.session_only;
-  return false;
-}
-
 bool has_kind(std::span<const field_spec> shape, field_kind kind) {
   for (const field_spec& s : shape)
     if (s.kind == kind || has_kind(s.each, kind)) return true;
   return false;
 }
 
+// A whole message that may stand behind a cut: every row of the table, a quick message by each of its
+// codes but 0 (the code a cut quick message would be mistaken for least), and a snapshot of one
+// record by each tag.
+struct next_message {
+  std::string label;
+  std::string bytes;
+};
+
+std::vector<next_message> next_messages() {
+  std::vector<next_message> out;
+  for (const receive_row& row : receive_rows())
+    for (const int code : codes_of(row)) {
+      if (code == 0 && row.keyword.group == 14 && row.keyword.number == 2) continue;
+      out.push_back({"(" + std::to_string(row.keyword.group) + "," + std::to_string(row.keyword.number) + "," +
+                         std::to_string(code) + ") " + row.name,
+                     keyword_field(row, code) + packet_of(make_message(row, code, false, 1))});
+    }
+  return out;
+}
+
 // Everything a message may change: the player's data sets, the world's entities and the player's
-// position, the event player's queue, what the interface was asked to open, and the bytes sent.
-std::string state() {
+// position, the event player's queue, what the interface was asked to open, and the bytes sent. The
+// lists a cut message keeps whole entries of (the channels and the entities) are left out when
+// `with_kept_lists` is false: kept_ids() gives their ids.
+std::string state(bool with_kept_lists = true) {
   std::ostringstream o;
   const auto& d = cache._data;
   o << d._money << ' ' << d._gold << ' ' << d._blue << ' ' << d._pet_type << ' ' << d._pet_status << ' '
@@ -250,12 +178,16 @@ std::string state() {
     for (const contact& c : *list) o << ' ' << c._usci << ':' << c._name;
   }
   o << "\nchannels";
-  for (const channel& c : d._channels) o << ' ' << c._id << ':' << int{c._hz};
-  o << "\nch " << int{cache._ch} << " cid " << cache._cid << " logged in " << cache._logged_in << "\nworld "
+  if (with_kept_lists)
+    for (const channel& c : d._channels) o << ' ' << c._id << ':' << int{c._hz};
+  o << "\nmatch on " << !battle_controller.empty() << "\nch " << int{cache._ch} << " cid " << cache._cid << " logged in " << cache._logged_in << "\nworld "
     << world->_remote_level << ' ' << world->_block_entryway << ' ' << world->_remote_x << ' ' << world->_remote_y;
-  for (const auto& e : world->_entities)
-    o << ' ' << e->_usci << ':' << e->_prod << '@' << e->_target_rect._x << ',' << e->_target_rect._y;
-  o << "\nown " << (player->_entity ? player->_entity->_usci : -1) << "\nevents";
+  if (with_kept_lists)
+    for (const auto& e : world->_entities)
+      o << ' ' << e->_usci << ':' << e->_prod << '@' << e->_target_rect._x << ',' << e->_target_rect._y;
+  o << "\nown " << (player->_entity ? player->_entity->_usci : -1) << " mask " << int{player->_mask} << "\nclock";
+  for (const unsigned char c : world->_clock._ymdhm) o << ' ' << int{c};
+  o << "\nevents";
   for (int i = 0; i < events.size(); ++i) o << ' ' << int{events.at(i)._group} << ':' << events.at(i)._id;
   o << "\nopened";
   for (const std::string& c : hook_calls::calls) o << " [" << c << ']';
@@ -264,75 +196,110 @@ std::string state() {
   return o.str();
 }
 
+std::string kept_ids() {
+  std::string o = "channels";
+  for (const channel& c : cache._data._channels) o += ' ' + std::to_string(c._id);
+  o += " entities";
+  for (const auto& e : world->_entities) o += ' ' + std::to_string(e->_usci);
+  return o;
+}
+
+// What a cut list keeps: the entries before the cut one. The maker numbers a top list's entries: a
+// channel's id is 1 and up, a snapshot record's id 20 and up, and each record names its product, which
+// makes an entity of a new id, before its own tag (a removal removes the entity again). The world holds
+// entities 1 and 5 and no channel. A record cut before its own tag is whole: its entity is made.
+std::string kept_entries(const receive_row& row, int code, const made_field& cut) {
+  std::string channels = "channels", entities = " entities 1 5";
+  const int whole_entries = std::max(cut.entry, 0);
+  for (int k = 0; k < whole_entries; ++k) {
+    if (row.keyword.group == 4 && row.keyword.number == 16) channels += ' ' + std::to_string(1 + k);
+    if (row.keyword.group == 2 && row.keyword.number == 1 && code != 13) entities += ' ' + std::to_string(20 + k);
+  }
+  if (cut.tag && cut.payload[1] != 5) entities += ' ' + std::to_string(20 + whole_entries);
+  return channels + entities;
+}
+
+// What a whole message applies nothing to in this world: the heartbeat, the hash (written to the
+// credentials file once the walk is over), the quick codes without effect (the number, the slot
+// machine, 9, 13, 15 and the codes past the table), a match's event while no match is on, the wallet
+// card while no wallet screen is open, the room's list while no room is, and a snapshot's removal of
+// the entities its records made.
+bool applies_nothing_here(int group, int number, int code) {
+  if (group == 2 && number == 1) return code == 13;
+  const int quick_nothing[] = {3, 7, 9, 13, 15, 16, 25};
+  if (group == 14 && number == 2) return std::find(std::begin(quick_nothing), std::end(quick_nothing), code) != std::end(quick_nothing);
+  const std::pair<int, int> rows[] = {{2, 15}, {2, 16}, {2, 17}, {2, 18}, {4, 12}, {10, 3}, {4, 15}, {13, 2}, {14, 1}};
+  return std::find(std::begin(rows), std::end(rows), std::pair<int, int>{group, number}) != std::end(rows);
+}
+
 // Every message of the receive table, and every quick message and snapshot tag by their sub-tables,
-// made from its shape: (a) whole, it is handled and the walk goes on; (b) cut after each of its
-// fields, and (c) with each field whose length is checked one byte short or one byte long, nothing of
-// it is applied (a row that keeps part applies exactly the entries that came whole), one ERROR line
-// names it, and the message after it in the packet is not applied. A packet opens with (2,18),
-// which reads nothing, so that a message cut to its keyword is still walked.
+// made from its shape: (a) whole, it is handled, the walk goes on, and it applies something unless its
+// row says it does nothing; (b) cut before each of its fields, the packet ending there or every whole
+// message of the table standing behind it, and (c) with each field whose length is checked one byte
+// short or one byte long, nothing of it is applied (a row that keeps part applies exactly the entries
+// that came whole), one ERROR line names it, and the message after it is not applied; outside a
+// session, a cut message that belongs to one keeps nothing. A packet opens
+// with (2,18), which reads nothing, so that a message cut to its keyword is still walked.
 TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
   world_kit::lent_map lent(fixture.layout);
   const std::string opener = keyword(2, 18);
+  const std::vector<next_message> nexts = next_messages();
   int cases = 0;
   for (const receive_row& row : receive_rows()) {
     const int group = row.keyword.group, number = row.keyword.number;
-    std::vector<int> subs = {0};
-    for (const field_spec& s : row.shape)
-      if (s.kind == field_kind::BY_SUB || s.kind == field_kind::RECORDS) {
-        subs.clear();
-        for (const sub_shape& x : s.subs) subs.push_back(x.code);
-        if (s.kind == field_kind::BY_SUB) subs.push_back(25);  // a code the sub-table leaves to the default
-      }
     const bool conditional = has_kind(row.shape, field_kind::WHEN) || has_kind(row.shape, field_kind::UNLESS);
     const bool records = !row.shape.empty() && row.shape[0].kind == field_kind::RECORDS;
-    for (const int sub : subs) {
+    const std::string named = "ERROR\t(" + std::to_string(group) + "," + std::to_string(number) + ") " + row.name;
+    for (const int sub : codes_of(row)) {
       for (const bool with_conditional : conditional ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
         const int entries = row.cut == on_cut::WHOLE_ENTRIES ? 2 : 1;
-        auto make = [&](int n) {
-          message_maker m{static_cast<unsigned char>(sub), with_conditional, n, {}};
-          m.fields(row.shape);
-          return m.out;
-        };
-        const std::vector<made_field> whole = make(entries);
-        const std::string head = opener + keyword(group, number, sub);
+        const std::vector<made_field> whole = make_message(row, sub, with_conditional, entries);
+        const std::string head = opener + keyword_field(row, sub);
         // Appended to a string, not a literal plus a temporary, which GCC 12 warns of falsely at -O3.
         std::string label = "(";
         label += std::to_string(group) + "," + std::to_string(number) + ") " + row.name + " sub " +
                  std::to_string(sub) + (with_conditional ? " with its conditional" : "");
-        // What a cut whose first faulty field is `at` leaves: nothing, or the whole entries before it.
-        auto expected = [&](int at) {
-          fresh_world();
-          if (row.cut == on_cut::WHOLE_ENTRIES && whole[at].entry >= 0) receive(head + packet_of(make(whole[at].entry)));
-          return state();
-        };
+        // Nothing applied: the state before it, but for the entries a cut list keeps, written above.
         auto check = [&](const std::string& name, const std::string& bytes, int at) {
           SCOPED_TRACE(label + ": " + name);
           ++cases;
-          const std::string want = expected(at);
           fresh_world();
+          const bool keeps = row.cut == on_cut::WHOLE_ENTRIES;
+          const std::string before = state(!keeps);
           const std::string out = event_kit::printed([&] { receive(bytes); });
           EXPECT_EQ(lines_starting(out, "ERROR\t"), 1) << out;
-          EXPECT_EQ(out.find("ERROR\t(" + std::to_string(group) + "," + std::to_string(number) + ") " + row.name),
-                    0u)
-              << out;
-          EXPECT_EQ(state(), want);
+          EXPECT_EQ(out.find(named), 0u) << out;
+          EXPECT_EQ(state(!keeps), before);
+          if (keeps) {
+            EXPECT_EQ(kept_ids(), kept_entries(row, sub, whole[at]));
+          }
         };
 
-        // (a) Whole, it is handled, and no line says it is not whole.
+        // (a) Whole, it is handled, no line says it is not whole, the walk goes on, and it applies
+        // something (a list that keeps whole entries, all of them), unless it does nothing here.
         {
           SCOPED_TRACE(label + ": whole");
           fresh_world();
-          const std::string out = event_kit::printed([&] { receive(head + packet_of(whole) + marker(7)); });
+          const std::string before = state();
+          const std::string out = event_kit::printed([&] { receive(head + packet_of(whole)); });
           EXPECT_EQ(out.find("ERROR\t(" + std::to_string(group) + "," + std::to_string(number) + ")"),
                     std::string::npos)
               << out;
+          if (!applies_nothing_here(group, number, sub)) {
+            EXPECT_NE(state(), before) << "applies nothing";
+          }
+          if (row.cut == on_cut::WHOLE_ENTRIES) {
+            EXPECT_EQ(kept_ids(), kept_entries(row, sub, made_field{"", 0, entries}));
+          }
           if (!records) {
+            fresh_world();
+            receive(head + packet_of(whole) + marker(7));
             EXPECT_EQ(marked(), 7) << "the walk goes on";
           }
         }
         // (d) Whole, while no session is open: what belongs to a session is dropped with one line, and
         // the connection id after it applies.
-        if (belongs_to_session(row, sub)) {
+        if (session_kinds::belongs(group, number, sub)) {
           SCOPED_TRACE(label + ": outside a session");
           fresh_world();
           cache._logged_in = false;
@@ -345,15 +312,26 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
           EXPECT_EQ(state(), before);
         }
         for (size_t at = 0; at < whole.size(); ++at) {
-          const std::vector<made_field> before(whole.begin(), whole.begin() + static_cast<long>(at));
-          // (b) Cut before the field: the packet ends there, or the next message's bytes stand where a
-          // field with a length is.
+          const int cut = static_cast<int>(at);
+          const std::string prefix = head + packet_of({whole.begin(), whole.begin() + cut});
+          // (b) Cut before the field: the packet ends there, or a whole message of any kind follows. A
+          // keyword is a field of three bytes: where the field is a three-byte run (a channel), it is
+          // one, and the wire cannot tell a station from a message there.
           if (!whole[at].optional) {
-            check("cut before field " + std::to_string(at), head + packet_of(before), static_cast<int>(at));
-            // A keyword is a field of three bytes: in the place of a three-byte run it is one.
-            if (whole[at].checked > 0 && whole[at].checked != 3)
-              check("cut before field " + std::to_string(at) + ", a message after it",
-                    head + packet_of(before) + marker(7), static_cast<int>(at));
+            check("cut before field " + std::to_string(at), prefix, cut);
+            // Outside a session, what belongs to one keeps nothing of a cut list either.
+            if (session_kinds::belongs(group, number, sub)) {
+              SCOPED_TRACE(label + ": cut before field " + std::to_string(at) + " outside a session");
+              fresh_world();
+              cache._logged_in = false;
+              const std::string unchanged = state();
+              const std::string out = event_kit::printed([&] { receive(prefix); });
+              EXPECT_EQ(out.find(named), 0u) << out;
+              EXPECT_EQ(state(), unchanged);
+            }
+            if (whole[at].checked != 3)
+              for (const next_message& next : nexts)
+                check("cut before field " + std::to_string(at) + ", then " + next.label, prefix + next.bytes, cut);
           }
           // (c) The field one byte short and one byte long.
           if (whole[at].checked > 0) {
@@ -361,14 +339,14 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
               std::vector<made_field> changed = whole;
               changed[at].payload.resize(changed[at].payload.size() + delta, '\x01');
               check("field " + std::to_string(at) + (delta < 0 ? " one byte short" : " one byte long"),
-                    head + packet_of(changed) + marker(7), static_cast<int>(at));
+                    head + packet_of(changed) + marker(7), cut);
             }
           }
         }
       }
     }
   }
-  EXPECT_GT(cases, 400);
+  EXPECT_GT(cases, 20000) << "every cut with every whole message behind it";
 }
 
 }  // namespace
