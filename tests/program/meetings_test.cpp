@@ -1000,7 +1000,7 @@ std::string story_given_back() {
   std::string faults;
   if (asleep()) faults += "he is still asleep; ";
   if (own->_mask[2] & (entity::M2_HELD | entity::M2_STAND_IN))
-    faults += "a mark of the rest stayed on him: mask[2] " + std::to_string(own->_mask[2]) + "; ";
+    faults += "a mark of the story stayed on him: mask[2] " + std::to_string(own->_mask[2]) + "; ";
   if (audio::_target_volume != cache._volume)
     faults += "the music's volume target is " + std::to_string(audio::_target_volume) + ", the setting " +
               std::to_string(cache._volume);

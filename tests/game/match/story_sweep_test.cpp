@@ -59,7 +59,7 @@ const std::vector<story_case> cases = {
     {"scientist_back_yes", [] { table.talk_to_scientist1_back_yes(); }},
     {"scientist_back_no", [] { table.talk_to_scientist1_back_no(); }},
     // hide_zav_chip_at_varnels_lab is no story: it hides the chip at once and queues nothing, so no
-    // match start can cut it (HiddenChip below holds it to that).
+    // match start can cut it (TheHiddenChipIsHiddenAtOnceWithNothingQueued holds it to that).
     {"forest_guard", [] { table.forest_guard(); }},
     {"zone_restricted", [] { table.zone_restricted(); }},
     {"scientist", [] { table.talk_to_scientist1(); }},
@@ -156,7 +156,7 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
     audio::destroy();
     audio::_awaiting_mixer = true;
     audio::play_music(town_piece, 0);
-    }
+  }
   static void stop_the_music() {
     audio::clear_music();
     paused_music = 0;
