@@ -991,16 +991,16 @@ void face_elevator(driven& p) {
   p.wait_typed();
 }
 bool asleep() { return own_entity() && own_entity()->_bed_sheet; }
-// What the rest puts on him and on the music comes off by whichever road his sleep ends, a match
-// start among them: once the cell is over he is awake, bears no hold or stand-in mark, and the
-// music's volume target is the setting.
-std::string rest_given_back() {
+// What a story puts on him and on the music (the rest's sleep, a walk's hold, a stand-in, a quieter
+// music) comes off by whichever road it ends, a match start among them: once the cell is over he is
+// awake, bears no hold or stand-in mark, and the music's volume target is the setting.
+std::string story_given_back() {
   const entity* own = own_entity();
   if (!own) return "";
   std::string faults;
   if (asleep()) faults += "he is still asleep; ";
   if (own->_mask[2] & (entity::M2_HELD | entity::M2_STAND_IN))
-    faults += "a mark of the rest stayed on him: mask[2] " + std::to_string(own->_mask[2]) + "; ";
+    faults += "a mark of the story stayed on him: mask[2] " + std::to_string(own->_mask[2]) + "; ";
   if (audio::_target_volume != cache._volume)
     faults += "the music's volume target is " + std::to_string(audio::_target_volume) + ", the setting " +
               std::to_string(cache._volume);
@@ -1183,7 +1183,7 @@ const std::vector<row> rows = {
     // entry, sent as its story plays).
     {"the chip menu's question", false, chip_question, story_question, "", {DOWN, X}, nullptr, NO_KEY,
      keyword(14, 3) + i32(6),
-     nullptr, nullptr, nullptr, "ZAV CHIP?"},
+     nullptr, nullptr, nullptr, "ZAV CHIP?", story_given_back},
     {"the item box", false,
      [](driven& p) { face(p, bag_id, bag_product, left_col, spawn_row, "BAG", LEFT); },
      [] { return _gui_::game_dialog::_id == trap_entity_menu::item_box_id; }, "", {Z}},
@@ -1243,7 +1243,8 @@ const std::vector<row> rows = {
      [](driven& p) {
        deliver(open_token(rest_home_token) + level(other_level));
        p.until(story_question, 1500, X, 10);
-     }},
+     },
+     nullptr, "", story_given_back},
     // moving rows
     // The match's end: its last speech said, the exit waiting for a key before the world is back,
     // which the server's level order brings once the match has ended.
@@ -1302,9 +1303,10 @@ const std::vector<row> rows = {
      nullptr, NO_KEY, {}, changed_border_kept},
     // The grandmother walking him to the stairs, as her story plays on the rest home's load.
     {"a story's scripted walk", false, [](driven& p) { to_rest_home_story(p, walked_along_the_corridor); },
-     walked_by_story, "", {}},
+     walked_by_story, "", {}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", story_given_back},
     // Her words at the stairs, before her question; X closes them.
-    {"a story's speech", false, [](driven& p) { to_rest_home_story(p, story_speech); }, story_speech, "", {X}},
+    {"a story's speech", false, [](driven& p) { to_rest_home_story(p, story_speech); }, story_speech, "", {X},
+     nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", story_given_back},
     // A received-item notice with its first page up, a page still to come: a match's start sends it back
     // to wait, and once he is free it opens again from its first page and X reads it to its end.
     {"a notice with its pages up", false,
@@ -1350,7 +1352,7 @@ const std::vector<row> rows = {
        keys(p, {X});
        p.until([] { return asleep() && core_controller_running(); }, 120);
      },
-     asleep, "", {}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", rest_given_back},
+     asleep, "", {}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", story_given_back},
     // Onto the trap yard's secret door, the right arrow held until he fades; the server orders the
     // level it leads to.
     {"a secret door's fade", false,

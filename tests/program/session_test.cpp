@@ -29,6 +29,7 @@
 #include "game/match_hooks.h"
 #include "game/message_hooks.h"
 #include "game/messages/account_messages.h"
+#include "game/world/camera.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "game/world/story_table.h"
@@ -121,6 +122,9 @@ std::vector<std::string> session_state() {
       row("the token statuses set", token_statuses_set()),
       row("the side characters' steps", _do_once + radio_guy_first),
       row("the world's shake", screen_offset[2]._x + screen_offset[2]._y),
+      row("the camera's mode", camera._mode),
+      row("the camera's place", camera.get_x() * 100000LL + camera.get_y()),
+      row("the camera's hold", camera._mask),
   };
 }
 
@@ -158,6 +162,7 @@ class SessionEnd : public toolkit::screen_scene {
     static char connecting[] = "Connecting...", empty[] = "";
     static char* lines[2] = {connecting, empty};
     cache._logged_in = false;  // as start-up leaves it: no session yet
+    camera = _camera_();       // and the view, which no test before this one has moved
     _gui_::start_login(false, lines);  // as start-up opens it
     settle();
     at_log_in = session_state();
@@ -277,6 +282,10 @@ class SessionEnd : public toolkit::screen_scene {
     _do_once = 1;
     radio_guy_first = true;
     screen_offset[2]._x = 1;
+    // The view where a story's camera move holds it, in a fixed level.
+    camera.init_mode(2);
+    camera.set_pos(400, 300);
+    camera.controller_override_on();
 
     const std::vector<std::string> full = session_state();
     ASSERT_EQ(full.size(), first_session.size());
@@ -399,6 +408,18 @@ TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
          housing->start();
        },
        [](SessionEnd&) { return !housing->running() && !meta._set && housing_items.empty(); }},
+      // A level that trails him inside its zones (the open world) keeps the view's place as it loads,
+      // and the first frame trails him from there: a second session starting there must find the view
+      // where start-up left it, at (0, 0), so that he stands 80 pixels in from its left and top edges
+      // as in a first session, not 64 as from a view left below and right of him.
+      {"the view where his walk in the open world left it", [](SessionEnd&) { camera.set_pos(400, 300); },
+       [](SessionEnd& t) {
+         receive(confirmation);
+         t.enter_world();
+         t.own._entity->place_at(208, 160);
+         t.loop_frame();
+         return camera.get_x() == 208 - 80 && camera.get_y() == 160 - 80;
+       }},
   };
   for (const left_case& c : cases) {
     SCOPED_TRACE(c.what);

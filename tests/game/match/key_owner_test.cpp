@@ -86,6 +86,27 @@ TEST_F(KeyOwner, EachStateNamesTheOneOwnerOfTheKeys) {
          box().clear();
        }},
       {"the room editor", [] { housing->start(); }, key_owner::room_editor, [] { stop_editing(); }},
+      // The story's question alone: its event has played and left the queue empty.
+      {"the confirm box",
+       [] {
+         epq::confirmation_dialog(7, 6);
+         core_controller->update(1);
+         ASSERT_TRUE(core_controller->_cfm_dialog && events.empty());
+       },
+       key_owner::event_player, [] { core_controller->reset(); }},
+      {"a menu", [] { gui->start_learn_move_menu("TACKLE"); }, key_owner::event_player,
+       [] { _gui_::game_dialog::close_gui(); }},
+      {"the confirm box over a menu",
+       [] {
+         gui->start_learn_move_menu("TACKLE");
+         epq::confirmation_dialog(7, 6);
+         core_controller->update(1);
+       },
+       key_owner::event_player,
+       [] {
+         core_controller->reset();
+         _gui_::game_dialog::close_gui();
+       }},
       {"no entity", [this] { own._entity.reset(); }, key_owner::nobody, [this] { give_entity(); }},
   };
   for (const state& s : states) {
@@ -93,6 +114,7 @@ TEST_F(KeyOwner, EachStateNamesTheOneOwnerOfTheKeys) {
     s.make();
     EXPECT_EQ(key_rule::name(keys_owner()), std::string(key_rule::name(s.owner)));
     s.undo();
+    EXPECT_EQ(keys_owner(), key_owner::player) << "undone";
   }
   EXPECT_EQ(keys_owner_under_prompt(), key_owner::player);
 }

@@ -44,10 +44,11 @@ std::string moves_message(const std::vector<move_slot>& moves) {
 }
 
 // The goods: the numbers name ITEM0, ITEM1 and so on, ITEMi known by the id 700 + i.
-std::string items_message(const std::vector<int>& items) {
+// Item i has the id 700 + i and, unless all read `name`, the name ITEMi.
+std::string items_message(const std::vector<int>& items, const std::string& name = "") {
   std::string s = keyword(4, 2) + byte(static_cast<int>(items.size()));
   for (int i : items)
-    s += i32(700 + i) + i32(i + 1) + text("ITEM" + std::to_string(i)) + text("") + i32(0) + i32(0) +
+    s += i32(700 + i) + i32(i + 1) + text(name.empty() ? "ITEM" + std::to_string(i) : name) + text("") + i32(0) + i32(0) +
          field(std::string(5, '\0'));
   return s;
 }
@@ -568,11 +569,14 @@ TEST_F(MatchMenu, AListSentAgainKeepsTheCursorAndTheChoiceOnTheirEntryOrClosesIt
 // Entries that read alike, by their names cut to the row's letters or by their ids where ids repeat:
 // the moves list followed its entry by the name cut to 7 letters, so PROTECTION and PROTECTIVE POSE
 // were one, and X on PROTECTIVE POSE after the list came again sent PROTECTION. Each entry is known by
-// its id, and by its place among the entries of that id where ids repeat.
+// its id, and by its place among the entries of that id where ids repeat. Entries that read alike
+// come in both orders: a list that followed the name and its place among the names would keep them
+// in one.
 TEST_F(MatchMenu, EntriesThatReadAlikeAreKnownByTheirIdsAndPlacesWhenTheListComesAgain) {
   const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN;
   const std::vector<move_slot> alike = {{1, "TACKLE"}, {5, "PROTECTION"}, {6, "PROTECTIVE POSE"}, {4, "HEAL", 4}};
   const std::vector<move_slot> reordered = {{5, "PROTECTION"}, {4, "HEAL", 4}, {1, "TACKLE"}, {6, "PROTECTIVE POSE"}};
+  const std::vector<move_slot> swapped = {{1, "TACKLE"}, {6, "PROTECTIVE POSE"}, {5, "PROTECTION"}, {4, "HEAL", 4}};
   struct alike_case {
     const char* name;
     std::string first;  // the lists as the turn begins, after the usual ones
@@ -588,10 +592,22 @@ TEST_F(MatchMenu, EntriesThatReadAlikeAreKnownByTheirIdsAndPlacesWhenTheListCome
        moves_message(reordered), {X, X}, choice(4, 3, 0)},
       {"the moves reordered while PROTECTIVE POSE aims", moves_message(alike), {X, D, D, X},
        moves_message(reordered), {X}, choice(4, 3, 0)},
+      {"PROTECTIVE POSE before PROTECTION under the cursor", moves_message(alike), {X, D, D},
+       moves_message(swapped), {X, X}, choice(4, 1, 0)},
+      {"PROTECTIVE POSE before PROTECTION while it aims", moves_message(alike), {X, D, D, X},
+       moves_message(swapped), {X}, choice(4, 1, 0)},
       {"the same items again under the second of two alike", items_message(std::vector<int>{0, 1, 0}), {D, X, D, D},
        items_message(std::vector<int>{0, 1, 0}), {X}, choice(5, 2, 0)},
       {"the items reordered under the second of two alike", items_message(std::vector<int>{0, 1, 0}), {D, X, D, D},
        items_message(std::vector<int>{1, 0, 0}), {X}, choice(5, 2, 0)},
+      {"the same items of one name again", items_message({0, 1, 2}, "POTION"), {D, X, D, D},
+       items_message({0, 1, 2}, "POTION"), {X}, choice(5, 2, 0)},
+      {"the third of three items of one name comes first", items_message({0, 1, 2}, "POTION"), {D, X, D, D},
+       items_message({2, 0, 1}, "POTION"), {X}, choice(5, 0, 0)},
+      {"the same options of one name again", options_message({{1, "FIGHT"}, {3, "PASS"}, {4, "PASS"}}), {D, D},
+       options_message({{1, "FIGHT"}, {3, "PASS"}, {4, "PASS"}}), {X}, choice(3, 2, 0)},
+      {"the second of two options of one name comes first", options_message({{1, "FIGHT"}, {3, "PASS"}, {4, "PASS"}}),
+       {D, D}, options_message({{4, "PASS"}, {1, "FIGHT"}, {3, "PASS"}}), {X}, choice(3, 0, 0)},
   };
   for (const alike_case& c : cases) {
     SCOPED_TRACE(c.name);

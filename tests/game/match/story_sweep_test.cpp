@@ -4,8 +4,8 @@
 // pages, up to its end or its question; what that leaves is the measure. After each cut, once
 // nothing plays: he is free (no hold or stand-in mark, no master, awake), every other figure bears
 // the marks the whole play leaves it, the server's (2,20) moves him and the camera follows him
-// there, the music's volume target is the setting, and the story's tokens reach the server as the
-// whole play sends them.
+// there, the music's volume target is the setting, the music playing and the one paused are those
+// the whole play leaves, and the story's tokens reach the server as the whole play sends them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,7 @@ constexpr int bed_usci = 60, bed_product = 15;
 constexpr int start_x = 128, start_y = 112;
 constexpr int most_cuts = 20, longest_play = 8000;
 constexpr unsigned char marks = entity::M2_HELD | entity::M2_STAND_IN;
+constexpr int town_piece = 12;  // the music the stage plays as a story starts
 
 struct story_case {
   const char* name;
@@ -57,7 +58,8 @@ const std::vector<story_case> cases = {
     {"radio_no", [] { table.event_sequence_radio_guy_did_you_know_no(); }},
     {"scientist_back_yes", [] { table.talk_to_scientist1_back_yes(); }},
     {"scientist_back_no", [] { table.talk_to_scientist1_back_no(); }},
-    {"hidden_chip", [] { table.hide_zav_chip_at_varnels_lab(17); }},
+    // hide_zav_chip_at_varnels_lab is no story: it hides the chip at once and queues nothing, so no
+    // match start can cut it (TheHiddenChipIsHiddenAtOnceWithNothingQueued holds it to that).
     {"forest_guard", [] { table.forest_guard(); }},
     {"zone_restricted", [] { table.zone_restricted(); }},
     {"scientist", [] { table.talk_to_scientist1(); }},
@@ -80,10 +82,12 @@ const std::vector<story_case> cases = {
      }},
 };
 
-// What the story leaves: the marks on each figure by id, the volume target, the tokens sent.
+// What the story leaves: the marks on each figure by id, the volume target, the music playing and
+// the one paused, the tokens sent.
 struct outcome {
   std::map<int, int> marked;
   int target = 0;
+  int music = 0, paused = 0;
   std::vector<std::string> tokens;
 };
 
@@ -122,6 +126,7 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
     world->_entities.clear();
     story_sequences = story_table();
     audio::set_volume(0, 0);
+    stop_the_music();
     interface_scene::TearDown();
   }
 
@@ -145,6 +150,18 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
     }
     world->add_entity(bed_usci, bed_product, "BED", 64, 160);
     audio::set_volume(cache._volume, cache._volume);
+    // With the mixer closed, a piece asked for is noted as the one playing, as before the mixer
+    // first opens: no piece here has a file for an open mixer to play.
+    stop_the_music();
+    audio::destroy();
+    audio::_awaiting_mixer = true;
+    audio::play_music(town_piece, 0);
+  }
+  static void stop_the_music() {
+    audio::clear_music();
+    paused_music = 0;
+    paused_mask = 0;
+    audio::_awaiting_mixer = false;
   }
 
   static bool asleep() { return player->_entity && player->_entity->_bed_sheet; }
@@ -167,6 +184,8 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
     outcome o;
     for (const std::shared_ptr<entity>& e : world->_entities) o.marked[e->_usci] = e->_mask[2] & marks;
     o.target = audio::_target_volume;
+    o.music = audio::_music_id;
+    o.paused = paused_music;
     o.tokens = tokens_sent();
     return o;
   }
@@ -177,7 +196,7 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
   const story_case& story = GetParam();
   set_the_stage();
   story.start();
-  if (!playing()) GTEST_SKIP() << story.name << " queues nothing";
+  ASSERT_TRUE(playing()) << story.name << " queues nothing";
 
   // The whole play, and the frames where the front of the queue changes kind.
   std::vector<int> changes;
@@ -192,6 +211,8 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
                                          << !core_controller->_entity_controller.empty() << " sleep " << core_controller->_sleep;
   const outcome whole = now();
   EXPECT_EQ(whole.target, cache._volume) << "the whole play";
+  EXPECT_EQ(whole.music, town_piece) << "the whole play";
+  EXPECT_EQ(whole.paused, 0) << "the whole play";
   std::vector<int> cuts;
   for (int i = 0; i < most_cuts && i < static_cast<int>(changes.size()); ++i)
     cuts.push_back(changes[changes.size() * i / std::min<size_t>(changes.size(), most_cuts)]);
@@ -217,6 +238,8 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
       EXPECT_EQ(e->_mask[2] & marks, was == whole.marked.end() ? 0 : was->second) << "figure " << e->_usci;
     }
     EXPECT_EQ(audio::_target_volume, cache._volume);
+    EXPECT_EQ(audio::_music_id, whole.music) << "the music playing";
+    EXPECT_EQ(paused_music, whole.paused) << "the music paused";
     EXPECT_EQ(tokens_sent(), whole.tokens);
     deliver(keyword(2, 20) + i32(640) + i32(480));
     frames(30);
@@ -227,6 +250,17 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
                 480 < camera.get_y() + 144)
         << "the camera stands at " << camera.get_x() << ", " << camera.get_y();
   }
+}
+
+// The table's hidden chip hides the chip of its token's colour there and then: nothing is queued
+// that a match start could cut.
+TEST_F(StorySweep, TheHiddenChipIsHiddenAtOnceWithNothingQueued) {
+  set_the_stage();
+  table.hide_zav_chip_at_varnels_lab(17);
+  EXPECT_FALSE(playing());
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(get_entity(50)->_mask[1] & entity::M1_HIDDEN) << "the red chip";
+  EXPECT_FALSE(get_entity(51)->_mask[1] & entity::M1_HIDDEN) << "the green chip";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, StorySweep, ::testing::ValuesIn(cases),

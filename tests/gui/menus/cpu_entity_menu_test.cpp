@@ -500,11 +500,12 @@ TEST_F(CpuEntityMenu, NegativePricesAndMoneyHideTheirAmountsAndCompareSigned) {
 
 namespace {
 
-// A list of the items ITEMk (id 500 + k, price 10) for the given k, in that order.
-std::string listing(int group, int number, const std::vector<int>& ks) {
+// A list of the items ITEMk (id 500 + k, price 10) for the given k, in that order; all named `name`
+// where one is given.
+std::string listing(int group, int number, const std::vector<int>& ks, const std::string& name = "") {
   std::string bytes = keyword(group, number) + byte(static_cast<int>(ks.size()));
   for (int k : ks)
-    bytes += i32(500 + k) + i32(7) + text("ITEM" + std::to_string(k)) + text("") + i32(10) + i32(0) +
+    bytes += i32(500 + k) + i32(7) + text(name.empty() ? "ITEM" + std::to_string(k) : name) + text("") + i32(10) + i32(0) +
              field(std::string(5, '\0'));
   return bytes;
 }
@@ -513,7 +514,7 @@ std::string listing(int group, int number, const std::vector<int>& ks) {
 
 // The server may send the buy or sell list again between the box's opening and its answer: the
 // request names the entry the box was opened on where it now stands, or nothing once it has gone,
-// and the box closes with it.
+// and the box closes with it; the same where every item reads alike.
 TEST_F(CpuEntityMenu, TheBoxActsOnTheEntryItWasOpenedOnWhateverListComesMeanwhile) {
   const struct change {
     const char* name;
@@ -532,28 +533,32 @@ TEST_F(CpuEntityMenu, TheBoxActsOnTheEntryItWasOpenedOnWhateverListComesMeanwhil
     int group, number;  // the list's message
     int downs;          // to BUY or SELL on the first list
     std::string request;
+    const char* all_named = "";  // every item's name, where they read alike
   } lists[] = {
       {"buying", 4, 2, 0, hex("03 09 11 00 04 E9 03 00 00 01")},
       {"selling", 3, 11, 1, hex("03 09 12 00 04 E9 03 00 00 01")},
+      {"buying goods of one name", 4, 2, 0, hex("03 09 11 00 04 E9 03 00 00 01"), "POTION"},
+      {"selling items of one name", 3, 11, 1, hex("03 09 12 00 04 E9 03 00 00 01"), "POTION"},
   };
   for (const shop_list& l : lists) {
+    const std::string name = l.all_named;
     for (const change& c : changes) {
       SCOPED_TRACE(std::string(l.name) + ", " + c.name);
       TearDown();
       SetUp();
-      receive(money(1000) + listing(3, 11, {0, 1, 2, 3}));  // the cached inventory SELL shows at once
+      receive(money(1000) + listing(3, 11, {0, 1, 2, 3}, name));  // the cached inventory SELL shows at once
       open_shop();
       for (int i = 0; i < l.downs; ++i) frame({SDL_SCANCODE_DOWN});
       frame({SDL_SCANCODE_X});
       settle();
-      if (l.group == 4) receive(listing(4, 2, {0, 1, 2, 3}));
+      if (l.group == 4) receive(listing(4, 2, {0, 1, 2, 3}, name));
       settle();
       frames(2);
       frame({SDL_SCANCODE_DOWN});
       frame({SDL_SCANCODE_DOWN});
       frame({SDL_SCANCODE_X});  // the box on ITEM2
       ASSERT_TRUE(menu()->_cfm);
-      if (c.arrives) receive(listing(l.group, l.number, c.list));
+      if (c.arrives) receive(listing(l.group, l.number, c.list, name));
       EXPECT_EQ(bool(menu()->_cfm), c.place >= 0);
       if (c.place >= 0) {
         EXPECT_EQ(menu()->_matrix.get_cursor_pos(), c.place) << "the box stays on its entry";

@@ -210,19 +210,34 @@ TEST_F(LearnMove, MovesSentAgainKeepTheListAndItsBoxOnTheirMoveOrCloseTheBox) {
 }
 
 // Two moves of one name, each its own id: the list followed its entry by its name, so the box on the
-// second SLAM stood on the first once the moves came again, and YES sent the first's place.
+// second SLAM stood on the first once the moves came again, and YES sent the first's place. The two
+// come again in their order and in the other.
 TEST_F(LearnMove, TwoMovesOfOneNameAreKnownByTheirIdsWhenTheMovesComeAgain) {
   const SDL_Scancode X = SDL_SCANCODE_X, DOWN = SDL_SCANCODE_DOWN;
-  offered("tackle", {});
-  receive(moves({{1, "tackle"}, {5, "slam"}, {3, "ember"}, {9, "slam"}, {6, "bite"}, {7, "kick"}}));
-  frame();
-  keys({X, DOWN, DOWN, DOWN, X});  // the list, the second SLAM, "Delete SLAM?"
-  EXPECT_STREQ(menu()->_speech->_str, "Delete SLAM?");
-  receive(moves({{5, "slam"}, {1, "tackle"}, {9, "slam"}, {3, "ember"}, {6, "bite"}, {7, "kick"}}));
-  frame();
-  EXPECT_EQ(menu()->_matrix.get_cursor_pos(), 2);
-  keys({X});
-  EXPECT_EQ(sent(), hex("03 03 04 00 03 02 03 00 04 00 00 00 00")) << "the second SLAM, now third";
+  struct again_case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> again;
+    int place;  // the second SLAM's
+  };
+  const again_case cases[] = {
+      {"in their order", {{5, "slam"}, {1, "tackle"}, {9, "slam"}, {3, "ember"}, {6, "bite"}, {7, "kick"}}, 2},
+      {"the second first", {{9, "slam"}, {1, "tackle"}, {5, "slam"}, {3, "ember"}, {6, "bite"}, {7, "kick"}}, 0},
+  };
+  for (const again_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    offered("tackle", {});
+    receive(moves({{1, "tackle"}, {5, "slam"}, {3, "ember"}, {9, "slam"}, {6, "bite"}, {7, "kick"}}));
+    frame();
+    keys({X, DOWN, DOWN, DOWN, X});  // the list, the second SLAM, "Delete SLAM?"
+    EXPECT_STREQ(menu()->_speech->_str, "Delete SLAM?");
+    receive(moves(c.again));
+    frame();
+    EXPECT_EQ(menu()->_matrix.get_cursor_pos(), c.place);
+    keys({X});
+    EXPECT_EQ(sent(), hex("03 03 04 00 03 02 0" + std::to_string(c.place + 1) + " 00 04 00 00 00 00"));
+  }
 }
 
 TEST_F(LearnMove, ZOnAnyBoxReturnsToTheList) {

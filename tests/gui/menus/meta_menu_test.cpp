@@ -275,6 +275,34 @@ TEST_F(MetaMenu, TheRoomSentAgainUnderTheFurnitureListKeepsItsCursorOnItsItemOrC
   }
 }
 
+// Two chairs read alike: the cursor on the second stays on it when the room comes again, the two in
+// their order or the other, and X equips that chair.
+TEST_F(MetaMenu, TwoChairsKeepTheCursorOnItsOwnInEitherOrder) {
+  const struct arrival {
+    const char* name;
+    std::vector<piece> pieces;
+    int cursor;  // chair 5's row
+  } arrivals[] = {
+      {"in their order", {{1, grid_item}, {2, computer}, {3, chair}, {4, bed}, {5, chair}}, 4},
+      {"the other first", {{5, chair}, {1, grid_item}, {2, computer}, {3, chair}, {4, bed}}, 0},
+  };
+  for (const arrival& a : arrivals) {
+    SCOPED_TRACE(a.name);
+    TearDown();
+    SetUp();
+    meta._items.push_back(housing_item(5, chair, 2, 96, 96, 16, 16));
+    open();
+    frame({SDL_SCANCODE_X});  // ITEM
+    for (int i = 0; i < 4; ++i) frame({SDL_SCANCODE_DOWN});
+    ASSERT_EQ(menu()->_matrix.get_cursor_pos(), 4);
+    room_arrives(a.pieces);
+    ASSERT_EQ(_gui_::game_dialog::_id, meta_menu::id);
+    EXPECT_EQ(menu()->_matrix.get_cursor_pos(), a.cursor);
+    frame({SDL_SCANCODE_X});
+    EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 5, 1, 0})) << "chair 5, unequipped";
+  }
+}
+
 // An empty room's list is still the furniture list, BACK alone under the cursor: the room sent again
 // with pieces lists them above BACK, and X on a piece equips it.
 TEST_F(MetaMenu, AnEmptyRoomsFurnitureListFollowsTheNextRoom) {

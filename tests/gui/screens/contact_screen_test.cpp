@@ -433,16 +433,19 @@ TEST_F(ContactScreen, ReopeningFreesWhatWasLeftOpen) {
 
 // Whatever list arrives under the open menu or its erase box, the selection stands on the contact
 // they were opened on, scrolled into view, and the box keeps its question; once the contact has gone
-// both close. The answer acts on that contact where it now stands.
+// both close. The answer acts on that contact where it now stands: a second DEE, another friend code,
+// does not take its place, whichever of the two comes first.
 TEST_F(ContactScreen, AListUnderTheMenuOrItsBoxKeepsTheSelectionOnTheirContact) {
-  const std::vector<listed> first = {seven[0], seven[1], seven[2], seven[3], seven[4]};
+  const listed other_dee = {17, 11, "dee", 0};
+  const std::vector<listed> first = {seven[0], seven[1], seven[2], seven[3], seven[4], other_dee};
   const struct arrival {
     const char* name;
     std::vector<listed> list;
     int pos, scroll, row;  // DEE's place in the new list and among the rows; pos -1: gone
   } arrivals[] = {
       {"the same list", first, 3, 0, 3},
-      {"reordered", {first.rbegin(), first.rend()}, 1, 0, 1},
+      {"reordered", {first.rbegin(), first.rend()}, 2, 0, 2},
+      {"the other DEE first", {seven[0], seven[1], seven[2], other_dee, seven[3], seven[4]}, 4, 0, 4},
       {"moved to the end of seven", {seven[0], seven[1], seven[2], seven[4], seven[5], seven[6], seven[3]}, 6, 2, 4},
       {"the contact gone", {seven[0], seven[2], seven[4]}, -1, 0, 2},
   };

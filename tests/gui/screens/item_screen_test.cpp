@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/events/dialog_controller.h"
@@ -670,6 +671,31 @@ TEST_F(ItemScreen, AListUnderTheMenuOrItsBoxKeepsTheCursorOnTheirItemAndTheQuest
       EXPECT_TRUE(cursor_on(a.row));
       EXPECT_EQ(description(), (std::vector<std::string>{"A SCARF", ""}));
     }
+  }
+}
+
+// Two scarves, each its own id: the box on the second stays on it when the inventory comes again,
+// the two in their order or the other, and YES sends its place.
+TEST_F(ItemScreen, TwoItemsOfOneNameKeepTheBoxOnItsOwnInEitherOrder) {
+  const auto X = SDL_SCANCODE_X, D = SDL_SCANCODE_DOWN;
+  const entry other = {"SCARF", "A SCARF", 7, 36, 1, 1, 0, 110};
+  std::vector<entry> first = world_items, other_first = world_items;
+  first.insert(first.begin() + 3, other);              // SCARF 102, then SCARF 110
+  other_first.insert(other_first.begin() + 2, other);  // SCARF 110, then SCARF 102
+  for (const auto& [name, again, place] :
+       {std::tuple{"in their order", first, 3}, std::tuple{"the other first", other_first, 2}}) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    open(first);
+    for (SDL_Scancode k : {D, D, D, X, D, X}) frame({k});  // "Wear SCARF?" on SCARF 110
+    ASSERT_EQ(item_screen::_chosen._id, 110);
+    receive(inventory(again));
+    frame();
+    ASSERT_TRUE(item_screen::_cfm_dialog);
+    EXPECT_EQ(item_screen::_cursor_pos, place);
+    frame({X});  // YES
+    EXPECT_EQ(sent(), hex("03 0C 03 00 01") + std::string(1, static_cast<char>(place)));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/draw/video_effect.h"
@@ -324,6 +325,28 @@ TEST_F(RecycleScreen, YesNamesTheChosenItemAndNoBoxOpensUntilTheAskedInventoryCo
     key(SDL_SCANCODE_UP);  // onto CAP, SCARF's row being CANCEL now
     key(SDL_SCANCODE_X);
     EXPECT_TRUE(recycle_screen::_cfm_box) << "the inventory has come: X opens the box again";
+  }
+}
+
+// Two scarves, each its own id: the box on the second stays on it when the list comes again, the two
+// in their order or the other, and YES names its place.
+TEST_F(RecycleScreen, TwoItemsOfOneNameKeepTheBoxOnItsOwnInEitherOrder) {
+  std::vector<thing> first = world_inventory, other_first = world_inventory;
+  first.insert(first.begin() + 3, {8, "SCARF", 7, 1, 0});              // SCARF 3, then SCARF 8
+  other_first.insert(other_first.begin() + 2, {8, "SCARF", 7, 1, 0});  // SCARF 8, then SCARF 3
+  for (const auto& [name, again, place] :
+       {std::tuple{"in their order", first, 3}, std::tuple{"the other first", other_first, 2}}) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    open_with(first);
+    keys(SDL_SCANCODE_DOWN, 2);
+    key(SDL_SCANCODE_X);  // the box on SCARF 8
+    ASSERT_EQ(recycle_screen::_chosen._id, 8);
+    receive(buffer_items(again));
+    ASSERT_TRUE(recycle_screen::_cfm_box);
+    key(SDL_SCANCODE_X);  // YES
+    EXPECT_EQ(sent().substr(0, 6), hex("03 09 0E 00 01") + std::string(1, static_cast<char>(place)));
   }
 }
 
