@@ -6,6 +6,7 @@
 #include "game/events/epq.h"
 #include "game/world/level.h"
 #include "game/world/player.h"
+#include "gui/questions.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int granny = 100022;
 constexpr int granny_product = 212;
 constexpr char walk = entity::OPR_WALK, run = entity::OPR_RUN;
-constexpr int ordinary_speech = 58, question = 62;
+constexpr int ordinary_speech = 58, question_mask = 62;
 // The answers the question hands to the confirmation menu.
 constexpr int knows_stamina = 7, new_to_stamina = 6;
 constexpr int rest_home_token = 3;
@@ -94,9 +95,9 @@ void introduction_granny_part2_indoor() {
   epq::set_entity_dir(granny, nvn_dir::UP);
   say("Those stairs lead\nup to the beds.\x03");
   epq::set_entity_dir(granny, nvn_dir::LEFT);
-  epq::dialog_speech("Are you familiar\nwith SP?\x03", question);
+  epq::dialog_speech("Are you familiar\nwith SP?\x03", question_mask);
   epq::wait_for_final_speech_letter();
-  epq::confirmation_dialog(knows_stamina, new_to_stamina);
+  queue_question_box(question::familiar_with_stamina, knows_stamina, new_to_stamina);
   epq::set_entity_local_override_off(player_id);
 }
 

@@ -15,10 +15,10 @@ void say(const char* text) {
   epq::wait_for_speech_to_close();
 }
 
-void ask(const char* text, int yes, int no) {
+void ask(question asked, const char* text, int yes, int no) {
   epq::dialog_speech(text, question_mask);
   epq::wait_for_final_speech_letter();
-  epq::confirmation_dialog(yes, no);
+  queue_question_box(asked, yes, no);
 }
 
 int character(int prod) {

@@ -43,7 +43,7 @@ void talk_to_scientist1_2() {
 
 void talk_to_scientist1_back() {
   scene::face_player(scientist1);
-  scene::ask("You have fruit for\nme?", fruit_yes, fruit_no);
+  scene::ask(question::have_fruit, "You have fruit for\nme?", fruit_yes, fruit_no);
 }
 
 void talk_to_scientist1_back_yes() { scene::say("Good!"); }
@@ -75,7 +75,7 @@ void event_sequence_dog() {
 
 void event_sequence_radio_guy_did_you_know() {
   scene::face_player(radio_man);
-  scene::ask("Have you heard of\nthe new radios?", radio_yes, radio_no);
+  scene::ask(question::heard_of_radios, "Have you heard of\nthe new radios?", radio_yes, radio_no);
 }
 
 void event_sequence_radio_guy_did_you_know_no() {

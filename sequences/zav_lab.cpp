@@ -8,6 +8,7 @@
 #include "game/events/event_packer.h"
 #include "game/messages/message_openers.h"
 #include "game/world/player.h"
+#include "gui/questions.h"
 #include "game/world/world.h"
 
 int ox = -168, oy = -168;
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int professor = 208, zav_chip = 53;
 constexpr char run = entity::OPR_RUN;
-constexpr char speech = 58, question = 62;
+constexpr char speech = 58, question_mask = 62;
 constexpr int implanted = 0, key_pocket = 2;
 constexpr int no_answer = 5;
 constexpr int lab_token = 6, chip_token = 7;
@@ -138,9 +139,9 @@ void tutorial_zav_lab_pt2(char chip) {
   const int yes = chip == 1 ? 3 : chip == 3 ? 4 : 2;
   char text[64];
   std::snprintf(text, sizeof text, "You'll take\n%s,\x02the %s\nZAV CHIP?", type, colour);
-  epq::dialog_speech(text, question);
+  epq::dialog_speech(text, question_mask);
   epq::wait_for_final_speech_letter();
-  epq::confirmation_dialog(yes, no_answer);
+  queue_question_box(question::take_zav_chip, yes, no_answer);
 }
 
 void tutorial_zav_lab_pt2_yes(int choice) {

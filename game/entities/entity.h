@@ -118,7 +118,10 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   virtual void draw_upper_half(int x, int y);
   virtual void update(map* m, int frames);
   virtual void interact(entity* other);
+  // An object's special action for the code: SPECIAL_DECLINED (the player said NO), the bush's
+  // two actions, else a direction code. A declined action does nothing.
   virtual void special(char) {}
+  static constexpr char SPECIAL_DECLINED = 0;
   virtual void collide(nvn_dir) {}
   virtual void effect(entity*) {}
   virtual void set_opr(char opr) { _opr = opr; }

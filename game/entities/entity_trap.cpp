@@ -139,7 +139,9 @@ void entity_trap::collide(nvn_dir dir) {
   if (_prod == MOVABLE_BOULDER) start_movable_boulder(dir);
 }
 
+// The trap menu's NO hands on its answer as 0: the player declined, and nothing starts.
 void entity_trap::special(char value) {
+  if (value == SPECIAL_DECLINED) return;
   switch (_prod) {
     case BREAKABLE_ROCK: start_breakable_rock(value); break;
     case CUTTABLE_PLANT: start_cuttable_plant(value); break;

@@ -19,6 +19,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
 #include "norvane/core/nvl_coord.h"
@@ -190,7 +191,7 @@ void cpu_entity_menu::load_remote_dialog(const special_dialog& d) {
   if (d.type == 2) {
     _wt_cfm_id = d.question_id;
     _box_entry = kept_entry();
-    _cfm.reset(make_cfm_dialog(text(yes_label), YES_ANSWER, text(no_label), NO_ANSWER, action_rect));
+    _cfm.reset(make_question_box(question::talk_question, YES_ANSWER, NO_ANSWER, action_rect));
     epq::dialog_speech(d.text, question_text);
     return;
   }
@@ -277,9 +278,9 @@ void cpu_entity_menu::refresh_amounts() {
   _curreny_dialog->set_cost(cache._data._money);
 }
 
-void cpu_entity_menu::button_down_item_list(const char* label, int code) {
+void cpu_entity_menu::button_down_item_list(question asked, int code) {
   _box_entry = _matrix.kept_at(_matrix.get_cursor_pos());
-  _cfm.reset(make_cfm_dialog(label, code, text(back_label), CLOSE_ACTION, action_rect));
+  _cfm.reset(make_question_box(asked, code, CLOSE_ACTION, action_rect));
 }
 
 // The box takes the frame while it types, holds a bell's lock or turns or closes a page with X, as
@@ -315,12 +316,12 @@ void cpu_entity_menu::choose(int code) {
       outgoing_packet() += NETMSG_I_GET_CURRENCY;
       outgoing_packet() += NETMSG_I_GET_INVENTORY;
       return open_sell_dialog(cache._data._client_items);
-    case GOOD: return button_down_item_list("BUY", BUY_ACTION);
-    case OWN_ITEM: return button_down_item_list("SELL", SELL_ACTION);
-    case ADOPT: return button_down_item_list("OK", ADOPT_ACTION);
-    case LEAVE: return button_down_item_list("OK", LEAVE_ACTION);
-    case GET: return button_down_item_list("OK", GET_ACTION);
-    case RELEASE: return button_down_item_list("OK", RELEASE_ACTION);
+    case GOOD: return button_down_item_list(question::buy_item, BUY_ACTION);
+    case OWN_ITEM: return button_down_item_list(question::sell_item, SELL_ACTION);
+    case ADOPT: return button_down_item_list(question::adopt_pet, ADOPT_ACTION);
+    case LEAVE: return button_down_item_list(question::leave_pet, LEAVE_ACTION);
+    case GET: return button_down_item_list(question::get_pet, GET_ACTION);
+    case RELEASE: return button_down_item_list(question::release_pet, RELEASE_ACTION);
     case BACK: return _gui_::game_dialog::_id == talk_id ? exit() : return_to_base_dialog();
     default: return;
   }

@@ -6,6 +6,7 @@
 #include "game/draw/text_graphic.h"
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
+#include "gui/questions.h"
 #include "gui/components/kept_entry.h"
 #include "gui/dialog_rect.h"
 #include "norvane/core/nvn_dir.h"
@@ -118,7 +119,7 @@ class cpu_entity_menu {
   bool can_afford() const;
   void refresh_amounts();
   void open_currency_window(const char* title0, int value0, const char* title1, int value1);
-  void button_down_item_list(const char* label, int code);
+  void button_down_item_list(question asked, int code);
   void keep_box_on_entry();
   void return_to_base_dialog();
   void first_list(const char* speech, const dialog_matrix_item* items, __nvn_rect<int> rect);

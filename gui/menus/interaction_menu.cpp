@@ -13,6 +13,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "gui/toolkit.h"
 #include "game/world/world_tokens.h"
 
@@ -101,7 +102,8 @@ void interaction_menu::show_invitation(const entity* from, const char* what, inv
   char words[64];
   std::snprintf(words, sizeof words, "%s invited\nyou to %s!", name[0] ? name : nameless_inviter, what);
   open_speech(2, words, plain_text);
-  epq::confirmation_dialog(invitation_yes, invitation_no);
+  queue_question_box(kind == invitation::trade ? question::trade_invitation : question::spar_invitation,
+                     invitation_yes, invitation_no);
 }
 
 void interaction_menu::trade_invitation_received(const entity* from) {

@@ -10,8 +10,8 @@
 #include "game/world/player.h"
 #include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
-#include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 
 namespace {
@@ -29,8 +29,6 @@ constexpr int list_bottom = 96;
 constexpr int shortest_name = 6;
 const __nvn_rect<int> box_rect = {112, 64, 48, 32};
 const __nvn_rect<int> frame_rect = {0, 96, 160, 48};
-
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 // A move's name in capitals, cut whole-lettered to fit out (which holds at least one byte).
 void upper_name(char* out, int size, const char* name) {
@@ -113,14 +111,14 @@ void menu_reward::moves_replaced() {
 }
 
 void menu_reward::open_do_you_want_to_learn_move_cfmbox() {
-  make_cfmbox(text(yes_label), LEARN_YES, text(no_label), LEARN_NO, box_rect);
+  make_cfmbox(question::learn_move, LEARN_YES, LEARN_NO, box_rect);
 }
 
 void menu_reward::open_stop_learn_move_cfmbox() {
   char words[title_capacity + 32];
   std::snprintf(words, sizeof words, "Stop learning\n%s?", _reward_title);
   say(words, question_flags);
-  make_cfmbox(text(yes_label), STOP_YES, text(no_label), BOX_NO, box_rect);
+  make_cfmbox(question::stop_learning, STOP_YES, BOX_NO, box_rect);
 }
 
 void menu_reward::open_remove_move_cfmbox() {
@@ -131,7 +129,7 @@ void menu_reward::open_remove_move_cfmbox() {
   char words[sizeof upper + 16];
   std::snprintf(words, sizeof words, "Delete %s?", upper);
   say(words, question_flags);
-  make_cfmbox(text(yes_label), DELETE_YES, text(no_label), BOX_NO, box_rect);
+  make_cfmbox(question::delete_move, DELETE_YES, BOX_NO, box_rect);
 }
 
 void menu_reward::you_learned_move(const char* move) {
@@ -143,8 +141,8 @@ void menu_reward::you_learned_move(const char* move) {
   say(words, learned_flags);
 }
 
-void menu_reward::make_cfmbox(const char* yes, int yes_code, const char* no, int no_code, __nvn_rect<int> rect) {
-  _cfm_box.reset(make_cfm_dialog(yes, yes_code, no, no_code, rect));
+void menu_reward::make_cfmbox(question asked, int yes_code, int no_code, __nvn_rect<int> rect) {
+  _cfm_box.reset(make_question_box(asked, yes_code, no_code, rect));
 }
 
 void menu_reward::close_cfmbox() { _cfm_box.reset(); }

@@ -4,6 +4,7 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/dialog_rect.h"
+#include "gui/questions.h"
 #include "norvane/core/geometry.h"
 
 class speech_dialog;
@@ -59,7 +60,7 @@ class menu_reward {
   void open_stop_learn_move_cfmbox();
   void open_remove_move_cfmbox();
   void you_learned_move(const char* move);
-  void make_cfmbox(const char* yes, int yes_code, const char* no, int no_code, __nvn_rect<int> rect);
+  void make_cfmbox(question asked, int yes_code, int no_code, __nvn_rect<int> rect);
   void close_cfmbox();
   void send_learn_move(char answer);
 

@@ -15,7 +15,6 @@
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
-#include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
@@ -30,8 +29,6 @@ constexpr char plain_text = 0x3A;
 constexpr char list_flags = dialog_matrix::flag_wrap | dialog_matrix::flag_narrow | dialog_matrix::flag_back;
 constexpr char any_sound = 8;
 constexpr int open_sound = 20, radio_sound = 26;
-
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 // Replaces a written escape at src with its byte; the letters it took, 0 when there is none.
 int escape_at(const char* src, int left, char* byte) {
@@ -94,10 +91,10 @@ void static_entity_menu::open(entity* e) {
   }
 }
 
-void static_entity_menu::start_list(const char* question, const dialog_matrix_item* items, int size,
+void static_entity_menu::start_list(question, const char* words, const dialog_matrix_item* items, int size,
                                     __nvn_rect<int> rect) {
   _gui_::game_dialog::start_gui(menu_id, 0);
-  open_speech(2, question, question_text);
+  open_speech(2, words, question_text);
   _matrix.reset();
   _matrix.start_matrix(items, size, list_flags);
   _matrix.build_dialog(rect);
@@ -106,13 +103,13 @@ void static_entity_menu::start_list(const char* question, const dialog_matrix_it
 void static_entity_menu::start_bed(entity* bed) {
   static_entity_pointer = bed->weak_from_this();
   const dialog_matrix_item items[1] = {{REST, "REST"}};
-  start_list("A cozy bed.", items, 1, {96, 64, 64, 32});
+  start_list(question::rest_in_bed, "A cozy bed.", items, 1, {96, 64, 64, 32});
 }
 
 void static_entity_menu::start_radio_dialog(entity* radio) {
   static_entity_pointer = radio->weak_from_this();
   const dialog_matrix_item items[2] = {{RADIO, "RADIO"}, {MAIL, "MAIL"}};
-  start_list("A high tech radio.", items, 2, {96, 56, 64, 40});
+  start_list(question::use_radio, "A high tech radio.", items, 2, {96, 56, 64, 40});
 }
 
 void static_entity_menu::open_examine(const entity& object) {
@@ -131,20 +128,19 @@ void static_entity_menu::start_clock() {
   open_speech(2, words, plain_text);
 }
 
-void static_entity_menu::button_down_item_list(const char* first, const char* second, int code,
-                                               __nvn_rect<int> rect) {
-  _cfm_box.reset(make_cfm_dialog(first, code, second, CLOSE, rect));
+void static_entity_menu::button_down_item_list(question asked, int code, __nvn_rect<int> rect) {
+  _cfm_box.reset(make_question_box(asked, code, CLOSE, rect));
 }
 
 void static_entity_menu::start_elevator_dialog() {
   _gui_::game_dialog::start_gui(menu_id, 0);
-  button_down_item_list(text(go_up_label), text(back_label), GO_UP, {96, 64, 64, 32});
+  button_down_item_list(question::use_elevator, GO_UP, {96, 64, 64, 32});
   open_speech(2, "Use elevator?", question_text);
 }
 
 void static_entity_menu::start_leave_a_message() {
   _gui_::game_dialog::start_gui(menu_id, 0);
-  button_down_item_list(text(yes_label), text(no_label), LEAVE_MESSAGE, {112, 64, 48, 32});
+  button_down_item_list(question::leave_message, LEAVE_MESSAGE, {112, 64, 48, 32});
   open_speech(2, "Leave a message?", question_text);
 }
 

@@ -3,6 +3,7 @@
 
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
+#include "gui/questions.h"
 
 class entity;
 class speech_dialog;
@@ -41,8 +42,10 @@ class static_entity_menu {
   void start_clock();
   void start_elevator_dialog();
   void start_leave_a_message();
-  void start_list(const char* question, const dialog_matrix_item* items, int size, __nvn_rect<int> rect);
-  void button_down_item_list(const char* first, const char* second, int code, __nvn_rect<int> rect);
+  // The object's question over its own list of choices, BACK among them.
+  void start_list(question asked, const char* text, const dialog_matrix_item* items, int size,
+                  __nvn_rect<int> rect);
+  void button_down_item_list(question asked, int code, __nvn_rect<int> rect);
   void box_input();
   void list_input();
   void box_answer(int code);

@@ -9,10 +9,9 @@
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
-#include "platform/globals.h"
 #include "gui/components/speech_dialog.h"
-#include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
 
@@ -27,8 +26,6 @@ const __nvn_rect<int> answer_rect = {112, 64, 48, 32};
 constexpr int tree_bare = 55, tree_seed = 56, tree_grown = 57, tree_fruit = 58;
 constexpr char plant = 32, pick = 33;
 constexpr int cart = 69;
-
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 bool is_bush(int prod) { return prod == 40 || prod == 41; }
 
@@ -62,23 +59,24 @@ void trap_entity_menu::ask(const entity& e) {
   switch (e._prod) {
     case 40: case 41: return fruit_spawn_setup(e);
     case 51: case 59: return item_setup(e);
-    case 60: return queue_question("Break rock?", obstruction_id);
+    case 60: return queue_question(question::break_rock, "Break rock?", obstruction_id);
     case 61:
       _gui_::game_dialog::start_gui(item_box_id, 0);
       open_speech(2, "Path obstructed by\nweed.", plain_text);
       _close_after_speech = true;
       return;
-    case 63: return queue_question("Use SLIDE?", obstruction_id);
-    case 64: return queue_question("Use FORCE?", fruitspawn_id);
-    case 65: return queue_question("Use KEY?", fruitspawn_id);
-    case cart: return queue_question("Use CART?", obstruction_id);
+    case 63: return queue_question(question::use_slide, "Use SLIDE?", obstruction_id);
+    case 64: return queue_question(question::use_force, "Use FORCE?", fruitspawn_id);
+    case 65: return queue_question(question::use_key, "Use KEY?", fruitspawn_id);
+    case cart: return queue_question(question::use_cart, "Use CART?", obstruction_id);
     default: return;
   }
 }
 
 // The question, a wait for its last letter, then the game dialogue event with the answer's id.
-void trap_entity_menu::queue_question(const char* question, int id) {
-  epq::dialog_speech(question);
+void trap_entity_menu::queue_question(question asked, const char* text, int id) {
+  _question = asked;
+  epq::dialog_speech(text);
   epq::wait_for_final_speech_letter();
   const float value = static_cast<float>(id);
   events.dialog(dialog_ev::game_dialog, &value, 1);
@@ -86,29 +84,26 @@ void trap_entity_menu::queue_question(const char* question, int id) {
 
 void trap_entity_menu::fruit_spawn_setup(const entity& tree) {
   switch (tree._opr) {
-    case tree_bare: return queue_question("Plant seed?", fruitspawn_id);
+    case tree_bare: return queue_question(question::plant_seed, "Plant seed?", fruitspawn_id);
     case tree_seed: case tree_grown: return epq::dialog_speech("Seed?");
-    case tree_fruit: return queue_question("Pluck fruit?", fruitspawn_id);
+    case tree_fruit: return queue_question(question::pluck_fruit, "Pluck fruit?", fruitspawn_id);
     default: return;
   }
 }
 
 void trap_entity_menu::item_setup(const entity& item) {
-  char question[40] = "Pick up\n";
+  char words[40] = "Pick up\n";
   int n = 8;
   for (int i = 0; i < entity::name_size && item._name[i]; ++i)
-    question[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(item._name[i])));
-  std::snprintf(question + n, sizeof question - n, "?");
+    words[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(item._name[i])));
+  std::snprintf(words + n, sizeof words - n, "?");
   _gui_::game_dialog::start_gui(item_box_id, 0);
-  _cfm_box.reset(make_cfm_dialog(text(yes_label), ITEM_YES, text(no_label), ITEM_NO, answer_rect));
-  open_speech(2, question, question_text);
+  _cfm_box.reset(make_question_box(question::pick_up_item, ITEM_YES, ITEM_NO, answer_rect));
+  open_speech(2, words, question_text);
 }
 
 void trap_entity_menu::open_answer_list() {
-  const dialog_matrix_item items[2] = {{YES, text(yes_label)}, {NO, text(no_label)}};
-  _matrix.reset();
-  _matrix.start_matrix(items, 2, answer_list_flags);
-  _matrix.build_dialog(answer_rect);
+  start_question_list(_question, _matrix, YES, NO, answer_list_flags, answer_rect);
 }
 
 int trap_entity_menu::list_answer() {
@@ -128,7 +123,7 @@ bool trap_entity_menu::yes_taken(entity* player, entity* other) {
   if (!answer) return false;
   exit();
   if (!player || !other) return false;
-  if (answer != YES) other->special(0);
+  if (answer != YES) other->special(entity::SPECIAL_DECLINED);
   return answer == YES;
 }
 

@@ -3,6 +3,7 @@
 
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
+#include "gui/questions.h"
 
 class entity;
 class speech_dialog;
@@ -31,6 +32,7 @@ class trap_entity_menu {
   speech_dialog* _pspeech = nullptr;
   dialog_matrix _matrix;
   bool _close_after_speech = false;
+  question _question = question::break_rock;  // the one queued, which its list answers
 
   trap_entity_menu(speech_dialog* speech, entity* e);
 
@@ -51,10 +53,11 @@ class trap_entity_menu {
   void ask(const entity& e);
   void fruit_spawn_setup(const entity& tree);
   void item_setup(const entity& item);
-  void queue_question(const char* question, int id);
+  void queue_question(question asked, const char* text, int id);
   // Which answer the list took this frame: YES, NO (Z included), or 0 while it only moved.
   int list_answer();
-  // The list's answer ends the menu; NO acts with special(0). True for YES on an object still there.
+  // The list's answer ends the menu; NO, and Z with it, hands the object the declined code, on
+  // which it does nothing. True for YES on an object still there.
   bool yes_taken(entity* player, entity* other);
   void pick_up_item();
   void box_answer(int code);

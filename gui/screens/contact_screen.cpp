@@ -14,6 +14,7 @@
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
 #include "platform/video.h"
@@ -211,7 +212,7 @@ void contact_screen::close_menu_dialog() { _menu_dialog.reset(); }
 
 void contact_screen::open_remove_contact_dialog() {
   set_dialog_text("Remove contact?", "");
-  _cfm_dialog.reset(make_cfm_dialog(text(yes_label), YES, text(no_label), NO, {112, 64, 48, 32}));
+  _cfm_dialog.reset(make_question_box(question::remove_contact, YES, NO, {112, 64, 48, 32}));
 }
 
 void contact_screen::close_cfm_dialog() { _cfm_dialog.reset(); }

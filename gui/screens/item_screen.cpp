@@ -16,6 +16,7 @@
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 #include "norvane/core/nvl_math.h"
 #include "norvane/core/nvl_str.h"
@@ -350,7 +351,8 @@ const item* item_screen::chosen_item() {
 void item_screen::make_confirmation_dialog(int code) {
   if (!chosen_item()) return;
   const int y = _matrix->get_rect()._y;
-  _cfm_dialog.reset(make_cfm_dialog(text(yes_label), code, text(no_label), NO, {112, y - 32, 48, 32}));
+  const question asked = code == USE ? question::use_item : code == SPORT ? question::sport_item : question::toss_item;
+  _cfm_dialog.reset(make_question_box(asked, code, NO, {112, y - 32, 48, 32}));
   show_question();
 }
 

@@ -7,8 +7,8 @@
 #include "game/events/epq.h"
 #include "platform/globals.h"
 #include "gui/components/word_filter.h"
-#include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 #include "norvane/os/fault_log.h"
 #include "sequences/introduction.h"
@@ -22,8 +22,6 @@ namespace {
 constexpr char restart = 8;
 constexpr int personas = 6, skins = 3;
 constexpr char introduction_token[] = "\x01";
-
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 // Byte i of scratch slot 0, where the new-character screen leaves its choice.
 int scratch_byte(int i) {
@@ -49,10 +47,10 @@ void name_screen::input() {
 }
 
 void name_screen::open_cfm() {
-  char question[input_str_capacity + 2];
-  std::snprintf(question, sizeof question, "%s?", input_str);
-  _qck_dialog.reset(make_qck_dialog({0, 96, 160, 48}, "Is your name", question));
-  _cfm_dialog.reset(make_cfm_dialog(text(yes_label), YES, text(no_label), NO, {112, 64, 48, 32}));
+  char words[input_str_capacity + 2];
+  std::snprintf(words, sizeof words, "%s?", input_str);
+  _qck_dialog.reset(make_qck_dialog({0, 96, 160, 48}, "Is your name", words));
+  _cfm_dialog.reset(make_question_box(question::confirm_name, YES, NO, {112, 64, 48, 32}));
   audio::play_sound(0, 20, restart);
 }
 

@@ -7,6 +7,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/core/nvn_dir.h"
@@ -50,7 +51,7 @@ const char female_image[] = "dialog/symbols/female.bmp";
 const __nvn_rect<int> square = {48, 40, 64, 56};
 const __nvn_rect<int> cfm_rect = {112, 64, 48, 32};
 const __nvn_rect<int> question_rect = {0, 96, 160, 48};
-constexpr dialog_labels question = {"Is that you?", "Är det du?"};
+constexpr dialog_labels question_label = {"Is that you?", "Är det du?"};
 
 // The figure's colours by skin: {0, shade, skin, transparent}.
 struct skin_colors {
@@ -170,9 +171,8 @@ void new_character_screen::input() {
 
 void new_character_screen::open_cfm() {
   audio::play_sound(1, 20, restart);
-  _cfm_dialog.reset(make_cfm_dialog(label(yes_label, cache._language), YES, label(no_label, cache._language), NO,
-                                    cfm_rect));
-  _qck_dialog.reset(make_qck_dialog(question_rect, label(question, cache._language), ""));
+  _cfm_dialog.reset(make_question_box(question::confirm_character, YES, NO, cfm_rect));
+  _qck_dialog.reset(make_qck_dialog(question_rect, label(question_label, cache._language), ""));
 }
 
 void new_character_screen::confirmation_input() {

@@ -6,22 +6,14 @@
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
-#include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 
 on_screen_keyboard note_screen::_ost;
 std::unique_ptr<cfm_dialog> note_screen::_cfm;
 bool note_screen::_completed = false;
 text_graphic note_screen::_chrsq;
-
-namespace {
-
-constexpr dialog_labels sign_label = {"SIGN", "FYLL I"};
-
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
-
-}  // namespace
 
 note_screen::note_screen() {
   _gui_::screen::_z = 2;
@@ -70,7 +62,7 @@ void note_screen::message_completed() {
 }
 
 void note_screen::open_send() {
-  _cfm.reset(make_cfm_dialog(text(sign_label), SIGN, text(back_label), BACK, {88, 24, 72, 32}));
+  _cfm.reset(make_question_box(question::sign_note, SIGN, BACK, {88, 24, 72, 32}));
 }
 
 void note_screen::close_cfm() {

@@ -14,6 +14,7 @@
 #include "gui/components/scrolled_rows.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/core/nvn_color_id.h"
@@ -243,19 +244,19 @@ void recycle_screen::browse_input() {
   if (recyclable_count() > 0 && key_down(SDL_SCANCODE_X)) {
     if (get_nav_y() >= recyclable_count()) return exit();
     if (_inventory_asked) return;
-    make_cfm_dialog(label(yes_label, cache._language), YES, {box_x, box_y, box_w, box_h});
+    make_cfm_dialog(YES, {box_x, box_y, box_w, box_h});
   }
   if (key_down(SDL_SCANCODE_Z)) return exit();
   if (key_down(SDL_SCANCODE_DOWN)) navigate_list(2);
   if (key_down(SDL_SCANCODE_UP)) navigate_list(1);
 }
 
-void recycle_screen::make_cfm_dialog(const char* label_text, int func, __nvn_rect<int> rect) {
+void recycle_screen::make_cfm_dialog(int func, __nvn_rect<int> rect) {
   const int at = get_nav_y();
   _chosen = at >= 0 && at < recyclable_count()
                 ? kept_at(at, [](int i) { return kept_item(_items[static_cast<size_t>(i)]); })
                 : kept_entry();
-  _cfm_box.reset(::make_cfm_dialog(label_text, func, label(no_label, cache._language), NO, rect));
+  _cfm_box.reset(make_question_box(question::recycle_item, func, NO, rect));
 }
 
 void recycle_screen::delete_cfm_menu() { _cfm_box.reset(); }

@@ -70,7 +70,7 @@ class recycle_screen {
   static std::vector<item> get_recycleable_items();
   static void set_feedback_string(int kind);
   static void set_boxes();
-  static void make_cfm_dialog(const char* label, int func, __nvn_rect<int> rect);
+  static void make_cfm_dialog(int func, __nvn_rect<int> rect);
   static void delete_cfm_menu();
   static void recycle();
   static int get_nav_y() { return _target + _scroll; }

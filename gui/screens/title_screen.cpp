@@ -14,6 +14,7 @@
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/screens/loading_screen.h"
+#include "gui/questions.h"
 #include "platform/input.h"
 #include "platform/preferences.h"
 #include "platform/video.h"
@@ -96,10 +97,10 @@ void title_screen::open_extended_menu() {
   _matrix_dialog->set_cursor_pos(cursor);
 }
 
-void title_screen::open_cfm(const question& q) {
+void title_screen::open_cfm(const confirmation& q) {
   _extended_menu_timer = 0;
   _matrix_dialog->disable_cursor();
-  _cfm_dialog.reset(make_cfm_dialog(text(yes_label), q.answer, text(no_label), NO, {112, 64, 48, 32}));
+  _cfm_dialog.reset(make_question_box(q.asked, q.answer, NO, {112, 64, 48, 32}));
   _qck_dialog.reset(make_qck_dialog({0, 96, 160, 48}, q.lines[0], q.lines[1]));
   _cfm_dialog->to_bottom();
 }

@@ -5,6 +5,7 @@
 #include "gui/components/cfm_dialog.h"
 #include "gui/components/dialog_matrix.h"
 #include "gui/components/qck_dialog.h"
+#include "gui/questions.h"
 
 // The title screen after log-in: a small menu over the title scene to continue with the character,
 // make a new one or open the options; holding ESC and BACKSPACE adds starting over and logging out,
@@ -25,12 +26,13 @@ class title_screen {
     NO = 118,
   };
   // A confirmation's answer and the two lines restating it in the box under it.
-  struct question {
+  struct confirmation {
+    ::question asked;
     int answer;
     const char* lines[2];
   };
-  static constexpr question start_over_question{START_OVER, {"Delete character", "FOREVER?"}};
-  static constexpr question logout_question{LOGOUT, {"You want to", "logout?"}};
+  static constexpr confirmation start_over_question{question::start_over, START_OVER, {"Delete character", "FOREVER?"}};
+  static constexpr confirmation logout_question{question::logout, LOGOUT, {"You want to", "logout?"}};
   // The player's state flags that matter here.
   static constexpr char waiting_bit = 0x08;
   static constexpr char character_bit = 0x20;
@@ -54,7 +56,7 @@ class title_screen {
 
   static void open_menu(bool sound);
   static void open_extended_menu();
-  static void open_cfm(const question& q);
+  static void open_cfm(const confirmation& q);
   static void close_matrix();
   static void close_cfm();
   static void go_to_new_character_screen();

@@ -178,7 +178,7 @@ TEST_F(Traps, ACartDrivesItsGroupForwardFromAZeroInFourthPlaceElseInReverse) {
   int usci = 1;
   for (const track_case& c : cases) {
     const std::shared_ptr<entity_trap> cart = trap(usci++, 69, c.start_x, c.start_y);
-    cart->special(0);
+    cart->special(nvn_dir::RIGHT);
     std::vector<std::pair<int, int>> stops;
     const int frames = run(cart, 2000, [&] {
       const std::pair<int, int> at{cart->_target_rect._x, cart->_target_rect._y};
@@ -195,11 +195,36 @@ TEST_F(Traps, ACartDrivesItsGroupForwardFromAZeroInFourthPlaceElseInReverse) {
   }
 }
 
+// The declined code (the trap menu's NO) starts nothing on the objects that act on their code:
+// the rock and the plant stay whole, the cart reads no track; a direction code starts each.
+TEST_F(Traps, TheDeclinedCodeStartsNothingAndADirectionStartsEach) {
+  track_point("a000", 32, 32);
+  track_point("a1", 64, 32);
+  int usci = 1;
+  for (const int prod : {60, 61, 69}) {
+    for (const char code : {entity::SPECIAL_DECLINED, static_cast<char>(nvn_dir::RIGHT)}) {
+      SCOPED_TRACE(testing::Message() << "product " << prod << ", code " << int(code));
+      const std::shared_ptr<entity_trap> t = trap(usci++, prod, 32, 32);
+      t->_mask[0] = 0x04;
+      const int width = t->_crop_rect._w;
+      t->special(code);
+      run(t, 60, [] { return false; });
+      const bool started = code != entity::SPECIAL_DECLINED;
+      EXPECT_EQ(t->_mask[0] == 0, started && prod != 69);
+      EXPECT_EQ(t->_crop_rect._w == 0, started && prod != 69);
+      EXPECT_EQ(t->_effects1.empty(), !started || prod == 69);
+      EXPECT_EQ(t->_target_rect._x != 32, started && prod == 69);
+      EXPECT_NE(width, 0);
+      world->_entities.clear();
+    }
+  }
+}
+
 TEST_F(Traps, ACartMovesAtTheFastRunPace) {
   track_point("a000", 32, 32);
   track_point("a1", 160, 32);
   const std::shared_ptr<entity_trap> cart = trap(1, 69, 32, 32);
-  cart->special(0);
+  cart->special(nvn_dir::RIGHT);
   int paid = 0, frames = 0;
   step_frames(0, 40, [&](int) {
     if (cart->_target_rect._x >= 48) return;
@@ -220,7 +245,7 @@ TEST_F(Traps, TracksThatGiveNoDrive) {
   const std::shared_ptr<entity> rider = fixture.place(5, 12, 96, 98);
   rider->_master = lone;
   rider->_opr = entity::OPR_CART_SEAT;
-  lone->special(0);
+  lone->special(nvn_dir::RIGHT);
   lone->update(fixture.m(), 1);
   EXPECT_EQ(lone->_opr, entity::OPR_RUN);
   EXPECT_TRUE(lone->_points.empty());
@@ -228,7 +253,7 @@ TEST_F(Traps, TracksThatGiveNoDrive) {
   EXPECT_EQ(rider->get_master(), nullptr) << "the rider steps off a stopped cart";
 
   const std::shared_ptr<entity_trap> textless = trap(2, 69, 160, 160);
-  textless->special(0);
+  textless->special(nvn_dir::RIGHT);
   textless->update(fixture.m(), 1);
   EXPECT_TRUE(textless->_points.empty());
   EXPECT_EQ(textless->get_rect(), __nvn_rect<int>(160, 160, 16, 16));
@@ -236,12 +261,12 @@ TEST_F(Traps, TracksThatGiveNoDrive) {
   // A point far out at the edge of int touches nothing and is read without overflow.
   fixture.layout.rect(point, 0, "z000", std::numeric_limits<int>::max() - 8, 0, 100, 1);
   const std::shared_ptr<entity_trap> corner = trap(4, 69, 0, 0);
-  corner->special(0);
+  corner->special(nvn_dir::RIGHT);
   corner->update(fixture.m(), 1);
   EXPECT_TRUE(corner->_points.empty());
 
   const std::shared_ptr<entity_trap> short_text = trap(3, 69, 200, 96);
-  short_text->special(0);
+  short_text->special(nvn_dir::RIGHT);
   short_text->update(fixture.m(), 1);
   EXPECT_TRUE(short_text->_reverse);
   EXPECT_EQ(short_text->_stage, 1) << "in reverse it drives to the group's last point first";
@@ -364,7 +389,7 @@ class TrapPictures : public drawing::scene {
 TEST_F(TrapPictures, ARockCrumblesIntoThreePiecesGoneAfter76Frames) {
   const std::shared_ptr<entity_trap> rock = painted(60, 32, 48);
   EXPECT_EQ(shown(*rock), __nvn_rect<int>(32, 44, 16, 16));
-  rock->special(0);
+  rock->special(nvn_dir::RIGHT);
   EXPECT_EQ(rock->_mask[0], 0);
   ASSERT_EQ(rock->_effects1.size(), 3u);
   rock->update(fixture.m(), 1);
@@ -396,7 +421,7 @@ TEST_F(TrapPictures, ARockCrumblesIntoThreePiecesGoneAfter76Frames) {
 TEST_F(TrapPictures, APlantSplitsBlinksApartThreeTimesAndStaysHidden) {
   const std::shared_ptr<entity_trap> plant = painted(61, 32, 48);
   EXPECT_EQ(shown(*plant), __nvn_rect<int>(32, 48, 16, 16));
-  plant->special(0);
+  plant->special(nvn_dir::RIGHT);
   plant->update(fixture.m(), 1);
   EXPECT_EQ(shown(*plant), __nvn_rect<int>(30, 48, 20, 16));
   std::vector<int> widths;

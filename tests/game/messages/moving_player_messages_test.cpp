@@ -165,7 +165,7 @@ TEST_F(MovingPlayer, ARiderWhoseCartIsRemovedGetsUpAndWalksOn) {
     std::shared_ptr<entity> cart = fixture.place(2, cart_product, 32, 64);
     enter(32, 66);
     // As the cart menu seats him.
-    cart->special(0);
+    cart->special(nvn_dir::RIGHT);
     own->_master = cart;
     own->_opr = entity::OPR_CART_SEAT;
     frames(300, {}, [&] { return cart->_target_rect._x > 90; });
@@ -215,7 +215,7 @@ TEST_F(MovingPlayer, AFlightWhoseOperationChangesEndsAndNoneStartsOnACart) {
   fixture.layout.rect(track_point, 0, "b1", 96, 160, 1, 1);
   const std::shared_ptr<entity> cart = fixture.place(2, cart_product, 32, 160);
   enter(32, 162);
-  cart->special(0);
+  cart->special(nvn_dir::RIGHT);
   own->_master = cart;
   own->_opr = entity::OPR_CART_SEAT;
   frames(5);

@@ -93,7 +93,9 @@ TEST_F(TrapMenu, RockAsksThenShowsTheYesNoListUnderItsId) {
   expect_walks_again();
 }
 
-TEST_F(TrapMenu, AnswersActOnTheFacedObjectAndEndTheMenu) {
+// YES acts on the faced object with the player's facing, or its own for the ids of 45; NO and Z
+// are in the table of questions, on the real objects.
+TEST_F(TrapMenu, YesActsOnTheFacedObjectAndEndsTheMenu) {
   struct answer_case {
     int prod;
     int id;
@@ -104,13 +106,9 @@ TEST_F(TrapMenu, AnswersActOnTheFacedObjectAndEndTheMenu) {
   const int facing = nvn_dir::RIGHT, own_dir = nvn_dir::DOWN;
   const answer_case cases[] = {
       {60, 44, {{SDL_SCANCODE_X}}, {facing}},
-      {60, 44, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, {0}},
-      {60, 44, {{SDL_SCANCODE_Z}}, {0}},
       {63, 44, {{SDL_SCANCODE_UP}, {SDL_SCANCODE_UP}, {SDL_SCANCODE_X}}, {facing}},
       {64, 45, {{SDL_SCANCODE_X}}, {own_dir}},
-      {65, 45, {{SDL_SCANCODE_Z}}, {0}},
       {69, 44, {{SDL_SCANCODE_X}}, {facing}, true},
-      {69, 44, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, {0}},
   };
   for (const answer_case& c : cases) {
     SCOPED_TRACE(testing::Message() << "product " << c.prod << ", " << c.keys.size() << " keys");
@@ -189,21 +187,6 @@ TEST_F(TrapMenu, BagAsksOverTheBoxAndYesPicksItUp) {
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(sent(), hex("03 02 13 00 04 58 02 00 00"));
   expect_walks_again();
-}
-
-TEST_F(TrapMenu, BagNoAndZPickNothingUp) {
-  for (const std::vector<std::vector<SDL_Scancode>>& keys :
-       {std::vector<std::vector<SDL_Scancode>>{{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
-        std::vector<std::vector<SDL_Scancode>>{{SDL_SCANCODE_Z}}}) {
-    TearDown();
-    SetUp();
-    face(51, "bag");
-    settle();
-    outgoing_packet().clear();
-    for (const auto& k : keys) frame(k);
-    EXPECT_EQ(sent(), "");
-    expect_walks_again();
-  }
 }
 
 TEST_F(TrapMenu, WeedSaysWhyAndTheMenuEndsWithTheLine) {

@@ -334,7 +334,7 @@ void draw_title_screen() {
   _gui_::screen::draw();
   title_screen::open_extended_menu();
   _gui_::screen::draw();
-  for (const title_screen::question* q : {&title_screen::start_over_question, &title_screen::logout_question}) {
+  for (const title_screen::confirmation* q : {&title_screen::start_over_question, &title_screen::logout_question}) {
     title_screen::open_cfm(*q);
     _gui_::screen::draw();
   }
