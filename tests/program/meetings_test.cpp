@@ -40,6 +40,7 @@
 
 #include "game/events/event_packer.h"
 #include "game/entities/entity_lookup.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/game_menu.h"
@@ -1037,15 +1038,16 @@ bool pockets_his_own() {
   return potion->_stack == potions - 1;
 }
 
-// What the waiting place keeps, opened by its own message and shown with its first page up.
+// What the waiting place keeps, opened by its own message and shown with its first page up, a
+// blinking prompt's blink over (it takes no key until then).
 template <size_t kind>
 bool waiting_page_up() {
-  return picture_text().find(waiting_messages[kind].first_page) != std::string::npos;
+  return !prompt_dialog._blink && picture_text().find(waiting_messages[kind].first_page) != std::string::npos;
 }
 template <size_t kind>
 void to_waiting_page(driven& p) {
   deliver(waiting_messages[kind].bytes());
-  p.until(waiting_page_up<kind>, 240);
+  p.until(waiting_page_up<kind>, 480);
 }
 template <size_t kind>
 row showing(std::vector<SDL_Scancode> way_out, std::string own_answer = "", std::string own_question = "") {
