@@ -99,6 +99,7 @@ const interface_hooks default_interface_hooks = {
     .set_loading_screen = no_loading_screen,
     .team_roster = no_xy,
     .match_begins = nothing,
+    .notice_read = no_int,
     .level_replaced = nothing,
     .loading_running = no,
     .loading_held = no,

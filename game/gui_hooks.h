@@ -95,8 +95,10 @@ struct interface_hooks {
   void (*team_roster)(int side, int count);
   // A match begins, or its opening ends: what it replaces in the interface ends (the room editor, the
   // trade screen with its cancel, a story's question, the open screens and menus), and what the server
-  // opened that still shows goes back to wait. At the start it runs before the story ends.
+  // opened that still shows goes back to wait.
   void (*match_begins)();
+  // The pages of a notice the waiting place knows have been read to their end (its number).
+  void (*notice_read)(int number);
   // The level the player stands in is replaced (another level, the room): what belongs to it closes
   // unanswered (an object's menu and its question, the menu on another player with his invitation).
   void (*level_replaced)();

@@ -177,6 +177,7 @@ void connect_hub_hooks() {
   gui_hooks.start_zav_chip_menu = [](entity* e) { gui->start_zav_chip_menu(e); };
   gui_hooks.start_client_to_client_dialog = [](entity* e, bool news) { gui->start_client_to_client_dialog(e, news); };
   gui_hooks.match_begins = close_for_match;
+  gui_hooks.notice_read = notice_read;
   gui_hooks.level_replaced = close_with_level;
   gui_hooks.start_map_screen = _gui_::start_map_screen;
   gui_hooks.start_recycle_screen = _gui_::start_recycle_screen;

@@ -15,8 +15,8 @@
 // - what the server opened on its own and the player has not read or answered whole (a notice with
 //   pages to come, its prompt, an invitation's question, the move offer) closes and waits again for
 //   the player to be free, when it opens whole from its first page (give_back_open_question,
-//   gui/player_free.h): the server opened it for him, and no box holds the opening's keys. This runs
-//   before the event player's queue is emptied, while the notice's events still tell what is left;
+//   gui/player_free.h): the server opened it for him, and no box holds the opening's keys. The
+//   waiting place knows what is left by its own record, whether the story has ended yet or not;
 // - what a screen changed outside itself (the world map's palette) is given back.
 void close_for_match();
 

@@ -45,13 +45,13 @@ struct waiting_move_offer {
 } move_offer;
 
 // The received-item notices in the order they came, and the last level-up, reward prompt and
-// banner; each until the player is free, dropped by drop_waiting_questions. The notices have a place
-// past the bound for the one a match start gives back.
+// banner; each until the player is free, dropped by drop_waiting_questions. The notices have places
+// past the bound for those a match start gives back.
 struct item_notice {
   int pocket = 0;
   char name[sizeof item::_name] = {};
 };
-constexpr int notice_places = notices_kept + 1;
+constexpr int notice_places = 2 * notices_kept;
 struct waiting_notices {
   item_notice items[notice_places];
   int first = 0;
@@ -62,59 +62,88 @@ struct waiting_notices {
   char banner_text[2 * _ppromt_::line_size] = {};
 } notices;
 
-// The notice or prompt opened last, while it may still show: the events its opening queued (serials
-// from first to before end) and what it showed. Forgotten once nothing of it shows.
+// The notices whose pages are queued and not yet read to their end, whatever road queued them (this
+// place's own opening, a talk's or a story's item passage), in the order queued. Each page run ends on
+// an event that tells its number back once it has played (dialog_ev::notice_read); the record is this
+// place's own, so nothing here reads the event player's queue, and a match start may empty that queue
+// before or after it gives back what is left unread.
+struct unread_notice {
+  int number = 0;
+  waiting_kind kind = waiting_kind::item_notice;
+  item_notice item;
+};
+constexpr int max_notice_number = 1 << 20;  // told back as an event's value, which holds it exactly
+struct unread_notices {
+  unread_notice at[notices_kept];
+  int count = 0;
+  int next_number = 1;
+} unread;
+
+// The kind this place opened last and what it showed, while it may still show.
 struct opened_notice {
   bool open = false;
   waiting_kind kind = waiting_kind::item_notice;
-  unsigned long long first = 0, end = 0;
-  item_notice item;
   char banner_text[sizeof waiting_notices::banner_text] = {};
 } opened;
 
 // The invitation opened last; its question shows while the player menu still asks it.
 waiting_invitation opened_invitation;
 
-bool queued_by_opened(const __event& e) { return e._serial >= opened.first && e._serial < opened.end; }
-
-bool events_of_opened_queued() { return std::any_of(events._q.begin(), events._q.end(), queued_by_opened); }
-
-// Whether the notice of this kind opened last still shows: its events wait in the queue, or the top
-// prompt it ends on is up.
-bool notice_shows(waiting_kind kind, bool ends_on_prompt) {
-  if (!opened.open || opened.kind != kind) return false;
-  return events_of_opened_queued() || (ends_on_prompt && prompt_dialog._running);
+bool unread_of(waiting_kind kind) {
+  return std::any_of(unread.at, unread.at + unread.count, [&](const unread_notice& n) { return n.kind == kind; });
 }
 
-// Opens what `open` queues or shows as the notice of this kind.
-template <class Open>
-void open_notice(waiting_kind kind, Open open) {
-  opened = {};
-  opened.open = true;
-  opened.kind = kind;
-  opened.first = events._next_serial;
-  open();
-  opened.end = events._next_serial;
+// Queues the pages `queue` makes, known until they have been read. Past the record's bound the pages
+// still play where they stand, but a cut no longer gives them back.
+template <class Queue>
+void queue_unread(waiting_kind kind, const item_notice& item, Queue queue) {
+  queue();
+  if (unread.count >= notices_kept) {
+    log_input_warning(API, 8, 2, "(queue_unread) %i notices already wait to be read; one more is not kept.\n",
+                      notices_kept);
+    return;
+  }
+  unread_notice& n = unread.at[unread.count++];
+  n = {unread.next_number, kind, item};
+  unread.next_number = unread.next_number % max_notice_number + 1;
+  const float number = static_cast<float>(n.number);
+  events.dialog(dialog_ev::notice_read, &number, 1);
+}
+
+void queue_item_pages(const item_notice& n) {
+  queue_unread(waiting_kind::item_notice, n, [&] { client_received_item_dialog(n.pocket, n.name); });
+}
+
+// Whether the notice of this kind opened last still shows: its pages are unread, or the top prompt it
+// ends on is up.
+bool notice_shows(waiting_kind kind, bool ends_on_prompt) {
+  if (!opened.open || opened.kind != kind) return false;
+  return unread_of(kind) || (ends_on_prompt && prompt_dialog._running);
 }
 
 void open_item_notice() {
   const item_notice n = notices.items[notices.first];
   notices.first = (notices.first + 1) % notice_places;
   --notices.count;
-  open_notice(waiting_kind::item_notice, [&] { client_received_item_dialog(n.pocket, n.name); });
-  opened.item = n;
+  opened = {true, waiting_kind::item_notice};
+  queue_item_pages(n);
 }
 
-// First in the order, since it came before those that wait.
-void give_back_item_notice() {
-  notices.first = (notices.first + notice_places - 1) % notice_places;
-  notices.items[notices.first] = opened.item;
-  ++notices.count;
+// Every item notice left unread goes back first in line, in its order, since it came before those
+// that wait.
+void give_back_item_notices() {
+  for (int i = unread.count - 1; i >= 0; --i) {
+    if (unread.at[i].kind != waiting_kind::item_notice) continue;
+    notices.first = (notices.first + notice_places - 1) % notice_places;
+    notices.items[notices.first] = unread.at[i].item;
+    ++notices.count;
+  }
 }
 
 void open_banner() {
   notices.banner = false;
-  open_notice(waiting_kind::banner, [] { prompt_dialog.open_instant_prompt(notices.banner_text); });
+  opened = {true, waiting_kind::banner};
+  prompt_dialog.open_instant_prompt(notices.banner_text);
   std::memcpy(opened.banner_text, notices.banner_text, sizeof opened.banner_text);
 }
 
@@ -185,7 +214,8 @@ constexpr kind_entry prompt_kind() {
   return {[] { return notices.*last; },
           [] {
             notices.*last = false;
-            open_notice(kind, opener);
+            opened = {true, kind};
+            queue_unread(kind, {}, opener);
           },
           [] { return notice_shows(kind, true); },
           [] {
@@ -197,8 +227,8 @@ constexpr kind_entry prompt_kind() {
 const kind_entry kinds[] = {
     {[] { return invitation.shows != nullptr; }, open_invitation, invitation_shows, give_back_invitation},
     {[] { return move_offer.waits; }, open_move_offer, move_offer_shows, give_back_move_offer},
-    {[] { return notices.count > 0; }, open_item_notice,
-     [] { return notice_shows(waiting_kind::item_notice, false); }, give_back_item_notice},
+    {[] { return notices.count > 0; }, open_item_notice, [] { return unread_of(waiting_kind::item_notice); },
+     give_back_item_notices},
     prompt_kind<&waiting_notices::level_up, waiting_kind::level_up, open_level_up_prompt>(),
     prompt_kind<&waiting_notices::reward, waiting_kind::reward, open_reward_prompt>(),
     {[] { return notices.banner; }, open_banner, [] { return notice_shows(waiting_kind::banner, true); },
@@ -266,20 +296,34 @@ void open_waiting_question() {
   }
 }
 
-// The notice's events leave the queue with it, whatever then becomes of the queue (emptied, or kept
-// to play on), so what went back to wait never also plays from there.
+// What is given back is forgotten here; its pages, still queued or not, go with the story the match
+// start ends, and a number no longer known is read by nobody.
 void give_back_open_question() {
   for (waiting_kind k : waiting_kinds)
     if (entry(k).shows()) entry(k).give_back();
-  std::erase_if(events._q, queued_by_opened);
+  unread.count = 0;
   opened = {};
   opened_invitation = {};
+}
+
+void queue_item_passage(int pocket, const char* name) {
+  item_notice n;
+  n.pocket = pocket;
+  std::snprintf(n.name, sizeof n.name, "%s", name ? name : "");
+  queue_item_pages(n);
+}
+
+void notice_read(int number) {
+  unread_notice* end = std::remove_if(unread.at, unread.at + unread.count,
+                                      [&](const unread_notice& n) { return n.number == number; });
+  unread.count = static_cast<int>(end - unread.at);
 }
 
 void drop_waiting_questions() {
   invitation = {};
   move_offer = {};
   notices = {};
+  unread = {};
   opened = {};
   opened_invitation = {};
 }

@@ -52,5 +52,11 @@ void open_waiting_question();
 // closes, and the events its opening queued leave the queue. A match start calls this before it
 // empties the event player's queue.
 void give_back_open_question();
+// A received-item notice that is a passage of a talk or a story (the computer character's text
+// (8,1), a story's gift): its pages are queued where the passage stands and read there, and this place
+// knows them until they have been read, so a match start that cuts them sends the notice back to wait.
+void queue_item_passage(int pocket, const char* name);
+// The event that ends a known notice's pages has played (gui_hooks.notice_read).
+void notice_read(int number);
 // Everything that waits is dropped: a session's end calls this.
 void drop_waiting_questions();

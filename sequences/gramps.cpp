@@ -3,7 +3,7 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
-#include "game/messages/message_openers.h"
+#include "gui/player_free.h"
 #include "game/world/player.h"
 #include "norvane/core/nvl_coord.h"
 
@@ -26,7 +26,7 @@ void hand_over_log(int g, nvn_dir facing) {
   epq::set_entity_dir(g, facing);
   epq::dialog_speech("I've spent years\ncollecting trivia.\x02Here, this is for\nyou, \x1b.\x02", speech);
   epq::wait_for_speech_to_close();
-  client_received_item_dialog(key_pocket, "TRIVIA LOG");
+  queue_item_passage(key_pocket, "TRIVIA LOG");
   epq::dialog_speech("Talk to people and\nthe log fills up\x02with what they\nteach you.\x02", speech);
   epq::wait_for_speech_to_close();
   epq::send_action_token("\x07", nullptr, 0);

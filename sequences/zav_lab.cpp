@@ -6,7 +6,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
-#include "game/messages/message_openers.h"
+#include "gui/player_free.h"
 #include "game/world/player.h"
 #include "gui/questions.h"
 #include "game/world/world.h"
@@ -123,7 +123,7 @@ void tutorial_zav_lab_pt1() {
   epq::wait_for_speech_to_close();
   walk(prof, -16, 0);
   face_and_wait(prof, nvn_dir::DOWN, 60);
-  client_received_item_dialog(key_pocket, "CD-ROM");
+  queue_item_passage(key_pocket, "CD-ROM");
   say("Could you take it\nto KURT for me?\x02Have him write his\nfindings on it.\x02");
   say("I also have three\npieces of tech\x02that need testing.\x02");
   show_the_devices(prof, p);
@@ -162,7 +162,7 @@ void tutorial_zav_lab_pt2_yes(int choice) {
   say("Great choice!\x02");
   char text[64];
   std::snprintf(text, sizeof text, "%s ZAV CHIP", chip->name);
-  client_received_item_dialog(implanted, text);
+  queue_item_passage(implanted, text);
   std::snprintf(text, sizeof text, "This ZAV CHIP will\ngive you some\n%s powers!\x02", chip->word);
   say(text);
   epq::sleep(200);

@@ -103,10 +103,8 @@ class _core_controller_ {
   bool confirm_box_input();
 };
 
-// Whether an event's effect outlasts its story, so that a story cut short still plays it: the
-// marks, masters and removal of figures, the player's operation, the music's volume target, pause
-// and resumption, the world's darkness and colours, the camera's mode, the picture's offset, and the
-// messages owed the server. What only shows, sounds, moves or waits does not.
+// Whether an event's effect outlasts its story, so that a story cut short still plays it: its kind's
+// story span in the event table (game/events/event_ids.h). An event of no kind does not.
 bool outlasts_story(const __event& e);
 
 // Created at start-up; null before.

@@ -123,24 +123,21 @@ void match_concluded() { outgoing_packet() += NETMSG_I_MATCH_CONCLUDED; }
 }  // namespace
 
 bool outlasts_story(const __event& e) {
-  struct kind {
-    signed char group, id;
+  const auto lasts = [&e](const auto& kinds) {
+    return std::any_of(std::begin(kinds), std::end(kinds),
+                       [&e](const event_kind& k) { return k.id == e._id && k.story == story_span::lasts; });
   };
-  static constexpr kind lasting[] = {
-      {event_packer::GENERAL, general_ev::screen_shake_pos}, {event_packer::GENERAL, general_ev::master_volume},
-      {event_packer::GENERAL, general_ev::pause_music},      {event_packer::GENERAL, general_ev::resume_music},
-      {event_packer::GENERAL, general_ev::clear_music},      {event_packer::GENERAL, general_ev::set_player_opr},
-      {event_packer::ENTITY, entity_ev::set_entity_mask},    {event_packer::ENTITY, entity_ev::entity_release_slave},
-      {event_packer::ENTITY, entity_ev::erase_entity},       {event_packer::ENTITY, entity_ev::erase_products},
-      {event_packer::ENTITY, entity_ev::set_entity_opr},     {event_packer::WORLD, world_ev::set_darken},
-      {event_packer::WORLD, world_ev::world_color_swap},     {event_packer::CAMERA, camera_ev::init_mode},
-      // What the server is owed.
-      {event_packer::GENERAL, general_ev::send_action_token},
-      {event_packer::GENERAL, general_ev::send_entryway_completed},
-      {event_packer::GENERAL, general_ev::tell_server_world_token_was_completed},
-  };
-  return std::any_of(std::begin(lasting), std::end(lasting),
-                     [&e](const kind& k) { return e._group == k.group && e._id == k.id; });
+  switch (e._group) {
+    case event_packer::GENERAL: return lasts(general_ev::kinds);
+    case event_packer::DIALOG: return lasts(dialog_ev::kinds);
+    case event_packer::MATCH: return lasts(match_ev::kinds);
+    case event_packer::PICTURE: return lasts(picture_ev::kinds);
+    case event_packer::VFX: return lasts(vfx_ev::kinds);
+    case event_packer::WORLD: return lasts(world_ev::kinds);
+    case event_packer::CAMERA: return lasts(camera_ev::kinds);
+    case event_packer::ENTITY: return lasts(entity_ev::kinds);
+    default: return false;
+  }
 }
 
 void start_title_screen() {
@@ -286,6 +283,7 @@ int core::loop_dialog(__event* e) {
     case dialog_ev::wait_for_prompt: return keep_while(gui_hooks.prompt_running());
     case dialog_ev::inert_74: return POP;
     case dialog_ev::advance_speech: _dialog_controller.move_speech_forward(); return POP;
+    case dialog_ev::notice_read: gui_hooks.notice_read(int_value(e, 0)); return POP;
     case dialog_ev::trying_to_learn_move: match_hooks.start_learn_move(e->_str); return POP;
     default: return no_case("ERROR\tdialogue_event(): case not found (%i)\n", e);
   }

@@ -53,7 +53,7 @@ const ids dialog_plain = {dialog_ev::clear_dialog, dialog_ev::game_dialog, dialo
                           dialog_ev::wait_for_end_of_speech_line, dialog_ev::wait_for_prompt,
                           dialog_ev::advance_speech};
 const ids dialog_values = {dialog_ev::color_swap_dialog, dialog_ev::text_reel, dialog_ev::game_dialog,
-                           dialog_ev::confirmation_dialog, dialog_ev::start_pet, dialog_ev::inert_74};
+                           dialog_ev::confirmation_dialog, dialog_ev::start_pet, dialog_ev::inert_74, dialog_ev::notice_read};
 const ids dialog_text = {dialog_ev::speech_at_top, dialog_ev::dialog_speech, dialog_ev::instant_prompt};
 const ids dialog_text_mask = {dialog_ev::speech_at_top, dialog_ev::dialog_speech, dialog_ev::trying_to_learn_move};
 const ids match_plain = {match_ev::stop_battle_bg, match_ev::exit_battle, match_ev::remove_doll,

@@ -88,7 +88,6 @@ void match_controller::play_kept_start() {
 match_data& match_controller::incoming() { return _start_kept ? _kept : cache._match; }
 
 void match_controller::begin(int special, match_data received) {
-  // The interface first: what it gives back to wait is told by the events still queued.
   gui_hooks.match_begins();
   if (core_controller) core_controller->end_story();
   if (match) match->_special = special;

@@ -10,7 +10,6 @@
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/messages/interface_messages.h"
-#include "game/messages/message_openers.h"
 #include "game/net/netmsg.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -19,6 +18,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/dialog_labels.h"
 #include "gui/gui.h"
+#include "gui/player_free.h"
 #include "gui/questions.h"
 #include "gui/toolkit.h"
 #include "platform/input.h"
@@ -201,7 +201,7 @@ void cpu_entity_menu::load_remote_dialog(const special_dialog& d) {
   }
   epq::dialog_speech(d.text, passage_text);
   epq::wait_for_speech_to_close();
-  client_received_item_dialog(static_cast<signed char>(d.pocket), d.item_name);
+  queue_item_passage(static_cast<signed char>(d.pocket), d.item_name);
   epq::wait_for_speech_to_close();
   epq::dialog_speech(d.rest, server_text);
 }

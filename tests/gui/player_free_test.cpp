@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "gui/player_free.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/options_screen.h"
+#include "sequences/gramps.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/kit/event_kit.h"
 #include "tests/kit/item_screen_images.h"
@@ -33,7 +35,8 @@ namespace {
 
 using namespace server_bytes;
 
-constexpr int other_usci = 55, hero = 190, shopkeeper = 222, keeper_usci = 1001, cat_usci = 500, cat = 196;
+constexpr int other_usci = 55, hero = 190, shopkeeper = 222, keeper_usci = 1001, cat_usci = 500, cat = 196,
+              grandfather = 213, gramps_usci = 1002;
 constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, LEFT = SDL_SCANCODE_LEFT;
 
 const std::string trade_question = "BERTHOLD1 invited/you to trade!";
@@ -46,6 +49,9 @@ const std::string move_answered = hex("03 03 04 00");   // (3,4), the player's d
 std::string invitation() { return keyword(14, 2, 10) + text(std::to_string(other_usci)); }
 std::string move_offer() { return keyword(14, 2, 18) + text("tackle"); }
 std::string banner() { return keyword(14, 2, 4) + text("NOTICE\nFROM THE SERVER"); }
+std::string item_notice() { return keyword(12, 1) + text("item0") + field(std::string("\x01\x00", 2)); }
+std::string level_up() { return keyword(14, 2, 17) + text(""); }
+std::string reward() { return keyword(14, 2, 19) + text(""); }
 
 bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
 
@@ -53,6 +59,7 @@ int story_answers = 0;
 
 class PlayerFree : public toolkit::menu_scene {
  public:
+  using menu_scene::line_at;  // the roads' first pages read it
   std::shared_ptr<entity> other;
 
   void SetUp() override {
@@ -139,6 +146,39 @@ class PlayerFree : public toolkit::menu_scene {
     for (int i = 0; i < item_screen::opening_updates; ++i) loop_frame();
   }
   void z_once() { loop_frame({Z}); }
+
+  // The roads to the waiting place.
+  template <std::string (*message)()>
+  void sent_alone() {
+    receive(message());
+  }
+  // The shopkeeper's text with an item passage (8,1): his words, then the notice in their place.
+  void talk_with_an_item_passage() {
+    const std::shared_ptr<entity> keeper = world->add_entity(keeper_usci, shopkeeper, "SHOP", 48, 48);
+    gui->start_cpu_entity_dialog(keeper.get());
+    settle_loop();
+    receive(keyword(8, 1) + byte(0) + text("Here!\x07\x01POTION\x03" "Enjoy!"));
+    read_up_to_the_item_page();
+  }
+  // The grandfather beside him hands him the trivia log in his story.
+  void story_with_a_gift() {
+    world->add_entity(gramps_usci, grandfather, "GRAMPS", 32, 48);
+    gramps_switch();
+    read_up_to_the_item_page();
+  }
+  // X every few frames until the received-item page shows.
+  void read_up_to_the_item_page() {
+    for (int f = 0; f < 1200 && !std::strstr(gui->_speech_dialog._str, " received\n"); ++f)
+      loop_frame(f % 8 == 0 ? std::vector<SDL_Scancode>{X} : std::vector<SDL_Scancode>{});
+  }
+  // Frames, one at least, until the page shows, the prompts' blinking included.
+  bool shows_within(bool (*page)(), int frames) {
+    for (int f = 0; f < frames; ++f) {
+      loop_frame();
+      if (page()) return true;
+    }
+    return false;
+  }
 };
 
 using fixture = PlayerFree;
@@ -396,53 +436,57 @@ TEST_F(PlayerFree, NoticesWaitBoundedInTheOrderTheyCameAndASessionsEndDropsThem)
   EXPECT_TRUE(arrow_reaches_the_world());
 }
 
+// Every road by which a waiting kind reaches the screen: each kind's own message, which the waiting
+// place opens once he is free, and the received-item passages a talk and a story queue in their place.
+struct road {
+  const char* name;
+  waiting_kind kind;
+  void (PlayerFree::*reach)();  // until its first page shows
+  bool (*first_page)();
+};
+const road roads[] = {
+    {"a trade invitation", waiting_kind::invitation, &fixture::sent_alone<invitation>,
+     [] { return fixture::shown_page() == trade_question; }},
+    {"a move offer", waiting_kind::move_offer, &fixture::sent_alone<move_offer>,
+     [] { return fixture::shown_page() == offer_page; }},
+    {"a received-item notice", waiting_kind::item_notice, &fixture::sent_alone<item_notice>, [] { return fixture::line_at(8, 128) == "ITEM0."; }},
+    {"a level-up", waiting_kind::level_up, &fixture::sent_alone<level_up>,
+     [] { return prompt_dialog._running && fixture::line_at(8, 16).find("LEVEL 7.") != std::string::npos; }},
+    {"a reward prompt", waiting_kind::reward, &fixture::sent_alone<reward>,
+     [] { return prompt_dialog._running && fixture::line_at(8, 8).find("ZAV: ATK+ 2") != std::string::npos; }},
+    {"a banner", waiting_kind::banner, &fixture::sent_alone<banner>,
+     [] { return prompt_dialog._running && fixture::line_at(8, 8) == "NOTICE"; }},
+    {"a talk's item passage", waiting_kind::item_notice, &fixture::talk_with_an_item_passage, [] { return fixture::line_at(8, 128) == "POTION."; }},
+    {"a story's gift", waiting_kind::item_notice, &fixture::story_with_a_gift, [] { return fixture::line_at(8, 128) == "TRIVIA LOG."; }},
+};
+
 // What a match start cuts as it shows goes back to wait, whole, and opens again from its first page
-// once the player is free, each kind from the waiting place's own list: the match's side of the start
-// (the interface closed, then the story's queue emptied) as it runs, the player then free on the same
-// level, so the invitation's inviter still stands beside him.
+// once the player is free, by every road: the match's side of the start (the interface closed, the
+// story's queue emptied) in either order, the player then free on the same level, so the
+// invitation's inviter still stands beside him.
 TEST_F(PlayerFree, WhatAMatchStartCutsAsItShowsWaitsAgainAndOpensFromItsFirstPage) {
-  struct cut_case {
-    waiting_kind kind;
-    std::string (*message)();
-    bool (*first_page)();
-  };
-  const cut_case cases[] = {
-      {waiting_kind::invitation, invitation, [] { return shown_page() == trade_question; }},
-      {waiting_kind::move_offer, move_offer, [] { return shown_page() == offer_page; }},
-      {waiting_kind::item_notice,
-       [] { return keyword(12, 1) + text("item0") + field(std::string("\x01\x00", 2)); },
-       [] { return line_at(8, 128) == "ITEM0."; }},
-      {waiting_kind::level_up, [] { return keyword(14, 2, 17) + text(""); },
-       [] { return prompt_dialog._running && line_at(8, 16).find("LEVEL 7.") != std::string::npos; }},
-      {waiting_kind::reward, [] { return keyword(14, 2, 19) + text(""); },
-       [] { return prompt_dialog._running && line_at(8, 8).find("ZAV: ATK+ 2") != std::string::npos; }},
-      {waiting_kind::banner, banner, [] { return prompt_dialog._running && line_at(8, 8) == "NOTICE"; }},
-  };
-  // Frames, one at least, until its first page shows, the prompts' blinking included.
-  const auto shows_within = [this](bool (*page)(), int frames) {
-    for (int f = 0; f < frames; ++f) {
-      loop_frame();
-      if (page()) return true;
+  for (waiting_kind kind : waiting_kinds)
+    EXPECT_TRUE(std::any_of(std::begin(roads), std::end(roads), [&](const road& r) { return r.kind == kind; }))
+        << "no road for kind " << static_cast<int>(kind);
+  for (const road& r : roads) {
+    for (const bool story_first : {false, true}) {
+      SCOPED_TRACE(std::string(r.name) + (story_first ? ", the story ended first" : ", the interface closed first"));
+      TearDown();
+      SetUp();
+      prompt_dialog.init();
+      (this->*r.reach)();
+      ASSERT_TRUE(shows_within(r.first_page, 400)) << "it opens";
+      for (int f = 0; f < 45; ++f) loop_frame();  // well into its first page
+      ASSERT_TRUE(r.first_page()) << "its first page still shows";
+      if (story_first) core->end_story();
+      close_for_match();
+      if (!story_first) core->end_story();
+      EXPECT_TRUE(question_waiting(r.kind));
+      EXPECT_FALSE(prompt_dialog._running || gui->_speech_dialog.running() || _gui_::game_dialog::_id != 0)
+          << "it closed";
+      EXPECT_TRUE(events.empty()) << "nothing of it plays on";
+      EXPECT_TRUE(shows_within(r.first_page, 400)) << "it opens again from its first page";
     }
-    return false;
-  };
-  for (waiting_kind kind : waiting_kinds) {
-    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const cut_case& k) { return k.kind == kind; });
-    ASSERT_NE(c, std::end(cases)) << "no case for kind " << static_cast<int>(kind);
-    SCOPED_TRACE(static_cast<int>(kind));
-    TearDown();
-    SetUp();
-    prompt_dialog.init();
-    receive(c->message());
-    ASSERT_TRUE(shows_within(c->first_page, 400)) << "it opens";
-    for (int f = 0; f < 45; ++f) loop_frame();  // well into its first page
-    close_for_match();
-    core->end_story();
-    EXPECT_TRUE(question_waiting(kind));
-    EXPECT_FALSE(prompt_dialog._running || gui->_speech_dialog.running() || _gui_::game_dialog::_id != 0)
-        << "it closed";
-    EXPECT_TRUE(events.empty()) << "nothing of it plays on";
-    EXPECT_TRUE(shows_within(c->first_page, 400)) << "it opens again from its first page";
   }
 }
 

@@ -174,6 +174,26 @@ inline std::string reward_prompt() { return quick(19, text("")); }
 // for a key.
 inline std::string received_item() { return keyword(12, 1) + text("GIFT BOX") + field({2, 0}); }
 inline std::string level_up() { return quick(17, text("")); }
+// What the waiting place keeps that opens on a text of its own, each as the server sends it and the
+// text its first page shows: a match's start cuts it as it shows and it opens again once he is free,
+// and a session's end drops it where it waits. The meetings' rows and the second session's moments
+// both take them from here. (An invitation belongs to its level, which the server orders again after
+// a match: the questions' columns meet it.)
+struct waiting_message {
+  const char* name;
+  std::string (*bytes)();
+  const char* first_page;
+};
+inline const waiting_message waiting_messages[] = {
+    {"a move offer", move_offer, "You are trying to"}, {"a received-item notice", received_item, "GIFT BOX"},
+    {"a level-up", level_up, "LEVEL 7."},              {"a reward prompt", reward_prompt, "ATK+ 2"},
+    {"a banner", banner, "SERVER NEWS"},
+};
+inline std::string every_waiting_message() {
+  std::string b;
+  for (const waiting_message& w : waiting_messages) b += w.bytes();
+  return b;
+}
 // The options of the player's turn (4,9): FIGHT opens his moves, PASS his items; reversed, PASS first.
 // RUN sends itself.
 inline std::string option_record(int at) {

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -39,6 +40,7 @@
 
 #include "game/events/event_packer.h"
 #include "game/entities/entity_lookup.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/game_menu.h"
@@ -1036,6 +1038,35 @@ bool pockets_his_own() {
   return potion->_stack == potions - 1;
 }
 
+// What the waiting place keeps, opened by its own message and shown with its first page up, a
+// blinking prompt's blink over (it takes no key until then).
+template <size_t kind>
+bool waiting_page_up() {
+  return !prompt_dialog._blink && picture_text().find(waiting_messages[kind].first_page) != std::string::npos;
+}
+template <size_t kind>
+void to_waiting_page(driven& p) {
+  deliver(waiting_messages[kind].bytes());
+  p.until(waiting_page_up<kind>, 480);
+}
+template <size_t kind>
+row showing(std::vector<SDL_Scancode> way_out, std::string own_answer = "", std::string own_question = "") {
+  static const std::string name = std::string("a notice with its pages up: ") + waiting_messages[kind].name;
+  row r{name.c_str(), false, to_waiting_page<kind>, waiting_page_up<kind>, "", std::move(way_out)};
+  r.own_answer = std::move(own_answer);
+  r.own_question = std::move(own_question);
+  r.reopens_after_match = waiting_messages[kind].first_page;
+  return r;
+}
+static_assert(std::size(waiting_messages) == 5, "each message the waiting place keeps has its row");
+// The shopkeeper's text with an item passage (8,1) as he talks: his words, then the notice's first
+// page in their place.
+void talk_with_an_item_passage(driven& p) {
+  face_shop(p);
+  deliver(keyword(8, 1) + byte(0) + text("Here!\x07\x01GIFT BOX\x03" "Enjoy!"));
+  p.until(notice_page_up, 240, X, 30);
+}
+
 const std::vector<row> rows = {
     // The log-in's confirmation is the log-in screen's own exit: the start-up show follows it.
     {"the log-in screen", true, [](driven&) {}, [] { return on_login() || core_controller_running(); }, "", {}},
@@ -1307,15 +1338,16 @@ const std::vector<row> rows = {
     // Her words at the stairs, before her question; X closes them.
     {"a story's speech", false, [](driven& p) { to_rest_home_story(p, story_speech); }, story_speech, "", {X},
      nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", story_given_back},
-    // A received-item notice with its first page up, a page still to come: a match's start sends it back
-    // to wait, and once he is free it opens again from its first page and X reads it to its end.
-    {"a notice with its pages up", false,
-     [](driven& p) {
-       deliver(received_item());
-       p.until(notice_page_up, 120);
-     },
-     notice_page_up, "", {X, X}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", nullptr, false, nullptr,
-     "received"},
+    // What the waiting place keeps with its first page up, by each of its roads: a match's start
+    // sends it back to wait, and once he is free it opens again from its first page and his way out
+    // reads or answers it.
+    showing<0>({X, X, X}, kw(3, 4), "Stop learning|Delete "),
+    showing<1>({X, X}),
+    showing<2>({X, X}),
+    showing<3>({X}),
+    showing<4>({X}),
+    {"a notice with its pages up: a talk's item passage", false, talk_with_an_item_passage, notice_page_up, "",
+     {X, X, X}, nullptr, NO_KEY, "", nullptr, nullptr, nullptr, "", nullptr, false, nullptr, "received"},
     // The start's fade and the intermission, before his first choice.
     {"the match's opening", false,
      [](driven& p) {

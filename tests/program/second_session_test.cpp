@@ -1,7 +1,7 @@
 // A second session starts as a first, through the whole program as start-up makes it. A copy of the
 // program plays a second session straight after start-up; another plays a rich first session (items,
-// moves, money, a pet, story tokens, contacts, a room, a match, a story with its shakes, music, a move
-// offer and a notice waiting under its question) and, at each of several moments, a copy of it ends
+// moves, money, a pet, story tokens, contacts, a room, a match, a story with its shakes, music, and
+// each kind of the waiting place's waiting under its question) and, at each of several moments, a copy of it ends
 // that session by one road and plays the same second session, for an account with nothing, with the
 // same server bytes and keys. From the second session's first key, frame by frame, the server
 // receives the same bytes and the same music is asked for; from the log-in's acceptance the picture
@@ -11,10 +11,12 @@
 // each list cut after its first entry: none of it is kept for the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,13 +207,17 @@ const moment moments[] = {
        p.until(story_question, 1500, X, 10);
      },
      story_question},
-    // Under her question, a move offer and a received-item notice wait for him to be free.
-    {"in a story, an offer and a notice waiting",
+    // Under her question, each kind the waiting place keeps waits for him to be free.
+    {"in a story, every waiting kind waiting",
      [](play& p) {
-       deliver(move_offer() + received_item());
+       deliver(every_waiting_message());
        p.frames(10);
      },
-     [] { return story_question() && question_waiting(); }},
+     [] {
+       return story_question() && std::all_of(std::begin(waiting_kinds), std::end(waiting_kinds), [](waiting_kind k) {
+                return k == waiting_kind::invitation || question_waiting(k);
+              });
+     }},
 };
 
 // The roads out of a session.

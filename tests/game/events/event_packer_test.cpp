@@ -59,7 +59,7 @@ const std::vector<form>& forms() {
        "ERROR\tevent_packer::general(char func, const char *str): func mismatch.\n", 0, "text", 0},
       {"dialog()", 2, {3, 10, 17, 18, 19, 50, 51, 52, 53, 54, 55, 59, 71, 77}, [](char id) { events.dialog(id); },
        "ERROR\tevent_packer::dialog(char func): not found.\n", 0, "", 0},
-      {"dialog(values)", 2, {6, 7, 10, 11, 66, 74}, [](char id) { events.dialog(id, values, 3); },
+      {"dialog(values)", 2, {6, 7, 10, 11, 66, 74, 80}, [](char id) { events.dialog(id, values, 3); },
        "ERROR\tevent_packer::dialog(char func, const float *data, int size): not found.\n", 3, "", 0},
       {"dialog(text)", 2, {1, 2, 15}, [](char id) { events.dialog(id, "speech"); },
        "ERROR\tevent_packer::dialog(char func, const char *str): not found.\n", 0, "speech", 0},

@@ -10,11 +10,13 @@
 #include "content/fallback_dialog_content.h"
 #include "game/entities/entity.h"
 #include "game/events/epq.h"
+#include "game/events/event_packer.h"
 #include "game/messages/message_openers.h"
 #include "game/events/core_controller.h"
 #include "game/messages/receive_table.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/player_free.h"
 #include "game/world/world.h"
 #include "norvane/core/packet.h"
 #include "tests/gui/menus/menu_scene.h"
@@ -352,11 +354,15 @@ TEST_F(CpuEntityMenu, ServerTextIsOneSpeechOrSplitAroundTheReceivedItem) {
          epq::dialog_speech("A", 0x7A);
          epq::wait_for_speech_to_close();
          client_received_item_dialog(1, "POTION");
+         // The notice's pages end on the event that tells the waiting place they were read: its first.
+         const float first = 1;
+         events.dialog(dialog_ev::notice_read, &first, 1);
          epq::wait_for_speech_to_close();
          epq::dialog_speech("B", 0x3A);
        })},
   };
   for (const text_case& c : cases) {
+    drop_waiting_questions();  // the waiting place numbers the notices it knows from the first
     receive(keyword(8, 1) + byte(0) + text(c.text));
     EXPECT_EQ(recorded(), c.queued) << c.text;
     EXPECT_EQ(_gui_::game_dialog::_id, 16);
@@ -369,7 +375,7 @@ TEST_F(CpuEntityMenu, ServerTextWithABrokenPassageStaysBounded) {
   for (const std::string& t : {std::string("A\x07"), "A\x07\x09" + std::string(40, 'N'), std::string("\x07\x01")}) {
     receive(keyword(8, 1) + byte(0) + text(t));
     const std::vector<std::string> q = recorded();
-    ASSERT_EQ(q.size(), 6u) << t.size();
+    ASSERT_EQ(q.size(), 7u) << t.size();  // the notice's pages end on the waiting place's event
     EXPECT_EQ(q[2].find(std::string(32, 'N')), std::string::npos);
     events.clear();
   }
