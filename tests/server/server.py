@@ -1001,6 +1001,12 @@ BERTHOLD_WALLET = (123456789012, BERTHOLD_NAME, 0, 5, BERTHOLD_PRODUCT, 9, 2, 0,
 SHOP_GOODS = ((50, INVENTORY[0]), (120, INVENTORY[6]), (500, ("LANTERN", "", 1, 37, 1, 1, 0)))
 
 
+def talk_texts(options):
+    """The --talk-text texts, their escapes (\\xNN, \\n) read."""
+    return [text.encode("latin-1").decode("unicode_escape").encode("latin-1")
+            for text in getattr(options, "talk_text", None) or ()]
+
+
 class Shop:
     """The neighbours' places and answers: (2,14) on the shopkeeper opens the shop (8,3), (9,15) the currencies,
     (4,11) the goods, and a purchase (9,17) the currencies, less the good's price, and the player's whole inventory
@@ -1016,6 +1022,8 @@ class Shop:
         self.cat = None  # (column, row) on the same map
         self.invitation_due = None
         self.arrival_due = False
+        self.talk_texts = talk_texts(getattr(world.session, "options", None))
+        self.talks = 0
 
     def place_beside(self, map_id, col, row):
         """The first order places them and the cat; later levels have none."""
@@ -1110,6 +1118,11 @@ class Shop:
         if (group, number) in ((7, 1), (7, 5)):
             print(f"invitation {group},{number} from {asked}", flush=True)
             return b""
+        if (group, number) == (2, 14) and asked == SHOPKEEPER_ID and self.talk_texts:
+            text = self.talk_texts[self.talks % len(self.talk_texts)]
+            self.talks += 1
+            print(f"talk answered {text!r}", flush=True)
+            return wire.keyword(8, 1) + wire.byte(1) + wire.text(text)
         if (group, number) == (2, 14) and asked == SHOPKEEPER_ID:
             return wire.keyword(8, 3) + wire.HEARTBEAT  # the client walks no packet of one field
         if (group, number) == (4, 11):
@@ -1941,6 +1954,10 @@ def main(argv=None):
                         help="world: a shopkeeper right of the start who opens his shop, lists goods and sells them; "
                              "a bag left of the start, picked up when asked; BERTHOLD1 below the start, whose "
                              "wallet card is followed by his trade invitation; and a cat above the start")
+    parser.add_argument("--talk-text", action="append", metavar="TEXT",
+                        help="world, with --neighbours: the shopkeeper answers a talk with a speech (8,1) of this text "
+                             "instead of his shop (\\xNN for any byte, \\n for a line feed); given again, the talks "
+                             "are answered with the texts in turn")
     parser.add_argument("--album", action="store_true",
                         help="world: the trivia album (type 5, id 76) in the inventory; tokens 4 and 9 at status 1 "
                              "sent at entry and kept in the (3,9) answers, and (4,7) answered with the same (4,8)")

@@ -502,6 +502,19 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_talk_text_answers_the_shopkeepers_talks_with_speeches_of_the_texts_in_turn(self):
+        client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True,
+                                            start=(1, 6, 5, 4), talk_text=["\\x02HELLO", "A\\nB"])
+        client.until(wire.new_map(1), 6)
+        talk = wire.keyword(2, 14) + wire.i32(222)
+        speech = wire.keyword(8, 1) + wire.byte(1)
+        client.answered([(talk, speech + wire.text(b"\x02HELLO")), (talk, speech + wire.text(b"A\nB")),
+                         (talk, speech + wire.text(b"\x02HELLO"))], 3)
+        client.none_within(wire.keyword(8, 3), 0.5)
+        client.close()
+        thread.join(timeout=12)
+        self.assertEqual(result.get("code"), 0)
+
     def test_a_purchase_is_answered_with_the_whole_inventory_the_good_added(self):
         def inventory(*items):
             return wire.item_records(3, 11, [wire.item_record(usci, item_id, name, summary, kind, stack_max, stack,
