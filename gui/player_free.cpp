@@ -13,6 +13,7 @@
 #include "game/events/event_packer.h"
 #include "game/house/meta.h"
 #include "game/match/match_doll.h"
+#include "game/messages/interface_messages.h"
 #include "game/messages/message_openers.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
@@ -47,9 +48,11 @@ struct waiting_move_offer {
 // The received-item notices in the order they came, and the last level-up, reward prompt and
 // banner; each until the player is free, dropped by drop_waiting_questions. The notices have places
 // past the bound for those a match start gives back.
+// A notice's name holds a talk's passage whole; the server's own notice (12,1) names an item and keeps
+// an item's length of it.
 struct item_notice {
   int pocket = 0;
-  char name[sizeof item::_name] = {};
+  char name[special_dialog::name_size] = {};
 };
 constexpr int notice_places = 2 * notices_kept;
 struct waiting_notices {
@@ -264,7 +267,7 @@ void keep_item_notice(int pocket, const char* name) {
   }
   item_notice& n = notices.items[(notices.first + notices.count) % notice_places];
   n.pocket = pocket;
-  std::snprintf(n.name, sizeof n.name, "%s", name ? name : "");
+  std::snprintf(n.name, sizeof item::_name, "%s", name ? name : "");
   ++notices.count;
 }
 

@@ -13,6 +13,7 @@
 #include "game/events/epq.h"
 #include "platform/globals.h"
 #include "gui/gui.h"
+#include "gui/player_free.h"
 #include "platform/input.h"
 #include "sequences/gramps.h"
 #include "sequences/granny.h"
@@ -197,6 +198,8 @@ TEST_F(DeveloperKeys, AKeyPlaysItsSceneOnlyWhereTheSceneCanPlay) {
       const char* needs = k.needs[p];
       if (needs == plays) {
         const lines expected = alone(k.scene);
+        // The scene played alone left its notices unread; the key's play numbers them afresh.
+        drop_waiting_questions();
         ASSERT_FALSE(expected.empty()) << where;
         const std::string out = event_kit::printed([&] { frame({k.key}); });
         EXPECT_EQ(recorded(), expected) << where;
