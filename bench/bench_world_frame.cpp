@@ -547,7 +547,7 @@ constexpr piece pieces[] = {{7, 16, 16}, {9, 16, 16}, {25, 16, 16}, {13, 16, 16}
                             {10, 32, 16}, {2, 16, 32}, {6, 24, 16}, {16, 8, 8}};
 constexpr piece double_bed = {4, 32, 32};
 
-// A 20 x 20 room entered by world event 13 with the furniture made once the pictures are written,
+// A 20 x 20 room entered as its order is carried out, with the furniture made once the pictures are written,
 // the player standing in it.
 struct room_scene {
   program_folder folder;
@@ -607,7 +607,7 @@ struct room_scene {
   }
 };
 
-// The room as world event 13 leaves it: a 20 x 20 floor with 30 placed pieces of furniture of eight
+// The room as its order leaves it: a 20 x 20 floor with 30 placed pieces of furniture of eight
 // templates and sizes, among them a carpet nine-slice, each redrawing the floor beneath its tiles,
 // and the player walking back and forth along a row of them; the world step, the world drawn, the
 // overlay and the present.

@@ -239,7 +239,7 @@ void build(reader& in, _core_controller_& core) {
     case 17: epq::set_entity_pos(a, b, c); break;
     case 18: epq::client_to_entryway(a, b); break;
     case 19: epq::tell_server_world_token_was_completed(a); break;
-    case 20: epq::queue_world(a); break;
+    case 20: epq::queue_world(level_order::of_level(a)); break;
     case 21: epq::skippable_checkpoint(); break;
     case 22: epq::unskippable_checkpoint(); break;
     case 23: epq::open_menu(a); break;
@@ -329,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 0; in.size && n < max_operations; ++n) build(in, *core);
   events.clear();
   core->clear();
-  core->_queue_world = 0;
+  core->_queue_world = {};
   core->_conditional_events.clear();
   core->_dialog_controller._events.clear();
   typed_texts.clear();

@@ -1,5 +1,5 @@
 // Arbitrary bytes as the room's level data (13,7) and furniture list (13,2) through the receive
-// table, then world event 13 played by the event player and world frames with fuzzed keys over the
+// table, then the room's order carried out by the event player and the frame loop, and world frames with fuzzed keys over the
 // room, the last one drawn, the held item's hatch among it. The keys go to the player, to the room
 // editor through the frame loop, or to the housing menu that hands them to its editor: placing,
 // picking up, dropping, growing, recolouring, cycling, deleting and toggling. Furniture beyond what

@@ -16,7 +16,7 @@ struct house_hooks {
   bool (*home_terminal_at)(__nvn_rect<int> r);
   // The housing menu for the house.
   void (*start_meta_dialog)();
-  // Enters the room (world event 13).
+  // Enters the room (its order carried out).
   void (*start_housing)();
   // A new map became the level: the room empties, so it never shows over that map.
   void (*leave_room)();

@@ -35,7 +35,7 @@ struct waiting_invitation {
   _gui_::invitation_op shows = nullptr;
   std::weak_ptr<entity> inviter;
   std::weak_ptr<map> level;
-  int ordered_level = 0;
+  level_order ordered_level;
 } invitation;
 
 // The last move offered, until the player is free; dropped by drop_waiting_questions. The name is
@@ -159,7 +159,8 @@ void give_back_banner() {
 
 bool on_its_level(const waiting_invitation& w) {
   if (!world || !world->_map) return false;
-  if (w.ordered_level) return world->_map->_id == w.ordered_level;
+  if (w.ordered_level._target == level_order::room) return meta._set;
+  if (w.ordered_level) return world->_map->_id == w.ordered_level._level;
   return w.level.lock() == world->_map;
 }
 

@@ -211,7 +211,7 @@ void update_world_step(int delta_frames) {
   open_waiting_question();
   if (world && player) update_world(delta_frames);
   if (core_controller) {
-    if (core_controller->_queue_world != 0) {
+    if (core_controller->_queue_world) {
       trace(5, 13, "Updating queue world state\n");
       core_controller->queue_world();
     }

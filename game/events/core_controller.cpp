@@ -176,13 +176,13 @@ bool _core_controller_::running() const {
   return !events.empty() || !match_hooks.controller_empty() || !_camera_controller.empty() ||
          !_dialog_controller.empty() || !_entity_controller.empty() || _icon_controller._running ||
          !_effect_controller.empty() || wait() || _cfm_dialog || gui_hooks.hub_running() ||
-         gui_hooks.speech_running() || _queue_world != 0;
+         gui_hooks.speech_running() || static_cast<bool>(_queue_world);
 }
 
 bool _core_controller_::shows_screen_alone() const {
   return events.empty() && match_hooks.controller_empty() && !match_hooks.running() && _camera_controller.empty() &&
          _dialog_controller.empty() && _entity_controller.empty() && !_icon_controller._running &&
-         _effect_controller.empty() && !wait() && !_cfm_dialog && _queue_world == 0 &&
+         _effect_controller.empty() && !wait() && !_cfm_dialog && !_queue_world &&
          gui_hooks.game_dialog_id() == 0 && !gui_hooks.prompt_running() && _post_fx._pos >= _post_fx._anim.size();
 }
 
@@ -254,25 +254,40 @@ void _core_controller_::draw(int x, int y) {
 void _core_controller_::post_fx() { _post_fx.update(); }
 
 void _core_controller_::queue_world() {
-  // A held loading screen without a pending level has nothing to load: level 0 has no map profile.
-  if (_queue_world == 0 || level_change_waits()) return;
-  const int id = _queue_world;
-  change_level(id);
-  // Queued, the room's report stands behind its event; pending, it follows the room here.
-  if (id == pending_room) epq::send_entryway_completed();
+  if (_queue_world) take_level_order(_queue_world, order_from::pending);
 }
 
-// The one set of steps of every level order, whether it loads as its event plays or on a later
+void _core_controller_::take_level_order(level_order order, order_from from) {
+  switch (level_order_gate(from)) {
+    case order_step::keep:
+      // The one waiting order is this one, kept outside the queue.
+      std::erase_if(events._q, [](const __event& e) { return static_cast<bool>(epq::queued_order(e)); });
+      _queue_world = order;
+      return;
+    case order_step::queue:
+      if (_queue_world) {
+        _queue_world = order;
+      } else {
+        epq::queue_world(order);
+      }
+      return;
+    case order_step::now: change_level(order); return;
+  }
+}
+
+// The one set of steps of every order, whether it is carried out as its event plays or on a later
 // frame, and whether or not it is the level already loaded (only the file read is skipped then).
-void _core_controller_::change_level(int id) {
-  _queue_world = 0;
+void _core_controller_::change_level(level_order order) {
+  _queue_world = {};
   clear_phaser();
   gui_hooks.level_replaced();
-  if (id == pending_room) {
+  if (order._target == level_order::room) {
     housing_hooks.start_housing();
     epq::fade_in(0);
+    epq::send_entryway_completed();
     return;
   }
+  const int id = order._level;
   load_level(id);
   const map_profile* profile = shared::get_map(id);
   if (profile && world) world->set_palettee(profile->_palette);
@@ -285,32 +300,33 @@ void _core_controller_::change_level(int id) {
   if (fade > 0 || (fade == 0 && (hidden || gui_hooks.fader_dark()))) gui_hooks.set_fade_in(0);
 }
 
-bool level_change_waits() {
+order_step level_order_gate(order_from from) {
   const bool before_world = world && !world->_map && !gui_hooks.loading_held();
-  return before_world || !match_hooks.controller_empty();
+  if (before_world || !match_hooks.controller_empty()) return order_step::keep;
+  switch (from) {
+    case order_from::server: return gui_hooks.loading_held() ? order_step::keep : order_step::queue;
+    // A fade from dark runs: the level can show at once.
+    case order_from::queue: return gui_hooks.fader_velocity() < 0 ? order_step::now : order_step::keep;
+    case order_from::pending: return order_step::now;
+  }
+  return order_step::keep;
 }
 
-// Pending, the change is carried out whatever the queue holds: under a held loading screen no key
-// reaches a box queued ahead of it.
-void order_level(int id) {
-  if (core_controller && (level_change_waits() || gui_hooks.loading_held())) {
-    core_controller->_queue_world = id;
-  } else if (id == pending_room) {
-    epq::load_meta();
-    epq::send_entryway_completed();
+void order_level(level_order order) {
+  // A report of a passage still queued would open the doors before what was ordered is there.
+  drop_passage_reports();
+  if (core_controller) {
+    core_controller->take_level_order(order, order_from::server);
   } else {
-    epq::queue_world(id);
+    epq::queue_world(order);
   }
 }
 
-int level_order_waiting() {
+level_order level_order_waiting() {
   if (core_controller && core_controller->_queue_world) return core_controller->_queue_world;
-  for (const __event& e : events._q) {
-    if (e._group != event_packer::WORLD) continue;
-    if (e._id == world_ev::queue_world) return event_int(e._value[0]);
-    if (e._id == world_ev::load_meta) return pending_room;
-  }
-  return 0;
+  for (const __event& e : events._q)
+    if (const level_order queued = epq::queued_order(e)) return queued;
+  return {};
 }
 
 void _core_controller_::load_level(int i) {
@@ -327,7 +343,7 @@ void _core_controller_::clear() {
 void _core_controller_::reset() {
   clear();
   close_confirm_box();
-  _queue_world = 0;
+  _queue_world = {};
   _dialog_controller._events.clear();
   _dialog_controller._running = false;
   _conditional_events.clear();
@@ -335,7 +351,7 @@ void _core_controller_::reset() {
 }
 
 void _core_controller_::end_story() {
-  const int ordered = level_order_waiting();
+  const level_order ordered = level_order_waiting();
   give_back_story();
   events.clear();
   _entity_controller.clear();
@@ -350,9 +366,9 @@ void _core_controller_::end_story() {
 
 void _core_controller_::give_back_story() {
   if (entity* own = local_player_entity()) own->wake();
-  // A passage report behind a level order kept pending is that level's: its arrival reports the
-  // passage (the room's) or a map change drops the report as stale, so sent now it would go twice.
-  const bool level_kept = level_order_waiting() != 0;
+  // A passage report queued while an order waits is stale: the order's own change reports the
+  // passage, so sent now it would go twice.
+  const bool level_kept = static_cast<bool>(level_order_waiting());
   std::deque<__event> left;
   left.swap(events._q);
   for (__event& e : left) {

@@ -6,10 +6,18 @@
 #include "game/events/entity_sequence.h"
 #include "game/events/event.h"
 #include "game/events/icon_controller.h"
+#include "game/events/level_order.h"
 #include "game/events/post_fx_controller.h"
 #include "game/events/video_effect_controller.h"
 
 struct cfm_dialog;
+
+// Where an order of what replaces the level stands when the gate is asked: just sent by the server,
+// reached as the level event in the queue, or pending.
+enum class order_from { server, queue, pending };
+// What the gate lets become of it: kept as the pending change, queued behind what is queued, or
+// carried out now.
+enum class order_step { keep, queue, now };
 
 // The event player: it plays the global queue from its front every frame, runs what events start
 // (camera moves, speeches, entity sequences, pictures, video effects, post-processing), holds input
@@ -22,7 +30,7 @@ class _core_controller_ {
 
   bool _running = false;
   int _sleep = 0;
-  int _queue_world = 0;
+  level_order _queue_world;  // the pending change
   camera_controller _camera_controller;
   dialog_controller _dialog_controller;
   entity_controller _entity_controller;
@@ -62,15 +70,18 @@ class _core_controller_ {
   bool try_skip();
   void draw(int x, int y);
   void post_fx();
-  // The pending change of level, on every frame one is pending, unless level_change_waits(); the
-  // room's passage report follows it.
+  // The pending change, on every frame one is pending, as the gate lets it (take_level_order).
   void queue_world();
+  // The one place an order of what replaces the level is kept or carried out, as the gate
+  // (level_order_gate) answers for where it stands: kept as the pending change, queued as the level
+  // event, or carried out now.
+  void take_level_order(level_order order, order_from from);
   // Every change of the level the player stands in: what belongs to the level replaced closes
-  // unanswered, and nothing is left pending. The room is built (its loading screen lets go) and
-  // fades in. A level's snapshot ends, the level loads (the level already loaded is not read again),
-  // its profile's palette applies, a running loading screen lets go, and the picture fades in from
-  // dark when it was hidden or darkening and no fade from dark runs.
-  void change_level(int id);
+  // unanswered, and nothing is left pending. The room is built (its loading screen lets go), fades
+  // in and reports its passage. A level's snapshot ends, the level loads (the level already loaded
+  // is not read again), its profile's palette applies, a running loading screen lets go, and the
+  // picture fades in from dark when it was hidden or darkening and no fade from dark runs.
+  void change_level(level_order order);
   void load_level(int i);
   void clear();
   // What a session left: clear(), the confirm box, the pending level, the dialogue controller's
@@ -119,21 +130,21 @@ void TEST_CLEAR();
 // A new player entity drops the entity sequences; the end of a session empties the queue and resets
 // the event player. Each does only the queue's part while there is no core controller.
 void clear_entity_controller();
-// The pending change's id for the room: no map profile has it.
-inline constexpr int pending_room = -1;
-// The one gate of what replaces the level the player stands in (a level order, the room): whether
-// its change must wait as the pending change. It waits before the world (no level loaded yet, and no
-// loading screen held for one: the title's CONTINUE and the new character's end hold it until the
-// level comes) and while a match is on, its opening included, until the match has ended. The level
-// event, order_level and the frame loop's pending change ask it.
-bool level_change_waits();
-// The server's order of a level, or of the room (pending_room): kept as the pending change while
-// level_change_waits() and under a held loading screen (no key reaches what is queued); else queued
-// behind what is queued, the level as the level event, the room as world event 13 and its passage
-// report. Of a run of orders the last is carried out.
-void order_level(int id);
-// The level (or pending_room) a server's order waits to load, pending or queued; 0 when none waits.
-int level_order_waiting();
+// The one gate of what replaces the level the player stands in, a level or the room, whoever asks.
+// It waits, kept pending, before the world (no level loaded yet, and no loading screen held for one:
+// the title's CONTINUE and the new character's end hold it until the level comes) and while a match
+// is on, its opening included, until the match has ended. Otherwise: an order sent under a held
+// loading screen is kept pending too, since no key reaches a box queued ahead of it, and one sent in
+// the world is queued; the level event, reached, carries it out at once while a fade from dark runs
+// and else leaves it pending; the pending change is carried out.
+order_step level_order_gate(order_from from);
+// The server's order of a level or of the room, taken by take_level_order. Of a run of orders the
+// last is carried out: one order waits at most, pending or queued, and a later one takes its place
+// there (or, where the gate keeps the later one, takes it out of the queue). A passage report still
+// queued belongs to a change already made and goes.
+void order_level(level_order order);
+// The order that waits, pending or queued; empty when none waits.
+level_order level_order_waiting();
 void reset_event_player();
 // The title screen after the boot presentation (event 76 and the developer's panel): the
 // presentation's images handed back, graphics cleared, music 3 looping, the title menu.

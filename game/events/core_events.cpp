@@ -374,19 +374,16 @@ int core::switch_world_event(__event* e) {
       return POP;
     case world_ev::start_phaser: init_phaser(); return POP;
     case world_ev::stop_phaser: clear_phaser(); return POP;
-    case world_ev::queue_world:
-      // A fade from dark runs: the level can show at once. The level event leaves the queue first,
-      // or the level change takes it for a story and never reports the passage. While the gate
-      // keeps it (in a match, its opening included) the level waits pending; the match's end holds
-      // its loading screen for it.
-      if (gui_hooks.fader_velocity() < 0 && !level_change_waits()) {
-        if (!events.empty() && events.front()._serial == e->_serial) events.pop_front();
-        change_level(int_value(e, 0));
-      } else {
-        _queue_world = int_value(e, 0);
-      }
+    case world_ev::queue_world: {
+      // The level event leaves the queue first, or the level change takes it for a story and never
+      // reports the passage.
+      const level_order order = epq::queued_order(*e);
+      if (!events.empty() && events.front()._serial == e->_serial) events.pop_front();
+      take_level_order(order, order_from::queue);
       return POP;
-    case world_ev::load_meta: change_level(pending_room); return POP;
+    }
+    // The room as a story would order it: the server's room travels as the level event.
+    case world_ev::load_meta: take_level_order(level_order::of_room(), order_from::queue); return POP;
     case world_ev::world_color_swap:
       if (world) world->color_swap(int_value(e, 0));
       return POP;

@@ -159,27 +159,32 @@ void epq::vfx_color_swap(int i) {
 }
 void epq::wait_for_video_effects() { events.vfx(vfx_ev::wait_for_video_effects); }
 
-// Each map change empties the entity list, so of a run of them only the last level matters: a load
-// still waiting in the queue takes the new level instead of a second load queuing behind it.
-void epq::queue_world(int id) {
+// Each change of the level empties the entity list, so of a run of orders only the last matters: an
+// order still waiting in the queue takes the new one instead of a second queuing behind it.
+void epq::queue_world(level_order order) {
+  const float values[] = {as_value(order._level), as_value(order._target)};
   for (__event& e : events._q) {
-    if (e._group == event_packer::WORLD && e._id == world_ev::queue_world) {
-      e._value[0] = as_value(id);
+    if (queued_order(e)) {
+      e._value[0] = values[0];
+      e._value[1] = values[1];
       return;
     }
   }
-  // The map change has already emptied the entity list: its level must follow even when notices
-  // have filled the server's room. Only one level event is ever queued, so this stays bounded.
+  // The change has already been ordered: it must follow even when notices have filled the server's
+  // room. Only one level event is ever queued, so this stays bounded.
   const bool from_server = events._from_server;
   events._from_server = false;
-  level(world_ev::queue_world, {as_value(id)});
+  events.level(world_ev::queue_world, values, 2);
   events._from_server = from_server;
+}
+level_order epq::queued_order(const __event& e) {
+  if (e._group != event_packer::WORLD || e._id != world_ev::queue_world) return {};
+  return event_int(e._value[1]) == level_order::room ? level_order::of_room() : level_order::of_level(event_int(e._value[0]));
 }
 void epq::world_color_swap(int cs) { level(world_ev::world_color_swap, {as_value(cs)}); }
 void epq::set_world_palette(int chart) { level(world_ev::set_world_palette, {as_value(chart)}); }
 void epq::start_phaser() { events.world(world_ev::start_phaser); }
 void epq::stop_phaser() { events.world(world_ev::stop_phaser); }
-void epq::load_meta() { events.world(world_ev::load_meta); }
 void epq::world_mask(int) {}
 void epq::cam_controller(unsigned char opr, int start_x, int start_y, int end_x, int end_y) {
   events.camera(camera_ev::cam_controller, attachment(new camera_controller(opr, start_x, start_y, end_x, end_y)));

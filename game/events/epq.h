@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include "game/events/level_order.h"
 #include "norvane/core/nvn_dir.h"
 
 class entity;
@@ -8,6 +9,7 @@ struct icon;
 struct video_effect;
 struct post_processing_effect;
 struct post_processing_animation;
+struct __event;
 
 // The event builders: each turns its arguments into one event and appends it to `events`. Values
 // and texts are copied; the objects a builder makes travel with the event; add_icon and
@@ -90,12 +92,15 @@ struct epq {
   static void wait_for_video_effects();
 
   // World and camera.
-  static void queue_world(int id);
+  // The level event, world event 6 with the order's level and target: an order still waiting in
+  // the queue takes the new order in its place, so one is queued at most.
+  static void queue_world(level_order order);
+  // The order a queued level event carries; empty for any other event.
+  static level_order queued_order(const __event& e);
   static void world_color_swap(int cs);
   static void set_world_palette(int chart);
   static void start_phaser();
   static void stop_phaser();
-  static void load_meta();
   static void world_mask(int set);
   static void cam_controller(unsigned char opr, int start_x, int start_y, int end_x, int end_y);
   static void cam_pos(int x, int y);

@@ -39,7 +39,7 @@ struct _meta_ {
 
 extern _meta_ meta;
 
-// Entering, when world event 13 plays: the room from the last level data and furniture list. The
+// Entering, when the room's order is carried out: the room from the last level data and furniture list. The
 // room becomes the level: the entryway snapshot ends, the world's map is an empty interior around
 // the room and its palette preset 2, and the player's entity, alone in the world's list, stands at
 // (0, 0) facing up; the transition's held loading screen lets go. Steps that need the player's

@@ -13,6 +13,7 @@
 #include "game/events/epq.h"
 #include "game/gui_hooks.h"
 #include "game/match/match.h"
+#include "game/world/level.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
@@ -43,6 +44,18 @@ constexpr place portrait_places[3][match_controller::portrait_slots] = {
 
 const place& portrait_place(int count, int pos) { return portrait_places[count <= 1 ? 0 : count == 2 ? 1 : 2][pos]; }
 
+// The transition freezes the world as the start found it, at once: what the server sends after the
+// start (a level order, his entity, a snapshot) is for after the match and stays in the world. A
+// start kept behind an ended match found the world that match had emptied, so what the world holds
+// as it plays came after it, and stays too.
+void freeze_world(bool kept) {
+  if (!world) return;
+  entity_list after_the_start;
+  if (kept) after_the_start = world->_entities;
+  init_phaser();
+  if (kept) world->_entities = std::move(after_the_start);
+}
+
 void set_portrait_size(int i, int size) {
   if (!core_controller) return;
   const icon* portrait = core_controller->_icon_controller.at(i);
@@ -70,7 +83,7 @@ void match_controller::start_battle(int special) {
     return;
   }
   // A match's events and sides come after its start: nothing an ended match left is played in it.
-  begin(special, match_data());
+  begin(special, match_data(), false);
 }
 
 void match_controller::play_kept_start() {
@@ -78,7 +91,7 @@ void match_controller::play_kept_start() {
   _start_kept = false;
   match_data next = std::move(_kept);
   _kept = match_data();
-  begin(_kept_special, std::move(next));
+  begin(_kept_special, std::move(next), true);
   // Its first sides came before it played: the menu learns their sizes now.
   const match_data& m = cache._match;
   if (!m._allys.empty()) gui_hooks.team_roster(1, static_cast<int>(m._allys.size()));
@@ -87,7 +100,7 @@ void match_controller::play_kept_start() {
 
 match_data& match_controller::incoming() { return _start_kept ? _kept : cache._match; }
 
-void match_controller::begin(int special, match_data received) {
+void match_controller::begin(int special, match_data received, bool kept) {
   gui_hooks.match_begins();
   if (core_controller) core_controller->end_story();
   if (match) match->_special = special;
@@ -97,6 +110,7 @@ void match_controller::begin(int special, match_data received) {
   if (entity* own = local_player_entity()) {
     own->reduce_to_final_locomation();
     nvl::input::clear_dpad();
+    freeze_world(kept);
     epq::start_phaser();
     if (special != 0)
       challenge_match_transition_graphics();

@@ -46,8 +46,8 @@ class match_controller {
 
  private:
   // The start itself: the match begins with what the server sent for it, the transition and the
-  // background are queued.
-  void begin(int special, match_data received);
+  // background are queued. kept: a start kept behind an ended match.
+  void begin(int special, match_data received, bool kept);
 };
 
 extern match_controller battle_controller;

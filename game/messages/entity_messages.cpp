@@ -180,10 +180,8 @@ void unpack_map(packet_explorer* pe) {
   if (core_controller) core_controller->_entity_controller.clear();
   world->_remote_level = id;
   world->_block_entryway = true;
-  // A report of the last passage still queued would open the doors before this level is there.
-  drop_passage_reports();
   forget_last_invitation();
-  order_level(id);
+  order_level(level_order::of_level(id));
 }
 
 bool player_has_entity() { return reported_entity() != nullptr; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/events/core_controller.h"
+#include "game/gui_hooks.h"
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
 #include "game/house/meta.h"
@@ -16,15 +17,17 @@
 
 void unpack_init_housing(packet_explorer* pe) {
   const char* field = pe->next();
-  // Before the first level the player stands on a screen the room does not replace.
-  if (!world || !world->_map) {
+  // Before the first level the player stands on a screen the room does not replace (the log-in
+  // screen, the show, the title); once CONTINUE holds the loading screen for the first level, the
+  // room may be that level.
+  if (!world || (!world->_map && !gui_hooks.loading_held())) {
     log_input_warning(STREAM_SOCKET, 9, 6, "(unpack_init_housing) no world is loaded; the room is ignored.\n");
     return;
   }
-  world->_map->_id = 0;
+  if (world->_map) world->_map->_id = 0;
   housing_data = parse_housing_level_str(field, fragment_len(field));
   forget_last_invitation();
-  order_level(pending_room);
+  order_level(level_order::of_room());
 }
 
 namespace {

@@ -205,8 +205,9 @@ const receive_row received[] = {
      "the packet's last is built for the room's open list"},
     {NETMSG_I_START_HOUSING, unpack_init_housing, "house start", room_text, NOTHING, DROPPED,
      "an order that replaces the level with the room and stands the player still; refused while no world is "
-     "loaded; through the one level gate, as the map change: kept pending during a match (its opening included) "
-     "and under a held loading screen; what belongs to the level replaced closes unanswered"},
+     "loaded and no loading screen holds for the first level; one kind of order with the map change, through the "
+     "one level gate: kept pending during a match (its opening included) and under a held loading screen, a run "
+     "of orders ends on the last; what belongs to the level replaced closes unanswered"},
 
     // The entities around the player and the level. The records of a cut snapshot that came whole
     // are applied, and nothing is removed.

@@ -351,10 +351,10 @@ TEST_F(PlayerFree, AnInvitationSentWhileALevelOrderWaitsOpensOnTheOrderedLevel) 
     SetUp();
     const int here = world->_map->_id, ordered = here + 1;
     item_screen_open();
-    if (c.ordered_first) epq::queue_world(ordered);
+    if (c.ordered_first) epq::queue_world(level_order::of_level(ordered));
     receive(invitation());
     loop_frame();
-    if (!c.ordered_first) epq::queue_world(ordered);
+    if (!c.ordered_first) epq::queue_world(level_order::of_level(ordered));
     // The ordered level loads (its event taken from the queue), the inviter named on it.
     std::erase_if(events._q, [](const __event& e) { return e._group == event_packer::WORLD; });
     world->_map = world_kit::borrowed(world->_map.get());

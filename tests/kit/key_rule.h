@@ -108,7 +108,7 @@ inline std::vector<wait> waits_now() {
 // for a key ahead of it. The fader and an unheld loading screen run out.
 inline std::string fade_or_loading_kept() {
   const bool held = loading_screen && loading_screen->_running && (loading_screen->_mask & _loading_screen_::hold_bit);
-  if (!held || (core_controller && core_controller->_queue_world != 0)) return "";
+  if (!held || (core_controller && core_controller->_queue_world)) return "";
   const char* wait = wait_ahead_of_a_level();
   return wait ? std::string(", whose held level waits behind ") + wait : "";
 }

@@ -1090,6 +1090,17 @@ const std::vector<row> rows = {
        p.frames(settle_frames);
      },
      title_menu_open, "", {}},
+    // CONTINUE pressed: its loading screen holds for the first level, which the server orders after
+    // the message. The room, a level or both may come first.
+    {"after CONTINUE, before any level", true,
+     [](driven& p) {
+       deliver(greeting() + acceptance());
+       p.until(title_menu_open, 3000, X);
+       p.frames(settle_frames);
+       p.frame(X);
+       p.frames(settle_frames);
+     },
+     [] { return loading_screen_running() && !(world && world->_map); }, "", {}, [] { return level(home_level); }},
     {"the world", false, [](driven&) {}, [] { return own_entity() != nullptr; }, "", {}},
     {"the game menu", false, [](driven& p) { keys(p, {ESC}); },
      [] { return _gui_::game_dialog::_id == game_menu::id; }, "", {Z}},

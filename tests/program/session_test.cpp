@@ -96,7 +96,7 @@ std::vector<std::string> session_state() {
       row("the event queue", static_cast<long long>(events.size())),
       row("the event player's sleep", core_controller->_sleep),
       row("the event player's confirm box", core_controller->_cfm_dialog != nullptr),
-      row("the pending level", core_controller->_queue_world),
+      row("the pending level", core_controller->_queue_world._target),
       row("the dialogue controller's actions", static_cast<long long>(core_controller->_dialog_controller._events.size())),
       row("the loading screen", loading_screen->_running),
       row("the loading screen's hold", loading_screen->_mask & _loading_screen_::hold_bit),
@@ -237,7 +237,7 @@ class SessionEnd : public toolkit::screen_scene {
     epq::sleep(40);
     core->event_loop(0);
     ASSERT_TRUE(core->_cfm_dialog);
-    core->_queue_world = 3;
+    core->_queue_world = level_order::of_level(3);
     core->_dialog_controller.emplace_back(dialog_event{dialog_controller::NAV, 0, 0, 1, 0, nullptr, false});
     // The world, the player's entity and another player's, and the player's flags.
     enter_world();
@@ -377,8 +377,8 @@ TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
          core_controller->event_loop(0);
        },
        [](SessionEnd&) { return !core_controller->_cfm_dialog && keycode_screen::_serial_no[0] != 0; }},
-      {"a level pending", [](SessionEnd&) { core_controller->_queue_world = 3; },
-       [](SessionEnd&) { return world->_map == nullptr && core_controller->_queue_world == 0; }},
+      {"a level pending", [](SessionEnd&) { core_controller->_queue_world = level_order::of_level(3); },
+       [](SessionEnd&) { return world->_map == nullptr && !core_controller->_queue_world; }},
       {"the dialogue controller's action that opens the game menu",
        [](SessionEnd&) {
          core_controller->_dialog_controller.emplace_back(

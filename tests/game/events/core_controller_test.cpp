@@ -144,7 +144,7 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   world_kit::test_map frozen(10, 10);
   phaser._map = world_kit::borrowed(frozen.m.get());
   EXPECT_FALSE(core.running());
-  core._queue_world = 3;
+  core._queue_world = level_order::of_level(3);
   EXPECT_TRUE(core.running());
   fakes::loading_held = true;
   core.queue_world();
@@ -154,7 +154,7 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   const int palette = shared::get_map(3)->_palette;
   EXPECT_EQ(world->_color_palette, palette);
   EXPECT_EQ(fakes::log, (calls{"loading_unhold", "fade_in 0"}));
-  EXPECT_EQ(core._queue_world, 0);
+  EXPECT_FALSE(core._queue_world);
   // The player has no entity yet: the passage report is queued all the same, and nothing else runs.
   ASSERT_EQ(events.size(), 1);
   EXPECT_EQ(events.front()._group, event_packer::GENERAL);
@@ -166,7 +166,7 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   fakes::log.clear();
   world->_color_palette = palette + 1;
   const std::shared_ptr<map> loaded = world->_map;
-  core._queue_world = 3;
+  core._queue_world = level_order::of_level(3);
   fakes::loading_held = true;
   EXPECT_EQ(printed([&] { core.queue_world(); }), "\tMap already loaded.\n");
   EXPECT_EQ(world->_map, loaded);
@@ -178,7 +178,7 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
   // A level without a map profile loads nothing and goes without the palette step.
   fakes::log.clear();
   phaser._map = world_kit::borrowed(frozen.m.get());
-  core._queue_world = 99;
+  core._queue_world = level_order::of_level(99);
   fakes::loading_held = true;
   EXPECT_EQ(printed([&] { core.queue_world(); }), "\tMap not found.\n\tMap table failed.\n");
   EXPECT_FALSE(phaser._map);
@@ -197,10 +197,10 @@ TEST_F(CoreController, RunningStaysTrueWhileALevelIsPendingEvenWithAnEmptyQueue)
 TEST_F(CoreController, WorldSixLoadsAtOnceAfterAFadeInBeganElseBecomesPending) {
   level_folder levels({5, 6});
   fakes::fader_velocity = -4;
-  epq::queue_world(5);
+  epq::queue_world(level_order::of_level(5));
   core.update(1);
   EXPECT_EQ(levels.loaded(), 0);
-  EXPECT_EQ(core._queue_world, 5);
+  EXPECT_EQ(core._queue_world, level_order::of_level(5));
   core.queue_world();
   EXPECT_EQ(levels.loaded(), 0) << "kept until the world is asked for";
   fakes::loading_held = true;
@@ -208,20 +208,20 @@ TEST_F(CoreController, WorldSixLoadsAtOnceAfterAFadeInBeganElseBecomesPending) {
   EXPECT_EQ(levels.loaded(), 5);
   // The held loading screen lets go; the fade from dark already runs.
   EXPECT_EQ(fakes::log, calls{"loading_unhold"});
-  EXPECT_EQ(core._queue_world, 0);
+  EXPECT_FALSE(core._queue_world);
   fakes::log.clear();
-  epq::queue_world(6);
+  epq::queue_world(level_order::of_level(6));
   core.update(1);
   EXPECT_EQ(levels.loaded(), 6);
   EXPECT_TRUE(fakes::log.empty());
-  EXPECT_EQ(core._queue_world, 0);
+  EXPECT_FALSE(core._queue_world);
   for (int velocity : {0, 4}) {
     fakes::fader_velocity = velocity;
-    epq::queue_world(5);
+    epq::queue_world(level_order::of_level(5));
     core.update(1);
     EXPECT_TRUE(fakes::log.empty());
     EXPECT_EQ(levels.loaded(), 6);
-    EXPECT_EQ(core._queue_world, 5);
+    EXPECT_EQ(core._queue_world, level_order::of_level(5));
   }
 }
 
@@ -613,7 +613,8 @@ TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
       {3, 5, values({2}), nullptr, {"color_swap_background 2"}},
       {3, 9, values({1}), nullptr, {"battle_start_special 1"}},
       {3, 32, values({2}), nullptr, {"create_local_allys 2"}},
-      {6, 13, {}, nullptr, {"start_housing", "fade_in 0"}},
+      // The room's order, kept pending with the fader at rest.
+      {6, 13, {}, nullptr, {}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.group) + " " + std::to_string(r.id));
@@ -625,6 +626,8 @@ TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
     EXPECT_EQ(fakes::log, r.expected);
     EXPECT_TRUE(events.empty());
   }
+  EXPECT_EQ(core._queue_world, level_order::of_room());
+  core._queue_world = {};
 }
 
 TEST_F(CoreController, TheLevelEventsReachTheSnapshotTheServerAndTheMusic) {
@@ -740,20 +743,22 @@ TEST_F(CoreController, AnEndedStoryPlaysAtOnceWhatOutlastsItAndDropsTheRest) {
   outgoing_packet().clear();
 }
 
-// The room's order queued with its passage report, cut by a match start: the room stays pending, and
-// its report is not given back at the cut, since the room's arrival sends it and it would go twice.
+// The room's order queued, a passage report behind it, cut by a match start: the room stays pending,
+// and the report is not given back at the cut, since the room's arrival sends its own and it would
+// go twice.
 TEST_F(CoreController, APassageReportBehindALevelOrderKeptPendingIsNotGivenBackAtTheCut) {
   entity_kit::entity_world fixture;
   world_kit::lent_map lent{fixture.layout};
   fixture.own._entity = fixture.place(1, 190, 32, 32);
   outgoing_packet().clear();
-  order_level(pending_room);
-  ASSERT_FALSE(events.empty()) << "the room's order is queued with its report";
+  order_level(level_order::of_room());
+  ASSERT_FALSE(events.empty()) << "the room's order is queued";
+  epq::send_entryway_completed();
   core.end_story();
-  EXPECT_EQ(level_order_waiting(), pending_room);
+  EXPECT_EQ(level_order_waiting(), level_order::of_room());
   const std::string report("\x03\x0e\x03\x00\x02\x02\x00", 7);
   EXPECT_EQ(std::string(outgoing_packet()._str, outgoing_packet()._len).find(report), std::string::npos);
-  core._queue_world = 0;
+  core._queue_world = {};
   fixture.own._entity.reset();
 }
 

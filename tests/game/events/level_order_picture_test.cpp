@@ -80,7 +80,7 @@ TEST_F(LevelOrderPicture, ALevelOrderInTheWorldShowsTheLevelWithoutAFadeToDark) 
       if (screen_fader->_running || screen_fader->_v > 0) ++dark_frames;
     }
     EXPECT_EQ(dark_frames, 0);
-    EXPECT_EQ(level_order_waiting(), 0) << "the order was carried out";
+    EXPECT_FALSE(level_order_waiting()) << "the order was carried out";
     clear_fader();
   }
 }
@@ -95,7 +95,7 @@ TEST_F(LevelOrderPicture, ALevelOrderDuringTheMatchsOpeningIsKeptUntilTheMatchEn
   deliver(event(2, 8, {}));
   ASSERT_TRUE(frames_until([] { return !match->_running; }, 600, {SDL_SCANCODE_Z}));
   EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 900))
-      << "the after-match loading screen still holds; level pending " << level_order_waiting();
+      << "the after-match loading screen still holds; level pending " << level_order_waiting()._target;
 }
 
 // What replaces the level he stands in, the level order and the room alike, comes in the packet ahead
@@ -136,14 +136,14 @@ TEST_F(LevelOrderPicture, WhatReplacesTheLevelDuringAMatchIsKeptUntilTheMatchEnd
       ASSERT_TRUE(frames_until([] { return !match->_running; }, 600, {SDL_SCANCODE_Z}));
       EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 900))
           << "loading screen running " << loading_screen->_running << ", holding " << loading_screen->holding()
-          << "; level pending " << level_order_waiting();
+          << "; level pending " << level_order_waiting()._target;
       EXPECT_TRUE(kind.in_place());
       // The next case starts on the plain ground again.
       meta = _meta_();
       housing_data = _housing_data_();
       world->_map = world_kit::borrowed(ground.m.get());
       world->_map->_id = level;
-      core_controller->_queue_world = 0;
+      core_controller->_queue_world = {};
       events.clear();
       clear_fader();
     }
@@ -167,7 +167,7 @@ TEST_F(LevelOrderPicture, ALevelOrderUnderAHeldLoadingScreenNeverWaitsBehindANot
       deliver(level_order());
     }
     EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 600))
-        << "still holding; level pending " << level_order_waiting();
+        << "still holding; level pending " << level_order_waiting()._target;
     EXPECT_TRUE(frames_until(
         [] {
           return !loading_screen->_running && box().running() &&

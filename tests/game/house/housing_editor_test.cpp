@@ -392,7 +392,11 @@ TEST_F(Editor, TheRoomSentAgainWhileItRunsGivesTheBarTheNewRoomsStoredPieces) {
   for (const auto& p : pieces) records += bytes({p[0], p[1], 0, p[2], p[3], 16, p[4], 0, 2});
   using server_bytes::field, server_bytes::keyword;
   receive(keyword(13, 7) + field(bytes({12, 16, 1, 0}) + rows) + keyword(13, 2) + field(records + '\0'));
-  for (int i = 0; i < 10 && !events.empty(); ++i) core_controller->event_loop(1);
+  // The room's order as the event player and the frame loop carry it out.
+  for (int i = 0; i < 10 && (!events.empty() || core_controller->_queue_world); ++i) {
+    core_controller->event_loop(1);
+    core_controller->queue_world();
+  }
   ASSERT_EQ(item(5)->_bounds, (__nvn_rect<int>{16, 64, 16, 16}));
   EXPECT_EQ(editor->_item_icons, (std::vector<int>{1, 6, 7}));
   frame({BS, R});

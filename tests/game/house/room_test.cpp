@@ -1,4 +1,4 @@
-// Entering and leaving the room with the world, the player and the event player: world event 13
+// Entering and leaving the room with the world, the player and the event player: the room's order
 // makes the room the level, the camera stands over the floor, and the entryway leads out.
 #include <gtest/gtest.h>
 
@@ -72,10 +72,12 @@ class Room : public ::testing::Test {
     fixture.own._entity = fixture.place(1, look, x, y);
     return fixture.own._entity;
   }
-  // World event 13 as the event player plays it.
+  // The room's order as the event player and the frame loop carry it out.
   void enter() {
     events.clear();
-    epq::load_meta();
+    epq::queue_world(level_order::of_room());
+    core_controller->event_loop(1);
+    core_controller->queue_world();
     core_controller->event_loop(1);
   }
 };
@@ -98,7 +100,7 @@ TEST_F(Room, OpeningTheHouseFillsTheFurnitureTableAndMakesTheEditor) {
   housing = nullptr;
 }
 
-TEST_F(Room, WorldEvent13MakesTheRoomTheLevel) {
+TEST_F(Room, TheRoomsOrderMakesTheRoomTheLevel) {
   const std::shared_ptr<entity> own = local(64, 48);
   fixture.place(7, look, 96, 48);
   start_entryway_transition(0, 0);
@@ -236,8 +238,9 @@ TEST_F(Room, WithoutThePlayersEntityTheAnswersApplyWhatNeedsNone) {
   std::string level = server_bytes::hex("03 0D 07 00 | 0E 02 03 01 00 01 02 00 01 02 00 01 02 00 00");
   receive(level + server_bytes::hex("03 0D 02 00 | 0A 01 09 00 10 10 10 10 00 02 00"));
   EXPECT_EQ(world->_map->_id, 0);
-  while (!events.empty() && core_controller->event_loop(1) != 0) {
-  }
+  core_controller->event_loop(1);
+  core_controller->queue_world();
+  core_controller->event_loop(1);
   EXPECT_TRUE(meta._set);
   EXPECT_EQ(meta._surface._w, 2);
   EXPECT_EQ(meta._items.size(), 1u);

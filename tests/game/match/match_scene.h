@@ -19,6 +19,7 @@
 #include "game/match_hooks.h"
 #include "game/net/exchange.h"
 #include "game/messages/receive_table.h"
+#include "game/world/level.h"
 #include "game/world/player.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
@@ -116,6 +117,8 @@ class scene : public toolkit::scene {
 
   void TearDown() override {
     events.clear();
+    // A start's transition snapshot, whose end was still queued.
+    clear_phaser();
     hub_speech_dialog().clear();
     battle_controller = match_controller();
     zav_doll_is_live = false;

@@ -323,7 +323,7 @@ TEST_F(EntityMessages, BeforeTheWorldTheMapChangeKeepsItsLevelOutsideTheQueueAnd
   for (const row r : {row{"before the world", false}, row{"in the world", true}}) {
     SCOPED_TRACE(r.name);
     events.clear();
-    core->_queue_world = 0;
+    core->_queue_world = {};
     const auto lent = r.loaded ? std::make_unique<world_kit::lent_map>(fixture.layout) : nullptr;
     epq::sleep(30);
     epq::send_entryway_completed();
@@ -335,13 +335,13 @@ TEST_F(EntityMessages, BeforeTheWorldTheMapChangeKeepsItsLevelOutsideTheQueueAnd
     if (r.loaded) {
       EXPECT_EQ(events.at(2)._group, event_packer::WORLD);
       EXPECT_EQ(events.at(2)._id, 6);
-      EXPECT_EQ(core->_queue_world, 0);
+      EXPECT_FALSE(core->_queue_world);
     } else {
       events.clear();
-      EXPECT_EQ(core->_queue_world, 5);
+      EXPECT_EQ(core->_queue_world, level_order::of_level(5));
     }
   }
-  core->_queue_world = 0;
+  core->_queue_world = {};
 }
 
 TEST_F(EntityMessages, TheOwnPositionDatagramCarriesTheSnapshotsCopyWhileOneExists) {

@@ -51,7 +51,7 @@ TEST_F(HousingMessages, WithoutAFieldNeitherAnswerAppliesAnything) {
   }
 }
 
-TEST_F(HousingMessages, TheLevelDataQueuesTheEntryAndThePassageReport) {
+TEST_F(HousingMessages, TheLevelDataOrdersTheRoom) {
   receive(hex("03 0D 07 00 | 11 04 03 01 01 01 01 01 01 01 01 01 01 01 01 01 01 00") + marker(1));
   EXPECT_EQ(marked(), 1);
   EXPECT_EQ(world->_map->_id, 0);
@@ -61,7 +61,8 @@ TEST_F(HousingMessages, TheLevelDataQueuesTheEntryAndThePassageReport) {
   EXPECT_EQ(housing_data._palette, 1);
   for (int c = 0; c < 20; ++c)
     for (int r = 0; r < 20; ++r) ASSERT_EQ(housing_data._tile_color_palette[c][r], c < 4 && r < 3 ? 1 : 0);
-  EXPECT_EQ(queue_record::recorded(), (std::vector<std::string>{"world 13", "general 32"}));
+  // The level event naming the room (target 2); its passage report comes once it is carried out.
+  EXPECT_EQ(queue_record::recorded(), (std::vector<std::string>{"world 6 [0 2]"}));
 }
 
 // Before any level the player stands on the log-in, the show or the title, which no room replaces.

@@ -16,6 +16,7 @@
 #include "game/match/match_controller.h"
 #include "game/messages/receive_table.h"
 #include "game/net/exchange.h"
+#include "game/world/level.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
 #include "tests/game/messages/message_kit.h"
@@ -71,6 +72,9 @@ class WholeMessages : public MessageTest {
   void TearDown() override {
     fixture.own._entity.reset();
     events.clear();
+    // A match start's transition snapshot, whose end was still queued, and the match it began.
+    clear_phaser();
+    battle_controller = match_controller();
     outgoing_packet().clear();
     core_controller = nullptr;
     MessageTest::TearDown();

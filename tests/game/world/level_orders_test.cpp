@@ -7,12 +7,18 @@
 // shows is stored and leaves the picture's colours alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "animation/intro_animation_sequence.h"
 #include "content/anim_content.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
+#include "game/housing_hooks.h"
 #include "game/world/level.h"
 #include "game/world/phaser.h"
 #include "game/world/world.h"
@@ -52,12 +58,16 @@ const std::string passage("\x03\x0E\x03\x00\x02\x02\x00", 7);
 
 // The level's packet as the server sends it: the map change, the player's own entity facing down
 // and a snapshot of one door one cell to his right (or under him).
-std::string level_packet(int level, int x = own_x) {
-  return keyword(11, 1) + byte(0) + i32(level) + keyword(3, 1) + i32(own_id) + byte(nvn_dir::DOWN) + i32(x) +
-         i32(own_y) + text("KIM") + i32(match_kit::hero) + byte(0) + colors(0, 0, 0, 63999) + keyword(2, 1) +
-         field(std::string(1, char(1))) + keyword(2, 2) + i32(door_id) + keyword(2, 5) +
-         field(std::string{char(12), char(0)}) + keyword(2, 8) + i32(door_x) + keyword(2, 9) + i32(own_y);
+std::string level_order(int level) { return keyword(11, 1) + byte(0) + i32(level); }
+std::string own_entity_and_door(int x = own_x) {
+  return keyword(3, 1) + i32(own_id) + byte(nvn_dir::DOWN) + i32(x) + i32(own_y) + text("KIM") + i32(match_kit::hero) +
+         byte(0) + colors(0, 0, 0, 63999) + keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) +
+         i32(door_id) + keyword(2, 5) + field(std::string{char(12), char(0)}) + keyword(2, 8) + i32(door_x) +
+         keyword(2, 9) + i32(own_y);
 }
+std::string level_packet(int level, int x = own_x) { return level_order(level) + own_entity_and_door(x); }
+// The room (13,7): a 4 x 3 floor of tileset 1 and palette 0, every tile in palette row 1.
+std::string room_order() { return keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1)); }
 // Bit 1 needs a field after it; the heartbeat serves.
 std::string log_in_confirmation() { return keyword(14, 1, 1) + keyword(14, 1, 0); }
 std::string clock(int hour) {
@@ -327,6 +337,206 @@ TEST_F(LevelOrders, AClockBeforeTheLevelShowsIsStoredAndLeavesThePictureAlone) {
     receive(clock(hour) + clock(hour));
     EXPECT_EQ(world->_clock.get_hour(), hour);
     EXPECT_EQ(palette_now(), want) << hour;
+  }
+}
+
+// Runs of orders, the room among them, in one packet or one a packet: the last is carried out, its
+// passage reported once, and nothing is left to wait. A match start behind the run keeps the last,
+// which is carried out once the match has ended.
+TEST_F(LevelOrders, ARunOfOrdersEndsOnTheLastWithItsPassageReportedOnce) {
+  struct run {
+    const char* name;
+    std::vector<std::string> orders;
+    int last;  // the level it ends on; 0 for the room
+  };
+  const std::string room = room_order(), first = level_order(first_level), other = level_order(other_level);
+  const run runs[] = {
+      {"a level, the room, a level", {other, room, first}, first_level},
+      {"the room, a level", {room, other}, other_level},
+      {"a level, the room", {first, room}, 0},
+      {"a level, a level", {first, other}, other_level},
+      {"the room, the room", {room, room}, 0},
+  };
+  connect_housing_hooks();
+  bring_about(moment::after_continue);
+  if (HasFatalFailure()) return;
+  receive(level_packet(first_level));
+  ASSERT_TRUE(reach_world());
+  for (const bool with_match : {false, true})
+    for (const bool one_packet : {true, false})
+      for (const run& r : runs) {
+        SCOPED_TRACE(std::string(r.name) + (one_packet ? ", in one packet" : ", one a packet") +
+                     (with_match ? ", then a match start" : ""));
+        for (int i = 0; i < 5; ++i) frame();
+        outgoing_packet().clear();
+        std::string bytes;
+        for (const std::string& order : r.orders) {
+          if (!one_packet) receive(order);
+          bytes += order;
+        }
+        if (one_packet) receive(bytes);
+        if (with_match) {
+          receive(match_kit::start(0) + match_kit::side(1, 1, {{own_id, match_kit::hero, "KIM"}}) +
+                  match_kit::side(1, 2, {{5001, match_kit::hedgehog, "H"}}));
+          ASSERT_TRUE(pressing_x_until([] { return match->_running; }, 1500)) << "the match did not begin";
+          EXPECT_FALSE(meta._set) << "the room was built in the match";
+          receive(match_kit::event(2, 8, {}));
+          ASSERT_TRUE(pressing_x_until([] { return !match->_running && battle_controller.empty(); }, 1500));
+        }
+        if (r.last) receive(own_entity_and_door());
+        ASSERT_TRUE(pressing_x_until(world_shows, show_limit))
+            << "loading screen " << loading_screen->_running << ", map " << (world->_map ? world->_map->_id : -1);
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(meta._set, r.last == 0) << "map id " << world->_map->_id;
+        if (r.last) {
+          EXPECT_EQ(world->_map->_id, r.last);
+        }
+        EXPECT_EQ(reports(), 1u);
+        // The next run starts from a level, whatever this one ended on.
+        if (r.last == 0) {
+          receive(level_packet(first_level));
+          ASSERT_TRUE(pressing_x_until([] { return world_shows() && !meta._set; }, show_limit));
+        }
+      }
+  housing_hooks = default_house_hooks;
+  meta = _meta_();
+}
+
+// After CONTINUE, before any level: the room, a level, or a run of both comes first. The held loading
+// screen lets go into what the last names, its passage reported once.
+TEST_F(LevelOrders, AfterContinueTheFirstOrderMayBeTheRoom) {
+  struct run {
+    const char* name;
+    std::string orders;
+    bool in_room;
+  };
+  const run runs[] = {
+      {"the room", room_order(), true},
+      {"a level", level_order(first_level), false},
+      {"the room, a level", room_order() + level_order(first_level), false},
+      {"a level, the room", level_order(first_level) + room_order(), true},
+      {"a level, the room, a level", level_order(other_level) + room_order() + level_order(first_level), false},
+  };
+  connect_housing_hooks();
+  for (const run& r : runs) {
+    SCOPED_TRACE(r.name);
+    bring_about(moment::after_continue);
+    if (HasFatalFailure()) return;
+    outgoing_packet().clear();
+    receive(r.orders + own_entity_and_door());
+    EXPECT_TRUE(pressing_x_until(world_shows, show_limit))
+        << "loading screen " << loading_screen->_running << ", holding " << loading_screen->holding() << ", map "
+        << (world->_map ? world->_map->_id : -1);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(meta._set, r.in_room);
+    if (!r.in_room && world->_map) {
+      EXPECT_EQ(world->_map->_id, first_level);
+    }
+    EXPECT_EQ(reports(), 1u);
+    meta = _meta_();
+    housing_data = _housing_data_();
+    title_screen::exit_screen();
+    events.clear();
+    core_controller->_queue_world = {};
+  }
+  housing_hooks = default_house_hooks;
+}
+
+// Matches that end by their exit event alone, then a level with his entity and a snapshot: the level
+// shows with his figure, and an arrow moves him. The exit may share its packet with the level order,
+// and several starts may have come while a match was on.
+TEST_F(LevelOrders, ALevelAfterMatchesThatEndByTheirExitAloneShowsHisFigure) {
+  const auto match_start = [](int id) {
+    return match_kit::start(0) + match_kit::side(id, 1, {{own_id, match_kit::hero, "KIM"}}) +
+           match_kit::side(id, 2, {{5001, match_kit::hedgehog, "H"}});
+  };
+  const auto exit = [](int id) { return match_kit::event(id, 8, {}); };
+  struct road {
+    const char* name;
+    std::function<void()> go;
+  };
+  const auto until_running = [this] {
+    ASSERT_TRUE(pressing_x_until([] { return match->_running; }, 1500)) << "the match did not begin";
+  };
+  const auto until_ended = [this] {
+    ASSERT_TRUE(pressing_x_until([] { return !match->_running && battle_controller.empty(); }, 1500));
+  };
+  const road roads[] = {
+      {"the exit alone with the level order in its packet",
+       [&] {
+         receive(match_start(100));
+         until_running();
+         receive(exit(100) + level_packet(other_level));
+       }},
+      {"three starts, each exit alone, then the level",
+       [&] {
+         for (int id : {100, 200, 300}) receive(match_start(id));
+         until_running();
+         for (int id : {100, 200, 300}) {
+           receive(exit(id));
+           for (int i = 0; i < 60; ++i) frame();
+         }
+         until_ended();
+         receive(level_packet(other_level));
+       }},
+      {"three matches one after another, each ended by its exit alone, then the level",
+       [&] {
+         for (int id : {100, 200, 300}) {
+           receive(match_start(id));
+           until_running();
+           receive(exit(id));
+           until_ended();
+         }
+         receive(level_packet(other_level));
+       }},
+      // The next start comes once the match has ended, before it is cleared: it is kept, its exit comes
+      // alone, and the level, his entity and the snapshot come before the kept start has begun.
+      {"a start kept behind an ended match, its exit alone, then the level",
+       [&] {
+         receive(match_start(100));
+         until_running();
+         receive(exit(100));
+         ASSERT_TRUE(pressing_x_until([] { return match->_ended; }, 1500)) << "the match did not end";
+         receive(match_start(200));
+         receive(exit(200));
+         receive(level_packet(other_level));
+       }},
+      // The start, the level, his entity and the snapshot in one packet, the exit alone after.
+      {"the level in the packet of the start, the exit alone after",
+       [&] {
+         receive(match_start(100) + level_packet(other_level));
+         until_running();
+         receive(exit(100));
+       }},
+      {"each exit alone at once, then the level",
+       [&] {
+         for (int id : {100, 200, 300}) receive(match_start(id));
+         until_running();
+         for (int id : {100, 200, 300}) receive(exit(id));
+         receive(level_packet(other_level));
+       }},
+  };
+  bring_about(moment::after_continue);
+  if (HasFatalFailure()) return;
+  for (const road& r : roads) {
+    SCOPED_TRACE(r.name);
+    receive(level_packet(first_level));
+    ASSERT_TRUE(pressing_x_until([] { return world_shows() && world->_map->_id == first_level; }, show_limit));
+    r.go();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(pressing_x_until([] { return world_shows() && battle_controller.empty(); }, 3000))
+        << "loading screen " << loading_screen->_running << ", match " << !battle_controller.empty();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(world->_map->_id, other_level);
+    const entity* own = player->_entity.get();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(std::any_of(world->_entities.begin(), world->_entities.end(),
+                            [&](const std::shared_ptr<entity>& e) { return e.get() == own; }))
+        << "his entity is not in the world's list";
+    EXPECT_FALSE(own->_mask[1] & entity::M1_HIDDEN);
+    const int x = own->_target_rect._x;
+    EXPECT_TRUE(walking_right_until([&] { return player->_entity && player->_entity->_target_rect._x != x; }))
+        << "the arrow does not move him";
   }
 }
 

@@ -38,6 +38,8 @@ class menu_scene : public world_scene {
     for (SDL_Scancode k : keys) press(k);
     ::input();
     for (SDL_Scancode k : keys) release(k);
+    // The pending change of level, as the frame loop carries it out before the event player's turn.
+    if (core->_queue_world) core->queue_world();
     core->update(1);
     gui->update(1);
     fill_picture({0, 0, 0});
@@ -50,7 +52,7 @@ class menu_scene : public world_scene {
   }
   // Frames until the queue has played and the box has typed its text.
   void settle() {
-    for (int i = 0; i < 600 && (!events.empty() || gui->_speech_dialog.printing()); ++i) frame();
+    for (int i = 0; i < 600 && (!events.empty() || core->_queue_world || gui->_speech_dialog.printing()); ++i) frame();
   }
   static void receive(const std::string& bytes) {
     static char* fields[NVN_MAX_FRAGMENTS];

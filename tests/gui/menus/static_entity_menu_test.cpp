@@ -278,7 +278,7 @@ TEST_F(ObjectMenu, WhatBelongsToTheLevelClosesUnansweredWithIt) {
         frame();
         if (core->_queue_world) core->queue_world();
       }
-      EXPECT_EQ(level_order_waiting(), 0) << "the change was carried out";
+      EXPECT_FALSE(level_order_waiting()) << "the change was carried out";
       EXPECT_EQ(_gui_::game_dialog::_id, 0) << "it stayed open over what replaced its level";
       EXPECT_FALSE(gui->_speech_dialog.running());
       EXPECT_FALSE(core->_cfm_dialog) << "its YES/NO stayed open over what replaced its level";
