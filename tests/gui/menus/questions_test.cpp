@@ -1,15 +1,14 @@
-// Every question the program asks, answered NO and left with Z, from the world
-// as the game shows it: the real objects one cell right of the player, the real
-// event player and hub, keys one frame each through the input layer, the world
-// stepped as the frame loop steps it. Afterwards the world, the player's data,
-// what is open and the bytes sent are what the question's NO leaves, written
-// here for each, and nothing of YES has happened. The table walks the program's
-// list of questions.
+// Every question the program asks, answered NO and left with Z, from the world as the game shows
+// it: the real objects one cell right of the player, the real event player and hub, keys one frame
+// each through the input layer, the world stepped as the frame loop steps it. Afterwards the world,
+// the player's data, what is open and the bytes sent are what the question's NO leaves, written
+// here for each, and nothing of YES has happened. The table walks the program's list of questions.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,11 +17,13 @@
 #include "game/entities/entity_trap.h"
 #include "game/world/phaser.h"
 #include "gui/components/screen_fader.h"
+#include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/questions.h"
 #include "norvane/hd_timer.h"
 #include "tests/gui/menus/menu_scene.h"
+#include "tests/gui/menus/shop_bytes.h"
 
 namespace {
 
@@ -31,12 +32,10 @@ using key_frames = std::vector<std::vector<SDL_Scancode>>;
 
 constexpr int faced_usci = 600;
 constexpr int track_point = 11;
-constexpr unsigned char talks =
-    0x04; // mask byte 0: the player acts on it with X  // a map point element,
-          // which a cart reads as its track
+constexpr unsigned char talks = 0x04;  // mask byte 0: the player acts on it with X  // a map point element, which a cart reads as its track
 
 class Questions : public toolkit::menu_scene {
-public:
+ public:
   std::shared_ptr<entity> object;
   int ticks = 0;
 
@@ -49,48 +48,40 @@ public:
     menu_scene::TearDown();
   }
 
-  // A frame as the loop runs it: the frame timer's pulses, the keys held
-  // through the frame, the event player and the hub, then the world with the
-  // player's walk and the objects' own steps.
-  void live_frame(const std::vector<SDL_Scancode> &held = {}) {
+  // A frame as the loop runs it: the frame timer's pulses, the keys held through the frame, the
+  // event player and the hub, then the world with the player's walk and the objects' own steps.
+  void live_frame(const std::vector<SDL_Scancode>& held = {}) {
     tick();
     hd_timer::_ms = ++ticks;
     hd_timer().update_syncronizer(0);
-    for (SDL_Scancode k : held)
-      press(k);
+    for (SDL_Scancode k : held) press(k);
     ::input();
     core->update(1);
     gui->update(1);
     world->update(world->_map.get(), &world->_entities, 1);
-    for (SDL_Scancode k : held)
-      release(k);
+    for (SDL_Scancode k : held) release(k);
     fill_picture({0, 0, 0});
     draw();
   }
   void live_frames(int n) {
-    for (int i = 0; i < n; ++i)
-      live_frame();
+    for (int i = 0; i < n; ++i) live_frame();
   }
-  // An object of the product one cell right of the player, who faces it. Its
-  // product's record may leave it mute; the server marks it as one to act on,
-  // as its snapshot's mask can.
-  std::shared_ptr<entity> place(int prod, const char *name = "fixture") {
+  // An object of the product one cell right of the player, who faces it. Its product's record
+  // may leave it mute; the server marks it as one to act on, as its snapshot's mask can.
+  std::shared_ptr<entity> place(int prod, const char* name = "fixture") {
     object = world->add_entity(faced_usci, prod, name, 48, 32);
     object->_mask[0] |= talks;
     return object;
   }
-  // X on the faced object, then frames until its question has typed and its
-  // answers show.
+  // X on the faced object, then frames until its question has typed and its answers show.
   void ask_faced() {
     live_frame({SDL_SCANCODE_X});
     settle();
     live_frame();
     outgoing_packet().clear();
   }
-  entity_trap &trap() { return *std::static_pointer_cast<entity_trap>(object); }
-  entity_static &tree() {
-    return *std::static_pointer_cast<entity_static>(object);
-  }
+  entity_trap& trap() { return *std::static_pointer_cast<entity_trap>(object); }
+  entity_static& tree() { return *std::static_pointer_cast<entity_static>(object); }
 
   // Nothing of the question is left open.
   void expect_closed_and_free() {
@@ -101,26 +92,27 @@ public:
   }
 };
 
-// A question's case: how the world shows it, the keys of its NO, and what NO
-// leaves.
+// A question's case: how the world shows it, the keys of its NO, and what NO leaves.
 struct question_case {
   question asked;
-  std::function<void(Questions &)> ask;
-  key_frames no;    // the keys that answer NO; Z is tried on its own as well
-  std::string sent; // the bytes NO sends
-  std::function<void(Questions &)>
-      left; // the world and the player's data NO leaves
-  // Z backs out of the question as NO does; the event player's box keeps its
-  // question on Z.
+  std::function<void(Questions&)> ask;
+  key_frames no;             // the keys that answer NO; Z is tried on its own as well
+  std::string sent;    // the bytes NO sends
+  std::function<void(Questions&)> left;  // the world and the player's data NO leaves
+  // Z backs out of the question as NO does; the event player's box keeps its question on Z.
   bool z_backs_out = true;
+  // What stays open after NO, where something does; otherwise nothing, and the player is free.
+  std::function<void(Questions&)> open = nullptr;
+  // The bytes Z sends, where they are not NO's.
+  std::optional<std::string> z_sent = std::nullopt;
 };
 
 const key_frames list_no = {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}};
 
-// The trap menu's objects: NO leaves the object as it stood, whole where it
-// was, and the player on foot.
-void trap_still_stands(Questions &t, int prod) {
-  entity_trap &e = t.trap();
+// The trap menu's objects: NO leaves the object as it stood, whole where it was, and the player
+// on foot.
+void trap_still_stands(Questions& t, int prod) {
+  entity_trap& e = t.trap();
   EXPECT_EQ(e._prod, prod);
   EXPECT_NE(e._mask[0], 0) << "the player still acts on it";
   EXPECT_NE(e._crop_rect._w, 0) << "its picture still shows";
@@ -132,9 +124,9 @@ void trap_still_stands(Questions &t, int prod) {
   EXPECT_NE(t.own->_opr, entity::OPR_CART_SEAT);
 }
 
-// Nothing of YES: no screen waits to open behind a fade, the player stays on
-// his feet where he is, and no passage to another place has begun.
-void nothing_opens(Questions &t) {
+// Nothing of YES: no screen waits to open behind a fade, the player stays on his feet where he
+// is, and no passage to another place has begun.
+void nothing_opens(Questions& t) {
   EXPECT_EQ(_gui_::pending_screen, nullptr);
   EXPECT_FALSE(screen_fader->_running);
   EXPECT_EQ(_gui_::screen::_id, 0);
@@ -143,17 +135,14 @@ void nothing_opens(Questions &t) {
   EXPECT_EQ(phaser._map, nullptr);
 }
 
-// The other player who invites, beside the player, and his invitation through
-// the receive table: (14,2) with sub-code 10 for a trade, 14 for a spar, and
-// his id as text.
+// The other player who invites, beside the player, and his invitation through the receive table:
+// (14,2) with sub-code 10 for a trade, 14 for a spar, and his id as text.
 constexpr int inviter_usci = 55;
-void invited(Questions &t, int sub) {
+void invited(Questions& t, int sub) {
   t.object = world->add_entity(inviter_usci, 190, "BERTHOLD1", 48, 32);
   Questions::receive(keyword(14, 2, sub) + text(std::to_string(inviter_usci)));
   // The frame loop offers what waits once the player is free.
-  for (int i = 0;
-       i < 600 && (!t.core->_cfm_dialog || gui->_speech_dialog.printing());
-       ++i) {
+  for (int i = 0; i < 600 && (!t.core->_cfm_dialog || gui->_speech_dialog.printing()); ++i) {
     open_waiting_question();
     t.live_frame();
   }
@@ -161,39 +150,97 @@ void invited(Questions &t, int sub) {
   outgoing_packet().clear();
 }
 
+// A talk with the shopkeeper faced, opened with X, and the server's answer to it.
+constexpr int shopkeeper = 222;
+void talk(Questions& t, const std::string& answer) {
+  t.place(shopkeeper, "keeper");
+  t.ask_faced();
+  ASSERT_EQ(_gui_::game_dialog::_id, 16);
+  Questions::receive(answer);
+  t.settle();
+}
+cpu_entity_menu& talk_menu() { return *_gui_::d.as<cpu_entity_menu>(); }
+// The keys that reach a list's entry, which asks its question.
+void choose(Questions& t, const key_frames& keys) {
+  for (const auto& k : keys) t.live_frame(k);
+  t.settle();
+}
+// After NO the talk goes on, the list where the question was asked open in the box of the given
+// id with its entries; the talk has not ended as YES on a pet ends it.
+std::function<void(Questions&)> talk_goes_on(int id, int entries) {
+  return [=](Questions& t) {
+    t.live_frames(10);
+    EXPECT_EQ(_gui_::game_dialog::_id, id);
+    EXPECT_FALSE(talk_menu()._cfm);
+    EXPECT_TRUE(talk_menu()._matrix.running());
+    EXPECT_EQ(talk_menu()._matrix.item_count(), entries);
+    EXPECT_EQ(_gui_::screen::_id, 0);
+  };
+}
+
 std::vector<question_case> cases() {
+  using shop_bytes::money;
+  const auto shop_case = [](question q, key_frames to_list, std::string list, int id) {
+    return question_case{.asked = q,
+                         .ask = [=](Questions& t) {
+                           talk(t, keyword(8, 3));
+                           choose(t, to_list);
+                           Questions::receive(money(1000) + list);
+                           t.settle();
+                           choose(t, {{SDL_SCANCODE_X}});
+                           ASSERT_TRUE(talk_menu()._cfm);
+                           outgoing_packet().clear();
+                         },
+                         .no = list_no,
+                         .sent = "",
+                         .left = [](Questions&) { EXPECT_EQ(cache._data._money, 1000); },
+                         .open = talk_goes_on(id, 4)};
+  };
+  // The pet keepers' lists: NO hands no pet over, and the pet stays where it was.
+  const std::string breeder = keyword(8, 4) + field(std::string(8, '\0'));
+  const std::string caretaker = keyword(8, 5) + field(std::string(8, '\0'));
+  const auto pet_case = [](question q, int status, std::string list, key_frames to_entry, int entries) {
+    return question_case{.asked = q,
+                         .ask = [=](Questions& t) {
+                           cache._data._pet_status = status;
+                           talk(t, list);
+                           choose(t, to_entry);
+                           ASSERT_TRUE(talk_menu()._cfm);
+                           outgoing_packet().clear();
+                         },
+                         .no = list_no,
+                         .sent = "",
+                         .left = [status](Questions&) { EXPECT_EQ(cache._data._pet_status, status); },
+                         .open = talk_goes_on(16, entries)};
+  };
   const auto trap_case = [](question q, int prod) {
-    return question_case{q,
-                         [prod](Questions &t) {
+    return question_case{q, [prod](Questions& t) {
                            t.place(prod);
                            t.ask_faced();
-                           ASSERT_EQ(_gui_::game_dialog::_id,
-                                     prod == 64 || prod == 65 ? 45 : 44);
+                           ASSERT_EQ(_gui_::game_dialog::_id, prod == 64 || prod == 65 ? 45 : 44);
                          },
                          list_no, "",
-                         [prod](Questions &t) {
+                         [prod](Questions& t) {
                            t.live_frames(120);
                            trap_still_stands(t, prod);
                          }};
   };
   const auto tree_case = [](question q, int state) {
-    return question_case{q,
-                         [state](Questions &t) {
+    return question_case{q, [state](Questions& t) {
                            t.place(40, "tree");
                            t.tree().set_opr(static_cast<char>(state));
-                           t.live_frame(); // the world shows the state before X
+                           t.live_frame();  // the world shows the state before X
                            t.ask_faced();
                            ASSERT_EQ(_gui_::game_dialog::_id, 45);
                          },
                          list_no, "",
-                         [state](Questions &t) {
+                         [state](Questions& t) {
                            t.live_frames(10);
                            EXPECT_EQ(t.tree().fruit_spawn._state, state);
                          }};
   };
   const auto object_case = [](question q, int prod, key_frames no) {
-    return question_case{q,
-                         [prod](Questions &t) {
+    return question_case{q, [prod](Questions& t) {
                            t.place(prod);
                            t.ask_faced();
                            ASSERT_NE(_gui_::game_dialog::_id, 0);
@@ -201,90 +248,103 @@ std::vector<question_case> cases() {
                          no, "", nothing_opens};
   };
   return {
+      // The server's question answers NO with its id; Z closes the box unanswered, as the talk's
+      // action boxes close. The talk goes on with an empty page, no list.
+      question_case{.asked = question::talk_question,
+                    .ask =
+                        [](Questions& t) {
+                          talk(t, keyword(8, 1) + byte(2) + i32(77) + text("Ready?"));
+                          ASSERT_TRUE(talk_menu()._cfm);
+                          outgoing_packet().clear();
+                        },
+                    .no = list_no,
+                    .sent = hex("03 08 0A 00 04 4D 00 00 00 01 00"),
+                    .left = [](Questions&) {},
+                    .open =
+                        [](Questions& t) {
+                          t.live_frames(10);
+                          EXPECT_EQ(_gui_::game_dialog::_id, 16);
+                          EXPECT_FALSE(talk_menu()._cfm);
+                        },
+                    .z_sent = ""},
+      shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
+      shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
+      pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
+      pet_case(question::leave_pet, 1, caretaker, {{SDL_SCANCODE_X}}, 3),
+      pet_case(question::get_pet, 2, caretaker, {{SDL_SCANCODE_X}}, 3),
+      pet_case(question::release_pet, 2, caretaker, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, 3),
       object_case(question::rest_in_bed, 15, list_no),
-      object_case(question::use_radio, 19,
-                  {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}),
+      object_case(question::use_radio, 19, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}),
       object_case(question::use_elevator, 28, list_no),
       object_case(question::leave_message, 29, list_no),
-      question_case{question::trade_invitation,
-                    [](Questions &t) { invited(t, 10); }, list_no, "",
-                    nothing_opens, false},
-      question_case{question::spar_invitation,
-                    [](Questions &t) { invited(t, 14); }, list_no, "",
-                    nothing_opens, false},
+      question_case{question::trade_invitation, [](Questions& t) { invited(t, 10); }, list_no, "", nothing_opens,
+                    false},
+      question_case{question::spar_invitation, [](Questions& t) { invited(t, 14); }, list_no, "", nothing_opens,
+                    false},
       trap_case(question::break_rock, 60),
       trap_case(question::use_slide, 63),
       trap_case(question::use_force, 64),
       trap_case(question::use_key, 65),
       // The cart stands on a track that YES would drive it along.
-      question_case{
-          question::use_cart,
-          [](Questions &t) {
-            t.fixture->layout.rect(track_point, 0, "a000", 48, 32, 1, 1);
-            t.fixture->layout.rect(track_point, 0, "a1", 48, 96, 1, 1);
-            t.place(69);
-            t.ask_faced();
-            ASSERT_EQ(_gui_::game_dialog::_id, 44);
-          },
-          list_no, "",
-          [](Questions &t) {
-            t.live_frames(120);
-            trap_still_stands(t, 69);
-            EXPECT_TRUE(t.trap()._points.empty())
-                << "the cart has read no track";
-            EXPECT_EQ(t.trap()._dir, nvn_dir::DOWN)
-                << "the cart has not turned for a rider";
-          }},
+      question_case{question::use_cart,
+                    [](Questions& t) {
+                      t.fixture->layout.rect(track_point, 0, "a000", 48, 32, 1, 1);
+                      t.fixture->layout.rect(track_point, 0, "a1", 48, 96, 1, 1);
+                      t.place(69);
+                      t.ask_faced();
+                      ASSERT_EQ(_gui_::game_dialog::_id, 44);
+                    },
+                    list_no, "",
+                    [](Questions& t) {
+                      t.live_frames(120);
+                      trap_still_stands(t, 69);
+                      EXPECT_TRUE(t.trap()._points.empty()) << "the cart has read no track";
+                      EXPECT_EQ(t.trap()._dir, nvn_dir::DOWN) << "the cart has not turned for a rider";
+                    }},
       tree_case(question::plant_seed, 55),
       tree_case(question::pluck_fruit, 58),
       question_case{question::pick_up_item,
-                    [](Questions &t) {
+                    [](Questions& t) {
                       t.place(51, "bag");
                       t.ask_faced();
-                      ASSERT_EQ(_gui_::game_dialog::_id,
-                                trap_entity_menu::item_box_id);
+                      ASSERT_EQ(_gui_::game_dialog::_id, trap_entity_menu::item_box_id);
                     },
                     list_no, "",
-                    [](Questions &t) {
+                    [](Questions& t) {
                       t.live_frames(10);
-                      EXPECT_EQ(world->_entities.size(), 2u)
-                          << "the bag still lies there";
+                      EXPECT_EQ(world->_entities.size(), 2u) << "the bag still lies there";
                     }},
   };
 }
 
-// One case answered by the keys: what is open, the bytes sent and what the
-// world keeps. Where Z keeps the question, it is still asked after Z, with
-// nothing sent, and NO then answers it.
-void answer(Questions &t, const question_case &c, const key_frames &pressed) {
+// One case answered by the keys: what is open, the bytes sent and what the world keeps. Where Z
+// keeps the question, it is still asked after Z, with nothing sent, and NO then answers it.
+void answer(Questions& t, const question_case& c, const key_frames& pressed) {
   c.ask(t);
-  if (testing::Test::HasFatalFailure())
-    return;
-  for (const auto &k : pressed)
-    t.live_frame(k);
+  if (testing::Test::HasFatalFailure()) return;
+  for (const auto& k : pressed) t.live_frame(k);
   if (pressed.size() == 1 && !c.z_backs_out) {
     t.live_frames(10);
     EXPECT_NE(t.core->_cfm_dialog, nullptr) << "Z keeps the question";
     EXPECT_EQ(Questions::sent(), "");
     nothing_opens(t);
-    for (const auto &k : c.no)
-      t.live_frame(k);
+    for (const auto& k : c.no) t.live_frame(k);
   }
   t.live_frame();
-  t.expect_closed_and_free();
-  EXPECT_EQ(Questions::sent(), c.sent);
+  EXPECT_EQ(Questions::sent(), pressed.size() == 1 && c.z_sent ? *c.z_sent : c.sent);
   c.left(t);
+  if (c.open) return c.open(t);
+  t.expect_closed_and_free();
   // The keys are the player's again: he turns.
   t.live_frame({SDL_SCANCODE_UP});
   EXPECT_EQ(t.own->_dir, nvn_dir::UP);
 }
 
 TEST_F(Questions, EachAnsweredNoOrLeftWithZLeavesWhatItsNoLeaves) {
-  for (const question_case &c : cases()) {
-    for (const key_frames &pressed : {c.no, key_frames{{SDL_SCANCODE_Z}}}) {
-      SCOPED_TRACE(testing::Message()
-                   << "question " << static_cast<int>(c.asked) << ", "
-                   << (pressed.size() == 1 ? "Z" : "NO"));
+  for (const question_case& c : cases()) {
+    for (const key_frames& pressed : {c.no, key_frames{{SDL_SCANCODE_Z}}}) {
+      SCOPED_TRACE(testing::Message() << "question " << static_cast<int>(c.asked) << ", "
+                                      << (pressed.size() == 1 ? "Z" : "NO"));
       TearDown();
       SetUp();
       answer(*this, c, pressed);
@@ -292,81 +352,50 @@ TEST_F(Questions, EachAnsweredNoOrLeftWithZLeavesWhatItsNoLeaves) {
   }
 }
 
-// The questions whose case is still to be written, each with why: the table's
-// check below names them, so none is missing from it unnoticed, and a question
-// added to the list fails the check until it has a case or a line here.
+// The questions whose case is still to be written, each with why: the check below names them, so
+// none is missing from the table unnoticed, and a question added to the list fails the check
+// until it has a case or a line here.
 struct missing_case {
   question asked;
-  const char *why;
+  const char* why;
 };
-constexpr const char *screen_fixture = "asked on a screen whose test fixture "
-                                       "is not yet driven from the world here";
+constexpr const char* screen_fixture = "asked on a screen, whose case from the world is still to be written";
+constexpr const char* move_offer = "the reward menu's move offer after a match: its case is still to be written";
+constexpr const char* story = "a story's question: its case is still to be written";
 const missing_case not_yet[] = {
-    {question::talk_question,
-     "the server's question in a talk: its case is still to be written"},
-    {question::buy_item, "the shop's list: its case is still to be written"},
-    {question::sell_item, "the shop's list: its case is still to be written"},
-    {question::adopt_pet,
-     "the pet keeper's list: its case is still to be written"},
-    {question::leave_pet,
-     "the pet keeper's list: its case is still to be written"},
-    {question::get_pet,
-     "the pet keeper's list: its case is still to be written"},
-    {question::release_pet,
-     "the pet keeper's list: its case is still to be written"},
-    {question::learn_move,
-     "the reward menu's move offer: its case is still to be written"},
-    {question::stop_learning,
-     "the reward menu's move offer: its case is still to be written"},
-    {question::delete_move,
-     "the reward menu's move offer: its case is still to be written"},
-    {question::recycle_item, screen_fixture},
-    {question::use_item, screen_fixture},
-    {question::sport_item, screen_fixture},
-    {question::toss_item, screen_fixture},
-    {question::remove_contact, screen_fixture},
-    {question::confirm_name, screen_fixture},
-    {question::confirm_character, screen_fixture},
-    {question::start_over, screen_fixture},
-    {question::logout, screen_fixture},
-    {question::sign_note, screen_fixture},
-    {question::familiar_with_stamina,
-     "a story's question: its case is still to be written"},
-    {question::take_zav_chip,
-     "a story's question: its case is still to be written"},
-    {question::have_fruit,
-     "a story's question: its case is still to be written"},
-    {question::heard_of_radios,
-     "a story's question: its case is still to be written"},
+    {question::learn_move, move_offer},         {question::stop_learning, move_offer},
+    {question::delete_move, move_offer},        {question::recycle_item, screen_fixture},
+    {question::use_item, screen_fixture},       {question::sport_item, screen_fixture},
+    {question::toss_item, screen_fixture},      {question::remove_contact, screen_fixture},
+    {question::confirm_name, screen_fixture},   {question::confirm_character, screen_fixture},
+    {question::start_over, screen_fixture},     {question::logout, screen_fixture},
+    {question::sign_note, screen_fixture},      {question::familiar_with_stamina, story},
+    {question::take_zav_chip, story},           {question::have_fruit, story},
+    {question::heard_of_radios, story},
 };
 
-// Every question of the program's list has a case in the table, or is named
-// above with why.
+// Every question of the program's list has one case in the table, or is named above with why.
 TEST(QuestionsTable, EveryQuestionHasACase) {
   std::set<question> cased;
-  for (const question_case &c : cases())
-    EXPECT_TRUE(cased.insert(c.asked).second)
-        << "two cases for question " << static_cast<int>(c.asked);
-  for (const missing_case &m : not_yet) {
-    EXPECT_FALSE(cased.count(m.asked))
-        << "question " << static_cast<int>(m.asked)
-        << " has a case now: take it from the list still to be written";
+  for (const question_case& c : cases())
+    EXPECT_TRUE(cased.insert(c.asked).second) << "two cases for question " << static_cast<int>(c.asked);
+  for (const missing_case& m : not_yet) {
+    EXPECT_FALSE(cased.count(m.asked)) << "question " << static_cast<int>(m.asked)
+                                       << " has a case now: take it from the list still to be written";
     cased.insert(m.asked);
   }
   for (int q = 0; q < static_cast<int>(question::count); ++q)
-    EXPECT_TRUE(cased.count(static_cast<question>(q)))
-        << "question " << q << " has no case in the table";
-  for (const missing_case &m : not_yet)
-    std::printf("question %d has no case yet: %s\n", static_cast<int>(m.asked),
-                m.why);
+    EXPECT_TRUE(cased.count(static_cast<question>(q))) << "question " << q << " has no case in the table";
+  for (const missing_case& m : not_yet)
+    std::printf("question %d has no case yet: %s\n", static_cast<int>(m.asked), m.why);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-// The checks above can see YES: on the rock it crumbles, on the cart the player
-// rides away along the track.
+// The checks above can see YES: on the rock it crumbles, on the cart the player rides away along
+// the track.
 TEST_F(Questions, YesOnTheRockAndTheCartDoesWhatTheirNoMustNot) {
   place(60);
   ask_faced();
@@ -387,4 +416,4 @@ TEST_F(Questions, YesOnTheRockAndTheCartDoesWhatTheirNoMustNot) {
   EXPECT_NE(trap()._target_rect._y, 32);
 }
 
-} // namespace
+}  // namespace
