@@ -18,11 +18,13 @@
 #include "game/world/phaser.h"
 #include "gui/components/screen_fader.h"
 #include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/menu_reward.h"
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/questions.h"
 #include "norvane/hd_timer.h"
 #include "tests/gui/menus/menu_scene.h"
+#include "tests/gui/menus/move_bytes.h"
 #include "tests/gui/menus/shop_bytes.h"
 
 namespace {
@@ -105,6 +107,8 @@ struct question_case {
   std::function<void(Questions&)> open = nullptr;
   // The bytes Z sends, where they are not NO's.
   std::optional<std::string> z_sent = std::nullopt;
+  // What stays open after Z, where it is not what NO leaves open.
+  std::function<void(Questions&)> z_open = nullptr;
 };
 
 const key_frames list_no = {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}};
@@ -175,6 +179,41 @@ std::function<void(Questions&)> talk_goes_on(int id, int entries) {
     EXPECT_TRUE(talk_menu()._matrix.running());
     EXPECT_EQ(talk_menu()._matrix.item_count(), entries);
     EXPECT_EQ(_gui_::screen::_id, 0);
+  };
+}
+
+// A move offered when the player knows six: the offer's pages typed and turned with X, then the
+// keys that reach the question.
+menu_reward* offer_menu() { return _gui_::d.as<menu_reward>(); }
+void move_offered(Questions& t, const key_frames& to_question) {
+  using namespace move_bytes;
+  Questions::receive(moves({"tackle", "growl", "ember", "spark", "slam", "bite"}) + offer("kick"));
+  open_waiting_question();
+  ASSERT_NE(offer_menu(), nullptr);
+  const auto type = [&t] {
+    for (int i = 0; i < 2000 && offer_menu()->_speech->printing(); ++i) t.live_frame();
+  };
+  for (int page = 0; page < 8 && offer_menu()->_speech->busy(); ++page) {
+    t.live_frame();
+    type();
+    if (offer_menu()->_speech->busy()) t.live_frame({SDL_SCANCODE_X});
+  }
+  for (const auto& k : to_question) {
+    t.live_frame(k);
+    type();
+  }
+  ASSERT_TRUE(offer_menu()->_cfm_box);
+  outgoing_packet().clear();
+}
+// The offer still runs, no answer sent, asking the given words with a box or showing the list.
+std::function<void(Questions&)> offer_asks(const char* words, bool box) {
+  return [=](Questions& t) {
+    for (int i = 0; i < 2000 && offer_menu()->_speech->printing(); ++i) t.live_frame();
+    EXPECT_EQ(_gui_::game_dialog::_id, 71);
+    EXPECT_TRUE(offer_menu()->_running);
+    EXPECT_STREQ(offer_menu()->_speech->_str, words);
+    EXPECT_EQ(static_cast<bool>(offer_menu()->_cfm_box), box);
+    EXPECT_EQ(offer_menu()->_matrix.running(), !box);
   };
 }
 
@@ -267,6 +306,27 @@ std::vector<question_case> cases() {
                           EXPECT_FALSE(talk_menu()._cfm);
                         },
                     .z_sent = ""},
+      // The move offered: NO asks whether to stop learning, and Z on any of its boxes returns to
+      // the list of known moves; NO on the two others returns to the list. No answer is sent.
+      question_case{.asked = question::learn_move,
+                    .ask = [](Questions& t) { move_offered(t, {}); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = offer_asks("Stop learning\nKICK?", true),
+                    .z_open = offer_asks("Choose move.", false)},
+      question_case{.asked = question::stop_learning,
+                    .ask = [](Questions& t) { move_offered(t, list_no); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = offer_asks("Choose move.", false)},
+      question_case{.asked = question::delete_move,
+                    .ask = [](Questions& t) { move_offered(t, {{SDL_SCANCODE_X}, {SDL_SCANCODE_X}}); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = offer_asks("Choose move.", false)},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
@@ -333,6 +393,7 @@ void answer(Questions& t, const question_case& c, const key_frames& pressed) {
   t.live_frame();
   EXPECT_EQ(Questions::sent(), pressed.size() == 1 && c.z_sent ? *c.z_sent : c.sent);
   c.left(t);
+  if (pressed.size() == 1 && c.z_open) return c.z_open(t);
   if (c.open) return c.open(t);
   t.expect_closed_and_free();
   // The keys are the player's again: he turns.
@@ -360,11 +421,9 @@ struct missing_case {
   const char* why;
 };
 constexpr const char* screen_fixture = "asked on a screen, whose case from the world is still to be written";
-constexpr const char* move_offer = "the reward menu's move offer after a match: its case is still to be written";
 constexpr const char* story = "a story's question: its case is still to be written";
 const missing_case not_yet[] = {
-    {question::learn_move, move_offer},         {question::stop_learning, move_offer},
-    {question::delete_move, move_offer},        {question::recycle_item, screen_fixture},
+    {question::recycle_item, screen_fixture},
     {question::use_item, screen_fixture},       {question::sport_item, screen_fixture},
     {question::toss_item, screen_fixture},      {question::remove_contact, screen_fixture},
     {question::confirm_name, screen_fixture},   {question::confirm_character, screen_fixture},
