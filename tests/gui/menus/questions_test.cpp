@@ -22,10 +22,13 @@
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/questions.h"
+#include "gui/screens/note_screen.h"
 #include "norvane/hd_timer.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/gui/menus/move_bytes.h"
 #include "tests/gui/menus/shop_bytes.h"
+#include "tests/gui/components/keyboard_images.h"
+#include "tests/gui/screens/keyboard_typing.h"
 
 namespace {
 
@@ -47,17 +50,20 @@ class Questions : public toolkit::menu_scene {
   }
   void TearDown() override {
     object.reset();
+    note_screen::_ost = on_screen_keyboard();
+    note_screen::close_cfm();
     menu_scene::TearDown();
   }
 
   // A frame as the loop runs it: the frame timer's pulses, the keys held through the frame, the
-  // event player and the hub, then the world with the player's walk and the objects' own steps.
+  // fade, the event player and the hub, then the world with the player's walk and the objects' own steps.
   void live_frame(const std::vector<SDL_Scancode>& held = {}) {
     tick();
     hd_timer::_ms = ++ticks;
     hd_timer().update_syncronizer(0);
     for (SDL_Scancode k : held) press(k);
     ::input();
+    update_loading_screen_or_fader(1);
     core->update(1);
     gui->update(1);
     world->update(world->_map.get(), &world->_entities, 1);
@@ -217,6 +223,22 @@ std::function<void(Questions&)> offer_asks(const char* words, bool box) {
   };
 }
 
+// The board's note: LEAVE MESSAGE on the board faced opens the note screen over a fade, the note is
+// typed on its keyboard and END asks to sign it.
+void note_written(Questions& t) {
+  toolkit::write_keyboard_images();
+  t.place(29, "board");
+  t.ask_faced();
+  t.live_frame({SDL_SCANCODE_X});
+  for (int i = 0; i < 120 && (_gui_::screen::_id != note_screen::id || screen_fader->_running); ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, note_screen::id);
+  const auto key = [&t](SDL_Scancode k) { t.live_frame({k}); };
+  keyboard_typing::type(note_screen::_ost, "HI", key);
+  keyboard_typing::end(note_screen::_ost, key);
+  ASSERT_NE(note_screen::_cfm, nullptr);
+  outgoing_packet().clear();
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   const auto shop_case = [](question q, key_frames to_list, std::string list, int id) {
@@ -327,6 +349,20 @@ std::vector<question_case> cases() {
                     .sent = "",
                     .left = [](Questions&) {},
                     .open = offer_asks("Choose move.", false)},
+      // BACK on the note, and Z, return to its keyboard with the note kept; nothing is sent.
+      question_case{.asked = question::sign_note,
+                    .ask = note_written,
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) { EXPECT_STREQ(input_str, "HI"); },
+                    .open =
+                        [](Questions& t) {
+                          t.live_frames(10);
+                          EXPECT_EQ(_gui_::screen::_id, note_screen::id);
+                          EXPECT_EQ(note_screen::_cfm, nullptr);
+                          EXPECT_FALSE(note_screen::_completed);
+                          EXPECT_EQ(_gui_::game_dialog::_id, 15) << "the board's menu stays under the note";
+                        }},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
@@ -428,7 +464,7 @@ const missing_case not_yet[] = {
     {question::toss_item, screen_fixture},      {question::remove_contact, screen_fixture},
     {question::confirm_name, screen_fixture},   {question::confirm_character, screen_fixture},
     {question::start_over, screen_fixture},     {question::logout, screen_fixture},
-    {question::sign_note, screen_fixture},      {question::familiar_with_stamina, story},
+      {question::familiar_with_stamina, story},
     {question::take_zav_chip, story},           {question::have_fruit, story},
     {question::heard_of_radios, story},
 };
