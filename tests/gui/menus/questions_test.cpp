@@ -22,6 +22,7 @@
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/questions.h"
+#include "gui/screens/item_screen.h"
 #include "gui/screens/note_screen.h"
 #include "norvane/hd_timer.h"
 #include "tests/gui/menus/menu_scene.h"
@@ -52,6 +53,8 @@ class Questions : public toolkit::menu_scene {
     object.reset();
     note_screen::_ost = on_screen_keyboard();
     note_screen::close_cfm();
+    item_screen::close_cfm_dialog();
+    item_screen::close_menu_dialog();
     menu_scene::TearDown();
   }
 
@@ -239,6 +242,28 @@ void note_written(Questions& t) {
   outgoing_packet().clear();
 }
 
+// The item screen on the player's one item of the type, its menu opened with X and the action
+// under the given keys chosen.
+void item_chosen(Questions& t, char type, const key_frames& to_action) {
+  Questions::receive(shop_bytes::item_list(3, 11, {10}, type, 2));
+  _gui_::start_item_screen(false, cache._scratch_pad);
+  t.live_frames(item_screen::opening_updates + 1);
+  ASSERT_EQ(_gui_::screen::_id, item_screen::id);
+  t.live_frame({SDL_SCANCODE_X});
+  for (const auto& k : to_action) t.live_frame(k);
+  ASSERT_TRUE(item_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+// NO leaves the item's menu open over the screen, the item in the pocket as it was.
+void item_kept(Questions& t) {
+  t.live_frames(10);
+  EXPECT_EQ(_gui_::screen::_id, item_screen::id);
+  EXPECT_FALSE(item_screen::_cfm_dialog);
+  EXPECT_TRUE(item_screen::menu_open());
+  ASSERT_EQ(cache._data._client_items.size(), 1u);
+  EXPECT_EQ(cache._data._client_items[0]._stack, 2) << "nothing used";
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   const auto shop_case = [](question q, key_frames to_list, std::string list, int id) {
@@ -363,6 +388,25 @@ std::vector<question_case> cases() {
                           EXPECT_FALSE(note_screen::_completed);
                           EXPECT_EQ(_gui_::game_dialog::_id, 15) << "the board's menu stays under the note";
                         }},
+      // The item screen's USE, SPORT and TOSS: NO and Z return to the item's menu, nothing sent.
+      question_case{.asked = question::use_item,
+                    .ask = [](Questions& t) { item_chosen(t, 2, {{SDL_SCANCODE_X}}); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = item_kept},
+      question_case{.asked = question::sport_item,
+                    .ask = [](Questions& t) { item_chosen(t, 6, {{SDL_SCANCODE_X}}); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = item_kept},
+      question_case{.asked = question::toss_item,
+                    .ask = [](Questions& t) { item_chosen(t, 1, {{SDL_SCANCODE_X}}); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = item_kept},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
@@ -460,8 +504,7 @@ constexpr const char* screen_fixture = "asked on a screen, whose case from the w
 constexpr const char* story = "a story's question: its case is still to be written";
 const missing_case not_yet[] = {
     {question::recycle_item, screen_fixture},
-    {question::use_item, screen_fixture},       {question::sport_item, screen_fixture},
-    {question::toss_item, screen_fixture},      {question::remove_contact, screen_fixture},
+    {question::remove_contact, screen_fixture},
     {question::confirm_name, screen_fixture},   {question::confirm_character, screen_fixture},
     {question::start_over, screen_fixture},     {question::logout, screen_fixture},
       {question::familiar_with_stamina, story},
