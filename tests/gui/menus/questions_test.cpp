@@ -22,6 +22,7 @@
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/questions.h"
+#include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/note_screen.h"
 #include "norvane/hd_timer.h"
@@ -55,6 +56,8 @@ class Questions : public toolkit::menu_scene {
     note_screen::close_cfm();
     item_screen::close_cfm_dialog();
     item_screen::close_menu_dialog();
+    contact_screen::close_screen();
+    cache._data._contacts.clear();
     menu_scene::TearDown();
   }
 
@@ -264,6 +267,24 @@ void item_kept(Questions& t) {
   EXPECT_EQ(cache._data._client_items[0]._stack, 2) << "nothing used";
 }
 
+// The contacts screen on one named contact, its menu opened with X and ERASE chosen.
+void erase_chosen(Questions& t) {
+  Questions::receive(keyword(4, 10) + byte(1) + i32(12) + i64(7) +
+                     text("bob") + byte(0));
+  _gui_::start_contact_screen(false, screen_hub::slot_table);
+  // It takes keys once its opening has played.
+  for (int i = 0; i < 600 && (screen_fader->_running || contact_screen::_timer != 0); ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, contact_screen::id);
+  ASSERT_EQ(cache._data._contacts.size(), 1u);
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(contact_screen::_menu_dialog);
+  for (int i = 0; i < 8 && contact_screen::_menu_dialog->get_item_id() != contact_screen::ERASE; ++i)
+    t.live_frame({SDL_SCANCODE_DOWN});
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(contact_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   const auto shop_case = [](question q, key_frames to_list, std::string list, int id) {
@@ -407,6 +428,19 @@ std::vector<question_case> cases() {
                     .sent = "",
                     .left = [](Questions&) {},
                     .open = item_kept},
+      // NO and Z on removing a contact return to its menu, the contact kept and nothing sent.
+      question_case{.asked = question::remove_contact,
+                    .ask = erase_chosen,
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) { EXPECT_EQ(cache._data._contacts.size(), 1u); },
+                    .open =
+                        [](Questions& t) {
+                          t.live_frames(10);
+                          EXPECT_EQ(_gui_::screen::_id, contact_screen::id);
+                          EXPECT_FALSE(contact_screen::_cfm_dialog);
+                          EXPECT_TRUE(contact_screen::_menu_dialog);
+                        }},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
@@ -504,7 +538,7 @@ constexpr const char* screen_fixture = "asked on a screen, whose case from the w
 constexpr const char* story = "a story's question: its case is still to be written";
 const missing_case not_yet[] = {
     {question::recycle_item, screen_fixture},
-    {question::remove_contact, screen_fixture},
+
     {question::confirm_name, screen_fixture},   {question::confirm_character, screen_fixture},
     {question::start_over, screen_fixture},     {question::logout, screen_fixture},
       {question::familiar_with_stamina, story},
