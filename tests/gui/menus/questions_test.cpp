@@ -287,6 +287,15 @@ void erase_chosen(Questions& t) {
 
 std::vector<question_case> cases() {
   using shop_bytes::money;
+  // The item's type gives its menu one action, which X chooses.
+  const auto item_case = [](question q, char type) {
+    return question_case{.asked = q,
+                         .ask = [type](Questions& t) { item_chosen(t, type, {{SDL_SCANCODE_X}}); },
+                         .no = list_no,
+                         .sent = "",
+                         .left = [](Questions&) {},
+                         .open = item_kept};
+  };
   const auto shop_case = [](question q, key_frames to_list, std::string list, int id) {
     return question_case{.asked = q,
                          .ask = [=](Questions& t) {
@@ -410,24 +419,9 @@ std::vector<question_case> cases() {
                           EXPECT_EQ(_gui_::game_dialog::_id, 15) << "the board's menu stays under the note";
                         }},
       // The item screen's USE, SPORT and TOSS: NO and Z return to the item's menu, nothing sent.
-      question_case{.asked = question::use_item,
-                    .ask = [](Questions& t) { item_chosen(t, 2, {{SDL_SCANCODE_X}}); },
-                    .no = list_no,
-                    .sent = "",
-                    .left = [](Questions&) {},
-                    .open = item_kept},
-      question_case{.asked = question::sport_item,
-                    .ask = [](Questions& t) { item_chosen(t, 6, {{SDL_SCANCODE_X}}); },
-                    .no = list_no,
-                    .sent = "",
-                    .left = [](Questions&) {},
-                    .open = item_kept},
-      question_case{.asked = question::toss_item,
-                    .ask = [](Questions& t) { item_chosen(t, 1, {{SDL_SCANCODE_X}}); },
-                    .no = list_no,
-                    .sent = "",
-                    .left = [](Questions&) {},
-                    .open = item_kept},
+      item_case(question::use_item, 2),
+      item_case(question::sport_item, 6),
+      item_case(question::toss_item, 1),
       // NO and Z on removing a contact return to its menu, the contact kept and nothing sent.
       question_case{.asked = question::remove_contact,
                     .ask = erase_chosen,
