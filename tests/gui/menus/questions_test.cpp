@@ -25,6 +25,7 @@
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/note_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "norvane/hd_timer.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/gui/menus/move_bytes.h"
@@ -58,6 +59,7 @@ class Questions : public toolkit::menu_scene {
     item_screen::close_menu_dialog();
     contact_screen::close_screen();
     cache._data._contacts.clear();
+    recycle_screen::delete_cfm_menu();
     menu_scene::TearDown();
   }
 
@@ -285,6 +287,17 @@ void erase_chosen(Questions& t) {
   outgoing_packet().clear();
 }
 
+// The recycling screen on the player's one wearable, the box opened on it with X.
+void recycle_chosen(Questions& t) {
+  _gui_::start_recycle_screen(false, nullptr);
+  Questions::receive(shop_bytes::item_list(4, 2, {10}, 6, 1) + shop_bytes::item_list(3, 11, {10}, 6, 1));
+  for (int i = 0; i < 600 && (screen_fader->_running || i < 20); ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, recycle_screen::id);
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(recycle_screen::_cfm_box);
+  outgoing_packet().clear();
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   // The item's type gives its menu one action, which X chooses.
@@ -435,6 +448,27 @@ std::vector<question_case> cases() {
                           EXPECT_FALSE(contact_screen::_cfm_dialog);
                           EXPECT_TRUE(contact_screen::_menu_dialog);
                         }},
+      // NO on recycling leaves the whole screen for the world, Z only closes the box; the
+      // wearable is kept and nothing is sent.
+      question_case{.asked = question::recycle_item,
+                    .ask = recycle_chosen,
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) { EXPECT_EQ(cache._data._client_items.size(), 1u); },
+                    .open =
+                        [](Questions& t) {
+                          EXPECT_EQ(_gui_::screen::_id, 0);
+                          EXPECT_TRUE(screen_fader->_running) << "the world fades in";
+                          EXPECT_FALSE(recycle_screen::_cfm_box);
+                          t.live_frames(120);
+                          EXPECT_EQ(_gui_::pending_screen, nullptr);
+                        },
+                    .z_open =
+                        [](Questions& t) {
+                          t.live_frames(10);
+                          EXPECT_EQ(_gui_::screen::_id, recycle_screen::id);
+                          EXPECT_FALSE(recycle_screen::_cfm_box);
+                        }},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
@@ -531,7 +565,6 @@ struct missing_case {
 constexpr const char* screen_fixture = "asked on a screen, whose case from the world is still to be written";
 constexpr const char* story = "a story's question: its case is still to be written";
 const missing_case not_yet[] = {
-    {question::recycle_item, screen_fixture},
 
     {question::confirm_name, screen_fixture},   {question::confirm_character, screen_fixture},
     {question::start_over, screen_fixture},     {question::logout, screen_fixture},
