@@ -24,6 +24,7 @@
 #include "gui/questions.h"
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
+#include "gui/screens/name_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/recycle_screen.h"
 #include "norvane/hd_timer.h"
@@ -60,6 +61,8 @@ class Questions : public toolkit::menu_scene {
     contact_screen::close_screen();
     cache._data._contacts.clear();
     recycle_screen::delete_cfm_menu();
+    name_screen::close_cfm();
+    name_screen::_on_screen_keyboard.reset();
     menu_scene::TearDown();
   }
 
@@ -298,6 +301,21 @@ void recycle_chosen(Questions& t) {
   outgoing_packet().clear();
 }
 
+// The naming screen of a new character, the name typed on its keyboard and END asking.
+void name_entered(Questions& t) {
+  toolkit::write_keyboard_images();
+  screen_hub::slots[0][0] = 5;
+  screen_hub::slots[0][1] = 2;
+  _gui_::start_name_screen(false, screen_hub::slot_table);
+  for (int i = 0; i < 120 && screen_fader->_running; ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, name_screen::id);
+  const auto key = [&t](SDL_Scancode k) { t.live_frame({k}); };
+  keyboard_typing::type(*name_screen::_on_screen_keyboard, "ANNA", key);
+  keyboard_typing::end(*name_screen::_on_screen_keyboard, key);
+  ASSERT_TRUE(name_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   // The item's type gives its menu one action, which X chooses.
@@ -469,6 +487,19 @@ std::vector<question_case> cases() {
                           EXPECT_EQ(_gui_::screen::_id, recycle_screen::id);
                           EXPECT_FALSE(recycle_screen::_cfm_box);
                         }},
+      // NO and Z on the name return to the keyboard with the name kept: nothing stored or sent.
+      question_case{.asked = question::confirm_name,
+                    .ask = name_entered,
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) { EXPECT_STREQ(input_str, "ANNA"); },
+                    .open =
+                        [](Questions& t) {
+                          t.live_frames(10);
+                          EXPECT_EQ(_gui_::screen::_id, name_screen::id);
+                          EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
+                          EXPECT_TRUE(events.empty()) << "no character is sent";
+                        }},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
@@ -566,7 +597,7 @@ constexpr const char* screen_fixture = "asked on a screen, whose case from the w
 constexpr const char* story = "a story's question: its case is still to be written";
 const missing_case not_yet[] = {
 
-    {question::confirm_name, screen_fixture},   {question::confirm_character, screen_fixture},
+   {question::confirm_character, screen_fixture},
     {question::start_over, screen_fixture},     {question::logout, screen_fixture},
       {question::familiar_with_stamina, story},
     {question::take_zav_chip, story},           {question::have_fruit, story},
