@@ -25,6 +25,7 @@
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/name_screen.h"
+#include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/recycle_screen.h"
 #include "norvane/hd_timer.h"
@@ -63,6 +64,7 @@ class Questions : public toolkit::menu_scene {
     recycle_screen::delete_cfm_menu();
     name_screen::close_cfm();
     name_screen::_on_screen_keyboard.reset();
+    new_character_screen::close_cfm();
     menu_scene::TearDown();
   }
 
@@ -316,6 +318,18 @@ void name_entered(Questions& t) {
   outgoing_packet().clear();
 }
 
+// The new character's screen past its reveal, X asking whether the figure is the player.
+void character_chosen(Questions& t) {
+  _gui_::start_new_player_screen(false, nullptr);
+  t.live_frames(new_character_screen::reveal_frames);
+  for (int i = 0; i < 120 && screen_fader->_running; ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, new_character_screen::id);
+  cache._data._client_prof._prod = 0;
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(new_character_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   // The item's type gives its menu one action, which X chooses.
@@ -500,6 +514,20 @@ std::vector<question_case> cases() {
                           EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
                           EXPECT_TRUE(events.empty()) << "no character is sent";
                         }},
+      // NO and Z on the new character return to its choices: nothing recorded, no fade begun.
+      question_case{.asked = question::confirm_character,
+                    .ask = character_chosen,
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) { EXPECT_EQ(cache._data._client_prof._prod, 0); },
+                    .open =
+                        [](Questions& t) {
+                          t.live_frames(20);
+                          EXPECT_EQ(_gui_::screen::_id, new_character_screen::id);
+                          EXPECT_FALSE(new_character_screen::_cfm_dialog || new_character_screen::_qck_dialog);
+                          EXPECT_EQ(cache._color_swap, 0);
+                          EXPECT_TRUE(events.empty()) << "no introduction starts";
+                        }},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
@@ -596,11 +624,11 @@ struct missing_case {
 constexpr const char* screen_fixture = "asked on a screen, whose case from the world is still to be written";
 constexpr const char* story = "a story's question: its case is still to be written";
 const missing_case not_yet[] = {
-
-   {question::confirm_character, screen_fixture},
-    {question::start_over, screen_fixture},     {question::logout, screen_fixture},
-      {question::familiar_with_stamina, story},
-    {question::take_zav_chip, story},           {question::have_fruit, story},
+    {question::start_over, screen_fixture},
+    {question::logout, screen_fixture},
+    {question::familiar_with_stamina, story},
+    {question::take_zav_chip, story},
+    {question::have_fruit, story},
     {question::heard_of_radios, story},
 };
 
