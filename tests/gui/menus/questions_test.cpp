@@ -1,8 +1,9 @@
-// Every question the program asks, answered NO and left with Z, from the world as the game shows
-// it: the real objects one cell right of the player, the real event player and hub, keys one frame
-// each through the input layer, the world stepped as the frame loop steps it. Afterwards the world,
-// the player's data, what is open and the bytes sent are what the question's NO leaves, written
-// here for each, and nothing of YES has happened. The table walks the program's list of questions.
+// Every question the program asks, answered NO and left with Z, from the world or the screen as
+// the game shows it: the real objects one cell right of the player, the real event player and hub,
+// keys one frame each through the input layer, the world stepped as the frame loop steps it.
+// Afterwards the world, the player's data, what is open and the bytes sent are what the question's
+// NO leaves, written here for each, and nothing of YES has happened. The table walks the program's
+// list of questions.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -621,11 +622,12 @@ struct missing_case {
   question asked;
   const char* why;
 };
-constexpr const char* screen_fixture = "asked on a screen, whose case from the world is still to be written";
-constexpr const char* story = "a story's question: its case is still to be written";
+constexpr const char* title_menu =
+    "asked in the title screen's longer menu, before the world, which this world's frames do not reach yet";
+constexpr const char* story = "asked by the event player inside a story, which this table does not play yet";
 const missing_case not_yet[] = {
-    {question::start_over, screen_fixture},
-    {question::logout, screen_fixture},
+    {question::start_over, title_menu},
+    {question::logout, title_menu},
     {question::familiar_with_stamina, story},
     {question::take_zav_chip, story},
     {question::have_fruit, story},
