@@ -42,8 +42,8 @@ using namespace server_bytes;
 using key_frames = std::vector<std::vector<SDL_Scancode>>;
 
 constexpr int faced_usci = 600;
-constexpr int track_point = 11;
-constexpr unsigned char talks = 0x04;  // mask byte 0: the player acts on it with X  // a map point element, which a cart reads as its track
+constexpr int track_point = 11;        // a map point element, which a cart reads as its track
+constexpr unsigned char talks = 0x04;  // mask byte 0: the player acts on it with X
 
 class Questions : public toolkit::menu_scene {
  public:
@@ -530,7 +530,8 @@ std::vector<question_case> cases() {
                           EXPECT_TRUE(events.empty()) << "no introduction starts";
                         }},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
-      shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
+      shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
+                shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
       pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
       pet_case(question::leave_pet, 1, caretaker, {{SDL_SCANCODE_X}}, 3),
       pet_case(question::get_pet, 2, caretaker, {{SDL_SCANCODE_X}}, 3),
