@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/entities/entity_static.h"
@@ -266,9 +267,7 @@ void item_chosen(Questions& t, char type, const key_frames& to_action) {
   outgoing_packet().clear();
 }
 // NO leaves the item's menu open over the screen, the item in the pocket as it was.
-void item_kept(Questions& t) {
-  t.live_frames(10);
-  EXPECT_EQ(_gui_::screen::_id, item_screen::id);
+void item_kept(Questions&) {
   EXPECT_FALSE(item_screen::_cfm_dialog);
   EXPECT_TRUE(item_screen::menu_open());
   ASSERT_EQ(cache._data._client_items.size(), 1u);
@@ -333,14 +332,24 @@ void character_chosen(Questions& t) {
 
 std::vector<question_case> cases() {
   using shop_bytes::money;
-  // The item's type gives its menu one action, which X chooses.
-  const auto item_case = [](question q, char type) {
+  // A screen's question: NO and Z send nothing and leave the screen open, as kept says.
+  const auto screen_case = [](question q, std::function<void(Questions&)> ask, int screen,
+                              std::function<void(Questions&)> kept) {
     return question_case{.asked = q,
-                         .ask = [type](Questions& t) { item_chosen(t, type, {{SDL_SCANCODE_X}}); },
+                         .ask = std::move(ask),
                          .no = list_no,
                          .sent = "",
                          .left = [](Questions&) {},
-                         .open = item_kept};
+                         .open = [screen, kept](Questions& t) {
+                           t.live_frames(20);
+                           EXPECT_EQ(_gui_::screen::_id, screen);
+                           kept(t);
+                         }};
+  };
+  // The item's type gives its menu one action, which X chooses.
+  const auto item_case = [screen_case](question q, char type) {
+    return screen_case(q, [type](Questions& t) { item_chosen(t, type, {{SDL_SCANCODE_X}}); }, item_screen::id,
+                       item_kept);
   };
   const auto shop_case = [](question q, key_frames to_list, std::string list, int id) {
     return question_case{.asked = q,
@@ -451,36 +460,24 @@ std::vector<question_case> cases() {
                     .left = [](Questions&) {},
                     .open = offer_asks("Choose move.", false)},
       // BACK on the note, and Z, return to its keyboard with the note kept; nothing is sent.
-      question_case{.asked = question::sign_note,
-                    .ask = note_written,
-                    .no = list_no,
-                    .sent = "",
-                    .left = [](Questions&) { EXPECT_STREQ(input_str, "HI"); },
-                    .open =
-                        [](Questions& t) {
-                          t.live_frames(10);
-                          EXPECT_EQ(_gui_::screen::_id, note_screen::id);
-                          EXPECT_EQ(note_screen::_cfm, nullptr);
-                          EXPECT_FALSE(note_screen::_completed);
-                          EXPECT_EQ(_gui_::game_dialog::_id, 15) << "the board's menu stays under the note";
-                        }},
+      screen_case(question::sign_note, note_written, note_screen::id,
+                  [](Questions&) {
+                    EXPECT_STREQ(input_str, "HI");
+                    EXPECT_EQ(note_screen::_cfm, nullptr);
+                    EXPECT_FALSE(note_screen::_completed);
+                    EXPECT_EQ(_gui_::game_dialog::_id, 15) << "the board's menu stays under the note";
+                  }),
       // The item screen's USE, SPORT and TOSS: NO and Z return to the item's menu, nothing sent.
       item_case(question::use_item, 2),
       item_case(question::sport_item, 6),
       item_case(question::toss_item, 1),
       // NO and Z on removing a contact return to its menu, the contact kept and nothing sent.
-      question_case{.asked = question::remove_contact,
-                    .ask = erase_chosen,
-                    .no = list_no,
-                    .sent = "",
-                    .left = [](Questions&) { EXPECT_EQ(cache._data._contacts.size(), 1u); },
-                    .open =
-                        [](Questions& t) {
-                          t.live_frames(10);
-                          EXPECT_EQ(_gui_::screen::_id, contact_screen::id);
-                          EXPECT_FALSE(contact_screen::_cfm_dialog);
-                          EXPECT_TRUE(contact_screen::_menu_dialog);
-                        }},
+      screen_case(question::remove_contact, erase_chosen, contact_screen::id,
+                  [](Questions&) {
+                    EXPECT_EQ(cache._data._contacts.size(), 1u);
+                    EXPECT_FALSE(contact_screen::_cfm_dialog);
+                    EXPECT_TRUE(contact_screen::_menu_dialog);
+                  }),
       // NO on recycling leaves the whole screen for the world, Z only closes the box; the
       // wearable is kept and nothing is sent.
       question_case{.asked = question::recycle_item,
@@ -503,32 +500,20 @@ std::vector<question_case> cases() {
                           EXPECT_FALSE(recycle_screen::_cfm_box);
                         }},
       // NO and Z on the name return to the keyboard with the name kept: nothing stored or sent.
-      question_case{.asked = question::confirm_name,
-                    .ask = name_entered,
-                    .no = list_no,
-                    .sent = "",
-                    .left = [](Questions&) { EXPECT_STREQ(input_str, "ANNA"); },
-                    .open =
-                        [](Questions& t) {
-                          t.live_frames(10);
-                          EXPECT_EQ(_gui_::screen::_id, name_screen::id);
-                          EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
-                          EXPECT_TRUE(events.empty()) << "no character is sent";
-                        }},
+      screen_case(question::confirm_name, name_entered, name_screen::id,
+                  [](Questions&) {
+                    EXPECT_STREQ(input_str, "ANNA");
+                    EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
+                    EXPECT_TRUE(events.empty()) << "no character is sent";
+                  }),
       // NO and Z on the new character return to its choices: nothing recorded, no fade begun.
-      question_case{.asked = question::confirm_character,
-                    .ask = character_chosen,
-                    .no = list_no,
-                    .sent = "",
-                    .left = [](Questions&) { EXPECT_EQ(cache._data._client_prof._prod, 0); },
-                    .open =
-                        [](Questions& t) {
-                          t.live_frames(20);
-                          EXPECT_EQ(_gui_::screen::_id, new_character_screen::id);
-                          EXPECT_FALSE(new_character_screen::_cfm_dialog || new_character_screen::_qck_dialog);
-                          EXPECT_EQ(cache._color_swap, 0);
-                          EXPECT_TRUE(events.empty()) << "no introduction starts";
-                        }},
+      screen_case(question::confirm_character, character_chosen, new_character_screen::id,
+                  [](Questions&) {
+                    EXPECT_EQ(cache._data._client_prof._prod, 0);
+                    EXPECT_FALSE(new_character_screen::_cfm_dialog || new_character_screen::_qck_dialog);
+                    EXPECT_EQ(cache._color_swap, 0);
+                    EXPECT_TRUE(events.empty()) << "no introduction starts";
+                  }),
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
                 shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
