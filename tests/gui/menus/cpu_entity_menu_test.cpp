@@ -20,6 +20,7 @@
 #include "game/world/world.h"
 #include "norvane/core/packet.h"
 #include "tests/gui/menus/menu_scene.h"
+#include "tests/gui/menus/shop_bytes.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/queue_record.h"
 
@@ -30,16 +31,7 @@ using namespace server_bytes;
 constexpr int shopkeeper = 222;
 constexpr int usci = 1001;
 
-// An item list, (4,2) or (3,11): the count, then seven fields an item; names ITEM0, ITEM1, ...
-std::string item_list(int group, int number, const std::vector<int>& prices) {
-  std::string bytes = keyword(group, number) + byte(static_cast<int>(prices.size()));
-  for (size_t i = 0; i < prices.size(); ++i)
-    bytes += i32(500 + static_cast<int>(i)) + i32(7) + text("ITEM" + std::to_string(i)) + text("") +
-             i32(prices[i]) + i32(0) + field(std::string(5, '\0'));
-  return bytes;
-}
-std::string goods(const std::vector<int>& prices) { return item_list(4, 2, prices); }
-std::string money(int amount) { return keyword(3, 10) + i32(amount) + i32(5) + i32(120); }
+using namespace shop_bytes;
 
 class CpuEntityMenu : public toolkit::menu_scene {
  public:

@@ -1,25 +1,41 @@
-// Every question the program asks, answered NO and left with Z, from the world as the game shows
-// it: the real objects one cell right of the player, the real event player and hub, keys one frame
-// each through the input layer, the world stepped as the frame loop steps it. Afterwards the world,
-// the player's data, what is open and the bytes sent are what the question's NO leaves, written
-// here for each, and nothing of YES has happened. The table walks the program's list of questions.
+// Every question the program asks, answered NO and left with Z, from the world or the screen as
+// the game shows it: the real objects one cell right of the player, the real event player and hub,
+// keys one frame each through the input layer, the world stepped as the frame loop steps it.
+// Afterwards the world, the player's data, what is open and the bytes sent are what the question's
+// NO leaves, written here for each, and nothing of YES has happened. The table walks the program's
+// list of questions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/entities/entity_static.h"
 #include "game/entities/entity_trap.h"
 #include "game/world/phaser.h"
 #include "gui/components/screen_fader.h"
+#include "gui/menus/cpu_entity_menu.h"
+#include "gui/menus/menu_reward.h"
 #include "gui/menus/trap_entity_menu.h"
 #include "gui/player_free.h"
 #include "gui/questions.h"
+#include "gui/screens/contact_screen.h"
+#include "gui/screens/item_screen.h"
+#include "gui/screens/name_screen.h"
+#include "gui/screens/new_character_screen.h"
+#include "gui/screens/note_screen.h"
+#include "gui/screens/recycle_screen.h"
 #include "norvane/hd_timer.h"
 #include "tests/gui/menus/menu_scene.h"
+#include "tests/gui/menus/move_bytes.h"
+#include "tests/gui/menus/shop_bytes.h"
+#include "tests/gui/components/keyboard_images.h"
+#include "tests/gui/screens/keyboard_typing.h"
 
 namespace {
 
@@ -27,8 +43,8 @@ using namespace server_bytes;
 using key_frames = std::vector<std::vector<SDL_Scancode>>;
 
 constexpr int faced_usci = 600;
-constexpr int track_point = 11;
-constexpr unsigned char talks = 0x04;  // mask byte 0: the player acts on it with X  // a map point element, which a cart reads as its track
+constexpr int track_point = 11;        // a map point element, which a cart reads as its track
+constexpr unsigned char talks = 0x04;  // mask byte 0: the player acts on it with X
 
 class Questions : public toolkit::menu_scene {
  public:
@@ -41,17 +57,28 @@ class Questions : public toolkit::menu_scene {
   }
   void TearDown() override {
     object.reset();
+    note_screen::_ost = on_screen_keyboard();
+    note_screen::close_cfm();
+    item_screen::close_cfm_dialog();
+    item_screen::close_menu_dialog();
+    contact_screen::close_screen();
+    cache._data._contacts.clear();
+    recycle_screen::delete_cfm_menu();
+    name_screen::close_cfm();
+    name_screen::_on_screen_keyboard.reset();
+    new_character_screen::close_cfm();
     menu_scene::TearDown();
   }
 
   // A frame as the loop runs it: the frame timer's pulses, the keys held through the frame, the
-  // event player and the hub, then the world with the player's walk and the objects' own steps.
+  // fade, the event player and the hub, then the world with the player's walk and the objects' own steps.
   void live_frame(const std::vector<SDL_Scancode>& held = {}) {
     tick();
     hd_timer::_ms = ++ticks;
     hd_timer().update_syncronizer(0);
     for (SDL_Scancode k : held) press(k);
     ::input();
+    update_loading_screen_or_fader(1);
     core->update(1);
     gui->update(1);
     world->update(world->_map.get(), &world->_entities, 1);
@@ -97,6 +124,12 @@ struct question_case {
   std::function<void(Questions&)> left;  // the world and the player's data NO leaves
   // Z backs out of the question as NO does; the event player's box keeps its question on Z.
   bool z_backs_out = true;
+  // What stays open after NO, where something does; otherwise nothing, and the player is free.
+  std::function<void(Questions&)> open = nullptr;
+  // The bytes Z sends, where they are not NO's.
+  std::optional<std::string> z_sent = std::nullopt;
+  // What stays open after Z, where it is not what NO leaves open.
+  std::function<void(Questions&)> z_open = nullptr;
 };
 
 const key_frames list_no = {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}};
@@ -142,7 +175,215 @@ void invited(Questions& t, int sub) {
   outgoing_packet().clear();
 }
 
+// A talk with the shopkeeper faced, opened with X, and the server's answer to it.
+constexpr int shopkeeper = 222;
+void talk(Questions& t, const std::string& answer) {
+  t.place(shopkeeper, "keeper");
+  t.ask_faced();
+  ASSERT_EQ(_gui_::game_dialog::_id, 16);
+  Questions::receive(answer);
+  t.settle();
+}
+cpu_entity_menu& talk_menu() { return *_gui_::d.as<cpu_entity_menu>(); }
+// The keys that reach a list's entry, which asks its question.
+void choose(Questions& t, const key_frames& keys) {
+  for (const auto& k : keys) t.live_frame(k);
+  t.settle();
+}
+// After NO the talk goes on, the list where the question was asked open in the box of the given
+// id with its entries; the talk has not ended as YES on a pet ends it.
+std::function<void(Questions&)> talk_goes_on(int id, int entries) {
+  return [=](Questions& t) {
+    t.live_frames(10);
+    EXPECT_EQ(_gui_::game_dialog::_id, id);
+    EXPECT_FALSE(talk_menu()._cfm);
+    EXPECT_TRUE(talk_menu()._matrix.running());
+    EXPECT_EQ(talk_menu()._matrix.item_count(), entries);
+    EXPECT_EQ(_gui_::screen::_id, 0);
+  };
+}
+
+// A move offered when the player knows six: the offer's pages typed and turned with X, then the
+// keys that reach the question.
+menu_reward* offer_menu() { return _gui_::d.as<menu_reward>(); }
+void move_offered(Questions& t, const key_frames& to_question) {
+  using namespace move_bytes;
+  Questions::receive(moves({"tackle", "growl", "ember", "spark", "slam", "bite"}) + offer("kick"));
+  open_waiting_question();
+  ASSERT_NE(offer_menu(), nullptr);
+  const auto type = [&t] {
+    for (int i = 0; i < 2000 && offer_menu()->_speech->printing(); ++i) t.live_frame();
+  };
+  for (int page = 0; page < 8 && offer_menu()->_speech->busy(); ++page) {
+    t.live_frame();
+    type();
+    if (offer_menu()->_speech->busy()) t.live_frame({SDL_SCANCODE_X});
+  }
+  for (const auto& k : to_question) {
+    t.live_frame(k);
+    type();
+  }
+  ASSERT_TRUE(offer_menu()->_cfm_box);
+  outgoing_packet().clear();
+}
+// The offer still runs, no answer sent, asking the given words with a box or showing the list.
+std::function<void(Questions&)> offer_asks(const char* words, bool box) {
+  return [=](Questions& t) {
+    for (int i = 0; i < 2000 && offer_menu()->_speech->printing(); ++i) t.live_frame();
+    EXPECT_EQ(_gui_::game_dialog::_id, 71);
+    EXPECT_TRUE(offer_menu()->_running);
+    EXPECT_STREQ(offer_menu()->_speech->_str, words);
+    EXPECT_EQ(static_cast<bool>(offer_menu()->_cfm_box), box);
+    EXPECT_EQ(offer_menu()->_matrix.running(), !box);
+  };
+}
+
+// The board's note: LEAVE MESSAGE on the board faced opens the note screen over a fade, the note is
+// typed on its keyboard and END asks to sign it.
+void note_written(Questions& t) {
+  toolkit::write_keyboard_images();
+  t.place(29, "board");
+  t.ask_faced();
+  t.live_frame({SDL_SCANCODE_X});
+  for (int i = 0; i < 120 && (_gui_::screen::_id != note_screen::id || screen_fader->_running); ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, note_screen::id);
+  const auto key = [&t](SDL_Scancode k) { t.live_frame({k}); };
+  keyboard_typing::type(note_screen::_ost, "HI", key);
+  keyboard_typing::end(note_screen::_ost, key);
+  ASSERT_NE(note_screen::_cfm, nullptr);
+  outgoing_packet().clear();
+}
+
+// The item screen on the player's one item of the type, its menu opened with X and the action
+// under the given keys chosen.
+void item_chosen(Questions& t, char type, const key_frames& to_action) {
+  Questions::receive(shop_bytes::item_list(3, 11, {10}, type, 2));
+  _gui_::start_item_screen(false, cache._scratch_pad);
+  t.live_frames(item_screen::opening_updates + 1);
+  ASSERT_EQ(_gui_::screen::_id, item_screen::id);
+  t.live_frame({SDL_SCANCODE_X});
+  for (const auto& k : to_action) t.live_frame(k);
+  ASSERT_TRUE(item_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+// NO leaves the item's menu open over the screen, the item in the pocket as it was.
+void item_kept(Questions&) {
+  EXPECT_FALSE(item_screen::_cfm_dialog);
+  EXPECT_TRUE(item_screen::menu_open());
+  ASSERT_EQ(cache._data._client_items.size(), 1u);
+  EXPECT_EQ(cache._data._client_items[0]._stack, 2) << "nothing used";
+}
+
+// The contacts screen on one named contact, its menu opened with X and ERASE chosen.
+void erase_chosen(Questions& t) {
+  Questions::receive(keyword(4, 10) + byte(1) + i32(12) + i64(7) +
+                     text("bob") + byte(0));
+  _gui_::start_contact_screen(false, screen_hub::slot_table);
+  // It takes keys once its opening has played.
+  for (int i = 0; i < 600 && (screen_fader->_running || contact_screen::_timer != 0); ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, contact_screen::id);
+  ASSERT_EQ(cache._data._contacts.size(), 1u);
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(contact_screen::_menu_dialog);
+  for (int i = 0; i < 8 && contact_screen::_menu_dialog->get_item_id() != contact_screen::ERASE; ++i)
+    t.live_frame({SDL_SCANCODE_DOWN});
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(contact_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+
+// The recycling screen on the player's one wearable, the box opened on it with X.
+void recycle_chosen(Questions& t) {
+  _gui_::start_recycle_screen(false, nullptr);
+  Questions::receive(shop_bytes::item_list(4, 2, {10}, 6, 1) + shop_bytes::item_list(3, 11, {10}, 6, 1));
+  for (int i = 0; i < 600 && (screen_fader->_running || i < 20); ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, recycle_screen::id);
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(recycle_screen::_cfm_box);
+  outgoing_packet().clear();
+}
+
+// The naming screen of a new character, the name typed on its keyboard and END asking.
+void name_entered(Questions& t) {
+  toolkit::write_keyboard_images();
+  screen_hub::slots[0][0] = 5;
+  screen_hub::slots[0][1] = 2;
+  _gui_::start_name_screen(false, screen_hub::slot_table);
+  for (int i = 0; i < 120 && screen_fader->_running; ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, name_screen::id);
+  const auto key = [&t](SDL_Scancode k) { t.live_frame({k}); };
+  keyboard_typing::type(*name_screen::_on_screen_keyboard, "ANNA", key);
+  keyboard_typing::end(*name_screen::_on_screen_keyboard, key);
+  ASSERT_TRUE(name_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+
+// The new character's screen past its reveal, X asking whether the figure is the player.
+void character_chosen(Questions& t) {
+  _gui_::start_new_player_screen(false, nullptr);
+  t.live_frames(new_character_screen::reveal_frames);
+  for (int i = 0; i < 120 && screen_fader->_running; ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, new_character_screen::id);
+  cache._data._client_prof._prod = 0;
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(new_character_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+
 std::vector<question_case> cases() {
+  using shop_bytes::money;
+  // A screen's question: NO and Z send nothing and leave the screen open, as kept says.
+  const auto screen_case = [](question q, std::function<void(Questions&)> ask, int screen,
+                              std::function<void(Questions&)> kept) {
+    return question_case{.asked = q,
+                         .ask = std::move(ask),
+                         .no = list_no,
+                         .sent = "",
+                         .left = [](Questions&) {},
+                         .open = [screen, kept](Questions& t) {
+                           t.live_frames(20);
+                           EXPECT_EQ(_gui_::screen::_id, screen);
+                           kept(t);
+                         }};
+  };
+  // The item's type gives its menu one action, which X chooses.
+  const auto item_case = [screen_case](question q, char type) {
+    return screen_case(q, [type](Questions& t) { item_chosen(t, type, {{SDL_SCANCODE_X}}); }, item_screen::id,
+                       item_kept);
+  };
+  const auto shop_case = [](question q, key_frames to_list, std::string list, int id) {
+    return question_case{.asked = q,
+                         .ask = [=](Questions& t) {
+                           talk(t, keyword(8, 3));
+                           choose(t, to_list);
+                           Questions::receive(money(1000) + list);
+                           t.settle();
+                           choose(t, {{SDL_SCANCODE_X}});
+                           ASSERT_TRUE(talk_menu()._cfm);
+                           outgoing_packet().clear();
+                         },
+                         .no = list_no,
+                         .sent = "",
+                         .left = [](Questions&) { EXPECT_EQ(cache._data._money, 1000); },
+                         .open = talk_goes_on(id, 4)};
+  };
+  // The pet keepers' lists: NO hands no pet over, and the pet stays where it was.
+  const std::string breeder = keyword(8, 4) + field(std::string(8, '\0'));
+  const std::string caretaker = keyword(8, 5) + field(std::string(8, '\0'));
+  const auto pet_case = [](question q, int status, std::string list, key_frames to_entry, int entries) {
+    return question_case{.asked = q,
+                         .ask = [=](Questions& t) {
+                           cache._data._pet_status = status;
+                           talk(t, list);
+                           choose(t, to_entry);
+                           ASSERT_TRUE(talk_menu()._cfm);
+                           outgoing_packet().clear();
+                         },
+                         .no = list_no,
+                         .sent = "",
+                         .left = [status](Questions&) { EXPECT_EQ(cache._data._pet_status, status); },
+                         .open = talk_goes_on(16, entries)};
+  };
   const auto trap_case = [](question q, int prod) {
     return question_case{q, [prod](Questions& t) {
                            t.place(prod);
@@ -178,6 +419,108 @@ std::vector<question_case> cases() {
                          no, "", nothing_opens};
   };
   return {
+      // The server's question answers NO with its id; Z closes the box unanswered, as the talk's
+      // action boxes close. The talk goes on with an empty page, no list.
+      question_case{.asked = question::talk_question,
+                    .ask =
+                        [](Questions& t) {
+                          talk(t, keyword(8, 1) + byte(2) + i32(77) + text("Ready?"));
+                          ASSERT_TRUE(talk_menu()._cfm);
+                          outgoing_packet().clear();
+                        },
+                    .no = list_no,
+                    .sent = hex("03 08 0A 00 04 4D 00 00 00 01 00"),
+                    .left = [](Questions&) {},
+                    .open =
+                        [](Questions& t) {
+                          t.live_frames(10);
+                          EXPECT_EQ(_gui_::game_dialog::_id, 16);
+                          EXPECT_FALSE(talk_menu()._cfm);
+                        },
+                    .z_sent = ""},
+      // The move offered: NO asks whether to stop learning, and Z on any of its boxes returns to
+      // the list of known moves; NO on the two others returns to the list. No answer is sent.
+      question_case{.asked = question::learn_move,
+                    .ask = [](Questions& t) { move_offered(t, {}); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = offer_asks("Stop learning\nKICK?", true),
+                    .z_open = offer_asks("Choose move.", false)},
+      question_case{.asked = question::stop_learning,
+                    .ask = [](Questions& t) { move_offered(t, list_no); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = offer_asks("Choose move.", false)},
+      question_case{.asked = question::delete_move,
+                    .ask = [](Questions& t) { move_offered(t, {{SDL_SCANCODE_X}, {SDL_SCANCODE_X}}); },
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) {},
+                    .open = offer_asks("Choose move.", false)},
+      // BACK on the note, and Z, return to its keyboard with the note kept; nothing is sent.
+      screen_case(question::sign_note, note_written, note_screen::id,
+                  [](Questions&) {
+                    EXPECT_STREQ(input_str, "HI");
+                    EXPECT_EQ(note_screen::_cfm, nullptr);
+                    EXPECT_FALSE(note_screen::_completed);
+                    EXPECT_EQ(_gui_::game_dialog::_id, 15) << "the board's menu stays under the note";
+                  }),
+      // The item screen's USE, SPORT and TOSS: NO and Z return to the item's menu, nothing sent.
+      item_case(question::use_item, 2),
+      item_case(question::sport_item, 6),
+      item_case(question::toss_item, 1),
+      // NO and Z on removing a contact return to its menu, the contact kept and nothing sent.
+      screen_case(question::remove_contact, erase_chosen, contact_screen::id,
+                  [](Questions&) {
+                    EXPECT_EQ(cache._data._contacts.size(), 1u);
+                    EXPECT_FALSE(contact_screen::_cfm_dialog);
+                    EXPECT_TRUE(contact_screen::_menu_dialog);
+                  }),
+      // NO on recycling leaves the whole screen for the world, Z only closes the box; the
+      // wearable is kept and nothing is sent.
+      question_case{.asked = question::recycle_item,
+                    .ask = recycle_chosen,
+                    .no = list_no,
+                    .sent = "",
+                    .left = [](Questions&) { EXPECT_EQ(cache._data._client_items.size(), 1u); },
+                    .open =
+                        [](Questions& t) {
+                          EXPECT_EQ(_gui_::screen::_id, 0);
+                          EXPECT_TRUE(screen_fader->_running) << "the world fades in";
+                          EXPECT_FALSE(recycle_screen::_cfm_box);
+                          t.live_frames(120);
+                          EXPECT_EQ(_gui_::pending_screen, nullptr);
+                        },
+                    .z_open =
+                        [](Questions& t) {
+                          t.live_frames(10);
+                          EXPECT_EQ(_gui_::screen::_id, recycle_screen::id);
+                          EXPECT_FALSE(recycle_screen::_cfm_box);
+                        }},
+      // NO and Z on the name return to the keyboard with the name kept: nothing stored or sent.
+      screen_case(question::confirm_name, name_entered, name_screen::id,
+                  [](Questions&) {
+                    EXPECT_STREQ(input_str, "ANNA");
+                    EXPECT_FALSE(name_screen::_cfm_dialog || name_screen::_qck_dialog);
+                    EXPECT_TRUE(events.empty()) << "no character is sent";
+                  }),
+      // NO and Z on the new character return to its choices: nothing recorded, no fade begun.
+      screen_case(question::confirm_character, character_chosen, new_character_screen::id,
+                  [](Questions&) {
+                    EXPECT_EQ(cache._data._client_prof._prod, 0);
+                    EXPECT_FALSE(new_character_screen::_cfm_dialog || new_character_screen::_qck_dialog);
+                    EXPECT_EQ(cache._color_swap, 0);
+                    EXPECT_TRUE(events.empty()) << "no introduction starts";
+                  }),
+      shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
+      shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
+                shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
+      pet_case(question::adopt_pet, 0, breeder, {{SDL_SCANCODE_X}}, 2),
+      pet_case(question::leave_pet, 1, caretaker, {{SDL_SCANCODE_X}}, 3),
+      pet_case(question::get_pet, 2, caretaker, {{SDL_SCANCODE_X}}, 3),
+      pet_case(question::release_pet, 2, caretaker, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}, 3),
       object_case(question::rest_in_bed, 15, list_no),
       object_case(question::use_radio, 19, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}}),
       object_case(question::use_elevator, 28, list_no),
@@ -236,9 +579,11 @@ void answer(Questions& t, const question_case& c, const key_frames& pressed) {
     for (const auto& k : c.no) t.live_frame(k);
   }
   t.live_frame();
-  t.expect_closed_and_free();
-  EXPECT_EQ(Questions::sent(), c.sent);
+  EXPECT_EQ(Questions::sent(), pressed.size() == 1 && c.z_sent ? *c.z_sent : c.sent);
   c.left(t);
+  if (pressed.size() == 1 && c.z_open) return c.z_open(t);
+  if (c.open) return c.open(t);
+  t.expect_closed_and_free();
   // The keys are the player's again: he turns.
   t.live_frame({SDL_SCANCODE_UP});
   EXPECT_EQ(t.own->_dir, nvn_dir::UP);
@@ -254,6 +599,41 @@ TEST_F(Questions, EachAnsweredNoOrLeftWithZLeavesWhatItsNoLeaves) {
       answer(*this, c, pressed);
     }
   }
+}
+
+// The questions whose case is still to be written, each with why: the check below names them, so
+// none is missing from the table unnoticed, and a question added to the list fails the check
+// until it has a case or a line here.
+struct missing_case {
+  question asked;
+  const char* why;
+};
+constexpr const char* title_menu =
+    "asked in the title screen's longer menu, before the world, which this world's frames do not reach yet";
+constexpr const char* story = "asked by the event player inside a story, which this table does not play yet";
+const missing_case not_yet[] = {
+    {question::start_over, title_menu},
+    {question::logout, title_menu},
+    {question::familiar_with_stamina, story},
+    {question::take_zav_chip, story},
+    {question::have_fruit, story},
+    {question::heard_of_radios, story},
+};
+
+// Every question of the program's list has one case in the table, or is named above with why.
+TEST(QuestionsTable, EveryQuestionHasACase) {
+  std::set<question> cased;
+  for (const question_case& c : cases())
+    EXPECT_TRUE(cased.insert(c.asked).second) << "two cases for question " << static_cast<int>(c.asked);
+  for (const missing_case& m : not_yet) {
+    EXPECT_FALSE(cased.count(m.asked)) << "question " << static_cast<int>(m.asked)
+                                       << " has a case now: take it from the list still to be written";
+    cased.insert(m.asked);
+  }
+  for (int q = 0; q < static_cast<int>(question::count); ++q)
+    EXPECT_TRUE(cased.count(static_cast<question>(q))) << "question " << q << " has no case in the table";
+  for (const missing_case& m : not_yet)
+    std::printf("question %d has no case yet: %s\n", static_cast<int>(m.asked), m.why);
 }
 
 }  // namespace
