@@ -30,6 +30,7 @@
 #include "gui/screens/new_character_screen.h"
 #include "gui/screens/note_screen.h"
 #include "gui/screens/recycle_screen.h"
+#include "gui/screens/title_screen.h"
 #include "norvane/hd_timer.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/gui/menus/move_bytes.h"
@@ -67,6 +68,7 @@ class Questions : public toolkit::menu_scene {
     name_screen::close_cfm();
     name_screen::_on_screen_keyboard.reset();
     new_character_screen::close_cfm();
+    title_screen::exit_screen();
     menu_scene::TearDown();
   }
 
@@ -88,6 +90,13 @@ class Questions : public toolkit::menu_scene {
   }
   void live_frames(int n) {
     for (int i = 0; i < n; ++i) live_frame();
+  }
+  // Keys pressed together and held down, frame after frame, until what they wait for has come or
+  // the frames have run out; then let go.
+  void hold(const std::vector<SDL_Scancode>& keys, int frames, const std::function<bool()>& until) {
+    for (SDL_Scancode k : keys) press(k);
+    for (int i = 0; i < frames && !until(); ++i) live_frame();
+    for (SDL_Scancode k : keys) release(k);
   }
   // An object of the product one cell right of the player, who faces it. Its product's record
   // may leave it mute; the server marks it as one to act on, as its snapshot's mask can.
@@ -330,6 +339,44 @@ void character_chosen(Questions& t) {
   outgoing_packet().clear();
 }
 
+// The title screen's longer menu: X opens the short one, ESC and BACKSPACE held past the frames it
+// waits for add starting over and logging out, and the keys reach the entry that asks.
+void title_entry_chosen(Questions& t, int entry) {
+  cache._logged_in = true;
+  player->_mask |= title_screen::character_bit;
+  _gui_::start_title_screen_menu(false, screen_hub::slot_table);
+  for (int i = 0; i < 120 && screen_fader->_running; ++i) t.live_frame();
+  ASSERT_EQ(_gui_::screen::_id, title_screen::id);
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(title_screen::_matrix_dialog);
+  t.hold({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE}, 4 * title_screen::extended_menu_frames,
+         [] { return title_screen::_matrix_dialog->item_count() == 4; });
+  t.live_frame();
+  ASSERT_EQ(title_screen::_matrix_dialog->item_count(), 4);
+  for (int i = 0; i < 4 && title_screen::_matrix_dialog->get_cursor_pos() != entry; ++i)
+    t.live_frame({SDL_SCANCODE_DOWN});
+  t.live_frame({SDL_SCANCODE_X});
+  ASSERT_TRUE(title_screen::_cfm_dialog);
+  outgoing_packet().clear();
+}
+// NO and Z return to the longer menu on the entry that asked: the character kept, still logged
+// in, no screen to follow.
+std::function<void(Questions&)> title_menu_back(int entry) {
+  return [entry](Questions& t) {
+    t.live_frames(10);
+    EXPECT_EQ(_gui_::screen::_id, title_screen::id);
+    EXPECT_FALSE(title_screen::_cfm_dialog || title_screen::_qck_dialog);
+    ASSERT_TRUE(title_screen::_matrix_dialog);
+    EXPECT_EQ(title_screen::_matrix_dialog->item_count(), 4);
+    EXPECT_EQ(title_screen::_matrix_dialog->get_cursor_pos(), entry);
+    EXPECT_EQ(_gui_::pending_screen, nullptr);
+  };
+}
+void character_kept(Questions&) {
+  EXPECT_TRUE(player->_mask & title_screen::character_bit);
+  EXPECT_TRUE(cache._logged_in);
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   // A screen's question: NO and Z send nothing and leave the screen open, as kept says.
@@ -514,6 +561,20 @@ std::vector<question_case> cases() {
                     EXPECT_EQ(cache._color_swap, 0);
                     EXPECT_TRUE(events.empty()) << "no introduction starts";
                   }),
+      // Starting over and logging out: NO and Z send nothing, the character is kept and the player
+      // stays logged in, back in the longer menu. Their box opens on NO, which X answers.
+      question_case{.asked = question::start_over,
+                    .ask = [](Questions& t) { title_entry_chosen(t, 2); },
+                    .no = {{SDL_SCANCODE_X}},
+                    .sent = "",
+                    .left = character_kept,
+                    .open = title_menu_back(2)},
+      question_case{.asked = question::logout,
+                    .ask = [](Questions& t) { title_entry_chosen(t, 3); },
+                    .no = {{SDL_SCANCODE_X}},
+                    .sent = "",
+                    .left = character_kept,
+                    .open = title_menu_back(3)},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
                 shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
@@ -567,11 +628,12 @@ std::vector<question_case> cases() {
 
 // One case answered by the keys: what is open, the bytes sent and what the world keeps. Where Z
 // keeps the question, it is still asked after Z, with nothing sent, and NO then answers it.
-void answer(Questions& t, const question_case& c, const key_frames& pressed) {
+void answer(Questions& t, const question_case& c, bool z) {
+  const key_frames pressed = z ? key_frames{{SDL_SCANCODE_Z}} : c.no;
   c.ask(t);
   if (testing::Test::HasFatalFailure()) return;
   for (const auto& k : pressed) t.live_frame(k);
-  if (pressed.size() == 1 && !c.z_backs_out) {
+  if (z && !c.z_backs_out) {
     t.live_frames(10);
     EXPECT_NE(t.core->_cfm_dialog, nullptr) << "Z keeps the question";
     EXPECT_EQ(Questions::sent(), "");
@@ -579,9 +641,9 @@ void answer(Questions& t, const question_case& c, const key_frames& pressed) {
     for (const auto& k : c.no) t.live_frame(k);
   }
   t.live_frame();
-  EXPECT_EQ(Questions::sent(), pressed.size() == 1 && c.z_sent ? *c.z_sent : c.sent);
+  EXPECT_EQ(Questions::sent(), z && c.z_sent ? *c.z_sent : c.sent);
   c.left(t);
-  if (pressed.size() == 1 && c.z_open) return c.z_open(t);
+  if (z && c.z_open) return c.z_open(t);
   if (c.open) return c.open(t);
   t.expect_closed_and_free();
   // The keys are the player's again: he turns.
@@ -591,12 +653,12 @@ void answer(Questions& t, const question_case& c, const key_frames& pressed) {
 
 TEST_F(Questions, EachAnsweredNoOrLeftWithZLeavesWhatItsNoLeaves) {
   for (const question_case& c : cases()) {
-    for (const key_frames& pressed : {c.no, key_frames{{SDL_SCANCODE_Z}}}) {
+    for (const bool z : {false, true}) {
       SCOPED_TRACE(testing::Message() << "question " << static_cast<int>(c.asked) << ", "
-                                      << (pressed.size() == 1 ? "Z" : "NO"));
+                                      << (z ? "Z" : "NO"));
       TearDown();
       SetUp();
-      answer(*this, c, pressed);
+      answer(*this, c, z);
     }
   }
 }
@@ -608,12 +670,8 @@ struct missing_case {
   question asked;
   const char* why;
 };
-constexpr const char* title_menu =
-    "asked in the title screen's longer menu, before the world, which this world's frames do not reach yet";
 constexpr const char* story = "asked by the event player inside a story, which this table does not play yet";
 const missing_case not_yet[] = {
-    {question::start_over, title_menu},
-    {question::logout, title_menu},
     {question::familiar_with_stamina, story},
     {question::take_zav_chip, story},
     {question::have_fruit, story},
