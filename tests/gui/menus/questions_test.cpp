@@ -1,6 +1,8 @@
 // Every question the program asks, answered NO and left with Z, from the world or the screen as
-// the game shows it: the real objects one cell right of the player, the real event player and hub,
-// keys one frame each through the input layer, the world stepped as the frame loop steps it.
+// the game shows it: the real objects one cell right of the player, the title screen's longer menu,
+// the stories played through to their questions, the real event player and hub,
+// keys through the input layer, one frame each or held as the player holds them, the world stepped
+// as the frame loop steps it.
 // Afterwards the world, the player's data, what is open and the bytes sent are what the question's
 // NO leaves, written here for each, and nothing of YES has happened. The table walks the program's
 // list of questions.
@@ -15,9 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "content/world_tokens_content.h"
+#include "game/entities/entity_lookup.h"
 #include "game/entities/entity_static.h"
 #include "game/entities/entity_trap.h"
 #include "game/world/phaser.h"
+#include "game/world/story_table.h"
+#include "game/world/world_tokens.h"
 #include "gui/components/screen_fader.h"
 #include "gui/menus/cpu_entity_menu.h"
 #include "gui/menus/menu_reward.h"
@@ -32,6 +38,8 @@
 #include "gui/screens/recycle_screen.h"
 #include "gui/screens/title_screen.h"
 #include "norvane/hd_timer.h"
+#include "sequences/story_sequences.h"
+#include "sequences/zav_lab.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/gui/menus/move_bytes.h"
 #include "tests/gui/menus/shop_bytes.h"
@@ -46,6 +54,8 @@ using key_frames = std::vector<std::vector<SDL_Scancode>>;
 constexpr int faced_usci = 600;
 constexpr int track_point = 11;        // a map point element, which a cart reads as its track
 constexpr unsigned char talks = 0x04;  // mask byte 0: the player acts on it with X
+
+void end_story();
 
 class Questions : public toolkit::menu_scene {
  public:
@@ -69,6 +79,7 @@ class Questions : public toolkit::menu_scene {
     name_screen::_on_screen_keyboard.reset();
     new_character_screen::close_cfm();
     title_screen::exit_screen();
+    end_story();
     menu_scene::TearDown();
   }
 
@@ -377,6 +388,58 @@ void character_kept(Questions&) {
   EXPECT_TRUE(cache._logged_in);
 }
 
+// The stories: the speeches the event player opens are written down on their way to the box.
+std::vector<std::string> said;
+void (*box_speech)(const char*, nvn_dir, char) = nullptr;
+void write_down(const char* text, nvn_dir dir, char bitmask) {
+  said.emplace_back(text);
+  box_speech(text, dir, bitmask);
+}
+// A story with its tokens at their start, the speeches written down from here on.
+void story_begins(std::initializer_list<int> tokens) {
+  register_stories();
+  world_tokens_content::init_tokens();
+  for (int id : tokens) add_world_token_for_testing(id);
+  said.clear();
+  if (!box_speech) box_speech = std::exchange(gui_hooks.speech_open, write_down);
+}
+void end_story() {
+  if (box_speech) gui_hooks.speech_open = std::exchange(box_speech, nullptr);
+  for (const auto& token : world_tokens_content::_tokens) token->_status = 0;
+  story_sequences = story_table();
+  radio_guy_first = false;
+  _do_once = 0;
+}
+// Frames until the story's question is asked and typed, every speech before it read with X.
+void story_asks(Questions& t) {
+  for (int i = 0; i < 20000 && (!t.core->_cfm_dialog || gui->_speech_dialog.printing()); ++i)
+    t.live_frame(gui->_speech_dialog.running() && !gui->_speech_dialog.printing() && !t.core->_cfm_dialog
+                     ? std::vector<SDL_Scancode>{SDL_SCANCODE_X}
+                     : std::vector<SDL_Scancode>{});
+  ASSERT_NE(t.core->_cfm_dialog, nullptr);
+  said.clear();
+  outgoing_packet().clear();
+}
+// Frames until the story has played out, each speech read with X.
+void story_ends(Questions& t) {
+  for (int i = 0; i < 20000 && (!events.empty() || gui->_speech_dialog.running() || t.core->_cfm_dialog); ++i)
+    t.live_frame(gui->_speech_dialog.running() && !gui->_speech_dialog.printing()
+                     ? std::vector<SDL_Scancode>{SDL_SCANCODE_X}
+                     : std::vector<SDL_Scancode>{});
+  t.live_frames(10);
+}
+unsigned short own_colour = 0;
+// After NO the story says these speeches, sends these bytes, and ends.
+std::function<void(Questions&)> story_says(std::vector<std::string> speeches, std::string bytes,
+                                           std::function<void(Questions&)> kept = [](Questions&) {}) {
+  return [=](Questions& t) {
+    story_ends(t);
+    EXPECT_EQ(said, speeches);
+    EXPECT_EQ(Questions::sent(), bytes);
+    kept(t);
+  };
+}
+
 std::vector<question_case> cases() {
   using shop_bytes::money;
   // A screen's question: NO and Z send nothing and leave the screen open, as kept says.
@@ -575,6 +638,62 @@ std::vector<question_case> cases() {
                     .sent = "",
                     .left = character_kept,
                     .open = title_menu_back(3)},
+      // The grandmother's question: NO explains stamina before her last words; both answers
+      // complete her token, and only NO says the pages.
+      question_case{question::familiar_with_stamina,
+                    [](Questions& t) {
+                      story_begins({3});
+                      position(t.own->_usci, 32, 128);
+                      ASSERT_EQ(activate_map_world_token(3), 1);
+                      story_asks(t);
+                    },
+                    list_no, "",
+                    story_says({"SP stand for\nstamina points.\x03If your stamina\npoints hits zero,\x03you'll tumble."
+                                "\x03" "After a tumble,\x03you will wake up\nat the nearest\nREST HOME.\x03Just a "
+                                "heads-up,\x03you'll lose some\nof your funds.\n",
+                                "Rest upstairs\nwhenever you like.\x03PROF.VARNI waits\nacross the street.\x03"},
+                               keyword(3, 9) + i32(3)),
+                    false},
+      // The professor's chip: NO asks to think it over; no chip is taken, the player keeps his
+      // colours and the lab's tokens stay open.
+      question_case{question::take_zav_chip,
+                    [](Questions& t) {
+                      story_begins({6, 7});
+                      world->add_entity(40, 208, "prof", 96, 96);
+                      for (int i = 0; i < 3; ++i) world->add_entity(50 + i, 53, "chip", 32 + 16 * i, 64);
+                      own_colour = t.own->_sprite._root_colors[1];
+                      tutorial_zav_lab_pt2(2);
+                      story_asks(t);
+                    },
+                    list_no, "",
+                    story_says({"Consider it\nthoroughly.\x02Your ZAV CHIP is\nimportant.\x02"}, "",
+                               [](Questions& t) {
+                                 for (int i = 0; i < 3; ++i) EXPECT_NE(get_entity(50 + i), nullptr) << "chip " << i;
+                                 EXPECT_NE(get_player_world_token(6), nullptr);
+                                 EXPECT_NE(get_player_world_token(7), nullptr);
+                                 EXPECT_EQ(t.own->_sprite._root_colors[1], own_colour) << "no new colour";
+                               }),
+                    false},
+      // The scientist's fruit: NO is met with regret, and nothing is sent.
+      question_case{question::have_fruit,
+                    [](Questions& t) {
+                      story_begins({});
+                      _do_once = 2;
+                      check_entity_triggers(world->add_entity(42, 209, "scientist", 48, 32).get());
+                      story_asks(t);
+                    },
+                    list_no, "", story_says({"Too bad!"}, ""), false},
+      // The radio man: NO is told how the radios work, and nothing is sent.
+      question_case{question::heard_of_radios,
+                    [](Questions& t) {
+                      story_begins({});
+                      check_entity_triggers(world->add_entity(40, 312312, "radio", 48, 32).get());
+                      story_asks(t);
+                    },
+                    list_no, "",
+                    story_says({"The frequency you\ntune decides\x03who you meet.\x03" "Every guest room\nhas such a radio."},
+                               ""),
+                    false},
       shop_case(question::buy_item, {{SDL_SCANCODE_X}}, shop_bytes::goods({50, 120, 500}), 61),
       shop_case(question::sell_item, {{SDL_SCANCODE_DOWN}, {SDL_SCANCODE_X}},
                 shop_bytes::item_list(3, 11, {10, 20, 30}), 62),
@@ -663,35 +782,13 @@ TEST_F(Questions, EachAnsweredNoOrLeftWithZLeavesWhatItsNoLeaves) {
   }
 }
 
-// The questions whose case is still to be written, each with why: the check below names them, so
-// none is missing from the table unnoticed, and a question added to the list fails the check
-// until it has a case or a line here.
-struct missing_case {
-  question asked;
-  const char* why;
-};
-constexpr const char* story = "asked by the event player inside a story, which this table does not play yet";
-const missing_case not_yet[] = {
-    {question::familiar_with_stamina, story},
-    {question::take_zav_chip, story},
-    {question::have_fruit, story},
-    {question::heard_of_radios, story},
-};
-
-// Every question of the program's list has one case in the table, or is named above with why.
+// Every question of the program's list has one case in the table.
 TEST(QuestionsTable, EveryQuestionHasACase) {
   std::set<question> cased;
   for (const question_case& c : cases())
     EXPECT_TRUE(cased.insert(c.asked).second) << "two cases for question " << static_cast<int>(c.asked);
-  for (const missing_case& m : not_yet) {
-    EXPECT_FALSE(cased.count(m.asked)) << "question " << static_cast<int>(m.asked)
-                                       << " has a case now: take it from the list still to be written";
-    cased.insert(m.asked);
-  }
   for (int q = 0; q < static_cast<int>(question::count); ++q)
     EXPECT_TRUE(cased.count(static_cast<question>(q))) << "question " << q << " has no case in the table";
-  for (const missing_case& m : not_yet)
-    std::printf("question %d has no case yet: %s\n", static_cast<int>(m.asked), m.why);
 }
 
 }  // namespace
