@@ -506,6 +506,14 @@ std::vector<question_case> cases() {
                            trap_still_stands(t, prod);
                          }};
   };
+  const auto title_case = [](question q, int entry) {
+    return question_case{.asked = q,
+                         .ask = [entry](Questions& t) { title_entry_chosen(t, entry); },
+                         .no = {{SDL_SCANCODE_X}},
+                         .sent = "",
+                         .left = character_kept,
+                         .open = title_menu_back(entry)};
+  };
   const auto tree_case = [](question q, int state) {
     return question_case{q, [state](Questions& t) {
                            t.place(40, "tree");
@@ -626,18 +634,8 @@ std::vector<question_case> cases() {
                   }),
       // Starting over and logging out: NO and Z send nothing, the character is kept and the player
       // stays logged in, back in the longer menu. Their box opens on NO, which X answers.
-      question_case{.asked = question::start_over,
-                    .ask = [](Questions& t) { title_entry_chosen(t, 2); },
-                    .no = {{SDL_SCANCODE_X}},
-                    .sent = "",
-                    .left = character_kept,
-                    .open = title_menu_back(2)},
-      question_case{.asked = question::logout,
-                    .ask = [](Questions& t) { title_entry_chosen(t, 3); },
-                    .no = {{SDL_SCANCODE_X}},
-                    .sent = "",
-                    .left = character_kept,
-                    .open = title_menu_back(3)},
+      title_case(question::start_over, 2),
+      title_case(question::logout, 3),
       // The grandmother's question: NO explains stamina before her last words; both answers
       // complete her token, and only NO says the pages.
       question_case{question::familiar_with_stamina,
