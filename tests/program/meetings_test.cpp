@@ -166,7 +166,10 @@ struct run_watch {
   order_target last = order_target::home;
   bool row_orders_home = false, row_replies = false;
   bool armed = false;
-  const map* level_seen = nullptr;
+  // The level last seen, not kept alive by the watch: gone, it has been replaced.
+  std::weak_ptr<map> level_seen;
+  bool had_level = false;
+  int level_id = -1;
   bool room_seen = false;
   int changes = 0, reports = 0;
 } watch;
@@ -660,12 +663,18 @@ bool stands_on(order_target t) {
 // report superseded by that order goes unsent, and an order for the level already loaded reports
 // again, so the reports are counted only where the run is the last order.
 bool later_orders() { return watch.row_orders_home || watch.row_replies; }
+void see_level(const std::shared_ptr<map>& level) {
+  watch.level_seen = level;
+  watch.had_level = level != nullptr;
+  watch.level_id = level ? level->_id : -1;
+}
 std::string changes_follow_the_run(const std::string& sent) {
-  const map* now = world ? world->_map.get() : nullptr;
+  const std::shared_ptr<map> now = world ? world->_map : nullptr;
+  const std::shared_ptr<map> seen = watch.level_seen.lock();
   std::string broke;
-  if (now != watch.level_seen || meta._set != watch.room_seen) {
-    const int before = watch.level_seen ? watch.level_seen->_id : -1;
-    watch.level_seen = now;
+  if (now != seen || (watch.had_level && !seen) || meta._set != watch.room_seen) {
+    const int before = watch.level_id;
+    see_level(now);
     watch.room_seen = meta._set;
     const int reports = std::exchange(watch.reports, 0);
     const bool later_order = watch.row_replies || (watch.row_orders_home && !meta._set);
@@ -697,7 +706,7 @@ column run_column(const std::vector<order_target>& run, bool one_packet, bool th
              std::vector<order_target> taken = run;
              if (room_refused) std::erase(taken, order_target::room);
              watch.last = taken.empty() ? order_target::home : taken.back();
-             watch.level_seen = world ? world->_map.get() : nullptr;
+             see_level(world ? world->_map : nullptr);
              watch.room_seen = meta._set;
              std::string bytes;
              for (size_t i = 0; i < run.size(); ++i) {
