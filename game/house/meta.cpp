@@ -45,8 +45,12 @@ void stand_player_in_room() {
   entity* own = local_player_entity();
   if (!own || !world) return;
   world->_entities = {player->_entity};
-  // A step or jump under way on the level would end on a cell the room never reaches.
+  // A step or jump under way on the level would end on a cell the room never reaches. What held him
+  // there (a bed, a story's hold or stand-in) stays with the level too: a map change before the room
+  // has dropped the sequences that would have let him go.
   own->clear_movement();
+  own->_bed_sheet.reset();
+  own->_mask[2] &= static_cast<unsigned char>(~(entity::M2_HELD | entity::M2_STAND_IN));
   own->update_dir(nvn_dir::UP);
   player->set_pos(0, 0);
 }
