@@ -47,13 +47,18 @@ const place& portrait_place(int count, int pos) { return portrait_places[count <
 // The transition freezes the world as the start found it, at once: what the server sends after the
 // start (a level order, his entity, a snapshot) is for after the match and stays in the world. A
 // start kept behind an ended match found the world that match had emptied, so what the world holds
-// as it plays came after it, and stays too.
+// as it plays came after it, and stays too, where it stands: the snapshot's step towards a door he
+// touches is for a passage, and would leave him half a cell off the grid in the level to come.
 void freeze_world(bool kept) {
   if (!world) return;
   entity_list after_the_start;
   if (kept) after_the_start = world->_entities;
+  const entity* own = local_player_entity();
+  const __nvn_rect<int> stood = own ? own->get_rect() : __nvn_rect<int>{};
   init_phaser();
-  if (kept) world->_entities = std::move(after_the_start);
+  if (!kept) return;
+  world->_entities = std::move(after_the_start);
+  if (entity* moved = local_player_entity()) moved->set_rect(stood._x, stood._y, stood._w, stood._h);
 }
 
 void set_portrait_size(int i, int size) {

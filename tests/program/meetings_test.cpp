@@ -1615,15 +1615,7 @@ class Meetings : public ::testing::TestWithParam<std::tuple<row, int, int>> {
 // copy of that copy, so the road into the row is taken once and every cell starts from the same
 // place. What each cell found, by column; what the entered copy found itself (it ended on a signal)
 // counts for every cell. Only the columns of the part.
-// Still open: at the match's ending, an order of what replaces the level and then a match start
-// (kept behind the ended match) leave him, once the second match is over and the level is back,
-// stuck under a held loading screen: his step off the door never ends, so its passage report waits
-// for good. Those cells are left out until it is mended.
-bool open_fault(const row& r, const column& c) {
-  return r.name == std::string("the match's ending") && c.name.starts_with(run_of_orders) &&
-         c.name.ends_with("then a match start");
-}
-bool met_in(const row& r, const column& c, int run) { return (run == 1 || !c.paired) && !open_fault(r, c); }
+bool met_in(const column& c, int run) { return run == 1 || !c.paired; }
 std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int part, int run) {
   const std::vector<column>& cs = columns;
   const std::pair<size_t, size_t> range = columns_of(part);
@@ -1632,7 +1624,7 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int
     r.enter(entered);
     std::vector<std::string> by_column;
     for (size_t i = first; i < last; ++i) {
-      if (!met_in(r, cs[i], run)) continue;
+      if (!met_in(cs[i], run)) continue;
       for (const std::string& f : in_copy(entered, [&](driven& copy) {
              copy.cell(r, cs[i]);
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
@@ -1688,7 +1680,7 @@ TEST_P(Meetings, EveryColumnTwiceWithAnAuthorizationErrorBetween) {
         only_run == 0 || run == only_run ? cells_of(p, r, part, run) : std::vector<std::vector<std::string>>(columns.size());
     for (size_t i = first; i < last; ++i) {
       const column& c = columns[i];
-      if (!met_in(r, c, run)) continue;
+      if (!met_in(c, run)) continue;
       const std::vector<std::string>& found = found_in[i];
       const std::string where = std::string(r.name) + " x " + c.name + " (run " + std::to_string(run) + ")";
       std::string text;
