@@ -15,10 +15,10 @@ from world_walk_test import picture
 import wire  # noqa: E402  (the test server's modules, on the path client.py sets)
 
 SHOT = "talk_text.png"
-# As --talk-text reads them: a page break (byte 2) first, alone, doubled, before a keyword's bytes (the entity
-# group's (2,1) and (2,14)); then a page break elsewhere, another control byte, and the empty text.
-TEXTS = ("\\x02HELLO", "\\x02", "\\x02\\x02HELLO", "\\x02\\x01", "\\x02\\x0e", "HELLO", "HELLO\\x02", "HELLO\\x14",
-         "\\x14HELLO", "")
+# As --talk-text reads them: a page break (byte 2) first, alone, doubled; then a page break elsewhere, another
+# control byte, and the empty text. A text of a keyword's bytes alone ("\\x02\\x01", the snapshot's (2,1)) is no
+# text: the speech is refused as cut before it, and Z ends the talk the server then never answered.
+TEXTS = ("\\x02HELLO", "\\x02", "\\x02\\x02HELLO", "HELLO", "HELLO\\x02", "HELLO\\x14", "\\x14HELLO", "")
 TALK_SECONDS = 30  # of X presses for one talk to end and the next to start
 
 
