@@ -103,10 +103,14 @@ void _world_::load_map_and_init_player(int id) {
     else
       epq::send_entryway_completed();
   }
-  set_palettee(profile->_palette);
-  init_world_camera(_map.get(), own);
-  audio::play_music(profile->_soundtrack, 6);
-  camera.init_mode(profile->_camera_mode);
+  // The level already loaded may be one whose profile the map table lacks (the room's level, a
+  // story's): it keeps the palette, music and camera it has.
+  if (profile) {
+    set_palettee(profile->_palette);
+    init_world_camera(_map.get(), own);
+    audio::play_music(profile->_soundtrack, 6);
+    camera.init_mode(profile->_camera_mode);
+  }
   update_location_color_palette(_map.get());
 }
 

@@ -202,6 +202,32 @@ TEST_F(Level, TheLevelAlreadyLoadedIsNotReadAgainAndEveryOtherStepRuns) {
   EXPECT_FALSE(world->_block_entryway);
 }
 
+// The room's level and a story's carry an id the map table may not have: an order for that id,
+// already loaded, runs every step but those the profile gives, which stay as they were.
+TEST_F(Level, TheLevelAlreadyLoadedWithoutAProfileKeepsPaletteMusicAndCamera) {
+  write_level(3);
+  world->load_map_and_init_player(3);
+  constexpr int unlisted = 99;
+  ASSERT_EQ(shared::get_map(unlisted), nullptr);
+  world->_map->_id = unlisted;
+  events.clear();
+  const int palette = world->_color_palette;
+  audio::_music_id = -1;
+  camera = _camera_();
+  camera.set_pos(7, 9);
+  const int mode = camera._mode;
+  own->set_rect_xy(37, 70);
+  const std::string out = event_kit::printed([&] { world->load_map_and_init_player(unlisted); });
+  EXPECT_EQ(out, "\tMap already loaded.\n");
+  EXPECT_EQ(world->_map->_id, unlisted);
+  EXPECT_EQ(own->_target_rect._x, 32);
+  EXPECT_EQ(world->_color_palette, palette);
+  EXPECT_EQ(audio::_music_id, -1);
+  EXPECT_EQ(camera._mode, mode);
+  EXPECT_EQ(camera.get_x(), 7);
+  EXPECT_EQ(queued(), std::vector<std::string>{"general 32"});
+}
+
 TEST_F(Level, WalkingOntoADoorQueuesThePassage) {
   world_kit::test_map m(20, 20);
   world_kit::lent_map lent(m);
