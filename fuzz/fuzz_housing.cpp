@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   append_message(bytes, in, 7);
   append_message(bytes, in, 2);
   receive(bytes);
-  // World event 13 and the passage report, as the event player plays them.
+  // The room's order and its passage report, as the event player plays them.
   core_controller->event_loop(1);
   if (flags & long_list) add_items(in);
   meta_menu menu(nullptr, editor.get());

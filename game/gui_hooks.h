@@ -7,6 +7,12 @@ struct cfm_dialog;
 struct text_reel;
 struct screen_shaker;
 
+// The speech box's states, as interface_hooks::speech_state reports them: closed, typing, waiting for
+// X at a page's end, waiting for X to scroll a line, its final letter shown.
+namespace speech_box {
+inline constexpr int idle = 0, typing = 1, page_wait = 2, line_wait = 3, final_letter = 4;
+}
+
 // The screens the event player opens at once, each with its argument block.
 enum class hub_screen : char { TITLE_MENU, NEW_PLAYER, NAME, RADIO, ITEM, TRIVIA, WALLET, OPTION, MAIL, CONTACT };
 
@@ -38,7 +44,7 @@ struct interface_hooks {
   // What the event player asks of the toolkit, the hub and its screens. The defaults: nothing open
   // or running, no confirm box or text reel can be made, the shakers stay at (0, 0).
   // The speech box: open places it up or down, takes the text and starts typing (depth 2, tag 0,
-  // pause 20); state is 0 closed, 1 typing, 2 at a line's end, 4 final letter shown.
+  // pause 20); state is one of speech_box's.
   void (*speech_open)(const char* text, nvn_dir dir, char bitmask);
   bool (*speech_running)();
   int (*speech_state)();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/globals.h"
 
 // The interface's short labels, one text a language (0 English, 1 Swedish, as cache._language).
 using dialog_labels = const char[2][32];
@@ -24,5 +25,5 @@ inline constexpr dialog_labels trivia_label = {"TRIVIA", "KURIOSA"};
 inline constexpr dialog_labels contact_label = {"CONTACT", "KONTAKT"};
 inline constexpr dialog_labels item_label = {"ITEM", "GREJ"};
 
-// The label in the chosen language; any other setting reads English.
-inline const char* label(const dialog_labels& l, int language) { return l[language == 1 ? 1 : 0]; }
+// The label in the language the player chose (cache._language); any other setting reads English.
+inline const char* label(const dialog_labels& l) { return l[cache._language == 1 ? 1 : 0]; }

@@ -49,8 +49,8 @@ void open_waiting_question();
 // prompt up, a question not answered), waits again, whole, first of its kind, and opens again once
 // the player is free: the server opened it for him to read or answer. A later one of a kind that
 // keeps only the last stands instead. What shows of it outside the hub's slots (the top prompt)
-// closes, and the events its opening queued leave the queue. A match start calls this before it
-// empties the event player's queue.
+// closes. The pages still queued are forgotten here and go with the story the match start ends; a
+// match start may call this before or after it empties the event player's queue.
 void give_back_open_question();
 // A received-item notice that is a passage of a talk or a story (the computer character's text
 // (8,1), a story's gift): its pages are queued where the passage stands and read there, and this place

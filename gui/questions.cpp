@@ -48,7 +48,7 @@ answers answers_of(question q) {
   return {};
 }
 
-const char* text(const dialog_labels* l) { return l ? label(*l, cache._language) : ""; }
+const char* text(const dialog_labels* l) { return l ? label(*l) : ""; }
 
 }  // namespace
 

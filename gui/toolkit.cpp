@@ -15,6 +15,10 @@
 
 namespace {
 
+static_assert(speech_dialog::IDLE == speech_box::idle && speech_dialog::PRINTING == speech_box::typing &&
+              speech_dialog::PAGE_WAIT == speech_box::page_wait && speech_dialog::LINE_WAIT == speech_box::line_wait &&
+              speech_dialog::END_OF_TEXT == speech_box::final_letter);
+
 void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, count, text); }
 
 // The event player's confirm box (dialog event 11) and text reel (dialog event 7).

@@ -7,6 +7,7 @@
 #include "game/world/level.h"
 #include "game/world/player.h"
 #include "gui/questions.h"
+#include "sequences/scene_script.h"
 
 namespace {
 
@@ -14,17 +15,13 @@ namespace {
 constexpr int granny = 100022;
 constexpr int granny_product = 212;
 constexpr char walk = entity::OPR_WALK, run = entity::OPR_RUN;
-constexpr int ordinary_speech = 58, question_mask = 62;
 // The answers the question hands to the confirmation menu.
 constexpr int knows_stamina = 7, new_to_stamina = 6;
 constexpr int rest_home_token = 3;
 
 int me() { return player ? player->get_usci() : 0; }
 
-void say(const char* text) {
-  epq::dialog_speech(text, ordinary_speech);
-  epq::wait_for_speech_to_close();
-}
+using scene::say;
 
 void step(long long who, char opr, int dx, int dy) {
   epq::entity_movement_event_relative(who, who, opr, dx, dy);
@@ -95,9 +92,7 @@ void introduction_granny_part2_indoor() {
   epq::set_entity_dir(granny, nvn_dir::UP);
   say("Those stairs lead\nup to the beds.\x03");
   epq::set_entity_dir(granny, nvn_dir::LEFT);
-  epq::dialog_speech("Are you familiar\nwith SP?\x03", question_mask);
-  epq::wait_for_final_speech_letter();
-  queue_question_box(question::familiar_with_stamina, knows_stamina, new_to_stamina);
+  scene::ask(question::familiar_with_stamina, "Are you familiar\nwith SP?\x03", knows_stamina, new_to_stamina);
   epq::set_entity_local_override_off(player_id);
 }
 

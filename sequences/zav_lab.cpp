@@ -10,6 +10,7 @@
 #include "game/world/player.h"
 #include "gui/questions.h"
 #include "game/world/world.h"
+#include "sequences/scene_script.h"
 
 int ox = -168, oy = -168;
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int professor = 208, zav_chip = 53;
 constexpr char run = entity::OPR_RUN;
-constexpr char speech = 58, question_mask = 62;
 constexpr int implanted = 0, key_pocket = 2;
 constexpr int no_answer = 5;
 constexpr int lab_token = 6, chip_token = 7;
@@ -47,10 +47,7 @@ const chip_kind* chip_by_choice(int choice) {
 int lab_x() { return ox + 232; }
 int lab_y() { return oy + 232; }
 
-void say(const char* text) {
-  epq::dialog_speech(text, speech);
-  epq::wait_for_speech_to_close();
-}
+using scene::say;
 
 void walk(int who, int dx, int dy) {
   epq::entity_movement_event_relative(who, who, run, dx, dy);
@@ -139,9 +136,7 @@ void tutorial_zav_lab_pt2(char chip) {
   const int yes = chip == 1 ? 3 : chip == 3 ? 4 : 2;
   char text[64];
   std::snprintf(text, sizeof text, "You'll take\n%s,\x02the %s\nZAV CHIP?", type, colour);
-  epq::dialog_speech(text, question_mask);
-  epq::wait_for_final_speech_letter();
-  queue_question_box(question::take_zav_chip, yes, no_answer);
+  scene::ask(question::take_zav_chip, text, yes, no_answer);
 }
 
 void tutorial_zav_lab_pt2_yes(int choice) {

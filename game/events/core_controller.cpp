@@ -45,7 +45,6 @@ void reset_event_player() {
 namespace {
 
 constexpr int doll_slot = 5;
-constexpr int speech_idle = 0, speech_final_letter = 4;
 
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
 
@@ -69,7 +68,7 @@ bool waits_by_id(int id) {
 // types at all) the box takes no key, so an X pressed to hurry the text answers nothing.
 bool question_typing() {
   const int state = gui_hooks.speech_state();
-  return state != speech_idle && state != speech_final_letter;
+  return state != speech_box::idle && state != speech_box::final_letter;
 }
 
 // Marks the walk of the queue for its length, so that a handler's own update cannot walk it again.

@@ -272,8 +272,8 @@ int core::loop_dialog(__event* e) {
     case dialog_ev::wait_for_final_speech_letter:
     case dialog_ev::wait_for_end_of_speech_line: {
       const int state = gui_hooks.speech_state();
-      const bool released =
-          state == 4 || state == 0 || (e->_id == dialog_ev::wait_for_end_of_speech_line && state == 2);
+      const bool released = state == speech_box::final_letter || state == speech_box::idle ||
+                            (e->_id == dialog_ev::wait_for_end_of_speech_line && state == speech_box::page_wait);
       return keep_while(!released || _dialog_controller.text_reel_running());
     }
     case dialog_ev::wait_for_dialog_controller: return keep_while(!_dialog_controller._events.empty());

@@ -32,7 +32,6 @@ match_event_handler battle_normal[256];
 namespace {
 
 constexpr int doll_slot = 5;
-constexpr int speech_page_wait = 2, speech_line_wait = 3, speech_final_letter = 4;
 // The loading screen after a match: it holds (2) until a level loads, then fades the world in (4).
 constexpr int after_match_frames = 120;
 constexpr char after_match_mask = 6;
@@ -93,7 +92,7 @@ bool page_waits_for_x() {
                            (front._id == dialog_ev::wait_for_final_speech_letter ||
                             front._id == dialog_ev::wait_for_end_of_speech_line);
   const int state = gui_hooks.speech_state();
-  return speech_wait && (state == speech_page_wait || state == speech_line_wait);
+  return speech_wait && (state == speech_box::page_wait || state == speech_box::line_wait);
 }
 
 }  // namespace
@@ -306,7 +305,7 @@ bool _match_::block_input() const {
 
 bool _match_::dialog_concluded() const {
   const bool reel = core_controller && core_controller->_dialog_controller.text_reel_running();
-  return cache._match._queued_events.empty() && !reel && gui_hooks.speech_state() == speech_final_letter;
+  return cache._match._queued_events.empty() && !reel && gui_hooks.speech_state() == speech_box::final_letter;
 }
 
 int _match_::get_current_boxer_usci() const {

@@ -46,8 +46,6 @@ const __nvn_rect<int> action_rect = {104, 64, 56, 32};
 constexpr char help_to_buy[] = "Need help to buy?";
 constexpr char help_to_sell[] = "Need help to sell?";
 
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
-
 void send(const netmsg_keyword& keyword, int usci) {
   outgoing_packet() += keyword;
   outgoing_packet() += usci;
@@ -153,7 +151,7 @@ void cpu_entity_menu::first_list(const char* speech, const dialog_matrix_item* i
 
 void cpu_entity_menu::open_butik_dialog() {
   _gui_::game_dialog::_id = talk_id;
-  const dialog_matrix_item items[3] = {{BUY, text(buy_label)}, {SELL, text(sell_label)}, {BACK, text(back_label)}};
+  const dialog_matrix_item items[3] = {{BUY, label(buy_label)}, {SELL, label(sell_label)}, {BACK, label(back_label)}};
   first_list("How can I help\nyou?", items, first_list_rect);
   _matrix.set_cursor_pos(pppp);
   keep_box_on_entry();
@@ -161,7 +159,7 @@ void cpu_entity_menu::open_butik_dialog() {
 
 void cpu_entity_menu::load_recycle() {
   _gui_::game_dialog::_id = talk_id;
-  const dialog_matrix_item items[3] = {{BUY, text(buy_label)}, {SELL, text(recycle_label)}, {BACK, text(back_label)}};
+  const dialog_matrix_item items[3] = {{BUY, label(buy_label)}, {SELL, label(recycle_label)}, {BACK, label(back_label)}};
   first_list("Buy or sell, just ask!", items, recycle_list_rect);
   _matrix.set_cursor_pos(0);
   keep_box_on_entry();

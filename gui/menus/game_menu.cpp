@@ -28,8 +28,6 @@ constexpr char sound_mask = 8;
 char player_id_text[16];
 char* player_id_args[1] = {player_id_text};
 
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
-
 long long player_id() { return player ? player->get_usci() : 0; }
 
 // A view is started deferred behind a fade-out. One that nothing has registered yet prints the
@@ -60,12 +58,12 @@ game_menu::game_menu() {
   std::memcpy(name, cache._data._client_prof._name, sizeof cache._data._client_prof._name);
   dialog_matrix_item entries[6];
   int n = 0;
-  if (has_trivia_album()) entries[n++] = dialog_matrix_item(TRIVIA, text(trivia_label));
-  entries[n++] = dialog_matrix_item(CONTACT, text(contact_label));
-  entries[n++] = dialog_matrix_item(ITEM, text(item_label));
+  if (has_trivia_album()) entries[n++] = dialog_matrix_item(TRIVIA, label(trivia_label));
+  entries[n++] = dialog_matrix_item(CONTACT, label(contact_label));
+  entries[n++] = dialog_matrix_item(ITEM, label(item_label));
   entries[n++] = dialog_matrix_item(PLAYER, name);
-  entries[n++] = dialog_matrix_item(OPTION, text(option_label));
-  entries[n++] = dialog_matrix_item(BACK, text(back_label2));
+  entries[n++] = dialog_matrix_item(OPTION, label(option_label));
+  entries[n++] = dialog_matrix_item(BACK, label(back_label2));
   _dmtx.reset();
   _dmtx.start_matrix(entries, n, list_flags);
   _dmtx.build_dialog({80, 0, 80, (n + 1) * row_height});

@@ -24,8 +24,6 @@ constexpr char plain_text = 0x3A;
 // The inviter's name when his entity holds none.
 constexpr char nameless_inviter[] = "name1";
 
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
-
 // Sends keyword with the id of e; nothing when e is gone.
 void send_about(const netmsg_keyword& keyword, const entity* e) {
   if (!e) return;
@@ -53,10 +51,10 @@ interaction_menu::interaction_menu(entity* other) {
 void interaction_menu::open_menu() {
   char name[name_letters + 1];
   capitals(_entity.lock().get(), name, name_letters);
-  const dialog_matrix_item items[4] = {{TRADE, text(trade_label), false},
-                                       {SPAR, text(spar_label), false},
+  const dialog_matrix_item items[4] = {{TRADE, label(trade_label), false},
+                                       {SPAR, label(spar_label), false},
                                        {NAME, name},
-                                       {BACK, text(back_label)}};
+                                       {BACK, label(back_label)}};
   _matrix.reset();
   _matrix.start_matrix(items, 4, list_flags);
   _matrix.build_dialog({80, 0, 80, 80});

@@ -12,7 +12,6 @@
 #include "game/world/level.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
-#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/gui.h"

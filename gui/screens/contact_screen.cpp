@@ -53,7 +53,6 @@ constexpr char menu_flags = dialog_matrix::flag_back | dialog_matrix::flag_botto
 constexpr int menu_x = 88, menu_bottom = 96, menu_w = 72, short_menu_h = 56, long_menu_h = 88;
 constexpr char backspace_symbol = 3;
 
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 std::vector<contact>& contacts() { return cache._data._contacts; }
 int last_index() { return static_cast<int>(contacts().size()) - 1; }
 bool muted(const contact& c) { return (c._mask & contact_screen::muted_bit) != 0; }
@@ -103,7 +102,7 @@ contact_screen::contact_screen(char**) {
   _timer = opening_frames;
   _scroll_pos = _cursor_pos = 0;
   _border = dialog_rect({0, 0, picture_width, picture_height});
-  _instructions_item = instructions_item(backspace_symbol, text(hint_label), NVN_COLOR_WHITE, 112, 8);
+  _instructions_item = instructions_item(backspace_symbol, label(hint_label), NVN_COLOR_WHITE, 112, 8);
   _cursor = make_sprite("dialog/arrow_right.bmp", 0, 0, 0, NVN_COLOR_WHITE, NVN_COLOR_WHITE, {0, 0, cell, cell},
                         {cursor_x, row_y(0), cell, cell});
   for (int r = 0; r < row_count; ++r) {
@@ -196,12 +195,12 @@ void contact_screen::open_menu_dialog() {
   _chosen = kept_at(get_pos(), [](int i) { return kept_contact(contacts()[static_cast<size_t>(i)]); });
   std::vector<dialog_matrix_item> items;
   if (muted(*c)) {
-    items = {{UNMUTE, text(unmute_label)}, {ERASE, text(erase_label)}};
+    items = {{UNMUTE, label(unmute_label)}, {ERASE, label(erase_label)}};
   } else if (!c->_name[0]) {
-    items = {{MUTE, text(mute_label)}, {ERASE, text(erase_label)}};
+    items = {{MUTE, label(mute_label)}, {ERASE, label(erase_label)}};
   } else {
-    items = {{CHAT, text(chat_label)}, {GROUP, text(group_label), false}, {MUTE, text(mute_label)},
-             {ERASE, text(erase_label)}};
+    items = {{CHAT, label(chat_label)}, {GROUP, label(group_label), false}, {MUTE, label(mute_label)},
+             {ERASE, label(erase_label)}};
   }
   const int h = items.size() > 2 ? long_menu_h : short_menu_h;
   _menu_dialog.reset(

@@ -74,8 +74,6 @@ constexpr char use_sound_mask = 0x18;
 const __nvn_rect<int> pants_src[3] = {{0, 96, 24, 24}, {24, 96, 24, 24}, {48, 96, 24, 24}};
 const __nvn_rect<int> label_src[3] = {{72, 104, 24, 8}, {112, 104, 24, 8}, {96, 104, 16, 8}};
 
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
-
 int row_y(int row) { return 8 + row_step * row; }
 
 // A record's text, which need not be terminated, as a terminated copy of at most size - 1 bytes.
@@ -89,7 +87,7 @@ void copy_field(char* out, size_t size, const char (&field)[N]) {
 item cancel_entry() {
   item c;
   c._id = item_screen::BACK;
-  std::snprintf(c._name, sizeof c._name, "%s", text(cancel_label));
+  std::snprintf(c._name, sizeof c._name, "%s", label(cancel_label));
   return c;
 }
 
@@ -314,9 +312,9 @@ void item_screen::make_item_menu() {
   const bool usable = (it->_type >= 2 && it->_type <= 5) || it->_type == 7;
   const bool wearable = it->_type == 6 || it->_type == 7;
   const bool tossable = (it->_type >= 1 && it->_type <= 7) || it->_type == 10;
-  if (usable) entries[n++] = dialog_matrix_item(USE, text(use_label));
-  if (wearable) entries[n++] = dialog_matrix_item(SPORT, text(sport_label));
-  if (tossable) entries[n++] = dialog_matrix_item(TOSS, text(toss_label));
+  if (usable) entries[n++] = dialog_matrix_item(USE, label(use_label));
+  if (wearable) entries[n++] = dialog_matrix_item(SPORT, label(sport_label));
+  if (tossable) entries[n++] = dialog_matrix_item(TOSS, label(toss_label));
   // A key item cannot be tossed.
   if ((it->_mask & key_item_bit) && n > 0) --n;
   const std::vector<item>& pocket = get_pocket(_page);

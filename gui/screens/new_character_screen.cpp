@@ -172,7 +172,7 @@ void new_character_screen::input() {
 void new_character_screen::open_cfm() {
   audio::play_sound(1, 20, restart);
   _cfm_dialog.reset(make_question_box(question::confirm_character, YES, NO, cfm_rect));
-  _qck_dialog.reset(make_qck_dialog(question_rect, label(question_label, cache._language), ""));
+  _qck_dialog.reset(make_qck_dialog(question_rect, label(question_label), ""));
 }
 
 void new_character_screen::confirmation_input() {

@@ -71,7 +71,6 @@ int wrap(int v, int lo, int hi) {
 }
 
 bool swedish() { return cache._language == 1; }
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 }  // namespace
 
@@ -158,13 +157,13 @@ void options_screen::set_value(int row, const char* str, int x) {
 
 void options_screen::nav_text_speed(int speed) {
   set_text_speed(wrap(speed, 0, 2));
-  set_value(TEXT_SPEED, text(text_speeds[cache._text_speed]), value_x);
+  set_value(TEXT_SPEED, label(text_speeds[cache._text_speed]), value_x);
 }
 
 void options_screen::nav_language(int language) {
   set_language(wrap(language, 0, 1));
-  for (int i = 0; i < row_count; ++i) _labels[i].set_str(text(*row_labels[i]));
-  set_value(LANGUAGE, text(language_value), value_x);
+  for (int i = 0; i < row_count; ++i) _labels[i].set_str(label(*row_labels[i]));
+  set_value(LANGUAGE, label(language_value), value_x);
   nav_sound(cache._sound_channels);
   nav_controller(cache._controller);
   nav_border(cache._border_color);
@@ -177,7 +176,7 @@ void options_screen::nav_language(int language) {
 // Out of range is windowed, never a wrap to full screen; the window itself is not switched.
 void options_screen::nav_window_mode(int mode) {
   set_window_mode(mode);
-  set_value(WINDOW_MODE, text(window_modes[cache._window_mode]), swedish() ? swedish_window_mode_x : value_x);
+  set_value(WINDOW_MODE, label(window_modes[cache._window_mode]), swedish() ? swedish_window_mode_x : value_x);
   video::update_window_position_and_size();
 }
 
@@ -201,12 +200,12 @@ void options_screen::nav_sound(int channels) {
     audio::init_audio(cache._sound_channels);
     audio::resume_music();
   }
-  set_value(SOUND, text(sound_modes[cache._sound_channels - 1]), value_x);
+  set_value(SOUND, label(sound_modes[cache._sound_channels - 1]), value_x);
 }
 
 void options_screen::nav_controller(int controller) {
   set_controller(wrap(controller, 0, 1));
-  set_value(CONTROLLER, text(controllers[cache._controller]),
+  set_value(CONTROLLER, label(controllers[cache._controller]),
             swedish() ? swedish_controller_x[cache._controller] : value_x);
 }
 
@@ -214,7 +213,7 @@ void options_screen::nav_controller(int controller) {
 void options_screen::nav_border(int border) {
   set_border_color(wrap(border, 0, border_count - 1));
   const bool english_turquoise = !swedish() && cache._border_color == turquoise;
-  set_value(BORDER, text(borders[cache._border_color]), english_turquoise ? english_turquoise_x : value_x);
+  set_value(BORDER, label(borders[cache._border_color]), english_turquoise ? english_turquoise_x : value_x);
   const unsigned short* c = cache._default_dialog_color;
   const int colors[4] = {c[0], c[1], c[2], c[3]};
   set_dialog_color(colors, cache._border_color);

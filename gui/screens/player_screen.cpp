@@ -64,7 +64,6 @@ constexpr dialog_labels hit_label = {"HIT", "TRÄFF"};
 constexpr dialog_labels dodge_label = {"DODGE", "DUCKA"};
 constexpr dialog_labels control_label = {"CONTROL", "KONTROLL"};
 
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 const boxer_profile& profile() { return cache._data._client_prof; }
 
 // Upper case of a fixed field that the server may have filled to its last byte.
@@ -150,7 +149,7 @@ void player_screen::init_upper_content() {
   set_label(_base_content_chrsq[0], 88, 9, level);
   _exp_label._dst_rect = {x, 8, 16, 8};
   set_label(_base_content_chrsq[1], x + 15, 9, experience);
-  set_label(_base_content_chrsq[2], 64, 16, text(name_label));
+  set_label(_base_content_chrsq[2], 64, 16, label(name_label));
   char name[sizeof p._name + 1];
   upper_field(name, p._name);
   set_label(_base_content_chrsq[3], 64, 24, name);
@@ -214,7 +213,7 @@ void player_screen::init_stats_page() {
   // One stat a line, its value at the line's end, so that each number stands beside its own label.
   for (int i = 0; i < 7; ++i) {
     const int y = 72 + 8 * i;
-    set_label(_page_content_chrsq[2 * i], 16, y, text(*rows[i].label));
+    set_label(_page_content_chrsq[2 * i], 16, y, label(*rows[i].label));
     set_stat(_page_content_chrsq[2 * i + 1], y, rows[i].value);
   }
 }

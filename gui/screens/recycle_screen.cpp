@@ -12,7 +12,6 @@
 #include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/components/scrolled_rows.h"
-#include "gui/dialog_labels.h"
 #include "gui/gui.h"
 #include "gui/questions.h"
 #include "platform/input.h"

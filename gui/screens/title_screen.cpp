@@ -39,7 +39,6 @@ constexpr char start_over_token[] = "\x05";
 
 char player_mask() { return player ? player->_mask : 0; }
 bool waiting() { return player_mask() & title_screen::waiting_bit; }
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 
 void clear_event_player_graphics() {
   if (core_controller) core_controller->clear_graphics();
@@ -81,17 +80,17 @@ void title_screen::open_menu(bool sound) {
   if (sound) audio::play_sound(0, 20, restart);
   _gui_::game_dialog::start_gui(menu_slot_id, 2);
   const dialog_matrix_item items[2] = {
-      player_mask() & character_bit ? dialog_matrix_item(CONTINUE, text(continue_label))
-                                    : dialog_matrix_item(NEW_PLAYER, text(new_player_label)),
-      dialog_matrix_item(OPTION, text(option_label))};
+      player_mask() & character_bit ? dialog_matrix_item(CONTINUE, label(continue_label))
+                                    : dialog_matrix_item(NEW_PLAYER, label(new_player_label)),
+      dialog_matrix_item(OPTION, label(option_label))};
   _matrix_dialog.reset(malloc_matrix(items, 2, short_menu_flags, {0, 0, 104, 32}));
 }
 
 void title_screen::open_extended_menu() {
   const int cursor = _matrix_dialog->get_cursor_pos();
   const dialog_matrix_item items[4] = {
-      dialog_matrix_item(CONTINUE, text(continue_label)), dialog_matrix_item(OPTION, text(option_label)),
-      dialog_matrix_item(START_OVER, text(start_over_label)), dialog_matrix_item(LOGOUT, text(logout_label))};
+      dialog_matrix_item(CONTINUE, label(continue_label)), dialog_matrix_item(OPTION, label(option_label)),
+      dialog_matrix_item(START_OVER, label(start_over_label)), dialog_matrix_item(LOGOUT, label(logout_label))};
   _matrix_dialog->start_matrix(items, 4, extended_menu_flags);
   _matrix_dialog->build_dialog({0, 0, 104, 48});
   _matrix_dialog->set_cursor_pos(cursor);

@@ -66,7 +66,6 @@ constexpr ticket_colors ticket_palette[wallet_screen::ticket_count] = {
 const __nvn_rect<int> items_caption[2] = {{80, 144, 24, 8}, {128, 160, 24, 8}};
 const __nvn_rect<int> tickets_caption[2] = {{40, 144, 40, 8}, {112, 144, 40, 8}};
 
-const char* text(const dialog_labels& l) { return label(l, cache._language); }
 int language() { return cache._language == 1 ? 1 : 0; }
 
 // Inserts the mark before position pos, or appends it when the text is shorter.
@@ -154,16 +153,16 @@ void wallet_screen::set_name(const char* name) {
   const int width = len <= 5 ? len + 1 : len;
   const int blanks = width < 7 ? 7 - width : 0;
   char line[32 + 8 + sizeof _wallet_data._nickname];
-  std::snprintf(line, sizeof line, "%s%*s%.*s", text(name_label), blanks, "", len, name);
+  std::snprintf(line, sizeof line, "%s%*s%.*s", label(name_label), blanks, "", len, name);
   _upper_box_text[2].set_str(line);
 }
 
 // The amount ends in the name's column at most: one with more digits is shown in thousands or more.
 void wallet_screen::set_money(int money) {
   char amount[16], line[64];
-  number_text(amount, sizeof amount, "$", money, line_letters - static_cast<int>(std::strlen(text(money_label))));
+  number_text(amount, sizeof amount, "$", money, line_letters - static_cast<int>(std::strlen(label(money_label))));
   const int blanks = std::max(0, 5 - static_cast<int>(std::strlen(amount)));
-  std::snprintf(line, sizeof line, "%s%*s%s", text(money_label), blanks, "", amount);
+  std::snprintf(line, sizeof line, "%s%*s%s", label(money_label), blanks, "", amount);
   _upper_box_text[3].set_str(line);
 }
 
