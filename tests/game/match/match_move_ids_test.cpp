@@ -122,23 +122,24 @@ class MatchMoveIds : public anim_frames::scene {
 };
 
 // In CI each id plays on the one-opponent layout, on the doll and on one other layout by id mod 3;
-// the dispatch fuzz target's seed corpus holds every id on every layout. The ids go in sixteen parts
-// of 16, each its own test, so that the sweep shares the machine's cores and no part takes long under
-// the sanitizers.
+// the dispatch fuzz target's seed corpus holds every id on every layout. The ids go in sixty-four parts
+// of 4, each its own test, so that the sweep shares the machine's cores and no part takes long under
+// the sanitizers: the longest moves sit together (ids 80 to 95 took half the sweep's time).
+constexpr int ids_a_part = 4;
 class MatchMoveIdParts : public MatchMoveIds, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MatchMoveIdParts, EveryIdEndsCleanly) {
   const layout& one = layouts[0];
   const layout& doll = layouts[3];
   const layout* others[3] = {&layouts[1], &layouts[2], &layouts[4]};
-  const int first = GetParam() * 16;
-  for (int id = first; id < first + 16 && !HasFailure(); ++id) {
+  const int first = GetParam() * ids_a_part;
+  for (int id = first; id < first + ids_a_part && !HasFailure(); ++id) {
     check(id, one);
     check(id, doll);
     check(id, *others[id % 3]);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, MatchMoveIdParts, ::testing::Range(0, 16));
+INSTANTIATE_TEST_SUITE_P(Ids, MatchMoveIdParts, ::testing::Range(0, 256 / ids_a_part));
 
 }  // namespace
