@@ -318,7 +318,8 @@ TEST_F(ServerNotices, ANoticeUnderTheRoomsMenusWaitsUntilThePlayerLeavesThem) {
 // waiting place's own list, is opened, cut on its first page by a match start, waits again through
 // the match, and after it shows from its first page to its last; the invitation's inviter is gone
 // with the level the server orders again after the match, so it goes back and is dropped unanswered.
-using CutByAMatch = ServerNotices;
+// Each kind is a case of its own, so the kinds run side by side.
+class CutByAMatch : public ServerNotices, public ::testing::WithParamInterface<waiting_kind> {};
 
 std::string five_items() {
   std::string b;
@@ -326,7 +327,7 @@ std::string five_items() {
   return b;
 }
 
-TEST_F(CutByAMatch, WhatShowedGoesBackToWaitAndShowsWholeAfterTheMatch) {
+TEST_P(CutByAMatch, WhatShowedGoesBackToWaitAndShowsWholeAfterTheMatch) {
   struct cut_case {
     waiting_kind kind;
     const char* name;
@@ -346,37 +347,41 @@ TEST_F(CutByAMatch, WhatShowedGoesBackToWaitAndShowsWholeAfterTheMatch) {
       {waiting_kind::reward, "a reward prompt", reward_prompt, {"ZAV: ATK+ 2"}},
       {waiting_kind::banner, "a banner", banner, {"SERVER NEWS"}},
   };
-  for (waiting_kind kind : waiting_kinds) {
-    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const cut_case& k) { return k.kind == kind; });
-    ASSERT_NE(c, std::end(cases)) << "no case for kind " << static_cast<int>(kind);
-    const std::string name = c->name;
-    in_copy(c->name, [&](play& p) {
-      deliver(c->bytes());
-      ASSERT_TRUE(p.until([&] { return p.shows(c->pages.front().c_str()); }, 600)) << name << ": it never opened";
-      to_match_ending(p);
-      EXPECT_TRUE(question_waiting(kind)) << name << ": it does not wait again";
-      p.press(X);
-      deliver(level(home_level));
-      const bool dropped = kind == waiting_kind::invitation;
-      ASSERT_TRUE(p.free_by_keys(c->pages.front().c_str())) << name << ": stuck";
-      // X once each page has stood still, until the last has shown.
-      size_t next = 0;
-      for (int f = 0; f < 40 * 90 && next < c->pages.size() && !dropped; ++f) {
-        const std::string now = picture_text();
-        while (next < c->pages.size() && now.find(c->pages[next]) != std::string::npos) ++next;
-        p.frame(f % 90 == 89 ? X : NO_KEY);
-      }
-      if (dropped) {
-        p.frames(120);
-        EXPECT_FALSE(p.shows(c->pages.front().c_str())) << name << ": it opened for an inviter gone";
-        EXPECT_TRUE(free_in_world());
-        EXPECT_EQ(p.sent.find(kw(7, 1)), std::string::npos) << "an answer was sent for him";
-      } else {
-        EXPECT_EQ(next, c->pages.size()) << name << ": \"" << c->pages[std::min(next, c->pages.size() - 1)]
-                                         << "\" never showed after the match";
-      }
-    });
-  }
+  const waiting_kind kind = GetParam();
+  const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const cut_case& k) { return k.kind == kind; });
+  ASSERT_NE(c, std::end(cases)) << "no case for kind " << static_cast<int>(kind);
+  const std::string name = c->name;
+  in_copy(c->name, [&](play& p) {
+    deliver(c->bytes());
+    ASSERT_TRUE(p.until([&] { return p.shows(c->pages.front().c_str()); }, 600)) << name << ": it never opened";
+    to_match_ending(p);
+    EXPECT_TRUE(question_waiting(kind)) << name << ": it does not wait again";
+    p.press(X);
+    deliver(level(home_level));
+    const bool dropped = kind == waiting_kind::invitation;
+    ASSERT_TRUE(p.free_by_keys(c->pages.front().c_str())) << name << ": stuck";
+    // X once each page has stood still, until the last has shown.
+    size_t next = 0;
+    for (int f = 0; f < 40 * 90 && next < c->pages.size() && !dropped; ++f) {
+      const std::string now = picture_text();
+      while (next < c->pages.size() && now.find(c->pages[next]) != std::string::npos) ++next;
+      p.frame(f % 90 == 89 ? X : NO_KEY);
+    }
+    if (dropped) {
+      p.frames(120);
+      EXPECT_FALSE(p.shows(c->pages.front().c_str())) << name << ": it opened for an inviter gone";
+      EXPECT_TRUE(free_in_world());
+      EXPECT_EQ(p.sent.find(kw(7, 1)), std::string::npos) << "an answer was sent for him";
+    } else {
+      EXPECT_EQ(next, c->pages.size()) << name << ": \"" << c->pages[std::min(next, c->pages.size() - 1)]
+                                       << "\" never showed after the match";
+    }
+  });
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CutByAMatch, ::testing::ValuesIn(waiting_kinds),
+                         [](const ::testing::TestParamInfo<waiting_kind>& info) {
+                           return std::to_string(static_cast<int>(info.param));
+                         });
 
 }  // namespace
