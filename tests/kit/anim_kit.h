@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio.h"
@@ -32,11 +33,17 @@
 
 namespace anim_kit {
 
-// The path an image was loaded by, among the pictures; "?" for any other.
+// The path an image was loaded by, among the pictures; "?" for any other. A frame's report names
+// every effect's image, and a scan of the pictures for each took most of a played move's time: the
+// path last found for an image is tried first, and holds only while the cache still loads it there.
 inline std::string image_name(const iif* image) {
   if (!image) return "";
+  static std::unordered_map<const iif*, const char*> found_at;
+  if (const auto known = found_at.find(image);
+      known != found_at.end() && video::load_image(known->second) == image)
+    return known->second;
   for (const anim_pictures::picture& p : anim_pictures::pictures)
-    if (video::load_image(p.path) == image) return p.path;
+    if (video::load_image(p.path) == image) return found_at[image] = p.path;
   return "?";
 }
 
