@@ -255,36 +255,55 @@ struct picture {
   // Its text: every run of three or more glyphs of the code font (its glyphs spell their own code
   // in their second row), in any colour, lines joined by '/'. A run of one letter is the world's
   // tiles, left out.
-  // A pixel's colour bits as the surface holds them: equal bits, equal colours; none, black.
-  Uint32 colour_bits(int x, int y) const {
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + y * pitch + x * format->BytesPerPixel;
-    Uint32 value = 0;
-    for (int i = format->BytesPerPixel - 1; i >= 0; --i) value = value << 8 | b[i];
-    return value & (format->Rmask | format->Gmask | format->Bmask);
-  }
-
   std::string text() const {
     std::string all;
     if (bytes.empty()) return all;
-    for (int y = 0; y + 1 < picture_height; ++y)
+    // The table reads the text before every key: each pixel's colour is read once, and a place
+    // where no glyph starts is passed over without building a line.
+    const std::vector<Uint32> colours = colour_bits();
+    for (int y = 0; y + 1 < picture_height; ++y) {
+      const Uint32* row = colours.data() + static_cast<size_t>(y) * picture_width;
+      const Uint32* below = row + picture_width;
       for (int x = 0; x + 8 <= picture_width; ++x) {
+        if (!glyph(row, below, x)) continue;
         std::string line;
         int cx = x;
-        for (; cx + 8 <= picture_width; cx += 8) {
-          const Uint32 c = colour_bits(cx, y);
-          if (c == 0) break;
-          int code = 0;
-          for (int b = 0; b < 8; ++b)
-            if (colour_bits(cx + b, y + 1) == c) code |= 1 << b;
-          if (code < 32 || code > 126) break;
-          line += static_cast<char>(code);
-        }
+        for (char code; cx + 8 <= picture_width && (code = glyph(row, below, cx)); cx += 8) line += code;
         if (line.size() >= 3 && line.find_first_not_of(line[0]) != std::string::npos) {
           all += line + "/";
           x = cx - 1;
         }
       }
+    }
     return all;
+  }
+
+ private:
+  // Every pixel's colour bits as the surface holds them, row by row: equal bits, equal colours;
+  // none, black.
+  std::vector<Uint32> colour_bits() const {
+    std::vector<Uint32> colours(static_cast<size_t>(picture_width) * picture_height);
+    const Uint32 mask = format->Rmask | format->Gmask | format->Bmask;
+    const int size = format->BytesPerPixel;
+    const unsigned char* pixels = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (int y = 0; y < picture_height; ++y)
+      for (int x = 0; x < picture_width; ++x) {
+        const unsigned char* b = pixels + y * pitch + x * size;
+        Uint32 value = 0;
+        for (int i = size - 1; i >= 0; --i) value = value << 8 | b[i];
+        colours[static_cast<size_t>(y) * picture_width + x] = value & mask;
+      }
+    return colours;
+  }
+  // The code of the glyph whose top row starts at x, or 0 where none does: a glyph is not black,
+  // and its code is printable.
+  static char glyph(const Uint32* row, const Uint32* below, int x) {
+    const Uint32 c = row[x];
+    if (c == 0) return 0;
+    int code = 0;
+    for (int b = 0; b < 8; ++b)
+      if (below[x + b] == c) code |= 1 << b;
+    return code < 32 || code > 126 ? 0 : static_cast<char>(code);
   }
 };
 inline std::string picture_text() { return picture::now().text(); }
