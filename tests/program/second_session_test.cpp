@@ -60,9 +60,15 @@ struct seen {
   std::string text;   // the picture's text, kept where it changed (the first session never played)
 };
 
+// Eight bytes a step: a look hashes the whole picture, and byte by byte that took a sixth of the test.
 std::uint64_t hash_of(const char* bytes, size_t n) {
   std::uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  size_t i = 0;
+  for (std::uint64_t word; i + sizeof word <= n; i += sizeof word) {
+    std::memcpy(&word, bytes + i, sizeof word);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
   return h;
 }
 
