@@ -212,10 +212,17 @@ void set_opaque_layer(tint_layer& t, SDL_Surface* layer, const nvn_color& c) {
   t.solid = nvl::surface::rgb(t.r, t.g, t.b);
 }
 
+// A covering mask pixel in its layer's tint.
+Uint32 layer_pixel(Uint32 p, const tint_layer& l) {
+  return p == nvl::surface::white ? l.solid : tinted(p, l.r, l.g, l.b);
+}
+
 // Copying layers one after another leaves each pixel in the tint of the last layer that covers it;
 // one pass gives that at once, reading the layers from the last and stopping at the first that covers
-// (a tile's masks rarely overlap, so most pixels read one or two). All layers are of one size; the
-// rectangles are clipped exactly as SDL clips them.
+// (a tile's masks rarely overlap, so most pixels read one or two). A layer without a key covers every
+// pixel, so the layers under it are never read. Each row's pointers and the keys are held in locals,
+// so the pixel loop reads nothing but pixels: under the sanitizers every other read was checked too.
+// All layers are of one size; the rectangles are clipped exactly as SDL clips them.
 void tinted_copy(const tint_layer* layers, int count, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d) {
   const SDL_Surface* size = layers[0].surface;
   long long sx = s.x, sy = s.y, w = s.w, h = s.h, dx = d.x, dy = d.y;
@@ -230,18 +237,30 @@ void tinted_copy(const tint_layer* layers, int count, const SDL_Rect& s, SDL_Sur
   if (long long cut = dy + h - c.y - c.h; cut > 0) h -= cut;
   if (w <= 0 || h <= 0) return;
 
+  int bottom = count - 1;
+  while (bottom > 0 && layers[bottom].keyed) --bottom;
+  const tint_layer* l = layers + bottom;
+  const int shown = count - bottom;  // l[1..] all have keys; l[0] may not
+  const Uint32 k0 = l[0].key, k1 = shown > 1 ? l[1].key : 0, k2 = shown > 2 ? l[2].key : 0;
+  const Uint32 k3 = shown > 3 ? l[3].key : 0;
+  const bool keyed0 = l[0].keyed;
   for (long long y = 0; y < h; ++y) {
-    const Uint32* from[4];
-    for (int i = 0; i < count; ++i) from[i] = nvl::surface::row(layers[i].surface, int(sy + y)) + sx;
+    const int row = int(sy + y);
+    const Uint32* f0 = nvl::surface::row(l[0].surface, row) + sx;
+    const Uint32* f1 = shown > 1 ? nvl::surface::row(l[1].surface, row) + sx : nullptr;
+    const Uint32* f2 = shown > 2 ? nvl::surface::row(l[2].surface, row) + sx : nullptr;
+    const Uint32* f3 = shown > 3 ? nvl::surface::row(l[3].surface, row) + sx : nullptr;
     Uint32* to = nvl::surface::row(target, int(dy + y)) + dx;
     for (long long x = 0; x < w; ++x) {
-      for (int i = count - 1; i >= 0; --i) {
-        const tint_layer& l = layers[i];
-        const Uint32 p = from[i][x];
-        if (l.keyed && p == l.key) continue;
-        to[x] = p == nvl::surface::white ? l.solid : tinted(p, l.r, l.g, l.b);
-        break;
-      }
+      Uint32 p;
+      if (shown > 3 && (p = f3[x]) != k3)
+        to[x] = layer_pixel(p, l[3]);
+      else if (shown > 2 && (p = f2[x]) != k2)
+        to[x] = layer_pixel(p, l[2]);
+      else if (shown > 1 && (p = f1[x]) != k1)
+        to[x] = layer_pixel(p, l[1]);
+      else if ((p = f0[x]) != k0 || !keyed0)
+        to[x] = layer_pixel(p, l[0]);
     }
   }
 }
