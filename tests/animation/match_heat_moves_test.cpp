@@ -9,17 +9,18 @@
 #include "animation/match_action_animation_heat.h"
 #include "game/draw/video_effect.h"
 #include "game/events/epq.h"
+#include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {
 
+using anim_frames::opening;
+using anim_frames::whole;
 using anim_kit::effect_copy;
 using anim_kit::frame_report;
 using anim_kit::queued;
 
-constexpr int opening = 60;  // the wait of get_icon
 const __nvn_rect<int> f8{8, 0, 16, 16}, f24{24, 0, 16, 16}, f40{40, 0, 16, 16}, s0{0, 0, 8, 8}, s8{0, 8, 8, 8};
-const SDL_Rect whole{0, 0, 160, 144};
 
 class MatchHeatMoves : public anim_kit::scene {
  protected:

@@ -12,14 +12,14 @@
 #include "game/events/epq.h"
 #include "game/match/match_doll.h"
 #include "norvane/core/nvn_color_id.h"
+#include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {
 
+using anim_frames::opening;
 using anim_kit::effect_copy;
 using anim_kit::frame_report;
-
-constexpr int opening = 60;  // the wait of get_icon
 
 class MatchMoistureMoves : public anim_kit::scene {
  protected:

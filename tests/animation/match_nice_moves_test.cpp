@@ -24,17 +24,18 @@
 #include "gui/toolkit.h"
 #include "shared/match_records.h"
 #include "tests/game/match/bg_kit.h"
+#include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {
 
+using anim_frames::opening;
+using anim_frames::whole;
 using anim_kit::effect_copy;
 using anim_kit::frame_report;
 using anim_kit::queued;
 using anim_kit::step;
 
-constexpr int opening = 60;  // the wait of get_icon
-const SDL_Rect whole{0, 0, 160, 144};
 constexpr const char* laser = "effects/laser_column.bmp";
 
 // A target on the match layouts: the portraits placed, the slot aimed at, its top-left.

@@ -11,15 +11,15 @@
 #include "animation/match_action_animation_sonic.h"
 #include "game/draw/video_effect.h"
 #include "norvane/core/nvn_color_id.h"
+#include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
 namespace {
 
+using anim_frames::whole;
 using anim_kit::effect_copy;
 using anim_kit::frame_report;
 using anim_kit::queued;
-
-const SDL_Rect whole{0, 0, 160, 144};
 
 class MatchSonicMoves : public anim_kit::scene {
  protected:

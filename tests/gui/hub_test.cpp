@@ -24,7 +24,7 @@
 namespace {
 
 using calls = std::vector<std::string>;
-calls recorded;
+calls hub_recorded;
 char** opened_with = nullptr;
 
 // A recording screen of static members, one per name.
@@ -33,11 +33,11 @@ struct stub_screen {
   static std::string name() { return "screen" + std::to_string(N); }
   static void open(char** args) {
     opened_with = args;
-    recorded.push_back("open " + name());
+    hub_recorded.push_back("open " + name());
   }
-  static void input() { recorded.push_back("input " + name()); }
-  static void update(int) { recorded.push_back("update " + name()); }
-  static void draw() { recorded.push_back("draw " + name()); }
+  static void input() { hub_recorded.push_back("input " + name()); }
+  static void update(int) { hub_recorded.push_back("update " + name()); }
+  static void draw() { hub_recorded.push_back("draw " + name()); }
   static screen_entry entry() { return {open, input, update, draw}; }
 };
 
@@ -48,8 +48,8 @@ struct stub_menu {
   static std::string name() { return "menu" + std::to_string(N); }
   static dialog_route route() {
     return {&typeid(stub_menu),
-            [](void* m, _player_*) { recorded.push_back("input " + name() + " " + std::to_string(static_cast<stub_menu*>(m)->n)); },
-            [](void*, int) { recorded.push_back("update " + name()); }, [](void*) { recorded.push_back("draw " + name()); }};
+            [](void* m, _player_*) { hub_recorded.push_back("input " + name() + " " + std::to_string(static_cast<stub_menu*>(m)->n)); },
+            [](void*, int) { hub_recorded.push_back("update " + name()); }, [](void*) { hub_recorded.push_back("draw " + name()); }};
   }
 };
 
@@ -81,7 +81,7 @@ class Hub : public toolkit::scene {
     std::memset(slots, 0, sizeof slots);
     cache._scratch_pad = slot_table;
     create_gui();
-    recorded.clear();
+    hub_recorded.clear();
     opened_with = nullptr;
     outgoing_packet().clear();
   }
@@ -115,20 +115,20 @@ TEST_F(Hub, ASecondDeferredStartReplacesTheFirstAndTheScreenRunsAfterTheLoadingS
   char* second[1] = {nullptr};
   _gui_::start_radio_screen(true, first);
   _gui_::start_item_screen(true, second);
-  EXPECT_TRUE(recorded.empty());
+  EXPECT_TRUE(hub_recorded.empty());
   EXPECT_TRUE(gui->running());
   gui->update(1);
-  EXPECT_EQ(recorded, (calls{"open screen13", "update screen13"}));
+  EXPECT_EQ(hub_recorded, (calls{"open screen13", "update screen13"}));
   EXPECT_EQ(opened_with, second);
   EXPECT_EQ(_gui_::screen::_id, 13);
-  recorded.clear();
+  hub_recorded.clear();
   for (int i = 0; i < 13; ++i) frame();
-  EXPECT_TRUE(recorded.empty());
+  EXPECT_TRUE(hub_recorded.empty());
   frame();  // the loading screen ends inside this frame's update
-  EXPECT_EQ(recorded, (calls{"update screen13"}));
-  recorded.clear();
+  EXPECT_EQ(hub_recorded, (calls{"update screen13"}));
+  hub_recorded.clear();
   frame();
-  EXPECT_EQ(recorded, (calls{"input screen13", "update screen13"}));
+  EXPECT_EQ(hub_recorded, (calls{"input screen13", "update screen13"}));
 }
 
 TEST_F(Hub, WithAScreenAndAGameDialogueOnlyTheScreenRunsButBothAreDrawn) {
@@ -138,15 +138,15 @@ TEST_F(Hub, WithAScreenAndAGameDialogueOnlyTheScreenRunsButBothAreDrawn) {
   _gui_::game_dialog::start_gui(3, 0);
   _gui_::start_radio_screen(false, nullptr);
   _gui_::screen::_z = 2;
-  recorded.clear();
+  hub_recorded.clear();
   frame();
-  EXPECT_EQ(recorded, (calls{"input screen11", "update screen11"}));
-  recorded.clear();
+  EXPECT_EQ(hub_recorded, (calls{"input screen11", "update screen11"}));
+  hub_recorded.clear();
   for (int z = -1; z <= 2; ++z) {
     if (gui_hooks.screen_z() == z) gui_hooks.draw_screen();
     if (gui_hooks.game_dialog_z() == z) gui_hooks.draw_game_dialog();
   }
-  EXPECT_EQ(recorded, (calls{"draw menu3", "draw screen11"}));
+  EXPECT_EQ(hub_recorded, (calls{"draw menu3", "draw screen11"}));
 }
 
 TEST_F(Hub, InputGoesToTheFirstOwnerInOrder) {
@@ -163,7 +163,7 @@ TEST_F(Hub, InputGoesToTheFirstOwnerInOrder) {
       {"then the game dialogue", false, false, true, {"input menu3 3"}},
   };
   for (const auto& c : cases) {
-    recorded.clear();
+    hub_recorded.clear();
     clear_fader();
     _gui_::screen::_id = 0;
     _gui_::game_dialog::_id = 0;
@@ -173,9 +173,9 @@ TEST_F(Hub, InputGoesToTheFirstOwnerInOrder) {
       _gui_::game_dialog::start_gui(3, 0);
     }
     if (c.fading) set_fade_out(0);
-    recorded.clear();
+    hub_recorded.clear();
     gui->input(nullptr);
-    EXPECT_EQ(recorded, c.want) << c.name;
+    EXPECT_EQ(hub_recorded, c.want) << c.name;
   }
 }
 
@@ -228,10 +228,10 @@ TEST_F(Hub, AMenuThatStoresNoLayerIsDrawnOnTheTitlesLayer) {
   _gui_::game_dialog::_id = 16;
   for (int z = -1; z <= 2; ++z)
     if (gui_hooks.game_dialog_z() == z) {
-      recorded.push_back("layer " + std::to_string(z));
+      hub_recorded.push_back("layer " + std::to_string(z));
       gui_hooks.draw_game_dialog();
     }
-  EXPECT_EQ(recorded, (calls{"layer 2", "draw menu16"}));
+  EXPECT_EQ(hub_recorded, (calls{"layer 2", "draw menu16"}));
 }
 
 TEST_F(Hub, StartChatInput) {
@@ -241,7 +241,7 @@ TEST_F(Hub, StartChatInput) {
   EXPECT_EQ(_gui_::screen::_id, 0);  // closed in the same frame, without a fade
   EXPECT_FALSE(screen_fader->_running);
 
-  recorded.clear();
+  hub_recorded.clear();
   gui->start_chat_input("HELLO");
   int fading = 0;
   while (screen_fader->_running && fading < 100) {
@@ -249,10 +249,10 @@ TEST_F(Hub, StartChatInput) {
     ++fading;
   }
   EXPECT_EQ(fading, 17);
-  EXPECT_EQ(recorded, (calls{"open screen6", "update screen6"}));  // in the update of the fade's last frame
-  recorded.clear();
+  EXPECT_EQ(hub_recorded, (calls{"open screen6", "update screen6"}));  // in the update of the fade's last frame
+  hub_recorded.clear();
   frame();
-  EXPECT_TRUE(recorded.empty());  // the loading screen
+  EXPECT_TRUE(hub_recorded.empty());  // the loading screen
   ASSERT_EQ(opened_with, cache._scratch_pad);
   EXPECT_STREQ(opened_with[0], "HELLO");
 
@@ -279,7 +279,7 @@ TEST_F(Hub, TheTypingActionTypesIntoTheChatInputBox) {
   EXPECT_FALSE(gui->_chat_input_dialog.running());
   const nvn_packet& p = outgoing_packet();
   EXPECT_EQ(std::string(p._str, p._str + p._len), std::string("\x03\x0E\x04\x00\x02\x15\x00\x03hi\x00", 11));
-  EXPECT_EQ(recorded, calls{});
+  EXPECT_EQ(hub_recorded, calls{});
 }
 
 TEST_F(Hub, AnUnregisteredStarterOpensNothing) {
@@ -305,7 +305,7 @@ TEST_F(Hub, KindChecks) {
   gui->input(nullptr);
   gui->update(1);
   gui_hooks.draw_game_dialog();
-  EXPECT_TRUE(recorded.empty());
+  EXPECT_TRUE(hub_recorded.empty());
 
   // An instance screen at id 20, driven through its forwarding operations.
   reg(screen_start::trade, {[](char**) { _gui_::s.store(trade_stub{}); },
@@ -342,7 +342,7 @@ TEST_F(Hub, TheHousingMenuTakesId28OnLayer0) {
   EXPECT_EQ(_gui_::game_dialog::_z, 0);
   gui->input(nullptr);
   gui->update(1);
-  EXPECT_EQ(recorded, (calls{"input menu28 28", "update menu28"}));
+  EXPECT_EQ(hub_recorded, (calls{"input menu28 28", "update menu28"}));
 }
 
 TEST_F(Hub, PetDialoguesAreReleased) {

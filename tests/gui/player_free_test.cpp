@@ -46,12 +46,12 @@ const std::string trade_accepted = hex("03 07 01 00 04 01 00 00 00 03 04 02 00")
 const std::string moves_asked = hex("03 04 04 00");     // (4,4), as the learn-move menu opens
 const std::string move_answered = hex("03 03 04 00");   // (3,4), the player's decision
 
-std::string invitation() { return keyword(14, 2, 10) + text(std::to_string(other_usci)); }
+std::string invitation_message() { return keyword(14, 2, 10) + text(std::to_string(other_usci)); }
 std::string move_offer() { return keyword(14, 2, 18) + text("tackle"); }
-std::string banner() { return keyword(14, 2, 4) + text("NOTICE\nFROM THE SERVER"); }
+std::string banner_message() { return keyword(14, 2, 4) + text("NOTICE\nFROM THE SERVER"); }
 std::string item_notice() { return keyword(12, 1) + text("item0") + field(std::string("\x01\x00", 2)); }
 std::string level_up() { return keyword(14, 2, 17) + text(""); }
-std::string reward() { return keyword(14, 2, 19) + text(""); }
+std::string reward_message() { return keyword(14, 2, 19) + text(""); }
 
 bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
 
@@ -204,7 +204,7 @@ TEST_F(PlayerFree, ServerQuestionsWaitForWhatHoldsTheKeysAndOpenWholeAfter) {
     std::string sent;  // what its opening sends
   };
   const question_case questions[] = {
-      {"a trade invitation", invitation, trade_question, ""},
+      {"a trade invitation", invitation_message, trade_question, ""},
       {"a move offer", move_offer, offer_page, moves_asked},
   };
   for (const busy_case& s : states) {
@@ -282,7 +282,7 @@ TEST_F(PlayerFree, AMoveOfferBehindTheOptionsScreenOpensOnceThePlayerLeavesIt) {
 // An offer that arrived while the invitation's question showed took the player menu's place, and
 // the YES that followed reached nothing.
 TEST_F(PlayerFree, AnOfferDuringAnInvitationsQuestionLeavesItsAnswerToThePlayer) {
-  receive(invitation());
+  receive(invitation_message());
   settle_loop();
   ASSERT_EQ(shown_page(), trade_question);
   receive(move_offer());
@@ -293,7 +293,7 @@ TEST_F(PlayerFree, AnOfferDuringAnInvitationsQuestionLeavesItsAnswerToThePlayer)
 
 // The X pressed to hurry the question's text answered it.
 TEST_F(PlayerFree, AQuestionsYesNoTakesNoAnswerWhileItsTextTypes) {
-  receive(invitation());
+  receive(invitation_message());
   loop_frame();
   ASSERT_TRUE(gui->_speech_dialog.printing());
   loop_frame({X});
@@ -324,7 +324,7 @@ TEST_F(PlayerFree, AKeptInvitationIsDroppedWhenItsInviterOrItsLevelHasGone) {
     TearDown();
     SetUp();
     item_screen_open();
-    receive(invitation());
+    receive(invitation_message());
     loop_frame();
     c.meanwhile(*this);
     z_once();
@@ -352,7 +352,7 @@ TEST_F(PlayerFree, AnInvitationSentWhileALevelOrderWaitsOpensOnTheOrderedLevel) 
     const int here = world->_map->_id, ordered = here + 1;
     item_screen_open();
     if (c.ordered_first) epq::queue_world(level_order::of_level(ordered));
-    receive(invitation());
+    receive(invitation_message());
     loop_frame();
     if (!c.ordered_first) epq::queue_world(level_order::of_level(ordered));
     // The ordered level loads (its event taken from the queue), the inviter named on it.
@@ -376,7 +376,7 @@ TEST_F(PlayerFree, TheServersBannerWaitsBehindAnOpenScreenAndThenTakesXOrZ) {
     SetUp();
     prompt_dialog.init();
     item_screen_open();
-    receive(banner());
+    receive(banner_message());
     loop_frame();
     EXPECT_FALSE(prompt_dialog._running) << "it waits behind the screen";
     z_once();
@@ -426,7 +426,7 @@ TEST_F(PlayerFree, NoticesWaitBoundedInTheOrderTheyCameAndASessionsEndDropsThem)
   EXPECT_TRUE(arrow_reaches_the_world());
 
   item_screen_open();
-  receive(notice(1) + keyword(14, 2, 17) + text("") + keyword(14, 2, 19) + text("") + banner());
+  receive(notice(1) + keyword(14, 2, 17) + text("") + keyword(14, 2, 19) + text("") + banner_message());
   drop_waiting_questions();
   z_once();
   for (int f = 0; f < 60; ++f) loop_frame();
@@ -445,16 +445,16 @@ struct road {
   bool (*first_page)();
 };
 const road roads[] = {
-    {"a trade invitation", waiting_kind::invitation, &fixture::sent_alone<invitation>,
+    {"a trade invitation", waiting_kind::invitation, &fixture::sent_alone<invitation_message>,
      [] { return fixture::shown_page() == trade_question; }},
     {"a move offer", waiting_kind::move_offer, &fixture::sent_alone<move_offer>,
      [] { return fixture::shown_page() == offer_page; }},
     {"a received-item notice", waiting_kind::item_notice, &fixture::sent_alone<item_notice>, [] { return fixture::line_at(8, 128) == "ITEM0."; }},
     {"a level-up", waiting_kind::level_up, &fixture::sent_alone<level_up>,
      [] { return prompt_dialog._running && fixture::line_at(8, 16).find("LEVEL 7.") != std::string::npos; }},
-    {"a reward prompt", waiting_kind::reward, &fixture::sent_alone<reward>,
+    {"a reward prompt", waiting_kind::reward, &fixture::sent_alone<reward_message>,
      [] { return prompt_dialog._running && fixture::line_at(8, 8).find("ZAV: ATK+ 2") != std::string::npos; }},
-    {"a banner", waiting_kind::banner, &fixture::sent_alone<banner>,
+    {"a banner", waiting_kind::banner, &fixture::sent_alone<banner_message>,
      [] { return prompt_dialog._running && fixture::line_at(8, 8) == "NOTICE"; }},
     {"a talk's item passage", waiting_kind::item_notice, &fixture::talk_with_an_item_passage, [] { return fixture::line_at(8, 128) == "POTION."; }},
     {"a story's gift", waiting_kind::item_notice, &fixture::story_with_a_gift, [] { return fixture::line_at(8, 128) == "TRIVIA LOG."; }},

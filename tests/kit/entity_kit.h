@@ -17,7 +17,9 @@
 namespace entity_kit {
 
 // Map rectangle kinds.
-inline constexpr int collision = 2, water = 4, ledge = 7;
+inline constexpr int collision = 2, water = 4, ice = 6, ledge = 7;
+// A character without solid or walked-into bits.
+inline constexpr int walker = 203;
 
 // A fresh world and player record, an empty entity list and a map of w x h tiles (layout; the
 // world itself has no map unless a test hands it one), with the animation table filled.

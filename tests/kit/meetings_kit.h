@@ -51,10 +51,12 @@
 #include "program/startup.h"
 #include "sequences/story_sequences.h"
 #include "tests/gui/server_bytes.h"
+#include "tests/kit/key_names.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace meetings_kit {
 
+using namespace key_names;
 using namespace server_bytes;
 
 // The player's own entity and the other player whose invitations the table sends.
@@ -219,6 +221,8 @@ inline std::string match_start_with(int special, int hedgehogs = 1) {
   return b + match_options();
 }
 inline std::string match_start() { return match_start_with(0); }
+// The trivia album as the server keeps it among his items: its id and item type.
+inline constexpr int album_id = 76, album_type = 5;
 // The server's end of a match: the exit event.
 inline std::string match_exit() { return keyword(10, 3) + i32(9) + byte(8) + byte(0) + byte(0); }
 
@@ -226,6 +230,9 @@ inline std::string match_exit() { return keyword(10, 3) + i32(9) + byte(8) + byt
 inline bool title_menu_open() { return _gui_::screen::_id == title_screen::id && title_screen::_matrix_dialog; }
 inline bool title_scene() { return _gui_::screen::_id == title_screen::id && !title_screen::_matrix_dialog; }
 inline bool in_match() { return match && match->_running; }
+inline bool match_ended() { return in_match() && match->_ended; }
+// A story's question: the event player's YES/NO.
+inline bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 inline entity* own_entity() { return player ? player->_entity.get() : nullptr; }
 
 // The picture as it stood: its surface's bytes, copied whole (a taking costs one copy, as the table

@@ -21,8 +21,8 @@
 
 namespace {
 
-char slots[8][32];
-char* slot_table[8];
+char still_slots[8][32];
+char* still_slot_table[8];
 
 const pixel_kit::rgb marker{255, 0, 255};  // drawn by nobody: where it survives, the frame drew nothing
 
@@ -38,8 +38,8 @@ class StillFrame : public toolkit::scene {
     toolkit::scene::SetUp();
     pixel_kit::write_box_images();
     key_image::write();
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    cache._scratch_pad = slot_table;
+    for (int i = 0; i < 8; ++i) still_slot_table[i] = still_slots[i];
+    cache._scratch_pad = still_slot_table;
     tcp_dispatch::init_dataset_ptrs();
     core = std::make_unique<_core_controller_>();
     core_controller = core.get();

@@ -50,8 +50,8 @@ constexpr int choices_per_match = 2;
 // Frames of his turn in which nothing waits for his key (the match's texts read, no key owed) before
 // his menu must be back: about twice the longest seen in seeds 0 to 299 (248; a round takes 49).
 constexpr int turn_bound = 500;
-// CI runs seeds 0 to entries * seeds_per_entry - 1, in entries that run side by side.
-constexpr int entries = 30, seeds_per_entry = 2;
+// CI runs seeds 0 to flood_entries * seeds_per_entry - 1, in entries that run side by side.
+constexpr int flood_entries = 30, seeds_per_entry = 2;
 
 // What the server sends on its own, how often against the others, and the text the question, notice
 // or prompt it opens shows (empty: it opens none).
@@ -116,11 +116,11 @@ std::vector<size_t> byte_or_text_cuts(const std::string& bytes) {
   return cuts;
 }
 
-const SDL_Scancode keys[] = {SDL_SCANCODE_X,     SDL_SCANCODE_X,    SDL_SCANCODE_X,     SDL_SCANCODE_Z,
-                             SDL_SCANCODE_Z,     SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
-                             SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE,
-                             SDL_SCANCODE_RETURN};
-constexpr int key_count = sizeof keys / sizeof keys[0];
+const SDL_Scancode flood_keys[] = {SDL_SCANCODE_X,     SDL_SCANCODE_X,    SDL_SCANCODE_X,     SDL_SCANCODE_Z,
+                                   SDL_SCANCODE_Z,     SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT,
+                                   SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE,
+                                   SDL_SCANCODE_RETURN};
+constexpr int key_count = sizeof flood_keys / sizeof flood_keys[0];
 
 // The way home's keys in turn, as the fuzz target presses them: X answers, turns pages and skips, Z
 // closes one thing; the last turn is the learn-move menu's own way out.
@@ -278,7 +278,7 @@ struct flood {
       if (what < 2) {
         packet();
       } else if (what < 8) {
-        const SDL_Scancode key = keys[below(key_count)];
+        const SDL_Scancode key = flood_keys[below(key_count)];
         step(std::string("key ") + SDL_GetScancodeName(key));
         frame(key);
       } else {
@@ -381,7 +381,7 @@ TEST_P(MeetingsFlood, Seeds) {
   std::printf("[ flood ] %zu seeds, %d failed\n", seeds.size(), failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Floods, MeetingsFlood, ::testing::Range(0, entries));
+INSTANTIATE_TEST_SUITE_P(Floods, MeetingsFlood, ::testing::Range(0, flood_entries));
 
 // A seed played twice, each time in a copy of its own, sends the same bytes, ends on the same
 // picture after as many frames, and finds the same.

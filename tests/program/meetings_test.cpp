@@ -75,10 +75,6 @@ namespace {
 
 using namespace meetings_kit;
 
-constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCODE_ESCAPE, UP = SDL_SCANCODE_UP,
-                       DOWN = SDL_SCANCODE_DOWN, LEFT = SDL_SCANCODE_LEFT,
-                       BACKSPACE = SDL_SCANCODE_BACKSPACE, NO_KEY = SDL_SCANCODE_UNKNOWN;
-
 // Frames a key is given before the next: a box types, a fade runs.
 constexpr int settle_frames = 20;
 // Frames a player waits at most for the picture to stand still before his next key: a second and a
@@ -504,7 +500,7 @@ struct driven {
 };
 
 // Runs body in a forked copy of the program; what it found, or how the copy ended.
-std::vector<std::string> in_copy(driven& parent, const std::function<void(driven&)>& body) {
+std::vector<std::string> in_copy_of(driven& parent, const std::function<void(driven&)>& body) {
   return meetings_kit::in_copy([&] {
     parent.failures.clear();  // the copy reports only what it found itself
     body(parent);
@@ -651,7 +647,7 @@ std::string order_of(order_target t, bool whole = true) {
   const int id = t == order_target::home ? home_level : other_level;
   return whole ? level(id) : keyword(11, 1) + byte(0) + i32(id);
 }
-const char* name_of(order_target t) {
+const char* target_name(order_target t) {
   return t == order_target::room ? "the room" : t == order_target::home ? "the home level" : "another level";
 }
 const std::string passage_report("\x03\x0e\x03\x00\x02\x02\x00", 7);
@@ -681,7 +677,7 @@ std::string changes_follow_the_run(const std::string& sent) {
     if (++watch.changes > 1 && reports != 1 && !later_orders())
       broke = "a change after the run reported its passage " + std::to_string(reports) + " times";
     else if (watch.changes == 1 && !stands_on(watch.last) && !later_order)
-      broke = std::string("the first change after the run is not to its last order, ") + name_of(watch.last) +
+      broke = std::string("the first change after the run is not to its last order, ") + target_name(watch.last) +
               " (from map id " + std::to_string(before) + " to " + std::to_string(now ? now->_id : -1) +
               ", in the room " + std::to_string(meta._set) + ")";
   }
@@ -696,7 +692,7 @@ std::string last_change_reported_once() {
 }
 column run_column(const std::vector<order_target>& run, bool one_packet, bool then_match) {
   std::string name(run_of_orders);
-  for (size_t i = 0; i < run.size(); ++i) name += std::string(i ? ", " : " (") + name_of(run[i]);
+  for (size_t i = 0; i < run.size(); ++i) name += std::string(i ? ", " : " (") + target_name(run[i]);
   name += std::string(one_packet ? ") in one packet" : ") one a packet") + (then_match ? ", then a match start" : "");
   column c{name, [=] {
              // Asked again after the first frame, for whether it starts a match: the orders go once.
@@ -870,8 +866,6 @@ bool furniture_listed() {
   return menu && menu->_matrix.running() && menu->_matrix.get_item_id() == meta_menu::furniture_entry;
 }
 
-// rows: a story's question, the event player's YES/NO.
-bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 // Another player's invitation shows its text and YES/NO in his menu.
 bool invitation_asked() {
   const interaction_menu* menu = _gui_::game_dialog::_id != 0 ? _gui_::d.as<interaction_menu>() : nullptr;
@@ -879,7 +873,6 @@ bool invitation_asked() {
 }
 
 // The moving rows' own helpers.
-bool match_ended() { return in_match() && match->_ended; }
 bool held_after_match() { return !in_match() && loading_screen_running(); }
 // The level ordered still to load, or loaded: nothing the message did dropped it.
 bool level_ordered() {
@@ -961,7 +954,6 @@ void open_wallet_card(driven& p) {
 }
 // The trivia album (type 5, id 76) among his items and two collected tokens, as the server keeps
 // them; TRIVIA, the game menu's first entry once he holds it.
-constexpr int album_id = 76, album_type = 5;
 void open_trivia_album(driven& p) {
   deliver(keyword(3, 11) + byte(1) + i32(110) + i32(album_id) + text("TRIVIA") + text("") + i32(0) + i32(0) +
           field({static_cast<char>(album_type), 1, 1, 0, 0}) + keyword(4, 8) + i32(2) + i32(4) + byte(1) + i32(9) +
@@ -1620,12 +1612,12 @@ std::vector<std::vector<std::string>> cells_of(driven& parent, const row& r, int
   const std::vector<column>& cs = columns;
   const std::pair<size_t, size_t> range = columns_of(part);
   const size_t first = range.first, last = range.second;
-  const std::vector<std::string> lines = in_copy(parent, [&](driven& entered) {
+  const std::vector<std::string> lines = in_copy_of(parent, [&](driven& entered) {
     r.enter(entered);
     std::vector<std::string> by_column;
     for (size_t i = first; i < last; ++i) {
       if (!met_in(cs[i], run)) continue;
-      for (const std::string& f : in_copy(entered, [&](driven& copy) {
+      for (const std::string& f : in_copy_of(entered, [&](driven& copy) {
              copy.cell(r, cs[i]);
              if (r.kept && !r.kept()) copy.fail("what the row changed was lost");
              if (r.given_back) copy.fail_unless_empty(r.given_back());

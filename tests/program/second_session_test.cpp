@@ -34,8 +34,6 @@ namespace {
 
 using namespace meetings_kit;
 
-constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, ESC = SDL_SCANCODE_ESCAPE, UP = SDL_SCANCODE_UP,
-                       DOWN = SDL_SCANCODE_DOWN, LEFT = SDL_SCANCODE_LEFT, NO_KEY = SDL_SCANCODE_UNKNOWN;
 // The first picture row of the log-in screen's box, whose lines tell how the last session ended.
 constexpr int login_box_row = 112;
 // The frame the second session starts on in every copy: the frame counter and the pulse flags are the
@@ -136,7 +134,7 @@ struct play {
 // The rich account's data sets, as the server sends them after the first level: items with the
 // trivia album, moves, money, gold and blue coins, the pet (the other player's entity), story tokens
 // (the truck ride and the grandmother open, two trivia cards collected) and contacts.
-constexpr int album_id = 76, album_type = 5, truck_token = 1, truck_level = 5;
+constexpr int truck_token = 1, truck_level = 5;
 std::string album_items() {
   return keyword(3, 11) + byte(2) + item_record(100, "POTION", 2, 0) + i32(110) + i32(album_id) +
          text("TRIVIA") + text("") + i32(0) + i32(0) + field({static_cast<char>(album_type), 1, 1, 0, 0});
@@ -157,7 +155,6 @@ struct moment {
 };
 bool on_a_screen() { return _gui_::screen::_id != 0 && !fader_running(); }
 bool shaken() { return screen_offset[2]._x != 0 || screen_offset[2]._y != 0; }
-bool story_question() { return core_controller && core_controller->_cfm_dialog; }
 void back_home(play& p) {
   deliver(level(home_level));
   p.until(free_in_world, 1200, X, 30);

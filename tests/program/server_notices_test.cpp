@@ -24,21 +24,15 @@ namespace {
 
 using namespace meetings_kit;
 
-constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, UP = SDL_SCANCODE_UP, DOWN = SDL_SCANCODE_DOWN,
-                       NO_KEY = SDL_SCANCODE_UNKNOWN;
-
 // The received-item notice and the level-up as the server sends them, and what each shows.
 std::string item_notice() { return keyword(12, 1) + text("gift box") + field(std::string("\x01\x00", 2)); }
-std::string level_up() { return quick(17, byte(0)); }
+std::string level_up_notice() { return quick(17, byte(0)); }
 constexpr const char* notice_shows = "GIFT BOX";
 constexpr const char* level_up_shows = "LEVEL 7|ATK+ 2";
 
 // Where the stories' questions and the room are, as the server opens them.
 constexpr int chip_id = 454, chip_product = 53, chip_token = 7, professor_id = 455, professor_product = 208;
 const std::string chip_chosen = kw(14, 3);
-
-bool story_question() { return core_controller && core_controller->_cfm_dialog; }
-bool match_ended() { return in_match() && match->_ended; }
 
 // The program driven as the player and the server drive it, with what it sent.
 struct play {
@@ -152,20 +146,20 @@ TEST_F(LevelUpInAMatch, OpensOnceTheMatchHasEndedAndThePlayerIsFree) {
       {"the player's turn",
        [](play& p) {
          to_players_turn(p);
-         deliver(level_up());
+         deliver(level_up_notice());
          p.frames(60);
          deliver(match_exit() + level(home_level));
        }},
       {"the match's ending, then the level order",
        [](play& p) {
          to_match_ending(p);
-         deliver(level_up());
+         deliver(level_up_notice());
          p.press(X);
          deliver(level(home_level));
        }},
       {"the match's opening",
        [](play& p) {
-         deliver(match_start() + level_up());
+         deliver(match_start() + level_up_notice());
          EXPECT_TRUE(p.until(match_choice, 900, X, 30)) << "the opening never ended";
          deliver(match_exit() + level(home_level));
        }},
@@ -203,7 +197,7 @@ TEST_F(NoticeUnderALoadingScreen, OpensOnceTheOrderedLevelHasLoaded) {
     const char* kind;
     std::string (*bytes)();
     const char* shows;
-  } notices[] = {{"a received item", item_notice, notice_shows}, {"a level-up", level_up, level_up_shows}};
+  } notices[] = {{"a received item", item_notice, notice_shows}, {"a level-up", level_up_notice, level_up_shows}};
   // Each hold with each notice, and each in one packet with its level order and in two.
   const struct {
     int hold, notice;
@@ -343,7 +337,7 @@ TEST_P(CutByAMatch, WhatShowedGoesBackToWaitAndShowsWholeAfterTheMatch) {
       {waiting_kind::invitation, "a trade invitation", trade_invitation, {"to trade!"}},
       {waiting_kind::move_offer, "a move offer", move_offer, {"learn TACKLE!", "know four moves!", "delete a move?"}},
       {waiting_kind::item_notice, "five received items", five_items, item_pages},
-      {waiting_kind::level_up, "a level-up", level_up, {"LEVEL 7", "ATK+ 2"}},
+      {waiting_kind::level_up, "a level-up", level_up_notice, {"LEVEL 7", "ATK+ 2"}},
       {waiting_kind::reward, "a reward prompt", reward_prompt, {"ZAV: ATK+ 2"}},
       {waiting_kind::banner, "a banner", banner, {"SERVER NEWS"}},
   };

@@ -48,6 +48,7 @@
 #include "program/frame_loop.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"
+#include "tests/kit/key_names.h"
 #include "tests/kit/world_kit.h"
 
 namespace {
@@ -55,12 +56,14 @@ namespace {
 using namespace server_bytes;
 
 constexpr int own_usci = 1, other_usci = 55, hero = 190;
-constexpr SDL_Scancode X = SDL_SCANCODE_X, RIGHT = SDL_SCANCODE_RIGHT, DOWN = SDL_SCANCODE_DOWN;
+using key_names::X;
+using key_names::RIGHT;
+using key_names::DOWN;
 constexpr int pixel_size_row = 3;
 
 const std::string confirmation = keyword(14, 1, 1) + keyword(14, 1, 0);
-const std::string match_start = keyword(10, 1) + byte(0);
-const std::string auth_error = keyword(14, 2, 6) + byte(101);
+const std::string session_match_start = keyword(10, 1) + byte(0);
+const std::string auth_refusal = keyword(14, 2, 6) + byte(101);
 
 std::string config_path() { return system_storage::get_program_directory() + std::string("config/config.ini"); }
 
@@ -249,11 +252,11 @@ class SessionEnd : public toolkit::screen_scene {
     housing->start();
     phaser._map = world->_map;
     // A match that has played its exit, and the server's next start kept for it.
-    receive(match_start);
+    receive(session_match_start);
     ASSERT_TRUE(battle_controller._intermission);
     battle_controller.conclude_intermission();
     match->_ended = true;
-    receive(match_start);
+    receive(session_match_start);
     ASSERT_TRUE(battle_controller._start_kept);
     // An instance screen and a game menu, an invitation waiting behind them, the pet's portrait.
     _gui_::start_puzzle_screen(false, nullptr);
@@ -311,7 +314,7 @@ class SessionEnd : public toolkit::screen_scene {
     EXPECT_NE(config_text().find(pixel_size_line()), std::string::npos) << config_text();
     for (int f = 0; f < 10; ++f) loop_frame({X});
     EXPECT_EQ(_gui_::screen::_id, SCREEN_LOGIN) << "nothing opens over the log-in screen";
-    receive(match_start);
+    receive(session_match_start);
     EXPECT_TRUE(battle_controller.empty()) << "a match starts with no world loaded";
     receive(confirmation);
     EXPECT_EQ(session_state(), first_session);
@@ -320,7 +323,7 @@ class SessionEnd : public toolkit::screen_scene {
 
 TEST_F(SessionEnd, AnAuthorizationErrorLeavesNothingOfTheSession) {
   fill_session();
-  receive(auth_error);
+  receive(auth_refusal);
   expect_second_session_as_the_first("an authorization error");
 }
 
@@ -350,15 +353,15 @@ TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
        }},
       {"a match start on the log-in screen", [](SessionEnd&) {},
        [](SessionEnd&) {
-         receive(match_start);
+         receive(session_match_start);
          return battle_controller.empty();
        }},
       {"a running match and a start kept for it",
        [](SessionEnd&) {
-         receive(match_start);
+         receive(session_match_start);
          battle_controller.conclude_intermission();
          match->_ended = true;
-         receive(match_start);
+         receive(session_match_start);
        },
        [](SessionEnd&) { return !match->_running && !battle_controller._start_kept && battle_controller.empty(); }},
       {"the item screen waiting behind the game menu's fade",
@@ -429,7 +432,7 @@ TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
     quiet();
     enter_world();
     c.leave(*this);
-    receive(auth_error);
+    receive(auth_refusal);
     loop_frame({X});
     settle();
     EXPECT_TRUE(c.gone(*this));
@@ -448,7 +451,7 @@ TEST_F(SessionEnd, WhatTheEndingPacketCarriesDiesWithTheSession) {
                                 i32(0) + field({6, 1, 1, 0, 0});
   const std::string contacts = keyword(4, 10) + byte(1) + i32(12) + i64(40) + text("BOB") + byte(0);
   ::testing::internal::CaptureStdout();
-  receive(furniture + invitation + auth_error + inventory + contacts);
+  receive(furniture + invitation + auth_refusal + inventory + contacts);
   const std::string printed = ::testing::internal::GetCapturedStdout();
   settle();
   EXPECT_TRUE(housing_items.empty()) << "the furniture list was built into the next session";

@@ -28,8 +28,6 @@ namespace {
 
 using namespace meetings_kit;
 
-constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, LEFT = SDL_SCANCODE_LEFT;
-
 // Where a message is sent: the rows a talk the player opened answers, the rows a match plays; every
 // other row in the world.
 enum class place { world, talk, match };
@@ -179,7 +177,7 @@ void texts_of(std::span<const field_spec> shape, int sub, std::vector<const fiel
 
 // The codes a row's messages come under: its sub-codes and a code it does not list, or its snapshot
 // tags; -1 alone for a row without.
-std::vector<int> codes_of(const receive_row& row) {
+std::vector<int> codes_and_unlisted(const receive_row& row) {
   for (const field_spec& f : row.shape)
     if (f.kind == field_kind::BY_SUB || f.kind == field_kind::RECORDS) {
       std::vector<int> codes;
@@ -205,7 +203,7 @@ bool has_field(const receive_row& row, const char* name) {
 std::vector<text_case> all_text_cases() {
   std::vector<text_case> cases;
   for (const receive_row& row : receive_rows())
-    for (int code : codes_of(row)) {
+    for (int code : codes_and_unlisted(row)) {
       std::vector<const field_spec*> texts;
       int conditionals = 0;
       texts_of(row.shape, code, texts, conditionals);
@@ -308,7 +306,7 @@ constexpr int press_limit = 2 * (sizeof press_turn - 1);
 constexpr int still_limit = 60, settle_frames = 20;
 
 // One text in a copy of the program standing where its message goes: what broke, or nothing.
-std::vector<std::string> play(driver& d, place where, const std::string& bytes) {
+std::vector<std::string> played_in(driver& d, place where, const std::string& bytes) {
   std::vector<std::string> broken;
   const auto frame = [&](SDL_Scancode key) {
     d.frame(key);
@@ -344,7 +342,7 @@ TEST_P(TextSweep, EveryBoxItOpensCloses) {
       // In a match the message comes twice in its packet: the second waits behind the first's speech.
       const std::string once = message(c, t), bytes = where == place::match ? once + once : once;
       for (const std::string& b : in_copy([&] {
-             return play(d, where, bytes);
+             return played_in(d, where, bytes);
            }))
         lines.push_back(shown(t) + ": " + b);
     }

@@ -10,8 +10,6 @@ namespace {
 
 using namespace entity_kit;
 
-constexpr int walker = 203;
-
 // A w-pixel-wide balloon picture whose 12-pixel frames are told apart by source x.
 void write_picture(const char* file, int w) {
   pixel_kit::write_image((std::string("miniature/balloon/") + file).c_str(), w, 9, std::vector<unsigned char>(w * 9, 2));

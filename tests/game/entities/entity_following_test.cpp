@@ -8,7 +8,7 @@ namespace {
 
 using namespace entity_kit;
 
-constexpr int walker = 12, cart = 69;
+constexpr int following_walker = 12, cart = 69;
 
 class Following : public ::testing::Test {
  protected:
@@ -16,8 +16,8 @@ class Following : public ::testing::Test {
   std::shared_ptr<entity> master, follower;
 
   void SetUp() override {
-    master = fixture.place(1, walker, 64, 64);
-    follower = fixture.place(2, walker, 64, 84);
+    master = fixture.place(1, following_walker, 64, 64);
+    follower = fixture.place(2, following_walker, 64, 84);
     follower->_master = master;
   }
 };
@@ -76,7 +76,7 @@ TEST_F(Following, ARiderStaysBelowTheCartAndStepsOffDownWhenItStops) {
 }
 
 TEST_F(Following, ALedgeJumpCoversTwoCellsWithItsHeightRisingAndFalling) {
-  const std::shared_ptr<entity> jumper = fixture.place(4, walker, 32, 32);
+  const std::shared_ptr<entity> jumper = fixture.place(4, following_walker, 32, 32);
   jumper->_dir = nvn_dir::DOWN;
   jumper->start_ledge_jump();
   ASSERT_EQ(jumper->_locomotion.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(Following, ALedgeJumpCoversTwoCellsWithItsHeightRisingAndFalling) {
 
 TEST_F(Following, ALedgeJumpLandsTwoCellsOnWhateverStepsWereQueued) {
   for (int queued = 0; queued <= 2; ++queued) {
-    const std::shared_ptr<entity> jumper = fixture.place(4, walker, 32, 32);
+    const std::shared_ptr<entity> jumper = fixture.place(4, following_walker, 32, 32);
     jumper->_dir = nvn_dir::DOWN;
     jumper->svr._coord = {32, 64};  // where the server has it land
     for (int i = 0; i < queued; ++i) jumper->_locomotion.emplace_back(nvn_dir::DOWN, locomotion::movement());
@@ -105,7 +105,7 @@ TEST_F(Following, ALedgeJumpLandsTwoCellsOnWhateverStepsWereQueued) {
 }
 
 TEST_F(Following, TheZavChipShowSwapsColoursPopsThriceAndStaysInItsOperation) {
-  const std::shared_ptr<entity> e = fixture.place(5, walker, 40, 40);
+  const std::shared_ptr<entity> e = fixture.place(5, following_walker, 40, 40);
   e->start_zav_chip_transformation(12345);
   const struct {
     int frame, swap;

@@ -11,8 +11,6 @@ namespace {
 
 using namespace entity_kit;
 
-constexpr int walker = 203;
-
 class EntityLifetime : public drawing::scene {
  protected:
   entity_world fixture;

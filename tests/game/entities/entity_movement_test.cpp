@@ -14,8 +14,6 @@ namespace {
 
 using namespace entity_kit;
 
-constexpr int walker = 203;
-
 class EntityMovement : public ::testing::Test {
  protected:
   entity_world fixture;

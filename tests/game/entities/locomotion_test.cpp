@@ -10,8 +10,6 @@ namespace {
 
 using namespace entity_kit;
 
-constexpr int walker = 203;  // a character without solid or walked-into bits
-
 class Locomotion : public ::testing::Test {
  protected:
   entity_world fixture;

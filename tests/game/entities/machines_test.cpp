@@ -17,7 +17,7 @@ namespace {
 using namespace entity_kit;
 using world_kit::step_frames;
 
-constexpr int walker = 12, character = 203, ice = 6;
+constexpr int machine_walker = 12;
 
 class Machines : public local_player_test {
  protected:
@@ -35,7 +35,7 @@ class Machines : public local_player_test {
 };
 
 TEST_F(Machines, APropelledEntityLeavesAfter417FramesAndLandsAfter145FacingDown) {
-  const std::shared_ptr<entity> e = fixture.place(2, walker, 32, 32);
+  const std::shared_ptr<entity> e = fixture.place(2, machine_walker, 32, 32);
   entity_propel(2, nvn_dir::UP);
   ASSERT_NE(e->_machine, nullptr);
   EXPECT_EQ(e->_opr, entity::OPR_PROPELLED);
@@ -123,7 +123,7 @@ TEST_F(Machines, ASlowFrameStopsASlideOrAFlightOnTheLastFreeCell) {
     for (int ticks : {1, 8, 12, 24, 30, 40}) {
       const std::string row = std::string(road.name) + ", " + std::to_string(ticks) + " ticks";
       const std::shared_ptr<entity> e =
-          road.slide ? local(road.start_x, road.start_y) : fixture.place(2, walker, road.start_x, road.start_y);
+          road.slide ? local(road.start_x, road.start_y) : fixture.place(2, machine_walker, road.start_x, road.start_y);
       e->_dir = road.dir;
       e->_machine = new_machine(fixture.m(), e.get(), road.slide ? entity_machine::SLIDE : entity_machine::REPEL, 0, 0);
       // A frame on which the flight's pace is a pixel a tick.
@@ -155,7 +155,7 @@ TEST_F(Machines, ASecretDoorFadesThePlayerHidesItAt120AndHoldsIt) {
 }
 
 TEST_F(Machines, TheObscureHoleFadesLikeTheDoorInItsOwnOperation) {
-  const std::shared_ptr<entity> e = fixture.place(2, character, 32, 32);
+  const std::shared_ptr<entity> e = fixture.place(2, walker, 32, 32);
   ASSERT_FALSE(e->_mask[1] & entity::M1_HIDDEN);
   entity_machine hole(fixture.m(), e.get(), 0, 0, 0);
   hole.cast_obscure_hole(e.get());
@@ -175,7 +175,7 @@ TEST_F(Machines, TheObscureHoleFadesLikeTheDoorInItsOwnOperation) {
 }
 
 TEST_F(Machines, TheWhirlpoolSpinsFasterAndVanishesAfterTenLaps) {
-  const std::shared_ptr<entity> e = fixture.place(2, walker, 32, 32);
+  const std::shared_ptr<entity> e = fixture.place(2, machine_walker, 32, 32);
   entity_machine spin(fixture.m(), e.get(), 0, 0, 0);
   spin.init_whirlpool(e.get());
   EXPECT_EQ(e->_dir, nvn_dir::LEFT);
@@ -207,7 +207,7 @@ TEST_F(Machines, ARepelledEntitySpinsAQuarterAFrameAndStopsAtAWallOrOnAMousetrap
       fixture.place(50, 73, 112, c.row);
     else
       fixture.rect(collision, {96, c.row, 16, 16});
-    const std::shared_ptr<entity> e = fixture.place(2, walker, 32, c.row);
+    const std::shared_ptr<entity> e = fixture.place(2, machine_walker, 32, c.row);
     e->_dir = nvn_dir::RIGHT;
     e->_machine = new_machine(fixture.m(), e.get(), entity_machine::REPEL, 0, 0);
     EXPECT_EQ(e->_opr, 24) << c.name;

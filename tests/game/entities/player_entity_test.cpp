@@ -12,7 +12,6 @@ namespace {
 
 using namespace entity_kit;
 
-constexpr int ice = 6;
 constexpr int look = 190;
 
 // An overlapped entity that slows whoever walks over it and counts what the trap test asks of it.

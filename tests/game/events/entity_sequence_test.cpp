@@ -12,10 +12,9 @@
 
 namespace {
 
+using entity_kit::walker;
 using event_kit::fakes;
 using event_kit::printed;
-
-constexpr int walker = 203;
 
 class EntitySequence : public ::testing::Test {
  protected:

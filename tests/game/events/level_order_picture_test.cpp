@@ -23,11 +23,9 @@ namespace {
 
 using namespace match_kit;
 
-const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
-const std::vector<fighter> others = {{5001, hedgehog, "H"}};
-constexpr int level = 2;
+constexpr int ordered_level = 2;
 
-std::string level_order() { return keyword(11, 1) + byte(0) + i32(level); }
+std::string ordered_level_change() { return keyword(11, 1) + byte(0) + i32(ordered_level); }
 // The room (13,7): a 4 x 3 floor of tileset 1 and palette 0, every tile in palette row 1.
 std::string room_order() { return keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1)); }
 
@@ -37,7 +35,7 @@ class LevelOrderPicture : public match_kit::scene {
     scene::SetUp();
     create_gui();
     give_entity();
-    world->_map->_id = level;
+    world->_map->_id = ordered_level;
   }
   void TearDown() override {
     destroy_gui();
@@ -73,7 +71,7 @@ TEST_F(LevelOrderPicture, ALevelOrderInTheWorldShowsTheLevelWithoutAFadeToDark) 
       ASSERT_TRUE(frames_until([] { return !screen_fader->_running; }, 60));
     }
     frames(5);
-    deliver(level_order());
+    deliver(ordered_level_change());
     int dark_frames = 0;
     for (int i = 0; i < 60; ++i) {
       frame();
@@ -90,7 +88,7 @@ TEST_F(LevelOrderPicture, ALevelOrderInTheWorldShowsTheLevelWithoutAFadeToDark) 
 TEST_F(LevelOrderPicture, ALevelOrderDuringTheMatchsOpeningIsKeptUntilTheMatchEnds) {
   deliver(start(0) + side(1, 1, own_side) + side(1, 2, others));
   ASSERT_TRUE(frames_until(fading_in, 1500)) << "the start's fade from dark";
-  deliver(level_order());
+  deliver(ordered_level_change());
   ASSERT_TRUE(frames_until([] { return match->_running && !loading_screen->_running; }, 1500));
   deliver(event(2, 8, {}));
   ASSERT_TRUE(frames_until([] { return !match->_running; }, 600, {SDL_SCANCODE_Z}));
@@ -108,7 +106,7 @@ TEST_F(LevelOrderPicture, WhatReplacesTheLevelDuringAMatchIsKeptUntilTheMatchEnd
     bool (*in_place)();
   };
   const replacing kinds[] = {
-      {"the level order", level_order, [] { return !meta._set && world->_map != nullptr; }},
+      {"the level order", ordered_level_change, [] { return !meta._set && world->_map != nullptr; }},
       {"the room", room_order, [] { return meta._set; }},
   };
   enum class moment { ahead_of_the_start, in_the_opening, in_the_match };
@@ -142,7 +140,7 @@ TEST_F(LevelOrderPicture, WhatReplacesTheLevelDuringAMatchIsKeptUntilTheMatchEnd
       meta = _meta_();
       housing_data = _housing_data_();
       world->_map = world_kit::borrowed(ground.m.get());
-      world->_map->_id = level;
+      world->_map->_id = ordered_level;
       core_controller->_queue_world = {};
       events.clear();
       clear_fader();
@@ -160,11 +158,11 @@ TEST_F(LevelOrderPicture, ALevelOrderUnderAHeldLoadingScreenNeverWaitsBehindANot
     __entryway__transition(nvn_dir(), 32, 32);
     ASSERT_TRUE(frames_until([] { return loading_screen->_running && loading_screen->holding(); }, 300));
     if (one_packet) {
-      deliver(notice + level_order());
+      deliver(notice + ordered_level_change());
     } else {
       deliver(notice);
       frame();
-      deliver(level_order());
+      deliver(ordered_level_change());
     }
     EXPECT_TRUE(frames_until([] { return !loading_screen->_running; }, 600))
         << "still holding; level pending " << level_order_waiting()._target;

@@ -20,13 +20,13 @@ using namespace drawing;
 using event_kit::calls;
 using event_kit::fakes;
 
-class Pictures : public scene {
+class Pictures : public drawing::scene {
  protected:
   event_kit::event_session session;
   _core_controller_& core = *session.core;
 
   void SetUp() override {
-    scene::SetUp();
+    drawing::scene::SetUp();
     pixel_kit::write_image("block.bmp", 8, 8, std::vector<unsigned char>(64, 1));
   }
 

@@ -13,9 +13,8 @@
 
 namespace {
 
+using entity_kit::walker;
 using event_kit::fakes;
-
-constexpr int walker = 203;
 
 // A short script through the real core controller after the world's entity step, frame f at tick f.
 class ScriptedSequence : public ::testing::Test {

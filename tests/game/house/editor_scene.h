@@ -28,6 +28,10 @@ using pixel_kit::rgb;
 
 constexpr int grid_item = 1, computer = 9, chair = 7, bed = 2, carpet = 6, wide_shelf = 22;
 
+// The editor's keys.
+inline constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, BS = SDL_SCANCODE_BACKSPACE, D = SDL_SCANCODE_D;
+inline constexpr SDL_Scancode L = SDL_SCANCODE_LEFT, R = SDL_SCANCODE_RIGHT, U = SDL_SCANCODE_UP, DN = SDL_SCANCODE_DOWN;
+
 inline int floor_row(int c, int r) { return (c + 2 * r) % 3; }
 inline rgb room_colour(int row, int slot) { return world_kit::slot_colour(26 + 4 * row + slot); }
 

@@ -30,7 +30,7 @@ std::string bytes(std::initializer_list<int> values) {
   return s;
 }
 
-_housing_data_ level(const std::string& field) {
+_housing_data_ housing_level(const std::string& field) {
   return parse_housing_level_str(field.data(), static_cast<int>(field.size()));
 }
 
@@ -65,7 +65,7 @@ TEST(HousingData, TheLevelTextIsReadRowAfterRowWithinTheField) {
   for (const level_case& c : cases) {
     fault_log_capture capture;  // records are kept while troubleshooting is on
     const int records = error_size;
-    const _housing_data_ d = level(c.field);
+    const _housing_data_ d = housing_level(c.field);
     EXPECT_EQ(d._w, c.w) << c.name;
     EXPECT_EQ(d._h, c.h) << c.name;
     EXPECT_EQ(d._tileset, c.tileset) << c.name;
@@ -80,7 +80,7 @@ TEST(HousingData, ANonSquareRoomCarriesEveryTileItsRowAndNothingOutside) {
   std::string field = bytes({12, 8, 0, 0});
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 12; ++c) field += static_cast<char>((c + 2 * r) % 3);
-  const _housing_data_ d = level(field);
+  const _housing_data_ d = housing_level(field);
   for (int c = 0; c < 20; ++c)
     for (int r = 0; r < 20; ++r)
       ASSERT_EQ(d._tile_color_palette[c][r], c < 12 && r < 8 ? (c + 2 * r) % 3 : 0) << c << ", " << r;

@@ -4,10 +4,11 @@
 
 namespace {
 
+using editor_kit::BS;
+using editor_kit::R;
 using editor_kit::room_colour;
+using editor_kit::X;
 using pixel_kit::rgb;
-
-constexpr SDL_Scancode X = SDL_SCANCODE_X, BS = SDL_SCANCODE_BACKSPACE, R = SDL_SCANCODE_RIGHT;
 
 // Furniture draws with the room's chart; the editor's pointer, bars, icons and selector with chart 0.
 rgb id_colour(int id) { return world_kit::slot_colour(id); }

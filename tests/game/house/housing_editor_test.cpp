@@ -9,12 +9,16 @@
 
 namespace {
 
+using editor_kit::BS;
 using editor_kit::bytes;
+using editor_kit::D;
+using editor_kit::DN;
 using editor_kit::key_row_items;
-
-constexpr SDL_Scancode X = SDL_SCANCODE_X, Z = SDL_SCANCODE_Z, BS = SDL_SCANCODE_BACKSPACE;
-constexpr SDL_Scancode L = SDL_SCANCODE_LEFT, R = SDL_SCANCODE_RIGHT, U = SDL_SCANCODE_UP, DN = SDL_SCANCODE_DOWN;
-constexpr SDL_Scancode D = SDL_SCANCODE_D;
+using editor_kit::L;
+using editor_kit::R;
+using editor_kit::U;
+using editor_kit::X;
+using editor_kit::Z;
 
 class Editor : public editor_kit::editor_scene {
  protected:

@@ -10,26 +10,19 @@
 #include "game/housing_hooks.h"
 #include "norvane/hd_timer.h"
 #include "tests/game/draw/drawing_scene.h"
+#include "tests/game/house/editor_scene.h"
 #include "tests/kit/entity_kit.h"
 
 namespace {
 
+using editor_kit::floor_row;
+using editor_kit::room_colour;
+using editor_kit::write_picture;
 using pixel_kit::rgb;
 
 constexpr int person = 203;
 constexpr unsigned short red[4] = {drawing::red_id, drawing::red_id, drawing::red_id, drawing::red_id};
 constexpr int view_x = 32, view_y = 16;  // the camera at (-32, -16)
-
-// A picture whose pixel(x, y) is a colour slot, or -1 for clear.
-void write_picture(const char* path, int w, int h, const std::function<int(int, int)>& slot) {
-  std::vector<unsigned char> px(w * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[y * w + x] = static_cast<unsigned char>(slot(x, y) + 1);
-  pixel_kit::write_image(path, w, h, px);
-}
-
-int floor_row(int c, int r) { return (c + 2 * r) % 3; }
-rgb room_colour(int row, int slot) { return world_kit::slot_colour(26 + 4 * row + slot); }
 
 // The tileset's parts show their place: slot 1 + quadrant in the upper half, and the same with the
 // left column clear in the lower half.

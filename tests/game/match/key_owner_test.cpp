@@ -23,8 +23,6 @@ namespace {
 
 using namespace match_kit;
 
-const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
-const std::vector<fighter> others = {{5001, hedgehog, "H"}};
 constexpr int walker_usci = 7, walker_prod = 203;
 
 std::string received_item(const std::string& name) {

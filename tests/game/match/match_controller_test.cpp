@@ -15,7 +15,7 @@ using namespace match_kit;
 
 using MatchController = match_kit::scene;
 
-std::vector<fighter> others(int n, int hidden_at = -1, int hidden_bits = 0) {
+std::vector<fighter> other_fighters(int n, int hidden_at = -1, int hidden_bits = 0) {
   std::vector<fighter> list;
   for (int i = 0; i < n; ++i) {
     std::string name = "H";
@@ -39,7 +39,7 @@ TEST_F(MatchController, PortraitsStandAtTheirPlacesByTheNumberOfOthers) {
   for (const place_case& c : cases) {
     SCOPED_TRACE(c.count);
     cache._match = match_data();
-    running_match({{own_usci, hero, "Hero", 0, 1}}, others(c.count));
+    running_match({{own_usci, hero, "Hero", 0, 1}}, other_fighters(c.count));
     match->sync_icons();
     frame();
     for (auto [x, y] : c.places) {
@@ -58,7 +58,7 @@ TEST_F(MatchController, HiddenFightersShowNothing) {
   for (int bits : {0x02, 0x10}) {
     SCOPED_TRACE(bits);
     cache._match = match_data();
-    running_match({{own_usci, hero, "Hero", 0, 1}}, others(2, 1, bits));
+    running_match({{own_usci, hero, "Hero", 0, 1}}, other_fighters(2, 1, bits));
     match->sync_icons();
     fill_picture(pixel_kit::black);
     frame();
@@ -72,7 +72,7 @@ TEST_F(MatchController, HiddenFightersShowNothing) {
 }
 
 TEST_F(MatchController, TheIntermissionEndsOnlyWhenTheLoadingScreenHolds) {
-  deliver(start(0) + side(1, 2, others(1)));
+  deliver(start(0) + side(1, 2, other_fighters(1)));
   EXPECT_TRUE(battle_controller._intermission);
   EXPECT_FALSE(battle_controller.empty());
   int f = 0;

@@ -57,6 +57,11 @@ struct fighter {
   int effects2 = 0;
   int played = 0;
 };
+// The player alone against one hedgehog, the sides most tests start a match with.
+inline const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
+inline const std::vector<fighter> others = {{5001, hedgehog, "H"}};
+// The bed a story lays the player in.
+inline constexpr int bed_usci = 60, bed_product = 15;
 
 inline std::string side(int id, int side_no, const std::vector<fighter>& fighters) {
   std::string s = keyword(10, 4) + i32(id) + byte(side_no) + byte(static_cast<int>(fighters.size()));

@@ -25,8 +25,6 @@ namespace {
 
 using namespace match_kit;
 
-const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
-const std::vector<fighter> others = {{5001, hedgehog, "H"}};
 const std::string trade_cancel = hex("03 07 03 00");
 const std::string trade_offer = hex("03 07 04 00");
 

@@ -25,7 +25,7 @@ namespace {
 
 using namespace match_kit;
 
-enum class moment {
+enum class start_moment {
   mid_match,
   after_exit,
   after_first_conclusion,
@@ -39,31 +39,30 @@ enum class moment {
   level_change_after,
   no_entity,
 };
-enum class outcome { refused_match_on, refused_no_world, plays };
+enum class start_outcome { refused_match_on, refused_no_world, plays };
 
-struct row {
+struct moment_row {
   const char* name;
-  moment when;
-  outcome then;
+  start_moment when;
+  start_outcome then;
 };
-void PrintTo(const row& r, std::ostream* out) { *out << r.name; }
+void PrintTo(const moment_row& r, std::ostream* out) { *out << r.name; }
 
-const row rows[] = {
-    {"mid_match", moment::mid_match, outcome::refused_match_on},
-    {"after_the_exit_event", moment::after_exit, outcome::plays},
-    {"after_the_first_conclusion", moment::after_first_conclusion, outcome::plays},
-    {"after_the_clear", moment::after_clear, outcome::plays},
-    {"on_the_log_in", moment::on_login, outcome::refused_no_world},
-    {"during_the_show", moment::on_show, outcome::refused_no_world},
-    {"on_the_title", moment::on_title, outcome::refused_no_world},
-    {"on_the_new_character_screen", moment::on_new_character, outcome::refused_no_world},
-    {"while_a_doors_loading_screen_holds", moment::door_holds, outcome::plays},
-    {"with_a_level_change_in_its_packet", moment::with_level_change, outcome::plays},
-    {"with_a_level_change_a_frame_after_it", moment::level_change_after, outcome::plays},
-    {"with_no_entity", moment::no_entity, outcome::plays},
+const moment_row rows[] = {
+    {"mid_match", start_moment::mid_match, start_outcome::refused_match_on},
+    {"after_the_exit_event", start_moment::after_exit, start_outcome::plays},
+    {"after_the_first_conclusion", start_moment::after_first_conclusion, start_outcome::plays},
+    {"after_the_clear", start_moment::after_clear, start_outcome::plays},
+    {"on_the_log_in", start_moment::on_login, start_outcome::refused_no_world},
+    {"during_the_show", start_moment::on_show, start_outcome::refused_no_world},
+    {"on_the_title", start_moment::on_title, start_outcome::refused_no_world},
+    {"on_the_new_character_screen", start_moment::on_new_character, start_outcome::refused_no_world},
+    {"while_a_doors_loading_screen_holds", start_moment::door_holds, start_outcome::plays},
+    {"with_a_level_change_in_its_packet", start_moment::with_level_change, start_outcome::plays},
+    {"with_a_level_change_a_frame_after_it", start_moment::level_change_after, start_outcome::plays},
+    {"with_no_entity", start_moment::no_entity, start_outcome::plays},
 };
 
-const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
 const std::vector<fighter> first_others = {{5001, hedgehog, "H"}};
 // Two portraits: the next match's sides are told from the first one's.
 const std::vector<fighter> next_others = {{6001, hedgehog, "N0"}, {6002, 12, "N1"}};
@@ -76,7 +75,7 @@ std::string next_match() {
   return start(0) + side(1, 1, own_side) + side(1, 2, next_others) + event(1, 2, {}, "NEXT ONE");
 }
 
-class MatchStart : public match_kit::scene, public ::testing::WithParamInterface<row> {
+class MatchStart : public match_kit::scene, public ::testing::WithParamInterface<moment_row> {
  protected:
   char slots[8][32] = {};
   char* slot_table[8] = {};
@@ -123,19 +122,19 @@ class MatchStart : public match_kit::scene, public ::testing::WithParamInterface
   }
 
   // Brings the moment about; the packet that brings the start then.
-  std::string prepare(moment when) {
+  std::string prepare(start_moment when) {
     std::string packet = next_match();
     switch (when) {
-      case moment::mid_match:
+      case start_moment::mid_match:
         give_entity();
         first_match();
         packet = start(0);
         break;
-      case moment::after_exit:
+      case start_moment::after_exit:
         give_entity();
         exit_played();
         break;
-      case moment::after_first_conclusion:
+      case start_moment::after_first_conclusion:
         give_entity();
         exit_played();
         frame({SDL_SCANCODE_X});
@@ -143,7 +142,7 @@ class MatchStart : public match_kit::scene, public ::testing::WithParamInterface
         EXPECT_EQ(conclusions(), 1u);
         EXPECT_TRUE(match->_running);
         break;
-      case moment::after_clear:
+      case start_moment::after_clear:
         give_entity();
         exit_played();
         frame({SDL_SCANCODE_X});
@@ -151,33 +150,33 @@ class MatchStart : public match_kit::scene, public ::testing::WithParamInterface
         EXPECT_EQ(conclusions(), 2u);
         EXPECT_TRUE(loading_screen->_running);
         break;
-      case moment::on_login:
+      case start_moment::on_login:
         world->_map.reset();
         _gui_::start_login(false, slot_table);
         break;
-      case moment::on_show:
+      case start_moment::on_show:
         world->_map.reset();
         boot_sequence();
         break;
-      case moment::on_title:
+      case start_moment::on_title:
         world->_map.reset();
         _gui_::start_title_screen_menu(false, slot_table);
         break;
-      case moment::on_new_character:
+      case start_moment::on_new_character:
         world->_map.reset();
         _gui_::start_new_player_screen(false, slot_table);
         break;
-      case moment::door_holds:
+      case start_moment::door_holds:
         door_holding();
         break;
-      case moment::with_level_change:
+      case start_moment::with_level_change:
         door_holding();
         packet = level_order() + packet;
         break;
-      case moment::level_change_after:
+      case start_moment::level_change_after:
         door_holding();
         break;
-      case moment::no_entity:
+      case start_moment::no_entity:
         break;
     }
     return packet;
@@ -185,7 +184,7 @@ class MatchStart : public match_kit::scene, public ::testing::WithParamInterface
 };
 
 TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
-  const row& r = GetParam();
+  const moment_row& r = GetParam();
   const std::string packet = prepare(r.when);
   if (HasFatalFailure()) return;
   const int screen = gui_hooks.screen_id();
@@ -195,14 +194,14 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
   const std::string printed = event_kit::printed([&] {
     deliver(packet);
     // The door's level, ordered once the start's opening has begun.
-    if (r.when == moment::level_change_after) {
+    if (r.when == start_moment::level_change_after) {
       frame();
       deliver(level_order());
     }
   });
 
   switch (r.then) {
-    case outcome::refused_match_on:
+    case start_outcome::refused_match_on:
       EXPECT_EQ(count_of(printed, "ERROR\t(start_battle) a match is already on; the start is ignored.\n"), 1u);
       EXPECT_EQ(events.size(), queued_before);
       EXPECT_FALSE(battle_controller._intermission);
@@ -212,7 +211,7 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
       EXPECT_FALSE(loading_screen->_running);
       EXPECT_EQ(cache._match._others.size(), first_others.size());
       break;
-    case outcome::refused_no_world:
+    case start_outcome::refused_no_world:
       EXPECT_EQ(count_of(printed, "ERROR\t(start_battle) no world is loaded; the start is ignored.\n"), 1u);
       EXPECT_EQ(gui_hooks.screen_id(), screen);
       EXPECT_EQ(loading_screen->_running, loading);
@@ -222,12 +221,12 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
       EXPECT_FALSE(match->_running);
       EXPECT_TRUE(cache._match._queued_events.empty());
       break;
-    case outcome::plays:
+    case start_outcome::plays:
       EXPECT_EQ(printed.find("ERROR\t(start_battle)"), std::string::npos) << printed;
-      if (r.when == moment::after_exit || r.when == moment::after_first_conclusion) {
+      if (r.when == start_moment::after_exit || r.when == start_moment::after_first_conclusion) {
         EXPECT_TRUE(battle_controller._start_kept) << "kept until the ended match is cleared";
         EXPECT_TRUE(match->_running);
-        if (r.when == moment::after_exit) frame({SDL_SCANCODE_X});
+        if (r.when == start_moment::after_exit) frame({SDL_SCANCODE_X});
       }
       EXPECT_TRUE(frames_until([] {
         return match->_running && !battle_controller._intermission && !loading_screen->_running && box().running() &&
@@ -237,7 +236,7 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
       EXPECT_EQ(cache._match._others.size(), next_others.size());
       EXPECT_TRUE(white(56, 24));
       EXPECT_TRUE(white(104, 24));
-      if (concluded_before > 0 || r.when == moment::after_exit) {
+      if (concluded_before > 0 || r.when == start_moment::after_exit) {
         EXPECT_EQ(conclusions(), 2u) << "the first match's two";
       }
       break;
@@ -245,6 +244,6 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MatchStart, ::testing::ValuesIn(rows),
-                         [](const ::testing::TestParamInfo<row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<moment_row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,9 +19,7 @@ namespace {
 
 using namespace match_kit;
 
-const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
-const std::vector<fighter> others = {{5001, hedgehog, "H"}};
-constexpr int bed_usci = 60, bed_product = 15, bed_x = 64, bed_y = 80;
+constexpr int bed_x = 64, bed_y = 80;
 constexpr int setting = 100;
 
 std::string moved_to(int x, int y) { return keyword(2, 20) + i32(x) + i32(y); }

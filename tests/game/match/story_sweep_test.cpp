@@ -27,9 +27,6 @@ namespace {
 
 using namespace match_kit;
 
-const std::vector<fighter> own_side = {{own_usci, hero, "Hero"}};
-const std::vector<fighter> others = {{5001, hedgehog, "H"}};
-constexpr int bed_usci = 60, bed_product = 15;
 constexpr int start_x = 128, start_y = 112;
 constexpr int most_cuts = 20, longest_play = 8000;
 constexpr unsigned char marks = entity::M2_HELD | entity::M2_STAND_IN;

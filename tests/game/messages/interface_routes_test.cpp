@@ -25,8 +25,6 @@ namespace {
 using namespace server_bytes;
 using calls = std::vector<std::string>;
 
-void note(const std::string& line) { hook_calls::calls.push_back(line); }
-
 struct entity_menu_stub {};
 struct game_menu_stub {};
 struct interaction_stub {};
@@ -36,22 +34,22 @@ struct puzzle_stub {};
 
 const entity_menu_entry entity_menu_recorder = {
     &typeid(entity_menu_stub),
-    [](void*, const special_dialog& d) { note(std::string("load_remote_dialog ") + d.text); },
-    [](void*, int product, int mood) { note("load_default_interaction " + std::to_string(product) + " " + std::to_string(mood)); },
-    [](void*) { note("open_butik_dialog"); },
-    [](void*, long long v) { note("load_adopt " + std::to_string(v)); },
-    [](void*, int v) { note("load_caretaker " + std::to_string(v)); },
-    [](void*) { note("load_recycle"); },
-    [](void*, const char* text) { note(std::string("open_challenge_match_dialog ") + text); },
-    [](void*, const std::vector<item>& v) { note("open_buy_list " + std::to_string(v.size())); },
-    [](void*, const std::vector<item>& v) { note("open_sell_list " + std::to_string(v.size())); },
+    [](void*, const special_dialog& d) { hook_calls::note(std::string("load_remote_dialog ") + d.text); },
+    [](void*, int product, int mood) { hook_calls::note("load_default_interaction " + std::to_string(product) + " " + std::to_string(mood)); },
+    [](void*) { hook_calls::note("open_butik_dialog"); },
+    [](void*, long long v) { hook_calls::note("load_adopt " + std::to_string(v)); },
+    [](void*, int v) { hook_calls::note("load_caretaker " + std::to_string(v)); },
+    [](void*) { hook_calls::note("load_recycle"); },
+    [](void*, const char* text) { hook_calls::note(std::string("open_challenge_match_dialog ") + text); },
+    [](void*, const std::vector<item>& v) { hook_calls::note("open_buy_list " + std::to_string(v.size())); },
+    [](void*, const std::vector<item>& v) { hook_calls::note("open_sell_list " + std::to_string(v.size())); },
 };
 
 const trade_screen_entry trade_recorder = {
     &typeid(trade_stub),
-    [](void*) { note("other_cancelled"); },
-    [](void*, signed char mine, signed char partner) { note("set_status " + std::to_string(mine) + " " + std::to_string(partner)); },
-    [](void*, const std::vector<item>& v) { note("my_items " + std::to_string(v.size())); },
+    [](void*) { hook_calls::note("other_cancelled"); },
+    [](void*, signed char mine, signed char partner) { hook_calls::note("set_status " + std::to_string(mine) + " " + std::to_string(partner)); },
+    [](void*, const std::vector<item>& v) { hook_calls::note("my_items " + std::to_string(v.size())); },
 };
 
 std::string one_item(const std::string& name) {
@@ -159,12 +157,12 @@ TEST_F(InterfaceRoutes, InvitationsOpenThePlayerMenuWithoutAskingForContacts) {
   const std::shared_ptr<entity> trader = world->add_entity(1234, 190, "A", 16, 0);
   const std::shared_ptr<entity> sparrer = world->add_entity(77, 190, "B", 0, 16);
   _gui_::builders.client_to_client = [](entity* e) {
-    note(std::string("player menu for ") + (e ? e->_name : "nobody"));
+    hook_calls::note(std::string("player menu for ") + (e ? e->_name : "nobody"));
     _gui_::d.store(interaction_stub{});
   };
   _gui_::interaction_menu_ops = {&typeid(interaction_stub),
-                                 [](void*, entity* e) { note(std::string("trade from ") + (e ? e->_name : "nobody")); },
-                                 [](void*, entity* e) { note(std::string("spar from ") + (e ? e->_name : "nobody")); }};
+                                 [](void*, entity* e) { hook_calls::note(std::string("trade from ") + (e ? e->_name : "nobody")); },
+                                 [](void*, entity* e) { hook_calls::note(std::string("spar from ") + (e ? e->_name : "nobody")); }};
   outgoing_packet().clear();
   receive(keyword(14, 2, 10) + text("1234") + marker(1));
   open_waiting_question();
@@ -193,7 +191,7 @@ TEST_F(InterfaceRoutes, TheLearnMoveMenuIsBuiltForTheEventPlayerAndTheServersOff
             std::string::npos);
 
   _gui_::builders.reward = [](const char* move) {
-    note(std::string("learn ") + move);
+    hook_calls::note(std::string("learn ") + move);
     _gui_::d.store(reward_stub{});
   };
   receive(keyword(14, 2, 18) + text("FIREBALL") + marker(1));

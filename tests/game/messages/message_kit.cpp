@@ -75,40 +75,41 @@ int hook_calls::game_dialog = 0;
 std::vector<item> hook_calls::items;
 wallet_data hook_calls::wallet;
 
+void hook_calls::note(const std::string& call) { calls.push_back(call); }
+
 namespace {
 
-void note(const std::string& call) { hook_calls::calls.push_back(call); }
 std::string num(long long v) { return std::to_string(v); }
 
 void note_items(const char* name, const std::vector<item>& items) {
   hook_calls::items = items;
-  note(std::string(name) + " " + num(static_cast<long long>(items.size())));
+  hook_calls::note(std::string(name) + " " + num(static_cast<long long>(items.size())));
 }
 
 const message_hooks recording_hooks = {
-    .close_login_screen = [] { note("close_login_screen"); },
-    .reset_to_login_screen = [] { note("reset_to_login_screen"); },
-    .login_error_message = [](int code) { note("login_error_message " + num(code)); },
-    .start_login_later = [](char** args) { note(std::string("start_login_later ") + (args ? "args" : "null")); },
-    .end_session = [] { note("end_session"); },
-    .open_instant_prompt = [](const char* t) { note(std::string("open_instant_prompt ") + t); },
+    .close_login_screen = [] { hook_calls::note("close_login_screen"); },
+    .reset_to_login_screen = [] { hook_calls::note("reset_to_login_screen"); },
+    .login_error_message = [](int code) { hook_calls::note("login_error_message " + num(code)); },
+    .start_login_later = [](char** args) { hook_calls::note(std::string("start_login_later ") + (args ? "args" : "null")); },
+    .end_session = [] { hook_calls::note("end_session"); },
+    .open_instant_prompt = [](const char* t) { hook_calls::note(std::string("open_instant_prompt ") + t); },
     // The notices as the event player shows them, queued at once: their texts are what is tested.
     .item_received = client_received_item_dialog,
     .level_up = open_level_up_prompt,
     .reward = open_reward_prompt,
-    .recycle_show_coins = [](int gold, int blue) { note("recycle_show_coins " + num(gold) + " " + num(blue)); },
+    .recycle_show_coins = [](int gold, int blue) { hook_calls::note("recycle_show_coins " + num(gold) + " " + num(blue)); },
     .recycle_load_items = [](const std::vector<item>& v) { note_items("recycle_load_items", v); },
     .item_screen_items = [](const std::vector<item>& v) { note_items("item_screen_items", v); },
     .trade_my_items = [](const std::vector<item>& v) { note_items("trade_my_items", v); },
     .open_sell_list = [](const std::vector<item>& v) { note_items("open_sell_list", v); },
     .open_buy_list = [](const std::vector<item>& v) { note_items("open_buy_list", v); },
-    .player_screen_refresh = [] { note("player_screen_refresh"); },
+    .player_screen_refresh = [] { hook_calls::note("player_screen_refresh"); },
     .wallet_screen_update =
         [](const wallet_data& wd) {
           hook_calls::wallet = wd;
-          note("wallet_screen_update");
+          hook_calls::note("wallet_screen_update");
         },
-    .contact_screen_refresh = [] { note("contact_screen_refresh"); },
+    .contact_screen_refresh = [] { hook_calls::note("contact_screen_refresh"); },
     .learn_move_moves_replaced = [] {},  // every moves message asks it; the menus test it themselves
 
     .load_remote_dialog =
@@ -116,25 +117,25 @@ const message_hooks recording_hooks = {
           std::string line = "load_remote_dialog " + num(d.type) + " " + num(d.question_id) + " [" + d.text + "]";
           if (d.has_passage)
             line.append(" ").append(num(d.pocket)).append(" [").append(d.item_name).append("] [").append(d.rest).append("]");
-          note(line);
+          hook_calls::note(line);
         },
-    .load_default_interaction = [](int product, int mood) { note("load_default_interaction " + num(product) + " " + num(mood)); },
-    .open_butik_dialog = [] { note("open_butik_dialog"); },
-    .load_adopt = [](long long v) { note("load_adopt " + num(v)); },
-    .load_caretaker = [](int v) { note("load_caretaker " + num(v)); },
-    .load_recycle = [] { note("load_recycle"); },
-    .recycle_receive_coins = [](int gold, int blue) { note("recycle_receive_coins " + num(gold) + " " + num(blue)); },
-    .open_challenge_match_dialog = [](const char* t) { note(std::string("open_challenge_match_dialog ") + t); },
+    .load_default_interaction = [](int product, int mood) { hook_calls::note("load_default_interaction " + num(product) + " " + num(mood)); },
+    .open_butik_dialog = [] { hook_calls::note("open_butik_dialog"); },
+    .load_adopt = [](long long v) { hook_calls::note("load_adopt " + num(v)); },
+    .load_caretaker = [](int v) { hook_calls::note("load_caretaker " + num(v)); },
+    .load_recycle = [] { hook_calls::note("load_recycle"); },
+    .recycle_receive_coins = [](int gold, int blue) { hook_calls::note("recycle_receive_coins " + num(gold) + " " + num(blue)); },
+    .open_challenge_match_dialog = [](const char* t) { hook_calls::note(std::string("open_challenge_match_dialog ") + t); },
     .chat_add_message =
         [](const char* name, const char* message, unsigned short color) {
-          note(std::string("chat_add_message ") + name + " " + message + " " + num(color));
+          hook_calls::note(std::string("chat_add_message ") + name + " " + message + " " + num(color));
         },
-    .item_screen_special_text = [](int id) { note("item_screen_special_text " + num(id)); },
-    .trade_invitation_received = [](entity* e) { note(std::string("trade_invitation_received ") + (e ? "entity" : "null")); },
-    .spar_invitation_received = [](entity* e) { note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
-    .trade_other_cancelled = [] { note("trade_other_cancelled"); },
-    .trade_set_status = [](signed char a, signed char b) { note("trade_set_status " + num(a) + " " + num(b)); },
-    .move_offered = [](const char* m) { note(std::string("move_offered ") + m); },
+    .item_screen_special_text = [](int id) { hook_calls::note("item_screen_special_text " + num(id)); },
+    .trade_invitation_received = [](entity* e) { hook_calls::note(std::string("trade_invitation_received ") + (e ? "entity" : "null")); },
+    .spar_invitation_received = [](entity* e) { hook_calls::note(std::string("spar_invitation_received ") + (e ? "entity" : "null")); },
+    .trade_other_cancelled = [] { hook_calls::note("trade_other_cancelled"); },
+    .trade_set_status = [](signed char a, signed char b) { hook_calls::note("trade_set_status " + num(a) + " " + num(b)); },
+    .move_offered = [](const char* m) { hook_calls::note(std::string("move_offered ") + m); },
 };
 
 }  // namespace
@@ -143,15 +144,15 @@ void hook_calls::record_interface_answers() {
   gui_hooks.screen_id = [] { return hook_calls::screen; };
   gui_hooks.game_dialog_id = [] { return hook_calls::game_dialog; };
   gui_hooks.set_loading_screen = [](int frames, char mask, int music) {
-    note("set_loading_screen " + num(frames) + " " + num(mask) + " " + num(music));
+    hook_calls::note("set_loading_screen " + num(frames) + " " + num(mask) + " " + num(music));
   };
-  gui_hooks.start_learn_move_menu = [](const char* m) { note(std::string("start_learn_move ") + m); };
-  gui_hooks.team_roster = [](int side, int count) { note("team_roster " + num(side) + " " + num(count)); };
+  gui_hooks.start_learn_move_menu = [](const char* m) { hook_calls::note(std::string("start_learn_move ") + m); };
+  gui_hooks.team_roster = [](int side, int count) { hook_calls::note("team_roster " + num(side) + " " + num(count)); };
 }
 
 namespace {
 
-void record_termination(unsigned char code) { note("connection_termination_error " + num(code)); }
+void record_termination(unsigned char code) { hook_calls::note("connection_termination_error " + num(code)); }
 
 }  // namespace
 

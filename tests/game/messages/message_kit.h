@@ -40,6 +40,9 @@ struct hook_calls {
   static std::vector<item> items;  // the last list a screen or menu was given
   static wallet_data wallet;  // the last card the wallet screen was given
 
+  // Records one call a hook received.
+  static void note(const std::string& call);
+
   // Points msg_hooks, the interface's answers in gui_hooks and the termination hook at the recorders
   // and empties them.
   static void install();

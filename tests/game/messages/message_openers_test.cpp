@@ -11,17 +11,17 @@
 
 namespace {
 
-struct queued {
+struct queued_opener {
   int group;
   int id;
   std::string text;
   int mask;
-  bool operator==(const queued&) const = default;
+  bool operator==(const queued_opener&) const = default;
 };
 
 // What the openers left in the event queue, front first.
-std::vector<queued> queue() {
-  std::vector<queued> out;
+std::vector<queued_opener> opener_queue() {
+  std::vector<queued_opener> out;
   for (int i = 0; i < events.size(); ++i) {
     const __event& e = events.at(i);
     out.push_back({e._group, e._id, e._str, e._bitmask});
@@ -55,7 +55,7 @@ TEST_F(MessageOpeners, AReceivedItemQueuesTheBoxTextAndAWaitForItToClose) {
     testing::internal::CaptureStdout();
     client_received_item_dialog(c.pocket, "POTION");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(queue(), (std::vector<queued>{{event_packer::DIALOG, 2, c.text, 0x7A}, {event_packer::DIALOG, 53, "", 0}}));
+    EXPECT_EQ(opener_queue(), (std::vector<queued_opener>{{event_packer::DIALOG, 2, c.text, 0x7A}, {event_packer::DIALOG, 53, "", 0}}));
     EXPECT_EQ(out.rfind("ERROR\t", 0) == 0, c.error) << out;
   }
 }
@@ -71,7 +71,7 @@ TEST_F(MessageOpeners, UnknownPocketsDuringAWalkAreOneLine) {
 
 TEST_F(MessageOpeners, ALongItemNameIsCutToTheBoxsLimit) {
   client_received_item_dialog(1, std::string(3000, 'N').c_str());
-  const std::vector<queued> q = queue();
+  const std::vector<queued_opener> q = opener_queue();
   ASSERT_EQ(q.size(), 2u);
   EXPECT_EQ(q[0].text.size(), size_t(speech_dialog::text_limit));
 }
@@ -79,7 +79,7 @@ TEST_F(MessageOpeners, ALongItemNameIsCutToTheBoxsLimit) {
 TEST_F(MessageOpeners, PromptsQueueDialogueEvent15) {
   open_prompt("HELLO\nTHERE");
   open_reward_prompt();
-  EXPECT_EQ(queue(), (std::vector<queued>{{event_packer::DIALOG, 15, "HELLO\nTHERE", 0},
+  EXPECT_EQ(opener_queue(), (std::vector<queued_opener>{{event_packer::DIALOG, 15, "HELLO\nTHERE", 0},
                                           {event_packer::DIALOG, 15, "\x13 ZAV: ATK+ 2\n       DEF+ 2", 0}}));
 }
 

@@ -29,11 +29,11 @@ std::string times(const std::string& message, int n) {
   return out;
 }
 
-std::string move_fields() {
+std::string tackle_fields() {
   return byte(1) + text("TACKLE") + text("A HIT") + byte('N') + byte(9) + byte(9) + byte(1) + byte(0);
 }
 
-std::string fighter() {
+std::string side_fighter() {
   return i32(5) + i32(190) + text("ZED") + i32(0) + byte(0) + byte(20) + byte(20) + byte(0) + byte(0) + byte(0) +
          colors(1, 2, 3, 4);
 }
@@ -56,13 +56,13 @@ TEST_F(PacketLines, APacketOfOneFaultyMessagePrintsOneLine) {
     std::string packet;
     std::string line;  // what the one line says, its count aside
   } cases[] = {
-      {"more moves than places", [] {}, times(keyword(4, 3) + byte(8) + times(move_fields(), 8), 300),
+      {"more moves than places", [] {}, times(keyword(4, 3) + byte(8) + times(tackle_fields(), 8), 300),
        "(unpack_moves_data_set) 8 moves sent; the first 7 are kept. (300 in one packet)"},
       {"match events past the queue", [] { battle_controller._intermission = true; },
        times(keyword(10, 3) + i32(1) + byte(0) + byte(0) + byte(0), max_queued_events + 500),
        "(unpack_match_update) match event queue full; event 1 refused. (500 in one packet)"},
       {"more fighters than a side holds", [] {},
-       times(keyword(10, 4) + i32(1) + byte(1) + byte(max_side_fighters + 1) + times(fighter(), max_side_fighters + 1),
+       times(keyword(10, 4) + i32(1) + byte(1) + byte(max_side_fighters + 1) + times(side_fighter(), max_side_fighters + 1),
              200),
        "(unpack_sides_update) 6 fighters in a side; the first 5 are kept. (200 in one packet)"},
       {"a side that is neither", [] {}, times(keyword(10, 4) + i32(1) + byte(3) + byte(0), 3000),

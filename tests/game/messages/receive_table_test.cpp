@@ -28,7 +28,7 @@ int occurrences(const std::string& log, const std::string& code) {
   return n;
 }
 
-const std::string marker("\x03\x01\x01\x00", 4);  // (1,1): the fake reads nothing
+const std::string marker_message("\x03\x01\x01\x00", 4);  // (1,1): the fake reads nothing
 
 struct walk_case {
   const char* name;
@@ -40,20 +40,20 @@ struct walk_case {
 
 TEST(ReceiveTable, WalksKeywordsAndSkipsWhatIsNoKeyword) {
   const walk_case cases[] = {
-      {"two messages", marker + marker, 2, 0, 0},
-      {"one-byte field", std::string("\x01\x05", 2) + marker, 1, 1, 0},
-      {"empty field", std::string("\x00", 1) + marker, 1, 1, 0},
-      {"group 18", std::string("\x03\x12\x00\x00", 4) + marker, 1, 1, 0},
-      {"negative group", std::string("\x03\xFF\x01\x00", 4) + marker, 1, 1, 0},
-      {"number 32", std::string("\x03\x01\x20\x00", 4) + marker, 1, 1, 0},
-      {"group 17, number 31", std::string("\x03\x11\x1F\x00", 4) + marker, 1, 0, 1},
-      {"group 15 reads nothing", std::string("\x03\x0F\x01\x00", 4) + marker, 1, 0, 1},
-      {"group 0", std::string("\x03\x00\x05\x00", 4) + marker, 1, 0, 1},
-      {"insect net reads nothing", std::string("\x03\x02\x0F\x00", 4) + marker, 1, 0, 1},
-      {"cut weed reads nothing", std::string("\x03\x02\x12\x00", 4) + marker, 1, 0, 0},
+      {"two messages", marker_message + marker_message, 2, 0, 0},
+      {"one-byte field", std::string("\x01\x05", 2) + marker_message, 1, 1, 0},
+      {"empty field", std::string("\x00", 1) + marker_message, 1, 1, 0},
+      {"group 18", std::string("\x03\x12\x00\x00", 4) + marker_message, 1, 1, 0},
+      {"negative group", std::string("\x03\xFF\x01\x00", 4) + marker_message, 1, 1, 0},
+      {"number 32", std::string("\x03\x01\x20\x00", 4) + marker_message, 1, 1, 0},
+      {"group 17, number 31", std::string("\x03\x11\x1F\x00", 4) + marker_message, 1, 0, 1},
+      {"group 15 reads nothing", std::string("\x03\x0F\x01\x00", 4) + marker_message, 1, 0, 1},
+      {"group 0", std::string("\x03\x00\x05\x00", 4) + marker_message, 1, 0, 1},
+      {"insect net reads nothing", std::string("\x03\x02\x0F\x00", 4) + marker_message, 1, 0, 1},
+      {"cut weed reads nothing", std::string("\x03\x02\x12\x00", 4) + marker_message, 1, 0, 0},
       {"a stray value becomes a keyword", std::string("\x03\x0F\x01\x00\x02\x01\x01", 7), 1, 0, 1},
-      {"one field alone is not walked", marker, 0, 0, 0},
-      {"last field cut short", marker + marker + std::string("\x05\x41", 2), 2, 0, 0},
+      {"one field alone is not walked", marker_message, 0, 0, 0},
+      {"last field cut short", marker_message + marker_message + std::string("\x05\x41", 2), 2, 0, 0},
   };
   for (const walk_case& c : cases) {
     fault_log_capture capture;
@@ -69,7 +69,7 @@ TEST(ReceiveTable, WalksKeywordsAndSkipsWhatIsNoKeyword) {
 TEST(ReceiveTable, AHandlerShortOfFieldsEndsTheWalk) {
   fake_handlers::install();
   // (3,10) needs three integers; two and a keyword are all that follow.
-  receive(std::string("\x03\x03\x0A\x00\x04\x01\x00\x00\x00", 9) + marker);
+  receive(std::string("\x03\x03\x0A\x00\x04\x01\x00\x00\x00", 9) + marker_message);
   EXPECT_TRUE(fake_handlers::money.empty());
   EXPECT_EQ(fake_handlers::markers, 0);
 }
@@ -79,7 +79,7 @@ TEST(ReceiveTable, AHandlerShortOfFieldsEndsTheWalk) {
 TEST(ReceiveTable, AWalkStopsWhileAQuitIsPending) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   std::string many;
-  for (int i = 0; i < 5000; ++i) many += marker;
+  for (int i = 0; i < 5000; ++i) many += marker_message;
   const struct {
     const char* name;
     bool quit;

@@ -54,7 +54,7 @@ TEST_F(AnswerQueue, AMessageLargerThanAnAnswerIsCutBetweenFields) {
   EXPECT_EQ(static_cast<unsigned char>(queue._str[0]), 197);
 }
 
-void note(nvn_packet& q, int bytes) {
+void restroom_note(nvn_packet& q, int bytes) {
   static const char block[NVN_MAX_FIELD] = {};
   q += NETMSG_I_CLIENT_WROTE_RESTROOM_NOTE;
   q.append_str(block, bytes - 5);
@@ -66,7 +66,7 @@ struct queued_message {
   void (*append)(nvn_packet&);
   int size;
 };
-void long_note(nvn_packet& q) { note(q, 260); }
+void long_note(nvn_packet& q) { restroom_note(q, 260); }
 // The passage report for a player at (128, 64).
 void passage_report(nvn_packet& q) {
   q += NETMSG_I_ACTION_TOKEN;
@@ -90,11 +90,11 @@ std::vector<int> fill_queue(nvn_packet& q, int size, int lead, const queued_mess
     starts.push_back(q._len);
     append();
   };
-  if (lead > 0) add([&] { note(q, lead); });
+  if (lead > 0) add([&] { restroom_note(q, lead); });
   while (size - q._len >= m.size + 10) add([&] { m.append(q); });
   const int rest = size - q._len;
-  add([&] { note(q, rest / 2); });
-  add([&] { note(q, rest - rest / 2); });
+  add([&] { restroom_note(q, rest / 2); });
+  add([&] { restroom_note(q, rest - rest / 2); });
   return starts;
 }
 

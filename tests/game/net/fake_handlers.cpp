@@ -40,7 +40,7 @@ void quick(packet_explorer* pe) {
   if (sub == 2) cache._cid = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(value)));
 }
 
-void marker(packet_explorer*) { ++fake_handlers::markers; }
+void count_marker(packet_explorer*) { ++fake_handlers::markers; }
 
 }  // namespace
 
@@ -54,5 +54,5 @@ void fake_handlers::install() {
   func_ptr[14][5] = chat;
   func_ptr[14][1] = bit;
   func_ptr[14][2] = quick;
-  func_ptr[1][1] = marker;
+  func_ptr[1][1] = count_marker;
 }

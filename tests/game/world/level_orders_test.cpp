@@ -58,14 +58,14 @@ const std::string passage("\x03\x0E\x03\x00\x02\x02\x00", 7);
 
 // The level's packet as the server sends it: the map change, the player's own entity facing down
 // and a snapshot of one door one cell to his right (or under him).
-std::string level_order(int level) { return keyword(11, 1) + byte(0) + i32(level); }
+std::string level_change_order(int level) { return keyword(11, 1) + byte(0) + i32(level); }
 std::string own_entity_and_door(int x = own_x) {
   return keyword(3, 1) + i32(own_id) + byte(nvn_dir::DOWN) + i32(x) + i32(own_y) + text("KIM") + i32(match_kit::hero) +
          byte(0) + colors(0, 0, 0, 63999) + keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) +
          i32(door_id) + keyword(2, 5) + field(std::string{char(12), char(0)}) + keyword(2, 8) + i32(door_x) +
          keyword(2, 9) + i32(own_y);
 }
-std::string level_packet(int level, int x = own_x) { return level_order(level) + own_entity_and_door(x); }
+std::string level_packet(int level, int x = own_x) { return level_change_order(level) + own_entity_and_door(x); }
 // The room (13,7): a 4 x 3 floor of tileset 1 and palette 0, every tile in palette row 1.
 std::string room_order() { return keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1)); }
 // Bit 1 needs a field after it; the heartbeat serves.
@@ -349,7 +349,7 @@ TEST_F(LevelOrders, ARunOfOrdersEndsOnTheLastWithItsPassageReportedOnce) {
     std::vector<std::string> orders;
     int last;  // the level it ends on; 0 for the room
   };
-  const std::string room = room_order(), first = level_order(first_level), other = level_order(other_level);
+  const std::string room = room_order(), first = level_change_order(first_level), other = level_change_order(other_level);
   const run runs[] = {
       {"a level, the room, a level", {other, room, first}, first_level},
       {"the room, a level", {room, other}, other_level},
@@ -412,10 +412,10 @@ TEST_F(LevelOrders, AfterContinueTheFirstOrderMayBeTheRoom) {
   };
   const run runs[] = {
       {"the room", room_order(), true},
-      {"a level", level_order(first_level), false},
-      {"the room, a level", room_order() + level_order(first_level), false},
-      {"a level, the room", level_order(first_level) + room_order(), true},
-      {"a level, the room, a level", level_order(other_level) + room_order() + level_order(first_level), false},
+      {"a level", level_change_order(first_level), false},
+      {"the room, a level", room_order() + level_change_order(first_level), false},
+      {"a level, the room", level_change_order(first_level) + room_order(), true},
+      {"a level, the room, a level", level_change_order(other_level) + room_order() + level_change_order(first_level), false},
   };
   connect_housing_hooks();
   for (const run& r : runs) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr pixel_kit::rgb background{1, 2, 3};
+constexpr pixel_kit::rgb loading_background{1, 2, 3};
 
 // The letter-shifted file of a path below the maps folder, as the level loader opens it.
 std::string level_file(const std::string& file) {
@@ -66,7 +66,7 @@ struct tile_images {
         for (int px = 0; px < 8; ++px) {
           const int sx = x + column * 8 + px, sy = y + row * 8 + py;
           if (sx < 0 || sy < 0 || sx >= picture_width || sy >= picture_height) continue;
-          pixel_kit::rgb want = background;
+          pixel_kit::rgb want = loading_background;
           if (column < columns && row < rows)
             for (int layer = layers_from; layer <= layers_to; ++layer)
               want = images.shown(m, layer, column, row, px, py, want);
@@ -106,7 +106,7 @@ TEST(MapLoading, TheWorldMapGraphicDrawsItsLayersInA32TileWindow) {
       {"draw_2 showing the window's last columns and rows", 2, -150, -130, 1, 1, -150, -130},
   };
   for (const row& r : rows) {
-    pixel_kit::fill(video::_color_surface, background);
+    pixel_kit::fill(video::_color_surface, loading_background);
     if (r.op == 0) graphic.draw(r.x, r.y);
     if (r.op == 1) graphic.draw_1(r.x, r.y);
     if (r.op == 2) graphic.draw_2(r.x, r.y);
@@ -122,12 +122,12 @@ TEST(MapLoading, AMissingMapFileLeavesAGraphicThatDrawsNothing) {
   tilemap_graphic graphic("base/tilemap/nowhere.nvq");
   EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::EndsWith("ERROR\terror update_intermission stuff."));
   EXPECT_TRUE(graphic._source_tiles._all.empty());
-  pixel_kit::fill(video::_color_surface, background);
+  pixel_kit::fill(video::_color_surface, loading_background);
   graphic.draw(0, 0);
   graphic.draw_1(0, 0);
   graphic.draw_2(0, 0);
-  EXPECT_TRUE(world_kit::cell_is(0, 0, background));
-  EXPECT_TRUE(world_kit::cell_is(152, 136, background));
+  EXPECT_TRUE(world_kit::cell_is(0, 0, loading_background));
+  EXPECT_TRUE(world_kit::cell_is(152, 136, loading_background));
 }
 
 TEST(MapLoading, AMapWhoseTileImageIsMissingStillLoads) {
@@ -160,9 +160,9 @@ TEST(MapLoading, AMapWhoseTileImageIsMissingStillLoads) {
   EXPECT_GT(m->_tilesets[0]->_file_size, 0);
   EXPECT_EQ(m->_tilesets[1]->_file_size, 0);
   build_source_tiles(m.get());
-  pixel_kit::fill(video::_color_surface, background);
+  pixel_kit::fill(video::_color_surface, loading_background);
   world->draw_map(m.get(), 0, 0, 0);
-  EXPECT_TRUE(world_kit::cell_is(0, 0, background));
+  EXPECT_TRUE(world_kit::cell_is(0, 0, loading_background));
   EXPECT_TRUE(world_kit::cell_is(16, 0, world_kit::slot_colour(6)));
 }
 
@@ -220,9 +220,9 @@ TEST(MapLoading, EveryLevelLoadsBuildsAndDrawsOnItsSpawnCell) {
         for (int y = 0; y < m->_h; ++y) ASSERT_LT(static_cast<size_t>(m->_layers[layer][x][y]._id), listed);
     const int sx = std::stoi(level[3]) * 16, sy = std::stoi(level[4]) * 16;
     camera.set_pos(sx - 72, sy - 64);
-    pixel_kit::fill(video::_color_surface, background);
+    pixel_kit::fill(video::_color_surface, loading_background);
     world->draw_map(m.get(), -camera.get_x(), -camera.get_y(), 0);
-    EXPECT_NE(pixel_kit::picture_pixel(72, 64), background);
+    EXPECT_NE(pixel_kit::picture_pixel(72, 64), loading_background);
   }
 }
 
@@ -258,7 +258,7 @@ TEST(MapLoading, TheOutdoorPatchesAnimate) {
     world_kit::step_frames(0, 200, [&](int) {
       update_source_tiles(1);
       columns.insert(tile._x);
-      pixel_kit::fill(video::_color_surface, background);
+      pixel_kit::fill(video::_color_surface, loading_background);
       world->draw_map(m.get(), -camera.get_x(), -camera.get_y(), 0);
       std::vector<int> cell;
       for (int y = 0; y < 8; ++y)

@@ -52,7 +52,7 @@ void install_recorders() {
 }
 
 // The bytes of the outgoing packet as text, for comparing with hand-written fields.
-std::string sent() { return std::string(cache._data._packet._str, cache._data._packet._len); }
+std::string player_sent() { return std::string(cache._data._packet._str, cache._data._packet._len); }
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -145,7 +145,7 @@ TEST_F(PlayerTest, XActsOnTheEntityInFrontByItsProduct) {
   nvn_packet want;
   want += NETMSG_I_ENTITY_DO_INTERACTION;
   want += 7;
-  EXPECT_EQ(sent(), std::string(want._str, want._len));
+  EXPECT_EQ(player_sent(), std::string(want._str, want._len));
 }
 
 // The cart as the catalogue makes it, faced: X asks whether to ride it. Before, the catalogue left
@@ -200,7 +200,7 @@ TEST_F(PlayerTest, EscapeAndBackspace) {
   opened.clear();
   frames(1, 1, {SDL_SCANCODE_BACKSPACE});
   EXPECT_EQ(opened, std::vector<std::string>{"chat input \"\""});
-  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(player_sent().empty());
 
   // With a quick-access item: the use-item message with the index byte; an index past the list
   // acts on nothing.
@@ -211,11 +211,11 @@ TEST_F(PlayerTest, EscapeAndBackspace) {
   fixture.own._quick_access_item = 2;
   frames(2, 1, {SDL_SCANCODE_BACKSPACE});
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(sent(), std::string("\x03\x0a\x05\x00\x01\x02", 6));
+  EXPECT_EQ(player_sent(), std::string("\x03\x0a\x05\x00\x01\x02", 6));
   EXPECT_EQ(own->_opr, entity::OPR_BIKE);
   fixture.own._quick_access_item = 9;
   frames(3, 1, {SDL_SCANCODE_BACKSPACE});
-  EXPECT_EQ(sent().substr(6), std::string("\x03\x0a\x05\x00\x01\x09", 6));
+  EXPECT_EQ(player_sent().substr(6), std::string("\x03\x0a\x05\x00\x01\x09", 6));
   EXPECT_EQ(own->_opr, entity::OPR_BIKE);
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 using event_kit::fakes;
 
-constexpr int own_id = 41, own_look = 190, cast_ids = 400, granny = 100022;
+constexpr int story_own_id = 41, own_look = 190, cast_ids = 400, granny = 100022;
 
 struct figure {
   int id, x, y;
@@ -70,7 +70,7 @@ class StoryScenes : public ::testing::TestWithParam<scene> {
     for (const auto& c : built_content::manifest("character"))
       if (std::stoi(c[1]) == map_id)
         world->add_entity(cast_ids + k++, std::stoi(c[4]), c[6].c_str(), std::stoi(c[2]) * 16, std::stoi(c[3]) * 16);
-    fixture.own._entity = fixture.place(own_id, own_look, x, y);
+    fixture.own._entity = fixture.place(story_own_id, own_look, x, y);
     fixture.own._entity->_mask[2] |= 0x20;
   }
 

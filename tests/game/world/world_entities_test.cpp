@@ -7,8 +7,6 @@ namespace {
 
 using namespace entity_kit;
 
-constexpr int walker = 203;
-
 class WorldEntities : public ::testing::Test {
  protected:
   entity_world fixture;

@@ -17,7 +17,7 @@ namespace {
 
 using namespace server_bytes;
 
-constexpr int other_usci = 55;
+constexpr int menu_other_usci = 55;
 
 class PlayerMenu : public toolkit::menu_scene {
  public:
@@ -25,7 +25,7 @@ class PlayerMenu : public toolkit::menu_scene {
 
   void SetUp() override {
     menu_scene::SetUp();
-    other = world->add_entity(other_usci, 190, "BERTHOLD1", 48, 32);
+    other = world->add_entity(menu_other_usci, 190, "BERTHOLD1", 48, 32);
     // The trade screen's pictures, for the answers that open it.
     pixel_kit::write_image("dialog/legs_screen.bmp", 160, 136, std::vector<unsigned char>(160 * 136, 1));
     for (const char* mark : {"dialog/symbols/bowtie.bmp", "dialog/symbols/dot.bmp"})

@@ -20,6 +20,7 @@
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/screens/screen_hub.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ constexpr int key_x = 16, key_y = 64, key_step = 16;
 using screen_hub::slots;
 using screen_hub::slot_table;
 
-std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
+using server_bytes::field;
+using server_bytes::sent;
 // The chat message's first two fields: the keyword (14,4) and the chat command 21.
 const std::string chat_head = field(std::string{14, 4, 0}) + field(std::string{21, 0});
 std::string chat_line(const std::string& text) { return chat_head + field(text + '\0'); }
@@ -262,7 +263,7 @@ TEST_F(ChatScreen, StartChatInputOpensItBehindTheFadeAndClosesItAtOnce) {
 }
 
 // (14,5) lines as the server sends them, through the receive table.
-void receive(const std::string& packet) {
+void receive_lines(const std::string& packet) {
   static char* fields[NVN_MAX_FRAGMENTS];
   const int count = break_packet(fields, packet.data(), static_cast<int>(packet.size()));
   tcp_dispatch::handle_packets(fields, count);
@@ -285,13 +286,13 @@ TEST_F(ChatScreen, HostileChatLinesArrivingWhileOpenAreDrawnCutAsTheLogCutsThem)
   };
   open("");
   testing::internal::CaptureStdout();
-  receive(long_line);
+  receive_lines(long_line);
   frame();
   EXPECT_EQ(chat::row_at(2, 1), std::string(22, 'N') + "...") << "no colon within the kept bytes: no name";
   chat_dialog expected;
   expected.add_message(std::string(45, 'N').c_str(), std::string(242, 'm').c_str(), drawing::red_id);
   for (const auto& line : lines) {
-    receive(server_line(line[0], line[1]));
+    receive_lines(server_line(line[0], line[1]));
     expected.add_message(line[0].c_str(), line[1].c_str(), drawing::red_id);
   }
   frame();

@@ -15,6 +15,7 @@
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/screens/keyboard_typing.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct listed {
   int mask;
 };
 
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
+using server_bytes::field;
 std::string le(long long v, int n) {
   std::string b;
   for (int i = 0; i < n; ++i) b += static_cast<char>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
@@ -41,12 +42,7 @@ std::string contacts_message(const std::vector<listed>& list) {
              field(std::string(1, static_cast<char>(c.mask)));
   return bytes;
 }
-std::string hex(const std::string& pairs) {
-  std::string out;
-  for (size_t i = 0; i + 1 < pairs.size(); ++i)
-    if (pairs[i] != ' ') out += static_cast<char>(std::stoi(pairs.substr(i++, 2), nullptr, 16));
-  return out;
-}
+using server_bytes::hex;
 
 // The test server's seven: a code only, a muted code of 13 digits, then five named contacts.
 const std::vector<listed> seven = {{0, 42, "", 0},         {0, 1234567890123LL, "", 2}, {12, 123456789012LL, "bob", 0},

@@ -31,7 +31,7 @@ struct entry {
 };
 
 // An item list, (3,11) or (4,2): the count, then seven fields an item.
-std::string item_list(int group, int number, const std::vector<entry>& items) {
+std::string entry_list(int group, int number, const std::vector<entry>& items) {
   std::string bytes = keyword(group, number) + byte(static_cast<int>(items.size()));
   for (const entry& e : items)
     bytes += i32(e.usci) + i32(e.id) + text(e.name) + text(e.summary) + i32(10) + i32(0) +
@@ -39,7 +39,7 @@ std::string item_list(int group, int number, const std::vector<entry>& items) {
                     static_cast<char>(e.mask), 0});
   return bytes;
 }
-std::string inventory(const std::vector<entry>& items) { return item_list(3, 11, items); }
+std::string inventory(const std::vector<entry>& items) { return entry_list(3, 11, items); }
 
 // The test server's inventory: general POTION, CAP, SCARF, ROPE; tutor BOOK; key KEY, BOOTS.
 const std::vector<entry> world_items = {
@@ -515,7 +515,7 @@ TEST_F(ItemScreen, FeedbackAndInventoriesReachNothingWhileTheScreenIsClosed) {
 
 TEST_F(ItemScreen, AfterAShopsGoodsAUsedPotionLeavesThePlayersOwnItems) {
   receive(inventory({{"POTION", "", 2, 4, 3, 9, 0, 100}, plain("ROPE", 1, 101)}));
-  receive(item_list(4, 2, {plain("LANTERN", 1, 500), plain("TENT", 1, 501)}));
+  receive(entry_list(4, 2, {plain("LANTERN", 1, 500), plain("TENT", 1, 501)}));
   ASSERT_EQ(cache._data._buffer_items.size(), 2u);
   _gui_::start_item_screen(false, cache._scratch_pad);
   for (int i = 0; i < item_screen::opening_updates; ++i) frame();
@@ -528,7 +528,7 @@ TEST_F(ItemScreen, AfterAShopsGoodsAUsedPotionLeavesThePlayersOwnItems) {
 // shown, and the next box asks about, and sends, the item its row shows.
 TEST_F(ItemScreen, AShopsGoodsWhileItIsOpenLeaveAUsedPotionAmongThePlayersItems) {
   open({{"POTION", "", 2, 4, 3, 9, 0, 100}, plain("ROPE", 1, 101), {"CAP", "A CAP", 6, 30, 1, 1, 0, 102}});
-  receive(item_list(4, 2, {plain("LANTERN", 1, 500), plain("TENT", 1, 501)}));
+  receive(entry_list(4, 2, {plain("LANTERN", 1, 500), plain("TENT", 1, 501)}));
   for (int i = 0; i < 3; ++i) frame({SDL_SCANCODE_X});  // USE, YES
   EXPECT_EQ(sent(), hex("03 0C 02 00 01 00"));
   EXPECT_EQ(names(item_screen::general_items), (std::vector<std::string>{"POTION", "ROPE", "CAP", "CANCEL"}));

@@ -17,14 +17,13 @@
 #include "norvane/core/packet.h"
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/key_image.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
 // The server's side of the wire, written from the message tables.
-std::string field(const std::string& payload) { return std::string(1, static_cast<char>(payload.size())) + payload; }
-std::string keyword(int group, int number, int sub) {
-  return field(std::string{static_cast<char>(group), static_cast<char>(number), static_cast<char>(sub)});
-}
+using server_bytes::field;
+using server_bytes::keyword;
 std::string quick(int sub, int value) { return keyword(14, 2, sub) + field(std::string(1, static_cast<char>(value))); }
 std::string connection_id(int id) { return quick(2, id); }
 std::string refusal(int code) { return quick(6, code); }
@@ -39,19 +38,19 @@ std::string sent_block(const std::string& text, unsigned key) {
   return std::string(1, char(password_size)) + std::string(reinterpret_cast<char*>(block), password_size);
 }
 
-void receive(const std::string& bytes) {
+void receive_answer(const std::string& bytes) {
   static char* fields[NVN_MAX_FRAGMENTS];
   const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
   if (count > 1) tcp_dispatch::handle_packets(fields, count);
   free_packet(fields, count);
 }
 
-std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
+using server_bytes::sent;
 
 std::string shown(const text_graphic& t) { return std::string(t._symbols, t._symbols + t._len); }
 
-char slots[8][32];
-char* slot_table[8];
+char keycode_slots[8][32];
+char* keycode_slot_table[8];
 char connecting[] = "Connecting...", empty[] = "";
 char* first_lines[256] = {connecting, empty};
 
@@ -60,8 +59,8 @@ class LoginScreen : public toolkit::scene {
   void SetUp() override {
     toolkit::scene::SetUp();
     key_image::write();
-    for (int i = 0; i < 8; ++i) slot_table[i] = slots[i];
-    cache._scratch_pad = slot_table;
+    for (int i = 0; i < 8; ++i) keycode_slot_table[i] = keycode_slots[i];
+    cache._scratch_pad = keycode_slot_table;
     tcp_dispatch::init_dataset_ptrs();
     create_gui();
     outgoing_packet().clear();
@@ -127,7 +126,7 @@ class LoginScreen : public toolkit::scene {
 
   // The connection id arrives and the screen takes its first update.
   void connect(int id = 42) {
-    receive(connection_id(id));
+    receive_answer(connection_id(id));
     frame();
   }
   void log_in_as(const std::string& serial, const std::string& code) {
@@ -240,7 +239,7 @@ TEST_F(LoginScreen, TheCodeFieldShowsRoomForEightCharacters) {
 TEST_F(LoginScreen, LoginNotFoundEmptiesBothFields) {
   connect();
   log_in_as("ABCDEFGHIJKL", "1234");
-  receive(refusal(103));
+  receive_answer(refusal(103));
   frames(3);
   EXPECT_EQ(box(), (lines{"Login not found.", ""}));
   EXPECT_STREQ(keycode_screen::_serial_no, "");
@@ -251,7 +250,7 @@ TEST_F(LoginScreen, LoginNotFoundEmptiesBothFields) {
   outgoing_packet().clear();
   log_in_as("ZYXWVUTSRQPO", "9");
   EXPECT_EQ(sent(), sent_keyword(1, 1) + sent_block("ZYXWVUTSRQPO", 42) + sent_block("9", 42));
-  receive(refusal(103));
+  receive_answer(refusal(103));
   EXPECT_EQ(box(), (lines{"Login not found.", ""}));
 }
 
@@ -259,7 +258,7 @@ TEST_F(LoginScreen, ANewPinReplacesTheCodeAndZCancelsIt) {
   connect(7);
   log_in_as("ABCDEFGHIJKL", "1234");
   outgoing_packet().clear();
-  receive(refusal(109));
+  receive_answer(refusal(109));
   EXPECT_EQ(box(), (lines{"Enter a new", "4-digit PIN."}));
   EXPECT_STREQ(keycode_screen::_access_code, "");
   type("98");
@@ -289,7 +288,7 @@ TEST_F(LoginScreen, AfterPinRefusalsTheNextKeyDecidesThePrompt) {
     SetUp();
     connect();
     type("ABCDEFGHIJKL5");  // the cursor stays on 5
-    receive(refusal(c.code));
+    receive_answer(refusal(c.code));
     EXPECT_EQ(box(), c.refusal_box) << c.code;
     EXPECT_STREQ(keycode_screen::_access_code, "") << c.code;
     frame(SDL_SCANCODE_X);
@@ -301,7 +300,7 @@ TEST_F(LoginScreen, AfterPinRefusalsTheNextKeyDecidesThePrompt) {
 TEST_F(LoginScreen, CodeSixBlocksTheScreenUntilTheNextCodeRebuildsIt) {
   connect();
   log_in_as("ABCDEFGHIJKL", "1234");
-  receive(refusal(6));
+  receive_answer(refusal(6));
   frame();
   EXPECT_EQ(box(), (lines{"Error:", "006"}));
   EXPECT_EQ(line_at(8, 120), "Error:");
@@ -312,7 +311,7 @@ TEST_F(LoginScreen, CodeSixBlocksTheScreenUntilTheNextCodeRebuildsIt) {
   EXPECT_EQ(keycode_screen::_keypad->_x, 2);
 
   events.clear();
-  receive(refusal(103));
+  receive_answer(refusal(103));
   frame();
   EXPECT_EQ(box(), (lines{"Login not found.", ""}));
   EXPECT_STREQ(keycode_screen::_serial_no, "");
@@ -338,7 +337,7 @@ TEST_F(LoginScreen, CodesWithoutATextShowAsErrorAndTheCode) {
 TEST_F(LoginScreen, EveryServerCodeKeepsTheScreenWorking) {
   connect();
   for (int code = 0; code < 256; ++code) {
-    receive(refusal(code));
+    receive_answer(refusal(code));
     frame(SDL_SCANCODE_X);
     frame(SDL_SCANCODE_Z);
     frame(code % 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RIGHT);
@@ -351,7 +350,7 @@ TEST_F(LoginScreen, EveryServerCodeKeepsTheScreenWorking) {
 TEST_F(LoginScreen, APinRequestMidSerialNeverGrowsTheCodePastEight) {
   connect();
   type("ABCDEFGHIJK");
-  receive(refusal(109));
+  receive_answer(refusal(109));
   for (int i = 0; i < 14; ++i) {
     frame(SDL_SCANCODE_X);
     frames(3);
@@ -366,7 +365,7 @@ TEST_F(LoginScreen, TheAcceptanceLeavesForTheBootSequence) {
   log_in_as("ABCDEFGHIJKL", "1234");
   epq::sleep(500);
   outgoing_packet().clear();
-  receive(authorized());
+  receive_answer(authorized());
   EXPECT_TRUE(cache._logged_in);
   EXPECT_EQ(_gui_::screen::_id, 0);
   EXPECT_FALSE(keycode_screen::_keypad);
@@ -383,7 +382,7 @@ TEST_F(LoginScreen, TheAcceptanceLeavesForTheBootSequence) {
   EXPECT_EQ(sent(), "");
 
   // A refusal after that opens the screen again over whatever is open.
-  receive(refusal(105));
+  receive_answer(refusal(105));
   EXPECT_EQ(_gui_::screen::_id, keycode_screen::id);
   EXPECT_EQ(box(), (lines{"Hash code expired.", ""}));
 }

@@ -12,6 +12,7 @@
 #include "game/events/epq.h"
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using sounds_t = std::vector<sound>;
 constexpr char upper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr char lower[] = "abcdefghijklmnopqrstuvwxyz -?!&()/.,";
 
-std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
+using server_bytes::sent;
 std::string bytes(std::initializer_list<int> b) {
   std::string s;
   for (int c : b) s += static_cast<char>(c);

@@ -11,11 +11,12 @@
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/screens/keyboard_typing.h"
 #include "tests/gui/screens/screen_scene.h"
+#include "tests/gui/server_bytes.h"
 #include "tests/kit/queue_record.h"
 
 namespace {
 
-std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
+using server_bytes::sent;
 const std::string note_keyword = std::string{3, 3, 5, 0};
 const std::string banner = "dialog 15 \"Message logged!\"";
 

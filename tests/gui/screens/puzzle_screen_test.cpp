@@ -17,7 +17,7 @@ namespace {
 
 using drawing::colour_of;
 
-constexpr unsigned short tile_ink = 32927, tile_middle = 19920, red = 62400, white_id = 63999;
+constexpr unsigned short tile_ink = 32927, tile_middle = 19920, red = 62400, puzzle_white = 63999;
 
 puzzle_screen* puzzle() { return _gui_::s.as<puzzle_screen>(); }
 
@@ -89,7 +89,7 @@ class Puzzle : public toolkit::screen_scene {
   }
   // What the flash shows at the solved picture's first tile, by the frames since it began.
   static unsigned short flash_colour(int frame) {
-    return frame < 33 ? tile_middle : frame < 36 ? tile_ink : frame < 39 ? 41170 : white_id;
+    return frame < 33 ? tile_middle : frame < 36 ? tile_ink : frame < 39 ? 41170 : puzzle_white;
   }
 };
 
@@ -101,7 +101,7 @@ TEST_F(Puzzle, BothStartersLayTheSixteenPiecesOnTheRimWithTheCursorOnTheFirst) {
     for (int k = 0; k < 16; ++k) EXPECT_EQ(tile_on(start[static_cast<size_t>(k)].c, start[static_cast<size_t>(k)].r), k) << k;
     for (int c = 1; c < 5; ++c)
       for (int r = 1; r < 6; ++r) EXPECT_EQ(tile_on(c, r), -1) << c << ", " << r;
-    EXPECT_TRUE(frame_at(0, 0, white_id));
+    EXPECT_TRUE(frame_at(0, 0, puzzle_white));
   }
 }
 
@@ -109,13 +109,13 @@ TEST_F(Puzzle, TheCursorStopsAtColumnsAndRowsZeroAndFive) {
   open();
   frame({SDL_SCANCODE_LEFT});
   frame({SDL_SCANCODE_UP});
-  EXPECT_TRUE(frame_at(0, 0, white_id));
+  EXPECT_TRUE(frame_at(0, 0, puzzle_white));
   for (int i = 0; i < 8; ++i) frame({SDL_SCANCODE_RIGHT});
   EXPECT_EQ(puzzle()->_cursor_x, 5);
-  EXPECT_TRUE(frame_at(5, 0, white_id));
+  EXPECT_TRUE(frame_at(5, 0, puzzle_white));
   for (int i = 0; i < 8; ++i) frame({SDL_SCANCODE_DOWN});
   EXPECT_EQ(puzzle()->_cursor_y, 5);
-  EXPECT_TRUE(frame_at(5, 5, white_id));
+  EXPECT_TRUE(frame_at(5, 5, puzzle_white));
   EXPECT_EQ(puzzle()->_cursor_index, 35);
 }
 
@@ -132,13 +132,13 @@ TEST_F(Puzzle, APickedPieceTurnsTheFrameRedFollowsTheCursorAndGoesDownOnlyOnAnEm
   frame({SDL_SCANCODE_DOWN});
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(puzzle()->_held_puzzle_piece_id, -1);
-  EXPECT_TRUE(frame_at(1, 1, white_id));
+  EXPECT_TRUE(frame_at(1, 1, puzzle_white));
   frame({SDL_SCANCODE_RIGHT});
   EXPECT_EQ(tile_on(1, 1), 0) << "left where it was put";
   EXPECT_EQ(tile_on(2, 1), -1);
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(puzzle()->_held_puzzle_piece_id, -1) << "empty hands on an empty square";
-  EXPECT_TRUE(frame_at(2, 1, white_id));
+  EXPECT_TRUE(frame_at(2, 1, puzzle_white));
 
   // A piece goes down on an edge square too, and up again.
   move_piece({1, 0}, {0, 0});
@@ -160,12 +160,12 @@ TEST_F(Puzzle, TheLastPieceOnItsSquareShowsThePictureThatFlashesToWhite) {
   frame({SDL_SCANCODE_X});  // the flash's first frame
   ASSERT_TRUE(puzzle()->check_winning_condition());
   for (int k = 0; k < 16; ++k) EXPECT_EQ(tile_at(32 + 24 * (k % 4), 24 + 24 * (k / 4)), k) << k;
-  EXPECT_FALSE(frame_at(4, 4, white_id)) << "no cursor over the picture";
+  EXPECT_FALSE(frame_at(4, 4, puzzle_white)) << "no cursor over the picture";
   for (int f = 0; f < 45; ++f) {
     EXPECT_EQ(at(44, 36), colour_of(flash_colour(f))) << f;
     frame();
   }
-  EXPECT_EQ(at(150, 140), colour_of(white_id)) << "the fill";
+  EXPECT_EQ(at(150, 140), colour_of(puzzle_white)) << "the fill";
   EXPECT_EQ(_gui_::screen::_id, 3);
   frame({SDL_SCANCODE_X});
   EXPECT_EQ(_gui_::screen::_id, 0) << "X on the solved puzzle leaves";

@@ -21,33 +21,33 @@ namespace {
 
 using namespace server_bytes;
 
-struct thing {
+struct recycled_thing {
   int usci;
   std::string name;
   int type, stack, mask;
 };
 // An item list, (4,2) or (3,11): the count, then seven fields an item.
-std::string item_list(int group, int number, const std::vector<thing>& items) {
+std::string recycled_list(int group, int number, const std::vector<recycled_thing>& items) {
   std::string bytes = keyword(group, number) + byte(static_cast<int>(items.size()));
-  for (const thing& t : items)
+  for (const recycled_thing& t : items)
     bytes += i32(t.usci) + i32(t.usci + 1000) + text(t.name) + text("") + i32(0) + i32(0) +
              field({static_cast<char>(t.type), 9, static_cast<char>(t.stack), static_cast<char>(t.mask), 0});
   return bytes;
 }
-std::string buffer_items(const std::vector<thing>& items) { return item_list(4, 2, items); }
-std::string client_items(const std::vector<thing>& items) { return item_list(3, 11, items); }
+std::string buffer_items(const std::vector<recycled_thing>& items) { return recycled_list(4, 2, items); }
+std::string client_items(const std::vector<recycled_thing>& items) { return recycled_list(3, 11, items); }
 std::string money(int gold, int blue) { return keyword(3, 10) + i32(500) + i32(gold) + i32(blue); }
 std::string reward(int gold, int blue) {
   return keyword(8, 7) + byte(gold) + field(std::string{0, static_cast<char>(blue)});
 }
 
 // The test server's world inventory: CAP and SCARF are the wearables; BOOTS is a key item.
-const std::vector<thing> world_inventory = {
+const std::vector<recycled_thing> world_inventory = {
     {1, "POTION", 2, 3, 0x10}, {2, "CAP", 6, 1, 0x08}, {3, "SCARF", 7, 1, 0}, {4, "BOOK", 4, 1, 0},
     {5, "KEY", 1, 1, 0x02},    {6, "BOOTS", 6, 1, 0x02}, {7, "ROPE", 1, 1, 0}};
 
-std::vector<thing> wearables(int n) {
-  std::vector<thing> v;
+std::vector<recycled_thing> wearables(int n) {
+  std::vector<recycled_thing> v;
   for (int i = 0; i < n; ++i) v.push_back({10 + i, "WEAR" + std::to_string(i), 6 + i % 2, 1, 0});
   return v;
 }
@@ -88,7 +88,7 @@ class RecycleScreen : public toolkit::screen_scene {
   static void receive(const std::string& bytes) { server_bytes::receive(bytes); }
 
   // Opens the screen with the server's answer to its requests, the packet emptied.
-  void open_with(const std::vector<thing>& items) {
+  void open_with(const std::vector<recycled_thing>& items) {
     _gui_::start_recycle_screen(false, nullptr);
     receive(buffer_items(items) + client_items(items));
     outgoing_packet().clear();
@@ -248,7 +248,7 @@ TEST_F(RecycleScreen, TheOpeningShowsTheCachedTotals) {
 }
 
 TEST_F(RecycleScreen, YesSendsTheItemsPlaceInTheServersListAndAsksAgain) {
-  const std::vector<thing> items = {{1, "POTION", 2, 3, 0}, {5, "KEY", 1, 1, 0x02}, {4, "BOOK", 4, 1, 0},
+  const std::vector<recycled_thing> items = {{1, "POTION", 2, 3, 0}, {5, "KEY", 1, 1, 0x02}, {4, "BOOK", 4, 1, 0},
                                     {2, "CAP", 6, 1, 0x08}};
   open_with(items);
   key(SDL_SCANCODE_X);
@@ -284,15 +284,15 @@ TEST_F(RecycleScreen, ANewInventoryWithoutTheChosenItemClosesTheBoxAndSendsNothi
 // item where it now stands, or nothing once it has gone. After a YES the list still shows the
 // recycled item in its old place until the inventory asked for comes, so no box opens before it.
 TEST_F(RecycleScreen, YesNamesTheChosenItemAndNoBoxOpensUntilTheAskedInventoryComes) {
-  std::vector<thing> reordered(world_inventory.rbegin(), world_inventory.rend());
-  std::vector<thing> shorter = world_inventory, gone = world_inventory;
+  std::vector<recycled_thing> reordered(world_inventory.rbegin(), world_inventory.rend());
+  std::vector<recycled_thing> shorter = world_inventory, gone = world_inventory;
   shorter.erase(shorter.begin() + 3);  // BOOK
   shorter.erase(shorter.begin());      // POTION
   gone.erase(gone.begin() + 2);        // SCARF
   const struct change {
     const char* name;
     bool arrives;
-    std::vector<thing> list;
+    std::vector<recycled_thing> list;
     int place;  // SCARF's place in the list the YES meets; -1: nothing is sent
   } changes[] = {
       {"no answer yet", false, {}, 2},
@@ -319,7 +319,7 @@ TEST_F(RecycleScreen, YesNamesTheChosenItemAndNoBoxOpensUntilTheAskedInventoryCo
     EXPECT_FALSE(recycle_screen::_cfm_box);
     EXPECT_EQ(sent(), request);
     EXPECT_TRUE(open());
-    std::vector<thing> after = c.arrives ? c.list : world_inventory;
+    std::vector<recycled_thing> after = c.arrives ? c.list : world_inventory;
     after.erase(after.begin() + c.place);
     receive(buffer_items(after));
     key(SDL_SCANCODE_UP);  // onto CAP, SCARF's row being CANCEL now
@@ -331,7 +331,7 @@ TEST_F(RecycleScreen, YesNamesTheChosenItemAndNoBoxOpensUntilTheAskedInventoryCo
 // Two scarves, each its own id: the box on the second stays on it when the list comes again, the two
 // in their order or the other, and YES names its place.
 TEST_F(RecycleScreen, TwoItemsOfOneNameKeepTheBoxOnItsOwnInEitherOrder) {
-  std::vector<thing> first = world_inventory, other_first = world_inventory;
+  std::vector<recycled_thing> first = world_inventory, other_first = world_inventory;
   first.insert(first.begin() + 3, {8, "SCARF", 7, 1, 0});              // SCARF 3, then SCARF 8
   other_first.insert(other_first.begin() + 2, {8, "SCARF", 7, 1, 0});  // SCARF 8, then SCARF 3
   for (const auto& [name, again, place] :
@@ -418,7 +418,7 @@ TEST_F(RecycleScreen, APacketOfRewardsPrintsOneLineAKind) {
 // kind, not as an error nor as a fault, and moving over the rows prints nothing.
 TEST_F(RecycleScreen, BoundAndEquippedWearablesPrintOneLineAKindAPacket) {
   fault_log_capture capture;
-  std::vector<thing> marked = {{1, "CAP", 6, 1, 0x08}, {2, "SCARF", 7, 1, 0x10}, {3, "RING", 1, 1, 0x18}};
+  std::vector<recycled_thing> marked = {{1, "CAP", 6, 1, 0x08}, {2, "SCARF", 7, 1, 0x10}, {3, "RING", 1, 1, 0x18}};
   for (int i = 0; i < 28; ++i) marked.push_back({10 + i, "HAT", 6, 1, 0x18});
   _gui_::start_recycle_screen(false, nullptr);
   testing::internal::CaptureStdout();
@@ -466,13 +466,13 @@ TEST_F(RecycleScreen, RewardsAreBoundedAndOneDuringTheFallIsDropped) {
 // on, scrolled into view, and the box names it; once the item has gone the box closes. YES sends the
 // item's place in the list as it now stands.
 TEST_F(RecycleScreen, AnInventoryUnderTheBoxKeepsTheCursorOnItsItemAndTheBoxNamesIt) {
-  std::vector<thing> more = wearables(6);
+  std::vector<recycled_thing> more = wearables(6);
   more.insert(more.end(), world_inventory.begin(), world_inventory.end());
-  std::vector<thing> gone = world_inventory;
+  std::vector<recycled_thing> gone = world_inventory;
   gone.erase(gone.begin() + 2);  // SCARF
   const struct arrival {
     const char* name;
-    std::vector<thing> list;
+    std::vector<recycled_thing> list;
     int place;         // SCARF in the server's list; -1 gone
     int scroll, row;   // where SCARF stands among the rows
   } arrivals[] = {

@@ -13,6 +13,7 @@
 #include "norvane/core/nvl_math.h"
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/screens/view_images.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr unsigned short bulb_colour = 50752;
 
 slots_screen* machine() { return _gui_::s.as<slots_screen>(); }
 
-std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
+using server_bytes::sent;
 std::string bytes(std::initializer_list<int> b) {
   std::string s;
   for (int c : b) s += static_cast<char>(c);

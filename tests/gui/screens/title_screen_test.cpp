@@ -17,6 +17,7 @@
 #include "gui/toolkit.h"
 #include "platform/preferences.h"
 #include "tests/gui/components/toolkit_scene.h"
+#include "tests/gui/server_bytes.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ char slots[8][32];
 char* slot_table[8];
 
 // What the client sends, written from the message tables.
-std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
+using server_bytes::sent;
 std::string sent_keyword(int group, int number) { return std::string{3, char(group), char(number), 0}; }
 
 // The starters the title screen leads to, recorded with what had been sent by then.

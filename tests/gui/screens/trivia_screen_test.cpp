@@ -18,7 +18,7 @@ namespace {
 
 using drawing::colour_of;
 
-constexpr int id = trivia_screen::id;
+constexpr int trivia_id = trivia_screen::id;
 constexpr unsigned short knob_orange = 63202, label_blue = 226, pad_green = 15329, key_silver = 31145;
 constexpr unsigned short blank_colors[4] = {26132, 32656, 32700, 37545};
 
@@ -29,13 +29,8 @@ std::string token_list(const std::vector<int>& ids) {
   for (int t : ids) bytes += i32(t) + byte(1);
   return bytes;
 }
-void receive(const std::string& bytes) {
-  static char* fields[NVN_MAX_FRAGMENTS];
-  const int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 0) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
-}
-std::string sent() { return std::string(outgoing_packet()._str, static_cast<size_t>(outgoing_packet()._len)); }
+using server_bytes::receive;
+using server_bytes::sent;
 
 void put(std::vector<unsigned char>& px, int w, int x, int y, unsigned char v) { px[static_cast<size_t>(y * w + x)] = v; }
 
@@ -109,11 +104,11 @@ class Album : public toolkit::screen_scene {
   // it when it releases, as here.
   void open() {
     _gui_::start_trivia_screen(false, nullptr);
-    ASSERT_EQ(_gui_::screen::_id, id);
+    ASSERT_EQ(_gui_::screen::_id, trivia_id);
     EXPECT_TRUE(screen_fader->_running);
     clear_fader();
   }
-  void frame(const std::vector<SDL_Scancode>& keys = {}) { screen_frame(id, keys); }
+  void frame(const std::vector<SDL_Scancode>& keys = {}) { screen_frame(trivia_id, keys); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
@@ -241,7 +236,7 @@ TEST_F(Album, TheCardOpensAloneScrollsAndClosesThenZLeaves) {
     }
     frame({close});
     EXPECT_EQ(trivia_screen::_trivia_card, nullptr) << close;
-    EXPECT_EQ(_gui_::screen::_id, id);
+    EXPECT_EQ(_gui_::screen::_id, trivia_id);
     EXPECT_TRUE(white(0, 0)) << "the album again";
   }
   frame({SDL_SCANCODE_Z});

@@ -10,12 +10,12 @@
 
 namespace {
 
-Uint32 pixel(SDL_Surface* s, int x, int y) { return nvl::surface::row(s, y)[x]; }
+Uint32 tile_pixel(SDL_Surface* s, int x, int y) { return nvl::surface::row(s, y)[x]; }
 
 int lit(SDL_Surface* s) {
   int n = 0;
   for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) n += pixel(s, x, y) == nvl::surface::white;
+    for (int x = 0; x < s->w; ++x) n += tile_pixel(s, x, y) == nvl::surface::white;
   return n;
 }
 
@@ -37,10 +37,10 @@ TEST(TileGraphic, SlotsInOrderOfAppearance) {
   EXPECT_EQ(lit(tile._iif._surface[0]), 2);
   EXPECT_EQ(lit(tile._iif._surface[1]), 1);
   EXPECT_EQ(lit(tile._iif._surface[2]) + lit(tile._iif._surface[3]), 0);
-  EXPECT_EQ(pixel(tile._iif._surface[1], 2, 0), nvl::surface::white);
-  EXPECT_EQ(pixel(tile._raw_texture, 0, 0), nvl::surface::rgb(2, 0, 0));
-  EXPECT_EQ(pixel(tile._texture, 0, 0), nvl::surface::rgb(0, 0, 0));
-  EXPECT_EQ(pixel(tile._texture, 2, 0), nvl::surface::rgb(1, 0, 0));
+  EXPECT_EQ(tile_pixel(tile._iif._surface[1], 2, 0), nvl::surface::white);
+  EXPECT_EQ(tile_pixel(tile._raw_texture, 0, 0), nvl::surface::rgb(2, 0, 0));
+  EXPECT_EQ(tile_pixel(tile._texture, 0, 0), nvl::surface::rgb(0, 0, 0));
+  EXPECT_EQ(tile_pixel(tile._texture, 2, 0), nvl::surface::rgb(1, 0, 0));
   EXPECT_EQ(tile._iif._w, 8);
   EXPECT_EQ(tile._iif._h, 8);
 }
@@ -151,11 +151,11 @@ TEST(TextureSheet, TilesComeFromTheFirstTilesetByLevel) {
   m._layers[0][4][4]._id = 3;   // the second tileset's: not in the first, drawn as nothing
   m._layers[0][5][5]._id = 999;
   texture_sheet sheet(&m);
-  EXPECT_EQ(pixel(sheet._full_rgb_surface, 16, 24), nvl::surface::rgb(0, 0, 0));
-  EXPECT_EQ(pixel(sheet._full_rgb_surface, 19, 24), nvl::surface::rgb(20, 0, 0));
+  EXPECT_EQ(tile_pixel(sheet._full_rgb_surface, 16, 24), nvl::surface::rgb(0, 0, 0));
+  EXPECT_EQ(tile_pixel(sheet._full_rgb_surface, 19, 24), nvl::surface::rgb(20, 0, 0));
   for (int v = 0; v < 3; ++v) EXPECT_EQ(lit(sheet._masked_surfaces[v]), 1) << v;
   for (int v = 3; v < 20; ++v) EXPECT_EQ(lit(sheet._masked_surfaces[v]), 0) << v;
-  EXPECT_EQ(pixel(sheet._masked_surfaces[2], 18, 24), nvl::surface::white);
+  EXPECT_EQ(tile_pixel(sheet._masked_surfaces[2], 18, 24), nvl::surface::white);
 }
 
 }  // namespace

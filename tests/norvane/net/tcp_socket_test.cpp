@@ -32,8 +32,8 @@ void record_dispatch(char** frags, int count) {
   dispatched.push_back(packet);
 }
 void record_termination(unsigned char code) { termination_code = code; }
-std::string critical_lines;
-void record_critical(const char* line1, const char* line2) { critical_lines = std::string(line1) + "|" + line2; }
+std::string critical_report;
+void record_critical(const char* line1, const char* line2) { critical_report = std::string(line1) + "|" + line2; }
 
 class TcpSocket : public ::testing::Test {
  protected:
@@ -209,11 +209,11 @@ TEST_F(TcpSocket, SilentServerIsDroppedOnceTheStrengthIsSpent) {
 
 TEST_F(TcpSocket, AnUnresolvableServerIsACriticalError) {
   fault_hooks.show_critical_error = record_critical;
-  critical_lines.clear();
+  critical_report.clear();
   peer_port = "1997";
   sock_hooks.server_address = [] { return ""; };  // fails without asking any resolver
   EXPECT_EQ(manager.create_listen_sock(), 0);
-  EXPECT_EQ(critical_lines, "A critical error|has occurred.");
+  EXPECT_EQ(critical_report, "A critical error|has occurred.");
   fault_hooks = default_fault_hooks;
 }
 

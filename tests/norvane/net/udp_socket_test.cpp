@@ -17,14 +17,14 @@
 
 namespace {
 
-std::string peer_port;
+std::string udp_peer_port;
 bool has_entity = false;
 int exchange_call = 0;             // which exchange call is running
 std::vector<int> datagram_calls;   // the calls on which a datagram was made
 std::vector<std::string> received;
 
-const char* loopback() { return "127.0.0.1"; }
-const char* fake_udp_port() { return peer_port.c_str(); }
+const char* udp_loopback() { return "127.0.0.1"; }
+const char* fake_udp_port() { return udp_peer_port.c_str(); }
 bool player_entity() { return has_entity; }
 // Marks each own-position datagram with the call that made it.
 void numbered_datagram(char* dst) {
@@ -38,7 +38,7 @@ class UdpSocket : public ::testing::Test {
   void start(const std::string& steps) {
     peer = std::make_unique<peer_process>("udp " + steps);
     ASSERT_NE(peer->port(), 0) << peer->transcript();
-    peer_port = peer->port_text();
+    udp_peer_port = peer->port_text();
     ASSERT_EQ(manager.create_listen_sock(), 1);
   }
 
@@ -47,7 +47,7 @@ class UdpSocket : public ::testing::Test {
     exchange_call = 0;
     datagram_calls.clear();
     received.clear();
-    sock_hooks.server_address = loopback;
+    sock_hooks.server_address = udp_loopback;
     sock_hooks.udp_port = fake_udp_port;
     sock_hooks.player_has_entity = player_entity;
     sock_hooks.make_entity_udp_packet = numbered_datagram;

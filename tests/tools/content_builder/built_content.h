@@ -77,6 +77,13 @@ inline image read_image(const char* path) {
   return p;
 }
 
+// The w x h pixels of p at (x, y), row after row.
+inline std::string cell(const image& p, int x, int y, int w, int h) {
+  std::string s;
+  for (int j = y; j < y + h; ++j) s += p.px.substr(static_cast<size_t>(j * p.w + x), static_cast<size_t>(w));
+  return s;
+}
+
 // The manifest's lines of one kind ("file", "level", "door"), split at tabs.
 inline std::vector<std::vector<std::string>> manifest(const char* kind) {
   std::vector<std::vector<std::string>> rows;

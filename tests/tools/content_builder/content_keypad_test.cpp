@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int key = 16;
-constexpr unsigned char ink = 4;  // colour slot 3, as the picture file stores it
+constexpr unsigned char key_ink = 4;  // colour slot 3, as the picture file stores it
 
 struct key_image : built_content::image {
   unsigned char at(int x, int y) const { return static_cast<unsigned char>(px[static_cast<size_t>(y * w + x)]); }
@@ -19,7 +19,7 @@ struct key_image : built_content::image {
   std::string inside(int x, int y) const {
     std::string s;
     for (int j = y + 2; j < y + key - 3; ++j)
-      for (int i = x + 2; i < x + key - 2; ++i) s += at(i, j) == ink ? '1' : '0';
+      for (int i = x + 2; i < x + key - 2; ++i) s += at(i, j) == key_ink ? '1' : '0';
     return s;
   }
 };
@@ -41,7 +41,7 @@ TEST(ContentKeypad, EveryKeyCellHoldsItsOwnPictureAndTheBlankKeyNone) {
   }
   EXPECT_EQ(pictures.size(), 38u) << "two keys share a picture";
   EXPECT_EQ(k.inside(128, 48).find('1'), std::string::npos) << "the blank key has a symbol";
-  EXPECT_EQ(k.at(128 + 1, 48), ink);  // but it is a key
+  EXPECT_EQ(k.at(128 + 1, 48), key_ink);  // but it is a key
 }
 
 }  // namespace

@@ -12,13 +12,13 @@ namespace {
 
 constexpr unsigned char clear = 129, slot_0 = 1, slot_1 = 2, slot_2 = 3, slot_3 = 4;  // as the file stores them
 
-struct cell {
+struct legs_cell {
   const char* what;
   int x, y, w, h;
   std::set<unsigned char> slots;  // the values the cell may hold
 };
 
-std::string cut(const built_content::image& p, const cell& c) {
+std::string cut(const built_content::image& p, const legs_cell& c) {
   std::string out;
   for (int y = c.y; y < c.y + c.h; ++y) out += p.px.substr(static_cast<size_t>(y * p.w + c.x), static_cast<size_t>(c.w));
   return out;
@@ -31,7 +31,7 @@ TEST(ContentLegsScreen, EachCellHoldsItsOwnPictureInTheSlotsItsScreenTints) {
   ASSERT_EQ(legs.h, 136);
   const std::set<unsigned char> any = {clear, slot_0, slot_1, slot_2, slot_3};
   const std::set<unsigned char> trousers = {clear, slot_1, slot_2}, name = {slot_0, slot_3}, crafting = any;
-  const cell cells[] = {
+  const legs_cell cells[] = {
       {"background", 0, 0, 160, 96, any},
       {"trousers 0", 0, 96, 24, 24, trousers},
       {"trousers 1", 24, 96, 24, 24, trousers},
@@ -46,7 +46,7 @@ TEST(ContentLegsScreen, EachCellHoldsItsOwnPictureInTheSlotsItsScreenTints) {
       {"crafting pocket 2", 128, 112, 24, 8, crafting},
   };
   std::set<std::string> pictures;
-  for (const cell& c : cells) {
+  for (const legs_cell& c : cells) {
     const std::string px = cut(legs, c);
     const std::set<unsigned char> values(px.begin(), px.end());
     EXPECT_GT(values.size(), 1u) << c.what << " is blank";

@@ -10,6 +10,8 @@
 
 namespace {
 
+using built_content::cell;
+
 // The slots (stored as slot + 1) used inside a rectangle of the picture.
 std::set<int> slots_in(const built_content::image& p, int x, int y, int w, int h) {
   std::set<int> used;
@@ -19,12 +21,6 @@ std::set<int> slots_in(const built_content::image& p, int x, int y, int w, int h
       if (v >= 1 && v <= 4) used.insert(v - 1);
     }
   return used;
-}
-
-std::string cell(const built_content::image& p, int x, int y, int w, int h) {
-  std::string bytes;
-  for (int j = y; j < y + h; ++j) bytes += p.px.substr(static_cast<size_t>(j * p.w + x), static_cast<size_t>(w));
-  return bytes;
 }
 
 TEST(ContentScreenPieces, EachPieceIsPaintedInTheSlotsItsSpriteShows) {

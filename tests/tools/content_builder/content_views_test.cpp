@@ -9,6 +9,8 @@
 
 namespace {
 
+using built_content::cell;
+
 constexpr unsigned char clear = 129;  // as the picture file stores a clear pixel
 
 bool all_clear(const built_content::image& p, int x, int y, int w, int h) {
@@ -16,12 +18,6 @@ bool all_clear(const built_content::image& p, int x, int y, int w, int h) {
     for (int i = x; i < x + w; ++i)
       if (static_cast<unsigned char>(p.px[static_cast<size_t>(j * p.w + i)]) != clear) return false;
   return true;
-}
-
-std::string cell(const built_content::image& p, int x, int y, int w, int h) {
-  std::string s;
-  for (int j = y; j < y + h; ++j) s += p.px.substr(static_cast<size_t>(j * p.w + x), static_cast<size_t>(w));
-  return s;
 }
 
 TEST(ContentViews, TheMachinesSixSymbolsDifferAndItsFrontAndBordersShowTheReels) {
