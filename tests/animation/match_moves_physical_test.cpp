@@ -15,7 +15,7 @@ namespace {
 using anim_kit::frame_report;
 using anim_frames::opening;
 
-constexpr int target = 1;  // the middle one of three portraits; the nudges move it about its place
+constexpr int middle_slot = 1;  // the middle one of three portraits; the nudges move it about its place
 const anim_kit::sound punch{1, 37};
 
 // A generator state from which the next draw of rand_range(0, 2) is r.
@@ -33,8 +33,8 @@ class MatchMovesPhysical : public anim_frames::scene {
 };
 
 TEST_F(MatchMovesPhysical, SlapSweepsItsHandAndShowsTheSpark) {
-  const __nvn_rect<int> p = place(target);
-  move_effect_slap(target, 0);
+  const __nvn_rect<int> p = place(middle_slot);
+  move_effect_slap(middle_slot, 0);
   const std::vector<frame_report> frames = played();
   const struct {
     int step, x, w;
@@ -66,7 +66,7 @@ TEST_F(MatchMovesPhysical, PunchSoundStartsWithItsEffects) {
                {"backhand", move_effect_backhand}};
   for (const auto& m : moves) {
     fresh(3);
-    m.move(target, 0);
+    m.move(middle_slot, 0);
     const std::vector<frame_report> frames = played();
     const std::vector<int> running = anim_frames::frames_running(frames);
     ASSERT_FALSE(running.empty()) << m.name;
@@ -82,14 +82,14 @@ TEST_F(MatchMovesPhysical, FullOnAttackDrawsTheBlowAndWaitsTwice) {
   } draws[] = {{0, move_effect_hook}, {1, move_effect_uppercut}, {2, move_effect_cross}};
   for (const auto& d : draws) {
     nvl::math::_rand_state = state_for(d.r);
-    const std::vector<anim_kit::queued> full = anim_kit::recorded([] { move_effect_full_on_attack(target, 0); });
+    const std::vector<anim_kit::queued> full = anim_kit::recorded([] { move_effect_full_on_attack(middle_slot, 0); });
     const std::vector<anim_kit::queued> blow = anim_kit::recorded([&] {
       epq::sleep(opening);
-      d.blow(target, 0);
+      d.blow(middle_slot, 0);
     });
     EXPECT_TRUE(full == blow) << d.r;
     nvl::math::_rand_state = state_for(d.r);
-    move_effect_full_on_attack(target, 0);
+    move_effect_full_on_attack(middle_slot, 0);
     const std::vector<int> running = anim_frames::frames_running(played());
     ASSERT_FALSE(running.empty()) << d.r;
     EXPECT_EQ(running.front(), 2 * opening) << d.r;
@@ -97,8 +97,8 @@ TEST_F(MatchMovesPhysical, FullOnAttackDrawsTheBlowAndWaitsTwice) {
 }
 
 TEST_F(MatchMovesPhysical, ShovePushesSlotOneHoldsItAndPutsItBack) {
-  const __nvn_rect<int> p = place(target);
-  move_effect_shove(target, 0);
+  const __nvn_rect<int> p = place(middle_slot);
+  move_effect_shove(middle_slot, 0);
   const std::vector<frame_report> frames = played();
   const auto slot1 = [&](int f) { return anim_frames::slot(frames[static_cast<size_t>(f)], 1)->rect; };
   const __nvn_rect<int> top(static_cast<int>(p._x + 11.13), static_cast<int>(p._y - 11.13), 56, 56);
@@ -117,20 +117,20 @@ TEST_F(MatchMovesPhysical, ShovePushesSlotOneHoldsItAndPutsItBack) {
 }
 
 TEST_F(MatchMovesPhysical, CornermanSlidesAlongAnArc) {
-  const __nvn_rect<int> p = place(target);
-  move_effect_cornerman(target, 0);
+  const __nvn_rect<int> p = place(middle_slot);
+  move_effect_cornerman(middle_slot, 0);
   const std::vector<frame_report> frames = played();
   const int offsets[6][2] = {{0, 0}, {1, -3}, {3, -5}, {5, -7}, {8, -8}, {11, -7}};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(anim_frames::slot(frames[static_cast<size_t>(opening + i)], 1)->rect,
               (__nvn_rect<int>(p._x + offsets[i][0], p._y + offsets[i][1], 56, 56)))
         << i;
-  EXPECT_EQ(anim_frames::slot(frames[static_cast<size_t>(opening + 66)], target)->rect, p);  // reset
+  EXPECT_EQ(anim_frames::slot(frames[static_cast<size_t>(opening + 66)], middle_slot)->rect, p);  // reset
 }
 
 TEST_F(MatchMovesPhysical, HeavyHitterBallRisesFallsAndTheShakeCutsTheSqueeze) {
-  const __nvn_rect<int> p = place(target);
-  move_effect_heavy_hitter(target, 0);
+  const __nvn_rect<int> p = place(middle_slot);
+  move_effect_heavy_hitter(middle_slot, 0);
   const std::vector<frame_report> frames = played();
   int top = p._y + 8;
   std::vector<int> ball;
@@ -182,7 +182,7 @@ TEST_F(MatchMovesPhysical, MembersEndUnshiftedAndKeepTheirLengthWithoutSlotOne) 
 }
 
 TEST_F(MatchMovesPhysical, BruiseRecoloursSlotOneAndBringsItsOwnColoursBack) {
-  move_effect_bruise(target, 0);
+  move_effect_bruise(middle_slot, 0);
   const std::vector<anim_kit::queued> script = anim_kit::record();
   std::vector<std::string> colours;
   for (const anim_kit::queued& q : script)
@@ -206,12 +206,12 @@ TEST_F(MatchMovesPhysical, BraceAndFootworkLeaveTheTargetAndTheOthersAtTheirPlac
 // Key frames on the composed picture: the portraits white over black, the hand and spark in their
 // pictures' colours.
 TEST_F(MatchMovesPhysical, KeyFramesInPixels) {
-  const __nvn_rect<int> p = place(target);
+  const __nvn_rect<int> p = place(middle_slot);
   // The hand's picture is in its third layer, the spark's in its first.
   const pixel_kit::rgb white = drawing::colour_of(63999), hand = drawing::colour_of(57189),
                        spark = drawing::colour_of(27815), black = pixel_kit::black;
   {
-    move_effect_slap(target, 0);
+    move_effect_slap(middle_slot, 0);
     anim_kit::timeline t(core);
     const struct {
       int step, column;
@@ -232,7 +232,7 @@ TEST_F(MatchMovesPhysical, KeyFramesInPixels) {
   }
   {
     fresh(3);
-    move_effect_shove(target, 0);
+    move_effect_shove(middle_slot, 0);
     anim_kit::timeline t(core);
     while (t.frame < opening + 20) t.step();
     const int tx = static_cast<int>(p._x + 11.13), ty = static_cast<int>(p._y - 11.13);
@@ -242,7 +242,7 @@ TEST_F(MatchMovesPhysical, KeyFramesInPixels) {
   }
   {
     fresh(3);
-    move_effect_body_blow(target, 0);
+    move_effect_body_blow(middle_slot, 0);
     anim_kit::timeline t(core);
     const int left = place(0)._x;  // the leftmost portrait's first column
     while (t.frame < opening + 20 + 29) t.step();
