@@ -213,7 +213,7 @@ void set_opaque_layer(tint_layer& t, SDL_Surface* layer, const nvn_color& c) {
 }
 
 // A covering mask pixel in its layer's tint.
-Uint32 layer_pixel(Uint32 p, const tint_layer& l) {
+inline Uint32 layer_pixel(Uint32 p, const tint_layer& l) {
   return p == nvl::surface::white ? l.solid : tinted(p, l.r, l.g, l.b);
 }
 
@@ -523,10 +523,9 @@ void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* 
   nvn_color color[4];  // a missing layer keeps alpha 0 and is passed over
   for (int i = 0; i < 4; ++i)
     if (image->_surface[i]) color[i] = palettes[chart].get_color(colors[i]);
-  if (same_size && copy_opaque_layers(*image, color, s, target, d)) {
-    image->reset();
-    return;
-  }
+  // The direct copies leave the layers' modulation alone; only SDL's draws change it and put it back.
+  if (same_size && copy_opaque_layers(*image, color, s, target, d)) return;
+  bool modulated = false;
   for (int i = 0; i < 4; ++i) {
     SDL_Surface* layer = image->_surface[i];
     const nvn_color& c = color[i];
@@ -541,6 +540,7 @@ void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* 
       }
       if (tinted_stretched_copy(layer, s, target, d, r, g, b)) continue;
     }
+    modulated = true;
     SDL_SetSurfaceColorMod(layer, r, g, b);
     if (c.a() != 255) {
       SDL_SetSurfaceAlphaMod(layer, Uint8(c.a()));
@@ -549,7 +549,7 @@ void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* 
     SDL_Rect ls = s, ld = d;
     SDL_BlitScaled(layer, &ls, target, &ld);
   }
-  image->reset();
+  if (modulated) image->reset();
 }
 
 void video::draw::img4_tint(iif* image, const int* colors, const float* tint, SDL_Rect* src, SDL_Rect* dst,
