@@ -408,7 +408,9 @@ void video::draw_overlay_surface(SDL_Surface& dst, SDL_Surface& mask, SDL_Surfac
     const Uint32* m = nvl::surface::row(&mask, y);
     const Uint32* c = nvl::surface::row(&color, y);
     Uint32* d = nvl::surface::row(&dst, y);
-    // Most rows of most frames carry nothing on the overlay; the whole row is tested at once.
+    // Most rows of most frames carry nothing on the overlay: a row all zeros (each pixel equal to the
+    // next, the first zero) is passed over at the speed of memcmp, any other row tested whole at once.
+    if (w > 0 && m[0] == 0 && std::memcmp(m, m + 1, size_t(w - 1) * sizeof *m) == 0) continue;
     if (alpha_mask) {
       Uint32 any = 0;
       for (int x = 0; x < w; ++x) any |= m[x];
