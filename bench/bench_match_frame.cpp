@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,11 +56,19 @@ constexpr int portraits = 5;
 constexpr int costliest_background = 17;
 
 // The built content (the battle backgrounds' maps) below a program folder; false when the builder
-// cannot run.
+// cannot run. Built once a process and copied: Google Benchmark runs each benchmark more than once,
+// each run in a program folder of its own, and the sanitized builder takes a second a run. A copy,
+// not links: the runs write their own pictures into it.
 bool build_content(const std::string& folder) {
-  const std::string command =
-      std::string("\"" GLIMMERKIN_BINARY_DIR "/tools/content_builder/content_builder\" \"") + folder + "base\" > /dev/null";
-  return std::system(command.c_str()) == 0;
+  static const temp_folder built;
+  static const bool ok = [] {
+    const std::string command = std::string("\"" GLIMMERKIN_BINARY_DIR "/tools/content_builder/content_builder\" \"") +
+                                built.path + "base\" > /dev/null";
+    return !built.path.empty() && std::system(command.c_str()) == 0;
+  }();
+  std::error_code ec;
+  if (ok) std::filesystem::copy(built.path + "base", folder + "base", std::filesystem::copy_options::recursive, ec);
+  return ok && !ec;
 }
 
 // Five fighters on the other side, each with a 56 x 56 portrait of four colours.
