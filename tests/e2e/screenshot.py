@@ -18,18 +18,35 @@ def layout(data):
     return header_size + ncolors * 12, width, height, bytes_per_line, rgb
 
 
+_mapped = {}  # the screen file last read, by path, inode and size: its mapping
+
+
+def screen_file(fbdir):
+    """The display's screen file, mapped once and kept while it is the one read: a mapping made anew for every
+    picture faulted in each page the picture read, most of a picture's time on a busy machine."""
+    path = os.path.join(fbdir, "Xvfb_screen0")
+    info = os.stat(path)
+    key = (path, info.st_ino, info.st_size)
+    if key not in _mapped:
+        for old in _mapped.values():
+            old.close()
+        _mapped.clear()
+        with open(path, "rb") as f:
+            _mapped[key] = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
+    return _mapped[key]
+
+
 def sampled(fbdir, x, y, width, height, scale):
     """A width x height picture shown scaled at (x, y) on the screen, one pixel from the middle of each square: quick
     enough to follow a fade frame by frame."""
-    with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f, \
-            mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as data:
-        start, _, _, bytes_per_line, offsets = layout(data)
-        step = scale * 4
-        rows = []
-        for py in range(height):
-            begin = start + (y + py * scale + scale // 2) * bytes_per_line + (x + scale // 2) * 4
-            line = data[begin:begin + width * step]
-            rows.append(list(zip(*(line[o::step] for o in offsets))))
+    data = screen_file(fbdir)
+    start, _, _, bytes_per_line, offsets = layout(data)
+    step = scale * 4
+    rows = []
+    for py in range(height):
+        begin = start + (y + py * scale + scale // 2) * bytes_per_line + (x + scale // 2) * 4
+        line = data[begin:begin + width * step]
+        rows.append(list(zip(*(line[o::step] for o in offsets))))
     return rows
 
 
