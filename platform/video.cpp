@@ -11,6 +11,7 @@
 #include "platform/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
+#include "norvane/file_formats/tile_graphic.h"
 #include "norvane/core/nvl_path.h"
 #include "norvane/core/nvl_str.h"
 #include "norvane/core/palette.h"
@@ -217,6 +218,26 @@ inline Uint32 layer_pixel(Uint32 p, const tint_layer& l) {
   return p == nvl::surface::white ? l.solid : tinted(p, l.r, l.g, l.b);
 }
 
+// What lands of a same-size copy from a source of w x h pixels: both corners and the size, the
+// rectangles clipped exactly as SDL clips them; false when nothing does.
+struct same_size_span {
+  long long sx, sy, dx, dy, w, h;
+};
+bool clip_same_size(const SDL_Rect& s, const SDL_Rect& d, int source_w, int source_h, const SDL_Rect& c,
+                    same_size_span& out) {
+  long long sx = s.x, sy = s.y, w = s.w, h = s.h, dx = d.x, dy = d.y;
+  if (sx < 0) w += sx, dx -= sx, sx = 0;
+  w = std::min<long long>(w, source_w - sx);
+  if (sy < 0) h += sy, dy -= sy, sy = 0;
+  h = std::min<long long>(h, source_h - sy);
+  if (long long cut = c.x - dx; cut > 0) w -= cut, dx += cut, sx += cut;
+  if (long long cut = dx + w - c.x - c.w; cut > 0) w -= cut;
+  if (long long cut = c.y - dy; cut > 0) h -= cut, dy += cut, sy += cut;
+  if (long long cut = dy + h - c.y - c.h; cut > 0) h -= cut;
+  out = {sx, sy, dx, dy, w, h};
+  return w > 0 && h > 0;
+}
+
 // Copying layers one after another leaves each pixel in the tint of the last layer that covers it;
 // one pass gives that at once, reading the layers from the last and stopping at the first that covers
 // (a tile's masks rarely overlap, so most pixels read one or two). A layer without a key covers every
@@ -224,18 +245,9 @@ inline Uint32 layer_pixel(Uint32 p, const tint_layer& l) {
 // so the pixel loop reads nothing but pixels: under the sanitizers every other read was checked too.
 // All layers are of one size; the rectangles are clipped exactly as SDL clips them.
 void tinted_copy(const tint_layer* layers, int count, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d) {
-  const SDL_Surface* size = layers[0].surface;
-  long long sx = s.x, sy = s.y, w = s.w, h = s.h, dx = d.x, dy = d.y;
-  if (sx < 0) w += sx, dx -= sx, sx = 0;
-  w = std::min<long long>(w, size->w - sx);
-  if (sy < 0) h += sy, dy -= sy, sy = 0;
-  h = std::min<long long>(h, size->h - sy);
-  const SDL_Rect& c = target->clip_rect;
-  if (long long cut = c.x - dx; cut > 0) w -= cut, dx += cut, sx += cut;
-  if (long long cut = dx + w - c.x - c.w; cut > 0) w -= cut;
-  if (long long cut = c.y - dy; cut > 0) h -= cut, dy += cut, sy += cut;
-  if (long long cut = dy + h - c.y - c.h; cut > 0) h -= cut;
-  if (w <= 0 || h <= 0) return;
+  same_size_span span;
+  if (!clip_same_size(s, d, layers[0].surface->w, layers[0].surface->h, target->clip_rect, span)) return;
+  const long long sx = span.sx, sy = span.sy, dx = span.dx, dy = span.dy, w = span.w, h = span.h;
 
   int bottom = count - 1;
   while (bottom > 0 && layers[bottom].keyed) --bottom;
@@ -281,6 +293,59 @@ bool copy_opaque_layers(iif& image, const nvn_color* color, const SDL_Rect& s, S
   }
   if (count > 0) tinted_copy(layers, count, s, target, d);
   return true;
+}
+
+// The cell's masks tinted in its colours, made once for those colours: each pixel drawn over a
+// background of zeros and over one of ones, so a pixel the masks leave uncovered is the one that
+// differs. False (nothing kept) when SDL must draw one of the masks, or a mask is not of the cell's
+// size. The masks never change after the cell is made, so the colours alone say when it is stale.
+bool tint_cell(tile_graphic& cell, const nvn_color* color, SDL_Surface* target) {
+  tinted_cell& t = cell._tinted;
+  if (t.made && std::equal(color, color + 4, t.colors)) return true;
+  t.made = false;
+  for (SDL_Surface* layer : cell._iif._surface)
+    if (layer && (layer->w != tinted_cell::size || layer->h != tinted_cell::size)) return false;
+  using surface_ptr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+  surface_ptr over_zeros(nvl::surface::create(tinted_cell::size, tinted_cell::size), SDL_FreeSurface);
+  surface_ptr over_ones(nvl::surface::create(tinted_cell::size, tinted_cell::size), SDL_FreeSurface);
+  if (!over_zeros || !over_ones || target->format->format != over_zeros->format->format) return false;
+  SDL_FillRect(over_ones.get(), nullptr, 0xFFFFFFFF);
+  const SDL_Rect whole{0, 0, tinted_cell::size, tinted_cell::size};
+  if (!copy_opaque_layers(cell._iif, color, whole, over_zeros.get(), whole) ||
+      !copy_opaque_layers(cell._iif, color, whole, over_ones.get(), whole))
+    return false;
+  for (int y = 0; y < tinted_cell::size; ++y) {
+    const Uint32* zeros = nvl::surface::row(over_zeros.get(), y);
+    const Uint32* ones = nvl::surface::row(over_ones.get(), y);
+    t.covered[y] = 0;
+    for (int x = 0; x < tinted_cell::size; ++x) {
+      t.pixels[y][x] = zeros[x];
+      if (zeros[x] == ones[x]) t.covered[y] = Uint8(t.covered[y] | 1u << x);
+    }
+  }
+  std::copy(color, color + 4, t.colors);
+  t.made = true;
+  return true;
+}
+
+// The kept cell copied as tinted_copy would draw its masks: covered pixels only; a row all covered
+// at once.
+void copy_tinted_cell(const tinted_cell& t, const SDL_Rect& s, SDL_Surface* target, const SDL_Rect& d) {
+  same_size_span span;
+  if (!clip_same_size(s, d, tinted_cell::size, tinted_cell::size, target->clip_rect, span)) return;
+  const unsigned whole_span = (1u << span.w) - 1;
+  for (long long y = 0; y < span.h; ++y) {
+    const int row = int(span.sy + y);
+    const Uint32* from = t.pixels[row] + span.sx;
+    const unsigned covered = unsigned(t.covered[row]) >> span.sx & whole_span;
+    Uint32* to = nvl::surface::row(target, int(span.dy + y)) + span.dx;
+    if (covered == whole_span) {
+      std::memcpy(to, from, size_t(span.w) * sizeof *to);
+      continue;
+    }
+    for (long long x = 0; x < span.w; ++x)
+      if (covered >> x & 1) to[x] = from[x];
+  }
 }
 
 // The first of len destination pixels that takes source pixel k or a later one, under SDL's
@@ -514,6 +579,12 @@ void video::free_iif_from_video(iif* image) {
   if (found != image_cache.end()) image_cache.erase(found);
 }
 
+// The four layers' colours from palette chart `chart`; a missing layer keeps alpha 0 and is passed over.
+void layer_colors(const iif& image, int chart, const unsigned short* colors, nvn_color* color) {
+  for (int i = 0; i < 4; ++i)
+    if (image._surface[i]) color[i] = palettes[chart].get_color(colors[i]);
+}
+
 void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* colors, __nvn_rect<int>* src,
                                    __nvn_rect<int>* dst, SDL_Surface* target) {
   if (!image || out_of_bounds(*dst) || chart < 0 || chart > 2) return;
@@ -522,9 +593,8 @@ void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* 
   clip(d, s);
   if (d.w <= 0 || d.h <= 0) return;
   const bool same_size = s.w == d.w && s.h == d.h;
-  nvn_color color[4];  // a missing layer keeps alpha 0 and is passed over
-  for (int i = 0; i < 4; ++i)
-    if (image->_surface[i]) color[i] = palettes[chart].get_color(colors[i]);
+  nvn_color color[4];
+  layer_colors(*image, chart, colors, color);
   // The direct copies leave the layers' modulation alone; only SDL's draws change it and put it back.
   if (same_size && copy_opaque_layers(*image, color, s, target, d)) return;
   bool modulated = false;
@@ -552,6 +622,20 @@ void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* 
     SDL_BlitScaled(layer, &ls, target, &ld);
   }
   if (modulated) image->reset();
+}
+
+void video::draw::cell_draw(tile_graphic* cell, __nvn_rect<int>* src, __nvn_rect<int>* dst, SDL_Surface* target) {
+  if (!cell || out_of_bounds(*dst)) return;
+  SDL_Rect s{src->_x, src->_y, src->_w, src->_h};
+  SDL_Rect d{dst->_x, dst->_y, dst->_w, dst->_h};
+  clip(d, s);
+  if (d.w <= 0 || d.h <= 0) return;
+  nvn_color color[4];
+  layer_colors(cell->_iif, cell_chart, cell->_colors, color);
+  if (s.w == d.w && s.h == d.h && tint_cell(*cell, color, target))
+    copy_tinted_cell(cell->_tinted, s, target, d);
+  else
+    chart_based_draw(&cell->_iif, cell_chart, cell->_colors, src, dst, target);
 }
 
 void video::draw::img4_tint(iif* image, const int* colors, const float* tint, SDL_Rect* src, SDL_Rect* dst,

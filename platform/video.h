@@ -4,6 +4,7 @@
 #include "norvane/core/geometry.h"
 
 struct iif;
+struct tile_graphic;
 
 inline constexpr int picture_width = 160;
 inline constexpr int picture_height = 144;
@@ -50,6 +51,10 @@ class video {
     // colour ids, clipped to the picture.
     static void chart_based_draw(iif* image, int chart, const unsigned short* colors, __nvn_rect<int>* src,
                                  __nvn_rect<int>* dst, SDL_Surface* target);
+    // A map cell as chart_based_draw draws it in chart 1: at its own size, copied from the cell's tinted
+    // pixels, tinted again only when its colours have changed.
+    static constexpr int cell_chart = 1;
+    static void cell_draw(tile_graphic* cell, __nvn_rect<int>* src, __nvn_rect<int>* dst, SDL_Surface* target);
     // The four masks in chart 0's colours scaled by a tint; no clipping, no alpha.
     static void img4_tint(iif* image, const int* colors, const float* tint, SDL_Rect* src, SDL_Rect* dst,
                           SDL_Surface* target);

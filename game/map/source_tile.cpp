@@ -133,7 +133,7 @@ void source_tile::draw(__nvn_rect<int> dest) const {
   tile_graphic* tg = _ts->_tg[_x][_y];
   if (!tg) return;
   __nvn_rect<int> src = _src_rect;
-  video::draw::chart_based_draw(&tg->_iif, 1, tg->_colors, &src, &dest, video::_color_surface);
+  video::draw::cell_draw(tg, &src, &dest, video::_color_surface);
 }
 
 void source_tile_lists::clear() {

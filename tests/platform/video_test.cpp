@@ -12,6 +12,7 @@
 #include "platform/globals.h"
 #include "norvane/file_formats/iif.h"
 #include "norvane/file_formats/surface_format.h"
+#include "norvane/file_formats/tile_graphic.h"
 #include "norvane/core/palette.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"
@@ -667,6 +668,82 @@ TEST_F(ChartBasedDraw, OverlappingLayersGiveSdlsLayerByLayerPixels) {
       }
     EXPECT_GT(drawn, 0) << c.name;
   }
+  SDL_SetClipRect(video::_color_surface, nullptr);
+  SDL_FreeSurface(reference);
+}
+
+// A map cell drawn from its kept tinted pixels gives chart_based_draw's pixels wherever it lands and
+// whatever clips it, and follows its colours as the palette changes them: to another colour, to
+// transparent, to half transparent (which SDL draws), and back.
+TEST_F(ChartBasedDraw, CellsGiveChartBasedDrawsPixelsAndFollowTheirColours) {
+  ASSERT_TRUE(session.ok);
+  // Reds 10, 20, 30, 40 are the cell's four slots; 200 is no slot, a pixel its masks leave uncovered.
+  SDL_Surface* image = nvl::surface::create(8, 8);
+  ASSERT_NE(image, nullptr);
+  const int reds[5] = {10, 20, 30, 40, 200};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) put_pixel32(image, x, y, nvl::surface::rgb(Uint8(reds[(x * 3 + y) % 5]), 0, 0));
+  tile_graphic cell(image, 0);
+  SDL_FreeSurface(image);
+  ASSERT_EQ(cell._color_size, 4);
+
+  const int chart = video::draw::cell_chart;
+  nvn_color kept[4];
+  for (int i = 0; i < 4; ++i) kept[i] = palettes[chart].get_color(cell._colors[i]);
+  const nvn_color first[4] = {{200, 0, 0, 255}, {0, 160, 0, 255}, {0, 0, 120, 255}, {80, 80, 80, 255}};
+  const SDL_Rect inner_clip{3, 2, 150, 139};
+  const struct {
+    const char* name;
+    SDL_Rect src, dst;
+    const SDL_Rect* clip_rect;
+  } cases[] = {
+      {"inside", {0, 0, 8, 8}, {20, 30, 8, 8}, nullptr},
+      {"left and top edges", {0, 0, 8, 8}, {-3, -5, 8, 8}, nullptr},
+      {"bottom right corner", {0, 0, 8, 8}, {155, 140, 8, 8}, nullptr},
+      {"clip rectangle", {0, 0, 8, 8}, {0, 0, 8, 8}, &inner_clip},
+      {"part of the cell", {2, 3, 5, 3}, {40, 40, 5, 3}, nullptr},
+      {"source past the cell", {-2, 5, 8, 8}, {60, 60, 8, 8}, &inner_clip},
+      {"stretched", {0, 0, 8, 8}, {70, 70, 16, 12}, nullptr},
+  };
+  const struct {
+    const char* name;
+    int slot;
+    nvn_color colour;
+  } changes[] = {
+      {"first colours", 0, first[0]},
+      {"another colour", 2, {0, 255, 255, 255}},
+      {"a transparent slot", 1, {0, 0, 0, 0}},
+      {"a half transparent slot", 3, {255, 255, 0, 128}},
+      {"opaque again", 3, {255, 0, 255, 255}},
+  };
+  for (int i = 0; i < 4; ++i) palettes[chart].set_color(cell._colors[i], first[i]);
+  SDL_Surface* reference = nvl::surface::create(160, 144);
+  ASSERT_NE(reference, nullptr);
+  for (const auto& change : changes) {
+    palettes[chart].set_color(cell._colors[change.slot], change.colour);
+    // Each case twice: the second draw copies what the first kept.
+    for (int round = 0; round < 2; ++round)
+      for (const auto& c : cases) {
+        for (SDL_Surface* surface : {video::_color_surface, reference}) {
+          SDL_SetClipRect(surface, nullptr);
+          pixel_kit::fill(surface, {8, 16, 24});
+          SDL_SetClipRect(surface, c.clip_rect);
+        }
+        __nvn_rect<int> src(c.src.x, c.src.y, c.src.w, c.src.h), dst(c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+        video::draw::cell_draw(&cell, &src, &dst, video::_color_surface);
+        video::draw::chart_based_draw(&cell._iif, chart, cell._colors, &src, &dst, reference);
+        int drawn = 0;
+        for (int y = 0; y < 144; ++y)
+          for (int x = 0; x < 160; ++x) {
+            const Uint32 want = get_pixel32(reference, x, y);
+            drawn += want != nvl::surface::rgb(8, 16, 24);
+            ASSERT_EQ(get_pixel32(video::_color_surface, x, y), want)
+                << change.name << ", " << c.name << ", round " << round << " at " << x << "," << y;
+          }
+        EXPECT_GT(drawn, 0) << change.name << ", " << c.name;
+      }
+  }
+  for (int i = 0; i < 4; ++i) palettes[chart].set_color(cell._colors[i], kept[i]);
   SDL_SetClipRect(video::_color_surface, nullptr);
   SDL_FreeSurface(reference);
 }
