@@ -303,6 +303,9 @@ bool tint_cell(tile_graphic& cell, const nvn_color* color, SDL_Surface* target) 
   tinted_cell& t = cell._tinted;
   if (t.made && std::equal(color, color + 4, t.colors)) return true;
   t.made = false;
+  // A half-transparent colour is SDL's to draw: known before anything is made for it.
+  for (int i = 0; i < 4; ++i)
+    if (color[i].a() != 0 && color[i].a() != 255) return false;
   for (SDL_Surface* layer : cell._iif._surface)
     if (layer && (layer->w != tinted_cell::size || layer->h != tinted_cell::size)) return false;
   using surface_ptr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -579,11 +582,15 @@ void video::free_iif_from_video(iif* image) {
   if (found != image_cache.end()) image_cache.erase(found);
 }
 
+namespace {
+
 // The four layers' colours from palette chart `chart`; a missing layer keeps alpha 0 and is passed over.
 void layer_colors(const iif& image, int chart, const unsigned short* colors, nvn_color* color) {
   for (int i = 0; i < 4; ++i)
     if (image._surface[i]) color[i] = palettes[chart].get_color(colors[i]);
 }
+
+}  // namespace
 
 void video::draw::chart_based_draw(iif* image, int chart, const unsigned short* colors, __nvn_rect<int>* src,
                                    __nvn_rect<int>* dst, SDL_Surface* target) {
