@@ -1,11 +1,14 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <memory>
+
 #include "norvane/core/color.h"
 #include "norvane/file_formats/iif.h"
 
 // A cell's masks as last drawn, tinted: its pixels, which of them the masks cover (bit x of row y)
-// and the colours they were tinted in. The map's drawing keeps it while the colours stay.
+// and the colours they were tinted in. The map's drawing keeps it while the colours stay; only a cell
+// that has been drawn has one.
 struct tinted_cell {
   static constexpr int size = 8;
   bool made = false;
@@ -22,7 +25,7 @@ struct tile_graphic {
   SDL_Surface* _raw_texture = nullptr;  // the cell as it is in the image
   unsigned short _colors[5] = {};       // slot values; entry 4 receives the first one past four
   int _color_size = 0;
-  tinted_cell _tinted;
+  std::unique_ptr<tinted_cell> _tinted;
 
   // Builds tile id of an image in the fixed surface format (cells run row by row, width / 8 a row).
   tile_graphic(SDL_Surface* image, int id);
