@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,41 +16,13 @@
 
 namespace meetings_kit {
 
-// The builder's content, written once for every test program: each row or flood entry runs in a
-// program of its own, several side by side, and a sanitized builder takes a second. Written into a
-// folder of this program's own and renamed into place whole, so a program finds all of it or none
-// (and writes it then); named after the builder's time, so a rebuilt builder writes anew.
-inline std::filesystem::path shared_content() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path shared = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
-                          ("Meetings." + std::to_string(fs::last_write_time(built_content::builder, ec)
-                                                            .time_since_epoch()
-                                                            .count()));
-  if (ec) return {};
-  if (!fs::exists(shared / "base")) {
-    const fs::path own = shared.string() + "." + std::to_string(getpid());
-    if (!built_content::build_into(own.string() + "/")) return {};
-    fs::create_directories(shared, ec);
-    fs::rename(own / "base", shared / "base", ec);  // another program was first: the same content
-    fs::remove_all(own, ec);
-  }
-  return fs::exists(shared / "base") ? shared / "base" : fs::path();
-}
-
 // The running test's own program folder, over a copy of the shared content (the program writes its
 // settings and logs beside it); empty when there is none.
 inline std::string own_program_folder() {
-  namespace fs = std::filesystem;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path content = shared_content();
   const std::string folder = std::string(GLIMMERKIN_BINARY_DIR "/content_builder_test/") + test->test_suite_name() +
                              "." + test->name() + "/";
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  fs::create_directories(folder, ec);
-  if (content.empty() || !(fs::copy(content, folder + "base", fs::copy_options::recursive, ec), !ec)) return {};
-  return folder;
+  return built_content::copy_into(folder) ? folder : std::string();
 }
 
 // The program, started once for the test program; whether it stands.

@@ -1,9 +1,12 @@
 #pragma once
-// The content builder run once per test program into a program folder of its own, and the
-// program's storage pointed at it, so that the program's own readers find the files.
+// The content builder run once for all test programs of a build, and each test program's own copy of
+// its content in a program folder of its own, the program's storage pointed at it, so that the
+// program's own readers find the files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -26,14 +29,46 @@ inline bool build_into(const std::string& folder) {
   return std::system(command.c_str()) == 0;
 }
 
-// The program folder holding the built content, built on first use into a folder named after the
+// The builder's content, built once for every test program of the build: the tests run in programs
+// of their own, several side by side, and a sanitized builder takes a second. Built into a folder of
+// this program's own and renamed into place whole, so a program finds all of it or none (and builds
+// it then); named after the builder's time, so a rebuilt builder builds anew. Empty when it cannot
+// be built.
+inline std::filesystem::path shared() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path shared = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
+                          ("built." + std::to_string(fs::last_write_time(builder, ec).time_since_epoch().count()));
+  if (ec) return {};
+  if (!fs::exists(shared / "base")) {
+    const fs::path own = shared.string() + "." + std::to_string(getpid());
+    if (!build_into(own.string() + "/")) return {};
+    fs::create_directories(shared, ec);
+    fs::rename(own / "base", shared / "base", ec);  // another program was first: the same content
+    fs::remove_all(own, ec);
+  }
+  return fs::exists(shared / "base") ? shared / "base" : fs::path();
+}
+
+// A fresh program folder holding a copy of the built content (a test may write into its own); false
+// when there is none.
+inline bool copy_into(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  const fs::path content = shared();
+  return !content.empty() && (fs::copy(content, folder + "base", fs::copy_options::recursive, ec), !ec);
+}
+
+// The program folder holding the built content, copied on first use into a folder named after the
 // running test (tests run in parallel processes), and the storage folders set to it.
 inline const std::string& program_folder() {
   static const std::string folder = [] {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string f = std::string(GLIMMERKIN_BINARY_DIR "/content_builder_test/") + test->test_suite_name() + "." +
                     test->name() + "/";
-    if (!build_into(f)) f.clear();
+    if (!copy_into(f)) f.clear();
     return f;
   }();
   system_storage::establish_program_filepath((folder + "glimmerkin").c_str());
