@@ -37,17 +37,17 @@ inline bool build_into(const std::string& folder) {
 inline std::filesystem::path shared() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path shared = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
+  const fs::path folder = fs::path(GLIMMERKIN_BINARY_DIR) / "content_builder_test" /
                           ("built." + std::to_string(fs::last_write_time(builder, ec).time_since_epoch().count()));
   if (ec) return {};
-  if (!fs::exists(shared / "base")) {
-    const fs::path own = shared.string() + "." + std::to_string(getpid());
+  if (!fs::exists(folder / "base")) {
+    const fs::path own = folder.string() + "." + std::to_string(getpid());
     if (!build_into(own.string() + "/")) return {};
-    fs::create_directories(shared, ec);
-    fs::rename(own / "base", shared / "base", ec);  // another program was first: the same content
+    fs::create_directories(folder, ec);
+    fs::rename(own / "base", folder / "base", ec);  // another program was first: the same content
     fs::remove_all(own, ec);
   }
-  return fs::exists(shared / "base") ? shared / "base" : fs::path();
+  return fs::exists(folder / "base") ? folder / "base" : fs::path();
 }
 
 // A fresh program folder holding a copy of the built content (a test may write into its own); false
