@@ -300,8 +300,8 @@ bool copy_opaque_layers(iif& image, const nvn_color* color, const SDL_Rect& s, S
 // differs. False (nothing kept) when SDL must draw one of the masks, or a mask is not of the cell's
 // size. The masks never change after the cell is made, so the colours alone say when it is stale.
 bool tint_cell(tile_graphic& cell, const nvn_color* color, SDL_Surface* target) {
-  if (cell._tinted && cell._tinted->made && std::equal(color, color + 4, cell._tinted->colors)) return true;
-  if (cell._tinted) cell._tinted->made = false;
+  if (cell._tinted && std::equal(color, color + 4, cell._tinted->colors)) return true;
+  cell._tinted.reset();
   // A half-transparent colour is SDL's to draw: known before anything is made for it.
   for (int i = 0; i < 4; ++i)
     if (color[i].a() != 0 && color[i].a() != 255) return false;
@@ -316,8 +316,8 @@ bool tint_cell(tile_graphic& cell, const nvn_color* color, SDL_Surface* target) 
   if (!copy_opaque_layers(cell._iif, color, whole, over_zeros.get(), whole) ||
       !copy_opaque_layers(cell._iif, color, whole, over_ones.get(), whole))
     return false;
-  if (!cell._tinted) cell._tinted = std::make_unique<tinted_cell>();
-  tinted_cell& t = *cell._tinted;
+  auto made = std::make_unique<tinted_cell>();
+  tinted_cell& t = *made;
   for (int y = 0; y < tinted_cell::size; ++y) {
     const Uint32* zeros = nvl::surface::row(over_zeros.get(), y);
     const Uint32* ones = nvl::surface::row(over_ones.get(), y);
@@ -328,7 +328,7 @@ bool tint_cell(tile_graphic& cell, const nvn_color* color, SDL_Surface* target) 
     }
   }
   std::copy(color, color + 4, t.colors);
-  t.made = true;
+  cell._tinted = std::move(made);
   return true;
 }
 

@@ -11,7 +11,6 @@
 // that has been drawn has one.
 struct tinted_cell {
   static constexpr int size = 8;
-  bool made = false;
   nvn_color colors[4];
   Uint32 pixels[size][size] = {};
   Uint8 covered[size] = {};
