@@ -139,11 +139,15 @@ void match_bg_layer::load_levels(map* m) {
   _level_h = 8 * m->_h;
 }
 
+// A frequency that is no finite number above 0 has no step to take, and a step due after more frames
+// than the timer counts never comes: in both the cycle holds still (an interval of 0) rather than
+// stepping by an infinite or undefined amount every frame.
 void match_bg_layer::set_color_duration(float loop_duration, float color_frequency) {
-  // A step of no frames would never let the timer fall back below the interval.
   const float frames = std::ceil(2 * loop_duration / color_frequency);
-  _clr_update_interval = frames >= 1 && frames < 1e9f ? static_cast<int>(frames) : 1;
-  _clr_cycle_increment = 2 / color_frequency;
+  const bool steps = std::isfinite(color_frequency) && color_frequency > 0 && frames < 1e9f;
+  // A step of no frames would never let the timer fall back below the interval.
+  _clr_update_interval = !steps ? 0 : frames >= 1 ? static_cast<int>(frames) : 1;
+  _clr_cycle_increment = steps ? 2 / color_frequency : 0;
 }
 
 void match_bg_layer::update_ini_coloring(const float4* colors, int n) {
@@ -165,7 +169,7 @@ void match_bg_layer::offset(float timer) {
 
 void match_bg_layer::update(int tick) {
   _distr_timer += tick;
-  if (_clr_fx != CE_NONE) {
+  if (_clr_fx != CE_NONE && _clr_update_interval > 0) {
     _clr_timer += tick;
     while (_clr_timer > _clr_update_interval) {
       _clr_timer -= _clr_update_interval;

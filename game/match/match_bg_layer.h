@@ -47,7 +47,7 @@ class match_bg_layer {
   int _color_size = 0;
   int _mask_count = 0;
   int _clr_timer = 200;
-  int _clr_update_interval = 1;
+  int _clr_update_interval = 1;  // frames a colour step; 0: the cycle holds still
   float _clr_power = 1;
   float _clr_cycle_progress = 0;
   float _clr_cycle_increment = 0;

@@ -81,14 +81,23 @@ TEST(BattleBackground, SetColorDurationGivesTheStepAndItsProgress) {
   };
   const duration_case cases[] = {
       {100, 10, 20, 0.2f}, {240, 120, 4, 1.0f / 60}, {40, 3, 27, 2.0f / 3}, {60, 60, 2, 1.0f / 30}, {100, 20, 10, 0.1f},
+      // No step to take, or one due after more frames than a timer counts: the cycle holds still.
+      {100, 0, 0, 0}, {1e12f, 1, 0, 0}, {100, -10, 0, 0}, {100, NAN, 0, 0}, {100, INFINITY, 0, 0},
   };
   world_kit::test_map t = fixture("bg_duration", [](int, int) { return 0; });
-  match_bg_layer layer(t.cut(), setup(1, 0), nullptr);
+  const float4 colors[2] = {color_of(62400), color_of(39)};
+  match_bg_layer layer(t.cut(), setup(1, 2, CE_LINEAR), colors);
   for (const duration_case& c : cases) {
     SCOPED_TRACE(std::to_string(c.loop) + " " + std::to_string(c.frequency));
     layer.set_color_duration(c.loop, c.frequency);
     EXPECT_EQ(layer._clr_update_interval, c.interval);
     EXPECT_FLOAT_EQ(layer._clr_cycle_increment, c.increment);
+    // A second of frames from the constructor's timer: a cycle that holds still keeps its place.
+    layer._clr_cycle_progress = 0.5f;
+    layer._clr_timer = 200;
+    for (int f = 0; f < 60; ++f) layer.update(1);
+    EXPECT_TRUE(std::isfinite(layer._clr_cycle_progress));
+    if (c.interval == 0) EXPECT_EQ(layer._clr_cycle_progress, 0.5f);
   }
 }
 
