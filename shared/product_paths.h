@@ -13,3 +13,6 @@ smartstr get_named_miniature_path(const product* p);
 // The 56 x 56 portrait of a player look (products 190 to 195); "portrait/player/" for any other
 // product. The bow item does not change it. The text lives for the whole run.
 const char* get_player_portrait_path(int prod, int bow_item);
+// The portrait of a player look; for any other product an empty text, which names no picture (a
+// record not yet come, or one naming no look, shows no portrait).
+const char* get_named_player_portrait_path(int prod);

@@ -127,7 +127,7 @@ player_screen::player_screen(char**) {
 }
 
 void player_screen::build_portrait() {
-  _portrait_sprite = make_animatron(get_player_portrait_path(profile()._prod, 0), 0, profile()._colors,
+  _portrait_sprite = make_animatron(get_named_player_portrait_path(profile()._prod), 0, profile()._colors,
                                     {0, 0, 56, 56}, {8, 8, 56, 56});
 }
 

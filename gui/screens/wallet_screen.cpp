@@ -174,7 +174,7 @@ void wallet_screen::init_item_screen() {
   _page_label_text._src_rect = items_caption[language()];
   _page_label_text._dst_rect = {29, 74, 24, 8};
   const wallet_data& wd = _wallet_data;
-  _portrait.load_texture(get_player_portrait_path(wd._product, wd._bow_item._id));
+  _portrait.load_texture(get_named_player_portrait_path(wd._product));
   _portrait._sprite.set_colors(0, static_cast<unsigned short>(wd._zav_color),
                                static_cast<unsigned short>(wd._skin_color), white);
   _portrait.set_src_rect_wh(56, 56);

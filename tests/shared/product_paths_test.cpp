@@ -43,8 +43,12 @@ TEST(ProductPaths, PlayerPortraits) {
     EXPECT_EQ(get_player_portrait_path(prod, 0), expected);
     EXPECT_EQ(get_player_portrait_path(prod, 3), expected);
     EXPECT_EQ(get_player_portrait_path(prod, 0), std::string(get_portrait_path(shared::get_prod(prod)).c_str()));
+    EXPECT_EQ(get_named_player_portrait_path(prod), expected);
   }
-  for (int prod : {12, 189, 196, 0, -1, INT32_MAX}) EXPECT_STREQ(get_player_portrait_path(prod, 0), "portrait/player/");
+  for (int prod : {12, 189, 196, 0, -1, INT32_MAX}) {
+    EXPECT_STREQ(get_player_portrait_path(prod, 0), "portrait/player/");
+    EXPECT_STREQ(get_named_player_portrait_path(prod), "") << "names no picture";
+  }
 }
 
 TEST(WearContent, ThreeClothingPictures) {

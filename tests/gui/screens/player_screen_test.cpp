@@ -161,6 +161,27 @@ TEST_F(PlayerScreen, BuildsUpInThreeStages) {
   }
 }
 
+// The sheet asks for a portrait only where the profile names a player look, as the wallet card does:
+// a profile not yet come (product 0) or naming another product shows none and prints no line.
+TEST_F(PlayerScreen, APortraitOnlyForAPlayersLook) {
+  struct look_case {
+    int product;
+    bool drawn;
+  };
+  for (const look_case c : {look_case{0, false}, look_case{12, false}, look_case{196, false}, look_case{190, true}}) {
+    SCOPED_TRACE(c.product);
+    profile_fields p;
+    p.product = c.product;
+    receive(profile(p));
+    testing::internal::CaptureStdout();
+    open();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("(portrait/player/"), std::string::npos) << out;
+    EXPECT_EQ(player_screen::_portrait_sprite._sprite._iif != nullptr, c.drawn);
+    EXPECT_EQ(white(8, 8), c.drawn);
+  }
+}
+
 TEST_F(PlayerScreen, ProfileArrivingWhileOpenRebuildsTheSamePageAndReopeningKeepsIt) {
   open();
   frame({SDL_SCANCODE_LEFT});

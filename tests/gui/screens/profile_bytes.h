@@ -16,12 +16,13 @@ struct profile_fields {
   int level = 9, xp = 345;
   int max_sp = 120, sp = 7;
   int type0 = 5, type1 = 6;
+  int product = 190;
 };
 
 // (4,1): the player's own profile.
 inline std::string profile(const profile_fields& p) {
   std::string b = keyword(4, 1) + i64(42) + text(p.name) + byte(p.mask) + byte(0) + text("") + byte(0) + text("") +
-                  i32(190) + i32(31118) + i32(45825) + i32(0) + i32(p.level) + i32(p.xp) + byte(p.max_sp) +
+                  i32(p.product) + i32(31118) + i32(45825) + i32(0) + i32(p.level) + i32(p.xp) + byte(p.max_sp) +
                   byte(p.sp) + byte(30) + byte(12);
   for (int stat = 11; stat <= 17; ++stat) b += byte(stat);
   return b + byte(p.type0) + byte(p.type1);
@@ -41,11 +42,12 @@ struct wallet_fields {
   std::string nickname = "BERTHOLD1";
   int mask = 0;
   int money = 5;
+  int product = 190;
 };
 
 // (4,15): a wallet card.
 inline std::string wallet(const wallet_fields& w) {
-  std::string b = keyword(4, 15) + i64(w.code) + text(w.nickname) + byte(w.mask) + i32(w.money) + i32(190) +
+  std::string b = keyword(4, 15) + i64(w.code) + text(w.nickname) + byte(w.mask) + i32(w.money) + i32(w.product) +
                   i32(31118) + i32(45825) + i32(203) + i32(4);
   for (int t = 0; t < 8; ++t) b += i32(0);
   return b;

@@ -121,6 +121,35 @@ TEST_F(WalletScreen, LeftAndRightWrapBetweenThePages) {
   EXPECT_EQ(sent(), "");
 }
 
+// The portrait is asked for only where the record names a player look: the pages turned before any
+// record comes (the empty record's product 0), or a record naming another product, show none and
+// print no line, as an entity naming no miniature asks for no picture.
+TEST_F(WalletScreen, APortraitOnlyForAPlayersLook) {
+  struct look_case {
+    bool record;
+    int product;
+    bool drawn;
+  };
+  for (const look_case c : {look_case{false, 0, false}, look_case{true, 12, false}, look_case{true, 189, false},
+                            look_case{true, 196, false}, look_case{true, 190, true}}) {
+    SCOPED_TRACE(c.record ? "product " + std::to_string(c.product) : "no record");
+    testing::internal::CaptureStdout();
+    open();
+    frame({SDL_SCANCODE_RIGHT});
+    frame({SDL_SCANCODE_RIGHT});
+    if (c.record) {
+      wallet_fields w;
+      w.product = c.product;
+      receive(wallet(w));
+    }
+    frame();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("(portrait/player/"), std::string::npos) << out;
+    EXPECT_EQ(wallet_screen::_portrait._sprite._iif != nullptr, c.drawn);
+    EXPECT_EQ(white(104, 8), c.drawn);
+  }
+}
+
 TEST_F(WalletScreen, TicketsFollowTheBadgeList) {
   struct badge_case {
     std::vector<int> held;
