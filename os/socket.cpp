@@ -153,19 +153,20 @@ int receive(socket_handle s, char* buf, int cap) {
   return fail(errno);
 }
 
-int send_all(socket_handle s, const char* buf, int len) {
-  // A full send buffer gets at most about 8 ms, half a frame, to drain, so a stalled peer cannot
-  // hold the frame.
-  constexpr int MAX_ROUNDS = 8;
+namespace {
+
+// Sends what the socket's buffer takes, waiting up to waits times about a millisecond while it is
+// full. The bytes sent; fewer than len leave the last error saying why.
+int send_waiting(socket_handle s, const char* buf, int len, int waits) {
   constexpr long ROUND_WAIT_US = 1000;
   int sent = 0;
-  for (int round = 0; sent < len && round < MAX_ROUNDS; ++round) {
+  while (sent < len) {
     ssize_t n = send(s, buf + sent, len - sent, MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<int>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
       last_error = socket_error_number(errno);
-      if (wait_for(s, true, ROUND_WAIT_US) < 0) break;
+      if (waits-- <= 0 || wait_for(s, true, ROUND_WAIT_US) < 0) break;
     } else {
       fail(errno);
       break;
@@ -173,5 +174,13 @@ int send_all(socket_handle s, const char* buf, int len) {
   }
   return sent;
 }
+
+}  // namespace
+
+// A full send buffer gets at most about 8 ms, half a frame, to drain, so a stalled peer cannot hold
+// the frame.
+int send_all(socket_handle s, const char* buf, int len) { return send_waiting(s, buf, len, 8); }
+
+int send_without_wait(socket_handle s, const char* buf, int len) { return send_waiting(s, buf, len, 0); }
 
 }  // namespace os

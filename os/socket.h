@@ -55,5 +55,7 @@ int receive(socket_handle s, char* buf, int cap);
 // raises SIGPIPE.
 // Returns the bytes sent: fewer than len means the rest could not go (the last error says why).
 int send_all(socket_handle s, const char* buf, int len);
+// As send_all, but only what the socket's buffer takes at once, without waiting.
+int send_without_wait(socket_handle s, const char* buf, int len);
 
 }  // namespace os

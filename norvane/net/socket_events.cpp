@@ -7,6 +7,10 @@ void log_socket_error(int severity, int module, int no, int count, const char* f
   log_app_event(severity, module, no, count, sock_hooks.sock_err(format));
 }
 
+void record_socket_input_warning(int module, int no, int count, const char* format) {
+  record_input_warning(module, no, count, sock_hooks.sock_err(format));
+}
+
 int configure_server_address(os::socket_kind kind, const char* port, int module, int first_count,
                              os::net_address* out) {
   constexpr int OPEN = 0;

@@ -1,6 +1,7 @@
 #include "norvane/net/tcp_socket.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_events.h"
@@ -18,9 +19,32 @@ void log_sock_err(int severity, int no, int count, const char* format) {
   log_socket_error(severity, STREAM_SOCKET, no, count, format);
 }
 
+// The tail of a reply the socket's buffer took only in part. It goes before anything else on its
+// connection, so the server never reads half a reply followed by the next; it dies with the socket.
+struct unsent_tail {
+  char bytes[NVN_PACKET_CAPACITY];
+  int from = 0, to = 0;
+};
+unsent_tail tail;
+
 void close_listen_sock() {
   os::close_socket(listen_sock);
   listen_sock = os::INVALID_SOCKET_HANDLE;
+  tail.from = tail.to = 0;
+}
+
+// Sends what the socket takes of the tail at once: the tail is tried at every exchange, and only a
+// reply may spend the frame's short wait. 1 once none is left.
+int send_tail() {
+  const int len = tail.to - tail.from;
+  if (len > 0) tail.from += os::send_without_wait(listen_sock, tail.bytes + tail.from, len);
+  return tail.from == tail.to;
+}
+
+void keep_tail(const nvn_packet& reply, int sent) {
+  tail.to = reply._len - sent;
+  tail.from = 0;
+  std::memcpy(tail.bytes, reply._str + sent, static_cast<size_t>(tail.to));
 }
 
 // Opens a fresh socket and starts its connect without waiting for it. 1 when under way, 0 after a
@@ -64,12 +88,42 @@ long long attempt_end_ns(attempt_state state, long long next_attempt_ns) {
   return next_attempt_ns + (tcp_socket::FIRST_BYTES_ATTEMPTS - 1) * tcp_socket::ATTEMPT_NS;
 }
 
-// Sends the reply; the part that could not go is reported, never retried later.
+// A send that fell short (short_of_bytes) for any reason but a full buffer, or a socket error the
+// platform still reports, is a connection the server has ended.
+bool connection_lost(bool short_of_bytes) {
+  if (os::pending_error(listen_sock) != 0) return true;
+  return short_of_bytes && os::socket_last_error() != os::SOCKERR_WOULD_BLOCK;
+}
+
+// Each reply that does not go whole at once is the server's doing: the line says what happened, and
+// the warning is recorded as the server's input warnings are, so no server ends the program through
+// the fault log's limit.
+void report_unsent(const char* what) {
+  std::printf("ERROR\ttcp_socket: %s", what);
+  record_socket_input_warning(STREAM_SOCKET, EV_EXCHANGE, 5,
+                              "Transmission failed (%s). Please check the connection.\n");
+}
+
+// Sends the reply behind the last one's tail. A reply the buffer takes in part leaves its tail to go
+// first; one of which nothing can go, as the last one's tail still waits, is dropped whole, as a
+// failed send drops it. 1 when the reply has gone whole.
 int send_reply(const nvn_packet& reply) {
-  int sent = os::send_all(listen_sock, reply._str, reply._len);
-  if (sent == reply._len && os::pending_error(listen_sock) == 0) return 1;
-  std::printf("ERROR\ttcp_socket: %d of %d reply bytes not sent\n", reply._len - sent, reply._len);
-  log_sock_err(WARNING, EV_EXCHANGE, 5, "Transmission failed (%s). Please check the connection.\n");
+  const int sent = send_tail() ? os::send_all(listen_sock, reply._str, reply._len) : 0;
+  if (connection_lost(sent < reply._len)) {
+    tail.from = tail.to = 0;
+    report_unsent(sock_hooks.sock_err("the connection was lost (%s)\n"));
+    return 0;
+  }
+  if (sent == reply._len) return 1;
+  char what[120];
+  if (sent > 0) {
+    keep_tail(reply, sent);
+    std::snprintf(what, sizeof what, "the server reads too slowly: %d of %d reply bytes wait to be sent\n",
+                  reply._len - sent, reply._len);
+  } else {
+    std::snprintf(what, sizeof what, "the server reads too slowly: a reply of %d bytes is dropped\n", reply._len);
+  }
+  report_unsent(what);
   return 0;
 }
 
@@ -96,6 +150,8 @@ int tcp_socket::handle_sock_communication() {
     sock_hooks.connection_termination_error(CODE_DROPPED);
     return 0;
   }
+  // A server that reads again may wait for the rest of the last reply before it speaks.
+  send_tail();
   if (os::wait_readable(listen_sock, EXCHANGE_WAIT_US) != 1) {
     log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
     return 0;

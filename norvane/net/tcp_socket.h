@@ -6,7 +6,9 @@ struct nvn_packet;
 
 // The one TCP connection to the server. The exchange is lock-step and the server speaks first:
 // each received packet is split, dispatched and answered with exactly one reply (the connection
-// id, then everything queued since the last reply). No call waits longer than a small part of a
+// id, then everything queued since the last reply). A reply the socket's buffer takes only in part
+// leaves its tail, which goes first: at the start of each exchange, and before the next reply, which
+// is dropped whole when the tail still cannot go. No call waits longer than a small part of a
 // frame: a connect attempt is looked at once a frame, and an exchange that finds nothing is tried
 // again on the next frame, so the window stays live whatever the server does.
 struct tcp_socket {

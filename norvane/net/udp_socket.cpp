@@ -72,7 +72,8 @@ int udp_socket::handle_sock_communication() {
   char datagram[DATAGRAM_SIZE];
   sock_hooks.make_entity_udp_packet(datagram);
   if (os::send_all(udp_listen_sock, datagram, DATAGRAM_SIZE) != DATAGRAM_SIZE) {
-    log_sock_err(WARNING, EV_EXCHANGE, 3, "Transmission failed (%s). Please check the connection.\n");
+    record_socket_input_warning(DATAGRAM_SOCKET, EV_EXCHANGE, 3,
+                                "Transmission failed (%s). Please check the connection.\n");
     return 0;
   }
   return 1;

@@ -222,12 +222,12 @@ void join_batch(unsigned int code, bool printed, const char* desc) {
   std::snprintf(k.description, sizeof k.description, "%s", desc);
 }
 
-void input_warning(int module, int no, int count, const char* desc) {
+void input_warning(int module, int no, int count, const char* desc, bool printed = true) {
   const unsigned int code = generate_code(WARNING, module, no, count);
   if (batch_open)
-    join_batch(code, true, desc);
+    join_batch(code, printed, desc);
   else
-    report_input(code, true, desc);
+    report_input(code, printed, desc);
 }
 
 void input_warning_formatted(int module, int no, int count, const char* fmt, ...) {
@@ -324,6 +324,10 @@ void log_input_warning(int module, int no, int count, const char* fmt, int value
 
 void log_input_warning(int module, int no, int count, const char* fmt, int value1, int value2) {
   input_warning_formatted(module, no, count, fmt, value1, value2);
+}
+
+void record_input_warning(int module, int no, int count, const char* desc) {
+  input_warning(module, no, count, desc, false);
 }
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running) {

@@ -82,6 +82,8 @@ void log_input_warning(int module, int no, int count, const char* desc);
 void log_input_warning(int module, int no, int count, const char* fmt, const char* s);
 void log_input_warning(int module, int no, int count, const char* fmt, int value);
 void log_input_warning(int module, int no, int count, const char* fmt, int value1, int value2);
+// As log_input_warning, without the line: for a warning whose line the caller prints in its own words.
+void record_input_warning(int module, int no, int count, const char* desc);
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running);
 void program_exited_with_manual_shutdown();

@@ -29,9 +29,12 @@ class peer_process {
   std::optional<std::string> wait_for(const std::string& prefix, int timeout_ms = 5000);
   // All output so far, for failure messages.
   std::string transcript() const;
+  // Lets the peer past its next "await" step.
+  void go();
 
  private:
   std::string _out_path;
+  std::string _go_path;
   std::string _pid;
   size_t _next_line = 0;
   int _port = 0;
@@ -63,9 +66,10 @@ inline std::string unique_stem() {
 inline peer_process::peer_process(const std::string& args) {
   std::string stem = peer_detail::unique_stem();
   _out_path = stem + ".out";
+  _go_path = stem + ".go";
   std::string pid_path = stem + ".pid";
-  std::string cmd = "'" GLIMMERKIN_PYTHON "' '" GLIMMERKIN_SOURCE_DIR "/tests/server/peer.py' " + args + " > '" +
-                    _out_path + "' 2>&1 & echo $! > '" + pid_path + "'";
+  std::string cmd = "GLIMMERKIN_PEER_GO='" + _go_path + "' '" GLIMMERKIN_PYTHON "' '" GLIMMERKIN_SOURCE_DIR
+                    "/tests/server/peer.py' " + args + " > '" + _out_path + "' 2>&1 & echo $! > '" + pid_path + "'";
   if (std::system(cmd.c_str()) != 0) return;
   std::ifstream(pid_path) >> _pid;
   std::filesystem::remove(pid_path);
@@ -76,7 +80,10 @@ inline peer_process::peer_process(const std::string& args) {
 inline peer_process::~peer_process() {
   if (!_pid.empty()) std::system(("kill " + _pid + " 2>/dev/null").c_str());
   std::filesystem::remove(_out_path);
+  std::filesystem::remove(_go_path);
 }
+
+inline void peer_process::go() { std::ofstream(_go_path, std::ios::app) << "go\n"; }
 
 inline std::optional<std::string> peer_process::wait_for(const std::string& prefix, int timeout_ms) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -12,17 +12,24 @@ TCP steps:  accept        take the next connection
             send=SPEC     send one packet built from SPEC (see encode)
             recv          wait for one reply, print "REPLY <hex>" (or "CLOSED")
             close         close the current connection
+            rcvbuf=N      a receive buffer of N bytes for every connection (set before listening)
+            read          from now on read the connection in the background, keeping every byte
+            stream        once the reading has been quiet a while, print "STREAM <hex>" of all read
             hold          keep everything open until the deadline
 UDP steps:  urecv         wait for one datagram, print "DGRAM <hex>"
             usend=SPEC    send one datagram built from SPEC to the last sender
             uclose        close the UDP socket
 Both:       sleep=MS      pause
+            await         wait until the test says go (a line added to the file named by the
+                          environment's GLIMMERKIN_PEER_GO)
 A "refuse" peer binds a TCP port without listening, so every connect to it is refused.
 Every wait is bounded, and the whole peer ends after DEADLINE seconds.
 """
+import os
 import socket
 import struct
 import sys
+import threading
 import time
 
 DEADLINE = 60.0
@@ -65,13 +72,31 @@ def say(line: str) -> None:
     print(line, flush=True)
 
 
+def go_count():
+    try:
+        with open(os.environ.get("GLIMMERKIN_PEER_GO", ""), encoding="ascii") as f:
+            return f.read().count("\n")
+    except OSError:
+        return 0
+
+
 def run_steps(steps, handlers):
+    awaited = 0
     for step in steps:
         name, _, arg = step.partition("=")
         if name == "hold":
             time.sleep(DEADLINE)
         elif name == "sleep":
             time.sleep(int(arg) / 1000.0)
+        elif name == "await":
+            awaited += 1
+            end = time.monotonic() + WAIT
+            while go_count() < awaited:
+                if time.monotonic() > end:
+                    raise ValueError("no go within %.0fs" % WAIT)
+                time.sleep(0.002)
+        elif name == "rcvbuf":
+            pass
         elif name in handlers:
             handlers[name](arg)
         else:
@@ -81,11 +106,14 @@ def run_steps(steps, handlers):
 def run_tcp(steps):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    for step in steps:
+        if step.startswith("rcvbuf="):
+            server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, int(step.partition("=")[2]))
     server.bind(("127.0.0.1", 0))
     server.listen(16)
     server.settimeout(WAIT)
     say("PORT %d" % server.getsockname()[1])
-    state = {"conn": None, "accepted": 0, "kept": []}
+    state = {"conn": None, "accepted": 0, "kept": [], "read": bytearray(), "last_read": time.monotonic()}
 
     def accept(_):
         state["conn"], _peer = server.accept()
@@ -118,7 +146,31 @@ def run_tcp(steps):
         state["conn"].close()
         say("CLOSED BY PEER")
 
-    run_steps(steps, {"accept": accept, "accept_all": accept_all, "send": send, "recv": recv, "close": close})
+    def reader(conn):
+        conn.settimeout(0.05)
+        while True:
+            try:
+                data = conn.recv(65536)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            if not data:
+                return
+            state["read"] += data
+            state["last_read"] = time.monotonic()
+
+    def read(_):
+        threading.Thread(target=reader, args=(state["conn"],), daemon=True).start()
+
+    def stream(_):
+        end = time.monotonic() + WAIT
+        while time.monotonic() - state["last_read"] < 0.1 and time.monotonic() < end:
+            time.sleep(0.01)
+        say("STREAM " + bytes(state["read"]).hex())
+
+    run_steps(steps, {"accept": accept, "accept_all": accept_all, "send": send, "recv": recv, "close": close,
+                      "read": read, "stream": stream})
 
 
 def run_udp(steps):

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +63,7 @@ class TcpSocket : public ::testing::Test {
   void TearDown() override {
     tcp_socket::cleanup_listen_sock();
     sock_hooks = default_socket_hooks;
+    fault_hooks = default_fault_hooks;
   }
 
   // Calls create_listen_sock once a frame, as the network step does, until it connects or stop()
@@ -87,10 +93,68 @@ class TcpSocket : public ::testing::Test {
     return 0;
   }
 
+  // Runs the exchange as the network step does after a miss, once a frame, until the server's
+  // count-th packet has been answered (well or not) or the connection ends; bounded to a few seconds.
+  bool answer_packet(size_t count) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (dispatched.size() < count && termination_code < 0 && std::chrono::steady_clock::now() < until)
+      manager.handle_sock_communication();
+    return dispatched.size() == count;
+  }
+
   std::unique_ptr<peer_process> peer;
   tcp_socket_manager manager;
   int calls = 0;
 };
+
+std::string unhex(const std::string& hex_text) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex_text.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex_text.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+// A reply as the wire carries it: the connection id 7, then fields of 250 bytes of marker.
+std::string reply_of(int fields, char marker) {
+  std::string bytes("\x04\x07\0\0\0", 5);
+  for (int f = 0; f < fields; ++f) bytes += '\xfa' + std::string(250, marker);
+  return bytes;
+}
+
+// A stream read from its first byte, told reply by reply: each opens with the connection id, and
+// its fields follow as runs of "LENGTH:BYTE" (a field of one repeated byte, else "mixed"); a field
+// the stream ends inside is told as cut.
+std::vector<std::string> replies_in(const std::string& bytes) {
+  std::vector<std::string> replies{"before the first id:"};
+  std::string field_kind;
+  int run = 0;
+  auto end_run = [&] {
+    if (run > 0) replies.back() += " " + field_kind + " x" + std::to_string(run);
+    run = 0;
+  };
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t len = static_cast<unsigned char>(bytes[at]);
+    if (at + 1 + len > bytes.size()) {
+      end_run();
+      replies.back() += " a field of " + std::to_string(len) + " cut after " + std::to_string(bytes.size() - at - 1);
+      break;
+    }
+    const std::string payload = bytes.substr(at + 1, len);
+    at += 1 + len;
+    if (payload == std::string("\x07\0\0\0", 4)) {
+      end_run();
+      replies.push_back("id");
+      continue;
+    }
+    const bool same = payload.find_first_not_of(payload[0]) == std::string::npos;
+    const std::string kind = std::to_string(len) + ":" + (same ? std::to_string(payload[0]) : "mixed");
+    if (kind != field_kind) end_run();
+    field_kind = kind;
+    ++run;
+  }
+  end_run();
+  return replies;
+}
 
 TEST_F(TcpSocket, AnswersEachServerPacketOnceWithIdAndQueue) {
   start("accept send=kw:4.15,i:1000 recv send=bytes:07 recv close");
@@ -215,6 +279,79 @@ TEST_F(TcpSocket, AnUnresolvableServerIsACriticalError) {
   EXPECT_EQ(manager.create_listen_sock(), 0);
   EXPECT_EQ(critical_report, "A critical error|has occurred.");
   fault_hooks = default_fault_hooks;
+}
+
+
+// A server that stops reading fills the socket's buffer: a reply that fits only in part keeps its
+// tail, which goes first once the server reads again; a reply of which nothing can go meanwhile is
+// dropped whole. Read from its first byte, the stream holds whole replies only. With the trace file
+// on and the log one record short of its limit, none of the failed replies ends the program.
+TEST_F(TcpSocket, APeerThatStopsReadingReadsOnlyWholeReplies) {
+  struct reply_row {
+    const char* what;
+    int fields;
+    bool peer_reads, arrives;
+  };
+  const reply_row rows[] = {
+      {"the id alone", 0, false, true},
+      {"a reply that fits only in part", 120, false, true},
+      {"a reply of which nothing went", 8, false, false},
+      {"the id alone, the peer reading again", 0, true, true},
+      {"a reply of fields, the peer reading", 8, true, true},
+  };
+  std::string steps = "rcvbuf=4096 accept";
+  bool reading = false;
+  for (const reply_row& r : rows) {
+    if (&r != rows) steps += " await";
+    // The peer reads a while before it speaks, as the client's exchanges go on meanwhile.
+    if (r.peer_reads && !reading) steps += " read sleep=100";
+    reading = r.peer_reads;
+    steps += " send=kw:1.1,c:0";
+  }
+  start(steps + " await stream hold");
+  fault_log_capture capture;
+  error_it = fault_log_overflow - 1;
+  fault_hooks.show_critical_error = record_critical;
+  critical_report.clear();
+  ASSERT_EQ(connect(), 1) << peer->transcript();
+  // A small send buffer, so that a reply of the peer's stop fills it.
+  const int buffer = 4096;
+  ASSERT_EQ(setsockopt(listen_sock, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer), 0);
+
+  std::string expected;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    if (i > 0) peer->go();
+    const std::string reply = reply_of(rows[i].fields, static_cast<char>(i + 1));
+    queue.clear();
+    std::memcpy(queue._str, reply.data() + 5, reply.size() - 5);
+    queue._len = static_cast<int>(reply.size() - 5);
+    if (rows[i].arrives) expected += reply;
+    ASSERT_TRUE(answer_packet(i + 1)) << peer->transcript();
+    EXPECT_EQ(queue._len, 0);
+  }
+  peer->go();
+  const std::optional<std::string> stream = peer->wait_for("STREAM ");
+  ASSERT_TRUE(stream) << peer->transcript();
+  EXPECT_EQ(replies_in(unhex(*stream)), replies_in(expected));
+  EXPECT_EQ(stream->size(), 2 * expected.size());
+  EXPECT_EQ(critical_report, "");
+  EXPECT_EQ(termination_code, -1);
+}
+
+// A server gone: the reply's bytes may all be taken while the socket reports the reset. The line
+// says the connection was lost, and the next exchange ends on it.
+TEST_F(TcpSocket, AServerGoneIsReportedAsTheConnectionLost) {
+  start("accept send=kw:1.1,c:0 close hold");
+  ASSERT_EQ(connect(), 1) << peer->transcript();
+  ASSERT_TRUE(peer->wait_for("CLOSED BY PEER")) << peer->transcript();
+  testing::internal::CaptureStdout();
+  const int answered = manager.handle_sock_communication();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(answered, 0);
+  EXPECT_EQ(out.rfind("ERROR\ttcp_socket: the connection was lost (", 0), 0u) << out;
+  EXPECT_EQ(exchange(), 0);
+  EXPECT_EQ(termination_code, tcp_socket::CODE_LOST) << peer->transcript();
 }
 
 }  // namespace

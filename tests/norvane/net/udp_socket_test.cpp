@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +33,8 @@ void numbered_datagram(char* dst) {
   for (int i = 0; i < udp_socket::DATAGRAM_SIZE; ++i) dst[i] = static_cast<char>(exchange_call + i);
 }
 void record_datagram(char* data, int size) { received.push_back(hex(data, size)); }
+int udp_critical_errors = 0;
+void count_udp_critical(const char*, const char*) { ++udp_critical_errors; }
 
 class UdpSocket : public ::testing::Test {
  protected:
@@ -47,6 +50,7 @@ class UdpSocket : public ::testing::Test {
     exchange_call = 0;
     datagram_calls.clear();
     received.clear();
+    udp_critical_errors = 0;
     sock_hooks.server_address = udp_loopback;
     sock_hooks.udp_port = fake_udp_port;
     sock_hooks.player_has_entity = player_entity;
@@ -58,6 +62,7 @@ class UdpSocket : public ::testing::Test {
     udp_socket::cleanup_listen_sock();
     udp_socket::_break = 0;
     sock_hooks = default_socket_hooks;
+    fault_hooks = default_fault_hooks;
   }
 
   int call_exchange() {
@@ -154,6 +159,22 @@ TEST_F(UdpSocket, AReceiveErrorRecreatesTheSocketAndClosesTheOld) {
   EXPECT_EQ(result, 0);
   EXPECT_NE(udp_listen_sock, os::INVALID_SOCKET_HANDLE);
   EXPECT_EQ(open_descriptor_count(), before);
+}
+
+// A position the socket cannot send (here one shut for sending) is the server's doing as a port it
+// closed is: with the trace file on and the log one record short of its limit, every failed send is
+// recorded and none ends the program.
+TEST_F(UdpSocket, FailedSendsNearTheLogsLimitNeverEndTheProgram) {
+  start("urecv hold");
+  has_entity = true;
+  fault_log_capture capture;
+  error_it = fault_log_overflow - 1;
+  fault_hooks.show_critical_error = count_udp_critical;
+  ASSERT_EQ(shutdown(udp_listen_sock, SHUT_WR), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(call_exchange(), 0);
+  EXPECT_EQ(udp_critical_errors, 0);
+  EXPECT_EQ(input_records, 3);
+  EXPECT_NE(capture.log().find("Transmission failed"), std::string::npos) << capture.log();
 }
 
 TEST_F(UdpSocket, ListeningWithoutASocketRecordsNoWarning) {
