@@ -33,6 +33,10 @@ class ClientClosed(Exception):
     """The client ended the connection: the normal end of a session, unless a scenario still expected something."""
 
 
+class TimeUp(Exception):
+    """The --seconds ran out while the client's answer was still within its wait: the end of the run, no failure."""
+
+
 class Transcript:
     def __init__(self, sink):
         self.sink = sink
@@ -79,8 +83,11 @@ class Session:
 
     def answer_bytes(self, timeout=ANSWER_WAIT):
         """The bytes of the client's next answer."""
-        ready, _, _ = select.select([self.conn], [], [], min(timeout, max(self.time_left(), 0.01)))
+        wait = min(timeout, max(self.time_left(), 0.01))
+        ready, _, _ = select.select([self.conn], [], [], wait)
         if not ready:
+            if wait < timeout:
+                raise TimeUp()
             raise ScenarioFailed(f"no answer within {timeout}s")
         data = self.conn.recv(65536)
         if not data:
@@ -1890,6 +1897,8 @@ def serve(args, out=sys.stdout):
             session = Session(conn, transcript, deadline, udp_peer, args)
             try:
                 SCENARIOS[args.scenario](session)
+            except TimeUp:
+                pass  # the run's own end, as when a scenario's loop reaches it between two answers
             except ScenarioFailed as e:
                 failed = True
                 print(f"scenario {args.scenario} failed: {e}", file=sys.stderr)

@@ -74,20 +74,35 @@ class ServerTest(unittest.TestCase):
         thread.join(timeout=4)
         self.assertEqual(result.get("code"), 0)
 
-    def test_a_client_that_closes_or_resets_the_connection_is_said_to_have_closed_it(self):
-        # A client that quits with bytes unread resets the connection (SO_LINGER 0 does the same at once).
-        for reset in (False, True):
-            with self.subTest(reset=reset), mock.patch("sys.stderr", new_callable=io.StringIO) as err:
-                tcp, _, thread, result = self.start("idle", seconds=3.0)
+    def test_a_session_that_ends_by_the_client_or_the_time_limit_is_no_failure(self):
+        # A client that quits with bytes unread resets the connection (SO_LINGER 0 does the same at once). A client
+        # that answers every packet a quarter of a second late is still waited for when --seconds run out: the time
+        # limit ends the run quietly, as scripts/run's one line "the test server ended" promises.
+        for ending, said in (("close", "the client closed the connection\n"),
+                             ("reset", "the client closed the connection\n"), ("time limit", "")):
+            with self.subTest(ending), mock.patch("sys.stderr", new_callable=io.StringIO) as err:
+                tcp, _, thread, result = self.start("idle", seconds=1.0 if ending == "time limit" else 3.0)
                 client = socket.create_connection(("127.0.0.1", tcp), timeout=2)
                 self.assertTrue(client.recv(1400))
-                if reset:
+                if ending == "time limit":
+                    answers = 0
+                    for cid in (0, *[7] * 100):
+                        time.sleep(0.25)
+                        try:
+                            client.sendall(wire.i32(cid))
+                            answers += 1
+                            if not client.recv(1400):
+                                break
+                        except ConnectionResetError:  # the server closed with the late answer unread
+                            break
+                    self.assertGreater(answers, 2)
+                if ending == "reset":
                     client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 client.close()
                 thread.join(timeout=4)
                 self.assertFalse(thread.is_alive())
                 self.assertEqual(result.get("code"), 0)
-                self.assertEqual(err.getvalue(), "the client closed the connection\n")
+                self.assertEqual(err.getvalue(), said)
 
     def test_idle_greets_with_the_banner_when_asked(self):
         tcp, _, thread, _ = self.start("idle", seconds=1.0, banner="HELLO\\nWORLD")
