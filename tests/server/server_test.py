@@ -564,15 +564,17 @@ class WorldScenarioTest(unittest.TestCase):
                 thread.join(timeout=12)
                 self.assertEqual(result.get("code"), 0)
 
-    def test_elevator_stands_above_the_start_and_its_room_is_entered_changed_and_left(self):
+    def test_elevator_stands_where_its_doors_are_painted_and_its_room_is_entered_changed_and_left(self):
+        # The manifest's elevator line names the cell whose doors the map paints, here right of the start: the
+        # elevator stands there, not above the start, and the shopkeeper, placed right of the start, takes the next
+        # free cell.
         out = io.StringIO()
         with mock.patch("sys.stdout", out):
-            client, thread, result = self.world(unasked_login=True, unasked_world=True, elevator=True, neighbours=True,
-                                                start=(1, 6, 5, 4))
+            client, thread, result = self.world(manifest=MANIFEST + "elevator\t1\t7\t5\n", unasked_login=True,
+                                                unasked_world=True, elevator=True, neighbours=True, start=(1, 6, 5, 4))
             level = client.until(wire.new_map(1), 6)
-            self.assertIn(wire.entity_record(1002, product=28, x=6 * 16, y=4 * 16, direction=2, name="ELEVATOR"), level)
-            # The cat, placed above the start, takes the next free cell.
-            self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=3 * 16, direction=2, name="CAT",
+            self.assertIn(wire.entity_record(1002, product=28, x=7 * 16, y=5 * 16, direction=2, name="ELEVATOR"), level)
+            self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=4 * 16, direction=2, name="CAT",
                                              colours4=(0, 63080, 63684, 0)), level)
             client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(96) + wire.i32(80)
             client.packet()
@@ -602,7 +604,8 @@ class WorldScenarioTest(unittest.TestCase):
             thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
         printed = out.getvalue()
-        self.assertIn("elevator at 6,4\n", printed)
+        self.assertIn("elevator at 7,5 on map 1\n", printed)
+        self.assertIn("shopkeeper at 8,5\n", printed)
         self.assertIn("room entered\n", printed)
         self.assertIn("room 13,3 02 03 01 00\n", printed)
         self.assertIn("room 13,4 03 30 40 10 10 01 00\n", printed)
