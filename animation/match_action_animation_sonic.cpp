@@ -460,7 +460,7 @@ void move_effect_mute(int pos, int) {
   if (t.shown) ves::tri_d_stereo(t.now._x, t.now._y, "effects/speaker_waves_l.bmp", "effects/stereo_x.bmp");
 }
 
-// The first symbol's empty path draws the image loader's fallback picture.
+// The first symbol names no picture: its steps draw nothing, and nothing is reported missing.
 void move_effect_amplify(int pos, int) {
   const target t = fetch(pos);
   if (t.shown) ves::tri_d_stereo(t.now._x, t.now._y, "", "effects/stereo_plus.bmp");

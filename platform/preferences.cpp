@@ -13,6 +13,7 @@
 #include "norvane/core/nvn_color_id.h"
 #include "norvane/os/fault_log.h"
 #include "norvane/os/storage.h"
+#include "os/files.h"
 
 const unsigned short white_text[4] = {NVN_COLOR_CHROMA_KEY, NVN_COLOR_CHROMA_KEY, NVN_COLOR_CHROMA_KEY,
                                       NVN_COLOR_WHITE};
@@ -113,11 +114,17 @@ void report_missing_settings(const char* path, const char* why) {
   log_app_event(WARNING, RESOURCE_MANAGER, 1, 2, "Settings file read as missing\n");
 }
 
-// Reads a whole settings text. 0 when read (a missing file reads as empty), else the error number.
+// Reads a whole settings text. 0 when read, else the error number after the storage's ERROR line. A
+// missing file reads as empty without a line: it is the credentials' state until the first log-in is
+// remembered, and the acceptance of that log-in writes it.
 int read_text_file(char* buf, const char* name) {
   int size = 0;
   buf[0] = 0;
-  const int err = system_storage::open_binary_file(buf, config_text_size, program_file(name), size);
+  char path[nvl::path::capacity];
+  std::snprintf(path, sizeof path, "%s", program_file(name));
+  bool is_dir = false;
+  if (os::path_status(path, is_dir) == ENOENT) return 0;
+  const int err = system_storage::open_binary_file(buf, config_text_size, path, size);
   if (err == ENOENT) return 0;
   if (err) buf[0] = 0;
   return err;

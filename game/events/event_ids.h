@@ -10,11 +10,11 @@
 // are made from the one table, so no kind can leave out what a rule needs to know of it.
 // The story span: whether the event's effect outlasts the story that queued it (lasts) or ends with
 // it (ends). A story cut short (a match start ends it) plays at once the queued events that outlast
-// it, so the world keeps what the story would have left (the marks, masters and removal of figures,
-// the operations, the music's volume target, pause and resumption, the camera's mode, the picture's
-// offset, the darkness and colours of the world) and the server gets what it is owed (the action
-// tokens, the world tokens completed, the passage's report); the rest only shows, sounds, moves or
-// waits, and ends with the story.
+// it, so the world keeps what the story would have left (the marks, the release of a figure from its
+// master, the removal of figures, the operations, the music's volume target, pause and resumption,
+// the camera's mode, the picture's offset, the darkness and colours of the world) and the server gets
+// what it is owed (the action tokens, the world tokens completed, the passage's report); the rest only
+// shows, sounds, moves or waits, and ends with the story, a master it would have set among them.
 
 #include <cstddef>
 

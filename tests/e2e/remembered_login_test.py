@@ -1,6 +1,7 @@
 """Under a virtual X display, with remembering on: a log-in typed on the keypad that the server answers with a new
-hash (--hash) leaves that hash in the credentials file. The next start shows the partner logo, sends the 54-byte
-first answer with the hash block, and reaches the title screen and CONTINUE with no keypad typing."""
+hash (--hash) leaves that hash in the credentials file, and the file, missing until then, prints no ERROR line. The
+next start shows the partner logo, sends the 54-byte first answer with the hash block, and reaches the title screen
+and CONTINUE with no keypad typing."""
 import os
 import sys
 
@@ -33,6 +34,10 @@ def test_a_remembered_hash_logs_in_without_typing(binary):
                     path = client.path("hashed_credentials")
                     return os.path.exists(path) and HASH in open(path).read()
                 assert wait_for(remembered, 10), client.output()[-2000:]
+                # Nothing was remembered before: the missing file is no fault, at start-up or as it is written.
+                missing = [line for line in client.output().splitlines()
+                           if line.startswith("ERROR") and "hashed_credentials" in line]
+                assert not missing, missing
                 ends_at_once(client, 2.0)
             finally:
                 server.stop()

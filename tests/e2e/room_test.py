@@ -1,14 +1,15 @@
-"""Under a virtual X display, against the test server's world scenario with --elevator: an elevator stands on the cell
-above the start. From the log-in and CONTINUE, a tap on Up turns the player to it, X opens its question and X on GO
-UP sends the two room requests (03 0D 01 00 03 0D 02 00); the server answers with a 12 x 16 room and its furniture,
-and the passage is reported at the room's corner (0, 0). With a floor tileset written plain in one slot, floor tiles
-(1, 4), (2, 4) and (3, 4) show the three rows of the room's palette, and the computer stands at its place (0, 16).
-In the room, a tap on Down turns the player to the computer; X opens the housing menu, Down and X choose USE, and
-the room editor starts with its cursor at the floor's middle, on the chair: X picks it up, Right twice moves it and
-X drops it at (64, 64), which the server hears once as 03 0D 04 00 06 03 40 40 10 10 00. The picture then shows the
-chair at screen (96, 80) and the editor's bars; Z stops the editor and Z closes the menu. Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its tiles return where
-the floor was, and the passage is reported at the spawn. SIGTERM then ends the program with 0, clean under the
-sanitizers.
+"""Under a virtual X display, against the test server's world scenario with --elevator: an elevator stands where map 1
+paints its doors, on the cell above the spawn, where the player starts. From the log-in and CONTINUE, a tap on Up
+turns the player to it, X opens its question and X on GO UP sends the two room requests (03 0D 01 00 03 0D 02 00); the
+server answers with a 12 x 16 room and its furniture, and the passage is reported at the room's corner (0, 0). With a
+floor tileset written plain in one slot, floor tiles (1, 4), (2, 4) and (3, 4) show the three rows of the room's
+palette, and the computer stands at its place (0, 16). In the room, a tap on Down turns the player to the computer; X
+opens the housing menu, Down and X choose USE, and the room editor starts with its cursor at the floor's middle, on
+the chair: X picks it up, Right twice moves it and X drops it at (64, 64), which the server hears once as 03 0D 04 00
+06 03 40 40 10 10 00. The picture then shows the chair at screen (96, 80) and the editor's bars; Z stops the editor
+and Z closes the menu. Walking right and then down onto the exit sends 03 0D 05 00; the server orders map 1 again, its
+tiles return where the floor was, and the passage is reported at the spawn. SIGTERM then ends the program with 0,
+clean under the sanitizers.
 
 The plain tileset is in slot 1 (preset 2's ids 27, 31 and 35): in slot 2 rows 1 and 2 share one colour.
 

@@ -289,12 +289,24 @@ TEST_F(Credentials, HashesThatDoNotFitASlotAreRefused) {
   EXPECT_EQ(read_whole(file()), "hash \"" + std::string(32, 'h') + "\"\n");
 }
 
-TEST_F(Credentials, AMissingFileLeavesTheSlotEmpty) {
+// The first use of the remembered log-in: nothing is remembered yet, and the acceptance writes the
+// file. Neither the start nor the write prints a line about the missing file; a file that is there
+// and cannot be read still does.
+TEST_F(Credentials, AMissingFileLeavesTheSlotEmptyAndIsWrittenWithoutALine) {
   set_remember_login(1);
   slots[0][0] = 'x';
   testing::internal::CaptureStdout();
   load_hash_credentials_file();
-  testing::internal::GetCapturedStdout();
+  write_hash_credentials_file("first");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_STREQ(slots[0], "");
+  EXPECT_EQ(read_whole(file()), "hash \"first\"\n");
+
+  std::filesystem::remove(file());
+  std::filesystem::create_directory(file());
+  testing::internal::CaptureStdout();
+  load_hash_credentials_file();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);
   EXPECT_STREQ(slots[0], "");
 }
 

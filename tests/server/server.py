@@ -33,6 +33,10 @@ class ClientClosed(Exception):
     """The client ended the connection: the normal end of a session, unless a scenario still expected something."""
 
 
+class TimeUp(Exception):
+    """The --seconds ran out while the client's answer was still within its wait: the end of the run, no failure."""
+
+
 class Transcript:
     def __init__(self, sink):
         self.sink = sink
@@ -79,8 +83,11 @@ class Session:
 
     def answer_bytes(self, timeout=ANSWER_WAIT):
         """The bytes of the client's next answer."""
-        ready, _, _ = select.select([self.conn], [], [], min(timeout, max(self.time_left(), 0.01)))
+        wait = min(timeout, max(self.time_left(), 0.01))
+        ready, _, _ = select.select([self.conn], [], [], wait)
         if not ready:
+            if wait < timeout:
+                raise TimeUp()
             raise ScenarioFailed(f"no answer within {timeout}s")
         data = self.conn.recv(65536)
         if not data:
@@ -425,10 +432,12 @@ class Level:
         self.ice = None  # (column, row, length): ice from the column rightwards, a wall after it
         self.cast = []  # (column, row, product, second colour or 0, name): the characters the story looks up
         self.props = []  # the static objects --props places: radio, message board, map, recycler
+        self.elevator = None  # (column, row): the cell whose elevator doors the map paints
 
 
 def read_manifest(path):
-    """The level, door, lane, trap, ice, character and prop lines of the content builder's manifest, by map id."""
+    """The level, door, lane, trap, ice, character, prop and elevator lines of the content builder's manifest, by map
+    id."""
     levels = {}
     with open(path, encoding="latin-1") as f:
         for line in f:
@@ -448,6 +457,8 @@ def read_manifest(path):
                 levels[int(cols[1])].cast.append((*(int(v) for v in cols[2:6]), cols[6]))
             elif cols[0] == "prop" and len(cols) >= 6 and int(cols[1]) in levels:
                 levels[int(cols[1])].props.append(Trap(int(cols[2]), int(cols[3]), int(cols[4]), cols[5]))
+            elif cols[0] == "elevator" and len(cols) >= 4 and int(cols[1]) in levels:
+                levels[int(cols[1])].elevator = (int(cols[2]), int(cols[3]))
     return levels
 
 
@@ -655,8 +666,6 @@ class World:
     def order_packet(self, map_id, col, row, direction):
         """The level's packet; no door counts again until the next passage report."""
         self.level = self.levels[map_id]
-        if self.elevator:
-            self.elevator.place_above(map_id, col, row)
         if self.shop:
             self.shop.place_beside(map_id, col, row)
         self.armed = False
@@ -1031,8 +1040,8 @@ class Shop:
             return
         level = self.levels[map_id]
         taken = {(d.col, d.row) for d in level.doors} | {(t.col, t.row) for t in level.traps}
-        if self.world.elevator and self.world.elevator.cell():
-            taken.add(self.world.elevator.cell())
+        if self.world.elevator and self.world.elevator.ids(level):
+            taken.add(self.world.elevator.place[1:])
         if level.lane:
             lane_col, lane_row, length = level.lane
             taken |= {(lane_col + k, lane_row) for k in range(length)}
@@ -1138,8 +1147,8 @@ class Shop:
         return b""
 
 
-# --elevator: an elevator on the cell above the start, whose GO UP takes the player to his room, and the room's
-# answers.
+# --elevator: an elevator where the manifest's elevator line says the map paints its doors, whatever the start; its GO
+# UP takes the player to his room, and the room's answers.
 ELEVATOR_ID, ELEVATOR_PRODUCT = 1002, 28
 ROOM_W, ROOM_H, ROOM_TILESET, ROOM_PALETTE = 12, 16, 1, 0
 # The room's furniture, all equipped, in the order of its temporary ids: template, x, y, w, h (a stored item rests
@@ -1170,19 +1179,14 @@ class Elevator:
 
     def __init__(self, world):
         self.world = world
-        self.place = None  # (map id, column, row)
+        # (map id, column, row): where the map paints its doors, whatever the start; None where no map does.
+        self.place = next(((level.id, *level.elevator) for level in world.levels.values() if level.elevator), None)
         self.inside = False
         self.exit_due = False
-
-    def place_above(self, map_id, col, row):
-        """The first order places it on the cell above the start."""
         if self.place:
-            return
-        self.place = (map_id, col, row - 1)
-        print(f"elevator at {col},{row - 1}", flush=True)
-
-    def cell(self):
-        return self.place[1:] if self.place else None
+            print("elevator at {1},{2} on map {0}".format(*self.place), flush=True)
+        else:
+            print("no elevator: no level of the manifest paints its doors", flush=True)
 
     def records(self, level):
         if not self.place or self.place[0] != level.id:
@@ -1890,6 +1894,8 @@ def serve(args, out=sys.stdout):
             session = Session(conn, transcript, deadline, udp_peer, args)
             try:
                 SCENARIOS[args.scenario](session)
+            except TimeUp:
+                pass  # the run's own end, as when a scenario's loop reaches it between two answers
             except ScenarioFailed as e:
                 failed = True
                 print(f"scenario {args.scenario} failed: {e}", file=sys.stderr)
@@ -1981,8 +1987,9 @@ def main(argv=None):
     parser.add_argument("--new-player", action="store_true",
                         help="world: a player without a character; action token 1 makes it, token 4 enters the world")
     parser.add_argument("--elevator", action="store_true",
-                        help="world: an elevator above the start whose GO UP enters a 12 x 16 room with four pieces of "
-                             "furniture; leaving it orders the spawn")
+                        help="world: an elevator where the map paints its doors, above map 1's spawn whatever the "
+                             "start, whose GO UP enters a 12 x 16 room with four pieces of furniture; leaving it orders "
+                             "the spawn")
     parser.add_argument("--props", action="store_true",
                         help="world: the manifest's props (radio, message board, map, recycler) in their level")
     parser.add_argument("--hostile-after", type=float, metavar="SECONDS",

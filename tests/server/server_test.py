@@ -74,20 +74,35 @@ class ServerTest(unittest.TestCase):
         thread.join(timeout=4)
         self.assertEqual(result.get("code"), 0)
 
-    def test_a_client_that_closes_or_resets_the_connection_is_said_to_have_closed_it(self):
-        # A client that quits with bytes unread resets the connection (SO_LINGER 0 does the same at once).
-        for reset in (False, True):
-            with self.subTest(reset=reset), mock.patch("sys.stderr", new_callable=io.StringIO) as err:
-                tcp, _, thread, result = self.start("idle", seconds=3.0)
+    def test_a_session_that_ends_by_the_client_or_the_time_limit_is_no_failure(self):
+        # A client that quits with bytes unread resets the connection (SO_LINGER 0 does the same at once). A client
+        # that answers every packet a quarter of a second late is still waited for when --seconds run out: the time
+        # limit ends the run quietly, as scripts/run's one line "the test server ended" promises.
+        for ending, said in (("close", "the client closed the connection\n"),
+                             ("reset", "the client closed the connection\n"), ("time limit", "")):
+            with self.subTest(ending), mock.patch("sys.stderr", new_callable=io.StringIO) as err:
+                tcp, _, thread, result = self.start("idle", seconds=1.0 if ending == "time limit" else 3.0)
                 client = socket.create_connection(("127.0.0.1", tcp), timeout=2)
                 self.assertTrue(client.recv(1400))
-                if reset:
+                if ending == "time limit":
+                    answers = 0
+                    for cid in (0, *[7] * 100):
+                        time.sleep(0.25)
+                        try:
+                            client.sendall(wire.i32(cid))
+                            answers += 1
+                            if not client.recv(1400):
+                                break
+                        except ConnectionResetError:  # the server closed with the late answer unread
+                            break
+                    self.assertGreater(answers, 2)
+                if ending == "reset":
                     client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 client.close()
                 thread.join(timeout=4)
                 self.assertFalse(thread.is_alive())
                 self.assertEqual(result.get("code"), 0)
-                self.assertEqual(err.getvalue(), "the client closed the connection\n")
+                self.assertEqual(err.getvalue(), said)
 
     def test_idle_greets_with_the_banner_when_asked(self):
         tcp, _, thread, _ = self.start("idle", seconds=1.0, banner="HELLO\\nWORLD")
@@ -549,15 +564,17 @@ class WorldScenarioTest(unittest.TestCase):
                 thread.join(timeout=12)
                 self.assertEqual(result.get("code"), 0)
 
-    def test_elevator_stands_above_the_start_and_its_room_is_entered_changed_and_left(self):
+    def test_elevator_stands_where_its_doors_are_painted_and_its_room_is_entered_changed_and_left(self):
+        # The manifest's elevator line names the cell whose doors the map paints, here right of the start: the
+        # elevator stands there, not above the start, and the shopkeeper, placed right of the start, takes the next
+        # free cell.
         out = io.StringIO()
         with mock.patch("sys.stdout", out):
-            client, thread, result = self.world(unasked_login=True, unasked_world=True, elevator=True, neighbours=True,
-                                                start=(1, 6, 5, 4))
+            client, thread, result = self.world(manifest=MANIFEST + "elevator\t1\t7\t5\n", unasked_login=True,
+                                                unasked_world=True, elevator=True, neighbours=True, start=(1, 6, 5, 4))
             level = client.until(wire.new_map(1), 6)
-            self.assertIn(wire.entity_record(1002, product=28, x=6 * 16, y=4 * 16, direction=2, name="ELEVATOR"), level)
-            # The cat, placed above the start, takes the next free cell.
-            self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=3 * 16, direction=2, name="CAT",
+            self.assertIn(wire.entity_record(1002, product=28, x=7 * 16, y=5 * 16, direction=2, name="ELEVATOR"), level)
+            self.assertIn(wire.entity_record(225, product=196, x=6 * 16, y=4 * 16, direction=2, name="CAT",
                                              colours4=(0, 63080, 63684, 0)), level)
             client.answer_next = wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(96) + wire.i32(80)
             client.packet()
@@ -587,7 +604,8 @@ class WorldScenarioTest(unittest.TestCase):
             thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
         printed = out.getvalue()
-        self.assertIn("elevator at 6,4\n", printed)
+        self.assertIn("elevator at 7,5 on map 1\n", printed)
+        self.assertIn("shopkeeper at 8,5\n", printed)
         self.assertIn("room entered\n", printed)
         self.assertIn("room 13,3 02 03 01 00\n", printed)
         self.assertIn("room 13,4 03 30 40 10 10 01 00\n", printed)

@@ -102,6 +102,7 @@ void content_set::write_manifest() {
   text += "# ice\tmap id\tcolumn\trow\tlength (ice cells from the column rightwards, a wall after them)\n";
   text += "# character\tmap id\tcolumn\trow\tproduct\tsecond colour (0: the catalogue's)\tname\n";
   text += "# prop\tmap id\tcolumn\trow\tproduct\tname\n";
+  text += "# elevator\tmap id\tcolumn\trow (the cell its doors are painted on)\n";
   for (const level_record& l : _levels) {
     std::snprintf(line, sizeof line, "level\t%d\t%s\t%d\t%d\n", l.id, l.file.c_str(), l.spawn_x, l.spawn_y);
     text += line;
@@ -127,6 +128,10 @@ void content_set::write_manifest() {
     }
     for (const level_record::prop& p : l.props) {
       std::snprintf(line, sizeof line, "prop\t%d\t%d\t%d\t%d\t%s\n", l.id, p.x, p.y, p.prod, p.name.c_str());
+      text += line;
+    }
+    if (l.elevator_x >= 0) {
+      std::snprintf(line, sizeof line, "elevator\t%d\t%d\t%d\n", l.id, l.elevator_x, l.elevator_y);
       text += line;
     }
   }

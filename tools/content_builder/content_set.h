@@ -51,6 +51,9 @@ struct level_record {
     std::string name;
   };
   std::vector<prop> props = {};
+  // The cell whose elevator doors the map paints, where the test server stands its elevator
+  // (--elevator) whatever the start; a negative column: none.
+  int elevator_x = -1, elevator_y = -1;
 };
 
 // The content folder being written. Every file goes through add so the manifest lists it.

@@ -320,11 +320,13 @@ void add_props(map_maker& mk, int ground, level_record& level) {
   }
 }
 
-// The test server stands the elevator, a hidden entity, on the cell above the start (by default the
-// spawn): its doors are painted there.
-void add_elevator_doors(map_maker& mk, int ground, const level_record& level) {
+// The elevator's doors on the cell above the spawn. The test server stands the elevator, a hidden
+// entity, on the cell the manifest names for them, whatever the start.
+void add_elevator_doors(map_maker& mk, int ground, level_record& level) {
+  level.elevator_x = level.spawn_x;
+  level.elevator_y = level.spawn_y - 1;
   for (int q = 0; q < 4; ++q)
-    mk.put(0, level.spawn_x * 2 + q % 2, (level.spawn_y - 1) * 2 + q / 2,
+    mk.put(0, level.elevator_x * 2 + q % 2, level.elevator_y * 2 + q / 2,
            mk.gid(ground, first_prop_tile + elevator_picture * 4 + q));
 }
 

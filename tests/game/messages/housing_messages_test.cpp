@@ -90,6 +90,7 @@ TEST_F(HousingMessages, TheFurnitureListBuildsItemsOnTheGrid) {
   EXPECT_EQ(computer.tile_count(), 4);
   EXPECT_EQ(computer._path, "meta/computer/computer_1");
   EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(meta._set) << "only the room's own level data makes the room";
 }
 
 TEST_F(HousingMessages, PlacesAreRoundedAndVariationsApplied) {

@@ -106,16 +106,22 @@ TEST(ContentProps, EachPropIsPaintedWithTilesOfItsOwn) {
   EXPECT_EQ(elsewhere, 0);
 }
 
-// The test server stands the elevator on the cell above the start, by default map 1's spawn; the
-// entity is hidden, so the map paints its doors there with tiles no other cell shows.
+// The test server stands the elevator where the manifest's one elevator line says, whatever the
+// start: the cell above map 1's spawn. The entity is hidden, so the map paints its doors there with
+// tiles no other cell shows.
 TEST(ContentProps, TheElevatorsCellAboveTheSpawnIsPaintedWithTilesOfItsOwn) {
   ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
+  const auto elevators = built_content::manifest("elevator");
+  ASSERT_EQ(elevators.size(), 1u);
+  ASSERT_EQ(elevators[0].size(), 4u);
+  EXPECT_EQ(elevators[0][1], "1");
+  const cell above{std::stoi(elevators[0][2]), std::stoi(elevators[0][3])};
   std::unique_ptr<map> m;
-  cell above{0, 0};
   for (const auto& level : built_content::manifest("level"))
     if (level[1] == "1") {
       m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
-      above = {std::stoi(level[3]), std::stoi(level[4]) - 1};
+      EXPECT_EQ(above.x, std::stoi(level[3]));
+      EXPECT_EQ(above.y, std::stoi(level[4]) - 1);
     }
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE(taken(m.get(), above));
