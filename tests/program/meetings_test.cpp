@@ -1113,6 +1113,16 @@ std::string story_given_back() {
               std::to_string(cache._volume);
   return faults;
 }
+// The matches give back the level the server ordered with his figure in it: free there once the cell
+// is over, the world holds his entity. One it no longer holds turns under the arrows, unseen, and
+// never walks.
+std::string his_figure_given_back() {
+  const entity* own = own_entity();
+  if (!own || !free_in_world()) return "";
+  const bool held = std::any_of(world->_entities.begin(), world->_entities.end(),
+                                [own](const std::shared_ptr<entity>& e) { return e.get() == own; });
+  return held ? "" : "free after the matches, in a level whose entities do not hold his";
+}
 // A pet walks after him: the dog the server named, or another it names.
 bool pet_follows() {
   const std::shared_ptr<entity> pet = world ? world->_pet.lock() : nullptr;
@@ -1394,14 +1404,19 @@ const std::vector<row> rows = {
      nullptr, "", story_given_back},
     // moving rows
     // The match's end: its last speech said, the exit waiting for a key before the world is back,
-    // which the server's level order brings once the match has ended.
+    // which the server's level order brings once the match has ended. Another start comes once it has
+    // ended, kept until it is cleared, and the kept match's exit alone, both before the level: the
+    // kept match plays after the first, and the level with his entity after it.
     {"the match's ending", false,
      [](driven& p) {
        to_choice(p);
        deliver(match_ending());
        p.until(match_ended, 600);
+       deliver(match_start());
+       deliver(match_exit());
      },
-     match_ended, "", {X}, [] { return level(home_level); }},
+     match_ended, "", {X}, [] { return level(home_level); }, NO_KEY, "", nullptr, nullptr, nullptr, "",
+     his_figure_given_back},
     // Another level ordered, its load still queued for the next frame.
     {"a level load", false, [](driven&) { deliver(level(other_level)); }, level_ordered, "", {}},
     // Above the open world's ledge, the down arrow held until he is in the air.
