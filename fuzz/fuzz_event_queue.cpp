@@ -239,7 +239,7 @@ void build(reader& in, _core_controller_& core) {
     case 17: epq::set_entity_pos(a, b, c); break;
     case 18: epq::client_to_entryway(a, b); break;
     case 19: epq::tell_server_world_token_was_completed(a); break;
-    case 20: epq::queue_world(level_order::of_level(a)); break;
+    case 20: order_level(level_order::of_level(a)); break;
     case 21: epq::skippable_checkpoint(); break;
     case 22: epq::unskippable_checkpoint(); break;
     case 23: epq::open_menu(a); break;

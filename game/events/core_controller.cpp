@@ -48,6 +48,23 @@ constexpr int doll_slot = 5;
 
 void trace(int count, const char* text) { log_app_event(TRACE, CORE_CONTROLLER, 0, count, text); }
 
+// Of a run of orders only the last matters, since each change of the level empties the entity
+// list: a later order takes the place of the one that waits, pending or queued, and with none
+// waiting it is queued. So one order waits at most, wherever it waits.
+void wait_in_place(level_order order, level_order* pending) {
+  if (pending && *pending) {
+    *pending = order;
+    return;
+  }
+  for (__event& e : events._q) {
+    if (epq::queued_order(e)) {
+      epq::reorder(e, order);
+      return;
+    }
+  }
+  epq::queue_world(order);
+}
+
 // The world's questions go to the one event player, when there is one.
 void update_event_player(int frames) {
   if (core_controller) core_controller->update(frames);
@@ -263,13 +280,7 @@ void _core_controller_::take_level_order(level_order order, order_from from) {
       std::erase_if(events._q, [](const __event& e) { return static_cast<bool>(epq::queued_order(e)); });
       _queue_world = order;
       return;
-    case order_step::queue:
-      if (_queue_world) {
-        _queue_world = order;
-      } else {
-        epq::queue_world(order);
-      }
-      return;
+    case order_step::queue: wait_in_place(order, &_queue_world); return;
     case order_step::now: change_level(order); return;
   }
 }
@@ -303,7 +314,9 @@ order_step level_order_gate(order_from from) {
   const bool before_world = world && !world->_map && !gui_hooks.loading_held();
   if (before_world || !match_hooks.controller_empty()) return order_step::keep;
   switch (from) {
-    case order_from::server: return gui_hooks.loading_held() ? order_step::keep : order_step::queue;
+    // Under a held loading screen too: nothing that waits for a key is queued there (what the server
+    // opens waits until the player is free), so the order is never stuck behind a box.
+    case order_from::server: return order_step::queue;
     // A fade from dark runs: the level can show at once.
     case order_from::queue: return gui_hooks.fader_velocity() < 0 ? order_step::now : order_step::keep;
     case order_from::pending: return order_step::now;
@@ -317,7 +330,7 @@ void order_level(level_order order) {
   if (core_controller) {
     core_controller->take_level_order(order, order_from::server);
   } else {
-    epq::queue_world(order);
+    wait_in_place(order, nullptr);
   }
 }
 

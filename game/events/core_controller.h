@@ -133,10 +133,9 @@ void clear_entity_controller();
 // The one gate of what replaces the level the player stands in, a level or the room, whoever asks.
 // It waits, kept pending, before the world (no level loaded yet, and no loading screen held for one:
 // the title's CONTINUE and the new character's end hold it until the level comes) and while a match
-// is on, its opening included, until the match has ended. Otherwise: an order sent under a held
-// loading screen is kept pending too, since no key reaches a box queued ahead of it, and one sent in
-// the world is queued; the level event, reached, carries it out at once while a fade from dark runs
-// and else leaves it pending; the pending change is carried out.
+// is on, its opening included, until the match has ended. Otherwise: an order the server sends is
+// queued; the level event, reached, carries it out at once while a fade from dark runs and else
+// leaves it pending; the pending change is carried out.
 order_step level_order_gate(order_from from);
 // The server's order of a level or of the room, taken by take_level_order. Of a run of orders the
 // last is carried out: one order waits at most, pending or queued, and a later one takes its place

@@ -382,8 +382,6 @@ int core::switch_world_event(__event* e) {
       take_level_order(order, order_from::queue);
       return POP;
     }
-    // The room as a story would order it: the server's room travels as the level event.
-    case world_ev::load_meta: take_level_order(level_order::of_room(), order_from::queue); return POP;
     case world_ev::world_color_swap:
       if (world) world->color_swap(int_value(e, 0));
       return POP;

@@ -43,6 +43,12 @@ void movement(long long this_id, long long other_id, char opr, int tense, int x,
 // An integer as the float an event value is stored in.
 float as_value(long long v) { return static_cast<float>(v); }
 
+// A level event's values: the order's level, then its target.
+void put_order(float* values, level_order order) {
+  values[0] = as_value(order._level);
+  values[1] = as_value(order._target);
+}
+
 }  // namespace
 
 void epq::sleep(int duration) { general(general_ev::sleep, {as_value(duration)}); }
@@ -159,24 +165,17 @@ void epq::vfx_color_swap(int i) {
 }
 void epq::wait_for_video_effects() { events.vfx(vfx_ev::wait_for_video_effects); }
 
-// Each change of the level empties the entity list, so of a run of orders only the last matters: an
-// order still waiting in the queue takes the new one instead of a second queuing behind it.
 void epq::queue_world(level_order order) {
-  const float values[] = {as_value(order._level), as_value(order._target)};
-  for (__event& e : events._q) {
-    if (queued_order(e)) {
-      e._value[0] = values[0];
-      e._value[1] = values[1];
-      return;
-    }
-  }
+  float values[2];
+  put_order(values, order);
   // The change has already been ordered: it must follow even when notices have filled the server's
-  // room. Only one level event is ever queued, so this stays bounded.
+  // room. The one who queues it keeps one level event queued at most, so this stays bounded.
   const bool from_server = events._from_server;
   events._from_server = false;
   events.level(world_ev::queue_world, values, 2);
   events._from_server = from_server;
 }
+void epq::reorder(__event& e, level_order order) { put_order(e._value, order); }
 level_order epq::queued_order(const __event& e) {
   if (e._group != event_packer::WORLD || e._id != world_ev::queue_world) return {};
   return event_int(e._value[1]) == level_order::room ? level_order::of_room() : level_order::of_level(event_int(e._value[0]));

@@ -92,9 +92,11 @@ struct epq {
   static void wait_for_video_effects();
 
   // World and camera.
-  // The level event, world event 6 with the order's level and target: an order still waiting in
-  // the queue takes the new order in its place, so one is queued at most.
+  // The level event, world event 6 with the order's level and target, at the back of the queue.
+  // Which order waits, and where, is decided by take_level_order alone.
   static void queue_world(level_order order);
+  // A queued level event made to carry another order, in its place.
+  static void reorder(__event& e, level_order order);
   // The order a queued level event carries; empty for any other event.
   static level_order queued_order(const __event& e);
   static void world_color_swap(int cs);

@@ -195,6 +195,8 @@ inline constexpr event_kind kinds[] = {VFX_EVENTS(EVENT_KIND)};
 static_assert(numbers_unique(kinds));
 }  // namespace vfx_ev
 
+// World event 13, the room's start as a story would queue it, is not built: the room is an order of
+// the level like any other (level_order), and no story orders one.
 #define WORLD_EVENTS(X)          \
   X(inert_1, 1, ends)            \
   X(set_darken, 2, lasts)        \
@@ -202,7 +204,6 @@ static_assert(numbers_unique(kinds));
   X(stop_phaser, 5, ends)        \
   X(queue_world, 6, ends)        \
   X(inert_10, 10, ends)          \
-  X(load_meta, 13, ends)         \
   X(world_color_swap, 32, lasts) \
   /* played as a no-op */        \
   X(set_world_palette, 44, ends) \

@@ -67,7 +67,7 @@ const ids picture_values = {picture_ev::icon_delete, picture_ev::color_swap_icon
 const ids vfx_plain = {vfx_ev::clear_effects, vfx_ev::wait_for_video_effects};
 const ids level_values = {world_ev::inert_1, world_ev::set_darken, world_ev::queue_world, world_ev::world_color_swap,
                           world_ev::set_world_palette, world_ev::inert_102, world_ev::inert_103};
-const ids world_plain = {world_ev::start_phaser, world_ev::stop_phaser, world_ev::inert_10, world_ev::load_meta,
+const ids world_plain = {world_ev::start_phaser, world_ev::stop_phaser, world_ev::inert_10,
                          world_ev::inert_102, world_ev::inert_103};
 const ids camera_plain = {camera_ev::detach, camera_ev::action_snap, camera_ev::snap, camera_ev::wait_for_camera};
 const ids entity_plain = {entity_ev::clear_sequences, entity_ev::clear_entities, entity_ev::sync_entity_animations,

@@ -654,6 +654,14 @@ namespace meetings_kit {
 inline std::string scarf_alone(int group = 3, int number = 11) {
   return keyword(group, number) + byte(1) + item_record(102, "SCARF", 7, 0);
 }
+// His moves reversed with another SCRATCH beside his, after it or before it: two entries that read
+// alike, known apart by their ids only.
+inline constexpr int other_scratch_id = 5;
+inline std::string moves_with_another_scratch(bool before_his) {
+  std::string b = keyword(4, 3) + byte(5) + move_record(4, "SPARK") + move_record(3, "EMBER") + move_record(2, "GROWL");
+  const std::string his = move_record(1, "SCRATCH"), other = move_record(other_scratch_id, "SCRATCH");
+  return b + (before_his ? other + his : his + other);
+}
 inline std::string moves_without_scratch() {
   return keyword(4, 3) + byte(3) + move_record(2, "GROWL") + move_record(3, "EMBER") + move_record(4, "SPARK");
 }

@@ -545,8 +545,11 @@ const std::vector<column> questions_notices_lists = {
     {"an inventory", [] { return own_items(true); }, {}},
     {"a goods list", [] { return own_items(true, 4, 2); }, {}},
     {"a contact list", contact_list, {}},
-    // The lists of the player's turn sent again, their entries in reverse.
+    // The lists of the player's turn sent again, their entries in reverse; the moves with another
+    // SCRATCH beside his, in either order.
     {"a moves list", [] { return own_moves(true); }, {}},
+    {"a moves list with another SCRATCH after his", [] { return moves_with_another_scratch(false); }, {}},
+    {"a moves list with another SCRATCH before his", [] { return moves_with_another_scratch(true); }, {}},
     {"an options list", [] { return match_options(true); }, {}},
     // The lists sent again without the entry a row's cursor or box stands on.
     {"an inventory without the potion and the cap", [] { return scarf_alone(); }, {}},
@@ -1024,6 +1027,23 @@ std::string cursor_entry(const match_list& l) {
   return "the cursor stands on \"" + std::string(list->kept_at(at)._name) + "\" at place " + std::to_string(at) +
          ", which X sends as the server's \"" + (at < l.count() ? l.name_at(at) : std::string()) + "\"";
 }
+// The learn-move list up, no box over it, its cursor on SCRATCH (his first move, id 1) known by its
+// id, as the server's newest list holds it; or, SCRATCH gone from that list, up again from the top.
+bool on_scratch_in_the_learn_list() {
+  const menu_reward* menu = _gui_::game_dialog::_id == menu_reward::id ? _gui_::d.as<menu_reward>() : nullptr;
+  if (!menu || !menu->_matrix.running() || menu->_cfm_box) return false;
+  const move* moves = cache._data._client_moves;
+  if (std::none_of(moves, moves + client_move_count, [](const move& m) { return m._id == 1; })) return true;
+  return menu->_matrix.kept_at(menu->_matrix.get_cursor_pos())._id == 1;
+}
+std::string learn_list_cursor() {
+  const menu_reward* menu = _gui_::game_dialog::_id == menu_reward::id ? _gui_::d.as<menu_reward>() : nullptr;
+  if (!menu || !menu->_matrix.running()) return "it closed under the message";
+  const int at = menu->_matrix.get_cursor_pos();
+  const kept_entry under = menu->_matrix.kept_at(at);
+  return "the cursor stands on \"" + std::string(under._name) + "\" of id " + std::to_string(under._id) + " at place " +
+         std::to_string(at) + ", not on SCRATCH of id 1";
+}
 // A match started, up to the player's turn: the options list, its cursor on the first entry.
 void to_choice(driven& p) {
   deliver(match_start());
@@ -1112,6 +1132,16 @@ std::string story_given_back() {
     faults += "the music's volume target is " + std::to_string(audio::_target_volume) + ", the setting " +
               std::to_string(cache._volume);
   return faults;
+}
+// The matches give back the level the server ordered with his figure in it: free there once the cell
+// is over, the world holds his entity. One it no longer holds turns under the arrows, unseen, and
+// never walks.
+std::string his_figure_given_back() {
+  const entity* own = own_entity();
+  if (!own || !free_in_world()) return "";
+  const bool held = std::any_of(world->_entities.begin(), world->_entities.end(),
+                                [own](const std::shared_ptr<entity>& e) { return e.get() == own; });
+  return held ? "" : "free after the matches, in a level whose entities do not hold his";
 }
 // A pet walks after him: the dog the server named, or another it names.
 bool pet_follows() {
@@ -1263,6 +1293,16 @@ const std::vector<row> rows = {
      // Its three pages, YES to forgetting a move, then Z for the question whether to stop, and YES.
      [] { return _gui_::game_dialog::_id == menu_reward::id; }, "", {X, X, X, X, Z, X}, nullptr, NO_KEY, kw(3, 4),
      nullptr, nullptr, nullptr, offer_answer.question, nullptr, false, nullptr, "You are trying to"},
+    // The learn-move list: its pages read, YES to forgetting a move, the cursor on SCRATCH. X asks
+    // whether to delete it, and YES sends its place.
+    {"the learn-move list", false,
+     [](driven& p) {
+       deliver(quick(18, text("GROWL")));
+       p.frames(60);
+       p.until(on_scratch_in_the_learn_list, 600, X, 20);
+     },
+     on_scratch_in_the_learn_list, "", {X, X}, nullptr, NO_KEY, kw(3, 4), nullptr, nullptr, learn_list_cursor,
+     offer_answer.question},
     {"a trade", false,
      [](driven& p) {
        deliver(trade_invitation());
@@ -1394,14 +1434,19 @@ const std::vector<row> rows = {
      nullptr, "", story_given_back},
     // moving rows
     // The match's end: its last speech said, the exit waiting for a key before the world is back,
-    // which the server's level order brings once the match has ended.
+    // which the server's level order brings once the match has ended. Another start comes once it has
+    // ended, kept until it is cleared, and the kept match's exit alone, both before the level: the
+    // kept match plays after the first, and the level with his entity after it.
     {"the match's ending", false,
      [](driven& p) {
        to_choice(p);
        deliver(match_ending());
        p.until(match_ended, 600);
+       deliver(match_start());
+       deliver(match_exit());
      },
-     match_ended, "", {X}, [] { return level(home_level); }},
+     match_ended, "", {X}, [] { return level(home_level); }, NO_KEY, "", nullptr, nullptr, nullptr, "",
+     his_figure_given_back},
     // Another level ordered, its load still queued for the next frame.
     {"a level load", false, [](driven&) { deliver(level(other_level)); }, level_ordered, "", {}},
     // Above the open world's ledge, the down arrow held until he is in the air.

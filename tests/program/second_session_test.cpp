@@ -160,9 +160,12 @@ void back_home(play& p) {
   p.until(free_in_world, 1200, X, 30);
 }
 const moment moments[] = {
-    // The trivia album: TRIVIA, the game menu's first entry while he holds the album.
+    // The trivia album: TRIVIA, the game menu's first entry while he holds the album, far into the
+    // open world, whose view trails him inside its zones.
     {"on a screen",
      [](play& p) {
+       deliver(open_world_at(140, 105, 4, 141, 105));
+       p.until(free_in_world, 600);
        p.press(ESC);
        p.press(X, 40);
      },
@@ -246,7 +249,7 @@ int own_row() { return own_entity() ? own_entity()->get_rect()._y / 16 : spawn_r
 constexpr int caretaker_id = 460, caretaker_product = shop_product;
 
 // The second session: an account with no items, no pet and no tokens logs in by its serial number
-// and access code, continues into the rest home, steps, talks to the caretaker, opens the game menu,
+// and access code, continues into the open world and then the rest home, steps, talks to the caretaker, opens the game menu,
 // the contacts and the item screen, sees the other player moved and removed, goes up to his room
 // (empty), and is offered a move. It is played once where no session was
 // before, each frame's server bytes and key kept, and the same frames are played again after a
@@ -293,6 +296,11 @@ struct second_session {
     until(title_menu_open, 3000, X);
     press(NO_KEY);
     go(X);
+    // The open world first, near its corner: its view trails him inside its zones from wherever the
+    // view stood, which start-up put at (0, 0).
+    go(NO_KEY, level(open_world));
+    until(free_in_world, 600);
+    press(NO_KEY);
     go(NO_KEY, level(other_level));
     until(free_in_world, 600);
     press(LEFT);

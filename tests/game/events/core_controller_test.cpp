@@ -613,8 +613,9 @@ TEST_F(CoreController, EventsThatCallOutReachTheirHooks) {
       {3, 5, values({2}), nullptr, {"color_swap_background 2"}},
       {3, 9, values({1}), nullptr, {"battle_start_special 1"}},
       {3, 32, values({2}), nullptr, {"create_local_allys 2"}},
-      // The room's order, kept pending with the fader at rest.
-      {6, 13, {}, nullptr, {}},
+      // The room's order, as the level event carries it (no level, the room's target), kept pending
+      // with the fader at rest.
+      {6, 6, values({0, level_order::room}), nullptr, {}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.group) + " " + std::to_string(r.id));

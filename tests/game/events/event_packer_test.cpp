@@ -80,7 +80,7 @@ const std::vector<form>& forms() {
        "ERROR\tevent_packer::vfx(char func, const float *data, int size): func mismatch.\n", 3, "", 0},
       {"level(values)", 6, {1, 2, 6, 32, 44, 102, 103}, [](char id) { events.level(id, values, 3); },
        "ERROR\tevent_packer::level(char func, const float *data, int size): not found.\n", 3, "", 0},
-      {"world()", 6, {4, 5, 10, 13, 102, 103}, [](char id) { events.world(id); },
+      {"world()", 6, {4, 5, 10, 102, 103}, [](char id) { events.world(id); },
        "ERROR\tevent_packer::world(char func): not found.\n", 0, "", 0},
       {"camera()", 7, {1, 2, 4, 56}, [](char id) { events.camera(id); },
        "ERROR\tevent_packer::camera(char func): not found.\n", 0, "", 0},
@@ -163,10 +163,11 @@ TEST_F(EventPacker, TheEdgeCasesOfTheAppendTable) {
     EXPECT_EQ(printed([&] { events.dialog(id, values, 1); }),
               "ERROR\tevent_packer::dialog(char func, const float *data, int size): not found.\n");
   EXPECT_TRUE(events.empty());
-  // The world group: 44 with values and 13 without, not 6 without values nor 13 with them.
+  // The world group: 44 with values and 10 without, not 6 without values, nor 13 (not built) either way.
   events.level(44, values, 1);
-  events.world(13);
+  events.world(10);
   EXPECT_EQ(printed([] { events.world(6); }), "ERROR\tevent_packer::world(char func): not found.\n");
+  EXPECT_EQ(printed([] { events.world(13); }), "ERROR\tevent_packer::world(char func): not found.\n");
   EXPECT_EQ(printed([] { events.level(13, values, 1); }),
             "ERROR\tevent_packer::level(char func, const float *data, int size): not found.\n");
   ASSERT_EQ(events.size(), 2);

@@ -149,8 +149,9 @@ TEST_F(LevelOrderPicture, WhatReplacesTheLevelDuringAMatchIsKeptUntilTheMatchEnd
 }
 
 // A door's loading screen holds for its level; a notice comes ahead of the order, in one packet or
-// two. No key reaches the notice under the loading screen, so the level never waits behind it: the
-// level loads, the loading screen lets go, and the notice is read in the world.
+// two. No key reaches a notice under the loading screen: it waits until the player is free, outside
+// the event player's queue, so the level order queued there never waits behind it: the level loads,
+// the loading screen lets go, and the notice is read in the world.
 TEST_F(LevelOrderPicture, ALevelOrderUnderAHeldLoadingScreenNeverWaitsBehindANotice) {
   const std::string notice = keyword(12, 1) + text("GIFT BOX") + field(std::string("\x01\x00", 2));
   for (const bool one_packet : {true, false}) {

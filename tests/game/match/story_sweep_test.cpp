@@ -5,11 +5,14 @@
 // nothing plays: he is free (no hold or stand-in mark, no master, awake), every other figure bears
 // the marks the whole play leaves it, the server's (2,20) moves him and the camera follows him
 // there, the music's volume target is the setting, the music playing and the one paused are those
-// the whole play leaves, and the story's tokens reach the server as the whole play sends them.
+// the whole play leaves, and the story's tokens reach the server as the whole play sends them. A
+// gift whose pages the cut left unread waits through the match, and only then: it never shows in
+// the match, and shows once he is free in the level the server orders after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -18,9 +21,11 @@
 
 #include "game/entities/entity_lookup.h"
 #include "game/world/camera.h"
+#include "gui/player_free.h"
 #include "norvane/hd_timer.h"
 #include "platform/audio.h"
 #include "sequences/story_sequences.h"
+#include "shared/map_profile.h"
 #include "tests/game/match/match_scene.h"
 
 namespace {
@@ -31,6 +36,7 @@ constexpr int start_x = 128, start_y = 112;
 constexpr int most_cuts = 20, longest_play = 8000;
 constexpr unsigned char marks = entity::M2_HELD | entity::M2_STAND_IN;
 constexpr int town_piece = 12;  // the music the stage plays as a story starts
+constexpr int stage_level = 3;  // the level a gift given back waits for
 
 struct story_case {
   const char* name;
@@ -128,10 +134,11 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
   }
 
   // The player and every figure a story looks for, by product, with the three chips of the lab's
-  // table and a bed; nothing queued or sent, nothing running.
+  // table and a bed; nothing queued, sent, running or waiting for him.
   void set_the_stage() {
     give_entity();
     start_over();
+    drop_waiting_questions();
     camera = _camera_();
     own._entity->_prod = hero;
     own._entity->place_at(start_x, start_y);
@@ -159,6 +166,24 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
     paused_music = 0;
     paused_mask = 0;
     audio::_awaiting_mixer = false;
+  }
+
+  // A story's gift is a received-item notice: its first page names what he received.
+  static bool gift_text(const char* text) { return text && std::strstr(text, " received\n"); }
+  // Its pages still to be read where the story stands: queued, or up in the speech box.
+  static bool gift_unread() {
+    return (box().running() && gift_text(box()._str)) ||
+           std::any_of(events._q.begin(), events._q.end(), [](const __event& e) { return gift_text(e._str); });
+  }
+  // The level the server orders after the match, a plain ground, with his entity where he started.
+  static void order_a_level() {
+    world_kit::test_map level(40, 40);
+    world_kit::sheet tiles("kit_sweep_tiles", 1, 1);
+    level.add(tiles);
+    level.fill(0, level.gid(0, 0));
+    ASSERT_TRUE(level.write(std::string("tilemap/") + shared::get_map(stage_level)->_filepath));
+    deliver(keyword(11, 1) + byte(0) + i32(stage_level) + keyword(3, 1) + i32(own_usci) + byte(nvn_dir::DOWN) +
+            i32(start_x) + i32(start_y) + text("KIM") + i32(hero) + byte(0) + colors(0, 0, 0, 63999));
   }
 
   static bool asleep() { return player->_entity && player->_entity->_bed_sheet; }
@@ -220,10 +245,15 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
     set_the_stage();
     story.start();
     for (int i = 0; i < cut; ++i) story_frame(i);
+    const bool gift_cut = gift_unread();
+    bool gift_in_match = false;
+    const auto gift_shows = [&] { gift_in_match = gift_in_match || (box().running() && gift_text(box()._str)); };
     deliver(start(0) + side(1, 1, own_side) + side(1, 2, others));
-    ASSERT_TRUE(hurry_until([] { return match->_running && !loading_screen->_running; }, 1500));
+    ASSERT_TRUE(hurry_until([] { return match->_running && !loading_screen->_running; }, 1500, gift_shows));
+    EXPECT_EQ(question_waiting(waiting_kind::item_notice), gift_cut) << "a gift cut unread waits, and only then";
     deliver(event(2, 8, {}));
-    ASSERT_TRUE(hurry_until([] { return !match->_running && !playing(); }, 1500));
+    ASSERT_TRUE(hurry_until([] { return !match->_running && !playing(); }, 1500, gift_shows));
+    EXPECT_FALSE(gift_in_match) << "the gift showed before the match had ended";
     frames(10);
 
     const entity& him = *own._entity;
@@ -246,6 +276,13 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
     EXPECT_TRUE(camera.get_x() <= 640 && 640 < camera.get_x() + 160 && camera.get_y() <= 480 &&
                 480 < camera.get_y() + 144)
         << "the camera stands at " << camera.get_x() << ", " << camera.get_y();
+    // The gift that waits opens once he is free in the level the server orders after the match.
+    if (gift_cut) {
+      order_a_level();
+      EXPECT_TRUE(hurry_until([] { return box().running() && gift_text(box()._str); }, 600))
+          << "the gift never showed after the match";
+      world->_map = world_kit::borrowed(ground_wide.m.get());
+    }
   }
 }
 

@@ -340,19 +340,24 @@ TEST_F(LevelOrders, AClockBeforeTheLevelShowsIsStoredAndLeavesThePictureAlone) {
   }
 }
 
-// Runs of orders, the room among them, in one packet or one a packet: the last is carried out, its
-// passage reported once, and nothing is left to wait. A match start behind the run keeps the last,
-// which is carried out once the match has ended.
+// Runs of orders, the room among them, in one packet, one a packet or one a frame: the last is carried
+// out, its passage reported once, and nothing is left to wait. A match start behind the run keeps the
+// last, which is carried out once the match has ended. One a frame, the first order has become the
+// pending change when the next comes, which takes its place whatever either names; only the two-order
+// run is sent so, since in a longer run an order may be carried out, and report its passage, before
+// the next comes.
 TEST_F(LevelOrders, ARunOfOrdersEndsOnTheLastWithItsPassageReportedOnce) {
   struct run {
     const char* name;
     std::vector<std::string> orders;
     int last;  // the level it ends on; 0 for the room
+    bool one_a_frame = false;
   };
+  enum class packing { one_packet, one_a_packet, one_a_frame };
   const std::string room = room_order(), first = level_change_order(first_level), other = level_change_order(other_level);
   const run runs[] = {
       {"a level, the room, a level", {other, room, first}, first_level},
-      {"the room, a level", {room, other}, other_level},
+      {"the room, a level", {room, other}, other_level, true},
       {"a level, the room", {first, room}, 0},
       {"a level, a level", {first, other}, other_level},
       {"the room, the room", {room, room}, 0},
@@ -363,18 +368,23 @@ TEST_F(LevelOrders, ARunOfOrdersEndsOnTheLastWithItsPassageReportedOnce) {
   receive(level_packet(first_level));
   ASSERT_TRUE(reach_world());
   for (const bool with_match : {false, true})
-    for (const bool one_packet : {true, false})
+    for (const packing way : {packing::one_packet, packing::one_a_packet, packing::one_a_frame})
       for (const run& r : runs) {
-        SCOPED_TRACE(std::string(r.name) + (one_packet ? ", in one packet" : ", one a packet") +
+        if (way == packing::one_a_frame && (with_match || !r.one_a_frame)) continue;
+        SCOPED_TRACE(std::string(r.name) +
+                     (way == packing::one_packet     ? ", in one packet"
+                      : way == packing::one_a_packet ? ", one a packet"
+                                                     : ", one a frame") +
                      (with_match ? ", then a match start" : ""));
         for (int i = 0; i < 5; ++i) frame();
         outgoing_packet().clear();
         std::string bytes;
-        for (const std::string& order : r.orders) {
-          if (!one_packet) receive(order);
-          bytes += order;
+        for (size_t i = 0; i < r.orders.size(); ++i) {
+          if (way == packing::one_a_frame && i > 0) frame();
+          if (way != packing::one_packet) receive(r.orders[i]);
+          bytes += r.orders[i];
         }
-        if (one_packet) receive(bytes);
+        if (way == packing::one_packet) receive(bytes);
         if (with_match) {
           receive(match_kit::start(0) + match_kit::side(1, 1, {{own_id, match_kit::hero, "KIM"}}) +
                   match_kit::side(1, 2, {{5001, match_kit::hedgehog, "H"}}));
