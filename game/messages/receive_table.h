@@ -8,8 +8,8 @@
 struct packet_explorer;
 
 // The receive table: one handler per keyword {group, number}, groups 0-17 and numbers 0-31. Filled
-// once at start-up, read-only afterwards. A handler gets the
-// reader placed just after its keyword and takes the value fields it needs from there.
+// once at start-up, read-only afterwards. A handler gets the reader placed just after its keyword and
+// takes the value fields it needs from there.
 using receive_handler = void (*)(packet_explorer*);
 
 inline constexpr int RECEIVE_GROUPS = 18;

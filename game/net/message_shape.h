@@ -86,6 +86,7 @@ struct shape_check {
 // A keyword is a field of three bytes, so it would pass for a byte (read by its first), a text (it
 // ends in zero), an "any" field or a count: where the shape asks for one of those, a field is_keyword
 // admits is the start of the next message and the message is cut. The walk asks the same test.
+//
 // Checks the fields from pos up to size against the shape; sub is the keyword's third byte.
 shape_check check_shape(std::span<const field_spec> shape, char** fields, int pos, int size, unsigned char sub,
                         keyword_test is_keyword);

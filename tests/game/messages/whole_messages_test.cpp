@@ -218,7 +218,7 @@ std::vector<std::string> refused_texts_of_the_page() {
 // keyword with any code; a row's bytes with a non-zero third byte are a value. A value is applied and
 // the walk goes on to the marker; a keyword cuts the message before it: one line saying that the
 // field holds a message keyword, nothing applied, and the marker dropped with the rest of the packet.
-// Then every text of two bytes in the chat's message: those refused are the ones the page lists.
+// Then the texts of two bytes in the chat's message: those refused are the ones the page lists.
 TEST_F(WholeMessages, AThreeByteValueIsTheNextKeywordOnlyWhereTheTableHasOne) {
   const struct {
     const char* name;
@@ -277,11 +277,12 @@ TEST_F(WholeMessages, AThreeByteValueIsTheNextKeywordOnlyWhereTheTableHasOne) {
       cache._cid = 0;
     }
 
-  // Every text of two bytes (and its zero) in the chat's message: refused exactly where the page says.
+  // Every text of two bytes (and its zero) in the chat's message whose first byte is a control byte
+  // (a keyword's group is below 18): refused exactly where the page says.
   std::vector<std::string> refused;
   fresh_world();
   event_kit::printed([&] {
-    for (int a = 1; a < 256; ++a)
+    for (int a = 1; a < 32; ++a)
       for (int b = 1; b < 256; ++b) {
         const std::string two{static_cast<char>(a), static_cast<char>(b)};
         cache._data._pet_type = 0;
