@@ -93,7 +93,7 @@ BENCHMARK(BM_snapshot_127)->Unit(benchmark::kMicrosecond);
 // The reference: the same fields walked with handlers that take nothing.
 void BM_snapshot_127_walk(benchmark::State& state) {
   split_packet next(snapshot(5));
-  for (auto _ : state) walk_packet(next.fields.data(), next.count, [](int, int, packet_explorer*) {});
+  for (auto _ : state) walk_packet(next.fields.data(), next.count, is_table_keyword, [](int, int, packet_explorer*) {});
 }
 BENCHMARK(BM_snapshot_127_walk)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,9 @@ namespace {
 
 long long total;
 
+// As the receive table answers for these messages: a text of two characters is a keyword.
+bool keyword_of_two(const char* field) { return fragment_len(field) == 3 && field[2] == 0; }
+
 // Each message: keyword (4 bytes), an integer (5) and a character (2); empty fields fill the rest.
 std::unique_ptr<nvn_packet> packet_of(int size) {
   auto p = std::make_unique<nvn_packet>();
@@ -36,7 +39,7 @@ void BM_SplitAndWalkPacket(benchmark::State& state) {
   int fields = 0;
   for (auto _ : state) {
     fields = break_packet(frags.get(), p->_str, p->_len);
-    walk_packet(frags.get(), fields, read_message);
+    walk_packet(frags.get(), fields, keyword_of_two, read_message);
     free_packet(frags.get(), fields);
   }
   benchmark::DoNotOptimize(total);

@@ -13,6 +13,9 @@ namespace {
 char* frags[NVN_MAX_FRAGMENTS];
 unsigned long long sink;  // keeps the reads from being optimised away
 
+// The game's table answers which fields are keywords; here any field of two bytes or more is one.
+bool two_bytes_or_more(const char* field) { return fragment_len(field) >= 2; }
+
 void reader(int group, int number, packet_explorer* pe) {
   if (pe->check_overflow(number % 8)) return;
   for (int i = 0; i < number % 8 + 1; ++i) {
@@ -23,7 +26,7 @@ void reader(int group, int number, packet_explorer* pe) {
       case 3: sink += std::strlen(pe->next()); break;
       case 4: sink += packet_explorer::cmp(pe->read(), "\x02\x02"); pe->next(); break;
       case 5: sink += fragment_len(pe->prev()) + fragment_len(pe->read()); break;
-      default: sink += pe->check_packet(); break;
+      default: sink += pe->check_packet(two_bytes_or_more); break;
     }
   }
 }
@@ -50,7 +53,7 @@ void rebuild(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = break_packet(frags, reinterpret_cast<const char*>(data), static_cast<int>(size));
-  walk_packet(frags, count, reader);
+  walk_packet(frags, count, two_bytes_or_more, reader);
   packet_explorer pe(frags, count);
   while (!pe.end_of_packets()) {
     sink += static_cast<unsigned long long>(pe.next_ll());

@@ -6,6 +6,7 @@
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/messages/interface_messages.h"
+#include "game/messages/receive_table.h"
 #include "game/net/message_fields.h"
 #include "game/net/message_shape.h"
 #include "game/world/level.h"
@@ -47,7 +48,7 @@ void drop_rest(packet_explorer* pe) {
   const char* first = pe->read();
   char dropped[48];
   const int n = std::snprintf(dropped, sizeof dropped, "%d fields", pe->_size - pe->_pos);
-  if (pe->check_packet())
+  if (is_table_keyword(first))
     std::snprintf(dropped + n, sizeof dropped - n, " from (%d,%d)", first[0], first[1]);
   pe->_pos = pe->_size;
   log_input_warning(STREAM_SOCKET, 4, 6, "(parse_entity_packet) the snapshot ends its packet; dropped after it: %s\n",

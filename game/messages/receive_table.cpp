@@ -224,18 +224,6 @@ const receive_row received[] = {
 // The row of each keyword with a handler, null for the others.
 const receive_row* row_of[RECEIVE_GROUPS][RECEIVE_NUMBERS];
 
-// A field that is a keyword of this table: three bytes, a group and number with a row, and a zero, or
-// the code of the bit or quick message.
-bool is_table_keyword(const char* field) {
-  if (fragment_len(field) != 3) return false;
-  const unsigned char group = static_cast<unsigned char>(field[0]), number = static_cast<unsigned char>(field[1]);
-  if (group >= RECEIVE_GROUPS || number >= RECEIVE_NUMBERS || !row_of[group][number]) return false;
-  const netmsg_keyword& k = row_of[group][number]->keyword;
-  const bool coded = (k.group == NETMSG_O_BIT_MSG.group && k.number == NETMSG_O_BIT_MSG.number) ||
-                     (k.group == NETMSG_O_QUICK_MSG.group && k.number == NETMSG_O_QUICK_MSG.number);
-  return field[2] == 0 || coded;
-}
-
 // A quit (SIGTERM or the window's close) waits in SDL's queue for the next frame to take it. The
 // walk then stops, so that the frame ends at once; a signal's quit reaches the queue only when it
 // is pumped, once every pump_every keywords.
@@ -261,7 +249,10 @@ bool quit_pending() {
 
 void report_not_whole(const receive_row& row, const shape_check& c) {
   const int group = row.keyword.group, number = row.keyword.number;
-  if (c.length < 0)
+  if (c.keyword)
+    std::printf("ERROR\t(%d,%d) %s: its field \"%s\" holds a message keyword; the rest of the packet is dropped.\n",
+                group, number, row.name, c.field);
+  else if (c.length < 0)
     std::printf("ERROR\t(%d,%d) %s: its field \"%s\" is missing; the rest of the packet is dropped.\n", group,
                 number, row.name, c.field);
   else
@@ -309,8 +300,8 @@ void handle(const receive_row* row, receive_handler handler, packet_explorer* pe
   handler(pe);
 }
 
-// The walk admits only keywords inside the table's range. An entry left empty (a walk before the
-// table was built) counts as unhandled rather than a jump to nowhere.
+// The walk admits only the table's keywords. An entry left empty (a walk before the table was built)
+// counts as unhandled rather than a jump to nowhere.
 void dispatch(int group, int number, packet_explorer* pe) {
   if (quit_pending()) {
     pe->_pos = pe->_size;
@@ -322,6 +313,16 @@ void dispatch(int group, int number, packet_explorer* pe) {
 }
 
 }  // namespace
+
+bool is_table_keyword(const char* field) {
+  if (fragment_len(field) != 3) return false;
+  const unsigned char group = static_cast<unsigned char>(field[0]), number = static_cast<unsigned char>(field[1]);
+  if (group >= RECEIVE_GROUPS || number >= RECEIVE_NUMBERS || !row_of[group][number]) return false;
+  const netmsg_keyword& k = row_of[group][number]->keyword;
+  const bool coded = (k.group == NETMSG_O_BIT_MSG.group && k.number == NETMSG_O_BIT_MSG.number) ||
+                     (k.group == NETMSG_O_QUICK_MSG.group && k.number == NETMSG_O_QUICK_MSG.number);
+  return field[2] == 0 || coded;
+}
 
 void tcp_dispatch::init_dataset_ptrs() {
   for (auto& group : func_ptr)
@@ -340,7 +341,7 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
   open_input_batch();
   events._from_server = true;
   walking = true;
-  walk_packet(fields, count, dispatch);
+  walk_packet(fields, count, is_table_keyword, dispatch);
   walking = ended_in_walk = false;
   open_last_invitation();
   build_last_furniture_list();

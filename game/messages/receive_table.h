@@ -7,9 +7,9 @@
 
 struct packet_explorer;
 
-// The receive table: one handler per keyword {group, number}, groups 0-17 and numbers 0-31 (the
-// range the keyword test admits). Filled once at start-up, read-only afterwards. A handler gets the
-// reader placed just after its keyword and takes the value fields it needs from there.
+// The receive table: one handler per keyword {group, number}, groups 0-17 and numbers 0-31. Filled
+// once at start-up, read-only afterwards. A handler gets the reader placed just after its keyword and
+// takes the value fields it needs from there.
 using receive_handler = void (*)(packet_explorer*);
 
 inline constexpr int RECEIVE_GROUPS = 18;
@@ -40,6 +40,12 @@ struct receive_row {
 
 // The rows of the receive table; every other keyword stays on the default handler.
 std::span<const receive_row> receive_rows();
+
+// Whether a field is a keyword of this table: three bytes, a group and number with a row and a zero,
+// or for the bit and quick messages, which carry a code there, any third byte. The walk takes such a
+// field for the next message, and a message's shape refuses it as a value; any other field is a
+// value, skipped alone where the walk finds it.
+bool is_table_keyword(const char* field);
 
 struct tcp_dispatch {
   // Every entry on nullfunc, then the handlers of the received keywords.

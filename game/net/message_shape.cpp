@@ -25,7 +25,11 @@ struct checker {
   // A field of the given length (0: any but a keyword's), taken; false when it is missing or of another
   // length.
   bool take(const char* name, int length) {
-    if (i >= size || (length == 0 && is_keyword(f[i]))) return missing(name);
+    if (i >= size) return missing(name);
+    if (length == 0 && is_keyword(f[i])) {
+      result.keyword = true;
+      return missing(name);
+    }
     const int len = fragment_len(f[i]);
     if (length > 0 && len != length) {
       result.field = name;

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "norvane/core/packet_explorer.h"
+
 // The declared shape of a received message: its value fields in order, as the receive table lists
 // them. The dispatch checks a message against its shape before its handler runs, so a handler reads
 // only fields that are there and of their length.
@@ -75,16 +77,16 @@ struct shape_check {
   const char* field = nullptr;  // the first field missing or of another length; null when whole
   int length = -1;              // that field's length; -1 when it is missing
   int expected = 0;             // the length its shape asks for
+  bool keyword = false;         // that field is there but is a message keyword, so the message was cut before it
   int kept_end = -1;            // the end of the last whole entry of a list cut short (records included)
   int end = -1;                 // where a whole message ends
   bool whole() const { return field == nullptr; }
 };
 
-// Whether a field is a keyword of the received messages. A keyword is a field of three bytes, so it
-// would pass for a byte (read by its first), a text (it ends in zero), an "any" field or a count: where
-// the shape asks for one of those, a keyword is the start of the next message and the message is cut.
-using keyword_test = bool (*)(const char* field);
-
+// A keyword is a field of three bytes, so it would pass for a byte (read by its first), a text (it
+// ends in zero), an "any" field or a count: where the shape asks for one of those, a field is_keyword
+// admits is the start of the next message and the message is cut. The walk asks the same test.
+//
 // Checks the fields from pos up to size against the shape; sub is the keyword's third byte.
 shape_check check_shape(std::span<const field_spec> shape, char** fields, int pos, int size, unsigned char sub,
                         keyword_test is_keyword);

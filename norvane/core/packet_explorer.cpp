@@ -3,13 +3,6 @@
 #include "norvane/core/packet.h"
 #include "norvane/os/fault_log.h"
 
-namespace {
-
-constexpr int MAX_GROUP = 17;
-constexpr int MAX_NUMBER = 31;
-
-}  // namespace
-
 char* packet_explorer::empty_fragment() {
   static char block[2];
   block[0] = 0;
@@ -25,14 +18,9 @@ char* packet_explorer::prev() {
   return packets[_pos - 1];
 }
 
-int packet_explorer::check_packet() {
+int packet_explorer::check_packet(keyword_test is_keyword) {
   if (_pos < 0 || _pos >= _size) return 0;
-  const char* frag = packets[_pos];
-  if (fragment_len(frag) >= 2) {
-    signed char group = static_cast<signed char>(frag[0]);
-    signed char number = static_cast<signed char>(frag[1]);
-    if (group >= 0 && group <= MAX_GROUP && number >= 0 && number <= MAX_NUMBER) return 1;
-  }
+  if (is_keyword(packets[_pos])) return 1;
   ++_pos;
   return 0;
 }
@@ -45,15 +33,16 @@ int packet_explorer::cmp(const char* key, const char* keyword) {
   return 1;
 }
 
-void walk_packet(char** frags, int count, keyword_handler on_keyword) {
+void walk_packet(char** frags, int count, keyword_test is_keyword, keyword_handler on_keyword) {
   log_app_event(TRACE, STREAM_SOCKET, 3, 0, "Initializing Packet Explorer...\n");
   packet_explorer pe(frags, count);
   while (!pe.end_of_packets()) {
-    if (pe.check_packet()) {
+    if (pe.check_packet(is_keyword)) {
       const char* key = pe.next();
+      const int len = fragment_len(key);
       log_app_event(TRACE, STREAM_SOCKET, 3, 1, "Running packet...\n");
       int after = pe._pos;
-      on_keyword(key[0], key[1], &pe);
+      on_keyword(len > 0 ? key[0] : 0, len > 1 ? key[1] : 0, &pe);
       // A handler only ever moves forward; anything else must not stall or escape the walk.
       if (pe._pos < after) pe._pos = after;
       if (pe._pos > pe._size) pe._pos = pe._size;

@@ -2,6 +2,10 @@
 
 #include "norvane/core/packet.h"
 
+// Whether a field is a message keyword. The engine knows the field format, not the messages: the
+// receive table above it answers, and the walk and the messages' shapes ask it alike.
+using keyword_test = bool (*)(const char* field);
+
 // A reading cursor over the fragments of one received packet. Every read is bounded by the
 // fragment's own length: short fragments read as zero-filled, reads past the end as empty.
 struct packet_explorer {
@@ -30,7 +34,8 @@ struct packet_explorer {
     _pos = _size;
     return 1;
   }
-  int check_packet();
+  // 1 when the current fragment is a keyword; otherwise that one fragment is skipped and 0 returned.
+  int check_packet(keyword_test is_keyword);
 
   static int cmp(const char* key, const char* keyword);
 
@@ -48,7 +53,8 @@ struct packet_explorer {
 };
 
 // Walks the fragments of one packet: each fragment that passes the keyword test is taken and
-// handed, with the cursor just after it, to on_keyword; any other fragment is skipped alone, so the
-// walk resynchronises after a message whose handler read fewer fields than were sent.
+// handed, with its first two bytes (0 for those it lacks) and the cursor just after it, to
+// on_keyword; any other fragment is skipped alone, so the walk resynchronises after a message whose
+// handler read fewer fields than were sent.
 using keyword_handler = void (*)(int group, int number, packet_explorer* pe);
-void walk_packet(char** frags, int count, keyword_handler on_keyword);
+void walk_packet(char** frags, int count, keyword_test is_keyword, keyword_handler on_keyword);

@@ -12,6 +12,8 @@
 //      game dialogue, a match, a loading screen, the room editor, the chat's keyboard) has let him go;
 //   on his turn in a match (its start, or the round after his choice), his menu comes back within
 //      turn_bound frames in which nothing waits for his key;
+//   a packet with a message cut before a field the next keyword could fill leaves no more than its
+//      whole messages before the cut (and the cut one's whole entries) leave on their own;
 // and at the end, 3. he is never stuck: the way home's keys, each once the picture stood still, bring
 // him within the table's bound to where an arrow moves him.
 // Each seed runs in a forked copy of the program, so a seed replays identically whatever ran before:
@@ -26,6 +28,7 @@
 #include <functional>
 #include <random>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@
 #include "tests/kit/key_rule.h"
 #include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
+#include "tests/kit/received_state.h"
 
 namespace {
 
@@ -89,16 +93,24 @@ const std::vector<message> messages = {
     {"a match's exit", [] { return match_exit() + level(home_level); }, 2, ""},
     {"an authorization error", [] { return auth_error(103); }, 1, ""},
 };
-// Where a message may be cut before a byte, text or "any" field, with another message behind it: the
-// byte offset of each such field its row's shape places (as far as its fields stand in a fixed order,
-// up to its first list or conditional), found from the receive table.
-std::vector<size_t> byte_or_text_cuts(const std::string& bytes) {
+// The row of a message's keyword, or null.
+const receive_row* row_of_message(const std::string& bytes) {
+  if (bytes.size() < 3 || bytes[0] < 2) return nullptr;
+  for (const receive_row& row : receive_rows())
+    if (row.keyword.group == bytes[1] && row.keyword.number == bytes[2]) return &row;
+  return nullptr;
+}
+
+// Where a message may be cut before a field the next message's keyword could fill, with another
+// message behind it: the byte offset of each byte, text or "any" field its row's shape places (as far
+// as its fields stand in a fixed order), and of its first list's one-byte count, found from the
+// receive table.
+std::vector<size_t> keyword_cuts(const std::string& bytes) {
   std::vector<size_t> starts;
   for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at])) starts.push_back(at);
-  if (starts.empty() || bytes[0] < 2) return {};
-  std::span<const field_spec> shape;
-  for (const receive_row& row : receive_rows())
-    if (row.keyword.group == bytes[1] && row.keyword.number == bytes[2]) shape = row.shape;
+  const receive_row* row = row_of_message(bytes);
+  if (!row) return {};
+  std::span<const field_spec> shape = row->shape;
   for (const field_spec& s : shape)
     if (s.kind == field_kind::BY_SUB) {
       shape = s.each;
@@ -108,12 +120,33 @@ std::vector<size_t> byte_or_text_cuts(const std::string& bytes) {
   std::vector<size_t> cuts;
   for (size_t k = 0; k < shape.size() && k + 1 < starts.size(); ++k) {
     const field_kind kind = shape[k].kind;
-    if (kind != field_kind::BYTE && kind != field_kind::TEXT && kind != field_kind::ANY &&
-        kind != field_kind::I32 && kind != field_kind::I64 && kind != field_kind::RUN)
+    const bool count = kind == field_kind::LIST || kind == field_kind::LIST_U8 || kind == field_kind::RECORDS;
+    if (kind == field_kind::BYTE || kind == field_kind::TEXT || kind == field_kind::ANY || count)
+      cuts.push_back(starts[k + 1]);
+    if (count || (kind != field_kind::BYTE && kind != field_kind::TEXT && kind != field_kind::ANY &&
+                  kind != field_kind::I32 && kind != field_kind::I64 && kind != field_kind::RUN))
       break;
-    if (kind == field_kind::BYTE || kind == field_kind::TEXT || kind == field_kind::ANY) cuts.push_back(starts[k + 1]);
   }
   return cuts;
+}
+
+// What a packet left, to compare a cut packet with what it may leave: what the server's messages
+// change, as the shapes sweep compares it, and what is open; then, after the next frame, its picture.
+std::string left_by_packet() {
+  return received_state::of() + "\nscreen " + std::to_string(_gui_::screen::_id) + " dialogue " +
+         std::to_string(_gui_::game_dialog::_id);
+}
+std::string picture_line() { return "\npicture " + std::to_string(std::hash<std::string>{}(picture::now().bytes)); }
+// The first line where what a packet left differs from what it was allowed to leave, or "".
+std::string first_line_apart(const std::string& allowed, const std::string& left) {
+  std::istringstream a(allowed), b(left);
+  for (std::string p, q;;) {
+    const bool more_allowed = static_cast<bool>(std::getline(a, p)), more_left = static_cast<bool>(std::getline(b, q));
+    if (!more_allowed && !more_left) return "";
+    if (!more_allowed) p.clear();
+    if (!more_left) q.clear();
+    if (p != q) return "\"" + q + "\" where only \"" + p + "\" was allowed";
+  }
 }
 
 const SDL_Scancode flood_keys[] = {SDL_SCANCODE_X,     SDL_SCANCODE_X,    SDL_SCANCODE_X,     SDL_SCANCODE_Z,
@@ -245,9 +278,13 @@ struct flood {
     return messages.front();
   }
   // A packet of one to three of the server's own messages. One packet in five has one of them cut
-  // before a byte or text field, with another message behind it: neither shows, nor what follows.
+  // before a byte, text or "any" field or a count, with another message behind it: the cut message
+  // applies no more than its row allows a cut (nothing, or its whole entries), nothing behind it
+  // applies, and none of them shows. What it may leave is what the packet's whole messages before the
+  // cut (and the cut one's whole entries) leave when the packet ends there, found in a copy of the
+  // program as it stands.
   void packet() {
-    std::string bytes, names;
+    std::string bytes, names, allowed_bytes;
     const int count = 1 + below(3);
     const int cut_at = below(5) == 0 ? below(count) : -1;
     bool cut = false;
@@ -256,18 +293,30 @@ struct flood {
       std::string its = m.bytes();
       names += std::string(i ? ", " : "") + m.name;
       if (i == cut_at) {
-        if (const std::vector<size_t> cuts = byte_or_text_cuts(its); !cuts.empty()) {
+        if (const std::vector<size_t> cuts = keyword_cuts(its); !cuts.empty()) {
           its.resize(cuts[static_cast<size_t>(below(static_cast<int>(cuts.size())))]);
-          names += " cut before a byte or text field";
+          names += " cut before a byte, text or count";
           cut = true;
+          allowed_bytes = bytes + (row_of_message(its)->cut == on_cut::WHOLE_ENTRIES ? its : "");
         }
       }
       bytes += its;
       if (!cut) held.sent(m.shows);
     }
+    std::string allowed;
+    if (cut) allowed = bytes_of_copy([&] {
+      receive(allowed_bytes);
+      const std::string left = left_by_packet();
+      d.frame();
+      return left + picture_line();
+    });
     send(names, bytes);
+    const std::string left = cut ? left_by_packet() : "";
     before_key = picture::now();
     frame();
+    if (!cut) return;
+    if (const std::string apart = first_line_apart(allowed, left + picture_line()); !apart.empty())
+      fail("a cut message, or one behind it in its packet, applied: " + apart);
   }
   // At most flood_frames frames of packets, keys and pauses.
   void play() {

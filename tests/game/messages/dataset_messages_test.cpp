@@ -244,6 +244,18 @@ TEST_F(DataSetMessages, ChannelsReadSoFarStayWhenTheListRunsShort) {
   receive(keyword(4, 16) + byte(1) + field("\x02") + marker(1));
   EXPECT_TRUE(ch.empty());
   EXPECT_EQ(marked(), 0);
+  // A list cut before its one station, a map change to level 259 behind it: the wire cannot tell the
+  // map change's keyword from a station, so it fills the list, which is whole, and no line is printed.
+  // The walk goes on through the map change's fields, none of them a keyword: the level's number
+  // (03 01 00 00) is no client entity (3,1), and the marker behind is applied.
+  testing::internal::CaptureStdout();
+  receive(keyword(4, 16) + byte(1) + keyword(11, 1) + byte(0) + i32(259) + marker(7));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_EQ(ch.size(), 1u);
+  EXPECT_EQ(ch[0]._id, 11);
+  EXPECT_EQ(ch[0]._hz, 1);
+  EXPECT_EQ(ch[0]._population, 0);
+  EXPECT_EQ(marked(), 7);
 }
 
 TEST_F(DataSetMessages, PetDataNeedsAllThreeFields) {

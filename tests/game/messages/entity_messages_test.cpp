@@ -227,8 +227,8 @@ TEST_F(EntityMessages, AnOverrideShortOfItsFieldsMovesNothingAndSaysSo) {
 }
 
 // A snapshot ends its packet: what follows it is not handled, and one line says how many fields
-// were dropped and names the message they start with. Before, they were read as tags of the last
-// record and dropped without a word.
+// were dropped and names the message they start with, at the first field that is no tag of group 2.
+// Before, they were read as tags of the last record and dropped without a word.
 TEST_F(EntityMessages, WhatFollowsASnapshotIsDroppedWithOneLineNamingIt) {
   fixture.place(5, 203, 16, 16);
   const std::string line = "ERROR\t(parse_entity_packet) the snapshot ends its packet; dropped after it: ";
@@ -240,6 +240,9 @@ TEST_F(EntityMessages, WhatFollowsASnapshotIsDroppedWithOneLineNamingIt) {
       {"nothing", "", ""},
       {"a level order and a marker", keyword(11, 1) + byte(0) + i32(3) + marker(4), line + "7 fields from (11,1)\n"},
       {"values without a keyword", i32(200) + i32(300), line + "2 fields\n"},
+      // A message of the snapshot's group is a tag of the record: the override is tag 20, its numbers
+      // taken with it, and the line names the message after them.
+      {"the override and a marker", keyword(2, 20) + i32(200) + i32(300) + marker(4), line + "4 fields from (8,9)\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);

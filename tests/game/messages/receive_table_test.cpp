@@ -28,7 +28,7 @@ int occurrences(const std::string& log, const std::string& code) {
   return n;
 }
 
-const std::string marker_message("\x03\x01\x01\x00", 4);  // (1,1): the fake reads nothing
+const std::string marker_message("\x03\x02\x12\x00", 4);  // (2,18): the fake counts it and reads nothing
 
 struct walk_case {
   const char* name;
@@ -38,6 +38,8 @@ struct walk_case {
   int invalid;  // "Invalid packet!"
 };
 
+// The walk takes for a message only a keyword of the table: three bytes, a group and number with a
+// row, and a zero (or the bit or quick message's code); every other field is skipped alone.
 TEST(ReceiveTable, WalksKeywordsAndSkipsWhatIsNoKeyword) {
   const walk_case cases[] = {
       {"two messages", marker_message + marker_message, 2, 0, 0},
@@ -46,12 +48,14 @@ TEST(ReceiveTable, WalksKeywordsAndSkipsWhatIsNoKeyword) {
       {"group 18", std::string("\x03\x12\x00\x00", 4) + marker_message, 1, 1, 0},
       {"negative group", std::string("\x03\xFF\x01\x00", 4) + marker_message, 1, 1, 0},
       {"number 32", std::string("\x03\x01\x20\x00", 4) + marker_message, 1, 1, 0},
-      {"group 17, number 31", std::string("\x03\x11\x1F\x00", 4) + marker_message, 1, 0, 1},
-      {"group 15 reads nothing", std::string("\x03\x0F\x01\x00", 4) + marker_message, 1, 0, 1},
-      {"group 0", std::string("\x03\x00\x05\x00", 4) + marker_message, 1, 0, 1},
+      {"group 17, number 31: no row", std::string("\x03\x11\x1F\x00", 4) + marker_message, 1, 1, 0},
+      {"group 15: no row", std::string("\x03\x0F\x01\x00", 4) + marker_message, 1, 1, 0},
+      {"group 0: no row", std::string("\x03\x00\x05\x00", 4) + marker_message, 1, 1, 0},
+      {"a row's bytes with a third byte", std::string("\x03\x03\x0A\x05", 4) + marker_message, 1, 1, 0},
+      {"a row's bytes as a number", std::string("\x04\x03\x0A\x00\x00", 5) + marker_message, 1, 1, 0},
+      {"a row's bytes alone", std::string("\x02\x03\x0A", 3) + marker_message, 1, 1, 0},
       {"insect net reads nothing", std::string("\x03\x02\x0F\x00", 4) + marker_message, 1, 0, 1},
-      {"cut weed reads nothing", std::string("\x03\x02\x12\x00", 4) + marker_message, 1, 0, 0},
-      {"a stray value becomes a keyword", std::string("\x03\x0F\x01\x00\x02\x01\x01", 7), 1, 0, 1},
+      {"a stray value is no keyword", std::string("\x03\x0F\x01\x00\x02\x02\x12", 7), 0, 2, 0},
       {"one field alone is not walked", marker_message, 0, 0, 0},
       {"last field cut short", marker_message + marker_message + std::string("\x05\x41", 2), 2, 0, 0},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
+#include "tests/kit/received_state.h"
 #include "tests/kit/shaped_messages.h"
 #include "tests/kit/session_kinds.h"
 
@@ -130,6 +132,169 @@ TEST_F(WholeMessages, AFourByteFieldMissingAppliesNothingAndNamesTheField) {
   EXPECT_EQ(marked(), 2);
 }
 
+// The walk takes for a message exactly what a message's shape refuses as a value. Behind the cut weed
+// (2,18), which reads nothing, each row's group and number as a field of two bytes, and as the first
+// two of a four-byte number (the level 259 is 03 01 00 00), are values: the walk skips them and the
+// marker behind them applies. As its keyword (the quick message with code 2) the row's message is
+// taken there: one without fields is handled and the walk goes on; any other is cut by the marker's
+// keyword, with its one line, and the walk ends.
+TEST_F(WholeMessages, TheWalkTakesForAMessageOnlyWhatTheShapesRefuseAsAValue) {
+  for (const receive_row& row : receive_rows()) {
+    const char g = static_cast<char>(row.keyword.group), n = static_cast<char>(row.keyword.number);
+    std::string label = "(";
+    label += std::to_string(g) + "," + std::to_string(n) + ") " + row.name;
+    for (const std::string& value : {std::string{g, n}, std::string{g, n, 0, 0}}) {
+      SCOPED_TRACE(label + ", a value of " + std::to_string(value.size()) + " bytes");
+      fresh_world();
+      EXPECT_EQ(event_kit::printed([&] { receive(keyword(2, 18) + field(value) + marker(7)); }), "");
+      EXPECT_EQ(marked(), 7);
+    }
+    SCOPED_TRACE(label + ", its keyword");
+    fresh_world();
+    const std::string out = event_kit::printed([&] { receive(keyword(2, 18) + keyword_field(row, 2) + marker(7)); });
+    if (row.shape.empty()) {
+      EXPECT_EQ(out, "");
+      EXPECT_EQ(marked(), 7);
+    } else {
+      EXPECT_EQ(out.find("ERROR\t(" + std::to_string(g) + "," + std::to_string(n) + ") "), 0u) << out;
+      EXPECT_EQ(lines_starting(out, "ERROR\t"), 1) << out;
+      EXPECT_EQ(marked(), 0);
+    }
+  }
+}
+
+// The two-byte texts the keyword test refuses, as the row of docs/behaviours.md lists them: "2 then
+// 1, 15 to 18 or 20; 3 then 1, ..." (the first bytes before "then", the second bytes after it, a
+// quoted text in brackets left out), each pair as the text's two bytes.
+std::vector<std::string> refused_texts_of_the_page() {
+  std::ifstream page(GLIMMERKIN_SOURCE_DIR "/docs/behaviours.md");
+  const std::string head = "in a text, a text of exactly two bytes that name a row, all of them control bytes: ";
+  std::string row;
+  for (std::string line; std::getline(page, line);)
+    if (line.find(head) != std::string::npos) row = line.substr(line.find(head) + head.size());
+  row = row.substr(0, row.find(". "));
+  std::string plain;  // without the quoted texts in brackets
+  for (size_t at = 0; at < row.size(); ++at) {
+    if (row[at] == '(') at = row.find(')', at);
+    else plain += row[at];
+    if (at == std::string::npos) break;
+  }
+  // "A to B", "A" and lists of them joined by ", " and " or ".
+  auto numbers = [](const std::string& list) {
+    std::vector<int> out;
+    std::istringstream words(list);
+    int last = -1;
+    for (std::string w; words >> w;) {
+      if (w == "or" || w == "to") {
+        if (w == "to" && words >> w) {
+          for (int k = last + 1; k <= std::stoi(w); ++k) out.push_back(k);
+        }
+        continue;
+      }
+      last = std::stoi(w);
+      out.push_back(last);
+    }
+    return out;
+  };
+  std::vector<std::string> texts;
+  std::istringstream parts(plain);
+  for (std::string part; std::getline(parts, part, ';');) {
+    const size_t then = part.find(" then ");
+    if (then == std::string::npos) continue;
+    std::string firsts = part.substr(0, then), seconds = part.substr(then + 6);
+    std::replace(firsts.begin(), firsts.end(), ',', ' ');
+    std::replace(seconds.begin(), seconds.end(), ',', ' ');
+    for (const int a : numbers(firsts))
+      for (const int b : numbers(seconds)) texts.push_back(std::string{static_cast<char>(a), static_cast<char>(b)});
+  }
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// A value of three bytes where the next message's keyword may stand: in a text (the chat's message),
+// an "any" field (the recycle reward's blue coins) and a quick message's value (the connection id),
+// each with a marker message behind. Two bytes that name no row and a zero are a value; a row's bytes
+// and a zero are the next message's keyword; the bit and quick messages (14,1) and (14,2) are their
+// keyword with any code; a row's bytes with a non-zero third byte are a value. A value is applied and
+// the walk goes on to the marker; a keyword cuts the message before it: one line saying that the
+// field holds a message keyword, nothing applied, and the marker dropped with the rest of the packet.
+// Then the texts of two bytes in the chat's message: those refused are the ones the page lists.
+TEST_F(WholeMessages, AThreeByteValueIsTheNextKeywordOnlyWhereTheTableHasOne) {
+  const struct {
+    const char* name;
+    std::string (*message)(const std::string& value);
+    const char* line;  // what the ERROR line says of a keyword there
+  } places[] = {
+      {"a text", [](const std::string& v) { return keyword(14, 5) + i32(62400) + text("HI") + field(v); },
+       "(14,5) chat message: its field \"message\""},
+      {"an \"any\" field", [](const std::string& v) { return keyword(8, 7) + byte(1) + field(v); },
+       "(8,7) recycle reward: its field \"blue\""},
+      {"a quick message's value", [](const std::string& v) { return keyword(14, 2, 2) + field(v); },
+       "(14,2) quick message: its field \"value\""},
+  };
+  const struct {
+    const char* name;
+    std::string field;
+    bool keyword;
+  } fields[] = {
+      {"two bytes that name no row, in a group with rows, and a zero", {2, 0, 0}, false},
+      {"two bytes that name no row, in a group with rows, and a zero", {14, 3, 0}, false},
+      {"two bytes that name no row, in a group with rows, and a zero", {11, 2, 0}, false},
+      {"two bytes that name no row and a zero", {17, 31, 0}, false},
+      {"a row's bytes and a zero", {11, 1, 0}, true},
+      {"a row's bytes and a zero", {3, 1, 0}, true},
+      {"a row's bytes and a zero", {2, 20, 0}, true},
+      {"a row's bytes and a zero", {4, 16, 0}, true},
+      {"a row's bytes and a zero", {14, 5, 0}, true},
+      {"the bit message and a zero", {14, 1, 0}, true},
+      {"the quick message and a zero", {14, 2, 0}, true},
+      {"the bit message with a code", {14, 1, 1}, true},
+      {"the bit message with a code", {14, 1, '\xC8'}, true},
+      {"the quick message with a code", {14, 2, 10}, true},
+      {"the quick message with a code", {14, 2, '\xFF'}, true},
+      {"a row's bytes and a non-zero third byte", {11, 1, 5}, false},
+      {"a row's bytes and a non-zero third byte", {3, 1, 'A'}, false},
+      {"a row's bytes and a non-zero third byte", {2, 2, 1}, false},
+      {"a row's bytes and a non-zero third byte", {14, 5, '\x80'}, false},
+  };
+  for (const auto& p : places)
+    for (const auto& f : fields) {
+      SCOPED_TRACE(std::string(p.name) + ", " + f.name + ": " + testing::PrintToString(f.field));
+      fresh_world();
+      const std::string out = event_kit::printed([&] { receive(p.message(f.field) + marker(7)); });
+      if (f.keyword) {
+        EXPECT_EQ(out, "ERROR\t" + std::string(p.line) +
+                           " holds a message keyword; the rest of the packet is dropped.\n");
+        EXPECT_TRUE(hook_calls::calls.empty()) << hook_calls::calls.front();
+        EXPECT_EQ(cache._cid, 0u);
+        EXPECT_EQ(marked(), 0);
+      } else {
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(hook_calls::calls.size() + (cache._cid != 0), 1u) << "the value is applied";
+        EXPECT_EQ(marked(), 7);
+      }
+      hook_calls::calls.clear();
+      cache._cid = 0;
+    }
+
+  // Every text of two bytes (and its zero) in the chat's message whose first byte is a control byte
+  // (a keyword's group is below 18): refused exactly where the page says.
+  std::vector<std::string> refused;
+  fresh_world();
+  event_kit::printed([&] {
+    for (int a = 1; a < 32; ++a)
+      for (int b = 1; b < 256; ++b) {
+        const std::string two{static_cast<char>(a), static_cast<char>(b)};
+        cache._data._pet_type = 0;
+        receive(places[0].message(two + '\0') + marker(7));
+        if (marked() != 7) refused.push_back(two);
+        hook_calls::calls.clear();
+      }
+  });
+  EXPECT_FALSE(refused_texts_of_the_page().empty()) << "the page's row is not found";
+  EXPECT_EQ(refused, refused_texts_of_the_page());
+}
+
 bool has_kind(std::span<const field_spec> shape, field_kind kind) {
   for (const field_spec& s : shape)
     if (s.kind == kind || has_kind(s.each, kind)) return true;
@@ -156,48 +321,13 @@ std::vector<next_message> next_messages() {
   return out;
 }
 
-// Everything a message may change: the player's data sets, the world's entities and the player's
-// position, the event player's queue, what the interface was asked to open, and the bytes sent. The
-// lists a cut message keeps whole entries of (the channels and the entities) are left out when
-// `with_kept_lists` is false: kept_ids() gives their ids.
+// Everything a message may change, and what the interface was asked to open. The lists a cut message
+// keeps whole entries of (the channels and the entities) are left out when `with_kept_lists` is
+// false: kept_ids() gives their ids.
 std::string state(bool with_kept_lists = true) {
-  std::ostringstream o;
-  const auto& d = cache._data;
-  o << d._money << ' ' << d._gold << ' ' << d._blue << ' ' << d._pet_type << ' ' << d._pet_status << ' '
-    << d._pet_temp_id << " prof " << d._client_prof._name << ' ' << d._client_prof._level << ' '
-    << d._client_prof._prod << ' ' << d._client_prof._usci << '\n';
-  for (const auto* list : {&d._client_items, &d._buffer_items}) {
-    o << "items";
-    for (const item& it : *list) o << ' ' << it._id << ':' << it._name << ':' << int{it._type};
-    o << '\n';
-  }
-  o << "moves";
-  for (const move& m : d._client_moves) o << ' ' << int{m._id} << ':' << m._name;
-  o << "\ntokens";
-  for (const world_token& t : d._tokens) o << ' ' << t._id << ':' << int{t._status};
-  o << ' ' << d._token_triggers.size() << "\noptions";
-  for (const dialog_item& x : d._option) o << ' ' << int{x._id} << ':' << x._name;
-  for (const auto* list : {&d._contacts, &d._party}) {
-    o << "\ncontacts";
-    for (const contact& c : *list) o << ' ' << c._usci << ':' << c._name;
-  }
-  o << "\nchannels";
-  if (with_kept_lists)
-    for (const channel& c : d._channels) o << ' ' << c._id << ':' << int{c._hz};
-  o << "\nmatch on " << !battle_controller.empty() << "\nch " << int{cache._ch} << " cid " << cache._cid << " logged in " << cache._logged_in << "\nworld "
-    << world->_remote_level << ' ' << world->_block_entryway << ' ' << world->_remote_x << ' ' << world->_remote_y;
-  if (with_kept_lists)
-    for (const auto& e : world->_entities)
-      o << ' ' << e->_usci << ':' << e->_prod << '@' << e->_target_rect._x << ',' << e->_target_rect._y;
-  o << "\nown " << (player->_entity ? player->_entity->_usci : -1) << " mask " << int{player->_mask} << "\nclock";
-  for (const unsigned char c : world->_clock._ymdhm) o << ' ' << int{c};
-  o << "\nevents";
-  for (int i = 0; i < events.size(); ++i) o << ' ' << int{events.at(i)._group} << ':' << events.at(i)._id;
-  o << "\nopened";
-  for (const std::string& c : hook_calls::calls) o << " [" << c << ']';
-  const nvn_packet& sent = outgoing_packet();
-  o << "\nsent " << std::string(sent._str, sent._str + sent._len);
-  return o.str();
+  std::string o = received_state::of(with_kept_lists) + "\nopened";
+  for (const std::string& c : hook_calls::calls) o += " [" + c + ']';
+  return o;
 }
 
 std::string kept_ids() {

@@ -54,5 +54,5 @@ void fake_handlers::install() {
   func_ptr[14][5] = chat;
   func_ptr[14][1] = bit;
   func_ptr[14][2] = quick;
-  func_ptr[1][1] = count_marker;
+  func_ptr[2][18] = count_marker;
 }

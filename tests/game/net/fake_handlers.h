@@ -9,7 +9,7 @@ struct fake_handlers {
   static std::vector<int> money;          // (3,10): the first of its three integers
   static std::vector<std::string> chats;  // (14,5): "colour:name|message"
   static int bits;                        // (14,1) calls; code 1 logs in
-  static int markers;                     // (1,1) calls, a keyword that reads nothing
+  static int markers;                     // (2,18) calls, a row of the table that reads nothing
 
   // The default table with the fakes registered on top, and the records emptied.
   static void install();

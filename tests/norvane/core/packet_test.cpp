@@ -23,6 +23,10 @@ bytes fragment_bytes(const char* f) {
                reinterpret_cast<const unsigned char*>(f) + fragment_len(f));
 }
 
+// The engine asks its caller which fields are keywords; these tests answer as a table of messages
+// might: a field of three bytes ending in zero.
+bool three_bytes_and_zero(const char* f) { return fragment_len(f) == 3 && f[2] == 0; }
+
 // The fragments of a received buffer, freed with the object.
 struct split {
   explicit split(const bytes& data)
@@ -156,7 +160,7 @@ TEST(PacketSplit, CutsFieldsIntoTerminatedFragments) {
   EXPECT_STREQ(s.frags[3], "hi");
 
   packet_explorer pe = s.explorer();
-  EXPECT_EQ(pe.check_packet(), 1);
+  EXPECT_EQ(pe.check_packet(three_bytes_and_zero), 1);
   pe.next();
   EXPECT_EQ(pe.next_i(), 1000);
 }
@@ -211,19 +215,20 @@ TEST(PacketSplit, EdgeBuffers) {
   EXPECT_EQ(many.frags[0], nullptr);
 }
 
-TEST(PacketExplorer, KeywordTest) {
+// The keyword test is the caller's: the engine admits what it admits, whatever the bytes' range, and
+// skips one fragment where it does not.
+TEST(PacketExplorer, KeywordTestIsTheCallers) {
   struct {
     bytes field;
     int keyword;
   } cases[] = {
-      {{0x02, 0x12, 0x00}, 1},  // 18 (0x12) as a number
-      {{0x12, 0x00}, 0},        // group 18
-      {{0x11, 0x1F}, 1},        // group 17, number 31
-      {{0x00, 0x00, 0x00}, 1},
-      {{0x04, 0x20, 0x00}, 0},  // number 32
-      {{0x80, 0x01, 0x00}, 0},  // a negative group
-      {{0x04, 0x80}, 0},
-      {{0x04}, 0},              // too short to be a keyword
+      {{0x02, 0x12, 0x00}, 1},
+      {{0x04, 0x20, 0x00}, 1},              // number 32: the range is not the engine's to judge
+      {{0x12, 0x00}, 0},
+      {{0x11, 0x1F}, 0},                    // two bytes in the keyword range
+      {{0x03, 0x01, 0x00, 0x00}, 0},        // a number whose first two bytes are in that range
+      {{0x0E, 0x02, 0x0A}, 0},
+      {{0x04}, 0},
       {{}, 0},
   };
   for (auto& c : cases) {
@@ -232,7 +237,7 @@ TEST(PacketExplorer, KeywordTest) {
     split s(data);
     ASSERT_EQ(s.count, 1);
     packet_explorer pe = s.explorer();
-    EXPECT_EQ(pe.check_packet(), c.keyword) << testing::PrintToString(c.field);
+    EXPECT_EQ(pe.check_packet(three_bytes_and_zero), c.keyword) << testing::PrintToString(c.field);
     EXPECT_EQ(pe._pos, c.keyword ? 0 : 1);
   }
 }
@@ -258,7 +263,7 @@ TEST(PacketExplorer, ReadsStayInsideEachFragment) {
   EXPECT_EQ(pe.next_ll(), 0);
   EXPECT_STREQ(pe.read(), "");
   EXPECT_EQ(pe._pos, 4);
-  EXPECT_EQ(pe.check_packet(), 0);
+  EXPECT_EQ(pe.check_packet(three_bytes_and_zero), 0);
 
   packet_explorer short_of_fields = s.explorer();
   EXPECT_EQ(short_of_fields.check_overflow(4), 1);
@@ -289,7 +294,7 @@ TEST(PacketWalk, DispatchesKeywordsAndSkipsTheRestOneByOne) {
   walk_calls.clear();
   // The handler reads one field for (4,15) and nothing for the others, so c:3 is taken as
   // "Packet out of range!" (it is one byte long) and the walk finds (14,2) after it.
-  walk_packet(s.frags.get(), s.count, [](int group, int number, packet_explorer* pe) {
+  walk_packet(s.frags.get(), s.count, three_bytes_and_zero, [](int group, int number, packet_explorer* pe) {
     walk_calls.push_back({group, number, pe->_pos});
     if (group == 4) pe->next_i();
   });
@@ -297,17 +302,25 @@ TEST(PacketWalk, DispatchesKeywordsAndSkipsTheRestOneByOne) {
 
   // A handler short of fields ends the walk; one that moves the cursor back cannot stall it.
   walk_calls.clear();
-  walk_packet(s.frags.get(), s.count, [](int group, int number, packet_explorer* pe) {
+  walk_packet(s.frags.get(), s.count, three_bytes_and_zero, [](int group, int number, packet_explorer* pe) {
     walk_calls.push_back({group, number, pe->_pos});
     pe->_pos = -5;
   });
   EXPECT_EQ(walk_calls.size(), 3u);
   walk_calls.clear();
-  walk_packet(s.frags.get(), s.count, [](int group, int number, packet_explorer* pe) {
+  walk_packet(s.frags.get(), s.count, three_bytes_and_zero, [](int group, int number, packet_explorer* pe) {
     walk_calls.push_back({group, number, pe->_pos});
     pe->check_overflow(10);
   });
   EXPECT_EQ(walk_calls, (std::vector<walk_call>{{4, 15, 1}}));
+
+  // A test that admits fields shorter than two bytes: the handler gets 0 for the bytes they lack.
+  split short_fields({0x01, 0x07, 0x00});
+  walk_calls.clear();
+  walk_packet(
+      short_fields.frags.get(), short_fields.count, [](const char*) { return true; },
+      [](int group, int number, packet_explorer* pe) { walk_calls.push_back({group, number, pe->_pos}); });
+  EXPECT_EQ(walk_calls, (std::vector<walk_call>{{7, 0, 1}, {0, 0, 2}}));
 }
 
 }  // namespace
