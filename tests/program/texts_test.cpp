@@ -3,7 +3,8 @@
 // carries each control byte the speech box reads, and a byte it does not, at the start, in the middle,
 // at the end, doubled and as the whole text, and all of them one after another; each message is sent,
 // through the whole program, where it opens what it opens: a talk's words in answer to the player's
-// talk, a match's events and lists in a match, everything else in the world. Within a bounded number
+// talk, a match's events and lists in a match, everything else in the world; a snapshot's name also
+// followed by the trade and the spar invitation, which ask in that name. Within a bounded number
 // of X and Z presses (each once the picture has stood still) he is back where he was, every box
 // closed, and at every frame nothing waits for a key that no one can press (tests/kit/key_rule.h).
 // Each text field is one test; each text runs in a forked copy of the program standing where its
@@ -52,14 +53,20 @@ constexpr const char* event_kind_field = "event type";
 
 // One text of one message: its row, the sub-code or snapshot tag it stands under (-1: none), the
 // branches of its conditional fields taken (one bit each, in order), the match event's kind where
-// the row has one, and the field (every entry of a list carries the text).
+// the row has one, and the field (every entry of a list carries the text). A name the player reads
+// in a question is sent where it opens it: the snapshot's name of the other player beside him, then
+// his invitation (the quick message's sub-code, -1: none), which asks in his name.
 struct text_case {
   const receive_row* row;
   int sub = -1;
   unsigned branches = 0;
   int event_kind = -1;
   const field_spec* field = nullptr;
+  int invitation = -1;
 };
+
+// The invitations that ask in the inviter's name: trade and spar.
+constexpr int invitation_subs[] = {10, 14};
 
 // A message written from its shape: the swept text in the chosen field, plain values elsewhere
 // (numbers 1, lists of two entries, a conditional field's byte set to take or pass it).
@@ -98,7 +105,7 @@ struct writer {
         return write(f.each);
       case k::RECORDS:
         fields.push_back(byte(1));
-        fields.push_back(keyword(2, 2) + i32(77));
+        fields.push_back(keyword(2, 2) + i32(c.invitation >= 0 ? other_id : 77));
         for (const sub_shape& s : f.subs)
           if (s.code == c.sub) {
             fields.push_back(keyword(2, s.code));
@@ -140,6 +147,14 @@ std::string message(const text_case& c, const std::string& swept) {
   std::string bytes;
   for (const std::string& f : w.fields) bytes += f;
   return bytes;
+}
+
+// The packets the case sends: its message, and the invitation in the next packet (a snapshot is read
+// to its packet's end).
+std::vector<std::string> packets(const text_case& c, const std::string& swept) {
+  std::vector<std::string> sent = {message(c, swept)};
+  if (c.invitation >= 0) sent.push_back(quick(c.invitation, text(std::to_string(other_id))));
+  return sent;
 }
 
 // Whether the case's message carries its text: a field under a conditional it passes does not.
@@ -198,8 +213,14 @@ bool has_field(const receive_row& row, const char* name) {
   return false;
 }
 
+// The snapshot's name: the one text a record gives an entity, which his invitations ask in.
+bool names_an_entity(const text_case& c) {
+  return c.row->keyword.group == NETMSG_O_ENTITY_PACKET.group && c.row->keyword.number == NETMSG_O_ENTITY_PACKET.number &&
+         std::string(c.field->name) == "name";
+}
+
 // Every text of every row, under each code, each branch of its conditional fields and, for a match
-// event, each kind whose speech carries the text.
+// event, each kind whose speech carries the text; a snapshot's name also before each invitation.
 std::vector<text_case> all_text_cases() {
   std::vector<text_case> cases;
   for (const receive_row& row : receive_rows())
@@ -212,7 +233,11 @@ std::vector<text_case> all_text_cases() {
       for (unsigned branches = 0; branches < (1u << conditionals); ++branches)
         for (const field_spec* f : texts)
           for (int kind : kinds)
-            if (const text_case c{&row, code, branches, kind, f}; carries_text(c)) cases.push_back(c);
+            if (const text_case c{&row, code, branches, kind, f}; carries_text(c)) {
+              cases.push_back(c);
+              if (names_an_entity(c))
+                for (int sub : invitation_subs) cases.push_back({&row, code, branches, kind, f, sub});
+            }
     }
   return cases;
 }
@@ -226,6 +251,7 @@ std::string case_name(const text_case& c) {
   name += std::string(" ") + c.field->name;
   if (c.branches) name += " branches " + std::to_string(c.branches);
   if (c.event_kind >= 0) name += " kind " + std::to_string(c.event_kind);
+  if (c.invitation >= 0) name += " then invitation " + std::to_string(c.invitation);
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -306,14 +332,14 @@ constexpr int press_limit = 2 * (sizeof press_turn - 1);
 constexpr int still_limit = 60, settle_frames = 20;
 
 // One text in a copy of the program standing where its message goes: what broke, or nothing.
-std::vector<std::string> played_in(driver& d, place where, const std::string& bytes) {
+std::vector<std::string> played_in(driver& d, place where, const std::vector<std::string>& sent) {
   std::vector<std::string> broken;
   const auto frame = [&](SDL_Scancode key) {
     d.frame(key);
     if (const std::string b = rule_broken(); !b.empty() && broken.empty())
       broken.push_back(b + " (at frame " + std::to_string(d.frame_no) + ")");
   };
-  deliver(bytes);
+  for (const std::string& packet : sent) deliver(packet);
   for (int presses = 0;; ++presses) {
     until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
     if (at_rest(where) || !broken.empty()) break;
@@ -340,9 +366,10 @@ TEST_P(TextSweep, EveryBoxItOpensCloses) {
     if (!enter(d, where)) return std::vector<std::string>{"the place was not reached: " + what_holds_him()};
     for (const std::string& t : swept_texts()) {
       // In a match the message comes twice in its packet: the second waits behind the first's speech.
-      const std::string once = message(c, t), bytes = where == place::match ? once + once : once;
+      std::vector<std::string> sent = packets(c, t);
+      if (where == place::match) sent.front() += sent.front();
       for (const std::string& b : in_copy([&] {
-             return played_in(d, where, bytes);
+             return played_in(d, where, sent);
            }))
         lines.push_back(shown(t) + ": " + b);
     }
