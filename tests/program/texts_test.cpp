@@ -3,10 +3,11 @@
 // carries each control byte the speech box reads, and a byte it does not, at the start, in the middle,
 // at the end, doubled and as the whole text, and all of them one after another; each message is sent,
 // through the whole program, where it opens what it opens: a talk's words in answer to the player's
-// talk, a match's events and lists in a match, everything else in the world; a snapshot's name also
-// followed by the trade and the spar invitation, which ask in that name. Within a bounded number
-// of X and Z presses (each once the picture has stood still) he is back where he was, every box
-// closed, and at every frame nothing waits for a key that no one can press (tests/kit/key_rule.h).
+// talk, a match's events and lists in a match, a screen's row with its screen open (the screen then
+// shows the text), everything else in the world; a snapshot's name also followed by the trade and the
+// spar invitation, which ask in that name. Within a bounded number of X and Z presses (each once the
+// picture has stood still) he is back where he was, every box closed, and at every frame nothing
+// waits for a key that no one can press (tests/kit/key_rule.h).
 // Each text field is one test; each text runs in a forked copy of the program standing where its
 // message is sent.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <ostream>
 #include <span>
@@ -22,6 +24,13 @@
 
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/menus/meta_menu.h"
+#include "gui/screens/contact_screen.h"
+#include "gui/screens/item_screen.h"
+#include "gui/screens/player_screen.h"
+#include "gui/screens/trade_screen.h"
+#include "gui/screens/wallet_screen.h"
 #include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
 
@@ -29,21 +38,31 @@ namespace {
 
 using namespace meetings_kit;
 
-// Where a message is sent: the rows a talk the player opened answers, the rows a match plays; every
-// other row in the world.
-enum class place { world, talk, match };
+// Where a message is sent: the rows a talk the player opened answers, the rows a match plays, the
+// rows a screen or a menu shows, each with it open (the item screen, the player sheet, the wallet
+// card, the contacts, the trade screen, the learn-move menu's list of his moves, the room's
+// furniture list); every other row in the world.
+enum class place { world, talk, match, item_screen, player_sheet, wallet_card, contacts, trade, learn_move, room_list };
 struct placed_row {
   netmsg_keyword keyword;
+  int sub;  // the quick message's sub-code; -1: any
   place where;
 };
 constexpr placed_row placed_rows[] = {
-    {NETMSG_O_SPECIAL_DIALOG, place::talk}, {NETMSG_O_CHALLENGE_MATCH_DIALOG, place::talk},
-    {NETMSG_O_MATCH_UPDATE, place::match},  {NETMSG_O_SIDES_UPDATE, place::match},
-    {NETMSG_O_MOPTS, place::match},
+    {NETMSG_O_SPECIAL_DIALOG, -1, place::talk},      {NETMSG_O_CHALLENGE_MATCH_DIALOG, -1, place::talk},
+    {NETMSG_O_MATCH_UPDATE, -1, place::match},       {NETMSG_O_SIDES_UPDATE, -1, place::match},
+    {NETMSG_O_MOPTS, -1, place::match},              {NETMSG_O_CLIENT_INVENTORY, -1, place::item_screen},
+    {NETMSG_O_BOXER, -1, place::player_sheet},       {NETMSG_O_WALLET, -1, place::wallet_card},
+    {NETMSG_O_CONTACTS, -1, place::contacts},        {NETMSG_O_INVENTORY, -1, place::trade},
+    {NETMSG_O_QUICK_MSG, 12, place::trade},          {NETMSG_O_MOVES, -1, place::learn_move},
+    {NETMSG_I_GET_HOUSING_ITEMS, -1, place::room_list},
 };
-place place_of(const receive_row& row) {
+bool is(const receive_row& row, const netmsg_keyword& k) {
+  return row.keyword.group == k.group && row.keyword.number == k.number;
+}
+place place_of(const receive_row& row, int sub) {
   for (const placed_row& p : placed_rows)
-    if (p.keyword.group == row.keyword.group && p.keyword.number == row.keyword.number) return p.where;
+    if (is(row, p.keyword) && (p.sub < 0 || p.sub == sub)) return p.where;
   return place::world;
 }
 
@@ -215,8 +234,7 @@ bool has_field(const receive_row& row, const char* name) {
 
 // The snapshot's name: the one text a record gives an entity, which his invitations ask in.
 bool names_an_entity(const text_case& c) {
-  return c.row->keyword.group == NETMSG_O_ENTITY_PACKET.group && c.row->keyword.number == NETMSG_O_ENTITY_PACKET.number &&
-         std::string(c.field->name) == "name";
+  return is(*c.row, NETMSG_O_ENTITY_PACKET) && std::string(c.field->name) == "name";
 }
 
 // Every text of every row, under each code, each branch of its conditional fields and, for a match
@@ -288,10 +306,209 @@ std::string shown(const std::string& text) {
   return "\"" + out + "\"";
 }
 
+constexpr int still_limit = 60, settle_frames = 20;
+
+// A key, then the frames the picture takes to answer it.
+void press(driver& d, SDL_Scancode key) {
+  d.frame(key);
+  d.frames(settle_frames);
+}
+// The game menu's entry, downs below its first.
+void from_game_menu(driver& d, int downs) {
+  press(d, ESC);
+  for (int i = 0; i < downs; ++i) press(d, DOWN);
+  press(d, X);
+  d.frames(40);
+}
+
+std::string line_of(const text_graphic& t) { return std::string(t._symbols, static_cast<size_t>(std::max<int>(t._len, 0))); }
+template <size_t N>
+void add_lines(std::vector<std::string>& lines, const text_graphic (&each)[N]) {
+  for (const text_graphic& t : each) lines.push_back(line_of(t));
+}
+std::vector<std::string> list_lines(const dialog_matrix& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list._rows_size; ++i) lines.push_back(line_of(list._rows[i]._title));
+  return lines;
+}
+const trade_screen* open_trade() { return _gui_::screen::_id == trade_screen::id ? _gui_::s.as<trade_screen>() : nullptr; }
+const menu_reward* open_offer() {
+  return _gui_::game_dialog::_id == menu_reward::id ? _gui_::d.as<menu_reward>() : nullptr;
+}
+const meta_menu* open_housing_menu() {
+  return _gui_::game_dialog::_id == meta_menu::id ? _gui_::d.as<meta_menu>() : nullptr;
+}
+
+// A screen or menu that shows a row: how the player opens it from the world (as the meetings' rows
+// do), whether it is open, and the lines it shows.
+struct shown_in {
+  place where;
+  void (*open)(driver&);
+  bool (*is_open)();
+  std::vector<std::string> (*lines)();
+};
+const shown_in screens[] = {
+    {place::item_screen, [](driver& d) { from_game_menu(d, 1); }, [] { return _gui_::screen::_id == item_screen::id; },
+     [] {
+       std::vector<std::string> lines;
+       add_lines(lines, item_screen::_item_name);
+       add_lines(lines, item_screen::_dialog_text);
+       return lines;
+     }},
+    {place::player_sheet, [](driver& d) { from_game_menu(d, 2); },
+     [] { return _gui_::screen::_id == player_screen::id; },
+     [] {
+       std::vector<std::string> lines;
+       add_lines(lines, player_screen::_base_content_chrsq);
+       add_lines(lines, player_screen::_page_content_chrsq);
+       return lines;
+     }},
+    // NAME on the menu of the other player, whom he faces.
+    {place::wallet_card,
+     [](driver& d) {
+       for (SDL_Scancode k : {X, DOWN, DOWN, X}) press(d, k);
+       d.frames(40);
+     },
+     [] { return _gui_::screen::_id == wallet_screen::id; },
+     [] {
+       std::vector<std::string> lines;
+       add_lines(lines, wallet_screen::_upper_box_text);
+       add_lines(lines, wallet_screen::_item_page_text);
+       return lines;
+     }},
+    {place::contacts, [](driver& d) { from_game_menu(d, 0); }, [] { return _gui_::screen::_id == contact_screen::id; },
+     [] {
+       std::vector<std::string> lines;
+       add_lines(lines, contact_screen::_contact_row);
+       add_lines(lines, contact_screen::_dialog_text);
+       return lines;
+     }},
+    // YES to the other player's trade invitation.
+    {place::trade,
+     [](driver& d) {
+       deliver(trade_invitation());
+       d.frames(90);
+       press(d, X);
+       d.frames(40);
+     },
+     [] { return open_trade() != nullptr; },
+     [] {
+       std::vector<std::string> lines;
+       const trade_screen* t = open_trade();
+       if (!t) return lines;
+       add_lines(lines, t->_other_item_chrsq);
+       add_lines(lines, t->_my_item_chrsq);
+       for (const text_graphic* g : {&t->_player_accepted_str_1, &t->_player_accepted_str_2, &t->_player_accepted_str_3,
+                                     &t->_player_accepted_str_4, &t->_feedback_strings})
+         lines.push_back(line_of(*g));
+       return lines;
+     }},
+    // The move offered, its three pages, and YES to forgetting a move: the list of his moves.
+    {place::learn_move,
+     [](driver& d) {
+       deliver(quick(18, text("GROWL")));
+       for (int i = 0; i < 8 && !(open_offer() && open_offer()->_matrix.running()); ++i) {
+         until_still([&] { d.frame(); }, still_limit);
+         press(d, X);
+       }
+       until_still([&] { d.frame(); }, still_limit);
+     },
+     [] { return open_offer() && open_offer()->_matrix.running(); },
+     [] { return open_offer() ? list_lines(open_offer()->_matrix) : std::vector<std::string>{}; }},
+    // Up to the elevator, GO UP into the room; Down to the computer, X, and ITEM on its menu.
+    {place::room_list,
+     [](driver& d) {
+       deliver(with_neighbour(elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR"));
+       d.frames(2);
+       press(d, UP);
+       press(d, X);
+       until_still([&] { d.frame(); }, still_limit);
+       press(d, X);
+       deliver(room());
+       for (int f = 0; f < 240 && !free_in_world(); ++f) d.frame();
+       for (SDL_Scancode k : {DOWN, X, X}) press(d, k);
+     },
+     [] { return open_housing_menu() && open_housing_menu()->_matrix.running(); },
+     [] { return open_housing_menu() ? list_lines(open_housing_menu()->_matrix) : std::vector<std::string>{}; }},
+};
+const shown_in* screen_of(place where) {
+  for (const shown_in& s : screens)
+    if (s.where == where) return &s;
+  return nullptr;
+}
+
+// The texts of a screen's row that its screen shows no letters of: each case checks instead that the
+// row's message reached the screen, by the plain text its other field carries ("TEXT"), where it has
+// one; otherwise that the screen stays open with nothing waiting over it.
+struct unshown_text {
+  netmsg_keyword keyword;
+  int sub;
+  const char* field;
+  bool other_text_shown;
+};
+constexpr unshown_text unshown_texts[] = {
+    {NETMSG_O_INVENTORY, -1, "summary", true},  // the trade screen lists the goods' names
+    {NETMSG_O_MOVES, -1, "move summary", true},  // the learn-move list names the moves
+    {NETMSG_O_MOVES, -1, "move type", true},
+    {NETMSG_O_BOXER, -1, "chip name", true},  // the sheet's first page shows his name, not his items
+    {NETMSG_O_BOXER, -1, "bow name", true},
+    {NETMSG_O_QUICK_MSG, 12, "value", false},  // two status bytes, shown as the traders' states
+    {NETMSG_I_GET_HOUSING_ITEMS, -1, "room", false},  // the furniture's records, listed by their pieces
+};
+const unshown_text* unshown(const text_case& c) {
+  for (const unshown_text& u : unshown_texts)
+    if (is(*c.row, u.keyword) && (u.sub < 0 || u.sub == c.sub) && std::string(u.field) == c.field->name) return &u;
+  return nullptr;
+}
+
+// The quick messages that open nothing and show their value nowhere (the clock, the hash, a number,
+// the slot machine's digits, the sub-codes without a meaning and one the table does not list): their
+// cases check instead that nothing opens, the player free in the world before any key. The party,
+// which no screen lists by name, checks the same, and that the stored party holds the text.
+constexpr int quick_opening_nothing[] = {1, 3, 7, 9, 13, 15, 16, 20};
+bool opens_nothing(const text_case& c) {
+  if (is(*c.row, NETMSG_O_PARTY)) return true;
+  return is(*c.row, NETMSG_O_QUICK_MSG) &&
+         std::find(std::begin(quick_opening_nothing), std::end(quick_opening_nothing), c.sub) !=
+             std::end(quick_opening_nothing);
+}
+
+// Whether the first member of the stored party is named by the text, as far as his name's field holds it.
+bool party_holds(const std::string& swept) {
+  if (cache._data._party.empty()) return false;
+  const auto& name = cache._data._party[0]._name;
+  return std::string(name, strnlen(name, sizeof name)) == swept.substr(0, sizeof name - 1);
+}
+
+// Whether the screen shows the text: a line of it holds the text's first letters, up to its first
+// line break (a screen's row ends there), in any case. A text whose first byte breaks the line shows
+// nothing to look for.
+bool shows(const shown_in& screen, const std::string& swept) {
+  std::string start = swept.substr(0, std::min(swept.find('\n'), size_t{3}));
+  if (start.empty()) return true;
+  const auto upper = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  start = upper(start);
+  for (const std::string& line : screen.lines())
+    if (upper(line).find(start) != std::string::npos) return true;
+  return false;
+}
+
 // The player back where the message found him, every box closed: free in the world (a talk ends with
-// its words), or at his choice in a match.
+// its words), at his choice in a match, or with the screen open that shows the message. The learn-move
+// menu's list asks whether to forget the move a row names, which X answers: he is back in the world.
 bool at_rest(place where) {
-  const bool closed = gui && !gui->_speech_dialog.busy() && !prompt_dialog._running && key_rule::waits_now().empty();
+  const bool closed = gui && !gui->_speech_dialog.busy() && !prompt_dialog._running;
+  const shown_in* screen = screen_of(where);
+  if (screen && where != place::learn_move) {
+    // The screen, and the menu it was opened from, wait for their keys; nothing else may.
+    for (const key_rule::wait& w : key_rule::waits_now())
+      if (w.what.rfind("screen ", 0) != 0 && w.what.rfind("game dialogue ", 0) != 0) return false;
+    return closed && screen->is_open();
+  }
+  if (!key_rule::waits_now().empty()) return false;
   if (where == place::match) return closed && match_choice() && !match->_reward_menu;
   return closed && free_in_world();
 }
@@ -321,6 +538,10 @@ bool enter(driver& d, place where) {
     deliver(match_start());
     return until(match_choice, 900, X);
   }
+  if (const shown_in* screen = screen_of(where)) {
+    screen->open(d);
+    return screen->is_open();
+  }
   return true;
 }
 
@@ -329,10 +550,26 @@ bool enter(driver& d, place where) {
 // Within two turns every box a text opened has closed.
 constexpr char press_turn[] = "XXZZXXZZZZZZXXXXZX";
 constexpr int press_limit = 2 * (sizeof press_turn - 1);
-constexpr int still_limit = 60, settle_frames = 20;
+
+// What the case's text reached, checked once its message has been read and the picture stands still:
+// the open screen shows it; or, where nothing opens, nothing did.
+std::string not_reached(const text_case& c, place where, const std::string& swept) {
+  if (opens_nothing(c)) {
+    if (!at_rest(where)) return "it opened something (" + what_holds_him() + ")";
+    if (is(*c.row, NETMSG_O_PARTY) && !party_holds(swept)) return "the stored party does not hold it";
+    return "";
+  }
+  const shown_in* screen = screen_of(where);
+  if (!screen) return "";
+  const unshown_text* u = unshown(c);
+  if (!u) return shows(*screen, swept) ? "" : "the open screen does not show it";
+  if (u->other_text_shown && !shows(*screen, "TEXT")) return "the open screen does not show its message";
+  return screen->is_open() ? "" : "the screen closed";
+}
 
 // One text in a copy of the program standing where its message goes: what broke, or nothing.
-std::vector<std::string> played_in(driver& d, place where, const std::vector<std::string>& sent) {
+std::vector<std::string> played_in(driver& d, const text_case& c, place where, const std::string& swept,
+                                   const std::vector<std::string>& sent) {
   std::vector<std::string> broken;
   const auto frame = [&](SDL_Scancode key) {
     d.frame(key);
@@ -342,13 +579,17 @@ std::vector<std::string> played_in(driver& d, place where, const std::vector<std
   for (const std::string& packet : sent) deliver(packet);
   for (int presses = 0;; ++presses) {
     until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
+    if (const std::string n = presses == 0 ? not_reached(c, where, swept) : ""; !n.empty()) broken.push_back(n);
     if (at_rest(where) || !broken.empty()) break;
     if (presses == press_limit) {
       broken.push_back("after " + std::to_string(press_limit) + " presses of X and Z something still stands (" +
                        what_holds_him() + ")");
       break;
     }
-    frame(press_turn[presses % (sizeof press_turn - 1)] == 'X' ? X : Z);
+    // The learn-move menu's question on a move reads its name's pages with X and is answered with X,
+    // where Z backs out to the list: X alone is its way out.
+    const bool x_turn = where == place::learn_move || press_turn[presses % (sizeof press_turn - 1)] == 'X';
+    frame(x_turn ? X : Z);
     for (int f = 0; f < settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
   }
   return broken;
@@ -359,7 +600,7 @@ class TextSweep : public ::testing::TestWithParam<text_case> {};
 TEST_P(TextSweep, EveryBoxItOpensCloses) {
   ASSERT_TRUE(program_started()) << "the program did not start";
   const text_case& c = GetParam();
-  const place where = place_of(*c.row);
+  const place where = place_of(*c.row, c.sub);
   const std::vector<std::string> found = in_copy([&] {
     driver d;
     std::vector<std::string> lines;
@@ -369,7 +610,7 @@ TEST_P(TextSweep, EveryBoxItOpensCloses) {
       std::vector<std::string> sent = packets(c, t);
       if (where == place::match) sent.front() += sent.front();
       for (const std::string& b : in_copy([&] {
-             return played_in(d, where, sent);
+             return played_in(d, c, where, t, sent);
            }))
         lines.push_back(shown(t) + ": " + b);
     }
