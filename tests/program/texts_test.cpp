@@ -326,6 +326,18 @@ template <size_t N>
 void add_lines(std::vector<std::string>& lines, const text_graphic (&each)[N]) {
   for (const text_graphic& t : each) lines.push_back(line_of(t));
 }
+// The lines of a screen's two sets of texts.
+template <auto& first, auto& second>
+std::vector<std::string> lines_of() {
+  std::vector<std::string> lines;
+  add_lines(lines, first);
+  add_lines(lines, second);
+  return lines;
+}
+template <int id>
+bool screen_open() {
+  return _gui_::screen::_id == id;
+}
 std::vector<std::string> list_lines(const dialog_matrix& list) {
   std::vector<std::string> lines;
   for (int i = 0; i < list._rows_size; ++i) lines.push_back(line_of(list._rows[i]._title));
@@ -348,41 +360,19 @@ struct shown_in {
   std::vector<std::string> (*lines)();
 };
 const shown_in screens[] = {
-    {place::item_screen, [](driver& d) { from_game_menu(d, 1); }, [] { return _gui_::screen::_id == item_screen::id; },
-     [] {
-       std::vector<std::string> lines;
-       add_lines(lines, item_screen::_item_name);
-       add_lines(lines, item_screen::_dialog_text);
-       return lines;
-     }},
-    {place::player_sheet, [](driver& d) { from_game_menu(d, 2); },
-     [] { return _gui_::screen::_id == player_screen::id; },
-     [] {
-       std::vector<std::string> lines;
-       add_lines(lines, player_screen::_base_content_chrsq);
-       add_lines(lines, player_screen::_page_content_chrsq);
-       return lines;
-     }},
+    {place::item_screen, [](driver& d) { from_game_menu(d, 1); }, screen_open<item_screen::id>,
+     lines_of<item_screen::_item_name, item_screen::_dialog_text>},
+    {place::player_sheet, [](driver& d) { from_game_menu(d, 2); }, screen_open<player_screen::id>,
+     lines_of<player_screen::_base_content_chrsq, player_screen::_page_content_chrsq>},
     // NAME on the menu of the other player, whom he faces.
     {place::wallet_card,
      [](driver& d) {
        for (SDL_Scancode k : {X, DOWN, DOWN, X}) press(d, k);
        d.frames(40);
      },
-     [] { return _gui_::screen::_id == wallet_screen::id; },
-     [] {
-       std::vector<std::string> lines;
-       add_lines(lines, wallet_screen::_upper_box_text);
-       add_lines(lines, wallet_screen::_item_page_text);
-       return lines;
-     }},
-    {place::contacts, [](driver& d) { from_game_menu(d, 0); }, [] { return _gui_::screen::_id == contact_screen::id; },
-     [] {
-       std::vector<std::string> lines;
-       add_lines(lines, contact_screen::_contact_row);
-       add_lines(lines, contact_screen::_dialog_text);
-       return lines;
-     }},
+     screen_open<wallet_screen::id>, lines_of<wallet_screen::_upper_box_text, wallet_screen::_item_page_text>},
+    {place::contacts, [](driver& d) { from_game_menu(d, 0); }, screen_open<contact_screen::id>,
+     lines_of<contact_screen::_contact_row, contact_screen::_dialog_text>},
     // YES to the other player's trade invitation.
     {place::trade,
      [](driver& d) {
