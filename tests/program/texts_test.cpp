@@ -24,6 +24,7 @@
 
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
 #include "gui/menus/meta_menu.h"
 #include "gui/screens/contact_screen.h"
@@ -73,8 +74,9 @@ constexpr const char* event_kind_field = "event type";
 // One text of one message: its row, the sub-code or snapshot tag it stands under (-1: none), the
 // branches of its conditional fields taken (one bit each, in order), the match event's kind where
 // the row has one, and the field (every entry of a list carries the text). A name the player reads
-// in a question is sent where it opens it: the snapshot's name of the other player beside him, then
-// his invitation (the quick message's sub-code, -1: none), which asks in his name.
+// in a question or a box is sent where it opens it: the snapshot's name of the other player beside
+// him, then his invitation (the quick message's sub-code, -1: none), which asks in his name, or the
+// player's X on him, whose menu lists the name.
 struct text_case {
   const receive_row* row;
   int sub = -1;
@@ -82,10 +84,13 @@ struct text_case {
   int event_kind = -1;
   const field_spec* field = nullptr;
   int invitation = -1;
+  bool faced = false;
 };
 
 // The invitations that ask in the inviter's name: trade and spar.
 constexpr int invitation_subs[] = {10, 14};
+// The case names the other player beside him: its record is his.
+bool names_him(const text_case& c) { return c.invitation >= 0 || c.faced; }
 
 // A message written from its shape: the swept text in the chosen field, plain values elsewhere
 // (numbers 1, lists of two entries, a conditional field's byte set to take or pass it).
@@ -124,7 +129,7 @@ struct writer {
         return write(f.each);
       case k::RECORDS:
         fields.push_back(byte(1));
-        fields.push_back(keyword(2, 2) + i32(c.invitation >= 0 ? other_id : 77));
+        fields.push_back(keyword(2, 2) + i32(names_him(c) ? other_id : 77));
         for (const sub_shape& s : f.subs)
           if (s.code == c.sub) {
             fields.push_back(keyword(2, s.code));
@@ -253,8 +258,9 @@ std::vector<text_case> all_text_cases() {
           for (int kind : kinds)
             if (const text_case c{&row, code, branches, kind, f}; carries_text(c)) {
               cases.push_back(c);
-              if (names_an_entity(c))
-                for (int sub : invitation_subs) cases.push_back({&row, code, branches, kind, f, sub});
+              if (!names_an_entity(c)) continue;
+              for (int sub : invitation_subs) cases.push_back({&row, code, branches, kind, f, sub});
+              cases.push_back({&row, code, branches, kind, f, -1, true});
             }
     }
   return cases;
@@ -270,6 +276,7 @@ std::string case_name(const text_case& c) {
   if (c.branches) name += " branches " + std::to_string(c.branches);
   if (c.event_kind >= 0) name += " kind " + std::to_string(c.event_kind);
   if (c.invitation >= 0) name += " then invitation " + std::to_string(c.invitation);
+  if (c.faced) name += " then his menu";
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -421,6 +428,13 @@ const shown_in screens[] = {
      [] { return open_housing_menu() && open_housing_menu()->_matrix.running(); },
      [] { return open_housing_menu() ? list_lines(open_housing_menu()->_matrix) : std::vector<std::string>{}; }},
 };
+// The menu on the other player, which the player opens with X, facing him.
+const interaction_menu* his_menu() {
+  return _gui_::game_dialog::_id == interaction_menu::menu_id ? _gui_::d.as<interaction_menu>() : nullptr;
+}
+const shown_in his_menu_list = {place::world, nullptr, [] { return his_menu() != nullptr; },
+                                [] { return his_menu() ? list_lines(his_menu()->_matrix) : std::vector<std::string>{}; }};
+
 const shown_in* screen_of(place where) {
   for (const shown_in& s : screens)
     if (s.where == where) return &s;
@@ -544,6 +558,7 @@ constexpr int press_limit = 2 * (sizeof press_turn - 1);
 // What the case's text reached, checked once its message has been read and the picture stands still:
 // the open screen shows it; or, where nothing opens, nothing did.
 std::string not_reached(const text_case& c, place where, const std::string& swept) {
+  if (c.faced) return shows(his_menu_list, swept) ? "" : "his menu does not list his name";
   if (opens_nothing(c)) {
     if (!at_rest(where)) return "it opened something (" + what_holds_him() + ")";
     if (is(*c.row, NETMSG_O_PARTY) && !party_holds(swept)) return "the stored party does not hold it";
@@ -567,6 +582,10 @@ std::vector<std::string> played_in(driver& d, const text_case& c, place where, c
       broken.push_back(b + " (at frame " + std::to_string(d.frame_no) + ")");
   };
   for (const std::string& packet : sent) deliver(packet);
+  if (c.faced) {
+    until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
+    frame(X);
+  }
   for (int presses = 0;; ++presses) {
     until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
     if (const std::string n = presses == 0 ? not_reached(c, where, swept) : ""; !n.empty()) broken.push_back(n);
