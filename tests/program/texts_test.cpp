@@ -27,6 +27,7 @@
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/menu_reward.h"
 #include "gui/menus/meta_menu.h"
+#include "gui/menus/trap_entity_menu.h"
 #include "gui/screens/contact_screen.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/player_screen.h"
@@ -76,7 +77,9 @@ constexpr const char* event_kind_field = "event type";
 // the row has one, and the field (every entry of a list carries the text). A name the player reads
 // in a question or a box is sent where it opens it: the snapshot's name of the other player beside
 // him, then his invitation (the quick message's sub-code, -1: none), which asks in his name, or the
-// player's X on him, whose menu lists the name.
+// player's X on him, whose menu lists the name; the name of a bag he faces, then his X on it, which
+// asks whether to pick it up.
+enum class faced { nobody, other_player, bag };
 struct text_case {
   const receive_row* row;
   int sub = -1;
@@ -84,13 +87,17 @@ struct text_case {
   int event_kind = -1;
   const field_spec* field = nullptr;
   int invitation = -1;
-  bool faced = false;
+  faced x_on = faced::nobody;
 };
 
 // The invitations that ask in the inviter's name: trade and spar.
 constexpr int invitation_subs[] = {10, 14};
-// The case names the other player beside him: its record is his.
-bool names_him(const text_case& c) { return c.invitation >= 0 || c.faced; }
+// The entity the case's snapshot record names: the other player beside him, the bag he faces, or one
+// the world does not hold.
+int named_id(const text_case& c) {
+  if (c.x_on == faced::bag) return bag_id;
+  return c.invitation >= 0 || c.x_on == faced::other_player ? other_id : 77;
+}
 
 // A message written from its shape: the swept text in the chosen field, plain values elsewhere
 // (numbers 1, lists of two entries, a conditional field's byte set to take or pass it).
@@ -129,7 +136,7 @@ struct writer {
         return write(f.each);
       case k::RECORDS:
         fields.push_back(byte(1));
-        fields.push_back(keyword(2, 2) + i32(names_him(c) ? other_id : 77));
+        fields.push_back(keyword(2, 2) + i32(named_id(c)));
         for (const sub_shape& s : f.subs)
           if (s.code == c.sub) {
             fields.push_back(keyword(2, s.code));
@@ -260,7 +267,7 @@ std::vector<text_case> all_text_cases() {
               cases.push_back(c);
               if (!names_an_entity(c)) continue;
               for (int sub : invitation_subs) cases.push_back({&row, code, branches, kind, f, sub});
-              cases.push_back({&row, code, branches, kind, f, -1, true});
+              for (faced x_on : {faced::other_player, faced::bag}) cases.push_back({&row, code, branches, kind, f, -1, x_on});
             }
     }
   return cases;
@@ -276,7 +283,8 @@ std::string case_name(const text_case& c) {
   if (c.branches) name += " branches " + std::to_string(c.branches);
   if (c.event_kind >= 0) name += " kind " + std::to_string(c.event_kind);
   if (c.invitation >= 0) name += " then invitation " + std::to_string(c.invitation);
-  if (c.faced) name += " then his menu";
+  if (c.x_on == faced::other_player) name += " then his menu";
+  if (c.x_on == faced::bag) name += " then the bag's question";
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -558,7 +566,9 @@ constexpr int press_limit = 2 * (sizeof press_turn - 1);
 // What the case's text reached, checked once its message has been read and the picture stands still:
 // the open screen shows it; or, where nothing opens, nothing did.
 std::string not_reached(const text_case& c, place where, const std::string& swept) {
-  if (c.faced) return shows(his_menu_list, swept) ? "" : "his menu does not list his name";
+  if (c.x_on == faced::other_player) return shows(his_menu_list, swept) ? "" : "his menu does not list his name";
+  if (c.x_on == faced::bag)
+    return _gui_::game_dialog::_id == trap_entity_menu::item_box_id ? "" : "the bag's question did not open";
   if (opens_nothing(c)) {
     if (!at_rest(where)) return "it opened something (" + what_holds_him() + ")";
     if (is(*c.row, NETMSG_O_PARTY) && !party_holds(swept)) return "the stored party does not hold it";
@@ -581,8 +591,14 @@ std::vector<std::string> played_in(driver& d, const text_case& c, place where, c
     if (const std::string b = rule_broken(); !b.empty() && broken.empty())
       broken.push_back(b + " (at frame " + std::to_string(d.frame_no) + ")");
   };
+  if (c.x_on == faced::bag) {
+    deliver(with_neighbour(bag_id, bag_product, left_col, spawn_row, "BAG"));
+    frame(SDL_SCANCODE_UNKNOWN);
+    frame(LEFT);
+    for (int f = 0; f < settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
+  }
   for (const std::string& packet : sent) deliver(packet);
-  if (c.faced) {
+  if (c.x_on != faced::nobody) {
     until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
     frame(X);
   }
