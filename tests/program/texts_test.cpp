@@ -4,10 +4,11 @@
 // at the end, doubled and as the whole text, and all of them one after another; each message is sent,
 // through the whole program, where it opens what it opens: a talk's words in answer to the player's
 // talk, a match's events and lists in a match, a screen's row with its screen open (the screen then
-// shows the text), everything else in the world; a snapshot's name also followed by the trade and the
-// spar invitation, which ask in that name. Within a bounded number of X and Z presses (each once the
-// picture has stood still) he is back where he was, every box closed, and at every frame nothing
-// waits for a key that no one can press (tests/kit/key_rule.h).
+// shows the text), everything else in the world; a snapshot's name also followed by what shows it in a
+// question or a box: the other player's trade and spar invitations, the player's X on him (his menu
+// lists him) and on a bag (its question names it). Within a bounded number of X and Z presses (each
+// once the picture has stood still) he is back where he was, every box closed, and at every frame
+// nothing waits for a key that no one can press (tests/kit/key_rule.h).
 // Each text field is one test; each text runs in a forked copy of the program standing where its
 // message is sent.
 #include <gtest/gtest.h>
