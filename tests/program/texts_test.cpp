@@ -8,7 +8,8 @@
 // question or a box: the other player's trade and spar invitations, the player's X on him (his menu
 // lists him) and on a bag (its question names it). Within a bounded number of X and Z presses (each
 // once the picture has stood still) he is back where he was, every box closed, and at every frame
-// nothing waits for a key that no one can press (tests/kit/key_rule.h).
+// nothing waits for a key that no one can press (tests/kit/key_rule.h), and no question is answered
+// from a page of its text he has not read.
 // Each text field is one test; each text runs in a forked copy of the program standing where its
 // message is sent.
 #include <gtest/gtest.h>
@@ -583,14 +584,32 @@ std::string not_reached(const text_case& c, place where, const std::string& swep
   return screen->is_open() ? "" : "the screen closed";
 }
 
+// The answers a question's box sends for the player. Each goes out only once the question's text has
+// been read to its end: never from a page or a line of it still typing or waiting for X, which a
+// name's control bytes may break it into (nothing is sent that he has not seen).
+constexpr netmsg_keyword answers[] = {NETMSG_I_TRADE_INVITATION, NETMSG_I_SPAR_INVITATION,
+                                      NETMSG_I_ENTITY_DO_PICK_UP_ITEM, NETMSG_O_SPECIAL_DIALOG_CFM_RESPONSE};
+bool sends_an_answer(const std::string& bytes) {
+  return std::any_of(std::begin(answers), std::end(answers),
+                     [&](const netmsg_keyword& k) { return bytes.find(kw(k.group, k.number)) != std::string::npos; });
+}
+bool text_unread() {
+  const int state = gui ? gui->_speech_dialog._state : speech_dialog::IDLE;
+  return state == speech_dialog::PRINTING || state == speech_dialog::PAGE_WAIT || state == speech_dialog::LINE_WAIT;
+}
+
 // One text in a copy of the program standing where its message goes: what broke, or nothing.
 std::vector<std::string> played_in(driver& d, const text_case& c, place where, const std::string& swept,
                                    const std::vector<std::string>& sent) {
   std::vector<std::string> broken;
   const auto frame = [&](SDL_Scancode key) {
+    const bool unread = text_unread();
     d.frame(key);
     if (const std::string b = rule_broken(); !b.empty() && broken.empty())
       broken.push_back(b + " (at frame " + std::to_string(d.frame_no) + ")");
+    if (unread && sends_an_answer(d.last_sent) && broken.empty())
+      broken.push_back("a question was answered from its text still unread (at frame " + std::to_string(d.frame_no) +
+                       ")");
   };
   if (c.x_on == faced::bag) {
     deliver(with_neighbour(bag_id, bag_product, left_col, spawn_row, "BAG"));
