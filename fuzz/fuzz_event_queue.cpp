@@ -57,7 +57,7 @@ void install_fakes() {
   gui_hooks.speech_running = [] { return speech_state != 0; };
   gui_hooks.speech_state = [] { return speech_state; };
   gui_hooks.speech_clear = [] { speech_state = 0; };
-  gui_hooks.make_cfm_dialog = [](const char*, int f1, const char*, int f2, __nvn_rect<int>) {
+  gui_hooks.make_question_box = [](int, int f1, int f2, __nvn_rect<int>) {
     return reinterpret_cast<cfm_dialog*>(new box{f1, f2});
   };
   gui_hooks.cfm_get_func = [](const cfm_dialog* b) { return reinterpret_cast<const box*>(b)->func1; };
@@ -221,7 +221,7 @@ void build(reader& in, _core_controller_& core) {
       epq::send_action_token(t.data(), t.data(), static_cast<int>(in.byte() % t.size()));
       break;
     }
-    case 6: epq::confirmation_dialog(a, b); break;
+    case 6: epq::confirmation_dialog(a, b, c); break;
     case 7: epq::add_icon(a, new icon()); break;
     case 8: epq::add_video_effect(new video_effect()); break;
     case 9: epq::icon_effect(a, b); break;

@@ -25,7 +25,7 @@ void no_reel_update(text_reel*, int) {}
 void no_reel_draw(text_reel*, int, int) {}
 bool no_reel_running(const text_reel*) { return false; }
 void no_reel_destroy(text_reel*) {}
-cfm_dialog* no_cfm(const char*, int, const char*, int, __nvn_rect<int>) { return nullptr; }
+cfm_dialog* no_cfm(int, int, int, __nvn_rect<int>) { return nullptr; }
 int no_cfm_func(const cfm_dialog*) { return 0; }
 void no_cfm_nav(cfm_dialog*, nvn_dir) {}
 void no_box(cfm_dialog*) {}
@@ -74,7 +74,7 @@ const interface_hooks default_interface_hooks = {
     .open_blinking_prompt = no_text,
     .prompt_running = no,
     .draw_prompt = nothing,
-    .make_cfm_dialog = no_cfm,
+    .make_question_box = no_cfm,
     .cfm_get_func = no_cfm_func,
     .cfm_nav = no_cfm_nav,
     .cfm_draw = no_box,

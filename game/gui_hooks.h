@@ -67,8 +67,9 @@ struct interface_hooks {
   void (*open_blinking_prompt)(const char* text);
   bool (*prompt_running)();
   void (*draw_prompt)();
-  // The confirm box; the caller owns what make returns.
-  cfm_dialog* (*make_cfm_dialog)(const char* label1, int func1, const char* label2, int func2, __nvn_rect<int> rect);
+  // The confirm box of the interface's question numbered asked (null for a number that names none);
+  // the caller owns what make returns.
+  cfm_dialog* (*make_question_box)(int asked, int func1, int func2, __nvn_rect<int> rect);
   int (*cfm_get_func)(const cfm_dialog* box);
   void (*cfm_nav)(cfm_dialog* box, nvn_dir dir);
   void (*cfm_draw)(cfm_dialog* box);

@@ -97,20 +97,26 @@ bool unread_of(waiting_kind kind) {
 }
 
 // Queues the pages `queue` makes, known until they have been read. Past the record's bound the pages
-// still play where they stand, but a cut no longer gives them back.
+// still play where they stand, but a cut no longer gives them back. The pages and the event that
+// tells them read go into the queue together or not at all: pages whose event the queue's bound
+// refused would be given back by the next match start after they had been read.
 template <class Queue>
 void queue_unread(waiting_kind kind, const item_notice& item, Queue queue) {
-  queue();
   if (unread.count >= notices_kept) {
+    queue();
     log_input_warning(API, 8, 2, "(queue_unread) %i notices already wait to be read; one more is not kept.\n",
                       notices_kept);
     return;
   }
-  unread_notice& n = unread.at[unread.count++];
-  n = {unread.next_number, kind, item};
-  unread.next_number = unread.next_number % max_notice_number + 1;
-  const float number = static_cast<float>(n.number);
-  events.dialog(dialog_ev::notice_read, &number, 1);
+  const int number = unread.next_number;
+  const float told_back = static_cast<float>(number);
+  if (!events.whole([&] {
+        queue();
+        events.dialog(dialog_ev::notice_read, &told_back, 1);
+      }))
+    return;
+  unread.at[unread.count++] = {number, kind, item};
+  unread.next_number = number % max_notice_number + 1;
 }
 
 void queue_item_pages(const item_notice& n) {

@@ -14,9 +14,13 @@ constexpr dialog_labels sign_label = {"SIGN", "FYLL I"};
 constexpr dialog_labels buy_answer = {"BUY", "BUY"};
 constexpr dialog_labels sell_answer = {"SELL", "SELL"};
 constexpr dialog_labels ok_answer = {"OK", "OK"};
+// The bed's and the radio's choices are written in English in both languages.
+constexpr dialog_labels rest_answer = {"REST", "REST"};
+constexpr dialog_labels radio_answer = {"RADIO", "RADIO"};
+constexpr dialog_labels mail_answer = {"MAIL", "MAIL"};
 
-// A question's two answers, the declining one second. Questions asked over an object's own list
-// of choices, or over the event player's box, have none here.
+// A question's answers: two, the declining one second, or an object's choices (one or two; its list
+// adds BACK).
 struct answers {
   const dialog_labels* first = nullptr;
   const dialog_labels* second = nullptr;
@@ -32,17 +36,18 @@ answers answers_of(question q) {
     case question::adopt_pet: case question::leave_pet: case question::get_pet: case question::release_pet:
       return {&ok_answer, &back_label};
     case question::sign_note: return {&sign_label, &back_label};
-    case question::rest_in_bed: case question::use_radio: case question::trade_invitation:
-    case question::spar_invitation: case question::familiar_with_stamina: case question::take_zav_chip:
-    case question::have_fruit: case question::heard_of_radios: case question::count:
-      return {};
+    case question::rest_in_bed: return {&rest_answer, nullptr};
+    case question::use_radio: return {&radio_answer, &mail_answer};
+    case question::count: return {};
     case question::break_rock: case question::use_slide: case question::use_force: case question::use_key:
     case question::use_cart: case question::plant_seed: case question::pluck_fruit: case question::pick_up_item:
     case question::leave_message: case question::talk_question: case question::learn_move:
     case question::stop_learning: case question::delete_move: case question::recycle_item:
     case question::use_item: case question::sport_item: case question::toss_item: case question::remove_contact:
     case question::confirm_name: case question::confirm_character: case question::start_over:
-    case question::logout:
+    case question::logout: case question::trade_invitation: case question::spar_invitation:
+    case question::familiar_with_stamina: case question::take_zav_chip: case question::have_fruit:
+    case question::heard_of_radios:
       return yes_no;
   }
   return {};
@@ -56,12 +61,21 @@ cfm_dialog* make_question_box(question q, int yes_code, int no_code, __nvn_rect<
   return make_cfm_dialog(text(answers_of(q).first), yes_code, text(answers_of(q).second), no_code, rect);
 }
 
-void start_question_list(question q, dialog_matrix& list, int yes_code, int no_code, char flags,
+void start_question_list(question q, dialog_matrix& list, int first_code, int second_code, char flags,
                          __nvn_rect<int> rect) {
-  const dialog_matrix_item items[2] = {{static_cast<char>(yes_code), text(answers_of(q).first)}, {static_cast<char>(no_code), text(answers_of(q).second)}};
+  const answers a = answers_of(q);
+  const dialog_matrix_item items[2] = {{static_cast<char>(first_code), text(a.first)},
+                                       {static_cast<char>(second_code), text(a.second)}};
   list.reset();
-  list.start_matrix(items, 2, flags);
+  list.start_matrix(items, a.second ? 2 : 1, flags);
   list.build_dialog(rect);
 }
 
-void queue_question_box(question, int yes_code, int no_code) { epq::confirmation_dialog(yes_code, no_code); }
+void queue_question_box(question q, int yes_code, int no_code) {
+  epq::confirmation_dialog(yes_code, no_code, static_cast<int>(q));
+}
+
+cfm_dialog* make_asked_box(int asked, int yes_code, int no_code, __nvn_rect<int> rect) {
+  if (asked < 0 || asked >= static_cast<int>(question::count)) return nullptr;
+  return make_question_box(static_cast<question>(asked), yes_code, no_code, rect);
+}

@@ -10,6 +10,7 @@
 #include "game/draw/screen_shaker.h"
 #include "gui/components/speech_dialog.h"
 #include "gui/components/text_reel.h"
+#include "gui/questions.h"
 #include "gui/screens/loading_screen.h"
 #include "norvane/os/fault_log.h"
 
@@ -23,7 +24,7 @@ void trace(int no, int count, const char* text) { log_app_event(TRACE, API, no, 
 
 // The event player's confirm box (dialog event 11) and text reel (dialog event 7).
 void connect_box_hooks() {
-  gui_hooks.make_cfm_dialog = make_cfm_dialog;
+  gui_hooks.make_question_box = make_asked_box;
   gui_hooks.cfm_get_func = [](const cfm_dialog* box) { return box->get_func(); };
   gui_hooks.cfm_nav = [](cfm_dialog* box, nvn_dir dir) { box->nav(dir); };
   gui_hooks.cfm_draw = [](cfm_dialog* box) { box->draw(); };

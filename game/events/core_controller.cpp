@@ -409,10 +409,10 @@ void _core_controller_::battle_color_swap(int i) {
   match_hooks.color_swap_background(i);
 }
 
-void _core_controller_::open_confirm_box(int yes, int no) {
+// The box and its labels are the interface's question's; a number that names none opens nothing.
+void _core_controller_::open_confirm_box(int yes, int no, int asked) {
   close_confirm_box();
-  const bool swedish = cache._language == 1;
-  _cfm_dialog = gui_hooks.make_cfm_dialog(swedish ? "JA" : "YES", yes, swedish ? "NEJ" : "NO", no, {112, 64, 48, 32});
+  _cfm_dialog = gui_hooks.make_question_box(asked, yes, no, {112, 64, 48, 32});
 }
 
 void _core_controller_::close_confirm_box() {

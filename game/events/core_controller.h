@@ -108,7 +108,7 @@ class _core_controller_ {
  private:
   bool _playing = false;  // event_loop is walking the queue
   int play(__event* e, int delta_frames);
-  void open_confirm_box(int yes, int no);
+  void open_confirm_box(int yes, int no, int asked);
   void close_confirm_box();
   // X answers and closes the box, Up or Down moves its arrow; true when it took one of them.
   bool confirm_box_input();

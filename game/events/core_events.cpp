@@ -253,7 +253,9 @@ int core::loop_dialog(__event* e) {
       _dialog_controller.open_text_reel(int_value(e, 0), int_value(e, 1), int_value(e, 2));
       return POP;
     case dialog_ev::game_dialog: gui_hooks.game_dialog(int_value(e, 0)); return POP;
-    case dialog_ev::confirmation_dialog: open_confirm_box(int_value(e, 0), int_value(e, 1)); return POP;
+    case dialog_ev::confirmation_dialog:
+      open_confirm_box(int_value(e, 0), int_value(e, 1), int_value(e, 2));
+      return POP;
     case dialog_ev::instant_prompt: gui_hooks.open_blinking_prompt(e->_str); return POP;
     case dialog_ev::learn_move_menu: gui_hooks.start_learn_move_menu("untitled"); return POP;
     case dialog_ev::replace_move_prompt: match_hooks.replace_move_prompt(); return POP;

@@ -115,7 +115,9 @@ void epq::wait_for_speech_to_close() { events.dialog(dialog_ev::wait_for_speech_
 void epq::wait_for_final_speech_letter() { events.dialog(dialog_ev::wait_for_final_speech_letter); }
 void epq::wait_for_end_of_speech_line() { events.dialog(dialog_ev::wait_for_end_of_speech_line); }
 void epq::clear_chat() { events.dialog(dialog_ev::clear_chat); }
-void epq::confirmation_dialog(int a, int b) { dialog(dialog_ev::confirmation_dialog, {as_value(a), as_value(b)}); }
+void epq::confirmation_dialog(int a, int b, int asked) {
+  dialog(dialog_ev::confirmation_dialog, {as_value(a), as_value(b), as_value(asked)});
+}
 void epq::start_pet(int pet) { dialog(dialog_ev::start_pet, {as_value(pet)}); }
 void epq::trying_to_learn_move(int, const char* str) { events.dialog(dialog_ev::trying_to_learn_move, str, 0); }
 void epq::open_menu(int menu) { dialog_action({._type = 6, ._value = menu}); }

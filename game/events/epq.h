@@ -57,7 +57,8 @@ struct epq {
   static void wait_for_final_speech_letter();
   static void wait_for_end_of_speech_line();
   static void clear_chat();
-  static void confirmation_dialog(int a, int b);
+  // The YES/NO box of the interface's question numbered asked: its answers report a and b.
+  static void confirmation_dialog(int a, int b, int asked);
   static void start_pet(int pet);
   static void trying_to_learn_move(int i, const char* str);
   static void open_menu(int menu);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <deque>
 
 #include "game/events/event.h"
@@ -66,6 +67,18 @@ struct event_packer {
   void pop_front() { _q.pop_front(); }
   // Empties the queue; attached objects are released.
   void clear() { _q.clear(); }
+  // Appends what `queue` appends, all of it or none: when the bound refuses any of it, what went in
+  // is taken back (its attached objects released) and counted as refused too. True when all went in.
+  template <class Queue>
+  bool whole(Queue queue) {
+    const size_t before = _q.size();
+    const int refused = _refused;
+    queue();
+    if (_refused == refused) return true;
+    _refused += static_cast<int>(_q.size() - before);
+    _q.erase(_q.begin() + static_cast<std::ptrdiff_t>(before), _q.end());
+    return false;
+  }
   // One ERROR line and one fault-log record with the count of what was refused since the last
   // report; nothing when nothing was. The packet walk reports at its end, the event player once a frame.
   void report_refused();

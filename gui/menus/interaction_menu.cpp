@@ -60,8 +60,14 @@ void interaction_menu::open_menu() {
   _matrix.build_dialog({80, 0, 80, 80});
 }
 
-// While an invitation shows, its question has the keys.
+// While an invitation shows, its text takes the keys it waits for (a page or a line that the inviter's
+// name breaks, a bell's lock), and the question has them once the text is typed out: the event
+// player gives its box the keys first then.
 void interaction_menu::input() {
+  if (_invitation != invitation::none && gui->_speech_dialog.busy()) {
+    gui->_speech_dialog.input();
+    return;
+  }
   if (!_matrix.running()) return;
   switch (_matrix.input()) {
     case TRADE: return open_trade_screen();

@@ -90,25 +90,21 @@ void static_entity_menu::open(entity* e) {
   }
 }
 
-void static_entity_menu::start_list(question, const char* words, const dialog_matrix_item* items, int size,
+void static_entity_menu::start_list(question asked, const char* words, int first_code, int second_code,
                                     __nvn_rect<int> rect) {
   _gui_::game_dialog::start_gui(menu_id, 0);
   open_speech(2, words, question_text);
-  _matrix.reset();
-  _matrix.start_matrix(items, size, list_flags);
-  _matrix.build_dialog(rect);
+  start_question_list(asked, _matrix, first_code, second_code, list_flags, rect);
 }
 
 void static_entity_menu::start_bed(entity* bed) {
   static_entity_pointer = bed->weak_from_this();
-  const dialog_matrix_item items[1] = {{REST, "REST"}};
-  start_list(question::rest_in_bed, "A cozy bed.", items, 1, {96, 64, 64, 32});
+  start_list(question::rest_in_bed, "A cozy bed.", REST, BACK, {96, 64, 64, 32});
 }
 
 void static_entity_menu::start_radio_dialog(entity* radio) {
   static_entity_pointer = radio->weak_from_this();
-  const dialog_matrix_item items[2] = {{RADIO, "RADIO"}, {MAIL, "MAIL"}};
-  start_list(question::use_radio, "A high tech radio.", items, 2, {96, 56, 64, 40});
+  start_list(question::use_radio, "A high tech radio.", RADIO, MAIL, {96, 56, 64, 40});
 }
 
 void static_entity_menu::open_examine(const entity& object) {

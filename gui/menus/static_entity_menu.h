@@ -42,9 +42,9 @@ class static_entity_menu {
   void start_clock();
   void start_elevator_dialog();
   void start_leave_a_message();
-  // The object's question over its own list of choices, BACK among them.
-  void start_list(question asked, const char* text, const dialog_matrix_item* items, int size,
-                  __nvn_rect<int> rect);
+  // The object's question over its list of choices, its answers (the second where it has one), BACK
+  // added after them.
+  void start_list(question asked, const char* text, int first_code, int second_code, __nvn_rect<int> rect);
   void button_down_item_list(question asked, int code, __nvn_rect<int> rect);
   void box_input();
   void list_input();

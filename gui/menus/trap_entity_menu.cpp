@@ -102,6 +102,9 @@ void trap_entity_menu::item_setup(const entity& item) {
   open_speech(2, words, question_text);
 }
 
+// The item's question is typing or waits at a page or line: it has not been read to its end.
+bool trap_entity_menu::question_typing() const { return _pspeech->busy() && !_pspeech->final_letter(); }
+
 void trap_entity_menu::open_answer_list() {
   start_question_list(_question, _matrix, YES, NO, answer_list_flags, answer_rect);
 }
@@ -158,11 +161,15 @@ void trap_entity_menu::input_item(entity* other) {
   epq::dialog_speech("", 0);
 }
 
-// The box answers only once the question has been typed and the box shows, so an X that hurries
-// the text picks nothing up. Without a box the menu ends with its line.
+// The box answers only once the question has been typed out and the box shows, so an X that hurries
+// the text picks nothing up. Until then the keys are the text's: an item's name may break its page or
+// line (or ring its bell), and X turns that page. Without a box the menu ends with its line.
 void trap_entity_menu::input() {
   if (_cfm_box) {
-    if (_pspeech->printing()) return;
+    if (question_typing()) {
+      _pspeech->input();
+      return;
+    }
     if (nvl::input::scan_down_events(SDL_SCANCODE_X)) return box_answer(_cfm_box->get_func());
     if (nvl::input::scan_down_events(SDL_SCANCODE_Z)) return exit();
     if (nvl::input::scan_down_events(SDL_SCANCODE_UP)) return _cfm_box->nav(nvn_dir::UP);
@@ -196,7 +203,7 @@ void trap_entity_menu::exit() {
 void trap_entity_menu::draw() {
   if (_pspeech->running()) _pspeech->draw(0, 0);
   if (_matrix.running()) _matrix.draw(0, 0);
-  if (_cfm_box && !_pspeech->printing()) _cfm_box->draw();
+  if (_cfm_box && !question_typing()) _cfm_box->draw();
 }
 
 // The box is stepped here as well as by the hub, as every entity menu steps it: its lines type at

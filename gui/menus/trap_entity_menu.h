@@ -61,6 +61,7 @@ class trap_entity_menu {
   bool yes_taken(entity* player, entity* other);
   void pick_up_item();
   void box_answer(int code);
+  bool question_typing() const;
 };
 
 // Registers the menu with the hub: its builder, its routes and the list dialogue event 10 shows.

@@ -24,6 +24,7 @@
 #include "gui/player_free.h"
 #include "gui/screens/item_screen.h"
 #include "gui/screens/options_screen.h"
+#include "gui/questions.h"
 #include "sequences/gramps.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/kit/event_kit.h"
@@ -122,7 +123,7 @@ class PlayerFree : public toolkit::menu_scene {
   void story_question() {
     epq::dialog_speech("Are you familiar\nwith SP?\x03", 0x3A);
     epq::wait_for_final_speech_letter();
-    epq::confirmation_dialog(7, 6);
+    queue_question_box(question::have_fruit, 7, 6);
     settle_loop();
     ASSERT_TRUE(core->_cfm_dialog);
   }
@@ -434,6 +435,36 @@ TEST_F(PlayerFree, NoticesWaitBoundedInTheOrderTheyCameAndASessionsEndDropsThem)
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(gui->_speech_dialog.running());
   EXPECT_TRUE(arrow_reaches_the_world());
+}
+
+// A talk's item passage sent when the queue is near the server's bound: its pages and the event that
+// tells them read go in together or not at all, whatever room is left. Pages without that event
+// would be read and then given back by the next match start, as if unread.
+TEST_F(PlayerFree, AnItemPassagesPagesAndTheirReadingGoInTogetherAtTheQueuesBound) {
+  const std::shared_ptr<entity> keeper = world->add_entity(keeper_usci, shopkeeper, "SHOP", 48, 48);
+  bool went_in = false, refused = false;
+  for (int room = 0; room <= 6; ++room) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " events");
+    drop_waiting_questions();
+    gui->start_cpu_entity_dialog(keeper.get());
+    settle_loop();
+    events.clear();
+    while (events.size() < event_packer::max_server_events - room) events.dialog(dialog_ev::clear_chat);
+    event_kit::printed([] { receive(keyword(8, 1) + byte(0) + text("Here!\x07\x01POTION\x03" "Enjoy!")); });
+    int pages = 0, read = 0;
+    for (int i = 0; i < events.size(); ++i) {
+      pages += std::strstr(events.at(i)._str, " received\nPOTION.") != nullptr;
+      read += events.at(i)._group == event_packer::DIALOG && events.at(i)._id == dialog_ev::notice_read;
+    }
+    EXPECT_EQ(pages, read) << "the pages went in " << pages << " time(s), the event that tells them read " << read;
+    went_in |= pages == 1;
+    refused |= pages == 0;
+    events.clear();
+    gui->_speech_dialog.clear();
+    _gui_::game_dialog::close_gui();
+  }
+  EXPECT_TRUE(went_in && refused) << "the rooms tried hold a passage whole and refuse one";
+  drop_waiting_questions();
 }
 
 // Every road by which a waiting kind reaches the screen: each kind's own message, which the waiting

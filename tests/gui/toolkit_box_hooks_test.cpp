@@ -2,10 +2,12 @@
 // fills.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/gui_hooks.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/questions.h"
 #include "gui/toolkit.h"
 #include "tests/gui/components/toolkit_scene.h"
 
@@ -25,7 +27,7 @@ class ToolkitBoxHooks : public toolkit::scene {
 };
 
 TEST_F(ToolkitBoxHooks, TheConfirmBoxAnswersMovesDrawsAndIsDeleted) {
-  cfm_dialog* box = gui_hooks.make_cfm_dialog("YES", 7, "NO", 8, {112, 64, 48, 32});
+  cfm_dialog* box = gui_hooks.make_question_box(static_cast<int>(question::trade_invitation), 7, 8, {112, 64, 48, 32});
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(gui_hooks.cfm_get_func(box), 7);
   gui_hooks.cfm_nav(box, nvn_dir::DOWN);
@@ -40,6 +42,39 @@ TEST_F(ToolkitBoxHooks, TheConfirmBoxAnswersMovesDrawsAndIsDeleted) {
   EXPECT_EQ(line_at(128, 80), "NO");
   EXPECT_TRUE(white(120, 72));
   gui_hooks.delete_cfm_dialog(box);
+}
+
+// The event player's box is its question's: the labels of the question the event names, in the
+// player's language; a number that names no question makes no box.
+TEST_F(ToolkitBoxHooks, TheEventPlayersBoxHasTheLabelsOfItsQuestion) {
+  struct label_case {
+    int asked;
+    int language;
+    const char* first;
+    const char* second;
+  };
+  const label_case cases[] = {
+      {static_cast<int>(question::spar_invitation), 0, "YES", "NO"},
+      {static_cast<int>(question::spar_invitation), 1, "JA", "NEJ"},
+      {static_cast<int>(question::heard_of_radios), 1, "JA", "NEJ"},
+      {static_cast<int>(question::sign_note), 0, "SIGN", "BACK"},
+      {static_cast<int>(question::count), 0, nullptr, nullptr},
+      {-1, 0, nullptr, nullptr},
+      {1000, 0, nullptr, nullptr},
+  };
+  for (const label_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked) + " in language " + std::to_string(c.language));
+    cache._language = c.language;
+    cfm_dialog* box = gui_hooks.make_question_box(c.asked, 3, 4, {96, 64, 64, 32});
+    EXPECT_EQ(box != nullptr, c.first != nullptr);
+    if (!box) continue;
+    fill_picture({0, 0, 0});
+    gui_hooks.cfm_draw(box);
+    EXPECT_EQ(line_at(112, 72), c.first);
+    EXPECT_EQ(line_at(112, 80), c.second);
+    gui_hooks.delete_cfm_dialog(box);
+  }
+  cache._language = 0;
 }
 
 TEST_F(ToolkitBoxHooks, TheReelRunsOverTheHubsBoxFor140Updates) {

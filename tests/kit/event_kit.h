@@ -89,8 +89,8 @@ struct fakes {
     g.open_blinking_prompt = [](const char* text) { note(std::string("prompt ") + text); };
     g.prompt_running = [] { return prompt_running; };
     g.draw_prompt = [] { note("draw_prompt"); };
-    g.make_cfm_dialog = [](const char* l1, int f1, const char* l2, int f2, __nvn_rect<int> r) {
-      note(std::string("cfm ") + l1 + " " + std::to_string(f1) + " " + l2 + " " + std::to_string(f2) + " " +
+    g.make_question_box = [](int asked, int f1, int f2, __nvn_rect<int> r) {
+      note("cfm question " + std::to_string(asked) + " " + std::to_string(f1) + " " + std::to_string(f2) + " " +
            std::to_string(r._x) + " " + std::to_string(r._y) + " " + std::to_string(r._w) + " " + std::to_string(r._h));
       ++boxes;
       return reinterpret_cast<cfm_dialog*>(new fake_box{f1, f2, 1, r});

@@ -42,6 +42,7 @@
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/toolkit.h"
+#include "gui/questions.h"
 #include "norvane/os/storage.h"
 #include "program/critical_error.h"
 #include "program/final_steps.h"
@@ -236,7 +237,7 @@ class SessionEnd : public toolkit::screen_scene {
   void fill_session() {
     change_a_setting();
     // The event player: a story's YES/NO, a sleep behind it, a level pending, an interface action.
-    epq::confirmation_dialog(120, 121);
+    queue_question_box(question::have_fruit, 120, 121);
     epq::sleep(40);
     core->event_loop(0);
     ASSERT_TRUE(core->_cfm_dialog);
@@ -376,7 +377,7 @@ TEST_F(SessionEnd, EachThingLeftIsGoneOnTheLogInScreenAndInTheNextSession) {
        }},
       {"a story's YES/NO",
        [](SessionEnd&) {
-         epq::confirmation_dialog(120, 121);
+         queue_question_box(question::have_fruit, 120, 121);
          core_controller->event_loop(0);
        },
        [](SessionEnd&) { return !core_controller->_cfm_dialog && keycode_screen::_serial_no[0] != 0; }},

@@ -3,9 +3,13 @@
 // carries each control byte the speech box reads, and a byte it does not, at the start, in the middle,
 // at the end, doubled and as the whole text, and all of them one after another; each message is sent,
 // through the whole program, where it opens what it opens: a talk's words in answer to the player's
-// talk, a match's events and lists in a match, everything else in the world. Within a bounded number
-// of X and Z presses (each once the picture has stood still) he is back where he was, every box
-// closed, and at every frame nothing waits for a key that no one can press (tests/kit/key_rule.h).
+// talk, a match's events and lists in a match, a screen's row with its screen open (the screen then
+// shows the text), everything else in the world; a snapshot's name also followed by what shows it in a
+// question or a box: the other player's trade and spar invitations, the player's X on him (his menu
+// lists him) and on a bag (its question names it). Within a bounded number of X and Z presses (each
+// once the picture has stood still) he is back where he was, every box closed, and at every frame
+// nothing waits for a key that no one can press (tests/kit/key_rule.h), and no question is answered
+// from a page of its text he has not read.
 // Each text field is one test; each text runs in a forked copy of the program standing where its
 // message is sent.
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <ostream>
 #include <span>
@@ -21,6 +26,15 @@
 
 #include "gui/components/prompt_dialog.h"
 #include "gui/components/speech_dialog.h"
+#include "gui/menus/interaction_menu.h"
+#include "gui/menus/menu_reward.h"
+#include "gui/menus/meta_menu.h"
+#include "gui/menus/trap_entity_menu.h"
+#include "gui/screens/contact_screen.h"
+#include "gui/screens/item_screen.h"
+#include "gui/screens/player_screen.h"
+#include "gui/screens/trade_screen.h"
+#include "gui/screens/wallet_screen.h"
 #include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
 
@@ -28,21 +42,31 @@ namespace {
 
 using namespace meetings_kit;
 
-// Where a message is sent: the rows a talk the player opened answers, the rows a match plays; every
-// other row in the world.
-enum class place { world, talk, match };
+// Where a message is sent: the rows a talk the player opened answers, the rows a match plays, the
+// rows a screen or a menu shows, each with it open (the item screen, the player sheet, the wallet
+// card, the contacts, the trade screen, the learn-move menu's list of his moves, the room's
+// furniture list); every other row in the world.
+enum class place { world, talk, match, item_screen, player_sheet, wallet_card, contacts, trade, learn_move, room_list };
 struct placed_row {
   netmsg_keyword keyword;
+  int sub;  // the quick message's sub-code; -1: any
   place where;
 };
 constexpr placed_row placed_rows[] = {
-    {NETMSG_O_SPECIAL_DIALOG, place::talk}, {NETMSG_O_CHALLENGE_MATCH_DIALOG, place::talk},
-    {NETMSG_O_MATCH_UPDATE, place::match},  {NETMSG_O_SIDES_UPDATE, place::match},
-    {NETMSG_O_MOPTS, place::match},
+    {NETMSG_O_SPECIAL_DIALOG, -1, place::talk},      {NETMSG_O_CHALLENGE_MATCH_DIALOG, -1, place::talk},
+    {NETMSG_O_MATCH_UPDATE, -1, place::match},       {NETMSG_O_SIDES_UPDATE, -1, place::match},
+    {NETMSG_O_MOPTS, -1, place::match},              {NETMSG_O_CLIENT_INVENTORY, -1, place::item_screen},
+    {NETMSG_O_BOXER, -1, place::player_sheet},       {NETMSG_O_WALLET, -1, place::wallet_card},
+    {NETMSG_O_CONTACTS, -1, place::contacts},        {NETMSG_O_INVENTORY, -1, place::trade},
+    {NETMSG_O_QUICK_MSG, 12, place::trade},          {NETMSG_O_MOVES, -1, place::learn_move},
+    {NETMSG_I_GET_HOUSING_ITEMS, -1, place::room_list},
 };
-place place_of(const receive_row& row) {
+bool is(const receive_row& row, const netmsg_keyword& k) {
+  return row.keyword.group == k.group && row.keyword.number == k.number;
+}
+place place_of(const receive_row& row, int sub) {
   for (const placed_row& p : placed_rows)
-    if (p.keyword.group == row.keyword.group && p.keyword.number == row.keyword.number) return p.where;
+    if (is(row, p.keyword) && (p.sub < 0 || p.sub == sub)) return p.where;
   return place::world;
 }
 
@@ -52,14 +76,30 @@ constexpr const char* event_kind_field = "event type";
 
 // One text of one message: its row, the sub-code or snapshot tag it stands under (-1: none), the
 // branches of its conditional fields taken (one bit each, in order), the match event's kind where
-// the row has one, and the field (every entry of a list carries the text).
+// the row has one, and the field (every entry of a list carries the text). A name the player reads
+// in a question or a box is sent where it opens it: the snapshot's name of the other player beside
+// him, then his invitation (the quick message's sub-code, -1: none), which asks in his name, or the
+// player's X on him, whose menu lists the name; the name of a bag he faces, then his X on it, which
+// asks whether to pick it up.
+enum class faced { nobody, other_player, bag };
 struct text_case {
   const receive_row* row;
   int sub = -1;
   unsigned branches = 0;
   int event_kind = -1;
   const field_spec* field = nullptr;
+  int invitation = -1;
+  faced x_on = faced::nobody;
 };
+
+// The invitations that ask in the inviter's name: trade and spar.
+constexpr int invitation_subs[] = {10, 14};
+// The entity the case's snapshot record names: the other player beside him, the bag he faces, or one
+// the world does not hold.
+int named_id(const text_case& c) {
+  if (c.x_on == faced::bag) return bag_id;
+  return c.invitation >= 0 || c.x_on == faced::other_player ? other_id : 77;
+}
 
 // A message written from its shape: the swept text in the chosen field, plain values elsewhere
 // (numbers 1, lists of two entries, a conditional field's byte set to take or pass it).
@@ -98,7 +138,7 @@ struct writer {
         return write(f.each);
       case k::RECORDS:
         fields.push_back(byte(1));
-        fields.push_back(keyword(2, 2) + i32(77));
+        fields.push_back(keyword(2, 2) + i32(named_id(c)));
         for (const sub_shape& s : f.subs)
           if (s.code == c.sub) {
             fields.push_back(keyword(2, s.code));
@@ -140,6 +180,14 @@ std::string message(const text_case& c, const std::string& swept) {
   std::string bytes;
   for (const std::string& f : w.fields) bytes += f;
   return bytes;
+}
+
+// The packets the case sends: its message, and the invitation in the next packet (a snapshot is read
+// to its packet's end).
+std::vector<std::string> packets(const text_case& c, const std::string& swept) {
+  std::vector<std::string> sent = {message(c, swept)};
+  if (c.invitation >= 0) sent.push_back(quick(c.invitation, text(std::to_string(other_id))));
+  return sent;
 }
 
 // Whether the case's message carries its text: a field under a conditional it passes does not.
@@ -198,8 +246,13 @@ bool has_field(const receive_row& row, const char* name) {
   return false;
 }
 
+// The snapshot's name: the one text a record gives an entity, which his invitations ask in.
+bool names_an_entity(const text_case& c) {
+  return is(*c.row, NETMSG_O_ENTITY_PACKET) && std::string(c.field->name) == "name";
+}
+
 // Every text of every row, under each code, each branch of its conditional fields and, for a match
-// event, each kind whose speech carries the text.
+// event, each kind whose speech carries the text; a snapshot's name also before each invitation.
 std::vector<text_case> all_text_cases() {
   std::vector<text_case> cases;
   for (const receive_row& row : receive_rows())
@@ -212,7 +265,12 @@ std::vector<text_case> all_text_cases() {
       for (unsigned branches = 0; branches < (1u << conditionals); ++branches)
         for (const field_spec* f : texts)
           for (int kind : kinds)
-            if (const text_case c{&row, code, branches, kind, f}; carries_text(c)) cases.push_back(c);
+            if (const text_case c{&row, code, branches, kind, f}; carries_text(c)) {
+              cases.push_back(c);
+              if (!names_an_entity(c)) continue;
+              for (int sub : invitation_subs) cases.push_back({&row, code, branches, kind, f, sub});
+              for (faced x_on : {faced::other_player, faced::bag}) cases.push_back({&row, code, branches, kind, f, -1, x_on});
+            }
     }
   return cases;
 }
@@ -226,6 +284,9 @@ std::string case_name(const text_case& c) {
   name += std::string(" ") + c.field->name;
   if (c.branches) name += " branches " + std::to_string(c.branches);
   if (c.event_kind >= 0) name += " kind " + std::to_string(c.event_kind);
+  if (c.invitation >= 0) name += " then invitation " + std::to_string(c.invitation);
+  if (c.x_on == faced::other_player) name += " then his menu";
+  if (c.x_on == faced::bag) name += " then the bag's question";
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -262,10 +323,206 @@ std::string shown(const std::string& text) {
   return "\"" + out + "\"";
 }
 
+constexpr int still_limit = 60, settle_frames = 20;
+
+// A key, then the frames the picture takes to answer it.
+void press(driver& d, SDL_Scancode key) {
+  d.frame(key);
+  d.frames(settle_frames);
+}
+// The game menu's entry, downs below its first.
+void from_game_menu(driver& d, int downs) {
+  press(d, ESC);
+  for (int i = 0; i < downs; ++i) press(d, DOWN);
+  press(d, X);
+  d.frames(40);
+}
+
+std::string line_of(const text_graphic& t) { return std::string(t._symbols, static_cast<size_t>(std::max<int>(t._len, 0))); }
+template <size_t N>
+void add_lines(std::vector<std::string>& lines, const text_graphic (&each)[N]) {
+  for (const text_graphic& t : each) lines.push_back(line_of(t));
+}
+// The lines of a screen's two sets of texts.
+template <auto& first, auto& second>
+std::vector<std::string> lines_of() {
+  std::vector<std::string> lines;
+  add_lines(lines, first);
+  add_lines(lines, second);
+  return lines;
+}
+template <int id>
+bool screen_open() {
+  return _gui_::screen::_id == id;
+}
+std::vector<std::string> list_lines(const dialog_matrix& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list._rows_size; ++i) lines.push_back(line_of(list._rows[i]._title));
+  return lines;
+}
+const trade_screen* open_trade() { return _gui_::screen::_id == trade_screen::id ? _gui_::s.as<trade_screen>() : nullptr; }
+const menu_reward* open_offer() {
+  return _gui_::game_dialog::_id == menu_reward::id ? _gui_::d.as<menu_reward>() : nullptr;
+}
+const meta_menu* open_housing_menu() {
+  return _gui_::game_dialog::_id == meta_menu::id ? _gui_::d.as<meta_menu>() : nullptr;
+}
+
+// A screen or menu that shows a row: how the player opens it from the world (as the meetings' rows
+// do), whether it is open, and the lines it shows.
+struct shown_in {
+  place where;
+  void (*open)(driver&);
+  bool (*is_open)();
+  std::vector<std::string> (*lines)();
+};
+const shown_in screens[] = {
+    {place::item_screen, [](driver& d) { from_game_menu(d, 1); }, screen_open<item_screen::id>,
+     lines_of<item_screen::_item_name, item_screen::_dialog_text>},
+    {place::player_sheet, [](driver& d) { from_game_menu(d, 2); }, screen_open<player_screen::id>,
+     lines_of<player_screen::_base_content_chrsq, player_screen::_page_content_chrsq>},
+    // NAME on the menu of the other player, whom he faces.
+    {place::wallet_card,
+     [](driver& d) {
+       for (SDL_Scancode k : {X, DOWN, DOWN, X}) press(d, k);
+       d.frames(40);
+     },
+     screen_open<wallet_screen::id>, lines_of<wallet_screen::_upper_box_text, wallet_screen::_item_page_text>},
+    {place::contacts, [](driver& d) { from_game_menu(d, 0); }, screen_open<contact_screen::id>,
+     lines_of<contact_screen::_contact_row, contact_screen::_dialog_text>},
+    // YES to the other player's trade invitation.
+    {place::trade,
+     [](driver& d) {
+       deliver(trade_invitation());
+       d.frames(90);
+       press(d, X);
+       d.frames(40);
+     },
+     [] { return open_trade() != nullptr; },
+     [] {
+       std::vector<std::string> lines;
+       const trade_screen* t = open_trade();
+       if (!t) return lines;
+       add_lines(lines, t->_other_item_chrsq);
+       add_lines(lines, t->_my_item_chrsq);
+       for (const text_graphic* g : {&t->_player_accepted_str_1, &t->_player_accepted_str_2, &t->_player_accepted_str_3,
+                                     &t->_player_accepted_str_4, &t->_feedback_strings})
+         lines.push_back(line_of(*g));
+       return lines;
+     }},
+    // The move offered, its three pages, and YES to forgetting a move: the list of his moves.
+    {place::learn_move,
+     [](driver& d) {
+       deliver(quick(18, text("GROWL")));
+       for (int i = 0; i < 8 && !(open_offer() && open_offer()->_matrix.running()); ++i) {
+         until_still([&] { d.frame(); }, still_limit);
+         press(d, X);
+       }
+       until_still([&] { d.frame(); }, still_limit);
+     },
+     [] { return open_offer() && open_offer()->_matrix.running(); },
+     [] { return open_offer() ? list_lines(open_offer()->_matrix) : std::vector<std::string>{}; }},
+    // Up to the elevator, GO UP into the room; Down to the computer, X, and ITEM on its menu.
+    {place::room_list,
+     [](driver& d) {
+       deliver(with_neighbour(elevator_id, elevator_product, spawn_col, above_row, "ELEVATOR"));
+       d.frames(2);
+       press(d, UP);
+       press(d, X);
+       until_still([&] { d.frame(); }, still_limit);
+       press(d, X);
+       deliver(room());
+       for (int f = 0; f < 240 && !free_in_world(); ++f) d.frame();
+       for (SDL_Scancode k : {DOWN, X, X}) press(d, k);
+     },
+     [] { return open_housing_menu() && open_housing_menu()->_matrix.running(); },
+     [] { return open_housing_menu() ? list_lines(open_housing_menu()->_matrix) : std::vector<std::string>{}; }},
+};
+// The menu on the other player, which the player opens with X, facing him.
+const interaction_menu* his_menu() {
+  return _gui_::game_dialog::_id == interaction_menu::menu_id ? _gui_::d.as<interaction_menu>() : nullptr;
+}
+const shown_in his_menu_list = {place::world, nullptr, [] { return his_menu() != nullptr; },
+                                [] { return his_menu() ? list_lines(his_menu()->_matrix) : std::vector<std::string>{}; }};
+
+const shown_in* screen_of(place where) {
+  for (const shown_in& s : screens)
+    if (s.where == where) return &s;
+  return nullptr;
+}
+
+// The texts of a screen's row that its screen shows no letters of: each case checks instead that the
+// row's message reached the screen, by the plain text its other field carries ("TEXT"), where it has
+// one; otherwise that the screen stays open with nothing waiting over it.
+struct unshown_text {
+  netmsg_keyword keyword;
+  int sub;
+  const char* field;
+  bool other_text_shown;
+};
+constexpr unshown_text unshown_texts[] = {
+    {NETMSG_O_INVENTORY, -1, "summary", true},  // the trade screen lists the goods' names
+    {NETMSG_O_MOVES, -1, "move summary", true},  // the learn-move list names the moves
+    {NETMSG_O_MOVES, -1, "move type", true},
+    {NETMSG_O_BOXER, -1, "chip name", true},  // the sheet's first page shows his name, not his items
+    {NETMSG_O_BOXER, -1, "bow name", true},
+    {NETMSG_O_QUICK_MSG, 12, "value", false},  // two status bytes, shown as the traders' states
+    {NETMSG_I_GET_HOUSING_ITEMS, -1, "room", false},  // the furniture's records, listed by their pieces
+};
+const unshown_text* unshown(const text_case& c) {
+  for (const unshown_text& u : unshown_texts)
+    if (is(*c.row, u.keyword) && (u.sub < 0 || u.sub == c.sub) && std::string(u.field) == c.field->name) return &u;
+  return nullptr;
+}
+
+// The quick messages that open nothing and show their value nowhere (the clock, the hash, a number,
+// the slot machine's digits, the sub-codes without a meaning and one the table does not list): their
+// cases check instead that nothing opens, the player free in the world before any key. The party,
+// which no screen lists by name, checks the same, and that the stored party holds the text.
+constexpr int quick_opening_nothing[] = {1, 3, 7, 9, 13, 15, 16, 20};
+bool opens_nothing(const text_case& c) {
+  if (is(*c.row, NETMSG_O_PARTY)) return true;
+  return is(*c.row, NETMSG_O_QUICK_MSG) &&
+         std::find(std::begin(quick_opening_nothing), std::end(quick_opening_nothing), c.sub) !=
+             std::end(quick_opening_nothing);
+}
+
+// Whether the first member of the stored party is named by the text, as far as his name's field holds it.
+bool party_holds(const std::string& swept) {
+  if (cache._data._party.empty()) return false;
+  const auto& name = cache._data._party[0]._name;
+  return std::string(name, strnlen(name, sizeof name)) == swept.substr(0, sizeof name - 1);
+}
+
+// Whether the screen shows the text: a line of it holds the text's first letters, up to its first
+// line break (a screen's row ends there), in any case. A text whose first byte breaks the line shows
+// nothing to look for.
+bool shows(const shown_in& screen, const std::string& swept) {
+  std::string start = swept.substr(0, std::min(swept.find('\n'), size_t{3}));
+  if (start.empty()) return true;
+  const auto upper = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  start = upper(start);
+  for (const std::string& line : screen.lines())
+    if (upper(line).find(start) != std::string::npos) return true;
+  return false;
+}
+
 // The player back where the message found him, every box closed: free in the world (a talk ends with
-// its words), or at his choice in a match.
+// its words), at his choice in a match, or with the screen open that shows the message. The learn-move
+// menu's list asks whether to forget the move a row names, which X answers: he is back in the world.
 bool at_rest(place where) {
-  const bool closed = gui && !gui->_speech_dialog.busy() && !prompt_dialog._running && key_rule::waits_now().empty();
+  const bool closed = gui && !gui->_speech_dialog.busy() && !prompt_dialog._running;
+  const shown_in* screen = screen_of(where);
+  if (screen && where != place::learn_move) {
+    // The screen, and the menu it was opened from, wait for their keys; nothing else may.
+    for (const key_rule::wait& w : key_rule::waits_now())
+      if (w.what.rfind("screen ", 0) != 0 && w.what.rfind("game dialogue ", 0) != 0) return false;
+    return closed && screen->is_open();
+  }
+  if (!key_rule::waits_now().empty()) return false;
   if (where == place::match) return closed && match_choice() && !match->_reward_menu;
   return closed && free_in_world();
 }
@@ -295,6 +552,10 @@ bool enter(driver& d, place where) {
     deliver(match_start());
     return until(match_choice, 900, X);
   }
+  if (const shown_in* screen = screen_of(where)) {
+    screen->open(d);
+    return screen->is_open();
+  }
   return true;
 }
 
@@ -303,26 +564,77 @@ bool enter(driver& d, place where) {
 // Within two turns every box a text opened has closed.
 constexpr char press_turn[] = "XXZZXXZZZZZZXXXXZX";
 constexpr int press_limit = 2 * (sizeof press_turn - 1);
-constexpr int still_limit = 60, settle_frames = 20;
+
+// What the case's text reached, checked once its message has been read and the picture stands still:
+// the open screen shows it; or, where nothing opens, nothing did.
+std::string not_reached(const text_case& c, place where, const std::string& swept) {
+  if (c.x_on == faced::other_player) return shows(his_menu_list, swept) ? "" : "his menu does not list his name";
+  if (c.x_on == faced::bag)
+    return _gui_::game_dialog::_id == trap_entity_menu::item_box_id ? "" : "the bag's question did not open";
+  if (opens_nothing(c)) {
+    if (!at_rest(where)) return "it opened something (" + what_holds_him() + ")";
+    if (is(*c.row, NETMSG_O_PARTY) && !party_holds(swept)) return "the stored party does not hold it";
+    return "";
+  }
+  const shown_in* screen = screen_of(where);
+  if (!screen) return "";
+  const unshown_text* u = unshown(c);
+  if (!u) return shows(*screen, swept) ? "" : "the open screen does not show it";
+  if (u->other_text_shown && !shows(*screen, "TEXT")) return "the open screen does not show its message";
+  return screen->is_open() ? "" : "the screen closed";
+}
+
+// The answers a question's box sends for the player. Each goes out only once the question's text has
+// been read to its end: never from a page or a line of it still typing or waiting for X, which a
+// name's control bytes may break it into (nothing is sent that he has not seen).
+constexpr netmsg_keyword answers[] = {NETMSG_I_TRADE_INVITATION, NETMSG_I_SPAR_INVITATION,
+                                      NETMSG_I_ENTITY_DO_PICK_UP_ITEM, NETMSG_O_SPECIAL_DIALOG_CFM_RESPONSE};
+bool sends_an_answer(const std::string& bytes) {
+  return std::any_of(std::begin(answers), std::end(answers),
+                     [&](const netmsg_keyword& k) { return bytes.find(kw(k.group, k.number)) != std::string::npos; });
+}
+bool text_unread() {
+  const int state = gui ? gui->_speech_dialog._state : speech_dialog::IDLE;
+  return state == speech_dialog::PRINTING || state == speech_dialog::PAGE_WAIT || state == speech_dialog::LINE_WAIT;
+}
 
 // One text in a copy of the program standing where its message goes: what broke, or nothing.
-std::vector<std::string> played_in(driver& d, place where, const std::string& bytes) {
+std::vector<std::string> played_in(driver& d, const text_case& c, place where, const std::string& swept,
+                                   const std::vector<std::string>& sent) {
   std::vector<std::string> broken;
   const auto frame = [&](SDL_Scancode key) {
+    const bool unread = text_unread();
     d.frame(key);
     if (const std::string b = rule_broken(); !b.empty() && broken.empty())
       broken.push_back(b + " (at frame " + std::to_string(d.frame_no) + ")");
+    if (unread && sends_an_answer(d.last_sent) && broken.empty())
+      broken.push_back("a question was answered from its text still unread (at frame " + std::to_string(d.frame_no) +
+                       ")");
   };
-  deliver(bytes);
+  if (c.x_on == faced::bag) {
+    deliver(with_neighbour(bag_id, bag_product, left_col, spawn_row, "BAG"));
+    frame(SDL_SCANCODE_UNKNOWN);
+    frame(LEFT);
+    for (int f = 0; f < settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
+  }
+  for (const std::string& packet : sent) deliver(packet);
+  if (c.x_on != faced::nobody) {
+    until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
+    frame(X);
+  }
   for (int presses = 0;; ++presses) {
     until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
+    if (const std::string n = presses == 0 ? not_reached(c, where, swept) : ""; !n.empty()) broken.push_back(n);
     if (at_rest(where) || !broken.empty()) break;
     if (presses == press_limit) {
       broken.push_back("after " + std::to_string(press_limit) + " presses of X and Z something still stands (" +
                        what_holds_him() + ")");
       break;
     }
-    frame(press_turn[presses % (sizeof press_turn - 1)] == 'X' ? X : Z);
+    // The learn-move menu's question on a move reads its name's pages with X and is answered with X,
+    // where Z backs out to the list: X alone is its way out.
+    const bool x_turn = where == place::learn_move || press_turn[presses % (sizeof press_turn - 1)] == 'X';
+    frame(x_turn ? X : Z);
     for (int f = 0; f < settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
   }
   return broken;
@@ -333,16 +645,17 @@ class TextSweep : public ::testing::TestWithParam<text_case> {};
 TEST_P(TextSweep, EveryBoxItOpensCloses) {
   ASSERT_TRUE(program_started()) << "the program did not start";
   const text_case& c = GetParam();
-  const place where = place_of(*c.row);
+  const place where = place_of(*c.row, c.sub);
   const std::vector<std::string> found = in_copy([&] {
     driver d;
     std::vector<std::string> lines;
     if (!enter(d, where)) return std::vector<std::string>{"the place was not reached: " + what_holds_him()};
     for (const std::string& t : swept_texts()) {
       // In a match the message comes twice in its packet: the second waits behind the first's speech.
-      const std::string once = message(c, t), bytes = where == place::match ? once + once : once;
+      std::vector<std::string> sent = packets(c, t);
+      if (where == place::match) sent.front() += sent.front();
       for (const std::string& b : in_copy([&] {
-             return played_in(d, where, bytes);
+             return played_in(d, c, where, t, sent);
            }))
         lines.push_back(shown(t) + ": " + b);
     }

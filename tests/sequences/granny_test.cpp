@@ -8,6 +8,7 @@
 #include "game/entities/entity_lookup.h"
 #include "game/world/level.h"
 #include "game/world/world.h"
+#include "gui/questions.h"
 #include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "sequences/granny.h"
@@ -87,7 +88,7 @@ TEST_F(Granny, IndoorsSheAsksAboutStaminaAndEitherAnswerCompletesTheTokenOnce) {
     ASSERT_GE(lines.size(), 4u);
     // The question, then the player let go.
     EXPECT_EQ(strings(lines.end() - 4, lines.end()),
-              (strings{"dialog 2 \"" + std::string(question) + "\" 62", "dialog 54", "dialog 11 [7 6]",
+              (strings{"dialog 2 \"" + std::string(question) + "\" 62", "dialog 54", "dialog 11 [7 6 " + std::to_string(static_cast<int>(question::familiar_with_stamina)) + "]",
                        "entity 9 [1 2]"}));
 
     fakes::log.clear();

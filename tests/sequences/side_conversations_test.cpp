@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/messages/dataset_messages.h"
+#include "gui/questions.h"
 #include "platform/globals.h"
 #include "game/world/world_tokens.h"
 #include "norvane/core/packet_explorer.h"
@@ -52,7 +53,7 @@ TEST_F(SideConversations, TheRadioManExplainsWhicheverAnswerIsGiven) {
   ASSERT_GE(asked.size(), 3u);
   EXPECT_EQ(asked.front(), "entity 14 [40 2]");  // he turns down, to the player
   EXPECT_EQ(asked[asked.size() - 3], "dialog 2 \"Have you heard of\nthe new radios?\" 62");
-  EXPECT_EQ(asked.back(), "dialog 11 [8 9]");
+  EXPECT_EQ(asked.back(), "dialog 11 [8 9 " + std::to_string(static_cast<int>(question::heard_of_radios)) + "]");
 
   lines explained[2];
   for (int code : {8, 9}) {
@@ -166,7 +167,7 @@ TEST_F(SideConversations, TheScientistsQuestionAnswersThroughTheMenu) {
     _do_once = c.step;
     EXPECT_EQ(check_entity_triggers(scientist), 0) << c.step;
     ASSERT_FALSE(recorded().empty()) << c.step;
-    EXPECT_EQ(recorded().back() == "dialog 11 [32 33]", c.asks) << c.step;
+    EXPECT_EQ(recorded().back() == "dialog 11 [32 33 " + std::to_string(static_cast<int>(question::have_fruit)) + "]", c.asks) << c.step;
   }
   EXPECT_EQ(speeches(), lines{"You have fruit for\nme?"});
   const std::pair<int, const char*> answers[] = {{32, "Good!"}, {33, "Too bad!"}};

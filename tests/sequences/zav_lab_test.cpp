@@ -2,6 +2,7 @@
 // answers, the player's new colour and the chips hidden on the lab's table.
 #include "sequences/zav_lab.h"
 
+#include "gui/questions.h"
 #include "tests/sequences/story_stage.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(ZavLab, TheChipLookedAtNamesItsKindColourAndAnswer) {
     events.clear();
     tutorial_zav_lab_pt2(c.chip);
     EXPECT_EQ(recorded(), (std::vector<std::string>{"dialog 2 \"" + std::string(c.text) + "\" 62", "dialog 54",
-                                                    "dialog 11 [" + std::to_string(c.yes) + " 5]"}));
+                                                    "dialog 11 [" + std::to_string(c.yes) + " 5 " + std::to_string(static_cast<int>(question::take_zav_chip)) + "]"}));
   }
 }
 

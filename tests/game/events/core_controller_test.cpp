@@ -272,26 +272,25 @@ TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted)
   // The stories of answers 7 and 4.
   story_sequences.introduction_granny_part3_ending = [] { fakes::note("granny ending"); };
   story_sequences.tutorial_zav_lab_pt2_yes = [](int chip) { fakes::note("lab chip " + std::to_string(chip)); };
-  epq::confirmation_dialog(7, 8);
+  epq::confirmation_dialog(7, 8, 20);
   core.update(1);
   ASSERT_NE(core._cfm_dialog, nullptr);
-  EXPECT_EQ(fakes::log, (calls{"cfm YES 7 NO 8 112 64 48 32"}));
+  EXPECT_EQ(fakes::log, (calls{"cfm question 20 7 8 112 64 48 32"}));
   EXPECT_TRUE(core.running());
   // X and UP in one frame: the box answers and nothing moves.
   press(SDL_SCANCODE_X);
   press(SDL_SCANCODE_UP);
   core.input();
-  EXPECT_EQ(fakes::log, (calls{"cfm YES 7 NO 8 112 64 48 32", "granny ending"}));
+  EXPECT_EQ(fakes::log, (calls{"cfm question 20 7 8 112 64 48 32", "granny ending"}));
   EXPECT_EQ(core._cfm_dialog, nullptr);
   EXPECT_EQ(fakes::boxes, 0);
 
-  // DOWN moves the selection; a second box releases the first; the Swedish labels.
-  cache._language = 1;
-  epq::confirmation_dialog(1, 2);
-  epq::confirmation_dialog(3, 4);
+  // DOWN moves the selection; a second box releases the first and asks its own question.
+  epq::confirmation_dialog(1, 2, 34);
+  epq::confirmation_dialog(3, 4, 35);
   core.update(1);
   EXPECT_EQ(fakes::boxes, 1);
-  EXPECT_EQ(fakes::log.back(), "cfm JA 3 NEJ 4 112 64 48 32");
+  EXPECT_EQ(fakes::log.back(), "cfm question 35 3 4 112 64 48 32");
   nvl::input::clear();
   press(SDL_SCANCODE_DOWN);
   core.input();
@@ -299,7 +298,6 @@ TEST_F(CoreController, TheConfirmBoxAnswersThroughTheMenuConditionsAndIsDeleted)
   press(SDL_SCANCODE_X);
   core.input();
   EXPECT_EQ(fakes::log.back(), "lab chip 3");
-  cache._language = 0;
   story_sequences = default_story_sequences;
 }
 
@@ -320,7 +318,7 @@ TEST_F(CoreController, AKeyTheConfirmBoxTakesReachesNothingUnderIt) {
   fakes::hub_running = true;
   for (const key_case& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.key));
-    epq::confirmation_dialog(200, 201);  // answers no story takes
+    epq::confirmation_dialog(200, 201, 20);  // answers no story takes
     core.update(1);
     ASSERT_NE(core._cfm_dialog, nullptr);
     fakes::log.clear();
@@ -338,7 +336,7 @@ TEST_F(CoreController, DrawingGoesByDepthThenTheReelTheBoxAndThePrompt) {
   fakes::speech_z = 1;
   fakes::prompt_running = true;
   core._dialog_controller.open_text_reel(1, 2, 3);
-  epq::confirmation_dialog(1, 2);
+  epq::confirmation_dialog(1, 2, 20);
   core.update(1);
   fakes::log.clear();
   core.draw(3, 4);

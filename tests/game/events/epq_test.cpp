@@ -62,7 +62,7 @@ const std::vector<built>& builders() {
       {"wait_for_final_speech_letter", [] { epq::wait_for_final_speech_letter(); }, 2, 54, {}},
       {"wait_for_end_of_speech_line", [] { epq::wait_for_end_of_speech_line(); }, 2, 59, {}},
       {"clear_chat", [] { epq::clear_chat(); }, 2, 52, {}},
-      {"confirmation_dialog", [] { epq::confirmation_dialog(44, 45); }, 2, 11, {44, 45}},
+      {"confirmation_dialog", [] { epq::confirmation_dialog(44, 45, 20); }, 2, 11, {44, 45, 20}},
       {"start_pet", [] { epq::start_pet(3); }, 2, 66, {3}},
       {"trying_to_learn_move", [] { epq::trying_to_learn_move(99, "FIREBALL"); }, 2, 127, {}, "FIREBALL", 0},
       {"set_battle_bg", [] { epq::set_battle_bg(4); }, 3, 1, {4}},

@@ -16,6 +16,7 @@
 #include "gui/key_owner.h"
 #include "gui/menus/menu_reward.h"
 #include "gui/player_free.h"
+#include "gui/questions.h"
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/key_rule.h"
 
@@ -87,7 +88,7 @@ TEST_F(KeyOwner, EachStateNamesTheOneOwnerOfTheKeys) {
       // The story's question alone: its event has played and left the queue empty.
       {"the confirm box",
        [] {
-         epq::confirmation_dialog(7, 6);
+         queue_question_box(question::have_fruit, 7, 6);
          core_controller->update(1);
          ASSERT_TRUE(core_controller->_cfm_dialog && events.empty());
        },
@@ -97,7 +98,7 @@ TEST_F(KeyOwner, EachStateNamesTheOneOwnerOfTheKeys) {
       {"the confirm box over a menu",
        [] {
          gui->start_learn_move_menu("TACKLE");
-         epq::confirmation_dialog(7, 6);
+         queue_question_box(question::have_fruit, 7, 6);
          core_controller->update(1);
        },
        key_owner::event_player,

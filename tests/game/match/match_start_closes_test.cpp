@@ -19,6 +19,7 @@
 #include "gui/menus/menu_reward.h"
 #include "gui/player_free.h"
 #include "gui/screens/trade_screen.h"
+#include "gui/questions.h"
 #include "tests/game/match/match_scene.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(MatchStartCloses, EachThingOpenEndsAsTheMatchBeginsOrStaysUntouched) {
        [] {
          epq::dialog_speech("Are you familiar\nwith SP?", 0);
          epq::wait_for_final_speech_letter();
-         epq::confirmation_dialog(6, 7);
+         queue_question_box(question::have_fruit, 6, 7);
        },
        [] { return core_controller->_cfm_dialog != nullptr; }, "", false, SDL_SCANCODE_DOWN},
       // Open, or waiting to open again: the server still waits for its answer.

@@ -189,6 +189,28 @@ TEST_F(TrapMenu, BagAsksOverTheBoxAndYesPicksItUp) {
   expect_walks_again();
 }
 
+// A bag whose name breaks the question's page or line: X turns the question's pages, and only once
+// its last page has been typed does X pick the bag up, so the player has read what he answers.
+TEST_F(TrapMenu, ABagsNameThatBreaksTheQuestionIsReadBeforeXPicksItUp) {
+  for (const char* name : {"\x02" "BAG", "BAG\x03", "\nBAG", "B\nA\nG", "\x07" "BAG"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(name)));
+    TearDown();
+    SetUp();
+    face(51, name);
+    outgoing_packet().clear();
+    bool read_to_its_end = false;
+    for (int i = 0; i < 12 && sent().empty(); ++i) {
+      settle();
+      for (int f = 0; f < 70; ++f) frame();  // past a bell's lock of the keys
+      read_to_its_end = !gui->_speech_dialog.busy() || gui->_speech_dialog.final_letter();
+      frame({SDL_SCANCODE_X});
+    }
+    EXPECT_EQ(sent(), hex("03 02 13 00 04 58 02 00 00"));
+    EXPECT_TRUE(read_to_its_end) << "X picked the bag up with the question still waiting at a page or line";
+    expect_walks_again();
+  }
+}
+
 TEST_F(TrapMenu, WeedSaysWhyAndTheMenuEndsWithTheLine) {
   face(61);
   EXPECT_EQ(_gui_::game_dialog::_id, 70);
