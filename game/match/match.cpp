@@ -83,8 +83,8 @@ void install_states(std::vector<boxer_profile>& shown, const std::vector<team_st
 bool is_local_player_usci(int usci) { return player && player->get_usci() != 0 && usci == player->get_usci(); }
 
 // A speech the event player waits on (for its last letter, or the end of a line) that stops at a page
-// or line waiting for X takes X here as a speech waited on to close does: nothing else passes the
-// match's keys to the box, and its wait would hold the match for good.
+// or line waiting for X takes X, even while more of the server's events wait behind it: nothing else
+// passes the match's keys to the box, and its wait would hold the match for good.
 bool page_waits_for_x() {
   if (events.empty()) return false;
   const __event& front = events._q.front();
@@ -93,6 +93,20 @@ bool page_waits_for_x() {
                             front._id == dialog_ev::wait_for_end_of_speech_line);
   const int state = gui_hooks.speech_state();
   return speech_wait && (state == speech_box::page_wait || state == speech_box::line_wait);
+}
+
+// The doll plays an effect: the match takes no key until it ends.
+bool doll_effect_runs() {
+  const icon* doll = core_controller ? core_controller->_icon_controller.at(doll_slot) : nullptr;
+  return doll && doll->_effect;
+}
+
+// The round's last speech is done once its last letter shows, or once it has closed: the doll stands
+// through every page and line before.
+bool last_speech_done() {
+  const int state = gui_hooks.speech_state();
+  return last_speech_up() && state != speech_box::typing && state != speech_box::page_wait &&
+         state != speech_box::line_wait;
 }
 
 }  // namespace
@@ -128,10 +142,15 @@ void _match_::input() {
     if (!match_learn_move_menu.running(_reward_menu)) release_reward_menu();
     return;
   }
-  if (block_input()) return;
+  if (block_input()) {
+    // The page turns and nothing else: the round's doll waits for the speech's end.
+    if (page_waits_for_x() && !doll_effect_runs() && nvl::input::scan_down_events(SDL_SCANCODE_X))
+      gui_hooks.speech_advance();
+    return;
+  }
   if (gui_hooks.speech_running()) {
     if (nvl::input::scan_down_events(SDL_SCANCODE_X)) gui_hooks.speech_advance();
-    if (end_of_round_doll() && last_speech_up() && core_controller) core_controller->remove_doll();
+    if (end_of_round_doll() && last_speech_done() && core_controller) core_controller->remove_doll();
     if (!gui_hooks.speech_running()) _timeout_timer = 0;
     return;
   }
@@ -293,12 +312,7 @@ int _match_::timeout_timer(int delta) {
 
 bool _match_::block_input() const {
   if (end_of_round_doll() && dialog_concluded()) return false;
-  if (core_controller) {
-    const icon* doll = core_controller->_icon_controller.at(doll_slot);
-    if (doll && doll->_effect) return true;
-  }
-  // A page waiting for X takes it even while more of the server's events wait behind its speech.
-  if (page_waits_for_x()) return false;
+  if (doll_effect_runs()) return true;
   if (!cache._match._queued_events.empty()) return true;
   return !(events.empty() || events._q.front()._id == dialog_ev::wait_for_speech_to_close);
 }

@@ -149,20 +149,35 @@ void speech_dialog::start(unsigned short z, char flags, unsigned char, int pause
   _play_sound_menu = _continues = flags & flag_menu_sound;
   _state = PRINTING;
   _z = z;
+  // A bell's lock belongs to the text that rang it; the new text counts from its own first frame.
+  _disable_input = 0;
+  _counted_frame = no_frame;
 }
 
+// The typing and the scroll run at every step, so an entity menu's text types at the menus' pace.
 void speech_dialog::update(int frames) {
-  if (_pause_timer > 0) {
-    --_pause_timer;
-    return;
+  if (_counted_frame != syncronizer::_frames) {
+    _counted_frame = syncronizer::_frames;
+    _paused_frame = count_timers();
   }
-  _indicator_timer = _indicator_timer > 0 ? _indicator_timer - 1 : indicator_cycle;
+  if (_paused_frame || _pause_timer > 0) return;
   if (_state == PRINTING && !_scrolling) type();
   if (_state == PAGE_WAIT || _state == LINE_WAIT) update_indicator(frames);
   if (_scrolling) {
     _scroll -= syncronizer::_04;
     if (_scroll <= -letter_height) end_scroll();
   }
+}
+
+// One frame of the timers; true when the frame is one of a pause's, in which the box does nothing.
+bool speech_dialog::count_timers() {
+  if (_disable_input > 0) --_disable_input;
+  if (_pause_timer > 0) {
+    --_pause_timer;
+    return true;
+  }
+  _indicator_timer = _indicator_timer > 0 ? _indicator_timer - 1 : indicator_cycle;
+  return false;
 }
 
 text_graphic& speech_dialog::typed_line() { return _chrsq[_scroll_enabled || (_line_it & 1) ? 1 : 0]; }
@@ -176,6 +191,7 @@ bool speech_dialog::types_this_frame() const {
 void speech_dialog::type() {
   typed_line().set_x(_window_rect._rect._x + text_inset);
   if (_line_it < _l && types_this_frame()) {
+    ring_bell();
     if (_lines[_line_it][_letter_it] == 0)
       finish_line();
     else
@@ -185,12 +201,17 @@ void speech_dialog::type() {
     _pause_timer = _pause_symbol[_line_it][_letter_it];
     _pause_symbol[_line_it][_letter_it] = 0;
   }
-  if (_line_it < _l && _bell_sound[_line_it] && _letter_it == 0) {
-    _bell_sound[_line_it] = false;
-    audio::play_sound(0, 14, sound_restart | sound_priority);
-    _disable_input = bell_lock;
-  }
+  ring_bell();
   if (_line_it >= _l) _state = _keep_balloon ? IDLE : END_OF_TEXT;
+}
+
+// A line's bell rings once, as the line is about to start: as it is reached, or, when the update that
+// reaches it already types its first letter (or passes it, empty), just before.
+void speech_dialog::ring_bell() {
+  if (_line_it >= _l || !_bell_sound[_line_it] || _letter_it != 0) return;
+  _bell_sound[_line_it] = false;
+  audio::play_sound(0, 14, sound_restart | sound_priority);
+  _disable_input = bell_lock;
 }
 
 void speech_dialog::finish_line() {
@@ -233,10 +254,7 @@ void speech_dialog::end_scroll() {
 }
 
 bool speech_dialog::input() {
-  if (_disable_input > 0) {
-    --_disable_input;
-    return true;
-  }
+  if (_disable_input > 0) return true;
   if (_state >= PAGE_WAIT && nvl::input::scan_down_events(SDL_SCANCODE_X)) {
     advance();
     return true;
@@ -316,6 +334,7 @@ void speech_dialog::set_lines_instantanieously(const char* text) {
 void speech_dialog::clear() {
   _len = 0;
   _indicator_timer = 0;
+  _disable_input = 0;
   _state = IDLE;
   _keep_balloon = false;
   for (text_graphic& line : _chrsq) {

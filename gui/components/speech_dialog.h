@@ -30,6 +30,7 @@ class speech_dialog {
   static constexpr int long_pause = 40;
   static constexpr int bell_lock = 60;
   static constexpr int indicator_cycle = 20;
+  static constexpr int no_frame = -1;  // before a text's first frame
 
   // Control bytes of a text.
   static constexpr char page_break_alt = 2;
@@ -72,6 +73,11 @@ class speech_dialog {
   animatron _indicator;
   int _pause_timer = 0;
   int _disable_input = 0;
+  // The box counts its timers (the pause, the bell's key lock, the indicator's blink) itself, once a
+  // frame whoever steps it and however often: the entity menus step it besides the hub, and the
+  // match steps it without ever calling input().
+  int _counted_frame = no_frame;
+  bool _paused_frame = false;  // the counted frame was one of a pause's
   int _l = 0;
   int _ll[line_capacity] = {};  // letters of each line plus one
   bool _scrolling = false;
@@ -120,10 +126,12 @@ class speech_dialog {
   bool string_null() const { return _len != 0; }
 
  private:
+  bool count_timers();
   bool types_this_frame() const;
   void type();
   void finish_line();
   void show_next_letter();
+  void ring_bell();
   void end_scroll();
   text_graphic& typed_line();
 };

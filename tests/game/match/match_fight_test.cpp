@@ -118,6 +118,60 @@ TEST_F(MatchFight, TheMatchInputRemovesTheDollWhenTheRoundsLastSpeechIsRead) {
   EXPECT_EQ(match_events_left(), 0u);
 }
 
+// The round's last speech on the struck doll is one page, two pages or three lines long, read with no
+// key or with X at each page or line: the doll's own result's speech, which the event player waits on
+// (the player's own name brings the break), or a move's speech after it, which nothing waits on (its
+// text brings the break). The doll stands until the last speech has shown its last letter, and goes
+// then; unread, a longer speech keeps it standing.
+TEST_F(MatchFight, TheDollStaysUntilTheRoundsLastSpeechIsDone) {
+  const struct {
+    const char* name;
+    const char* own_name;
+    const char* move;
+    bool waits;
+  } lengths[] = {{"one page", "Hero", "TACKLE", false},
+                 {"two pages", "A\x03" "B", "A\x03" "B", true},
+                 {"three lines", "A\nB", "A\nB\nC", true}};
+  for (const bool move_after : {false, true}) {
+    for (const auto& l : lengths) {
+      for (const bool x_at_waits : {false, true}) {
+        SCOPED_TRACE(std::string(move_after ? "a move's speech" : "the doll's own speech") + ", " + l.name +
+                     (x_at_waits ? ", X at each wait" : ", no key"));
+        events.clear();
+        core->clear();
+        cache._match = match_data();
+        running_match({{own_usci, hero, move_after ? "Hero" : l.own_name}, {42, hero, "Pal"}},
+                      {{5001, hedgehog, "Hedgehog"}});
+        match->sync_icons();
+        deliver(event(1, 26, {1, 0, 1, 0, 5}) + (move_after ? event(2, 23, {2, 0}, l.move) : std::string()));
+        frame();
+        ASSERT_NE(doll(), nullptr);
+        const char* last = move_after ? "used" : "lost";
+        bool last_letter = false;
+        std::string gone;
+        for (int f = 1; f < 900 && gone.empty(); ++f) {
+          const int state = box()._state;
+          const bool waiting = state == speech_dialog::PAGE_WAIT || state == speech_dialog::LINE_WAIT;
+          if (x_at_waits && waiting)
+            frame({SDL_SCANCODE_X});
+          else
+            frame();
+          last_letter |= box().final_letter() && std::string(box()._str).find(last) != std::string::npos;
+          if (!doll()) gone = "doll gone at frame " + std::to_string(f) + ", box state " + std::to_string(box()._state);
+        }
+        if (l.waits && !x_at_waits) {
+          EXPECT_EQ(gone, "") << "the speech was never read to its end";
+          EXPECT_TRUE(box()._state == speech_dialog::PAGE_WAIT || box()._state == speech_dialog::LINE_WAIT);
+          EXPECT_NE(std::string(box()._str).find(last), std::string::npos);
+        } else {
+          EXPECT_NE(gone, "") << "the doll never went";
+          EXPECT_TRUE(last_letter) << gone;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MatchFight, TheCounterThePicturesAndThePromptsQueueTheirEvents) {
   const std::string shake = "general 23 shake [0 -4] 20 [0 2] 20 [0 -2] 20 [0 0]";
   const struct {

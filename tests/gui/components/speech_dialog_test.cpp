@@ -123,7 +123,7 @@ TEST_F(SpeechDialog, HoldingXTypesALetterEveryFrameOnceTheLineHasBegun) {
   for (int i = 1; i < 8; ++i) EXPECT_EQ(shown_at[i], 24 + i) << i;
 }
 
-TEST_F(SpeechDialog, TheBellRingsOnceAndLocksTheKeysForSixtyInputs) {
+TEST_F(SpeechDialog, TheBellRingsOnceAndLocksTheKeysForSixtyFrames) {
   cache._text_speed = 1;
   open("\x07HELLO");
   for (int f = 1; f <= 21; ++f) frame();
@@ -131,7 +131,8 @@ TEST_F(SpeechDialog, TheBellRingsOnceAndLocksTheKeysForSixtyInputs) {
   run_to_wait();
   ASSERT_TRUE(box->final_letter());
   EXPECT_EQ(line_at(8, upper_y), "HELLO");
-  // Input calls at frames 22 to 81 are taken by the lock; the steady indicator waits for it.
+  // The lock rung at frame 21 counts sixty frames, the last at frame 81: X is taken by it until
+  // then, and the steady indicator waits for it.
   while (frame_no < 79) {
     frame();
     EXPECT_FALSE(white(144, 136)) << frame_no;
@@ -143,6 +144,97 @@ TEST_F(SpeechDialog, TheBellRingsOnceAndLocksTheKeysForSixtyInputs) {
   frame(true);
   EXPECT_FALSE(box->running());
   EXPECT_EQ(sounds.size(), 1u);
+}
+
+// A line's bell rings once as the line is about to start, whether or not the update that reaches the
+// line also types its first letter: at every text speed, whatever frame the text opens on.
+TEST_F(SpeechDialog, TheBellRingsWhateverFrameItsLineStartsOn) {
+  const struct {
+    const char* name;
+    const char* text;
+  } texts[] = {{"on the first line", "\x07HI"}, {"on the second line", "HI\n\x07HO"}, {"alone", "\x07"}};
+  for (const auto& t : texts) {
+    for (int speed = 0; speed <= 2; ++speed) {
+      for (int offset = 0; offset < 8; ++offset) {
+        SCOPED_TRACE(std::string("the bell ") + t.name + ", speed " + std::to_string(speed) + ", opened at frame " +
+                     std::to_string(offset));
+        cache._text_speed = speed;
+        frame_no = offset;
+        sounds.clear();
+        open(t.text);
+        ASSERT_TRUE(run_to_wait(400));
+        EXPECT_EQ(sounds, (std::vector<sound>{{0, 14, 24}}));
+      }
+    }
+  }
+}
+
+// The box counts its lock and its pauses itself, a frame at a time, however it is stepped: by its
+// input and update as in the world, by update alone as the match steps it, or twice a frame as an
+// entity menu steps it beside the hub. Counted from the bell, the end mark shows 60 frames later, and
+// a comma holds the typing 30 frames (X held, the next letter comes on the frame after). A new text,
+// or the box cleared, ends a lock that runs.
+TEST_F(SpeechDialog, TheLockAndThePausesCountFramesHoweverTheBoxIsStepped) {
+  struct stepping {
+    const char* name;
+    bool input;
+    int updates;
+  };
+  for (const stepping st : {stepping{"input and update", true, 1}, stepping{"update alone", false, 1},
+                            stepping{"updated twice a frame", true, 2}}) {
+    SCOPED_TRACE(st.name);
+    const auto step = [&](bool x_held) {
+      tick();
+      if (x_held) press(SDL_SCANCODE_X);
+      if (st.input) box->input();
+      for (int i = 0; i < st.updates; ++i) box->update(1);
+      fill_picture({255, 0, 0});
+      if (box->running()) box->draw(0, 0);
+      record_sounds();
+      if (x_held) release(SDL_SCANCODE_X);
+    };
+    sounds.clear();
+    open("\x07HI");
+    int bell = 0, mark = 0;
+    for (int f = 1; f <= 300 && !mark; ++f) {
+      step(false);
+      if (!bell && !sounds.empty()) bell = f;
+      if (box->final_letter() && white(144, 136)) mark = f;
+    }
+    ASSERT_NE(bell, 0);
+    EXPECT_EQ(mark - bell, speech_dialog::bell_lock);
+
+    open("AB,CDE");
+    int comma = 0, next = 0;
+    for (int f = 1; f <= 300 && !next; ++f) {
+      step(true);
+      const std::string line = line_at(8, upper_y);
+      if (!comma && line == "AB,") comma = f;
+      if (comma && line.size() > 3) next = f;
+    }
+    ASSERT_NE(comma, 0);
+    EXPECT_EQ(next - comma, speech_dialog::comma_pause + 1);
+
+    for (const bool cleared : {false, true}) {
+      open("\x07HI");
+      for (int f = 1; f <= 300 && !box->_disable_input; ++f) step(false);
+      ASSERT_EQ(box->_disable_input, speech_dialog::bell_lock);
+      if (cleared) {
+        box->clear();
+        fill_picture({255, 0, 0});
+        box->draw_indicator(0, 0);
+        EXPECT_TRUE(white(144, 136)) << "the indicator over the cleared box";
+        continue;
+      }
+      open("OK");
+      int shown = 0;
+      for (int f = 1; f <= 300 && !shown; ++f) {
+        step(false);
+        if (box->final_letter() && white(144, 136)) shown = f;
+      }
+      EXPECT_TRUE(shown && shown < speech_dialog::bell_lock) << "the new text's end mark at frame " << shown;
+    }
+  }
 }
 
 TEST_F(SpeechDialog, CommasAndTheLongPauseMarkHoldTheBox) {

@@ -223,7 +223,8 @@ TEST_F(TrapMenu, WeedSaysWhyAndTheMenuEndsWithTheLine) {
 }
 
 // The menu steps the shared dialogue box once more each update, as the other entity menus do: its
-// lines type in half the frames the bare box takes for the same text.
+// lines type in half the frames the bare box takes for the same text. The pause before the first
+// letter counts frames, wherever the box is stepped.
 TEST_F(TrapMenu, ItsLinesTypeInHalfTheFramesOfTheBareBox) {
   struct row {
     int prod;
@@ -232,9 +233,12 @@ TEST_F(TrapMenu, ItsLinesTypeInHalfTheFramesOfTheBareBox) {
     char mask;
   };
   const row rows[] = {{51, "bag", "Pick up\nBAG?", 0x3E}, {61, "weed", "Path obstructed by\nweed.", 0x3A}};
+  // Frames from the first letter to the last.
   const auto frames_to_type = [&] {
+    const speech_dialog& box = gui->_speech_dialog;
+    for (int paused = 0; paused < 600 && box.printing() && box._letter_it == 0 && box._line_it == 0; ++paused) frame();
     int n = 0;
-    for (; n < 600 && gui->_speech_dialog.printing(); ++n) frame();
+    for (; n < 600 && box.printing(); ++n) frame();
     return n;
   };
   for (const row& r : rows) {
@@ -248,7 +252,7 @@ TEST_F(TrapMenu, ItsLinesTypeInHalfTheFramesOfTheBareBox) {
     ASSERT_TRUE(menu());
     ASSERT_TRUE(gui->_speech_dialog.printing());
     const int under_menu = frames_to_type();
-    EXPECT_GT(bare, 20);
+    EXPECT_GT(bare, 10);
     EXPECT_NEAR(under_menu, bare / 2, 1) << bare;
   }
 }
