@@ -281,6 +281,7 @@ void _core_controller_::change_level(level_order order) {
   clear_phaser();
   gui_hooks.level_replaced();
   if (order._target == level_order::room) {
+    if (world) world->_passage_due = _world_::passage::in_room;
     housing_hooks.start_housing();
     epq::fade_in(0);
     epq::send_entryway_completed();

@@ -82,6 +82,7 @@ void _world_::load_map_and_init_player(int id) {
   } else {
     std::printf("\tNew map added to table.\n");
   }
+  _passage_due = passage::on_level;
   const map_profile* profile = shared::get_map(id);
   build_source_tiles(_map.get());
   entity* own = local_player_entity();
@@ -195,17 +196,42 @@ void drop_passage_reports() {
   std::erase_if(events._q, [](const __event& e) {
     return e._group == event_packer::GENERAL && e._id == general_ev::send_entryway_completed;
   });
+  if (world) world->_passage_due = _world_::passage::reported;
 }
 
 void door_completed() {
-  if (const entity* own = local_player_entity()) {
+  const entity* own = local_player_entity();
+  // A change with no entity of his to report with owes its passage until his entity comes.
+  if (!own && world && world->_passage_due != _world_::passage::reported) return;
+  if (own) {
     nvn_packet& out = outgoing_packet();
     out += NETMSG_I_ACTION_TOKEN;
     out += passage_token;
     out += own->_target_rect._x;
     out += own->_target_rect._y;
   }
-  if (world) world->_block_entryway = false;
+  if (world) {
+    world->_block_entryway = false;
+    world->_passage_due = _world_::passage::reported;
+  }
+}
+
+void player_arrived() {
+  entity* own = local_player_entity();
+  if (!world || !own || world->_passage_due == _world_::passage::reported) return;
+  const bool in_room = world->_passage_due == _world_::passage::in_room;
+  if (in_room) {
+    housing_hooks.stand_player();
+  } else {
+    entity_to_grid(own);
+    world->init_world_camera(world->_map.get(), own);
+  }
+  // A report still queued carries him when it plays.
+  if (passage_report_queued()) return;
+  if (!in_room && on_entryway(own))
+    player->walk_away_from_door();
+  else
+    epq::send_entryway_completed();
 }
 
 void check_local_event_map(const map* m) {

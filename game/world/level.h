@@ -25,9 +25,15 @@ void clear_phaser();
 
 // Back in the world after a level event: the music of the ordered level, entity colours, fader.
 void set_game_state_level(int level);
-// Reports the passage of an entryway to the server and lets entryways work again.
+// Reports the passage of an entryway to the server and lets entryways work again; without his
+// entity, a passage due from a change of level stays due (and the entryways blocked).
 void door_completed();
-// Takes every queued passage report out of the queue: a map change's level reports its own.
+// His entity has come: where a change of level found none and still owes its passage, he stands
+// where that change would have stood him (the room's corner, or the level's grid and off its door)
+// and the passage is reported.
+void player_arrived();
+// Takes every queued passage report out of the queue, and the passage due: a map change's level
+// reports its own.
 void drop_passage_reports();
 
 void check_local_event_map(const map* m);
