@@ -83,7 +83,8 @@ struct playing_guard {
 _core_controller_::_core_controller_() {
   event_player_hooks = {.running = core_controller_running,
                         .update = update_event_player,
-                        .color_swap_all = color_swap_all};
+                        .color_swap_all = color_swap_all,
+                        .order_waiting = [] { return static_cast<bool>(level_order_waiting()); }};
   event_loop(0);
 }
 

@@ -45,22 +45,20 @@ constexpr place portrait_places[3][match_controller::portrait_slots] = {
 const place& portrait_place(int count, int pos) { return portrait_places[count <= 1 ? 0 : count == 2 ? 1 : 2][pos]; }
 
 // The transition freezes the world as the start found it, at once: what the server sends after the
-// start (a level order, his entity, a snapshot) is for after the match and stays in the world. What
-// the world holds while an order waits came with that order, since a map change empties the list
-// (his entity and the level's entities, sent before the start in its packet), and stays with the
-// order it belongs to; the room keeps him alone of it. A start kept behind an ended match found the
-// world that match had emptied, so what the world holds as it plays came after it, and stays too.
-// What stays stands where it stood: the snapshot's step towards a door he touches is for a passage,
-// and would leave him half a cell off the grid in the level to come.
-void freeze_world(bool keep) {
+// start (a level order, his entity, a snapshot) is for after the match and stays in the world, as
+// does what came with an order still waiting (init_phaser). A start kept behind an ended match found
+// the world that match had emptied, so what the world holds as it plays came after it, and stays
+// too, where it stands: the snapshot's step towards a door he touches is for a passage, and would
+// leave him half a cell off the grid in the level to come.
+void freeze_world(bool kept) {
   if (!world) return;
-  entity_list kept;
-  if (keep) kept = world->_entities;
+  entity_list after_the_start;
+  if (kept) after_the_start = world->_entities;
   const entity* own = local_player_entity();
   const __nvn_rect<int> stood = own ? own->get_rect() : __nvn_rect<int>{};
   init_phaser();
-  if (!keep) return;
-  world->_entities = std::move(kept);
+  if (!kept) return;
+  world->_entities = std::move(after_the_start);
   if (entity* moved = local_player_entity()) moved->set_rect(stood._x, stood._y, stood._w, stood._h);
 }
 
@@ -118,7 +116,7 @@ void match_controller::begin(int special, match_data received, bool kept) {
   if (entity* own = local_player_entity()) {
     own->reduce_to_final_locomation();
     nvl::input::clear_dpad();
-    freeze_world(kept || level_order_waiting());
+    freeze_world(kept);
     epq::start_phaser();
     if (special != 0)
       challenge_match_transition_graphics();

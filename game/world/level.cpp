@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "game/world/camera.h"
+#include "game/world/event_player_hooks.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_computer.h"
 #include "game/entities/entity_lookup.h"
@@ -50,6 +51,14 @@ bool passage_report_queued() {
 
 // Held by a scripted camera move.
 bool camera_held() { return camera._mask & 0x02; }
+
+// The passage reported, once he has stepped off the door he stands on.
+void report_passage_off_the_door(const entity* own) {
+  if (on_entryway(own))
+    player->walk_away_from_door();
+  else
+    epq::send_entryway_completed();
+}
 
 }  // namespace
 
@@ -97,13 +106,8 @@ void _world_::load_map_and_init_player(int id) {
   // does a report already queued. Anything else queued, such as a notice that came with the level,
   // plays first and the step off the door and the report follow it: held back, the doors would
   // stay blocked for good. With no entity yet the report is queued all the same; it carries the
-  // entity it finds when it plays.
-  if (events._next_serial == appended && !passage_report_queued()) {
-    if (on_entryway(own))
-      player->walk_away_from_door();
-    else
-      epq::send_entryway_completed();
-  }
+  // entity it finds when it plays, or, finding none, stays due until his entity comes.
+  if (events._next_serial == appended && !passage_report_queued()) report_passage_off_the_door(own);
   // The level already loaded may be one whose profile the map table lacks (the room's level, a
   // story's): it keeps the palette, music and camera it has.
   if (profile) {
@@ -170,6 +174,9 @@ void init_phaser() {
     phaser._entities.push_back(copy);
     if (own && copy->_usci == own->_usci) phaser._entity = copy;
   }
+  // While an order waits, what the world holds came with it, as its map change emptied the list:
+  // his entity and the level's entities stay, where they stand, for its change.
+  if (event_player_hooks.order_waiting()) return;
   world->_entities.clear();
   entity* moved = local_player_entity();
   if (!moved) return;
@@ -228,10 +235,10 @@ void player_arrived() {
   }
   // A report still queued carries him when it plays.
   if (passage_report_queued()) return;
-  if (!in_room && on_entryway(own))
-    player->walk_away_from_door();
-  else
+  if (in_room)
     epq::send_entryway_completed();
+  else
+    report_passage_off_the_door(own);
 }
 
 void check_local_event_map(const map* m) {

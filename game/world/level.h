@@ -19,7 +19,8 @@ void __entryway__transition(nvn_dir dir, int x, int y);
 // snapshot is taken at once.
 void start_entryway_transition(int x, int y);
 
-// Begins the snapshot (kept when one exists) and ends it.
+// Begins the snapshot (kept when one exists): a copy of the world's entities, which leave the world
+// unless an order waits (they came with it); and ends it.
 void init_phaser();
 void clear_phaser();
 

@@ -107,6 +107,9 @@ inline std::string own_entity_at(int col, int row, int dir = nvn_dir::RIGHT) {
   return keyword(3, 1) + i32(own_id) + byte(dir) + i32(col * 16) + i32(row * 16) + text("KIM") + i32(own_product) +
          byte(0) + colours();
 }
+// A level order without its snapshot, which would end the packet: the map change and his entity at
+// the spawn, which a match start may follow in the same packet.
+inline std::string level_and_entity(int id) { return map_change(id) + own_entity_at(spawn_col, spawn_row); }
 // A level order as the test server sends it: the map, the player's own entity facing right, the
 // snapshot with the other player in front of him.
 inline std::string level(int id, int col = spawn_col, int row = spawn_row, bool with_other = true) {

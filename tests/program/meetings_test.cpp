@@ -649,7 +649,7 @@ std::string order_of(order_target t, order_form form) {
   const int id = t == order_target::home ? home_level : other_level;
   switch (form) {
     case order_form::change: return map_change(id);
-    case order_form::with_entity: return map_change(id) + own_entity_at(spawn_col, spawn_row);
+    case order_form::with_entity: return level_and_entity(id);
     case order_form::whole: break;
   }
   return level(id);
