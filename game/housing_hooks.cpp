@@ -15,6 +15,7 @@ const house_hooks default_house_hooks = {
     .home_terminal_at = no_terminal,
     .start_meta_dialog = nothing,
     .start_housing = nothing,
+    .stand_player = nothing,
     .leave_room = nothing,
     .close_meta_dialog = nothing,
     .refresh_meta_dialog = nothing,

@@ -18,6 +18,8 @@ struct house_hooks {
   void (*start_meta_dialog)();
   // Enters the room (its order carried out).
   void (*start_housing)();
+  // His entity, come once the room was entered, stands as entering the room stands him.
+  void (*stand_player)();
   // A new map became the level: the room empties, so it never shows over that map.
   void (*leave_room)();
   // The housing menu closes when it holds the game-dialogue slot.

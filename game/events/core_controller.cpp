@@ -100,7 +100,8 @@ struct playing_guard {
 _core_controller_::_core_controller_() {
   event_player_hooks = {.running = core_controller_running,
                         .update = update_event_player,
-                        .color_swap_all = color_swap_all};
+                        .color_swap_all = color_swap_all,
+                        .order_waiting = [] { return static_cast<bool>(level_order_waiting()); }};
   event_loop(0);
 }
 
@@ -292,6 +293,7 @@ void _core_controller_::change_level(level_order order) {
   clear_phaser();
   gui_hooks.level_replaced();
   if (order._target == level_order::room) {
+    if (world) world->_passage_due = _world_::passage::in_room;
     housing_hooks.start_housing();
     epq::fade_in(0);
     epq::send_entryway_completed();

@@ -40,11 +40,10 @@ std::shared_ptr<map> interior_map(const housing_flooring& floor) {
   return interior;
 }
 
-// The player's entity back in the world's list, alone: the snapshot had taken the list over.
+// The player's entity at the room's corner, facing up.
 void stand_player_in_room() {
   entity* own = local_player_entity();
-  if (!own || !world) return;
-  world->_entities = {player->_entity};
+  if (!own) return;
   // A step or jump under way on the level would end on a cell the room never reaches. What held him
   // there (a bed, a story's hold or stand-in) stays with the level too: a map change before the room
   // has dropped the sequences that would have let him go.
@@ -125,6 +124,8 @@ void start_housing() {
   if (world) {
     world->_map = interior_map(meta._surface);
     world->set_palettee(housing_preset);
+    // The player's entity alone in the world's list: the snapshot had taken the list over.
+    if (local_player_entity()) world->_entities = {player->_entity};
   }
   stand_player_in_room();
   reset_housing_camera();
@@ -172,6 +173,10 @@ void connect_housing_hooks() {
     return std::any_of(found.begin(), found.end(), [](const housing_item* i) { return i->_id == home_terminal; });
   };
   housing_hooks.start_housing = start_housing;
+  housing_hooks.stand_player = [] {
+    stand_player_in_room();
+    reset_housing_camera();
+  };
   housing_hooks.leave_room = [] {
     meta = _meta_();
     stop_editing();

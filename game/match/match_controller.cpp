@@ -45,10 +45,11 @@ constexpr place portrait_places[3][match_controller::portrait_slots] = {
 const place& portrait_place(int count, int pos) { return portrait_places[count <= 1 ? 0 : count == 2 ? 1 : 2][pos]; }
 
 // The transition freezes the world as the start found it, at once: what the server sends after the
-// start (a level order, his entity, a snapshot) is for after the match and stays in the world. A
-// start kept behind an ended match found the world that match had emptied, so what the world holds
-// as it plays came after it, and stays too, where it stands: the snapshot's step towards a door he
-// touches is for a passage, and would leave him half a cell off the grid in the level to come.
+// start (a level order, his entity, a snapshot) is for after the match and stays in the world, as
+// does what came with an order still waiting (init_phaser). A start kept behind an ended match found
+// the world that match had emptied, so what the world holds as it plays came after it, and stays
+// too, where it stands: the snapshot's step towards a door he touches is for a passage, and would
+// leave him half a cell off the grid in the level to come.
 void freeze_world(bool kept) {
   if (!world) return;
   entity_list after_the_start;

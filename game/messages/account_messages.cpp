@@ -13,6 +13,7 @@
 #include "game/message_hooks.h"
 #include "game/messages/interface_messages.h"
 #include "game/net/netmsg.h"
+#include "game/world/level.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
@@ -227,6 +228,7 @@ void unpack_init_client_entity(packet_explorer* pe) {
     create_player_entity(desc);
   }
   clear_entity_controller();
+  player_arrived();
 }
 
 void load_player_money(packet_explorer* pe) {

@@ -10,6 +10,7 @@ const event_player_interface default_event_player_hooks = {
     .running = no,
     .update = no_update,
     .color_swap_all = no_swap,
+    .order_waiting = no,
 };
 
 event_player_interface event_player_hooks = default_event_player_hooks;

@@ -10,6 +10,9 @@ struct event_player_interface {
   void (*update)(int frames);
   // A colour-swap step on the running video effects and the picture slots.
   void (*color_swap_all)(char state);
+  // Whether an order of what replaces the level waits, queued or pending: what the world holds came
+  // with it.
+  bool (*order_waiting)();
 };
 
 extern const event_player_interface default_event_player_hooks;

@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "game/world/camera.h"
+#include "game/world/event_player_hooks.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_computer.h"
 #include "game/entities/entity_lookup.h"
@@ -51,6 +52,14 @@ bool passage_report_queued() {
 // Held by a scripted camera move.
 bool camera_held() { return camera._mask & 0x02; }
 
+// The passage reported, once he has stepped off the door he stands on.
+void report_passage_off_the_door(const entity* own) {
+  if (on_entryway(own))
+    player->walk_away_from_door();
+  else
+    epq::send_entryway_completed();
+}
+
 }  // namespace
 
 bool _world_::load_new_map(int id) {
@@ -82,6 +91,7 @@ void _world_::load_map_and_init_player(int id) {
   } else {
     std::printf("\tNew map added to table.\n");
   }
+  _passage_due = passage::on_level;
   const map_profile* profile = shared::get_map(id);
   build_source_tiles(_map.get());
   entity* own = local_player_entity();
@@ -96,13 +106,8 @@ void _world_::load_map_and_init_player(int id) {
   // does a report already queued. Anything else queued, such as a notice that came with the level,
   // plays first and the step off the door and the report follow it: held back, the doors would
   // stay blocked for good. With no entity yet the report is queued all the same; it carries the
-  // entity it finds when it plays.
-  if (events._next_serial == appended && !passage_report_queued()) {
-    if (on_entryway(own))
-      player->walk_away_from_door();
-    else
-      epq::send_entryway_completed();
-  }
+  // entity it finds when it plays, or, finding none, stays due until his entity comes.
+  if (events._next_serial == appended && !passage_report_queued()) report_passage_off_the_door(own);
   // The level already loaded may be one whose profile the map table lacks (the room's level, a
   // story's): it keeps the palette, music and camera it has.
   if (profile) {
@@ -169,6 +174,9 @@ void init_phaser() {
     phaser._entities.push_back(copy);
     if (own && copy->_usci == own->_usci) phaser._entity = copy;
   }
+  // While an order waits, what the world holds came with it, as its map change emptied the list:
+  // his entity and the level's entities stay, where they stand, for its change.
+  if (event_player_hooks.order_waiting()) return;
   world->_entities.clear();
   entity* moved = local_player_entity();
   if (!moved) return;
@@ -195,17 +203,42 @@ void drop_passage_reports() {
   std::erase_if(events._q, [](const __event& e) {
     return e._group == event_packer::GENERAL && e._id == general_ev::send_entryway_completed;
   });
+  if (world) world->_passage_due = _world_::passage::reported;
 }
 
 void door_completed() {
-  if (const entity* own = local_player_entity()) {
+  const entity* own = local_player_entity();
+  // A change with no entity of his to report with owes its passage until his entity comes.
+  if (!own && world && world->_passage_due != _world_::passage::reported) return;
+  if (own) {
     nvn_packet& out = outgoing_packet();
     out += NETMSG_I_ACTION_TOKEN;
     out += passage_token;
     out += own->_target_rect._x;
     out += own->_target_rect._y;
   }
-  if (world) world->_block_entryway = false;
+  if (world) {
+    world->_block_entryway = false;
+    world->_passage_due = _world_::passage::reported;
+  }
+}
+
+void player_arrived() {
+  entity* own = local_player_entity();
+  if (!world || !own || world->_passage_due == _world_::passage::reported) return;
+  const bool in_room = world->_passage_due == _world_::passage::in_room;
+  if (in_room) {
+    housing_hooks.stand_player();
+  } else {
+    entity_to_grid(own);
+    world->init_world_camera(world->_map.get(), own);
+  }
+  // A report still queued carries him when it plays.
+  if (passage_report_queued()) return;
+  if (in_room)
+    epq::send_entryway_completed();
+  else
+    report_passage_off_the_door(own);
 }
 
 void check_local_event_map(const map* m) {

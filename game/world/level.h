@@ -19,15 +19,22 @@ void __entryway__transition(nvn_dir dir, int x, int y);
 // snapshot is taken at once.
 void start_entryway_transition(int x, int y);
 
-// Begins the snapshot (kept when one exists) and ends it.
+// Begins the snapshot (kept when one exists): a copy of the world's entities, which leave the world
+// unless an order waits (they came with it); and ends it.
 void init_phaser();
 void clear_phaser();
 
 // Back in the world after a level event: the music of the ordered level, entity colours, fader.
 void set_game_state_level(int level);
-// Reports the passage of an entryway to the server and lets entryways work again.
+// Reports the passage of an entryway to the server and lets entryways work again; without his
+// entity, a passage due from a change of level stays due (and the entryways blocked).
 void door_completed();
-// Takes every queued passage report out of the queue: a map change's level reports its own.
+// His entity has come: where a change of level found none and still owes its passage, he stands
+// where that change would have stood him (the room's corner, or the level's grid and off its door)
+// and the passage is reported.
+void player_arrived();
+// Takes every queued passage report out of the queue, and the passage due: a map change's level
+// reports its own.
 void drop_passage_reports();
 
 void check_local_event_map(const map* m);

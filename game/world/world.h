@@ -30,6 +30,10 @@ class _world_ {
   int _remote_level = 0;
   int _remote_x = 0, _remote_y = 0;
   bool _block_entryway = false;
+  // What the last change of level stood the player in, until its passage is reported: his entity,
+  // coming after a change that found none to report with, is stood there and reports it.
+  enum class passage : char { reported, on_level, in_room };
+  passage _passage_due = passage::reported;
   std::shared_ptr<map> _map;  // shared with the entryway snapshot
   int _table_size = 0;
   world_effects _world_effects;

@@ -100,11 +100,20 @@ inline std::string door_record() {
   return keyword(2, 2) + i32(door_id) + keyword(2, 5) + field(std::string{12, 0}) + keyword(2, 8) + i32(door_col * 16) +
          keyword(2, 9) + i32(door_row * 16) + keyword(2, 3) + i64(1) + keyword(2, 4) + text("ed");
 }
+// The map change (11,1) alone, on radio channel 0.
+inline std::string map_change(int id) { return keyword(11, 1) + byte(0) + i32(id); }
+// The player's own entity (3,1) at (col, row) facing dir.
+inline std::string own_entity_at(int col, int row, int dir = nvn_dir::RIGHT) {
+  return keyword(3, 1) + i32(own_id) + byte(dir) + i32(col * 16) + i32(row * 16) + text("KIM") + i32(own_product) +
+         byte(0) + colours();
+}
+// A level order without its snapshot, which would end the packet: the map change and his entity at
+// the spawn, which a match start may follow in the same packet.
+inline std::string level_and_entity(int id) { return map_change(id) + own_entity_at(spawn_col, spawn_row); }
 // A level order as the test server sends it: the map, the player's own entity facing right, the
 // snapshot with the other player in front of him.
 inline std::string level(int id, int col = spawn_col, int row = spawn_row, bool with_other = true) {
-  return keyword(11, 1) + byte(0) + i32(id) + keyword(3, 1) + i32(own_id) + byte(4) + i32(col * 16) +
-         i32(row * 16) + text("KIM") + i32(own_product) + byte(0) + colours() +
+  return map_change(id) + own_entity_at(col, row) +
          snapshot(with_other ? std::vector<std::string>{entity_record(other_id, other_product, col + 1, row, "BERT"),
                                                         door_record()}
                              : std::vector<std::string>{door_record()});
@@ -621,8 +630,7 @@ inline std::string open_world_at(int col, int row, int dir, int other_col, int o
                                  const std::vector<std::string>& things = {}) {
   std::vector<std::string> records = {entity_record(other_id, other_product, other_col, other_row, "BERT")};
   records.insert(records.end(), things.begin(), things.end());
-  return keyword(11, 1) + byte(0) + i32(open_world) + keyword(3, 1) + i32(own_id) + byte(dir) + i32(col * 16) +
-         i32(row * 16) + text("KIM") + i32(own_product) + byte(0) + colours() + snapshot(records);
+  return map_change(open_world) + own_entity_at(col, row, dir) + snapshot(records);
 }
 inline bool in_the_air() {
   const entity* e = own_entity();

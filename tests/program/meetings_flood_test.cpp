@@ -91,6 +91,19 @@ const std::vector<message> messages = {
     {"a challenge match start", [] { return match_start_with(1); }, 1, ""},
     {"the next match's start", next_match_start, 1, ""},
     {"a match's exit", [] { return match_exit() + level(home_level); }, 2, ""},
+    // Orders with a match start behind them in the same packet (a snapshot would end it): a level, the
+    // room, a run of them, and a run across packets whose last holds the start.
+    {"a level and his entity, then a match start", [] { return level_and_entity(other_level) + match_start(); }, 1, ""},
+    {"the room, then a match start", [] { return room_level() + match_start(); }, 1, ""},
+    {"a level, the room, a level and his entity, then a match start",
+     [] { return map_change(other_level) + room_level() + level_and_entity(home_level) + match_start(); }, 1, ""},
+    {"a level, the room, then a level and his entity with a match start, one a packet",
+     [] {
+       deliver(level(other_level));
+       deliver(room_level());
+       return level_and_entity(home_level) + match_start();
+     },
+     1, ""},
     {"an authorization error", [] { return auth_error(103); }, 1, ""},
 };
 // The row of a message's keyword, or null.

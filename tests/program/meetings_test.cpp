@@ -642,14 +642,24 @@ std::string notice_reached_him() {
 
 // Runs of orders of what replaces the level, one packet or one a packet, alone or with a match start
 // behind: of the changes made after the run, the first stands him where its last order named (or on
-// the home level, which the row's server may order after it), and each reports its passage once.
-// A level's order whole (the map change, his entity and the snapshot), or the map change alone: a
-// snapshot ends its packet, so in one packet only the last order brings one.
-std::string order_of(order_target t, bool whole = true) {
+// the home level, which the row's server may order after it), and each reports its passage once;
+// free there, he is drawn. A level's order whole (the map change, his entity and the snapshot), the
+// map change with his entity, or the map change alone: a snapshot ends its packet, so in one packet
+// only the last order brings one, and none where a match start follows in the same packet.
+enum class order_form { change, with_entity, whole };
+std::string order_of(order_target t, order_form form) {
   if (t == order_target::room) return room_level();
   const int id = t == order_target::home ? home_level : other_level;
-  return whole ? level(id) : keyword(11, 1) + byte(0) + i32(id);
+  switch (form) {
+    case order_form::change: return map_change(id);
+    case order_form::with_entity: return level_and_entity(id);
+    case order_form::whole: break;
+  }
+  return level(id);
 }
+// Where the match start behind a run comes: none, in a packet after the run's last, or in the last
+// order's own packet.
+enum class start_behind { none, next_packet, same_packet };
 const char* target_name(order_target t) {
   return t == order_target::room ? "the room" : t == order_target::home ? "the home level" : "another level";
 }
@@ -689,17 +699,30 @@ std::string changes_follow_the_run(const std::string& sent) {
     ++watch.reports;
   return broke;
 }
+// Free where the run ended, he is drawn: his entity is in the world's list, not hidden.
+std::string his_figure_shown() {
+  const entity* own = own_entity();
+  if (!free_in_world()) return "";
+  const bool listed = std::any_of(world->_entities.begin(), world->_entities.end(),
+                                  [&](const std::shared_ptr<entity>& e) { return e.get() == own; });
+  if (listed && !(own->_mask[1] & entity::M1_HIDDEN)) return "";
+  return std::string("free where the run ended, he is not drawn: his entity is ") +
+         (listed ? "hidden" : "not in the world's list");
+}
 std::string last_change_reported_once() {
+  if (const std::string figure = his_figure_shown(); !figure.empty()) return figure;
   if (watch.changes == 0 || watch.reports == 1 || later_orders()) return "";
   return "the last change after the run reported its passage " + std::to_string(watch.reports) + " times";
 }
-column run_column(const std::vector<order_target>& run, bool one_packet, bool then_match) {
+column run_column(const std::vector<order_target>& run, bool one_packet, start_behind start) {
   std::string name(run_of_orders);
   for (size_t i = 0; i < run.size(); ++i) name += std::string(i ? ", " : " (") + target_name(run[i]);
-  name += std::string(one_packet ? ") in one packet" : ") one a packet") + (then_match ? ", then a match start" : "");
+  name += one_packet ? ") in one packet" : ") one a packet";
+  if (start == start_behind::next_packet) name += ", then a match start";
+  if (start == start_behind::same_packet) name += ", a match start in its last packet";
   column c{name, [=] {
              // Asked again after the first frame, for whether it starts a match: the orders go once.
-             if (std::exchange(watch.armed, true)) return then_match ? match_start() : std::string();
+             if (std::exchange(watch.armed, true)) return start == start_behind::none ? std::string() : match_start();
              // Before the world, unless a loading screen holds for the first level, the room is refused.
              const bool room_refused = !(world && world->_map) && !loading_screen_running();
              std::vector<order_target> taken = run;
@@ -710,10 +733,15 @@ column run_column(const std::vector<order_target>& run, bool one_packet, bool th
              std::string bytes;
              for (size_t i = 0; i < run.size(); ++i) {
                if (!one_packet && !bytes.empty()) deliver(std::exchange(bytes, std::string()));
-               bytes += order_of(run[i], !one_packet || i + 1 == run.size());
+               const bool last = i + 1 == run.size();
+               const order_form form = last && start == start_behind::same_packet ? order_form::with_entity
+                                       : last || !one_packet                      ? order_form::whole
+                                                                                  : order_form::change;
+               bytes += order_of(run[i], form);
              }
+             if (start == start_behind::none) return bytes;
+             if (start == start_behind::same_packet) return bytes + match_start();
              // A snapshot ends its packet: the match start comes in the next.
-             if (!then_match) return bytes;
              deliver(bytes);
              return match_start();
            },
@@ -771,10 +799,15 @@ std::vector<column> all_columns() {
     for (const column* then : {&another_level, &a_match_start, &an_authorization_error})
       all.push_back(followed_by(first, *then));
   using enum order_target;
-  for (const bool then_match : {false, true})
+  for (const start_behind start : {start_behind::none, start_behind::next_packet})
     for (const bool one_packet : {true, false})
       for (const std::vector<order_target>& run : {std::vector{other, room, home}, std::vector{room, other}, std::vector{other, room}})
-        all.push_back(run_column(run, one_packet, then_match));
+        all.push_back(run_column(run, one_packet, start));
+  // The match start in the last order's packet, behind the map change and his entity: a level, the
+  // room, and a run of them in one packet or across packets.
+  for (const std::vector<order_target>& run : {std::vector{other}, std::vector{room}, std::vector{other, room, home}})
+    all.push_back(run_column(run, true, start_behind::same_packet));
+  all.push_back(run_column({other, room, home}, false, start_behind::same_packet));
   return all;
 }
 const std::vector<column> columns = all_columns();

@@ -59,11 +59,17 @@ const std::string passage("\x03\x0E\x03\x00\x02\x02\x00", 7);
 // The level's packet as the server sends it: the map change, the player's own entity facing down
 // and a snapshot of one door one cell to his right (or under him).
 std::string level_change_order(int level) { return keyword(11, 1) + byte(0) + i32(level); }
-std::string own_entity_and_door(int x = own_x) {
+std::string own_entity(int x = own_x) {
   return keyword(3, 1) + i32(own_id) + byte(nvn_dir::DOWN) + i32(x) + i32(own_y) + text("KIM") + i32(match_kit::hero) +
-         byte(0) + colors(0, 0, 0, 63999) + keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) +
-         i32(door_id) + keyword(2, 5) + field(std::string{char(12), char(0)}) + keyword(2, 8) + i32(door_x) +
-         keyword(2, 9) + i32(own_y);
+         byte(0) + colors(0, 0, 0, 63999);
+}
+// A snapshot of one record: his own entity named by its id alone, or the door.
+std::string snapshot_of(const std::string& record) {
+  return keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) + record;
+}
+std::string own_entity_and_door(int x = own_x) {
+  return own_entity(x) + snapshot_of(i32(door_id) + keyword(2, 5) + field(std::string{char(12), char(0)}) +
+                                     keyword(2, 8) + i32(door_x) + keyword(2, 9) + i32(own_y));
 }
 std::string level_packet(int level, int x = own_x) { return level_change_order(level) + own_entity_and_door(x); }
 // The room (13,7): a 4 x 3 floor of tileset 1 and palette 0, every tile in palette row 1.
@@ -413,12 +419,15 @@ TEST_F(LevelOrders, ARunOfOrdersEndsOnTheLastWithItsPassageReportedOnce) {
 }
 
 // After CONTINUE, before any level: the room, a level, or a run of both comes first. The held loading
-// screen lets go into what the last names, its passage reported once.
+// screen lets go into what the last names, its passage reported once. His entity may come in a packet
+// of its own after the change is carried out: it stands him where the change would have (the room's
+// corner), the passage is reported from there, and he walks.
 TEST_F(LevelOrders, AfterContinueTheFirstOrderMayBeTheRoom) {
   struct run {
     const char* name;
     std::string orders;
     bool in_room;
+    bool entity_later = false;  // 0.4 s after the orders, with a snapshot naming him
   };
   const run runs[] = {
       {"the room", room_order(), true},
@@ -426,14 +435,24 @@ TEST_F(LevelOrders, AfterContinueTheFirstOrderMayBeTheRoom) {
       {"the room, a level", room_order() + level_change_order(first_level), false},
       {"a level, the room", level_change_order(first_level) + room_order(), true},
       {"a level, the room, a level", level_change_order(other_level) + room_order() + level_change_order(first_level), false},
+      {"the room, his entity in the next packet", room_order(), true, true},
+      {"a level, his entity in the next packet", level_change_order(first_level), false, true},
   };
   connect_housing_hooks();
   for (const run& r : runs) {
     SCOPED_TRACE(r.name);
     bring_about(moment::after_continue);
     if (HasFatalFailure()) return;
+    // A session's first CONTINUE: no entity of his yet.
+    player->_entity.reset();
     outgoing_packet().clear();
-    receive(r.orders + own_entity_and_door());
+    if (r.entity_later) {
+      receive(r.orders);
+      for (int i = 0; i < 24; ++i) frame();
+      receive(own_entity() + snapshot_of(i32(own_id)));
+    } else {
+      receive(r.orders + own_entity_and_door());
+    }
     EXPECT_TRUE(pressing_x_until(world_shows, show_limit))
         << "loading screen " << loading_screen->_running << ", holding " << loading_screen->holding() << ", map "
         << (world->_map ? world->_map->_id : -1);
@@ -443,6 +462,15 @@ TEST_F(LevelOrders, AfterContinueTheFirstOrderMayBeTheRoom) {
       EXPECT_EQ(world->_map->_id, first_level);
     }
     EXPECT_EQ(reports(), 1u);
+    // Reported from where he stands: the room's corner, or where his entity put him on the level.
+    const int x = r.in_room ? 0 : own_x, y = r.in_room ? 0 : own_y;
+    EXPECT_NE(sent().find(passage + i32(x) + i32(y)), std::string::npos) << "the passage is not reported from " << x << ", " << y;
+    if (r.in_room && player->_entity) {
+      EXPECT_EQ(player->_entity->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
+      const int at = player->_entity->_target_rect._x;
+      EXPECT_TRUE(walking_right_until([&] { return player->_entity->_target_rect._x != at; }))
+          << "the arrow does not move him in the room";
+    }
     meta = _meta_();
     housing_data = _housing_data_();
     title_screen::exit_screen();
@@ -454,7 +482,8 @@ TEST_F(LevelOrders, AfterContinueTheFirstOrderMayBeTheRoom) {
 
 // Matches that end by their exit event alone, then a level with his entity and a snapshot: the level
 // shows with his figure, and an arrow moves him. The exit may share its packet with the level order,
-// and several starts may have come while a match was on.
+// and several starts may have come while a match was on. Or the level order comes before the start in
+// its packet, with his entity: it is kept through the match with his entity, and shows him after it.
 TEST_F(LevelOrders, ALevelAfterMatchesThatEndByTheirExitAloneShowsHisFigure) {
   const auto match_start = [](int id) {
     return match_kit::start(0) + match_kit::side(id, 1, {{own_id, match_kit::hero, "KIM"}}) +
@@ -524,6 +553,29 @@ TEST_F(LevelOrders, ALevelAfterMatchesThatEndByTheirExitAloneShowsHisFigure) {
          until_running();
          for (int id : {100, 200, 300}) receive(exit(id));
          receive(level_packet(other_level));
+       }},
+      // The map change and his entity, then the start, in one packet: a snapshot ends its packet, so
+      // none stands before a start.
+      {"the level and his entity, then the start in their packet, the exit alone after",
+       [&] {
+         receive(level_change_order(other_level) + own_entity() + match_start(100));
+         until_running();
+         receive(exit(100));
+       }},
+      {"a level, the room, the level and his entity, then the start, all in one packet",
+       [&] {
+         receive(level_change_order(first_level) + room_order() + level_change_order(other_level) + own_entity() +
+                 match_start(100));
+         until_running();
+         receive(exit(100));
+       }},
+      {"a level, the room, then the level and his entity with the start, one a packet",
+       [&] {
+         receive(level_packet(first_level));
+         receive(room_order());
+         receive(level_change_order(other_level) + own_entity() + match_start(100));
+         until_running();
+         receive(exit(100));
        }},
   };
   bring_about(moment::after_continue);

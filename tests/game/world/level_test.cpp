@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
+#include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
 #include "game/world/level.h"
@@ -299,6 +300,27 @@ TEST_F(Level, TheSnapshotCopiesTheWorldAndMovesThePlayerHalfwayToTheDoor) {
   EXPECT_FALSE(phaser._map);
   EXPECT_TRUE(phaser._entities.empty());
   EXPECT_FALSE(phaser._entity);
+}
+
+// While an order waits, what the world holds came with it (its map change emptied the list): the
+// snapshot copies it and leaves it in the world where it stands, for the order's change, whichever
+// transition takes it (a match start's, the room's exit, the elevator's).
+TEST_F(Level, ASnapshotTakenWhileAnOrderWaitsLeavesTheWorldItsEntities) {
+  event_kit::event_session session;
+  world_kit::test_map m(20, 20);
+  world_kit::lent_map lent(m);
+  const auto d = door("xd", 64, 48);
+  own->set_rect_xy(48, 48);
+  for (const level_order order : {level_order::of_level(3), level_order::of_room()}) {
+    SCOPED_TRACE(order._target == level_order::room ? "the room" : "a level");
+    epq::queue_world(order);
+    init_phaser();
+    EXPECT_EQ(world->_entities.size(), 2u);
+    EXPECT_EQ(phaser._entities.size(), 2u);
+    EXPECT_EQ(own->_target_rect._x, 48) << "moved towards the door of a level the order replaces";
+    clear_phaser();
+    events.clear();
+  }
 }
 
 TEST_F(Level, ALevelLoadedUnderASnapshotLeavesItOnTheOldMap) {
