@@ -75,6 +75,13 @@ int locomotion::update(map* m, entity* e, int pixels) {
   int& x = e->_target_rect._x;
   int& y = e->_target_rect._y;
   const __nvn_rect<int>& dest = _movement._dest;
+  // Put off the step's line by a writer beside the walk, he would never reach its end: the step ends
+  // where he stands, on the ground.
+  if (off_the_line(*e)) {
+    _movement.clear();
+    e->_z = 0;
+    return ARRIVED;
+  }
   switch (_movement._dir.get_char()) {
     case nvn_dir::UP: y = static_cast<int>(std::max<long long>(1LL * y - pixels, dest._y)); break;
     case nvn_dir::DOWN: y = static_cast<int>(std::min<long long>(1LL * y + pixels, dest._y)); break;
@@ -122,6 +129,14 @@ int locomotion::get_ledge_state(map* m, __nvn_rect<int> cell, nvn_dir dir) {
     default: return -1;
   }
   return allowed == dir ? 1 : -1;
+}
+
+bool locomotion::off_the_line(const entity& e) const {
+  switch (_movement._dir.get_char()) {
+    case nvn_dir::UP: case nvn_dir::DOWN: return e._target_rect._x != _movement._dest._x;
+    case nvn_dir::LEFT: case nvn_dir::RIGHT: return e._target_rect._y != _movement._dest._y;
+    default: return false;
+  }
 }
 
 int locomotion::backtrack() {

@@ -53,6 +53,8 @@ struct locomotion {
   int halt(__nvn_rect<int> rect);
   // The entity's height on a ledge jump.
   void update_z(entity* e) const;
+  // The entity no longer stands on the line of the step under way: the other axis is not its end's.
+  bool off_the_line(const entity& e) const;
 };
 
 // Pixels an entity in operation opr moves this frame, from the frame pulses.

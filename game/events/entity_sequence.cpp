@@ -50,7 +50,7 @@ void entity_sequence::update(int frames) {
       _timer = 0;
     }
   }
-  if (!_entity || end_stalled_movement(frames) || !_entity->_locomotion.empty()) return;
+  if (!_entity || end_stall(frames) || !_entity->_locomotion.empty()) return;
   const signed char opr = _events.front()._opr;
   if (is_movement(opr)) return update_movement_event(frames);
   if (is_fruit(opr)) return update_fruit_event(frames);
@@ -86,8 +86,6 @@ void entity_sequence::update_movement_event(int) {
   if (!_moving) {
     _dest_coord = get_dest(e);
     _moving = true;
-    _last_at = position_of(*_entity);
-    _still_frames = 0;
   }
   const __TEMPLATE_O2<int> at = position_of(*_entity);
   if (at._x != _dest_coord._x || at._y != _dest_coord._y) {
@@ -98,10 +96,13 @@ void entity_sequence::update_movement_event(int) {
   end_movement();
 }
 
-bool entity_sequence::end_stalled_movement(int frames) {
-  if (!_moving) return false;
+// The sequence waits on its walker while his movement runs and while he has steps queued, whoever
+// queued them: a step that never ends (a pace of 0, a place it cannot reach) must not hold the
+// event player for good.
+bool entity_sequence::end_stall(int frames) {
   const __TEMPLATE_O2<int> at = position_of(*_entity);
-  if (at._x != _last_at._x || at._y != _last_at._y) {
+  const bool waiting = _moving || !_entity->_locomotion.empty();
+  if (!waiting || at._x != _last_at._x || at._y != _last_at._y) {
     _last_at = at;
     _still_frames = 0;
     return false;
@@ -113,9 +114,10 @@ bool entity_sequence::end_stalled_movement(int frames) {
   warn_unreachable(_events.front()._this_temp_id);
   // The walker stays where it stands: left with the goal, it would queue a step towards it every
   // frame, and its next walk would wait on that step for good.
-  _entity->svr._coord = position_of(*_entity);
+  _entity->svr._coord = at;
   _entity->_locomotion.clear();
-  end_movement();
+  _still_frames = 0;
+  if (_moving) end_movement();
   return true;
 }
 

@@ -33,7 +33,7 @@ struct entity_sequence {
   __TEMPLATE_O2<int> _dest_coord{0, 0};
   // A movement has begun: an entity may stand at (0, 0), so the destination cannot say it.
   bool _moving = false;
-  // Where the walker stood last frame, and for how many frames of the movement it has stood there.
+  // Where the walker stood last frame, and for how many frames of a wait on him it has stood there.
   __TEMPLATE_O2<int> _last_at{0, 0};
   int _still_frames = 0;
 
@@ -45,9 +45,9 @@ struct entity_sequence {
   __TEMPLATE_O2<int> get_dest(entity_event& e);
 
   void update_movement_event(int frames);
-  // True when the walker has stood still too many frames of its movement: the movement is then
-  // ended, with a warning.
-  bool end_stalled_movement(int frames);
+  // True when the walker has stood still too many frames of its movement or of the steps it has
+  // queued: they are then dropped, the movement ended, with a warning.
+  bool end_stall(int frames);
   void end_movement();
   void update_dir_event(int frames);
   void update_delay_event(int frames);

@@ -117,8 +117,13 @@ void apply(int id, const entity_record& r) {
   if (r.wear != -1) e->set_wear(static_cast<char>(r.wear));
   if (r.colors[0] != 0 || r.colors[1] != 0) e->set_color(r.colors);
   if (r.opr != -1) e->set_opr(static_cast<char>(r.opr));
-  if (r.x != -1 && !placed_here) e->_target_rect._x = clamp_position(r.x);
-  if (r.y != -1 && !placed_here) e->_target_rect._y = clamp_position(r.y);
+  // A placing from outside the walk: it ends the step under way, which would otherwise hold him to
+  // its own line and end. A record may carry x or y alone; the other stays.
+  if ((r.x != -1 || r.y != -1) && !placed_here) {
+    const int x = r.x != -1 ? clamp_position(r.x) : e->_target_rect._x;
+    const int y = r.y != -1 ? clamp_position(r.y) : e->_target_rect._y;
+    e->place_at(x, y);
+  }
   if (r.dir != 255 && !placed_here) e->set_svr_dir(nvn_dir(static_cast<char>(r.dir)));
   if (r.mask != 255) e->set_comm_mask(static_cast<char>(r.mask));
   if (r.friend_code >= 0) e->set_friend_code(static_cast<int>(r.friend_code));

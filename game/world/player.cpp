@@ -199,7 +199,8 @@ void _player_::set_pos(int x, int y) {
     std::printf("ERROR\tunable to set player pos! (entity not set_value)");
     return;
   }
-  _entity->set_rect(clamp_position(x), clamp_position(y), 16, 16);
+  _entity->place_at(clamp_position(x), clamp_position(y));
+  _entity->set_rect_wh(16, 16);
   camera.attach(_entity.get(), x, y);
 }
 

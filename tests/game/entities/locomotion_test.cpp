@@ -136,6 +136,44 @@ TEST_F(Locomotion, ALedgeJumpRisesOnTheFastCurveAndLandsAtZero) {
   EXPECT_EQ(e._target_rect._y, 64);
 }
 
+// A writer that sets the position beside the placing (one that ends the step) may put the walker
+// off his step's line. The step then ends where he stands, on the ground, and the next starts from
+// there. Before, a step that ends only on its own cell could never end, and held him for good.
+TEST_F(Locomotion, AStepPutOffItsLineEndsWhereHeStands) {
+  fixture.rect(ledge, {32, 48, 16, 16}, "d");
+  const struct {
+    const char* name;
+    int from_x, from_y;
+    nvn_dir dir;
+    int x, y;  // where he is put, four pixels into the step
+    nvn_dir next;
+    int next_x, next_y;  // where the step after it ends, rounded to the grid as every arrival is
+  } rows[] = {{"a step right, put two cells lower", 96, 32, nvn_dir::RIGHT, 100, 64, nvn_dir::DOWN, 96, 80},
+              {"a step down, put two cells aside", 96, 96, nvn_dir::DOWN, 128, 100, nvn_dir::RIGHT, 144, 96},
+              {"a ledge jump, put two cells aside", 32, 32, nvn_dir::DOWN, 64, 36, nvn_dir::UP, 64, 32}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    entity e(1, walker, r.from_x, r.from_y);
+    locomotion step(r.dir, locomotion::movement());
+    ASSERT_EQ(step.update(fixture.m(), &e, 4), locomotion::BEGUN);
+    ASSERT_EQ(step._movement._mask == locomotion::LEDGE_JUMP, r.from_x == 32);
+    if (r.from_x == 32) {
+      ASSERT_NE(e._z, 0);
+    }
+    e.set_rect_xy(r.x, r.y);
+    EXPECT_EQ(step.update(fixture.m(), &e, 1), locomotion::ARRIVED);
+    EXPECT_FALSE(step._movement.isset());
+    EXPECT_EQ(e._z, 0);
+    EXPECT_EQ(e._target_rect._x, r.x);
+    EXPECT_EQ(e._target_rect._y, r.y);
+    locomotion next(r.next, locomotion::movement());
+    for (int f = 0; f < 40 && next.update(fixture.m(), &e, 1) != locomotion::ARRIVED; ++f) {
+    }
+    EXPECT_EQ(e._target_rect._x, r.next_x);
+    EXPECT_EQ(e._target_rect._y, r.next_y);
+  }
+}
+
 TEST_F(Locomotion, AJumperSetFarOffItsJumpStaysWithinTheJumpsHeight) {
   // A one-pixel jump with the entity placed far before or beyond it: the share of the way
   // travelled is huge, and the height must still be one the jump can have.

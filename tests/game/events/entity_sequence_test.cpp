@@ -129,6 +129,60 @@ TEST_F(EntitySequence, AWalkThatCannotReachItsCellEndsWithOneWarningAndFreesTheQ
   }
 }
 
+// A scripted walk waits while its walker has steps queued. Steps that never end (here one the server
+// gave a walker whose operation has no pace) are dropped once he has stood still 120 frames, with
+// the one line of a walk given up, and the walk plays. Before, it waited for good, and every event
+// behind it: the step off a door held the passage's report, and the doors stayed blocked.
+TEST_F(EntitySequence, AWalkWaitingOnStepsThatNeverEndDropsThemWithOneWarningAndPlays) {
+  const struct {
+    const char* name;
+    bool off_a_door;
+    std::pair<int, int> end;
+  } rows[] = {{"a story's walk", false, {64, 96}}, {"the step off a door", true, {64, 48}}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    world->_entities.clear();
+    std::shared_ptr<entity> e = fixture.place(5, walker, 64, 32);
+    e->_opr = 12;
+    e->set_dest_coord(64, 64);
+    frame();
+    ASSERT_FALSE(e->_locomotion.empty());
+    fakes::log.clear();
+    outgoing_packet().clear();
+    if (r.off_a_door) {
+      player->_entity = e;
+      e->_dir = nvn_dir::DOWN;
+      world->_block_entryway = true;
+      player->walk_away_from_door();
+    } else {
+      epq::entity_movement_event_absolute(5, 3, 64, 96);
+      epq::wait_for_entity_events();
+    }
+    events.dialog(15, "after the walk");
+    int dropped = 0;
+    const std::string said = printed([&] {
+      for (int f = 1; f <= 600 && core.running(); ++f) {
+        frame();
+        if (!dropped && e->_locomotion.empty()) dropped = f;
+      }
+    });
+    EXPECT_GE(dropped, 120);
+    EXPECT_LE(dropped, 122);
+    EXPECT_FALSE(core.running());
+    EXPECT_FALSE(fakes::log.empty()) << "the queue went on past the wait";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("ERROR\t", 0), 0u) << said;
+    EXPECT_EQ(at(*e), r.end);
+    if (r.off_a_door) {
+      EXPECT_FALSE(world->_block_entryway) << "the passage reported";
+      player->_entity.reset();
+    }
+    events.clear();
+    core._entity_controller.clear();
+  }
+  outgoing_packet().clear();
+}
+
 // A walk given up leaves the walker standing where it is, with nothing queued, so its next walk
 // starts at once instead of waiting on a step towards the cell it could not reach.
 TEST_F(EntitySequence, AWalkerWhoseWalkWasGivenUpTakesItsNextWalk) {

@@ -3,11 +3,12 @@
 // then ended by the server with no new level. Each story is first played whole, X pressed for its
 // pages, up to its end or its question; what that leaves is the measure. After each cut, once
 // nothing plays: he is free (no hold or stand-in mark, no master, awake), every other figure bears
-// the marks the whole play leaves it, the server's (2,20) moves him and the camera follows him
-// there, the music's volume target is the setting, the music playing and the one paused are those
-// the whole play leaves, and the story's tokens reach the server as the whole play sends them. A
-// gift whose pages the cut left unread waits through the match, and only then: it never shows in
-// the match, and shows once he is free in the level the server orders after it.
+// the marks the whole play leaves it, he stands where the cut left him (nothing the story had yet
+// to do places him), the server's (2,20) moves him and the camera follows him there, the music's
+// volume target is the setting, the music playing and the one paused are those the whole play
+// leaves, and the story's tokens reach the server as the whole play sends them. A gift whose pages
+// the cut left unread waits through the match, and only then: it never shows in the match, and
+// shows once he is free in the level the server orders after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/entities/entity_lookup.h"
@@ -33,6 +35,7 @@ namespace {
 using namespace match_kit;
 
 constexpr int start_x = 128, start_y = 112;
+constexpr int stage_bed_x = 64, stage_bed_y = 160;
 constexpr int most_cuts = 20, longest_play = 8000;
 constexpr unsigned char marks = entity::M2_HELD | entity::M2_STAND_IN;
 constexpr int town_piece = 12;  // the music the stage plays as a story starts
@@ -152,7 +155,7 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
       const unsigned short c[4] = {0, colours[i], 63217, 63999};
       world->add_entity(50 + i, 53, "CHIP", 32 + 16 * i, 32)->set_color(c);
     }
-    world->add_entity(bed_usci, bed_product, "BED", 64, 160);
+    world->add_entity(bed_usci, bed_product, "BED", stage_bed_x, stage_bed_y);
     audio::set_volume(cache._volume, cache._volume);
     // With the mixer closed, a piece asked for is noted as the one playing, as before the mixer
     // first opens: no piece here has a file for an open mixer to play.
@@ -187,6 +190,12 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
   }
 
   static bool asleep() { return player->_entity && player->_entity->_bed_sheet; }
+  // Where a cut leaves him: the bed's waking place, a cell right of the bed, while he sleeps; else
+  // where he stands.
+  static std::pair<int, int> where_the_cut_leaves_him() {
+    if (asleep()) return {stage_bed_x + 16, stage_bed_y};
+    return {player->_entity->_target_rect._x, player->_entity->_target_rect._y};
+  }
   static bool playing() { return core_controller_running() || asleep(); }
   static bool question_up() { return core_controller->_cfm_dialog != nullptr; }
   static int front_kind() {
@@ -248,6 +257,7 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
     const bool gift_cut = gift_unread();
     bool gift_in_match = false;
     const auto gift_shows = [&] { gift_in_match = gift_in_match || (box().running() && gift_text(box()._str)); };
+    const std::pair<int, int> left_at = where_the_cut_leaves_him();
     deliver(start(0) + side(1, 1, own_side) + side(1, 2, others));
     ASSERT_TRUE(hurry_until([] { return match->_running && !loading_screen->_running; }, 1500, gift_shows));
     EXPECT_EQ(question_waiting(waiting_kind::item_notice), gift_cut) << "a gift cut unread waits, and only then";
@@ -268,6 +278,8 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
     EXPECT_EQ(audio::_music_id, whole.music) << "the music playing";
     EXPECT_EQ(paused_music, whole.paused) << "the music paused";
     EXPECT_EQ(tokens_sent(), whole.tokens);
+    // Nothing the story would still have done places him: he stands where the cut left him.
+    EXPECT_EQ(std::make_pair(him._target_rect._x, him._target_rect._y), left_at) << "where he stands";
     deliver(keyword(2, 20) + i32(640) + i32(480));
     frames(30);
     EXPECT_EQ(him._target_rect._x, 640);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/anim_content.h"
 #include "game/entities/entity.h"
@@ -96,51 +97,126 @@ class MovingPlayer : public MessageTest {
     release({key});
   }
   bool listed(int id) const { return get_entity(id) != nullptr; }
+  static std::pair<int, int> at(const entity& e) { return {e._target_rect._x, e._target_rect._y}; }
+  // A position datagram for the entity: its id, the facing right, x and y.
+  static void udp_position(int id, int x, int y) {
+    std::string datagram =
+        field(std::string{char(id), 0, 0, 0, 4, char(x % 254), char(x / 254), char(y % 254), char(y / 254)});
+    udp_event_loop(datagram.data(), static_cast<int>(datagram.size()));
+  }
+  // The server walks the entity: its position every ten frames, for 200 frames or until done(). A
+  // figure a story has let go takes a step a datagram.
+  void server_walk(int id, int x, int y, const std::function<bool()>& done = {}) {
+    for (int sent = 0; sent < 20 && !(done && done()); ++sent) {
+      udp_position(id, x, y);
+      frames(10, {}, done);
+    }
+  }
 };
 
-// The server or a story puts the walking player elsewhere: he stands where he was put, on the
-// ground, and walks on from there. Before, a step that ends only on its own cell held him for good
-// off its line, pulled him back to its end along it, or kept him in the air.
+// Every placing from outside the walk, of the player once a story has let him go and of a character
+// the server walks, standing, mid-step (put off the step's line, or along it past its end) and in a
+// ledge jump: he stands where he was put, on the ground, with what a record leaves out as it was;
+// his next key or the server's next position moves him from there, and a story's walk plays behind
+// it. Before, a step that ends only on its own cell held him for good off its line (the snapshot's
+// or the door's placing), pulled him back to its end along it, or kept him in the air.
 TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
+  constexpr int character = 7;
   fixture.rect(entity_kit::ledge, {32, 48, 16, 16}, "d");
+  const auto record = [](int id, const std::string& values) { receive(snapshot(1) + usci(id) + values); };
   const struct {
     const char* name;
-    int from_x, from_y;
-    SDL_Scancode key;
-    std::function<bool(const entity&)> under_way;
-    std::function<void()> place;
-    int x, y;
-  } rows[] = {
-      {"an override sideways off the step's line", 80, 96, right, [](const entity& e) { return e._target_rect._x > 96; },
-       [] { receive(keyword(2, 20) + i32(160) + i32(160)); }, 160, 160},
-      {"an override along the column past the step's end", 96, 16, down,
-       [](const entity& e) { return e._target_rect._y > 32; }, [] { receive(keyword(2, 20) + i32(96) + i32(176)); }, 96,
-       176},
-      {"an override in a ledge jump", 32, 16, down, [](const entity& e) { return e._z != 0; },
-       [] { receive(keyword(2, 20) + i32(160) + i32(160)); }, 160, 160},
-      {"a story's placing", 80, 96, right, [](const entity& e) { return e._target_rect._x > 96; },
-       [] { epq::set_entity_pos(own_id, 160, 160); }, 160, 160},
+    bool x, y;            // the coordinates it gives: a record may carry one alone
+    bool places_characters;
+    std::function<void(int id, int x, int y)> place;
+  } writers[] = {
+      {"the snapshot's x", true, false, true, [&](int id, int x, int) { record(id, tag(8) + i32(x)); }},
+      {"the snapshot's y", false, true, true, [&](int id, int, int y) { record(id, tag(9) + i32(y)); }},
+      {"the snapshot's x and y", true, true, true,
+       [&](int id, int x, int y) { record(id, tag(8) + i32(x) + tag(9) + i32(y)); }},
+      {"the override (2,20)", true, true, false,
+       [](int, int x, int y) { receive(keyword(2, 20) + i32(x) + i32(y)); }},
+      {"a story's placing", true, true, true, [](int id, int x, int y) { epq::set_entity_pos(id, x, y); }},
+      {"the door's placing", true, true, false, [](int, int x, int y) { epq::client_to_entryway(x, y); }},
   };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.name);
-    world->_entities.clear();
-    enter(r.from_x, r.from_y, r.key == right ? nvn_dir::RIGHT : nvn_dir::DOWN);
-    // Mid-step, the key still held.
-    frames(200, {r.key}, [&] { return r.under_way(*own); });
-    ASSERT_TRUE(r.under_way(*own));
-    ASSERT_FALSE(own->_locomotion.empty());
-    r.place();
-    release({r.key});
-    frames(30);
-    EXPECT_EQ(own->get_rect(), (__nvn_rect<int>{r.x, r.y, 16, 16}));
-    EXPECT_EQ(own->_z, 0);
-    EXPECT_TRUE(own->_locomotion.empty());
-    // An arrow moves him from there.
-    hold(left, 80);
-    EXPECT_LT(own->_target_rect._x, r.x);
-    EXPECT_EQ(own->_target_rect._y, r.y);
-    keyboard::reset();
-  }
+  enum moment { standing, sideways, past_the_end, jumping };
+  const char* const moments[] = {"standing", "mid-step sideways", "mid-step past its end", "in a ledge jump"};
+  // A cell's value as arrival rounds it: to the nearest multiple of 16, halves upwards.
+  const auto nearest_cell = [](int v) { return (v + 8) / 16 * 16; };
+
+  for (const bool is_player : {true, false})
+    for (const auto& w : writers)
+      for (const moment m : {standing, sideways, past_the_end, jumping}) {
+        if (!is_player && !w.places_characters) continue;
+        SCOPED_TRACE(std::string(is_player ? "the player, " : "a character, ") + w.name + ", " + moments[m]);
+        // The step: across the coordinate given for "sideways", along it for "past its end".
+        const bool down = m == jumping || (m == sideways && !w.y) || (m == past_the_end && w.y);
+        const int from_x = m == jumping ? 32 : down ? 96 : 80, from_y = m == jumping ? 16 : down ? 16 : 96;
+        const int to_x = m == past_the_end && !down ? 160 : m == past_the_end ? from_x : 160;
+        const int to_y = m == past_the_end && down ? 176 : m == past_the_end ? from_y : 160;
+        world->_entities.clear();
+        std::shared_ptr<entity> figure;
+        int id = own_id;
+        if (is_player) {
+          enter(from_x, from_y, down ? nvn_dir::DOWN : nvn_dir::RIGHT);
+          figure = own;
+        } else {
+          own.reset();
+          fixture.own._entity.reset();
+          id = character;
+          figure = fixture.place(character, entity_kit::walker, from_x, from_y);
+          figure->set_opr(entity::OPR_RUN);
+        }
+        // As a story lets him go: its hold turned off leaves the local bit alone, and snapshots' positions
+        // reach him (his look's mask held them off).
+        epq::set_entity_local_override_on(id);
+        epq::set_entity_local_override_off(id);
+        frames(2);
+        ASSERT_EQ(figure->_mask[2], entity::M2_LOCAL);
+        const SDL_Scancode key = down ? SDL_SCANCODE_DOWN : right;
+        const auto under_way = [&] {
+          if (m == jumping) return figure->_z != 0;
+          return down ? figure->_target_rect._y > from_y : figure->_target_rect._x > from_x;
+        };
+        if (m != standing) {
+          if (is_player) {
+            frames(200, {key}, under_way);
+          } else {
+            const int goal_x = down ? from_x : from_x + 16, goal_y = m == jumping ? 64 : down ? from_y + 16 : from_y;
+            server_walk(character, goal_x, goal_y, under_way);
+          }
+          ASSERT_TRUE(under_way());
+          ASSERT_FALSE(figure->_locomotion.empty());
+        }
+        const __nvn_rect<int> was = figure->get_rect();
+        w.place(id, to_x, to_y);
+        if (is_player) release({key});
+        const int x = w.x ? to_x : was._x, y = w.y ? to_y : was._y;
+        frames(30);
+        EXPECT_EQ(at(*figure), std::make_pair(x, y));
+        EXPECT_EQ(figure->_z, 0);
+        EXPECT_TRUE(figure->_locomotion.empty());
+        // An arrow, or the server's next position, moves him from there.
+        if (is_player) {
+          hold(left, 80);
+          EXPECT_LT(figure->_target_rect._x, x);
+          EXPECT_EQ(figure->_target_rect._y, nearest_cell(y));
+        } else {
+          server_walk(character, nearest_cell(x) - 32, nearest_cell(y));
+          EXPECT_EQ(at(*figure), std::make_pair(nearest_cell(x) - 32, nearest_cell(y)));
+        }
+        keyboard::reset();
+        frames(60, {}, [&] { return figure->_locomotion.empty(); });
+        // A story's walk behind it plays to its end.
+        const int walk_x = figure->_target_rect._x, walk_y = figure->_target_rect._y + 16;
+        epq::entity_movement_event_absolute(id, entity::OPR_RUN, walk_x, walk_y);
+        epq::wait_for_entity_events();
+        frames(300, {}, [] { return !core_controller_running(); });
+        EXPECT_FALSE(core_controller_running());
+        EXPECT_EQ(at(*figure), std::make_pair(walk_x, walk_y));
+        events.clear();
+        core->_entity_controller.clear();
+      }
 }
 
 // A snapshot takes the cart out from under its rider, by its removal tag or by leaving it out, with
