@@ -463,6 +463,15 @@ inline bool free_in_world() {
          !core_controller_running() && !loading_screen_running() && !fader_running() && !room_editor_running() &&
          !(gui && gui->_chat_input_dialog.running());
 }
+// Free in the world, the world's list of entities holds his: one it no longer holds turns under the
+// arrows, unseen, and never walks. What is wrong, or "".
+inline std::string his_entity_unheld() {
+  if (!free_in_world()) return "";
+  const entity* own = own_entity();
+  const bool held = std::any_of(world->_entities.begin(), world->_entities.end(),
+                                [own](const std::shared_ptr<entity>& e) { return e.get() == own; });
+  return held ? "" : "free in a level whose entities do not hold his";
+}
 // An ended match keeps its options box until the world is back: the choice is no longer his. Nor is
 // it while the match's picture still fades in: the fader holds the keys.
 inline bool match_choice() {

@@ -15,7 +15,8 @@
 //   a packet with a message cut before a field the next keyword could fill leaves no more than its
 //      whole messages before the cut (and the cut one's whole entries) leave on their own;
 // and at the end, 3. he is never stuck: the way home's keys, each once the picture stood still, bring
-// him within the table's bound to where an arrow moves him.
+// him within the table's bound to where an arrow moves him, and free in the world, its list of
+// entities holds his.
 // Each seed runs in a forked copy of the program, so a seed replays identically whatever ran before:
 //   GLIMMERKIN_FLOOD_SEEDS=FIRST-LAST test_program --gtest_filter='Floods/MeetingsFlood.Seeds/0'
 // runs those seeds in place of the entry's own (scripts/flood runs a long range over several cores).
@@ -384,6 +385,8 @@ struct flood {
       fail("3. he is never stuck: after the way home no arrow moves him, held by " + what_holds_him() +
            " (screen " + std::to_string(_gui_::screen::_id) + ", game dialogue " +
            std::to_string(_gui_::game_dialog::_id) + ")");
+    else if (const std::string unheld = his_entity_unheld(); failures.empty() && !unheld.empty())
+      fail("3. he is never stuck: " + unheld);
     if (!failures.empty())
       for (const std::string& s : steps) failures.push_back("    " + s);
     return failures;

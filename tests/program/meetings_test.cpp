@@ -390,7 +390,7 @@ struct driven {
     if (r.server) deliver(r.server());
     way_out(r);
     const int presses = presses_home();
-    if (!home() || !arrow_moves()) return stuck(presses);
+    if (!never_stuck(presses)) return;
     // A level or the room ordered during a match is the client's to keep until the match has ended:
     // the server ends it with its exit alone, the order already sent, and he is free where it ordered.
     if (match_choice() && replaces_the_level(c) && !free_once_the_server_ends_the_match(match_exit())) return;
@@ -418,7 +418,7 @@ struct driven {
     if (!seen && !answered && !shown) return fail("the question never reached him once he was free");
     if (seen) press(X);
     const int more = presses_home();
-    if (!home() || !arrow_moves()) stuck(more);
+    never_stuck(more);
   }
   // The row's own way out: the first key as the message shows (a player hurrying a text along), each
   // next one once the shared box has typed its text.
@@ -444,7 +444,7 @@ struct driven {
       reopened = true;
       way_out(r);
       const int more = presses_home();
-      if (!home() || !arrow_moves()) stuck(more);
+      never_stuck(more);
     }
     reopens.clear();
     if (!reopened)
@@ -459,7 +459,7 @@ struct driven {
     deliver(bytes);
     until([] { return !match_choice(); }, settle_frames);
     const int after = presses_home();
-    if (free_in_world() && arrow_moves()) return true;
+    if (free_in_world()) return never_stuck(after);
     stuck(after);
     return false;
   }
@@ -490,6 +490,18 @@ struct driven {
         end = std::min(a.question.find('|', at), a.question.size());
         held.sent(a.question.substr(at, end - at));
       }
+  }
+  // Check 3 after the presses home: where an arrow moves him, and free in the world, in its list.
+  bool never_stuck(int presses) {
+    if (!home() || !arrow_moves()) {
+      stuck(presses);
+      return false;
+    }
+    if (const std::string unheld = his_entity_unheld(); !unheld.empty()) {
+      fail("3. he is never stuck: " + unheld);
+      return false;
+    }
+    return true;
   }
   void stuck(int presses) {
     fail("3. he is never stuck: after the way out and " + std::to_string(presses) +
@@ -701,13 +713,9 @@ std::string changes_follow_the_run(const std::string& sent) {
 }
 // Free where the run ended, he is drawn: his entity is in the world's list, not hidden.
 std::string his_figure_shown() {
-  const entity* own = own_entity();
-  if (!free_in_world()) return "";
-  const bool listed = std::any_of(world->_entities.begin(), world->_entities.end(),
-                                  [&](const std::shared_ptr<entity>& e) { return e.get() == own; });
-  if (listed && !(own->_mask[1] & entity::M1_HIDDEN)) return "";
-  return std::string("free where the run ended, he is not drawn: his entity is ") +
-         (listed ? "hidden" : "not in the world's list");
+  if (const std::string unheld = his_entity_unheld(); !unheld.empty()) return "where the run ended, " + unheld;
+  if (!free_in_world() || !(own_entity()->_mask[1] & entity::M1_HIDDEN)) return "";
+  return "free where the run ended, he is not drawn: his entity is hidden";
 }
 std::string last_change_reported_once() {
   if (const std::string figure = his_figure_shown(); !figure.empty()) return figure;
@@ -1166,16 +1174,6 @@ std::string story_given_back() {
               std::to_string(cache._volume);
   return faults;
 }
-// The matches give back the level the server ordered with his figure in it: free there once the cell
-// is over, the world holds his entity. One it no longer holds turns under the arrows, unseen, and
-// never walks.
-std::string his_figure_given_back() {
-  const entity* own = own_entity();
-  if (!own || !free_in_world()) return "";
-  const bool held = std::any_of(world->_entities.begin(), world->_entities.end(),
-                                [own](const std::shared_ptr<entity>& e) { return e.get() == own; });
-  return held ? "" : "free after the matches, in a level whose entities do not hold his";
-}
 // A pet walks after him: the dog the server named, or another it names.
 bool pet_follows() {
   const std::shared_ptr<entity> pet = world ? world->_pet.lock() : nullptr;
@@ -1479,7 +1477,7 @@ const std::vector<row> rows = {
        deliver(match_exit());
      },
      match_ended, "", {X}, [] { return level(home_level); }, NO_KEY, "", nullptr, nullptr, nullptr, "",
-     his_figure_given_back},
+     his_entity_unheld},
     // Another level ordered, its load still queued for the next frame.
     {"a level load", false, [](driven&) { deliver(level(other_level)); }, level_ordered, "", {}},
     // Above the open world's ledge, the down arrow held until he is in the air.
