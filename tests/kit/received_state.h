@@ -1,8 +1,8 @@
 #pragma once
 // What the server's messages may change, as text: the player's data sets, the world's entities and
-// his position, the match, the event player's queue and the bytes queued for the server. Two states
-// compared say whether a message applied anything; the lists a cut message keeps whole entries of
-// (the channels and the entities) may be left out.
+// his position, the match and the events queued for it, the event player's queue and the bytes
+// queued for the server. Two states compared say whether a message applied anything; the lists a
+// cut message keeps whole entries of (the channels and the entities) may be left out.
 #include <sstream>
 #include <string>
 
@@ -39,7 +39,9 @@ inline std::string of(bool with_kept_lists = true) {
   o << "\nchannels";
   if (with_kept_lists)
     for (const channel& c : d._channels) o << ' ' << c._id << ':' << int{c._hz};
-  o << "\nmatch on " << !battle_controller.empty() << "\nch " << int{cache._ch} << " cid " << cache._cid
+  o << "\nmatch on " << !battle_controller.empty() << " events";
+  for (const match_event& e : battle_controller.incoming()._queued_events) o << ' ' << e._id << ':' << int{e._type};
+  o << "\nch " << int{cache._ch} << " cid " << cache._cid
     << " logged in " << cache._logged_in << "\nworld " << world->_remote_level << ' ' << world->_block_entryway << ' '
     << world->_remote_x << ' ' << world->_remote_y;
   if (with_kept_lists)

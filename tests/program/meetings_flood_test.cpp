@@ -66,6 +66,11 @@ struct message {
   int weight;
   const char* shows;
 };
+// A snapshot setting his operation. Behind a message cut before a count, it is the one message of
+// the server's whose bytes make whole entries, were the count taken from its keyword: group 2 counts
+// two byte values (its record count and first tag), then its first id gives a text length and its
+// next tag the text, so a match event cut before its value count would come whole.
+const message an_operation = {"an operation", [] { return own_operation(); }, 1, ""};
 const std::vector<message> messages = {
     {"a trade invitation", trade_invitation, 4, "to trade!"},
     {"a spar invitation", spar_invitation, 4, "to spar!"},
@@ -80,7 +85,7 @@ const std::vector<message> messages = {
     {"a shop's first list", shop_list, 2, ""},
     {"a clock", clock_message, 2, ""},
     {"a position override", position_override, 2, ""},
-    {"an operation", [] { return own_operation(); }, 1, ""},
+    an_operation,
     {"a snapshot removing a ridden cart", ridden_cart_removal, 1, ""},
     {"a snapshot without the inviter", [] { return snapshot({}); }, 2, ""},
     {"pet data that changes the pet", [] { return pet_data(); }, 1, ""},
@@ -119,7 +124,11 @@ const receive_row* row_of_message(const std::string& bytes) {
 // message behind it: the byte offset of each byte, text or "any" field its row's shape places (as far
 // as its fields stand in a fixed order), and of its first list's one-byte count, found from the
 // receive table.
-std::vector<size_t> keyword_cuts(const std::string& bytes) {
+struct keyword_cut {
+  size_t at;
+  bool count;  // before a list's count
+};
+std::vector<keyword_cut> keyword_cuts(const std::string& bytes) {
   std::vector<size_t> starts;
   for (size_t at = 0; at < bytes.size(); at += 1 + static_cast<unsigned char>(bytes[at])) starts.push_back(at);
   const receive_row* row = row_of_message(bytes);
@@ -131,12 +140,12 @@ std::vector<size_t> keyword_cuts(const std::string& bytes) {
       for (const sub_shape& x : s.subs)
         if (bytes[0] > 2 && x.code == bytes[3]) shape = x.fields;
     }
-  std::vector<size_t> cuts;
+  std::vector<keyword_cut> cuts;
   for (size_t k = 0; k < shape.size() && k + 1 < starts.size(); ++k) {
     const field_kind kind = shape[k].kind;
     const bool count = kind == field_kind::LIST || kind == field_kind::LIST_U8 || kind == field_kind::RECORDS;
     if (kind == field_kind::BYTE || kind == field_kind::TEXT || kind == field_kind::ANY || count)
-      cuts.push_back(starts[k + 1]);
+      cuts.push_back({starts[k + 1], count});
     if (count || (kind != field_kind::BYTE && kind != field_kind::TEXT && kind != field_kind::ANY &&
                   kind != field_kind::I32 && kind != field_kind::I64 && kind != field_kind::RUN))
       break;
@@ -292,7 +301,8 @@ struct flood {
     return messages.front();
   }
   // A packet of one to three of the server's own messages. One packet in five has one of them cut
-  // before a byte, text or "any" field or a count, with another message behind it: the cut message
+  // before a byte, text or "any" field or a count, with another message behind it (behind a count,
+  // one time in two, the message whose bytes would make that count's entries whole): the cut message
   // applies no more than its row allows a cut (nothing, or its whole entries), nothing behind it
   // applies, and none of them shows. What it may leave is what the packet's whole messages before the
   // cut (and the cut one's whole entries) leave when the packet ends there, found in a copy of the
@@ -301,14 +311,16 @@ struct flood {
     std::string bytes, names, allowed_bytes;
     const int count = 1 + below(3);
     const int cut_at = below(5) == 0 ? below(count) : -1;
-    bool cut = false;
+    bool cut = false, count_cut = false;
     for (int i = 0; i < count || (cut_at >= 0 && i <= cut_at + 1); ++i) {
-      const message& m = pick_message();
+      const message& m = count_cut && i == cut_at + 1 && below(2) == 0 ? an_operation : pick_message();
       std::string its = m.bytes();
       names += std::string(i ? ", " : "") + m.name;
       if (i == cut_at) {
-        if (const std::vector<size_t> cuts = keyword_cuts(its); !cuts.empty()) {
-          its.resize(cuts[static_cast<size_t>(below(static_cast<int>(cuts.size())))]);
+        if (const std::vector<keyword_cut> cuts = keyword_cuts(its); !cuts.empty()) {
+          const keyword_cut at = cuts[static_cast<size_t>(below(static_cast<int>(cuts.size())))];
+          its.resize(at.at);
+          count_cut = at.count;
           names += " cut before a byte, text or count";
           cut = true;
           allowed_bytes = bytes + (row_of_message(its)->cut == on_cut::WHOLE_ENTRIES ? its : "");
