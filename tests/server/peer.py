@@ -14,7 +14,9 @@ TCP steps:  accept        take the next connection
             close         close the current connection
             rcvbuf=N      a receive buffer of N bytes for every connection (set before listening)
             read          from now on read the connection in the background, keeping every byte
-            stream        once the reading has been quiet a while, print "STREAM <hex>" of all read
+            until=N       wait until the reading has kept N bytes
+            stream[=N]    once the reading has kept N bytes (if given) and been quiet a while, print
+                          "STREAM <hex>" of all read
             hold          keep everything open until the deadline
 UDP steps:  urecv         wait for one datagram, print "DGRAM <hex>"
             usend=SPEC    send one datagram built from SPEC to the last sender
@@ -163,14 +165,22 @@ def run_tcp(steps):
     def read(_):
         threading.Thread(target=reader, args=(state["conn"],), daemon=True).start()
 
-    def stream(_):
+    # A loaded machine may starve the reader for longer than any quiet spell: a test that knows how
+    # many bytes are due waits for them, then for the quiet that shows whatever more came.
+    def until(count):
+        end = time.monotonic() + WAIT
+        while len(state["read"]) < int(count) and time.monotonic() < end:
+            time.sleep(0.002)
+
+    def stream(count):
+        until(count or 0)
         end = time.monotonic() + WAIT
         while time.monotonic() - state["last_read"] < 0.1 and time.monotonic() < end:
             time.sleep(0.01)
         say("STREAM " + bytes(state["read"]).hex())
 
     run_steps(steps, {"accept": accept, "accept_all": accept_all, "send": send, "recv": recv, "close": close,
-                      "read": read, "stream": stream})
+                      "read": read, "until": until, "stream": stream})
 
 
 def run_udp(steps):

@@ -301,14 +301,18 @@ TEST_F(TcpSocket, APeerThatStopsReadingReadsOnlyWholeReplies) {
   };
   std::string steps = "rcvbuf=4096 accept";
   bool reading = false;
-  for (const reply_row& r : rows) {
-    if (&r != rows) steps += " await";
-    // The peer reads a while before it speaks, as the client's exchanges go on meanwhile.
-    if (r.peer_reads && !reading) steps += " read sleep=100";
+  size_t due = 0;  // the bytes of the replies that arrive, so far
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const reply_row& r = rows[i];
+    if (i > 0) steps += " await";
+    // Once it reads again, the peer speaks only after the tail kept meanwhile has reached it, as
+    // the client's exchanges go on.
+    if (r.peer_reads && !reading) steps += " read until=" + std::to_string(due);
     reading = r.peer_reads;
     steps += " send=kw:1.1,c:0";
+    if (r.arrives) due += reply_of(r.fields, 0).size();
   }
-  start(steps + " await stream hold");
+  start(steps + " await stream=" + std::to_string(due) + " hold");
   fault_log_capture capture;
   error_it = fault_log_overflow - 1;
   fault_hooks.show_critical_error = record_critical;
@@ -331,7 +335,11 @@ TEST_F(TcpSocket, APeerThatStopsReadingReadsOnlyWholeReplies) {
     EXPECT_EQ(queue._len, 0);
   }
   peer->go();
-  const std::optional<std::string> stream = peer->wait_for("STREAM ");
+  // The exchanges go on while the peer reads to its end, so whatever is still kept goes.
+  std::optional<std::string> stream;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(stream = peer->wait_for("STREAM ", 0)) && std::chrono::steady_clock::now() < until)
+    manager.handle_sock_communication();
   ASSERT_TRUE(stream) << peer->transcript();
   EXPECT_EQ(replies_in(unhex(*stream)), replies_in(expected));
   EXPECT_EQ(stream->size(), 2 * expected.size());
