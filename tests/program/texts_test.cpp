@@ -10,12 +10,13 @@
 // once the picture has stood still) he is back where he was, every box closed, and at every frame
 // nothing waits for a key that no one can press (tests/kit/key_rule.h), and no question is answered
 // from a page of its text he has not read.
-// Each text field is one test; each text runs in a forked copy of the program standing where its
-// message is sent.
+// Each text field is one test (in a match, one for each part of the texts); each text runs in a
+// forked copy of the program standing where its message is sent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -90,6 +91,7 @@ struct text_case {
   const field_spec* field = nullptr;
   int invitation = -1;
   faced x_on = faced::nobody;
+  int part = 0;  // which part of the swept texts, where the case's place runs them in parts
 };
 
 // The invitations that ask in the inviter's name: trade and spar.
@@ -251,6 +253,13 @@ bool names_an_entity(const text_case& c) {
   return is(*c.row, NETMSG_O_ENTITY_PACKET) && std::string(c.field->name) == "name";
 }
 
+// In a match the picture never stands still (its background moves), so every key waits its whole
+// time there, and a case whose event opens a long road (the learn-move menu's questions, twice) would
+// take a large share of its time limit: a case in a match runs its texts in parts, each a test of its
+// own, as the meetings table runs its columns.
+constexpr int match_text_parts = 2;
+int parts_of(place where) { return where == place::match ? match_text_parts : 1; }
+
 // Every text of every row, under each code, each branch of its conditional fields and, for a match
 // event, each kind whose speech carries the text; a snapshot's name also before each invitation.
 std::vector<text_case> all_text_cases() {
@@ -266,7 +275,10 @@ std::vector<text_case> all_text_cases() {
         for (const field_spec* f : texts)
           for (int kind : kinds)
             if (const text_case c{&row, code, branches, kind, f}; carries_text(c)) {
-              cases.push_back(c);
+              for (int part = 0; part < parts_of(place_of(row, code)); ++part) {
+                cases.push_back(c);
+                cases.back().part = part;
+              }
               if (!names_an_entity(c)) continue;
               for (int sub : invitation_subs) cases.push_back({&row, code, branches, kind, f, sub});
               for (faced x_on : {faced::other_player, faced::bag}) cases.push_back({&row, code, branches, kind, f, -1, x_on});
@@ -287,6 +299,7 @@ std::string case_name(const text_case& c) {
   if (c.invitation >= 0) name += " then invitation " + std::to_string(c.invitation);
   if (c.x_on == faced::other_player) name += " then his menu";
   if (c.x_on == faced::bag) name += " then the bag's question";
+  if (parts_of(place_of(*c.row, c.sub)) > 1) name += " part " + std::to_string(c.part + 1);
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -311,6 +324,13 @@ std::vector<std::string> swept_texts() {
   }
   texts.push_back(std::string(std::begin(control_bytes), std::end(control_bytes)));
   return texts;
+}
+// The case's part of them, the parts as even as they come.
+std::vector<std::string> swept_texts(const text_case& c) {
+  const std::vector<std::string> all = swept_texts();
+  const size_t parts = static_cast<size_t>(parts_of(place_of(*c.row, c.sub))), n = static_cast<size_t>(c.part);
+  return {all.begin() + static_cast<std::ptrdiff_t>(all.size() * n / parts),
+          all.begin() + static_cast<std::ptrdiff_t>(all.size() * (n + 1) / parts)};
 }
 
 std::string shown(const std::string& text) {
@@ -650,7 +670,7 @@ TEST_P(TextSweep, EveryBoxItOpensCloses) {
     driver d;
     std::vector<std::string> lines;
     if (!enter(d, where)) return std::vector<std::string>{"the place was not reached: " + what_holds_him()};
-    for (const std::string& t : swept_texts()) {
+    for (const std::string& t : swept_texts(c)) {
       // In a match the message comes twice in its packet: the second waits behind the first's speech.
       std::vector<std::string> sent = packets(c, t);
       if (where == place::match) sent.front() += sent.front();
