@@ -54,6 +54,12 @@ void stand_player_in_room() {
   player->set_pos(0, 0);
 }
 
+// He and the camera as entering the room leaves them; also for his entity come after the room.
+void stand_in_room() {
+  stand_player_in_room();
+  reset_housing_camera();
+}
+
 }  // namespace
 
 _meta_::_meta_(const _housing_data_& data) : _surface(data), _set(true) {
@@ -127,8 +133,7 @@ void start_housing() {
     // The player's entity alone in the world's list: the snapshot had taken the list over.
     if (local_player_entity()) world->_entities = {player->_entity};
   }
-  stand_player_in_room();
-  reset_housing_camera();
+  stand_in_room();
   housing_hooks.refresh_meta_dialog();
   // The entryway transition's loading screen holds for a level: the room is that level.
   gui_hooks.loading_unhold();
@@ -173,10 +178,7 @@ void connect_housing_hooks() {
     return std::any_of(found.begin(), found.end(), [](const housing_item* i) { return i->_id == home_terminal; });
   };
   housing_hooks.start_housing = start_housing;
-  housing_hooks.stand_player = [] {
-    stand_player_in_room();
-    reset_housing_camera();
-  };
+  housing_hooks.stand_player = stand_in_room;
   housing_hooks.leave_room = [] {
     meta = _meta_();
     stop_editing();
