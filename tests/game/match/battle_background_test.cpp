@@ -97,7 +97,9 @@ TEST(BattleBackground, SetColorDurationGivesTheStepAndItsProgress) {
     layer._clr_timer = 200;
     for (int f = 0; f < 60; ++f) layer.update(1);
     EXPECT_TRUE(std::isfinite(layer._clr_cycle_progress));
-    if (c.interval == 0) EXPECT_EQ(layer._clr_cycle_progress, 0.5f);
+    if (c.interval == 0) {
+      EXPECT_EQ(layer._clr_cycle_progress, 0.5f);
+    }
   }
 }
 
