@@ -234,48 +234,38 @@ TEST_F(WholeMessages, AThreeByteValueIsTheNextKeywordOnlyWhereTheTableHasOne) {
   };
   const struct {
     const char* name;
-    std::string field;
     bool keyword;
-  } fields[] = {
-      {"two bytes that name no row, in a group with rows, and a zero", {2, 0, 0}, false},
-      {"two bytes that name no row, in a group with rows, and a zero", {14, 3, 0}, false},
-      {"two bytes that name no row, in a group with rows, and a zero", {11, 2, 0}, false},
-      {"two bytes that name no row and a zero", {17, 31, 0}, false},
-      {"a row's bytes and a zero", {11, 1, 0}, true},
-      {"a row's bytes and a zero", {3, 1, 0}, true},
-      {"a row's bytes and a zero", {2, 20, 0}, true},
-      {"a row's bytes and a zero", {4, 16, 0}, true},
-      {"a row's bytes and a zero", {14, 5, 0}, true},
-      {"the bit message and a zero", {14, 1, 0}, true},
-      {"the quick message and a zero", {14, 2, 0}, true},
-      {"the bit message with a code", {14, 1, 1}, true},
-      {"the bit message with a code", {14, 1, '\xC8'}, true},
-      {"the quick message with a code", {14, 2, 10}, true},
-      {"the quick message with a code", {14, 2, '\xFF'}, true},
-      {"a row's bytes and a non-zero third byte", {11, 1, 5}, false},
-      {"a row's bytes and a non-zero third byte", {3, 1, 'A'}, false},
-      {"a row's bytes and a non-zero third byte", {2, 2, 1}, false},
-      {"a row's bytes and a non-zero third byte", {14, 5, '\x80'}, false},
+    std::vector<std::string> fields;
+  } kinds[] = {
+      {"two bytes that name no row, in a group with rows, and a zero", false, {{2, 0, 0}, {14, 3, 0}, {11, 2, 0}}},
+      {"two bytes that name no row and a zero", false, {{17, 31, 0}}},
+      {"a row's bytes and a zero", true, {{11, 1, 0}, {3, 1, 0}, {2, 20, 0}, {4, 16, 0}, {14, 5, 0}}},
+      {"the bit message and a zero", true, {{14, 1, 0}}},
+      {"the quick message and a zero", true, {{14, 2, 0}}},
+      {"the bit message with a code", true, {{14, 1, 1}, {14, 1, '\xC8'}}},
+      {"the quick message with a code", true, {{14, 2, 10}, {14, 2, '\xFF'}}},
+      {"a row's bytes and a non-zero third byte", false, {{11, 1, 5}, {3, 1, 'A'}, {2, 2, 1}, {14, 5, '\x80'}}},
   };
   for (const auto& p : places)
-    for (const auto& f : fields) {
-      SCOPED_TRACE(std::string(p.name) + ", " + f.name + ": " + testing::PrintToString(f.field));
-      fresh_world();
-      const std::string out = event_kit::printed([&] { receive(p.message(f.field) + marker(7)); });
-      if (f.keyword) {
-        EXPECT_EQ(out, "ERROR\t" + std::string(p.line) +
-                           " holds a message keyword; the rest of the packet is dropped.\n");
-        EXPECT_TRUE(hook_calls::calls.empty()) << hook_calls::calls.front();
-        EXPECT_EQ(cache._cid, 0u);
-        EXPECT_EQ(marked(), 0);
-      } else {
-        EXPECT_EQ(out, "");
-        EXPECT_EQ(hook_calls::calls.size() + (cache._cid != 0), 1u) << "the value is applied";
-        EXPECT_EQ(marked(), 7);
+    for (const auto& k : kinds)
+      for (const std::string& field : k.fields) {
+        SCOPED_TRACE(std::string(p.name) + ", " + k.name + ": " + testing::PrintToString(field));
+        fresh_world();
+        const std::string out = event_kit::printed([&] { receive(p.message(field) + marker(7)); });
+        if (k.keyword) {
+          EXPECT_EQ(out, "ERROR\t" + std::string(p.line) +
+                             " holds a message keyword; the rest of the packet is dropped.\n");
+          EXPECT_TRUE(hook_calls::calls.empty()) << hook_calls::calls.front();
+          EXPECT_EQ(cache._cid, 0u);
+          EXPECT_EQ(marked(), 0);
+        } else {
+          EXPECT_EQ(out, "");
+          EXPECT_EQ(hook_calls::calls.size() + (cache._cid != 0), 1u) << "the value is applied";
+          EXPECT_EQ(marked(), 7);
+        }
+        hook_calls::calls.clear();
+        cache._cid = 0;
       }
-      hook_calls::calls.clear();
-      cache._cid = 0;
-    }
 
   // Every text of two bytes (and its zero) in the chat's message whose first byte is a control byte
   // (a keyword's group is below 18): refused exactly where the page says.
