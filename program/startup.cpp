@@ -72,6 +72,20 @@ void open_first_screen() {
   _gui_::start_login(false, lines);
 }
 
+// One line for each argument the program does not take (a "placeholder" without its screen's id
+// among them), naming it and the two it takes; the program goes on without it.
+void report_unknown_args(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!argv[i] || std::strcmp(argv[i], "developer-keys") == 0) continue;
+    // The screen's id after "placeholder" is its value, whatever it reads.
+    if (std::strcmp(argv[i], "placeholder") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    std::printf("Argument \"%s\" ignored: the program takes developer-keys and placeholder N\n", argv[i]);
+  }
+}
+
 }  // namespace
 
 void init_scratchpad() {
@@ -90,6 +104,7 @@ void read_arg(int argc, char** argv) {
   cache._argv = argv;
   for (int i = 1; i < argc; ++i)
     if (argv[i] && std::strcmp(argv[i], "developer-keys") == 0) developer_keys = true;
+  report_unknown_args(argc, argv);
 }
 
 void read_screen_arg(int argc, char** argv) {

@@ -13,6 +13,9 @@ void keep_one_heap();
 // Scratch slot 0 holds the remembered hash from the settings files until the first messages are
 // queued, then serves the screens as their argument block. The slots are zeroed.
 void init_scratchpad();
+// Notes the arguments and turns the developer keys on. Each argument it does not take ("placeholder"
+// without its screen's id among them) gets one line naming it and the two it takes; the program goes
+// on without it.
 void read_arg(int argc, char** argv);
 // Every "placeholder N" pair sets the interface hub's active screen id to N; the first screen of
 // start-up replaces it.

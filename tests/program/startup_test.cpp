@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "program/final_steps.h"
+#include "program/frame_loop.h"
 #include "game/net/exchange.h"
 #include "game/net/netmsg.h"
 #include "platform/globals.h"
@@ -73,6 +75,43 @@ TEST_F(FirstMessages, TheRememberedHashFollowsEncipheredAndLeavesSlotZero) {
   decrypt_password(reinterpret_cast<const unsigned char*>(q.data() + version.size() + 5), 0x1234567u, plain);
   EXPECT_STREQ(plain, "0123456789abcdef01234567");  // the block holds the first 24 bytes
   for (int b = 0; b < scratch_slot_size; ++b) EXPECT_EQ(cache._scratch_pad[0][b], 0) << b;
+}
+
+// Each argument the program does not take gets one line naming it and the two it takes; the developer
+// keys turn on as before, and a placeholder's screen id is its value.
+TEST(Arguments, EachUnknownOneIsNamedOnOneLineAndTheRestGoOn) {
+  const std::string takes = "\" ignored: the program takes developer-keys and placeholder N\n";
+  const struct {
+    std::vector<const char*> args;
+    bool developer_keys;
+    std::string printed;
+  } cases[] = {
+      {{}, false, ""},
+      {{"developer-keys"}, true, ""},
+      {{"placeholder", "7"}, false, ""},
+      {{"placeholder", "--help"}, false, ""},
+      {{"placeholder", "7", "developer-keys"}, true, ""},
+      {{"--help"}, false, "Argument \"--help" + takes},
+      {{"developer-keys", "--neighbours"}, true, "Argument \"--neighbours" + takes},
+      {{"--album", "developer-keys", "7"}, true, "Argument \"--album" + takes + "Argument \"7" + takes},
+      {{"developer-keys", "placeholder"}, true, "Argument \"placeholder" + takes},
+      {{"Developer-Keys", ""}, false, "Argument \"Developer-Keys" + takes + "Argument \"" + takes},
+  };
+  const _cache_ before = cache;
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"glimmerkin"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    developer_keys = false;
+    testing::internal::CaptureStdout();
+    read_arg(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string name = c.args.empty() ? "no argument" : c.args[0];
+    EXPECT_EQ(developer_keys, c.developer_keys) << name;
+    EXPECT_EQ(out, c.printed) << name;
+  }
+  developer_keys = false;
+  cache._argc = before._argc;
+  cache._argv = before._argv;
 }
 
 TEST(ContentFolder, WithoutItsManifestTheLineNamesTheFolderAndHowToMakeIt) {
