@@ -1933,8 +1933,12 @@ def main(argv=None):
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS), metavar="NAME",
                         help="one of the scenarios below (default: default, which is world)")
-    parser.add_argument("--tcp-port", type=int, default=1997)
-    parser.add_argument("--udp-port", type=int, default=1995)
+    parser.add_argument("--tcp-port", type=int, default=1997, metavar="N",
+                        help="the TCP port (default: %(default)s, as config/server.ini says; the client takes 1 to 9999; "
+                             "0 picks a free one)")
+    parser.add_argument("--udp-port", type=int, default=1995, metavar="N",
+                        help="the UDP port (default: %(default)s, as config/server.ini says; the client takes 1 to 9999; "
+                             "0 picks a free one)")
     parser.add_argument("--seconds", type=float, default=24 * 3600, help="stop after this long")
     parser.add_argument("--transcript", help="write every byte both ways to this file")
     parser.add_argument("--once", action="store_true", help="stop after the first connection ends")
@@ -1946,7 +1950,9 @@ def main(argv=None):
                         help="world, traps, story: send this new remembered hash (quick 3) with the acceptance")
     parser.add_argument("--startup-key", type=lambda v: int(v, 0), default=ciphers.STARTUP_KEY,
                         help="the key of the remembered hash's block (default: the client's built-in default)")
-    parser.add_argument("--content", help="world, story: the program folder whose base/manifest.tsv holds the levels")
+    parser.add_argument("--content", metavar="FOLDER",
+                        help="world, traps, story: the program folder whose base/manifest.tsv holds the levels "
+                             "(build after scripts/run); a folder without it is refused")
     parser.add_argument("--start", type=parse_start,
                         help="world, traps, story: the start as map,column,row,direction, or beside the ice or "
                              "secret-door")
@@ -2005,6 +2011,12 @@ def main(argv=None):
                              f"trade and spar invitations in turn; rooms, full furniture lists; inventories, one-item "
                              f"inventories, from {FLOOD_SETTLE:g} s after the item screen's first request")
     args = parser.parse_args(argv)
+    if args.content and not os.path.exists(manifest_path(args.content)):
+        # As the client refuses a program folder without its content: one line, before anything listens.
+        print(f"server.py: no content in {args.content} ({manifest_path(args.content)} is missing): a build makes "
+              "it, so build the program (scripts/run in the repository's folder) and give its build folder",
+              file=sys.stderr)
+        return 2
     signal.signal(signal.SIGUSR1, lambda *_: HOSTILE_CUE.set())
     # An interrupt ends the server at once and quietly, as SIGTERM does, even where whoever started it
     # ignores interrupts, as a shell does for what it starts in the background.

@@ -206,9 +206,31 @@ class ServerTest(unittest.TestCase):
                 self.assertEqual(done.stderr, f"server.py: cannot listen on {kind} port {port} of 127.0.0.1: "
                                               "Address already in use\n")
 
+    def test_a_content_folder_without_its_manifest_is_refused_with_one_line(self):
+        empty = tempfile.mkdtemp(prefix="glimmerkin-content-")
+        self.addCleanup(shutil.rmtree, empty, True)
+        os.makedirs(os.path.join(empty, "base"))
+        for folder in ("/nonexistent", empty):
+            with self.subTest(folder):
+                done = subprocess.run([sys.executable, SERVER, "--content", folder, "--tcp-port", "0", "--udp-port",
+                                       "0", "--seconds", "3"], capture_output=True, text=True, timeout=10)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, "", "it listened")
+                self.assertEqual(done.stderr.count("\n"), 1, done.stderr)
+                self.assertTrue(done.stderr.startswith(f"server.py: no content in {folder} ("
+                                                       f"{os.path.join(folder, 'base', 'manifest.tsv')} is missing)"),
+                                done.stderr)
+
     def test_help_gives_each_scenario_one_line_and_default_as_world(self):
         done = subprocess.run([sys.executable, SERVER, "--help"], capture_output=True, text=True, timeout=10)
         self.assertEqual(done.returncode, 0)
+        # Each port's help names its default, the shipped settings' port, and the ports the client takes.
+        with open(os.path.join(os.path.dirname(SERVER), "..", "..", "config", "server.ini")) as f:
+            shipped = dict(line.replace('"', "").split() for line in f if line.strip())
+        for kind in ("tcp", "udp"):
+            helped = " ".join(done.stdout.split(f"  --{kind}-port N")[1].split("\n  --")[0].split())
+            self.assertIn(f"default: {shipped[kind + '_port']}", helped)
+            self.assertIn("1 to 9999", helped)
         listed = done.stdout.split("\nscenarios:\n")[1].splitlines()
         self.assertEqual([line.split()[0] for line in listed], sorted(server.SCENARIOS))
         self.assertIn("  default       the same as world", listed)
