@@ -9,12 +9,15 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from client import free_ports  # noqa: E402  (ports of four digits, which the client takes)
 # The client stand-in names its arguments, then waits as a window would, ending as the program does on an interrupt.
 CLIENT = '#!/bin/sh\necho "started with: $*"\nexec sleep 300\n'
 STUB = "#!/bin/sh\nexit 0\n"
@@ -26,12 +29,6 @@ def write(path, text, mode=0o755):
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
     os.chmod(path, mode)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def group_members(pgid):
@@ -105,22 +102,23 @@ class RunTest(unittest.TestCase):
         return run
 
     def test_options_go_to_the_server_and_what_follows_the_dashes_to_the_client_each_line_marked(self):
-        tcp, udp = free_port(), free_port()
+        tcp, udp = free_ports()
         run = self.start(["--tcp-port", str(tcp), "--udp-port", str(udp), "--", "developer-keys", "--neighbours"])
         self.assertTrue(run.until(f"server: tcp {tcp} udp {udp}"), run.lines)
         self.assertTrue(run.until("client: started with: developer-keys --neighbours"), run.lines)
         self.assertIn("run: closing the window, or Ctrl+C here, ends the client and the server.", run.lines)
 
     def test_a_server_that_cannot_start_says_why_and_the_run_ends_before_the_client(self):
+        port, free = free_ports()
         holder = socket.socket()
-        holder.bind(("127.0.0.1", 0))
+        holder.bind(("127.0.0.1", port))
         self.addCleanup(holder.close)
-        taken = str(holder.getsockname()[1])
+        taken = str(port)
         # (options, a line the server prints, the run's line after it)
         cases = [
             (["--offer-move", "TACKLE"], "his four moves are TACKLE, GROWL, EMBER, SPARK",
              "run: the test server ended before it listened"),
-            (["--tcp-port", taken, "--udp-port", str(free_port())], f"cannot listen on tcp port {taken}",
+            (["--tcp-port", taken, "--udp-port", str(free)], f"cannot listen on tcp port {taken}",
              "run: the test server could not listen (above: which port, and why)"),
         ]
         for args, said, then in cases:
@@ -132,8 +130,26 @@ class RunTest(unittest.TestCase):
                 self.assertTrue(any(line.startswith(then) for line in run.lines), run.lines)
                 self.assertFalse(any(line.startswith("client: ") for line in run.lines), run.lines)
 
+    def test_a_port_the_client_cannot_take_is_refused_with_one_line_before_anything_starts(self):
+        # The client's settings hold a port of at most four digits, 1 to 9999; the server takes an option by a
+        # prefix of its name and its value after "=".
+        tcp, udp = free_ports()
+        cases = [(["--tcp-port", "26397"], "--tcp-port 26397"),
+                 (["--udp-port", "0", "--tcp-port", str(tcp)], "--udp-port 0"),
+                 (["--neighbours", "--tcp-port=10000"], "--tcp-port 10000"),
+                 (["--ud", "19950", "--tcp-port", str(tcp)], "--ud 19950"),
+                 (["--udp-port", str(udp), "--tcp-port", "x1"], "--tcp-port x1")]
+        for args, named in cases:
+            with self.subTest(args=args):
+                run = self.start(args + ["--", "developer-keys"])
+                run.until("no such line: the whole output")
+                self.assertEqual(run.process.wait(BOUND), 2, run.lines)
+                self.assertEqual(len(run.lines), 1, run.lines)
+                self.assertTrue(run.lines[0].startswith(f"run: {named}: the client takes a port of 1 to 9999"),
+                                run.lines)
+
     def test_a_server_that_ends_while_the_client_runs_is_said_to_have_ended(self):
-        tcp, udp = free_port(), free_port()
+        tcp, udp = free_ports()
         run = self.start(["--tcp-port", str(tcp), "--udp-port", str(udp), "--seconds", "1"])
         self.assertTrue(run.until("client: started with: "), run.lines)
         self.assertTrue(run.until("run: the test server ended"), run.lines)
@@ -145,7 +161,7 @@ class RunTest(unittest.TestCase):
         for interrupts in (signal.SIG_DFL, signal.SIG_IGN):
             for display in (":0", ""):
                 with self.subTest(interrupts=interrupts, display=display):
-                    tcp, udp = free_port(), free_port()
+                    tcp, udp = free_ports()
                     run = self.start(["--tcp-port", str(tcp), "--udp-port", str(udp)], interrupts, display)
                     self.assertTrue(run.until("client: started with: "), run.lines)
                     virtual = [re.search(r"virtual display \(:(\d+)\)", line) for line in run.lines]
