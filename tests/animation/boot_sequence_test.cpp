@@ -184,19 +184,31 @@ TEST_F(BootShow, TheCityRunsItsBoyAndSaucerThenWhitensAndOpensTheTitle) {
   EXPECT_FALSE(slot(0));
 }
 
-// X in each stretch, and what the frame it is pressed in then plays.
+// X in each stretch, and what the frame it is pressed in then plays. The frame loop reads the keys
+// before the frame's update: a press in the first frame of a scene finds the scene before it still
+// queued, so the logo's first frame and outer space's first frame play on as without the press, and so
+// does the white screen's last, which opens the title either way.
 TEST_F(BootShow, SkipsLandOnTheIntroMusicOrTheTitle) {
   struct skip_case {
     int frame;
     const char* where;
     int music;  // after the press
     bool title;
+    bool changes;  // whether the show after the press differs from the show without it
   };
-  const skip_case cases[] = {{100, "splash", 0, false},
-                             {300, "logo", 2, false},
-                             {700, "outer space", 3, true},
-                             {1500, "city", 3, true}};
-  for (const skip_case& c : cases) {
+  const skip_case cases[] = {{100, "splash", 0, false, false},
+                             {logo_at - 1, "the splash's last frame", 0, false, false},
+                             {logo_at, "the logo's first frame", 1, false, false},
+                             {logo_at + 1, "the logo's second frame", 2, false, true},
+                             {300, "logo", 2, false, true},
+                             {space_at - 1, "the logo's last frame", 2, false, true},
+                             {space_at, "outer space's first frame", 2, false, false},
+                             {space_at + 1, "outer space's second frame", 3, true, true},
+                             {700, "outer space", 3, true, true},
+                             {1500, "city", 3, true, true},
+                             {title_at - 1, "the white screen's last frame", 3, true, true},
+                             {title_at, "the title's first frame", 3, true, false}};
+  const auto play_to = [this](int f, bool press) {
     event_kit::fakes::log.clear();
     events.clear();
     core.clear_graphics();
@@ -204,10 +216,18 @@ TEST_F(BootShow, SkipsLandOnTheIntroMusicOrTheTitle) {
     audio::_music_id = 0;
     boot_sequence();
     start();
-    run_to(c.frame - 1);
+    run_to(f - 1);
+    frame(press);
+  };
+  for (const skip_case& c : cases) {
+    play_to(c.frame, false);
+    const int unpressed = events.size();
+    play_to(c.frame - 1, false);
     const int queued = events.size();
     frame(true);
     EXPECT_EQ(title_opened(), c.title) << c.where;
+    EXPECT_EQ(audio::_music_id, c.music) << c.where;
+    EXPECT_EQ(events.size() != unpressed, c.changes) << c.where;
     if (c.frame < logo_at) {
       EXPECT_EQ(events.size(), queued) << "the splash cannot be skipped";
       EXPECT_TRUE(slot(1)) << c.where;
@@ -215,8 +235,7 @@ TEST_F(BootShow, SkipsLandOnTheIntroMusicOrTheTitle) {
       EXPECT_EQ(audio::_music_id, 1) << "the logo follows as if nothing were pressed";
       continue;
     }
-    EXPECT_EQ(audio::_music_id, c.music) << c.where;
-    if (!c.title) {
+    if (c.changes && !c.title) {
       EXPECT_FALSE(slot(3)) << "the logo's flower is gone";
       EXPECT_FALSE(effect_of("animation/norvane_animation/growth_sheet.bmp"));
       ASSERT_TRUE(slot(1)) << "the planet, in the frame of the press";
