@@ -126,15 +126,21 @@ TEST_F(Gramps, AtTheDoorHeCallsThePlayerOver) {
   }
 }
 
+// From below him or above, in his column the player is brought to the cell below him, and the
+// grandfather hands over the log facing him there: down.
 TEST_F(Gramps, TheDoorVersionsScriptBeforeTheLog) {
-  player_at(64, 128);
-  tutorial_gramps_trivia_entryway();
-  std::vector<std::string> q = recorded();
-  q.resize(10);
-  EXPECT_EQ(q,
-            (std::vector<std::string>{"entity 9 [30 2 72]", "entity 14 [30 2]", "entity 16 [30 4]", "general 105 [120]",
-                                      "dialog 2 \"Hold up,\n\x1b!\" 58", "dialog 53", "entity 1 step [1 30 3 4 0 16]",
-                                      "entity 57", "entity 14 [1 1]", "entity 14 [30 2]"}));
+  for (const int y : {128, 16}) {
+    SCOPED_TRACE(y);
+    events.clear();
+    player_at(64, y);
+    tutorial_gramps_trivia_entryway();
+    std::vector<std::string> q = recorded();
+    q.resize(11);
+    EXPECT_EQ(q, (std::vector<std::string>{"entity 9 [30 2 72]", "entity 14 [30 2]", "entity 16 [30 4]",
+                                           "general 105 [120]", "dialog 2 \"Hold up,\n\x1b!\" 58", "dialog 53",
+                                           "entity 1 step [1 30 3 4 0 16]", "entity 57", "entity 14 [1 1]",
+                                           "entity 14 [30 2]", "entity 14 [30 2]"}));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // answers, the player's new colour and the chips hidden on the lab's table.
 #include "sequences/zav_lab.h"
 
+#include <algorithm>
+
 #include "gui/questions.h"
 #include "tests/sequences/story_stage.h"
 
@@ -210,6 +212,14 @@ TEST_F(ZavLab, TheErrandPlaysToTheEndAndCompletesTheLabToken) {
   ASSERT_FALSE(events.empty());
   ASSERT_NE(get_entity(prof_id), nullptr);
   EXPECT_EQ(at(*get_entity(prof_id)), (std::pair{64, 64}));
+  // The speech about the CD-ROM is read before he walks on, as each of his others is.
+  const std::vector<std::string> queued = recorded();
+  const auto cd_rom = std::find_if(queued.begin(), queued.end(), [](const std::string& l) {
+    return l.rfind("dialog 2 \"He needs this\nCD-ROM,", 0) == 0;
+  });
+  ASSERT_NE(cd_rom, queued.end());
+  ASSERT_NE(cd_rom + 1, queued.end());
+  EXPECT_EQ(cd_rom[1], "dialog 53");
   play(8000);
   EXPECT_TRUE(events.empty());
   const std::string out = sent();

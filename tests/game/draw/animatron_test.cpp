@@ -167,6 +167,20 @@ TEST_F(Animatron, AnUnknownKeyPrintsItsErrorAndLeavesTheAnimatronWithoutASequenc
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Animation not found (www"), std::string::npos);
 }
 
+// The key's field holds 260 bytes with its end: a key of 260 characters is kept as its first 259,
+// and the sequence is the one that shorter key names.
+TEST_F(Animatron, AKeyOfTwoHundredSixtyCharactersIsKeptAsItsFirst259) {
+  const std::string full(260, 'k'), cut(259, 'k');
+  anim_content::add_animation(full.c_str(), *anim_content::find("walk/up"));
+  anim_content::add_animation(cut.c_str(), *anim_content::find("walk/horiz"));
+  a.new_animation(full.c_str(), animatron::LOOP);
+  EXPECT_EQ(std::string(a._anim_path), cut);
+  EXPECT_EQ(a._fs, anim_content::find(cut.c_str()));
+  EXPECT_EQ(a._crop_rect, __nvn_rect<int>(64, 0, 16, 16)) << "the first frame of the shorter key's sequence";
+  anim_content::_anim_sequences.erase(full);
+  anim_content::_anim_sequences.erase(cut);
+}
+
 TEST_F(Animatron, FacingAndFrameFlagDecideTheMirror) {
   struct flip_case {
     char facing;

@@ -57,6 +57,39 @@ TEST_F(Carried, TheCarIsDrawnRaisedByItsFacing) {
   }
 }
 
+// The angler in slot 0 (red), the rod in slot 1 (green), the float in slot 2 (blue): cast downwards,
+// the rod's 9 x 9 square starts inside the angler's cell and is drawn over him, the float below him.
+TEST_F(Carried, TheRodAndTheFloatAreDrawnOverTheAngler) {
+  constexpr int sheet = 128;
+  pixel_kit::write_image(get_miniature_path(shared::get_prod(look)).c_str(), sheet, sheet,
+                         std::vector<unsigned char>(sheet * sheet, 1));
+  pixel_kit::write_image("miniature/effect/rod.bmp", 16, 16, std::vector<unsigned char>(16 * 16, 2));
+  pixel_kit::write_image("miniature/effect/bait.bmp", 16, 8, std::vector<unsigned char>(16 * 8, 3));
+  const unsigned short colours[4] = {drawing::red_id, drawing::green_id, drawing::blue_id, drawing::white_id};
+  const std::shared_ptr<entity> angler = fixture.place(2, look, 40, 60);
+  angler->set_color(colours);
+  angler->_dir = nvn_dir::DOWN;
+  const auto draw = [&] {
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    angler->draw_bottom_half(0, 0);
+    angler->draw_upper_half(0, 0);
+  };
+  const auto count = [&](__nvn_rect<int> r, unsigned short id) {
+    int n = 0;
+    for (int y = r._y; y < r._y + r._h; ++y)
+      for (int x = r._x; x < r._x + r._w; ++x) n += pixel_kit::pixel(video::_color_surface, x, y) == drawing::colour_of(id);
+    return n;
+  };
+  const __nvn_rect<int> rod{47, 71, 9, 9}, bait{48, 84, 8, 8};
+  draw();
+  ASSERT_GT(count(rod, drawing::red_id), 0) << "the angler reaches into the rod's square";
+  angler->set_opr(entity::OPR_FISHING);
+  ASSERT_NE(angler->_bait, nullptr);
+  draw();
+  EXPECT_EQ(count(rod, drawing::green_id), 9 * 9);
+  EXPECT_EQ(count(bait, drawing::blue_id), 8 * 8);
+}
+
 // The sheet covers a sleeper's lower half even when a car was toggled on in its sleep.
 TEST_F(Carried, ASleepingRidersLowerHalfIsNotDrawn) {
   const std::shared_ptr<entity> bed = fixture.place(50, 12, 64, 80);

@@ -75,6 +75,15 @@ TEST_F(PlayerEntity, IceCastsAShadowForTheLocalPlayerOnly) {
   ASSERT_NE(own->_machine, nullptr);
   EXPECT_EQ(own->_machine->_type, 30);
   EXPECT_TRUE(own->_effect & 0x02);
+  // A machine already holding him (a whirlpool's) stays: the ice starts no slide in its place.
+  own->_machine = new_machine(fixture.m(), own.get(), entity_machine::WHIRLPOOL, 0, 0);
+  const std::shared_ptr<entity_machine> holding = own->_machine;
+  own->_opr = entity::OPR_WALK;
+  own->set_dest_coord(32, 96);
+  ASSERT_FALSE(own->_locomotion.empty());
+  std::static_pointer_cast<player_entity>(own)->check_for_ice(fixture.m());
+  EXPECT_EQ(own->_machine, holding);
+  EXPECT_TRUE(own->_effect & 0x02);
 }
 
 // A ledge jump over or onto ice lands: no slide starts in the air, where it would end the jump's

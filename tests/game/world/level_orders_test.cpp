@@ -480,6 +480,29 @@ TEST_F(LevelOrders, AfterContinueTheFirstOrderMayBeTheRoom) {
   housing_hooks = default_house_hooks;
 }
 
+// His entity (3,1) once more after the room's passage was reported stands him where it says, in the
+// room as on a level, the room's floor or not; the passage is not reported again.
+TEST_F(LevelOrders, HisEntityAfterTheRoomsPassageStandsHimAtItsOwnCoordinates) {
+  connect_housing_hooks();
+  bring_about(moment::after_continue);
+  if (HasFatalFailure()) return;
+  receive(level_packet(first_level));
+  ASSERT_TRUE(pressing_x_until(world_shows, show_limit));
+  receive(room_order());
+  ASSERT_TRUE(pressing_x_until([] { return meta._set && world_shows(); }, show_limit));
+  for (int i = 0; i < 5; ++i) frame();
+  ASSERT_EQ(player->_entity->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
+  outgoing_packet().clear();
+  receive(own_entity(21));
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_TRUE(meta._set);
+  EXPECT_EQ(player->_entity->get_rect(), __nvn_rect<int>(16, own_y, 16, 16));
+  EXPECT_EQ(reports(), 0u);
+  meta = _meta_();
+  housing_data = _housing_data_();
+  housing_hooks = default_house_hooks;
+}
+
 // Matches that end by their exit event alone, then a level with his entity and a snapshot: the level
 // shows with his figure, and an arrow moves him. The exit may share its packet with the level order,
 // and several starts may have come while a match was on. Or the level order comes before the start in

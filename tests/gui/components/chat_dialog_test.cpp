@@ -141,6 +141,12 @@ TEST_F(ChatLog, TheNotifierShowsWhileANewLineIsUnread) {
   log.draw_notifier();
   EXPECT_EQ(at(152, 0), colour_of(chat::dialog_colors[3]));
   EXPECT_EQ(at(159, 7), colour_of(chat::dialog_colors[3]));
+  // Cleared, the log has no line left to be new.
+  log.clear();
+  pixel_kit::fill(video::_color_surface, pixel_kit::black);
+  log.draw_notifier();
+  EXPECT_EQ(at(152, 0), pixel_kit::black);
+  EXPECT_EQ(at(159, 7), pixel_kit::black);
 }
 
 // A packet of chat lines (14,5), each of a ten-byte name and a 199-byte message: over the joined limit.

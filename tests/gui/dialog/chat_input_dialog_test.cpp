@@ -220,6 +220,11 @@ TEST_F(ChatInputBox, SetTextIsCutAtFortyBytesWithAnErrorLine) {
   box->set_text(std::string(45, 'x').c_str());
   EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR\t"), std::string::npos);
   EXPECT_EQ(box->_text_input, std::string(40, 'x'));
+  // A two-byte letter across the fortieth byte goes whole: no half of it stays.
+  testing::internal::CaptureStdout();
+  box->set_text((std::string(39, 'x') + "\xC3\xA9").c_str());
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(box->_text_input, std::string(39, 'x'));
 }
 
 TEST_F(ChatInputBox, OtherEventsAreNotTaken) {

@@ -124,6 +124,19 @@ TEST_F(CpuEntityMenu, ShopListOffersBuySellBackAndBackEndsTheTalk) {
   EXPECT_EQ(sent(), "");
 }
 
+// The talk is the game dialogue from its start: Z ends one the server has not answered.
+TEST_F(CpuEntityMenu, ZEndsATalkTheServerHasNotAnswered) {
+  gui->start_cpu_entity_dialog(keeper.get());
+  EXPECT_EQ(_gui_::game_dialog::_id, 16);
+  frames(30);
+  ASSERT_TRUE(menu());
+  EXPECT_FALSE(menu()->_matrix.running()) << "no answer came";
+  frame({SDL_SCANCODE_Z});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+  EXPECT_EQ(keeper->_dir, nvn_dir::DOWN);
+  EXPECT_FALSE(gui->running());
+}
+
 TEST_F(CpuEntityMenu, BuyListHoldsNineteenGoodsAndBackAndReturnsToBuy) {
   struct list_case {
     int goods;

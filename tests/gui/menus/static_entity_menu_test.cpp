@@ -60,6 +60,23 @@ TEST_F(ObjectMenu, BedAsksAndListsRestAndBackUnderItsQuestion) {
   EXPECT_EQ(shown_rows(menu()->_matrix), (std::vector<std::string>{"REST", "BACK"}));
 }
 
+// The question shows as it types, its list once it has been typed; from then on the keys act
+// whether or not the box still runs.
+TEST_F(ObjectMenu, TheQuestionShowsAsItTypesAndTheKeysActOnceItIsTyped) {
+  object = fixture->place(500, 15, 48, 32);
+  gui->start_static_entity_dialog(object.get());
+  own->interact(object.get());
+  for (int i = 0; i < 30 && line_at(8, 112).empty(); ++i) frame({SDL_SCANCODE_Z});
+  ASSERT_TRUE(gui->_speech_dialog.printing());
+  EXPECT_NE(line_at(8, 112), "") << "the letters typed so far";
+  EXPECT_EQ(shown_rows(menu()->_matrix), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(_gui_::game_dialog::_id, 15) << "Z while it types";
+  settle();
+  gui->_speech_dialog.clear();
+  frame({SDL_SCANCODE_Z});
+  EXPECT_EQ(_gui_::game_dialog::_id, 0);
+}
+
 TEST_F(ObjectMenu, RestPutsThePlayerToSleepInTheBedAndZOrBackLeavesHimUp) {
   struct bed_case {
     std::vector<std::vector<SDL_Scancode>> keys;

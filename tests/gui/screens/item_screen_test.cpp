@@ -264,6 +264,22 @@ TEST_F(ItemScreen, AnEmptyInventoryGivesThreePocketsOfCancelAloneAndXLeaves) {
   EXPECT_FALSE(item_screen::menu_open());
 }
 
+// CANCEL is the pocket's last entry: an item whose id is 113 is an item like any other.
+TEST_F(ItemScreen, AnItemOfIdOneHundredThirteenOpensItsMenuAndOnlyTheLastEntryLeaves) {
+  open({{"ROBE", "A ROBE", 1, 113, 1, 1, 0, 5}});
+  EXPECT_EQ(names(item_screen::get_pocket(0)), (std::vector<std::string>{"ROBE", "CANCEL"}));
+  frame({SDL_SCANCODE_X});
+  EXPECT_TRUE(open_now());
+  ASSERT_TRUE(item_screen::menu_open());
+  EXPECT_EQ(menu_codes(), (std::vector<int>{72, 113}));
+  frame({SDL_SCANCODE_Z});
+  ASSERT_FALSE(item_screen::menu_open());
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_X});
+  EXPECT_FALSE(open_now());
+  EXPECT_EQ(sent(), "");
+}
+
 TEST_F(ItemScreen, TheFifthDownScrollsWithTheCursorOnRowFourAndDownOnCancelDoesNothing) {
   std::vector<entry> six;
   for (int i = 0; i < 6; ++i) six.push_back(plain("ITEM" + std::to_string(i), 2, 10 + i));

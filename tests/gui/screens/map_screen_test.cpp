@@ -197,6 +197,8 @@ TEST_F(WorldMap, TheFirstFifteenUpdatesShowNoFigureOrCursorAndTakeNoKey) {
     EXPECT_TRUE(loading_screen->_running);
     EXPECT_EQ(loading_screen->_timer, 14);
     EXPECT_EQ(loading_screen->_mask, _loading_screen_::fade_in_bit);
+    // The loading screen's end starts the one fade-in; none runs under it.
+    EXPECT_FALSE(screen_fader->_running);
     for (int i = 0; i < 15; ++i) loading_screen->update(1);
     EXPECT_TRUE(screen_fader->_running) << "the fade-in";
   }
