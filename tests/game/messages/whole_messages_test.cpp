@@ -304,9 +304,11 @@ std::vector<next_message> next_messages() {
   for (const receive_row& row : receive_rows())
     for (const int code : codes_of(row)) {
       if (code == 0 && row.keyword.group == 14 && row.keyword.number == 2) continue;
-      out.push_back({"(" + std::to_string(row.keyword.group) + "," + std::to_string(row.keyword.number) + "," +
-                         std::to_string(code) + ") " + row.name,
-                     keyword_field(row, code) + packet_of(make_message(row, code, false, 1))});
+      // Appended, not a literal plus a temporary: g++ 12 reports a false overlap in that inlined copy.
+      std::string label = "(";
+      label.append(std::to_string(row.keyword.group)).append(",").append(std::to_string(row.keyword.number));
+      label.append(",").append(std::to_string(code)).append(") ").append(row.name);
+      out.push_back({label, keyword_field(row, code) + packet_of(make_message(row, code, false, 1))});
     }
   return out;
 }
