@@ -1,14 +1,15 @@
 """Under virtual X displays, with the trace file on: the real program in the world against each flood of the test
-server's world scenario (--flood items, maps, chat, invitations, rooms and inventories: a packet of received items,
+server's world scenario (--flood items, maps, chat, invitations, rooms and inventories: packets of received items,
 of map changes, of over-long chat lines, of trade and spar invitations, of full furniture lists or of one-item
-inventories five times a second; the inventories with the item screen open). For FLOOD_SECONDS of each flood its
-resident memory stays within 32 MB of where it was WARM_UP seconds into the flood (by then the map flood has loaded
-every level once, whose blocks the sanitizer build keeps: a step of about 30 MB that does not grow), every packet is
-answered (the server fails the scenario on an answer missing for five seconds), the program runs at least a frame
-for each packet (its own frames, counted from the fault log it rewrites each frame), no output line kind comes more
-than once a packet, no critical error is recorded, and SIGTERM then ends the program with 0 at once, clean under the
-sanitizers. How fast it draws and answers under a flood is a benchmark's figure (bench/measure_floods.py), which the
-machine's load changes; what this test asserts, load only delays.
+inventories, one at every exchange the client makes; the inventories with the item screen open). Over FLOOD_PACKETS of
+each flood's packets its resident memory stays within 32 MB of where it was once the first WARM_UP_PACKETS were
+answered (by then the map flood has loaded every level once, whose blocks the sanitizer build keeps: a step of about
+30 MB that does not grow), every packet is answered (the server fails the scenario on an answer missing for thirty
+seconds), the program runs at least a frame for each packet (its own frames, counted from the fault log it rewrites
+each frame), no output line kind comes more than once a packet, no critical error is recorded, and SIGTERM then ends
+the program with 0 at once, clean under the sanitizers. How fast it draws and answers under a flood is a benchmark's
+figure (bench/measure_floods.py, which floods for a time at the server's own pace), which the machine's load changes;
+what this test asserts, load only delays.
 
 One start for each kind, three side by side at a time, so that the whole test takes about two floods' time. The server logs the
 client in unasked; X, X on the title screen then asks for the world, and the flood follows the level (for the
@@ -21,13 +22,19 @@ import sys
 import threading
 import time
 
-from client import Server, free_ports, on_display, run_cases, wait_for
+import pace
+from client import LONG_RUN, Server, free_ports, on_display, run_cases, wait_for
 from frames import FrameCount
 from liveness import ends_at_once, resident_mb
 from shop_talk_test import tap
 
-FLOOD_SECONDS = 60
-WARM_UP = 5
+# The packets each flood is followed for: as many as the minute it was once followed for could bring, when the server
+# sent one every 0.2 s, heartbeats between, and the client exchanges every nine frames (a flood packet every second
+# exchange). Sent at every exchange, they come in half the time.
+FLOOD_PACKETS = 200
+FLOOD_BOUND = 120  # seconds of the machine's pace for them, four times what they take
+WARM_UP_PACKETS = 16  # the first five seconds' packets, at the most that pace brought
+FLOOD_SECONDS = 60  # the benchmark's flood, at the server's own pace
 # Three programs side by side at a time: six sanitized ones would share the machine's processors too thinly.
 KIND_GROUPS = (("items", "maps", "chat"), ("invitations", "rooms", "inventories"))
 KINDS = tuple(kind for group in KIND_GROUPS for kind in group)
@@ -66,15 +73,17 @@ def open_item_screen(x, window, server_run):
     return False
 
 
-def flood(binary, kind, seconds=FLOOD_SECONDS, asan_options="quarantine_size_mb=16"):
-    """One start against one kind of flood, for the seconds; returns what it did: resident memory at the start and
-    at the most, the frames it ran and when each was seen, the packets it answered and the slowest answer, the
-    output line kinds of more than one line a packet, the server's output and the fault log, and how long SIGTERM
-    took to end it (once the program ended with 0, clean)."""
+def flood(binary, kind, seconds=None, asan_options="quarantine_size_mb=16"):
+    """One start against one kind of flood, followed for FLOOD_PACKETS packets sent at every exchange, or with seconds
+    for that time at the server's own pace; returns what it did: resident memory at the start and at the most, the
+    frames it ran and when each was seen, the packets it answered and the slowest answer, the output line kinds of more
+    than one line a packet, the server's output and the fault log, and how long SIGTERM took to end it (once the
+    program ended with 0, clean)."""
     content = os.path.dirname(os.path.abspath(binary))
     tcp, udp = free_ports()
-    server_run = Server("world", tcp, udp, seconds=seconds + 60,
-                        extra=("--content", content, "--unasked-login", "--flood", kind))
+    period = () if seconds else ("--flood-period", "0")
+    server_run = Server("world", tcp, udp, seconds=LONG_RUN,
+                        extra=("--content", content, "--unasked-login", "--flood", kind, *period))
     # The sanitizer's quarantine of freed blocks would otherwise count as growth.
     with on_display(binary, server_run, asan_options=asan_options,
                     settings={"generate_trace_file": 1}) as (x, client):
@@ -86,18 +95,26 @@ def flood(binary, kind, seconds=FLOOD_SECONDS, asan_options="quarantine_size_mb=
         if kind == "inventories":
             assert wait_for(lambda: "world level" in server_run.output(), 20), server_run.output()[-2000:]
             assert open_item_screen(x, window, server_run), server_run.output()[-2000:] + client.output()[-2000:]
-        assert wait_for(lambda: f"flood {kind} sending" in server_run.output(), 20), server_run.output()[-2000:]
-        time.sleep(WARM_UP)
+        assert wait_for(lambda: packets_sent(server_run.output(), kind)[0] >= WARM_UP_PACKETS, 30), \
+            server_run.output()[-2000:]
         # The server's count is the one it last printed, so it is read before the program's lines and read again
         # from a report printed after them: every line then answers a packet the two counts take in.
         packets_before = packets_sent(server_run.output(), kind)[0]
         lines_before = len(client.output().splitlines())
+        if seconds:
+            followed = lambda: time.monotonic() - began >= seconds  # noqa: E731
+        else:
+            goal = packets_before + FLOOD_PACKETS
+            followed = lambda: packets_sent(server_run.output(), kind)[0] >= goal  # noqa: E731
 
         pid = client.process.pid
         start = peak = resident_mb(pid)
         frames, times = FrameCount(client.folder), []
-        began = time.monotonic()
-        while time.monotonic() - began < seconds and client.process.poll() is None:
+        began, bound = time.monotonic(), pace.Budget(FLOOD_BOUND)
+        while not followed() and client.process.poll() is None:
+            assert seconds or not bound.over(), \
+                f"{packets_sent(server_run.output(), kind)[0] - packets_before} of {FLOOD_PACKETS} packets in " \
+                f"{FLOOD_BOUND} s: {server_run.output()[-2000:]}"
             ran = frames.count()
             times += [time.monotonic()] * (ran - len(times))
             peak = max(peak, resident_mb(pid))

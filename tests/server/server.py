@@ -1327,9 +1327,9 @@ class NewPlayer(World):
 
 
 # --flood KIND: two seconds after the first world entry (for inventories, after the item screen's first request for
-# the items), a packet of one kind every FLOOD_PERIOD seconds, lock-step with heartbeats between, as a hostile server
-# might: received items, map changes, over-long chat lines, trade and spar invitations, full furniture lists or
-# one-item inventories.
+# the items), a packet of one kind every FLOOD_PERIOD seconds (--flood-period), lock-step with heartbeats between, as a
+# hostile server might: received items, map changes, over-long chat lines, trade and spar invitations, full furniture
+# lists or one-item inventories. A period of 0 sends one at every exchange the client makes, no heartbeat between.
 FLOOD_KINDS = ("items", "maps", "chat", "invitations", "rooms", "inventories")
 FLOOD_SETTLE = 2.0  # seconds between the first world entry and the flood: the test takes the client's memory then
 FLOOD_PERIOD = 0.2
@@ -1357,9 +1357,10 @@ class Flood:
     """The packets of one --flood kind, and when the next is due. Says "flood KIND sending" with the first packet
     and, every second from then on, "flood KIND N packets, slowest answer S s" over the answers since the first."""
 
-    def __init__(self, kind, world):
+    def __init__(self, kind, world, period=FLOOD_PERIOD):
         self.kind = kind
         self.world = world
+        self.period = period
         self.due = None
         self.packets = 0
         self.report_due = 0.0
@@ -1403,7 +1404,7 @@ class Flood:
             self.report_due = time.monotonic() + 1.0
         packet = self.packet()
         self.packets += 1
-        self.due = time.monotonic() + FLOOD_PERIOD
+        self.due = time.monotonic() + self.period
         messages = session.exchange(packet, limit=wire.MAX_PACKET)
         self.report(session)
         return messages
@@ -1496,7 +1497,7 @@ def play_world(session, world, start):
     logged_in, world_due, chat_due, offer_due, invite_due = False, None, None, None, None
     offered_move = getattr(options, "offer_move", None)
     kind = getattr(options, "flood", None)
-    flood = Flood(kind, world) if kind else None
+    flood = Flood(kind, world, getattr(options, "flood_period", FLOOD_PERIOD)) if kind else None
     match_after = getattr(options, "match", None)
     match = (Match(world, match_after, getattr(options, "match_special", 0), getattr(options, "match_rounds", 2),
                    getattr(options, "match_moves", ()), getattr(options, "matches", 1)) if match_after is not None else None)
@@ -2010,6 +2011,9 @@ def main(argv=None):
                              f"{FLOOD_MAPS} map changes; chat, {FLOOD_CHAT_LINES} over-long chat lines; invitations, "
                              f"trade and spar invitations in turn; rooms, full furniture lists; inventories, one-item "
                              f"inventories, from {FLOOD_SETTLE:g} s after the item screen's first request")
+    parser.add_argument("--flood-period", type=float, default=FLOOD_PERIOD, metavar="SECONDS",
+                        help=f"with --flood: the seconds from one packet of the flood to the next, heartbeats between "
+                             f"(default {FLOOD_PERIOD:g}); 0 sends one at every exchange the client makes")
     args = parser.parse_args(argv)
     if args.content and not os.path.exists(manifest_path(args.content)):
         # As the client refuses a program folder without its content: one line, before anything listens.

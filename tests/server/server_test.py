@@ -1088,8 +1088,9 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    FIRST_LEVEL = wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, (1560, 39, 62400, 63999))
+
     def test_a_flood_follows_the_first_world_entry_a_packet_every_period(self):
-        first_level = wire.new_map(1) + wire.client_entity(41, 2, 160, 160, "KIM", 190, 0, (1560, 39, 62400, 63999))
         cases = [
             ("items", lambda p: self.assertEqual(p, wire.received_item("FLOOD POTION", 1, 0) * 1340)),
             ("chat", self.check_chat_flood),
@@ -1101,7 +1102,7 @@ class WorldScenarioTest(unittest.TestCase):
         for kind, check in cases:
             with self.subTest(kind), mock.patch.multiple(server, LOGIN_WAIT=0.2, WORLD_WAIT=0.2, FLOOD_SETTLE=0.3):
                 client, thread, result = self.world(unasked_login=True, unasked_world=True, flood=kind)
-                entered = client.until(first_level, 4)
+                entered = client.until(self.FIRST_LEVEL, 4)
                 self.assertNotIn(wire.keyword(12, 1), entered)
                 if kind == "inventories":  # the item screen's request for the items begins it
                     client.answer_next = wire.i32(7) + wire.keyword(4, 2)
@@ -1120,6 +1121,19 @@ class WorldScenarioTest(unittest.TestCase):
                 client.close()
                 thread.join(timeout=12)
                 self.assertEqual(result.get("code"), 0)
+
+    def test_a_flood_of_period_0_takes_every_exchange(self):
+        with mock.patch.multiple(server, LOGIN_WAIT=0.2, WORLD_WAIT=0.2, FLOOD_SETTLE=0.3):
+            client, thread, result = self.world(unasked_login=True, unasked_world=True, flood="rooms",
+                                                flood_period=0.0)
+            client.until(self.FIRST_LEVEL, 4)
+            while len(client.whole_packet()) <= 1400:
+                pass  # heartbeats until the flood begins
+            for _ in range(3):  # then no heartbeat between its packets
+                self.check_unit_flood(client.whole_packet(), server.FLOOD_ROOM, 155)
+            client.close()
+            thread.join(timeout=12)
+            self.assertEqual(result.get("code"), 0)
 
     def check_unit_flood(self, packet, unit, units):
         """As many of the unit as one receive holds."""
