@@ -163,7 +163,7 @@ int glide(int volume, int target, int step) {
 
 void audio::init_audio(int channels) {
   log_app_event(TRACE, AUDIO, 0, 0, "Initializing audio\n");
-  _target_volume = _volume = settings_volume();
+  reset_volume();
   _rested_channels = 0;
   init_sound_library();
 
@@ -259,6 +259,8 @@ void audio::set_volume(int volume, int target) {
   if (volume != -1) _volume = limit_volume(volume);
   if (target != -1) _target_volume = limit_volume(target);
 }
+
+void audio::reset_volume() { _target_volume = _volume = settings_volume(); }
 
 // Silence needs no piece: stopping halts what plays rather than loading the silent one, whose load
 // would start a synthesizer for nothing.

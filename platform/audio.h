@@ -45,6 +45,9 @@ class audio {
   static void play_music(int id, char mask);
   static void play_sound(int channel, int id, char mask);
   static void set_volume(int volume, int target);
+  // The volume and its target at the setting, as the mixer opens them: the volume at rest, where
+  // every session's first piece starts.
+  static void reset_volume();
   static void clear_music();
   static void clear_sound();
   static void pause_music();

@@ -110,13 +110,13 @@ void drop_story_progress() {
   radio_guy_first = false;
 }
 
-// What the session asked to hear stops, and the music's glide rests at start-up's silence: the
-// next session's first piece starts as the first session's did.
+// What the session asked to hear stops, and the volume is back at rest, the setting, as start-up
+// opens it: the next session's first piece starts at the volume the first session's did.
 void drop_music() {
   audio::clear_music();
   audio::_music_mask = 0;  // silence asked for by a level keeps its mask
   audio::clear_sound();
-  audio::set_volume(0, 0);
+  audio::reset_volume();
   paused_music = 0;
   paused_mask = 0;
 }

@@ -255,9 +255,13 @@ void _match_::clear() {
   battle_controller.play_kept_start();
 }
 
+void _match_::start() {
+  forget_choice();
+  _running = true;
+}
+
 void _match_::drop() {
-  _mask = 0;
-  _timeout_timer = 0;
+  forget_choice();
   _running = false;
   _special = 0;
   _ended = false;
@@ -303,6 +307,13 @@ void _match_::advance_timeline() {
     // A learn-move menu the event opened holds the rest of the match.
     if (_reward_menu) return;
   }
+}
+
+// The lock and the pending frame of the last choice. clear() leaves them, so the next match's start
+// forgets them, whatever road ended the match before it.
+void _match_::forget_choice() {
+  _mask = 0;
+  _timeout_timer = 0;
 }
 
 int _match_::timeout_timer(int delta) {

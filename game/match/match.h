@@ -77,6 +77,9 @@ class _match_ {
   // Ends the match: the server is told, the match's lists and pictures go, and the loading screen
   // holds until the next level loads.
   void clear();
+  // A match begins to run: the server's, once its intermission ends, or a story's. Nothing of a
+  // match before it is left: no lock from its last choice and no pending frame.
+  void start();
   // The session ended under it: the match stops as it was made, its menu and learn-move menu gone,
   // and nothing goes to the server, which ended the session.
   void drop();
@@ -96,6 +99,7 @@ class _match_ {
 
  private:
   void release_reward_menu();
+  void forget_choice();
 };
 
 // Built at start-up; null before.

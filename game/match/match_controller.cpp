@@ -154,7 +154,7 @@ void match_controller::conclude_intermission() {
   gui_hooks.match_begins();
   _intermission = false;
   if (!match) return;
-  match->_running = true;
+  match->start();
   match->sync_icons();
   match->set_dialog_to_pending();
 }
@@ -225,7 +225,7 @@ void create_local_allys(int count) {
 }
 
 void battle_start_special(int bg_id) {
-  if (match) match->_running = true;
+  if (match) match->start();
   battle_controller.set_background(bg_id);
   create_local_allys(1);
 }

@@ -149,9 +149,9 @@ void speech_dialog::start(unsigned short z, char flags, unsigned char, int pause
   _play_sound_menu = _continues = flags & flag_menu_sound;
   _state = PRINTING;
   _z = z;
-  // A bell's lock belongs to the text that rang it; the new text counts from its own first frame.
+  // A bell's lock belongs to the text that rang it. The frame's count stays: a text started after the
+  // box counted this frame (between a menu's two updates) counts from the next one, its pause whole.
   _disable_input = 0;
-  _counted_frame = no_frame;
 }
 
 // The typing and the scroll run at every step, so an entity menu's text types at the menus' pace.

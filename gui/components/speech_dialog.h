@@ -30,7 +30,7 @@ class speech_dialog {
   static constexpr int long_pause = 40;
   static constexpr int bell_lock = 60;
   static constexpr int indicator_cycle = 20;
-  static constexpr int no_frame = -1;  // before a text's first frame
+  static constexpr int no_frame = -1;  // before the box's first frame
 
   // Control bytes of a text.
   static constexpr char page_break_alt = 2;

@@ -61,11 +61,10 @@ void append_enciphered(nvn_packet& out, const char* text) {
 }  // namespace
 
 keycode_screen::keycode_screen(char** args) {
-  // Silent, the glide at rest, as start-up opens it: the log-out's loading screen sets the volume
-  // as it lets go.
+  // Silent; the volume stays at rest, where start-up and a session's end leave it, so the first piece
+  // of every session starts alike.
   audio::clear_music();
   audio::clear_sound();
-  audio::set_volume(0, 0);
   _gui_::screen::_z = 2;
   _gui_::game_dialog::_z = 0;
   _errno = 0;

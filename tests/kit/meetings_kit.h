@@ -362,7 +362,9 @@ inline bool start_program(const std::string& folder, const std::string& config_f
   static char* lines[256] = {connecting, empty};
   _gui_::start_login(false, lines);
   // No mixer: the program plays silent, as where no sound device works, and no audio thread runs
-  // beside the frame loop (the table runs its cells in forked copies of the program).
+  // beside the frame loop (the table runs its cells in forked copies of the program). The volume is
+  // put at rest as the mixer's opening puts it at this point of start-up.
+  audio::reset_volume();
   nvl::input::init(cache._system._using_key_repeat);
   resource_manager::init_game_resources();
   player = new _player_();

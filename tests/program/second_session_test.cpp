@@ -52,7 +52,7 @@ struct step {
 // What a frame gives the server and the player.
 struct seen {
   std::string sent;   // the queued bytes and what the answer adds to them in the log-in state
-  std::string music;  // the piece asked for, its mask and target volume
+  std::string music;  // the piece asked for, its mask, the volume the mixer gets and its target
   std::vector<std::uint64_t> rows;  // each picture row's hash
   std::string kept;   // the lists a message keeps whole entries of: the channels and the world's entities
   std::string text;   // the picture's text, kept where it changed (the first session never played)
@@ -76,7 +76,7 @@ seen look(const std::string& queued) {
   write_packets(tail);
   s.sent = queued + std::string(tail._str, tail._len);
   s.music = std::to_string(audio::_music_id) + "/" + std::to_string(audio::_music_mask) + "/" +
-            std::to_string(audio::_target_volume);
+            std::to_string(audio::_volume) + "/" + std::to_string(audio::_target_volume);
   s.kept = "channels";
   for (const channel& c : cache._data._channels) s.kept += ' ' + std::to_string(c._id);
   s.kept += " entities";

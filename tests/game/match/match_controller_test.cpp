@@ -129,8 +129,13 @@ TEST_F(MatchController, LocalAlliesAndTheSpecialBattle) {
   deliver(side(1, 1, {{own_usci, hero, "Hero"}}));
   create_local_allys(0);
   EXPECT_TRUE(cache._match._allys.empty());
+  // As a choice in the server's last match left them: a story's battle starts without them too.
+  match->_timeout_timer = _match_::commit_lock - 10;
+  match->_mask = _match_::pending_dialog;
   battle_start_special(5);
   EXPECT_TRUE(match->_running);
+  EXPECT_EQ(match->_timeout_timer, 0);
+  EXPECT_EQ(match->_mask, 0);
   ASSERT_TRUE(battle_controller._animated_bg);
   EXPECT_EQ(battle_controller._animated_bg->_id, 5);
   ASSERT_EQ(cache._match._allys.size(), 1u);

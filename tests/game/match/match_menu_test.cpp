@@ -20,21 +20,11 @@ using pixel_kit::rgb;
 
 const rgb black = {0, 0, 0};
 
-struct option {
-  int id;
-  std::string name;
-};
 struct move_slot {
   int id;
   std::string name;
   int range = 8;
 };
-
-std::string options_message(const std::vector<option>& options) {
-  std::string s = keyword(4, 9) + byte(static_cast<int>(options.size()));
-  for (const option& o : options) s += byte(o.id) + byte(0) + text(o.name) + text("") + byte(0);
-  return s;
-}
 
 std::string moves_message(const std::vector<move_slot>& moves) {
   std::string s = keyword(4, 3) + byte(static_cast<int>(moves.size()));
@@ -59,11 +49,6 @@ std::string items_message(int count) {
   return items_message(items);
 }
 
-std::string choice(int number, int first, int second) {
-  return hex("03 0A 0" + std::to_string(number) + " 00") + byte(first) + byte(second);
-}
-
-const std::vector<option> five_options = {{1, "FIGHT"}, {2, "ITEM"}, {3, "PASS"}, {4, "RUN"}, {5, "AIM"}};
 const std::vector<move_slot> four_moves = {{1, "TACKLE", 8}, {2, "GUARD", 1}, {3, "SHOUT", 8}, {4, "HEAL", 4}};
 const std::vector<fighter> three_others = {{5001, hedgehog, "A"}, {5002, hedgehog, "B", 0x02}, {5003, hedgehog, "C"}};
 

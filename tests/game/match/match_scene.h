@@ -71,6 +71,21 @@ inline std::string side(int id, int side_no, const std::vector<fighter>& fighter
   return s;
 }
 
+// The options of the player's turn, (4,9), and the choice the menu sends: (10, number), two bytes.
+struct option {
+  int id;
+  std::string name;
+};
+inline std::string options_message(const std::vector<option>& options) {
+  std::string s = keyword(4, 9) + byte(static_cast<int>(options.size()));
+  for (const option& o : options) s += byte(o.id) + byte(0) + text(o.name) + text("") + byte(0);
+  return s;
+}
+inline const std::vector<option> five_options = {{1, "FIGHT"}, {2, "ITEM"}, {3, "PASS"}, {4, "RUN"}, {5, "AIM"}};
+inline std::string choice(int number, int first, int second) {
+  return hex("03 0A 0" + std::to_string(number) + " 00") + byte(first) + byte(second);
+}
+
 // The receive table walks only packets of more than one field: a marker rides along.
 inline void deliver(const std::string& bytes) { receive(bytes + marker(1)); }
 

@@ -17,6 +17,7 @@
 #include "game/world/world.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
+#include "gui/menus/match_menu.h"
 #include "gui/screens/loading_screen.h"
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/event_kit.h"
@@ -75,7 +76,8 @@ std::string next_match() {
   return start(0) + side(1, 1, own_side) + side(1, 2, next_others) + event(1, 2, {}, "NEXT ONE");
 }
 
-class MatchStart : public match_kit::scene, public ::testing::WithParamInterface<moment_row> {
+// A match over the hub, started and ended by the server.
+class start_scene : public match_kit::scene {
  protected:
   char slots[8][32] = {};
   char* slot_table[8] = {};
@@ -113,7 +115,10 @@ class MatchStart : public match_kit::scene, public ::testing::WithParamInterface
     frame();
     ASSERT_TRUE(match->_ended);
   }
+};
 
+class MatchStart : public start_scene, public ::testing::WithParamInterface<moment_row> {
+ protected:
   // A door's passage: the fade to dark, then its loading screen holding for the next level.
   void door_holding() {
     give_entity();
@@ -245,5 +250,89 @@ TEST_P(MatchStart, WhenTheStartArrivesAndWhatFollows) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, MatchStart, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<moment_row>& info) { return std::string(info.param.name); });
+
+// --- What a match leaves to the next one -------------------------------------------------------------
+
+// How the match in which the player chose ended; each ending comes well inside the choice's lock.
+enum class match_end { no_speech, speech_read, player_left, session_ended };
+struct next_row {
+  const char* name;
+  match_end end;
+  bool opening_speech;  // the next match opens with a speech
+};
+void PrintTo(const next_row& r, std::ostream* out) { *out << r.name; }
+
+const next_row next_rows[] = {
+    {"ended_without_a_speech_next_opens_with_one", match_end::no_speech, true},
+    {"ended_without_a_speech_next_opens_without", match_end::no_speech, false},
+    {"ended_with_a_speech_read_next_opens_with_one", match_end::speech_read, true},
+    {"ended_with_a_speech_read_next_opens_without", match_end::speech_read, false},
+    {"the_player_left_next_opens_with_a_speech", match_end::player_left, true},
+    {"the_player_left_next_opens_without", match_end::player_left, false},
+    {"the_session_ended_next_opens_with_a_speech", match_end::session_ended, true},
+    {"the_session_ended_next_opens_without", match_end::session_ended, false},
+};
+
+class MatchAfterMatch : public start_scene, public ::testing::WithParamInterface<next_row> {
+ protected:
+  static bool options_open() { return gui->_battle_dialog._options_dialog != nullptr; }
+
+  // The first match up to the player's choice, which the server has taken.
+  void choose_in_first_match() {
+    give_entity();
+    first_match();
+    deliver(options_message(five_options));
+    ASSERT_TRUE(frames_until(options_open, 60));
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_DOWN});
+    frame({SDL_SCANCODE_X});  // PASS
+    ASSERT_EQ(count_of(sent(), choice(3, 2, 0)), 1u);
+  }
+
+  // The server's end of the first match, X pressed as a player reads what it shows, until it is over.
+  void end_first_match(match_end end) {
+    switch (end) {
+      case match_end::no_speech: deliver(event(2, 8, {})); break;
+      case match_end::speech_read: deliver(event(2, 5, {}, "YOU WON!") + event(3, 8, {})); break;
+      case match_end::player_left: deliver(event(2, 22, {1, 0})); break;
+      case match_end::session_ended:
+        // As the session's end drops the match: nothing queued or played is left of it.
+        match->drop();
+        battle_controller = match_controller();
+        cache._match = match_data();
+        events.clear();
+        core_controller->clear();
+        return;
+    }
+    ASSERT_TRUE(hurry_until([] { return !match->_running; }, 900));
+  }
+};
+
+TEST_P(MatchAfterMatch, TheNextMatchAnswersItsPlayerInItsFirstFrame) {
+  const next_row& r = GetParam();
+  choose_in_first_match();
+  if (HasFatalFailure()) return;
+  end_first_match(r.end);
+  if (HasFatalFailure()) return;
+  deliver(start(0) + side(1, 1, own_side) + side(1, 2, next_others) +
+          (r.opening_speech ? event(1, 2, {}, "NEXT ONE") : std::string()));
+  ASSERT_TRUE(frames_until([] { return match->_running && !battle_controller._intermission; }));
+  if (r.opening_speech) {
+    // The speech takes X once it has typed and the event player waits no more.
+    ASSERT_TRUE(frames_until([] { return box().final_letter() && !match->block_input(); }, 600));
+    frame({SDL_SCANCODE_X});
+    EXPECT_FALSE(box().running()) << "the opening speech did not take the first X it could";
+  }
+  deliver(options_message(five_options));
+  int frames_to_menu = 0;
+  while (frames_to_menu < 1200 && !options_open()) {
+    frame();
+    ++frames_to_menu;
+  }
+  EXPECT_EQ(frames_to_menu, 1) << "frames until the options opened on the player's first turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, MatchAfterMatch, ::testing::ValuesIn(next_rows),
+                         [](const ::testing::TestParamInfo<next_row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -237,6 +237,30 @@ TEST_F(SpeechDialog, TheLockAndThePausesCountFramesHoweverTheBoxIsStepped) {
   }
 }
 
+// A menu steps the box besides the hub, twice a frame. A text opened between a frame's two updates
+// comes after the box counted that frame: its pause (the 20 frames open() gives it) counts from the
+// next frame, as that of a text opened before both updates of the next frame does.
+TEST_F(SpeechDialog, ATextOpenedBetweenAFramesTwoUpdatesKeepsItsWholePause) {
+  constexpr int pause = 20;
+  for (const bool between : {true, false}) {
+    SCOPED_TRACE(between ? "opened between the updates" : "opened before the next frame's updates");
+    open("OLD");
+    ASSERT_TRUE(run_to_wait());
+    const int first = frame_no + 1;  // the frame the text opens in between the updates
+    int spent = 0;
+    for (int f = 0; f <= pause + 5 && !spent; ++f) {
+      tick();
+      const bool opens = (between && f == 0) || (!between && f == 1);
+      if (opens && !between) open("NEW");
+      box->update(1);
+      if (opens && between) open("NEW");
+      box->update(1);
+      if (f >= 1 && box->_pause_timer == 0) spent = frame_no;
+    }
+    EXPECT_EQ(spent - first, pause) << "the frames after the first whose count fell on the pause";
+  }
+}
+
 TEST_F(SpeechDialog, CommasAndTheLongPauseMarkHoldTheBox) {
   struct pause_case {
     const char* text;
