@@ -95,6 +95,7 @@ bool animatron::check_anim_path(const std::string& key) {
 }
 
 void animatron::set_anim(const char* key) {
+  if (_still) return;
   const std::string k = key ? key : "";
   if (!check_anim_path(k)) {
     _fs = nullptr;
@@ -105,6 +106,7 @@ void animatron::set_anim(const char* key) {
 }
 
 void animatron::new_animation(const char* key, char mode) {
+  if (_still) return;
   if (mode == FROZEN) {
     freeze_animation();
     return;
@@ -127,6 +129,14 @@ void animatron::freeze_animation() {
   if (_frame_index % 2 == 1) --_frame_index;
   set_frame_index(_frame_index);
   _anim_timer = 0;
+}
+
+void animatron::hold_still() {
+  _still = true;
+  _fs = nullptr;
+  _anim_type = FROZEN;
+  _anim_offset_x = _ofs_y = 0;
+  _transform = _anim_transform = 0;
 }
 
 void animatron::update(int ticks) {
@@ -241,6 +251,7 @@ void animatron::finalize_drawing(__nvn_rect<int>* src, __nvn_rect<int>* dst, con
 }
 
 void animatron::flip(nvn_dir dir) {
+  if (_still) return;
   if (dir == nvn_dir::UP)
     _transform = 2;
   else if (dir == nvn_dir::DOWN || dir == nvn_dir::LEFT)

@@ -34,6 +34,7 @@ struct animatron {
   signed char _anim_offset_x = 0;
   signed char _ofs_y = 0;
   bool _mask = false;  // every draw is followed by a white silhouette
+  bool _still = false;  // a still picture: the crop its owner sets, whatever starts a sequence or turns it
 
   animatron() = default;
   animatron(const char* path, char chart, unsigned short c0, unsigned short c1, unsigned short c2,
@@ -47,6 +48,8 @@ struct animatron {
   void set_anim(const char* key);
   void new_animation(const char* key, char mode);
   void freeze_animation();
+  // From now on a still picture: no sequence, frame or facing is laid over the crop the owner sets.
+  void hold_still();
   void update_animation(int ticks);
   void update(int ticks);
   void set_frame_index(int index);
@@ -60,7 +63,7 @@ struct animatron {
   void finalize_drawing(__nvn_rect<int>* src, __nvn_rect<int>* dst, const unsigned short* colors,
                         SDL_Surface* target);
 
-  // Up 2, down and left 0, anything else 1.
+  // Up 2, down and left 0, anything else 1; a still picture keeps its own.
   void flip(nvn_dir dir);
   void color_swap(int level) { _sprite.color_swap(level); }
 

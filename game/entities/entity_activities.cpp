@@ -34,7 +34,7 @@ void entity::start_sleep(entity* bed) {
   update_dir(nvn_dir::DOWN);
   set_expr(EXPR_SLEEPY, 60);
   _mask[2] |= M2_HELD;
-  set_rect_xy(_bed_sheet->_x, _bed_sheet->_y - 16);
+  place_at(_bed_sheet->_x, _bed_sheet->_y - 16);
   set_src_rect(0, 0, 16, 16);
   anim._offset = {0, 0};
   update_sleep(0);
@@ -48,7 +48,7 @@ void entity::update_sleep(int frames) {
 
 void entity::end_sleep() {
   if (!_bed_sheet) return;
-  set_rect_xy(_bed_sheet->_dst_x, _bed_sheet->_dst_y);
+  place_at(_bed_sheet->_dst_x, _bed_sheet->_dst_y);
   anim._offset._y = -4;
   // The local player's hold is released by the rest sequence.
   if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~(M2_HELD | M2_STAND_IN));

@@ -49,8 +49,9 @@ entity_static::entity_static(int temp_id, int prod, int x, int y) : entity(temp_
     _sprite.set_chart(1);
     _type = TYPE_FRUIT_SPAWN;
     _mask[2] |= M2_FRUIT_TREE;
-    // The state chooses the picture; a walking animation would move the crop off it.
-    freeze_animation();
+    // The state chooses the picture, whatever turns the tree: a walk laid over it would move the
+    // crop off the state's image, and a facing would mirror it.
+    hold_still();
     set_tree_state(TREE_SEED);
   } else if (is_item(prod)) {
     _type = TYPE_ITEM;

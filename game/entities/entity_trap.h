@@ -79,6 +79,8 @@ class entity_trap : public entity {
   void init_cannon_ball(map* m, int frames);
   void update_cannonball(map* m, int frames);
   void cannon_ball_end();
+  // A cannon ball that has read the map and found no track: it stands where it was put for good.
+  bool stands_without_track() const { return _prod == CANNON_BALL && !_init && !_animation && _points.empty(); }
   void update_leaf(map* m, int frames);
   void update_bus(map* m, int frames);
   // Holes, doors, whirlpools, gravel and the catapult have no step of their own.

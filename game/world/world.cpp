@@ -7,6 +7,7 @@
 #include "game/world/event_player_hooks.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
+#include "game/entities/entity_trap.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
 #include "game/world/level.h"
@@ -27,6 +28,14 @@ constexpr int spawn_period = 400;
 constexpr signed char spent_cannon_ball = '~';
 
 nvn_palette& location_palette() { return palettes[1]; }
+
+// A ball the spawner made (its ids count down from -2 to the last it gave) has found no track.
+bool made_ball_stands(const entity_list& entities, int last_id) {
+  return std::any_of(entities.begin(), entities.end(), [last_id](const std::shared_ptr<entity>& e) {
+    const auto* ball = dynamic_cast<const entity_trap*>(e.get());
+    return ball && e->_usci < -1 && e->_usci >= last_id && ball->stands_without_track();
+  });
+}
 
 // The outdoor presets by time of day (day, night, morning and evening) for the zones that have
 // their own, and for everywhere else.
@@ -272,8 +281,11 @@ void _world_::erase_overridden_entities(entity_list* entities) {
 void _world_::update_cannonball(int) {
   if (++_cannon_ball_timer > spawn_period) {
     _cannon_ball_timer = 0;
-    --_cannon_ball_id;
-    add_entity(_cannon_ball_id, cannon_ball_product, "cannon_ball", _cannon_ball_pos._x, _cannon_ball_pos._y);
+    // Every ball made here would stand on the one that found no track, for as long as the level lasts.
+    if (!made_ball_stands(_entities, _cannon_ball_id)) {
+      --_cannon_ball_id;
+      add_entity(_cannon_ball_id, cannon_ball_product, "cannon_ball", _cannon_ball_pos._x, _cannon_ball_pos._y);
+    }
   }
   std::erase_if(_entities, [](const std::shared_ptr<entity>& e) { return e->_usci < 0 && e->_expr == spent_cannon_ball; });
 }

@@ -1,17 +1,26 @@
 // Which class the world makes for a product, and the static objects' steps and pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/world/camera.h"
 #include "game/entities/entity_machine.h"
 #include "game/entities/entity_static.h"
 #include "game/entities/entity_trap.h"
+#include "game/events/core_controller.h"
+#include "game/events/entity_sequence.h"
+#include "game/events/epq.h"
 #include "game/entities/pet.h"
 #include "game/entities/player_entity.h"
+#include "game/messages/entity_messages.h"
 #include "game/messages/receive_table.h"
 #include "game/world/world.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
 
 namespace {
 
@@ -52,7 +61,8 @@ TEST(EntityKinds, TheProductGivesTheClass) {
 }
 
 // A tree at (32, 48). Its miniature paints rows 0-7 and 12-15 (the foot), leaving 8-11 open so
-// that the soil shows; the fruit image is one pixel.
+// that the soil shows; the fruit image is one pixel. The tree, the seed and the dirt paint their
+// last column in another colour, so that a mirrored picture shows.
 class FruitTree : public drawing::scene {
  protected:
   entity_world fixture;
@@ -66,14 +76,19 @@ class FruitTree : public drawing::scene {
     std::vector<unsigned char> tree_pixels(16 * 16, 0);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x)
-        if (y < 8 || y >= 12) tree_pixels[y * 16 + x] = 3;
+        if (y < 8 || y >= 12) tree_pixels[y * 16 + x] = x == 15 ? 2 : 3;
     pixel_kit::write_image(get_miniature_path(shared::get_prod(40)).c_str(), 16, 16, tree_pixels);
     pixel_kit::write_image("miniature/fruit_tree/soil.bmp", 16, 8, std::vector<unsigned char>(16 * 8, 2));
     std::vector<unsigned char> fruit(8 * 8, 0);
     fruit[0] = 2;
     pixel_kit::write_image("miniature/fruit_tree/fruit.bmp", 8, 8, fruit);
-    pixel_kit::write_image("miniature/fruit_tree/seed.bmp", 8, 8, std::vector<unsigned char>(8 * 8, 4));
-    pixel_kit::write_image("miniature/fruit_tree/dirt.bmp", 16, 8, std::vector<unsigned char>(16 * 8, 4));
+    const auto last_column_marked = [](int w, int h) {
+      std::vector<unsigned char> pixels(w * h, 4);
+      for (int y = 0; y < h; ++y) pixels[y * w + w - 1] = 2;
+      return pixels;
+    };
+    pixel_kit::write_image("miniature/fruit_tree/seed.bmp", 8, 8, last_column_marked(8, 8));
+    pixel_kit::write_image("miniature/fruit_tree/dirt.bmp", 16, 8, last_column_marked(16, 8));
     tree = std::dynamic_pointer_cast<entity_static>(fixture.place(1, 40, 32, 48));
     ASSERT_NE(tree, nullptr);
     const unsigned short colours[4] = {1, 25, 26, 23};
@@ -85,6 +100,7 @@ class FruitTree : public drawing::scene {
       ASSERT_NE(seed_colour(), c);
     }
     ASSERT_NE(tree_colour(), seed_colour());
+    for (const pixel_kit::rgb& c : {pixel_kit::black, tree_colour(), seed_colour()}) ASSERT_NE(marked_colour(), c);
   }
 
   void steps(int n) {
@@ -96,6 +112,7 @@ class FruitTree : public drawing::scene {
   }
   pixel_kit::rgb tree_colour() const { return colour_of(tree->_sprite._swapped_colors[2], 1); }
   pixel_kit::rgb seed_colour() const { return colour_of(tree->_sprite._swapped_colors[3], 1); }
+  pixel_kit::rgb marked_colour() const { return colour_of(tree->_sprite._swapped_colors[1], 1); }
 };
 
 TEST_F(FruitTree, ASeedShowsFor122FramesThenTheTreeWithFruit) {
@@ -139,6 +156,102 @@ TEST_F(FruitTree, ATreeTheServerNamesShowsItsSeed) {
     }
     EXPECT_EQ(named->fruit_spawn._state, entity_static::TREE_SEED);
   }
+}
+
+// A tree turned by any road shows its state's picture in every frame, as the same tree unturned
+// does: the snapshot's direction, a story's turn (entity event 14), its operation (event 17) on a
+// tree that faces the way given, a story's direction step and the server's position datagram.
+// Before, a turn started the walk over the state's picture.
+TEST_F(FruitTree, ATurnedTreeShowsItsStatesPictureInEveryFrame) {
+  using namespace server_bytes;
+  tcp_dispatch::init_dataset_ptrs();
+  event_kit::event_session played;
+  _core_controller_& core = *played.core;
+  constexpr int turned_id = 2;
+  const auto snapshot = [](int state, nvn_dir d) {
+    receive(keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) + i32(turned_id) + keyword(2, 11) +
+            byte(state) + keyword(2, 12) + byte(d.get_char()));
+  };
+  const auto story_turn = [&](nvn_dir d) {
+    entity_event turn;
+    turn._this_temp_id = turned_id;
+    turn._opr = entity_event::DIRECTION;
+    turn._dir = d;
+    core._entity_controller.add_sequence(entity_sequence(turn));
+    core.update(1);
+  };
+  const struct {
+    const char* name;
+    std::function<void(entity& e, int state, nvn_dir d)> turn;
+  } roads[] = {
+      {"the snapshot's direction", [&](entity&, int state, nvn_dir d) { snapshot(state, d); }},
+      {"entity event 14",
+       [&](entity& e, int state, nvn_dir d) {
+         e.set_opr(static_cast<char>(state));
+         epq::set_entity_dir(turned_id, d);
+         core.update(1);
+       }},
+      {"entity event 17",
+       [&](entity& e, int state, nvn_dir d) {
+         e.set_dir(d);
+         epq::set_entity_opr(turned_id, state);
+         core.update(1);
+       }},
+      {"a story's direction step",
+       [&](entity& e, int state, nvn_dir d) {
+         e.set_opr(static_cast<char>(state));
+         story_turn(d);
+       }},
+      {"the server's position datagram",
+       [](entity& e, int state, nvn_dir d) {
+         e.set_opr(static_cast<char>(state));
+         std::string datagram = field(std::string{char(turned_id), 0, 0, 0, d.get_char(), 32, 0, 48, 0});
+         udp_event_loop(datagram.data(), static_cast<int>(datagram.size()));
+       }},
+  };
+  const unsigned short colours[4] = {1, 25, 26, 23};
+  const auto picture = [](entity_static& e) {
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    e.draw(0, 0);
+    return drawing::lit_pixels(video::_color_surface);
+  };
+  const auto colours_at = [](const std::vector<std::pair<int, int>>& lit) {
+    std::vector<pixel_kit::rgb> c;
+    for (auto [x, y] : lit) c.push_back(at(x, y));
+    return c;
+  };
+  for (const auto& road : roads)
+    for (const nvn_dir d : {nvn_dir::NONE, nvn_dir::UP, nvn_dir::DOWN, nvn_dir::LEFT, nvn_dir::RIGHT})
+      for (int state = entity_static::TREE_BARE; state <= entity_static::TREE_FRUIT; ++state) {
+        SCOPED_TRACE(std::string(road.name) + ", direction " + std::to_string(int(d.get_char())) + ", state " +
+                     std::to_string(state));
+        world->_entities.clear();
+        entity_static unturned(1, 40, 32, 48);
+        unturned.set_color(colours);
+        unturned.set_opr(static_cast<char>(state));
+        auto turned = std::dynamic_pointer_cast<entity_static>(fixture.place(turned_id, 40, 32, 48));
+        ASSERT_NE(turned, nullptr);
+        turned->set_color(colours);
+        road.turn(*turned, state, d);
+        ASSERT_EQ(turned->fruit_spawn._state, state);
+        if (d != nvn_dir::NONE) {
+          EXPECT_EQ(turned->_dir, d) << "the turn sets the facing";
+        }
+        // Two turns of the walk's two frames, each lasting nine ticks.
+        for (int frame = 0; frame < 4 * animatron::ticks_per_frame; ++frame) {
+          const auto expected = picture(unturned);
+          const auto expected_colours = colours_at(expected);
+          ASSERT_FALSE(expected.empty()) << "frame " << frame;
+          const auto shown = picture(*turned);
+          if (shown != expected || colours_at(shown) != expected_colours) {
+            ADD_FAILURE() << "frame " << frame << ": " << shown.size() << " pixels lit where the unturned tree lights "
+                          << expected.size() << (shown == expected ? ", in other colours" : "");
+            break;
+          }
+          unturned.update(fixture.m(), 1);
+          turned->update(fixture.m(), 1);
+        }
+      }
 }
 
 TEST_F(FruitTree, ThreePickingsLeaveItBareAndItRegrows) {

@@ -306,6 +306,62 @@ TEST_F(Traps, ASpawnedCannonBallBurstsAtItsEndAndIsGoneAfterTheNextWorldStep) {
   EXPECT_EQ(server->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
 }
 
+// The server's ball starts the spawner, which adds a ball at its place every 401 world steps. On a
+// track each rolls to the track's end and bursts, as before; a ball that finds no track stands where
+// it was made, and while one the spawner made stands it adds no other, so the level's list stays
+// bounded. Before, a ball off every track was joined by another every period.
+TEST_F(Traps, TheSpawnerAddsNoBallWhileOneOfItsOwnStands) {
+  constexpr int period = 401, periods = 20;
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, int2>> points;
+    bool rolls;
+  } rows[] = {
+      {"on a track", {{"k000", {32, 32}}, {"k1", {64, 32}}}, true},
+      {"off every track", {{"k000", {160, 160}}, {"k1", {192, 160}}}, false},
+      {"a level without points", {}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    world_kit::test_map level(40, 40);
+    for (const auto& [text, at] : row.points) level.rect(point, 0, text, at._x, at._y, 1, 1);
+    world_kit::lent_map lent_level(level);  // a ball reads its track as it is listed
+    world->_entities.clear();
+    const int first_id = world->_cannon_ball_id - 1;
+    add_entity_from_server(7, 71, "cannon_ball", 32, 32);
+    const auto spawned = [&](const std::shared_ptr<entity>& e) { return e->_usci <= first_id && e->_prod == 71; };
+    int bursts = 0;
+    size_t most_listed = 0;
+    step_frames(0, periods * period, [&](int) {
+      world->update(world->_map.get(), &world->_entities, 1);
+      bursts += static_cast<int>(std::count_if(world->_entities.begin(), world->_entities.end(),
+                                               [&](const std::shared_ptr<entity>& e) { return spawned(e) && e->_garbage; }));
+      most_listed = std::max(most_listed, world->_entities.size());
+    });
+    int standing = 0, rolling = 0;
+    for (const std::shared_ptr<entity>& e : world->_entities) {
+      if (!spawned(e)) continue;
+      const auto* ball = dynamic_cast<const entity_trap*>(e.get());
+      ASSERT_NE(ball, nullptr);
+      ++(ball->_points.empty() ? standing : rolling);
+      if (ball->_points.empty()) {
+        EXPECT_EQ(ball->get_rect(), __nvn_rect<int>(32, 32, 16, 16)) << "where it was made";
+      }
+    }
+    EXPECT_LE(standing, 1);
+    EXPECT_LE(most_listed, 3u) << "the server's ball, one standing or rolling, one made";
+    if (row.rolls) {
+      // The last was made in the last step and rolls; every one before it burst at the track's end.
+      EXPECT_EQ(bursts, periods - 1);
+      EXPECT_EQ(rolling, 1);
+      EXPECT_EQ(standing, 0);
+    } else {
+      EXPECT_EQ(bursts, 0);
+      EXPECT_EQ(standing, 1);
+    }
+  }
+}
+
 TEST_F(Traps, OnlyGravelAndLeavesSlowTheWalker) {
   for (int prod : {60, 63, 64, 67, 68, 69, 71, 73}) {
     const std::shared_ptr<entity_trap> t = trap(prod, prod, 32, 32);

@@ -580,7 +580,8 @@ TEST_F(LevelChangeFlow, OfARunOfMapChangesOnlyTheLastLevelLoads) {
 
 // The cannon-ball spawner belongs to the level whose ball started it: a level ordered after it
 // spawns nothing, and a later level's own ball starts it again. Before, it ran on every later
-// level, where its balls stood still and piled up (8 after a minute, about 540 an hour).
+// level, where its balls stood still and piled up (8 after a minute, about 540 an hour). Level 3
+// has no track: its first ball stands, and no other joins it.
 TEST_F(LevelChangeFlow, TheCannonBallSpawnerStopsAtALevelChangeAndALevelsOwnBallRestartsIt) {
   ASSERT_TRUE(write_level(4));
   constexpr int spawn_period = 401, ball = 71;
@@ -600,11 +601,11 @@ TEST_F(LevelChangeFlow, TheCannonBallSpawnerStopsAtALevelChangeAndALevelsOwnBall
                          [](const std::shared_ptr<entity>& e) { return e->_usci < 0 && e->_prod == ball; });
   };
   enter(3, true);
-  EXPECT_GE(spawned_after(2 * spawn_period), 2);
+  EXPECT_EQ(spawned_after(2 * spawn_period), 1);
   enter(4, false);
   EXPECT_EQ(spawned_after(3 * spawn_period), 0);
   enter(3, true);
-  EXPECT_GE(spawned_after(spawn_period), 1);
+  EXPECT_EQ(spawned_after(spawn_period), 1);
 }
 
 // A map change behind a flood of notices still queues its level: the change has emptied the

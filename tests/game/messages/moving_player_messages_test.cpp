@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "content/anim_content.h"
+#include "game/entities/bed_sheet.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_machine.h"
 #include "game/entities/entity_trap.h"
@@ -117,27 +118,47 @@ class MovingPlayer : public MessageTest {
 // Every placing from outside the walk, of the player once a story has let him go and of a character
 // the server walks, standing, mid-step (put off the step's line, or along it past its end) and in a
 // ledge jump: he stands where he was put, on the ground, with what a record leaves out as it was;
-// his next key or the server's next position moves him from there, and a story's walk plays behind
-// it. Before, a step that ends only on its own cell held him for good off its line (the snapshot's
-// or the door's placing), pulled him back to its end along it, or kept him in the air.
+// his next key or the server's next position moves him from there (from where he gets up, for one
+// put to bed), and a story's walk plays behind it. Before, a step that ends only on its own cell held
+// him for good off its line (the snapshot's or the door's placing), pulled him back to its end along
+// it (the bed's too), or kept him in the air. The player's bed is left out: his sleep runs no step,
+// and both ends of it clear his movement.
 TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
-  constexpr int character = 7;
+  constexpr int character = 7, bed = 15, bed_id = 30;
   fixture.rect(entity_kit::ledge, {32, 48, 16, 16}, "d");
   const auto record = [](int id, const std::string& values) { receive(snapshot(1) + usci(id) + values); };
+  // A story puts him to bed in the lowest bed, which lays him on the cell above it; he gets up on the
+  // cell right of it when his sleep ends.
+  const auto to_bed = [&](int id, int bed_x, int bed_y) {
+    fixture.place(bed_id, bed, bed_x, bed_y);
+    entity_sleep(id);
+  };
+  // The bed's placings: he lies down, and stays in bed, where no step or position moves him, until
+  // his sleep ends; or he gets up. The sheet leaves him in the sleeping operation, whose pace is 0,
+  // until the server gives him another.
+  enum bed_placing { no_bed, lies_down, gets_up };
   const struct {
     const char* name;
-    bool x, y;            // the coordinates it gives: a record may carry one alone
-    bool places_characters;
+    bool x, y;  // the coordinates it gives: a record may carry one alone
+    bool places_player, places_characters;
+    bed_placing bed;
     std::function<void(int id, int x, int y)> place;
   } writers[] = {
-      {"the snapshot's x", true, false, true, [&](int id, int x, int) { record(id, tag(8) + i32(x)); }},
-      {"the snapshot's y", false, true, true, [&](int id, int, int y) { record(id, tag(9) + i32(y)); }},
-      {"the snapshot's x and y", true, true, true,
+      {"the snapshot's x", true, false, true, true, no_bed, [&](int id, int x, int) { record(id, tag(8) + i32(x)); }},
+      {"the snapshot's y", false, true, true, true, no_bed, [&](int id, int, int y) { record(id, tag(9) + i32(y)); }},
+      {"the snapshot's x and y", true, true, true, true, no_bed,
        [&](int id, int x, int y) { record(id, tag(8) + i32(x) + tag(9) + i32(y)); }},
-      {"the override (2,20)", true, true, false,
+      {"the override (2,20)", true, true, true, false, no_bed,
        [](int, int x, int y) { receive(keyword(2, 20) + i32(x) + i32(y)); }},
-      {"a story's placing", true, true, true, [](int id, int x, int y) { epq::set_entity_pos(id, x, y); }},
-      {"the door's placing", true, true, false, [](int, int x, int y) { epq::client_to_entryway(x, y); }},
+      {"a story's placing", true, true, true, true, no_bed, [](int id, int x, int y) { epq::set_entity_pos(id, x, y); }},
+      {"the door's placing", true, true, true, false, no_bed, [](int, int x, int y) { epq::client_to_entryway(x, y); }},
+      {"the bed's lying down", true, true, false, true, lies_down, [&](int id, int x, int y) { to_bed(id, x, y + 16); }},
+      {"the bed's getting up", true, true, false, true, gets_up,
+       [&](int id, int x, int y) {
+         to_bed(id, x - 16, y);
+         const entity* sleeper = get_entity(id);
+         frames(bed_sheet::wake_frame + 30, {}, [&] { return !sleeper->_bed_sheet; });
+       }},
   };
   enum moment { standing, sideways, past_the_end, jumping };
   const char* const moments[] = {"standing", "mid-step sideways", "mid-step past its end", "in a ledge jump"};
@@ -147,7 +168,7 @@ TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
   for (const bool is_player : {true, false})
     for (const auto& w : writers)
       for (const moment m : {standing, sideways, past_the_end, jumping}) {
-        if (!is_player && !w.places_characters) continue;
+        if (is_player ? !w.places_player : !w.places_characters) continue;
         SCOPED_TRACE(std::string(is_player ? "the player, " : "a character, ") + w.name + ", " + moments[m]);
         // The step: across the coordinate given for "sideways", along it for "past its end".
         const bool down = m == jumping || (m == sideways && !w.y) || (m == past_the_end && w.y);
@@ -191,11 +212,18 @@ TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
         const __nvn_rect<int> was = figure->get_rect();
         w.place(id, to_x, to_y);
         if (is_player) release({key});
-        const int x = w.x ? to_x : was._x, y = w.y ? to_y : was._y;
+        int x = w.x ? to_x : was._x, y = w.y ? to_y : was._y;
         frames(30);
         EXPECT_EQ(at(*figure), std::make_pair(x, y));
         EXPECT_EQ(figure->_z, 0);
         EXPECT_TRUE(figure->_locomotion.empty());
+        if (w.bed == lies_down) {
+          frames(bed_sheet::wake_frame, {}, [&] { return !figure->_bed_sheet; });
+          ASSERT_FALSE(figure->_bed_sheet);
+          EXPECT_EQ(at(*figure), std::make_pair(x + 16, y + 16)) << "up beside the bed";
+          x = figure->_target_rect._x, y = figure->_target_rect._y;
+        }
+        if (w.bed != no_bed) record(id, operation(entity::OPR_RUN));
         // An arrow, or the server's next position, moves him from there.
         if (is_player) {
           hold(left, 80);
