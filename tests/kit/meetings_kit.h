@@ -555,15 +555,18 @@ inline bool event_player_plays_on() {
 }
 // The program waits for the player, from its own state, not its picture (a match's background never
 // stands still): no text moves in the hub's box or the learn-move menu's, no fade or loading screen
-// runs, the match and the event player do not play on, the top prompt does not blink, the event
-// player's first event waits for a key (or none is queued), and his entity does not walk. What a player waits for before his next key.
+// runs, the top prompt does not blink, the match does not play on; outside a match the event
+// player's first event waits for a key, or none is queued and it plays nothing on, and his entity
+// does not walk. What a player waits for before his next key.
 inline bool waits_for_the_player() {
   if (gui && text_moves(gui->_speech_dialog)) return false;
   if (const menu_reward* m = learn_move_menu(); m && m->_speech && text_moves(*m->_speech)) return false;
   if (fader_running() || loading_screen_running()) return false;
-  if (in_match() ? match_plays_on() : event_player_plays_on()) return false;
   if (prompt_dialog._running && prompt_dialog._blink) return false;  // it takes no key while it blinks
-  if (events.size() > 0 && !key_rule::key_wait(events.at(0))) return false;
+  if (in_match()) return !match_plays_on();
+  // A wait for a key at the queue's front holds the event player, whatever portrait still moves.
+  if (events.size() > 0) return key_rule::key_wait(events.at(0)) != nullptr;
+  if (event_player_plays_on()) return false;
   const entity* own = own_entity();
   return !(own && !own->_locomotion.empty());
 }
