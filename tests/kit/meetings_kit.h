@@ -30,8 +30,10 @@
 #include "game/net/exchange.h"
 #include "game/world/player.h"
 #include "game/world/world.h"
+#include "gui/components/prompt_dialog.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
+#include "gui/menus/menu_reward.h"
 #include "gui/screens/keycode_screen.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/screens/title_screen.h"
@@ -52,6 +54,7 @@
 #include "sequences/story_sequences.h"
 #include "tests/gui/server_bytes.h"
 #include "tests/kit/key_names.h"
+#include "tests/kit/key_rule.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace meetings_kit {
@@ -520,6 +523,66 @@ void until_still(NextFrame next_frame, int limit) {
     still = same ? still + 1 : 0;
     if (!same) last.assign(static_cast<const char*>(s->pixels), size);
   }
+}
+
+// The learn-move menu, in the hub's slot or the match's: it types in a box of its own.
+inline const menu_reward* learn_move_menu() {
+  if (match && match->_reward_menu) return static_cast<const menu_reward*>(match->_reward_menu);
+  return _gui_::game_dialog::_id == menu_reward::id ? _gui_::d.as<menu_reward>() : nullptr;
+}
+// A text types, in the hub's box or the learn-move menu's.
+inline bool text_types() {
+  const menu_reward* m = learn_move_menu();
+  return (gui && gui->_speech_dialog.printing()) || (m && m->_speech && m->_speech->printing());
+}
+// Whether a speech box's text moves by itself: it types, scrolls, pauses (a comma, a turned page) or
+// holds its keys after its bell; a key then hurries it or is lost to it.
+inline bool text_moves(const speech_dialog& box) {
+  return box._state == speech_dialog::PRINTING || box._scrolling || box._pause_timer > 0 || box._disable_input > 0;
+}
+// Whether the match plays on by itself: its events play while no box waits at a page (the learn-move
+// menu holds them), a doll's effect runs, or the time after a choice counts down.
+inline bool match_plays_on() {
+  if (!in_match() || match->_reward_menu) return false;
+  const bool page_waits = gui && gui->_speech_dialog._state >= speech_dialog::PAGE_WAIT;
+  if (match->_timeout_timer != 0) return true;
+  return !page_waits && (match->block_input() || !cache._match._queued_events.empty());
+}
+// Whether the event player plays on by itself outside a match: it sleeps, or its camera, words, walks,
+// portraits or effects run. (A match's portraits move for good: the match's own state tells.)
+inline bool event_player_plays_on() {
+  const _core_controller_* c = core_controller;
+  return c && (c->_sleep > 0 || !c->_camera_controller.empty() || !c->_dialog_controller.empty() ||
+               !c->_entity_controller.empty() || c->_icon_controller._running || !c->_effect_controller.empty());
+}
+// The program waits for the player, from its own state, not its picture (a match's background never
+// stands still): no text moves in the hub's box or the learn-move menu's, no fade or loading screen
+// runs, the top prompt does not blink, the match does not play on; outside a match the event
+// player's first event waits for a key, or none is queued and it plays nothing on, and his entity
+// does not walk. What a player waits for before his next key.
+inline bool waits_for_the_player() {
+  if (gui && text_moves(gui->_speech_dialog)) return false;
+  if (const menu_reward* m = learn_move_menu(); m && m->_speech && text_moves(*m->_speech)) return false;
+  if (fader_running() || loading_screen_running()) return false;
+  if (prompt_dialog._running && prompt_dialog._blink) return false;  // it takes no key while it blinks
+  if (in_match()) return !match_plays_on();
+  // A wait for a key at the queue's front holds the event player, whatever portrait still moves.
+  if (events.size() > 0) return key_rule::key_wait(events.at(0)) != nullptr;
+  if (event_player_plays_on()) return false;
+  const entity* own = own_entity();
+  return !(own && !own->_locomotion.empty());
+}
+// Frames, each by next_frame, until done() holds: at least one, so that what was just sent or pressed
+// is taken, at most limit. Whether it holds.
+template <typename NextFrame, typename Done>
+bool frames_until(NextFrame next_frame, Done done, int limit) {
+  for (int f = 0; f < limit && (f == 0 || !done()); ++f) next_frame();
+  return done();
+}
+// Frames until the program waits for the player, at most limit.
+template <typename NextFrame>
+bool until_ready(NextFrame next_frame, int limit) {
+  return frames_until(next_frame, waits_for_the_player, limit);
 }
 
 // Frames the way home gives each of its keys before it waits for the picture to stand still: a box's

@@ -7,9 +7,9 @@
 // shows the text), everything else in the world; a snapshot's name also followed by what shows it in a
 // question or a box: the other player's trade and spar invitations, the player's X on him (his menu
 // lists him) and on a bag (its question names it). Within a bounded number of X and Z presses (each
-// once the picture has stood still) he is back where he was, every box closed, and at every frame
-// nothing waits for a key that no one can press (tests/kit/key_rule.h), and no question is answered
-// from a page of its text he has not read.
+// once the program waits for him, the first as soon as a text types) he is back where he was, every
+// box closed, and at every frame nothing waits for a key that no one can press
+// (tests/kit/key_rule.h), and no question is answered from a page of its text he has not read.
 // Each text field is one test (in a match, one for each part of the texts); each text runs in a
 // forked copy of the program standing where its message is sent.
 #include <gtest/gtest.h>
@@ -253,10 +253,9 @@ bool names_an_entity(const text_case& c) {
   return is(*c.row, NETMSG_O_ENTITY_PACKET) && std::string(c.field->name) == "name";
 }
 
-// In a match the picture never stands still (its background moves), so every key waits its whole
-// time there, and a case whose event opens a long road (the learn-move menu's questions, twice) would
-// take a large share of its time limit: a case in a match runs its texts in parts, each a test of its
-// own, as the meetings table runs its columns.
+// A case in a match plays the most frames (its event opens a long road: the learn-move menu's
+// questions, twice), so it runs its texts in parts, each a test of its own, as the meetings table
+// runs its columns.
 constexpr int match_text_parts = 2;
 int parts_of(place where) { return where == place::match ? match_text_parts : 1; }
 
@@ -343,7 +342,9 @@ std::string shown(const std::string& text) {
   return "\"" + out + "\"";
 }
 
-constexpr int still_limit = 60, settle_frames = 20;
+// Frames a key waits at most for the program to wait for it; frames a key is given to be taken before
+// that wait (a menu whose page just turned may drop a key pressed sooner).
+constexpr int ready_limit = 60, settle_frames = 20;
 
 // A key, then the frames the picture takes to answer it.
 void press(driver& d, SDL_Scancode key) {
@@ -435,10 +436,10 @@ const shown_in screens[] = {
      [](driver& d) {
        deliver(quick(18, text("GROWL")));
        for (int i = 0; i < 8 && !(open_offer() && open_offer()->_matrix.running()); ++i) {
-         until_still([&] { d.frame(); }, still_limit);
+         until_ready([&] { d.frame(); }, ready_limit);
          press(d, X);
        }
-       until_still([&] { d.frame(); }, still_limit);
+       until_ready([&] { d.frame(); }, ready_limit);
      },
      [] { return open_offer() && open_offer()->_matrix.running(); },
      [] { return open_offer() ? list_lines(open_offer()->_matrix) : std::vector<std::string>{}; }},
@@ -449,7 +450,7 @@ const shown_in screens[] = {
        d.frames(2);
        press(d, UP);
        press(d, X);
-       until_still([&] { d.frame(); }, still_limit);
+       until_ready([&] { d.frame(); }, ready_limit);
        press(d, X);
        deliver(room());
        for (int f = 0; f < 240 && !free_in_world(); ++f) d.frame();
@@ -579,13 +580,15 @@ bool enter(driver& d, place where) {
   return true;
 }
 
-// The keys pressed in turn, each once the picture has stood still, as the flood's way home presses
-// them: X turns pages and answers, Z closes one thing; the last turn is the learn-move menu's way out.
-// Within two turns every box a text opened has closed.
+// The keys pressed in turn, each once the program waits for him (a match's background never stands
+// still, so a wait for a still picture ran to its limit there): X turns pages and answers, Z closes
+// one thing; the last turn is the learn-move menu's way out. Within two turns every box a text opened
+// has closed.
 constexpr char press_turn[] = "XXZZXXZZZZZZXXXXZX";
 constexpr int press_limit = 2 * (sizeof press_turn - 1);
 
-// What the case's text reached, checked once its message has been read and the picture stands still:
+// What the case's text reached, checked once its message has been read and the program waits for him
+// or types it:
 // the open screen shows it; or, where nothing opens, nothing did.
 std::string not_reached(const text_case& c, place where, const std::string& swept) {
   if (c.x_on == faced::other_player) return shows(his_menu_list, swept) ? "" : "his menu does not list his name";
@@ -635,15 +638,18 @@ std::vector<std::string> played_in(driver& d, const text_case& c, place where, c
     deliver(with_neighbour(bag_id, bag_product, left_col, spawn_row, "BAG"));
     frame(SDL_SCANCODE_UNKNOWN);
     frame(LEFT);
-    for (int f = 0; f < settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
+    until_ready([&] { frame(SDL_SCANCODE_UNKNOWN); }, ready_limit);
   }
   for (const std::string& packet : sent) deliver(packet);
   if (c.x_on != faced::nobody) {
-    until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
+    until_ready([&] { frame(SDL_SCANCODE_UNKNOWN); }, ready_limit);
     frame(X);
   }
   for (int presses = 0;; ++presses) {
-    until_still([&] { frame(SDL_SCANCODE_UNKNOWN); }, still_limit);
+    // The first key comes as soon as a text types, hurrying it as a player does (no question may be
+    // answered on it), or once the program waits for him; each next key once it waits for him.
+    frames_until([&] { frame(SDL_SCANCODE_UNKNOWN); },
+                 [&] { return waits_for_the_player() || (presses == 0 && text_types()); }, ready_limit);
     if (const std::string n = presses == 0 ? not_reached(c, where, swept) : ""; !n.empty()) broken.push_back(n);
     if (at_rest(where) || !broken.empty()) break;
     if (presses == press_limit) {
@@ -652,8 +658,9 @@ std::vector<std::string> played_in(driver& d, const text_case& c, place where, c
       break;
     }
     // The learn-move menu's question on a move reads its name's pages with X and is answered with X,
-    // where Z backs out to the list: X alone is its way out.
-    const bool x_turn = where == place::learn_move || press_turn[presses % (sizeof press_turn - 1)] == 'X';
+    // where Z backs out to the list: X alone is its way out, in a match too.
+    const bool x_turn = where == place::learn_move || learn_move_menu() ||
+                        press_turn[presses % (sizeof press_turn - 1)] == 'X';
     frame(x_turn ? X : Z);
     for (int f = 0; f < settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
   }
