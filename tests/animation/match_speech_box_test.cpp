@@ -33,15 +33,14 @@ constexpr int frame_limit = 3000;
 constexpr int stat_frames = 300;
 constexpr unsigned short box_colors[4] = {0, 31145, 50752, 63999};
 
-// The rows of the box, as bytes.
-std::vector<unsigned char> box_rows(const SDL_Surface* s) {
-  std::vector<unsigned char> rows;
+// The rows of the box, as bytes, into rows. Read every frame twice: a vector kept from frame to frame,
+// not one grown row by row, which took half of the sweep's time under the sanitizers.
+void box_rows(const SDL_Surface* s, std::vector<unsigned char>& rows) {
   const size_t row = static_cast<size_t>(s->w) * s->format->BytesPerPixel;
-  for (int y = box_top; y < s->h; ++y) {
-    const unsigned char* p = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    rows.insert(rows.end(), p, p + row);
-  }
-  return rows;
+  rows.resize(row * static_cast<size_t>(s->h - box_top));
+  for (int y = box_top; y < s->h; ++y)
+    std::memcpy(rows.data() + static_cast<size_t>(y - box_top) * row,
+                static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, row);
 }
 
 bool whole_picture(const SDL_Rect& r) { return r.w == 160 && r.h == 144; }
@@ -84,8 +83,8 @@ class MatchSpeechBox : public anim_frames::scene {
     match_event_executioner::read(
         match_event(1, static_cast<char>(kind), values.data(), static_cast<char>(values.size()), nullptr));
     anim_kit::timeline t(core);
-    std::vector<unsigned char> drawn;
-    t.drawn = [&drawn] { drawn = box_rows(video::_color_surface); };
+    std::vector<unsigned char> drawn, shown;
+    t.drawn = [&drawn] { box_rows(video::_color_surface, drawn); };
     int spilled = 0, warped = 0;
     std::string first_warp;
     t.step();
@@ -106,7 +105,9 @@ class MatchSpeechBox : public anim_frames::scene {
                                              " to " + std::to_string(last_row(p.dst)) + ")";
       }
       warped += reaches_box;
-      if (!whole_shake && box_rows(video::_post_fx_surface) != drawn) ++spilled;
+      if (whole_shake) continue;
+      box_rows(video::_post_fx_surface, shown);
+      spilled += shown != drawn;
     }
     if (!spilled && !warped) return "";
     return name + ": the scene shows in the box in " + std::to_string(spilled) +

@@ -5,6 +5,7 @@
 // the fader's velocity and the match's doll and controller are set by the test; the confirm boxes
 // and text reels the fakes make are counted while alive.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -189,13 +190,25 @@ struct event_session {
   event_session& operator=(const event_session&) = delete;
 };
 
-// What one call printed on the standard output.
+// What one call printed on the standard output. For the call the output goes to one file the test
+// program keeps: GoogleTest's capture makes, opens, reads through a stream of its own and removes a
+// file at every call, which under the sanitizers took a third of a sweep that captures tens of
+// thousands of times.
 template <class F>
 std::string printed(F&& f) {
-  ::testing::internal::CaptureStdout();
+  static std::FILE* const file = std::tmpfile();
+  const int sink = fileno(file);
+  std::fflush(stdout);
+  if (ftruncate(sink, 0) != 0 || lseek(sink, 0, SEEK_SET) != 0) ADD_FAILURE() << "the output's file stays full";
+  const int saved = dup(STDOUT_FILENO);
+  dup2(sink, STDOUT_FILENO);
   f();
   std::fflush(stdout);
-  return ::testing::internal::GetCapturedStdout();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  std::string out(static_cast<size_t>(lseek(sink, 0, SEEK_CUR)), '\0');
+  if (pread(sink, out.data(), out.size(), 0) != static_cast<ssize_t>(out.size())) ADD_FAILURE() << "the output unread";
+  return out;
 }
 
 // A key going down this frame, as the input layer takes it from SDL.
