@@ -17,8 +17,6 @@ constexpr int granny = 212, gramps = 213, scientist1 = 209, scientist2 = 210, ki
 constexpr int fruit_yes = 32, fruit_no = 33, radio_yes = 8, radio_no = 9;
 
 constexpr int item_class_shirt = 6;
-// The kid's mask byte that holds the open talk box.
-constexpr int talk_mask_byte = 2;
 
 void talk(int prod, const char* text) {
   scene::face_player(prod);
@@ -66,7 +64,8 @@ void event_sequence_event_kid() {
   }
   if (!praised) scene::say("Do you like my\nnew shirt?");
   epq::clear_dialog();
-  if (const int id = scene::character(kid)) epq::set_entity_mask(id, talk_mask_byte, 0);
+  // Let go as a story lets a character go: he stays the server's.
+  if (const int id = scene::character(kid)) epq::set_entity_local_override_off(id);
 }
 
 void event_sequence_dog() {

@@ -38,6 +38,12 @@ void command(int temp_id, Command apply) {
   if (entity* e = get_entity(temp_id)) apply(*e);
 }
 
+bool mask_byte(int index, const char* command_name) {
+  if (index >= 0 && index <= 4) return true;
+  std::printf("ERROR\t%s: byte %d outside 0 to 4\n", command_name, index);
+  return false;
+}
+
 }  // namespace
 
 entity* get_entity(long long temp_id) {
@@ -129,12 +135,14 @@ void set_entity_expr(int temp_id, char expr) {
 }
 
 void set_entity_mask(int temp_id, int index, char mask) {
-  if (index < 0 || index > 4) {
-    std::printf("ERROR\tset_entity_mask: byte %d outside 0 to 4\n", index);
-    return;
-  }
+  if (!mask_byte(index, "set_entity_mask")) return;
   // Every byte written carries the local-override bit of byte 2.
   command(temp_id, [=](entity& e) { e._mask[index] = static_cast<unsigned char>(mask | 0x20); });
+}
+
+void change_entity_mask(int temp_id, int index, int clear, int set) {
+  if (!mask_byte(index, "change_entity_mask")) return;
+  command(temp_id, [=](entity& e) { e._mask[index] = static_cast<unsigned char>((e._mask[index] & ~clear) | set); });
 }
 
 void set_entity_color(int temp_id, const unsigned short* colors) {

@@ -117,6 +117,10 @@ struct epq {
   static void add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id);
   static void erase_entity(int temp_id);
   static void set_entity_mask(int temp_id, int index, int mask);
+  // The byte as it was taken, nothing added.
+  static void give_back_entity_mask(int temp_id, int index, int mask);
+  // A story's hold on a figure: byte 2 becomes held and stand-in, or nothing, and keeps only the local
+  // bit, which the player's own entity alone carries.
   static void set_entity_local_override_on(int id);
   static void set_entity_local_override_off(int id);
   static void entity_set_master(int this_id, int other_id);

@@ -257,6 +257,7 @@ static_assert(numbers_unique(kinds));
   X(entity_level_up, 21, ends)             \
   X(use_bug_net, 22, ends)                 \
   X(sleep, 23, ends)                       \
+  X(change_entity_mask, 24, lasts)         \
   X(wait_for_entity_events, 57, ends)      \
   X(client_to_entryway, 91, ends)
 

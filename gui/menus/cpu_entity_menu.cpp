@@ -119,10 +119,12 @@ cpu_entity_menu::cpu_entity_menu(speech_dialog* speech, entity* e) : _speech(spe
   open_speech(2, "", keep_balloon);
   update_dir();
   if (!e) return;
+  // Given back as it was: the local bit set_entity_mask adds would make him outlive the server's
+  // snapshots and bump into walls as the player's own entity does.
   const int remembered = e->_mask[2];
   e->_mask[2] = static_cast<unsigned char>(remembered | talk_mask_bit);
   epq::sleep(talk_mask_frames);
-  epq::set_entity_mask(_usci, 2, remembered);
+  epq::give_back_entity_mask(_usci, 2, remembered);
 }
 
 void cpu_entity_menu::update_dir() {

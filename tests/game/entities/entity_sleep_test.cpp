@@ -76,7 +76,7 @@ TEST_F(Sleep, ThePlayersSleepQueuesTheRestAt36AndEndsAfter300) {
   const step expected[] = {{102, 2, 0},   {41, -1, 0},  {105, 30, 0}, {41, -1, float(cache._volume)},
                            {62, 0, 0},    {101, 50, 0}, {113, 300, 4}, {105, 300, 0},
                            {2, 0, 0},     {2, 0, 0},    {16, 1, 0},   {63, 0, 0},
-                           {2, 0, 0},     {9, 1, 2},    {21, 3, 0}};
+                           {2, 0, 0},     {24, 1, 2},   {21, 3, 0}};
   ASSERT_EQ(events.size(), int(std::size(expected)));
   for (int i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events.at(i)._id, expected[i].id) << i;
@@ -84,7 +84,9 @@ TEST_F(Sleep, ThePlayersSleepQueuesTheRestAt36AndEndsAfter300) {
     EXPECT_EQ(events.at(i)._value[0], expected[i].v0) << i;
     EXPECT_EQ(events.at(i)._value[1], expected[i].v1) << i;
   }
-  EXPECT_EQ(events.at(13)._value[2], 0);  // the hold comes off
+  // The hold comes off, and the local bit stays his.
+  EXPECT_EQ(events.at(13)._value[2], 0xFF & ~entity::M2_LOCAL);
+  EXPECT_EQ(events.at(13)._value[3], 0);
   steps(own, 300 - 36);
   ASSERT_NE(own->_bed_sheet, nullptr);
   EXPECT_EQ(events.size(), int(std::size(expected)));  // queued once

@@ -732,7 +732,7 @@ TEST_F(CoreController, AnEndedStoryPlaysAtOnceWhatOutlastsItAndDropsTheRest) {
   fakes::log.clear();
   core.end_story();
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(figure->_mask[2], entity::M2_LOCAL);
+  EXPECT_EQ(figure->_mask[2], 0) << "let go, and the server's: the local bit is the player's own";
   EXPECT_EQ(audio::_target_volume, 77);
   EXPECT_EQ(core._sleep, 0);
   const std::string token("\x03\x0e\x03\x00\x04\x05\x00\x00\x00", 9);

@@ -188,12 +188,12 @@ TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
           figure = fixture.place(character, entity_kit::walker, from_x, from_y);
           figure->set_opr(entity::OPR_RUN);
         }
-        // As a story lets him go: its hold turned off leaves the local bit alone, and snapshots' positions
-        // reach him (his look's mask held them off).
+        // As a story lets him go: its hold turned off leaves the player's local bit alone, gives a
+        // character none, and snapshots' positions reach him (his look's mask held them off).
         epq::set_entity_local_override_on(id);
         epq::set_entity_local_override_off(id);
         frames(2);
-        ASSERT_EQ(figure->_mask[2], entity::M2_LOCAL);
+        ASSERT_EQ(figure->_mask[2], is_player ? entity::M2_LOCAL : 0);
         const SDL_Scancode key = down ? SDL_SCANCODE_DOWN : right;
         const auto under_way = [&] {
           if (m == jumping) return figure->_z != 0;

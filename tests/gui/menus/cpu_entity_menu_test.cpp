@@ -3,12 +3,14 @@
 // event player stepping the queue, and the bytes the menu appends to the outgoing packet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/fallback_dialog_content.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/messages/message_openers.h"
@@ -19,10 +21,12 @@
 #include "gui/player_free.h"
 #include "game/world/world.h"
 #include "norvane/core/packet.h"
+#include "platform/audio.h"
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/gui/menus/shop_bytes.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/queue_record.h"
+#include "tests/platform/audio_fixtures.h"
 
 namespace {
 
@@ -107,7 +111,78 @@ TEST_F(CpuEntityMenu, TalkTurnsTheCharacterAndRaisesItsMaskForTwentyFrames) {
     ASSERT_EQ(keeper->_mask[2], before | 0x08) << "frame " << i;
   }
   frames(2);
-  EXPECT_EQ(keeper->_mask[2], before | 0x20);
+  EXPECT_EQ(keeper->_mask[2], before) << "the byte the talk took, given back as it was";
+}
+
+// Of the figures a snapshot leaves out, only the player's own entity, and a figure a story made and
+// holds while the story runs, stay; only the player's own entity bumps into a wall. A talk, or a
+// story that held a character and let him go, leaves the character as the server's.
+TEST_F(CpuEntityMenu, OnlyThePlayersOwnEntityBumpsAndOutlivesASnapshotBesideAStorysHeldFigure) {
+  write_file(audio_file_paths[35], wav_file(20));
+  fixture->rect(entity_kit::collision, {0, 16, 160, 16});
+  constexpr int story_figure = 1002;  // made by the story: the server knows no such id
+  struct row {
+    const char* name;
+    std::function<int()> meet;  // returns the figure's id
+    bool outlives, bumps;
+  };
+  const row rows[] = {
+      {"never touched", [] { return usci; }, false, false},
+      {"talked to",
+       [this] {
+         open_shop();
+         frame({SDL_SCANCODE_UP});
+         frame({SDL_SCANCODE_X});  // BACK ends the talk
+         settle();
+         return usci;
+       },
+       false, false},
+      {"after a story",
+       [this] {
+         epq::set_entity_local_override_on(usci);
+         epq::sleep(5);
+         epq::set_entity_local_override_off(usci);
+         settle();
+         return usci;
+       },
+       false, false},
+      {"a story's own figure while the story runs",
+       [this] {
+         epq::erase_entity(usci);
+         epq::add_computer_entity(story_figure, shopkeeper, 48, 32);
+         epq::set_entity_local_override_on(story_figure);
+         epq::sleep(600);
+         frames(2);
+         return story_figure;
+       },
+       true, false},
+      {"the player's own entity", [] { return 1; }, true, true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    events.clear();
+    world->_entities.erase(world->_entities.begin() + 1, world->_entities.end());
+    keeper = fixture->place(usci, shopkeeper, 48, 32);
+    const int id = r.meet();
+    ASSERT_FALSE(gui->running());
+    ASSERT_TRUE(get_entity(id));
+    const std::shared_ptr<entity> figure = get_entity(id)->shared_from_this();
+    receive(keyword(2, 1) + byte(0));  // a snapshot of nobody
+    EXPECT_EQ(get_entity(id) != nullptr, r.outlives) << "mask[2] " << int(figure->_mask[2]);
+    EXPECT_TRUE(get_entity(1)) << "the player's own entity";
+
+    // A step up, into the wall above the row.
+    audio::clear_sound();
+    record_sounds();
+    sounds.clear();
+    figure->_locomotion.clear();
+    figure->_locomotion.emplace_back(nvn_dir::UP, locomotion::movement());
+    figure->update_locomotion(fixture->m(), 1);
+    record_sounds();
+    const std::vector<toolkit::sound> bump = {{1, 35, 0}};
+    EXPECT_EQ(sounds, r.bumps ? bump : std::vector<toolkit::sound>{}) << "mask[2] " << int(figure->_mask[2]);
+  }
+  events.clear();
 }
 
 TEST_F(CpuEntityMenu, ShopListOffersBuySellBackAndBackEndsTheTalk) {

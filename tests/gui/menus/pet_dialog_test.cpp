@@ -50,7 +50,8 @@ class PetBox : public toolkit::game_menu_scene {
   }
   static bool override_off_queued(int usci) {
     for (const __event& e : events._q)
-      if (e._group == event_packer::ENTITY && e._id == 9 && static_cast<int>(e._value[0]) == usci) return true;
+      if (e._group == event_packer::ENTITY && e._id == entity_ev::change_entity_mask && static_cast<int>(e._value[0]) == usci)
+        return true;
     return false;
   }
 };
@@ -96,6 +97,10 @@ TEST_F(PetBox, TheNextKeyClosesItAndEndsThePetsOverride) {
   EXPECT_FALSE(box());
   EXPECT_TRUE(override_off_queued(cat_usci));
   EXPECT_EQ(drawing::lit_box(), (__nvn_rect<int>{0, 0, 0, 0}));
+  // Another player's cat stays the server's: no local bit, which only the player's own entity carries.
+  frame();
+  EXPECT_FALSE(override_off_queued(cat_usci));
+  EXPECT_EQ(cat->_mask[2] & (entity::M2_LOCAL | entity::M2_HELD), 0) << "mask[2] " << int(cat->_mask[2]);
 }
 
 TEST_F(PetBox, WalkingHidesItAndALaterKeyClosesIt) {
