@@ -11,6 +11,7 @@
 #include "gui/components/speech_dialog.h"
 #include "gui/screens/loading_screen.h"
 #include "gui/toolkit.h"
+#include "platform/input.h"
 #include "norvane/os/fault_log.h"
 
 _gui_* gui = nullptr;
@@ -226,8 +227,13 @@ void _gui_::input(_player_* player) {
 }
 
 // The prompt is drawn over everything, so its X or Z is the player's answer to it whatever is open
-// under it, and reaches nothing else.
-bool _gui_::prompt_input() { return prompt_dialog._running && prompt_dialog.input(); }
+// under it, and reaches nothing else: the frame's keys are used up, also for what under it reads
+// them in its update (the mail screen's Z, the pet's portrait's any key).
+bool _gui_::prompt_input() {
+  if (!prompt_dialog._running || !prompt_dialog.input()) return false;
+  nvl::input::clear();
+  return true;
+}
 
 void _gui_::update(int elapsed) {
   if (fading_or_loading()) return;
@@ -237,13 +243,14 @@ void _gui_::update(int elapsed) {
     set_loading_screen(loading_frames, 0, -1);
     starter(false, pending_screen_arg);
   }
+  // Over a screen too: a blink that never ran out would take no key for good.
+  if (prompt_dialog._running) prompt_dialog.update(elapsed);
   if (screen::_id != 0) {
     if (screen::update) screen::update(elapsed);
     return;
   }
   if (game_dialog::_id != 0) game_dialog::update(elapsed);
   if (_speech_dialog.running()) _speech_dialog.update(elapsed);
-  if (prompt_dialog._running) prompt_dialog.update(elapsed);
   if (_chat_dialog.running()) _chat_dialog.update(elapsed);
   if (_chat_input_dialog.running()) _chat_input_dialog.update(static_cast<unsigned short>(elapsed));
 }

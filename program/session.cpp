@@ -76,7 +76,7 @@ void drop_room() {
   housing_data = _housing_data_();
   housing_items.clear();
   if (housing) {
-    housing->let_go();
+    housing->drop();
     housing->exit();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/world_tokens_content.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
@@ -10,6 +11,7 @@
 #include "game/world/player.h"
 #include "gui/questions.h"
 #include "game/world/world.h"
+#include "game/world/world_tokens.h"
 #include "sequences/scene_script.h"
 
 int ox = -168, oy = -168;
@@ -137,6 +139,11 @@ void tutorial_zav_lab_pt2(char chip) {
   char text[64];
   std::snprintf(text, sizeof text, "You'll take\n%s,\x02the %s\nZAV CHIP?", type, colour);
   scene::ask(question::take_zav_chip, text, yes, no_answer);
+}
+
+void ask_about_chip_while_open(char chip) {
+  if (const world_token_condition* t = get_player_world_token(chip_token); t && t->_status == 0)
+    tutorial_zav_lab_pt2(chip);
 }
 
 void tutorial_zav_lab_pt2_yes(int choice) {

@@ -5,6 +5,8 @@
 void tutorial_zav_lab_pt1();
 // Asks about the chip looked at: 1 the blue, 3 the green, any other the red.
 void tutorial_zav_lab_pt2(char chip);
+// Asks so while the chip's question is still open (world token 7 held at status 0); else nothing.
+void ask_about_chip_while_open(char chip);
 // The confirmation's yes: choice 1 the blue chip, 2 the red, 3 the green; others do nothing.
 void tutorial_zav_lab_pt2_yes(int choice);
 void tutorial_zav_lab_pt2_no();

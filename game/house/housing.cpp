@@ -319,6 +319,11 @@ void _housing_::reset_cursor() {
 }
 
 void _housing_::let_go() {
+  finalize_construction();
+  drop();
+}
+
+void _housing_::drop() {
   if (housing_item* held = held_item()) held->_selected = 0;
   _constructing = false;
   _relocate_item.reset();

@@ -58,9 +58,12 @@ struct _housing_ {
   // while constructing.
   void refresh_interface_icons();
   void reset_cursor();
-  // Entering or leaving the room: the held item and the chosen icon name items of the room before.
-  // A held item still in the room is no longer shown as selected.
+  // Entering or leaving the room, or a match replacing it: the held item and the chosen icon name
+  // items of the room before. A stretch under way ends as X ends it, its size sent: the player saw
+  // it grow. A held item still in the room is no longer shown as selected.
   void let_go();
+  // A session's end: as let_go, with nothing sent, as the server has ended the session.
+  void drop();
 
   // Lookups of the room's items; null when the room no longer has one.
   housing_item* held_item() const;

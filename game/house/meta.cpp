@@ -120,13 +120,12 @@ void stop_editing() {
 
 void start_housing() {
   clear_phaser();
+  // A stretch under way ends on the pieces of the room it was made in, before they are replaced.
+  if (housing) housing->let_go();
   meta = _meta_(housing_data);
   meta._items = housing_items;
   // The icon bar names pieces of the room it was made for: it is made again for this one.
-  if (housing) {
-    housing->let_go();
-    housing->refresh_interface_icons();
-  }
+  if (housing) housing->refresh_interface_icons();
   if (world) {
     world->_map = interior_map(meta._surface);
     world->set_palettee(housing_preset);
@@ -154,11 +153,12 @@ void reset_housing_camera() {
   camera.set_pos(nearest16(f._x + f._w / 2 - half_picture), nearest16(f._y + f._h / 2 - half_picture));
 }
 
+// The editor stops first: a stretch's size reaches the server while he is still in the room.
 void exit_meta() {
+  stop_editing();
   start_entryway_transition(0, 0);
   if (entity* own = local_player_entity()) own->update_dir(nvn_dir::DOWN);
   send_exit_housing();
-  stop_editing();
 }
 
 // The editor lives for the whole run, as the world does.
@@ -180,7 +180,7 @@ void connect_housing_hooks() {
   housing_hooks.start_housing = start_housing;
   housing_hooks.stand_player = stand_in_room;
   housing_hooks.leave_room = [] {
-    meta = _meta_();
     stop_editing();
+    meta = _meta_();
   };
 }

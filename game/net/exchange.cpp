@@ -89,6 +89,7 @@ nvn_packet& outgoing_packet() { return cache._data._packet; }
 nvn_packet& operator+=(nvn_packet& packet, const netmsg_keyword& keyword) {
   const char bytes[3] = {keyword.group, keyword.number, keyword.zero};
   const int at = packet._len;
+  packet.begin_message();
   packet.append_str(bytes, 3);
   if (&packet == &outgoing_packet() && packet._len > at) mark_message(at);
   return packet;
@@ -113,8 +114,7 @@ nvn_packet& answer_queue() {
   share.clear();
   std::memcpy(share._str, q._str, cut);
   share._len = cut;
-  std::memmove(q._str, q._str + cut, q._len - cut);
-  q._len -= cut;
+  q.drop_front(cut);
   drop_marks(cut);
   log_app_event(TRACE, STREAM_SOCKET, 2, 7, "Queued messages held for the next answer (%i bytes)\n", q._len);
   return share;

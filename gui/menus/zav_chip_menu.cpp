@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
-#include "content/world_tokens_content.h"
 #include "game/draw/animatron.h"
 #include "game/entities/entity.h"
 #include "game/gui_hooks.h"
 #include "game/world/world.h"
 #include "platform/globals.h"
 #include "gui/gui.h"
-#include "game/world/world_tokens.h"
 #include "platform/input.h"
 #include "norvane/core/map.h"
 #include "norvane/core/nvl_str.h"
@@ -22,7 +20,6 @@
 namespace {
 
 constexpr int chip_product = 53;
-constexpr int lab_token = 7;
 constexpr int picture_size = 56;
 const __nvn_rect<int> frame_rect = {56, 48, 48, 60};
 
@@ -108,8 +105,7 @@ void zav_chip_menu::draw() {
 }
 
 void zav_chip_menu::exit() const {
-  if (const world_token_condition* t = get_player_world_token(lab_token); t && t->_status == 0)
-    tutorial_zav_lab_pt2(static_cast<char>(_type));
+  ask_about_chip_while_open(static_cast<char>(_type));
   _gui_::game_dialog::close_gui();
 }
 

@@ -2,7 +2,6 @@
 
 #include "game/events/epq.h"
 #include "gui/gui.h"
-#include "game/world/world_tokens.h"
 #include "platform/input.h"
 #include "norvane/core/nvl_str.h"
 #include "sequences/zav_lab.h"
@@ -99,5 +98,5 @@ void inspect_zav_chip_screen::free_and_exit() {
   epq::fade_in(0);
   _gui_::screen::_id = 0;
   // The question names the chip the card showed, whatever number it was opened with.
-  if (get_player_world_token(7)) tutorial_zav_lab_pt2(static_cast<char>(card_of(_type).kind));
+  ask_about_chip_while_open(static_cast<char>(card_of(_type).kind));
 }

@@ -37,23 +37,46 @@ nvn_packet::nvn_packet(const char* text) : nvn_packet() { *this += text; }
 void nvn_packet::clear() {
   _len = 0;
   _str[0] = 0;
+  _message_start = -1;
+  _message_refused = false;
 }
 
+void nvn_packet::begin_message() {
+  _message_start = _len;
+  _message_refused = false;
+}
+
+void nvn_packet::drop_front(int n) {
+  std::memmove(_str, _str + n, _len - n);
+  _len -= n;
+  _message_start = _message_start >= n ? _message_start - n : -1;
+}
+
+// The later fields of a message already refused go without a line: its first refusal said it.
 bool nvn_packet::fits(int field_len) {
+  if (_message_refused) return false;
   if (field_len < 0 || field_len > NVN_MAX_FIELD) {
-    refuse(REFUSED_FIELD, "field over 255 bytes", field_len);
+    refuse_field(REFUSED_FIELD, "field over 255 bytes", field_len);
     return false;
   }
   if (_len + 1 + field_len > NVN_PACKET_CAPACITY) {
-    refuse(REFUSED_FULL, "field beyond the packet's 40000 bytes", field_len + 1);
+    refuse_field(REFUSED_FULL, "field beyond the packet's 40000 bytes", field_len + 1);
     return false;
   }
   return true;
 }
 
+void nvn_packet::refuse_field(int count, const char* what, int bytes) {
+  refuse(count, what, bytes);
+  if (_message_start < 0) return;
+  _len = _message_start;
+  _message_refused = true;
+}
+
 void nvn_packet::len_delimiter(int L) {
-  if (L < 0 || L > NVN_MAX_FIELD) return refuse(REFUSED_FIELD, "length byte out of range", L);
-  if (_len >= NVN_PACKET_CAPACITY) return refuse(REFUSED_FULL, "length byte beyond the packet", 1);
+  if (_message_refused) return;
+  if (L < 0 || L > NVN_MAX_FIELD) return refuse_field(REFUSED_FIELD, "length byte out of range", L);
+  if (_len >= NVN_PACKET_CAPACITY) return refuse_field(REFUSED_FULL, "length byte beyond the packet", 1);
   _str[_len++] = static_cast<char>(L);
 }
 
@@ -65,7 +88,7 @@ void nvn_packet::append_field(const char* payload, int L) {
 }
 
 void nvn_packet::append_str(const char* p, int L) {
-  if (p == nullptr && L != 0) return refuse(REFUSED_NULL, "raw block without bytes", L);
+  if (p == nullptr && L != 0) return refuse_field(REFUSED_NULL, "raw block without bytes", L);
   append_field(p, L);
 }
 
@@ -78,7 +101,7 @@ nvn_packet& nvn_packet::operator+=(nvn_dir d) { return *this += d._char; }
 
 nvn_packet& nvn_packet::operator+=(const char* text) {
   if (text == nullptr) {
-    refuse(REFUSED_NULL, "null text", 0);
+    refuse_field(REFUSED_NULL, "null text", 0);
     return *this;
   }
   // Scan no further than the longest text a field can hold.

@@ -21,6 +21,12 @@ struct nvn_packet {
   void clear();
   void len_delimiter(int L);
   void append_str(const char* p, int L);
+  // A message opens here (its keyword comes next). A field refused inside it (too long, a null text
+  // or block, the packet full) takes the whole message back out, and its later fields are refused
+  // with it until the next message opens: a reader never meets half a message.
+  void begin_message();
+  // Takes the first n bytes out, as an answer carries them away.
+  void drop_front(int n);
 
   nvn_packet& operator+=(char c);
   nvn_packet& operator+=(nvn_dir d);
@@ -38,7 +44,11 @@ struct nvn_packet {
   nvn_packet operator+(long long v);
 
  private:
+  int _message_start = -1;  // where the open message began; -1 when none is open
+  bool _message_refused = false;
+
   bool fits(int field_len);
+  void refuse_field(int count, const char* what, int bytes);
   void append_field(const char* payload, int L);
 };
 

@@ -201,6 +201,8 @@ void tcp_socket::cleanup_listen_sock() {
   log_app_event(TRACE, STREAM_SOCKET, EV_CLEANUP, 1, "Stream socket cleanup successful.\n");
 }
 
+bool tcp_socket::tail_waits() { return tail.from != tail.to; }
+
 int tcp_socket_manager::create_listen_sock() { return _win_tcp.create_listen_sock(); }
 
 int tcp_socket_manager::handle_sock_communication() { return _win_tcp.handle_sock_communication(); }

@@ -34,6 +34,8 @@ struct tcp_socket {
   // The answer to one server packet: the connection id, the queue's share, then write_packets.
   static void build_reply(nvn_packet& reply);
   static void cleanup_listen_sock();
+  // True while the tail of a reply waits to be sent: the server has yet to read all of that reply.
+  static bool tail_waits();
 };
 
 struct tcp_socket_manager {

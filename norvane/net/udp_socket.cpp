@@ -3,6 +3,7 @@
 #include "norvane/core/packet.h"
 #include "norvane/net/socket_events.h"
 #include "norvane/net/socket_hooks.h"
+#include "norvane/net/tcp_socket.h"
 #include "norvane/os/fault_log.h"
 
 os::socket_handle udp_listen_sock = os::INVALID_SOCKET_HANDLE;
@@ -69,6 +70,8 @@ int udp_socket::handle_sock_communication() {
     }
   }
   log_sock_err(TRACE, EV_EXCHANGE, 0, "Connection timed out. (%s)\n");
+  // No position overtakes a reply the server has not read whole: the halt's override in it goes first.
+  if (tcp_socket::tail_waits()) return 1;
   char datagram[DATAGRAM_SIZE];
   sock_hooks.make_entity_udp_packet(datagram);
   if (os::send_all(udp_listen_sock, datagram, DATAGRAM_SIZE) != DATAGRAM_SIZE) {

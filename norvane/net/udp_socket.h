@@ -3,7 +3,7 @@
 #include "os/socket.h"
 
 // The UDP association that carries positions only: the player's own 10-byte datagram goes out,
-// other entities' position records come in.
+// other entities' position records come in. The own position waits while a TCP reply's tail does.
 struct udp_socket {
   static constexpr long DRAIN_WAIT_US = 50;
   static constexpr long LISTEN_WAIT_US = 670;

@@ -23,6 +23,7 @@
 #include "gui/menus/menu_reward.h"
 #include "gui/player_free.h"
 #include "gui/screens/item_screen.h"
+#include "gui/screens/mail_screen.h"
 #include "gui/screens/options_screen.h"
 #include "gui/questions.h"
 #include "sequences/gramps.h"
@@ -147,6 +148,10 @@ class PlayerFree : public toolkit::menu_scene {
     for (int i = 0; i < item_screen::opening_updates; ++i) loop_frame();
   }
   void z_once() { loop_frame({Z}); }
+  void mail_screen_open() {
+    _gui_::start_mail_screen(false, nullptr);
+    settle_loop();
+  }
 
   // The roads to the waiting place.
   template <std::string (*message)()>
@@ -389,6 +394,37 @@ TEST_F(PlayerFree, TheServersBannerWaitsBehindAnOpenScreenAndThenTakesXOrZ) {
     EXPECT_FALSE(prompt_dialog._running);
     EXPECT_TRUE(arrow_reaches_the_world());
   }
+}
+
+// A prompt over what is open takes its X or Z whole: the mail screen under it, which reads Z in its
+// update, and the pet's portrait, which any key closes, both stay. A blinking prompt over them runs
+// out its blink, over a screen too, and then takes the key.
+TEST_F(PlayerFree, APromptOverTheMailScreenOrThePortraitUsesUpItsKeyOnceItsBlinkHasRunOut) {
+  struct under_row {
+    const char* what;
+    void (PlayerFree::*open)();
+    bool (*open_still)();
+  };
+  const under_row rows[] = {
+      {"the mail screen", &PlayerFree::mail_screen_open, [] { return _gui_::screen::_id == mail_screen::id; }},
+      {"the pet's portrait", &PlayerFree::pet_portrait, [] { return gui->_pet_dialog.get() != nullptr; }},
+  };
+  for (const under_row& r : rows)
+    for (SDL_Scancode key : {X, Z})
+      for (const char* text : {"HI", "\x11HI"}) {
+        SCOPED_TRACE(testing::Message() << r.what << ", key " << key << (text[0] == 'H' ? "" : ", blinking"));
+        TearDown();
+        SetUp();
+        prompt_dialog.init();
+        (this->*r.open)();
+        ASSERT_TRUE(r.open_still());
+        prompt_dialog.open_instant_prompt(text);
+        for (int f = 0; f < 400 && prompt_dialog._blink; ++f) loop_frame();
+        EXPECT_FALSE(prompt_dialog._blink) << "the blink runs out";
+        loop_frame({key});
+        EXPECT_FALSE(prompt_dialog._running) << "the key was the prompt's";
+        EXPECT_TRUE(r.open_still()) << "nothing under the prompt took its key";
+      }
 }
 
 // Received-item notices wait in the order they came, up to the bound: each opens once the one before

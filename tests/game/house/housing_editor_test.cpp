@@ -4,6 +4,8 @@
 
 #include "game/events/core_controller.h"
 #include "game/messages/receive_table.h"
+#include "gui/match_start.h"
+#include "program/session.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/event_kit.h"
 
@@ -30,6 +32,20 @@ class Editor : public editor_kit::editor_scene {
     for (int i = 0; i < 3; ++i) frame({R});
     ASSERT_TRUE(editor->_constructing);
     ASSERT_EQ(item(7)->tile_count(), 16);
+  }
+  // The carpet placed at the floor's left edge, (0, 64), and grown to 40 x 16 on screen; the queue
+  // emptied of its placing.
+  void stretch_carpet() {
+    start(key_row_items());
+    frame({BS, L});
+    frame({BS, L});
+    for (int i = 0; i < 6; ++i) frame({L});
+    frame({X});
+    for (int i = 0; i < 3; ++i) frame({R});
+    frame();
+    ASSERT_TRUE(editor->_constructing);
+    ASSERT_EQ(item(6)->_bounds, (__nvn_rect<int>{0, 64, 40, 16}));
+    outgoing_packet().clear();
   }
 };
 
@@ -240,16 +256,8 @@ TEST_F(Editor, ZAndEscapeStopTheEditorAsTheyShould) {
 // Escape mid-construction ends it as X does: the server hears the grown size, and the next Escape
 // stops the editor with nothing more to send.
 TEST_F(Editor, EscapeWhileStretchingSendsTheGrownSize) {
-  start(key_row_items());
-  frame({BS, L});
-  frame({BS, L});
-  for (int i = 0; i < 6; ++i) frame({L});
-  frame({X});
-  for (int i = 0; i < 3; ++i) frame({R});
-  frame();
-  ASSERT_TRUE(editor->_constructing);
-  ASSERT_EQ(item(6)->_bounds, (__nvn_rect<int>{0, 64, 40, 16}));
-  outgoing_packet().clear();
+  stretch_carpet();
+  if (HasFatalFailure()) return;
   frame({SDL_SCANCODE_ESCAPE});
   EXPECT_FALSE(editor->_constructing);
   EXPECT_EQ(sent(), bytes({3, 13, 4, 0, 6, 6, 1, 0x40, 0x28, 0x10, 0}));
@@ -259,6 +267,49 @@ TEST_F(Editor, EscapeWhileStretchingSendsTheGrownSize) {
   EXPECT_FALSE(editor->running());
   EXPECT_EQ(sent(), "");
   EXPECT_EQ(item(6)->_bounds, (__nvn_rect<int>{0, 64, 40, 16}));
+}
+
+// Every end of a stretch under way: the player's four keys, and the server's orders that stop the
+// editor or give it another room, send the size he sees, before anything the order itself sends;
+// only a session's end, after which the server hears nothing more of the session, sends nothing.
+// Whatever ends it, nothing is left stretching or held.
+TEST_F(Editor, EveryEndOfAStretchButASessionsSendsTheGrownSize) {
+  const std::string grown = bytes({3, 13, 4, 0, 6, 6, 1, 0x40, 0x28, 0x10, 0});
+  const std::string exit_room = bytes({3, 13, 5, 0});
+  struct end_row {
+    const char* what;
+    std::function<void()> end;
+    std::string sent;
+    bool running;  // the editor after it
+  };
+  const end_row rows[] = {
+      {"X", [this] { frame({X}); }, grown, true},
+      {"Z", [this] { frame({Z}); }, grown, true},
+      {"Backspace", [this] { frame({BS}); }, grown, true},
+      {"Escape", [this] { frame({SDL_SCANCODE_ESCAPE}); }, grown, true},
+      {"a match start", [] { close_for_match(); }, grown, false},
+      // His entity put on the entryway, as an override puts it, and the world's step.
+      {"the room's exit",
+       [this] {
+         fixture.own._entity = fixture.place(1, 190, 48, 100);
+         world->update(world->_map.get(), &world->_entities, 1);
+       },
+       grown + exit_room, false},
+      {"a new level", [] { housing_hooks.leave_room(); }, grown, false},
+      {"the room sent again", [] { start_housing(); }, grown, true},
+      {"a session's end", [] { end_session(); }, "", false},
+  };
+  for (const end_row& r : rows) {
+    SCOPED_TRACE(r.what);
+    stretch_carpet();
+    if (HasFatalFailure()) return;
+    r.end();
+    EXPECT_EQ(sent(), r.sent);
+    EXPECT_FALSE(editor->_constructing);
+    EXPECT_EQ(editor->held_item(), nullptr);
+    EXPECT_EQ(editor->running(), r.running);
+    fixture.own._entity.reset();
+  }
 }
 
 TEST_F(Editor, DRemovesAnItemLocallyButNeverTheHeldOne) {

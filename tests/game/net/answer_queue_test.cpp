@@ -156,6 +156,53 @@ TEST(AnswerAssembly, AnswersAtTheBoundaryAreWholeAndWithinAPacket) {
   sock_hooks = default_socket_hooks;
 }
 
+// A field the packer refuses, as the queue is full or as the field itself cannot be written, takes
+// its whole message back out, keyword and all, and the message's later fields go with it: the server
+// never reads a keyword without its values. Every kind of field the packer writes, each refused with
+// the queue full, and those that can be wrong in themselves with room to spare; the next message goes
+// whole.
+TEST_F(AnswerQueue, ARefusedFieldTakesItsWholeMessageOutOfTheQueue) {
+  static const char block[NVN_MAX_FIELD + 1] = {};
+  static const std::string long_text(NVN_MAX_FIELD, 'x');
+  struct field_row {
+    const char* what;
+    void (*append)(nvn_packet&);
+    int left;  // bytes the queue has room for before the message: 4 is its keyword's
+  };
+  const field_row rows[] = {
+      {"a byte, the queue full", [](nvn_packet& q) { q += static_cast<char>(1); }, 4},
+      {"a direction, the queue full", [](nvn_packet& q) { q += nvn_dir(nvn_dir::LEFT); }, 4},
+      {"a text, the queue full", [](nvn_packet& q) { q += "abc"; }, 4},
+      {"an integer, the queue full", [](nvn_packet& q) { q += 1000; }, 4},
+      {"an unsigned integer, the queue full", [](nvn_packet& q) { q += 7u; }, 4},
+      {"a 64-bit integer, the queue full", [](nvn_packet& q) { q += 100000LL; }, 4},
+      {"a raw block, the queue full", [](nvn_packet& q) { q.append_str(block, 3); }, 4},
+      {"a length byte, the queue full", [](nvn_packet& q) { q.len_delimiter(0); }, 4},
+      {"a text of 255 letters", [](nvn_packet& q) { q += long_text.c_str(); }, 100},
+      {"a null text", [](nvn_packet& q) { q += static_cast<const char*>(nullptr); }, 100},
+      {"a raw block of 256 bytes", [](nvn_packet& q) { q.append_str(block, NVN_MAX_FIELD + 1); }, 100},
+      {"a raw block without bytes", [](nvn_packet& q) { q.append_str(nullptr, 3); }, 100},
+      {"a length byte of 256", [](nvn_packet& q) { q.len_delimiter(NVN_MAX_FIELD + 1); }, 100},
+  };
+  const std::string contacts("\x03\x04\x03\x00", 4);
+  for (const field_row& r : rows) {
+    SCOPED_TRACE(r.what);
+    queue.clear();
+    fill_queue(queue, NVN_PACKET_CAPACITY - r.left, 0, {"notes", long_note, 260});
+    const int filled = queue._len;
+    const std::string before(queue._str, filled);
+    // What stands past the filling.
+    const auto added = [&] { return std::string(queue._str + filled, std::max(queue._len - filled, 0)); };
+    queue += NETMSG_I_GET_WALLET;
+    r.append(queue);
+    queue += 5;  // a later field of the same message
+    EXPECT_EQ(added(), "");
+    queue += NETMSG_I_GET_CONTACTS;
+    EXPECT_EQ(added(), contacts);
+    EXPECT_EQ(std::string(queue._str, filled), before);
+  }
+}
+
 TEST(WritePackets, VersionMessageUntilLoggedIn) {
   nvn_packet answer;
   cache._logged_in = false;

@@ -137,21 +137,24 @@ TEST_F(ChipCard, TheFirstOpeningRevealsTextsUnitsAndSphereFiveFramesApartAndTake
   EXPECT_EQ(_gui_::screen::_id, 0);
 }
 
-TEST_F(ChipCard, XZOrEscapeClosesWithAFadeInAndTheQuestionOnlyWhileToken7IsHeld) {
+// The question is asked as the chip menu asks it: while token 7 is held at status 0, the chip's
+// question still open.
+TEST_F(ChipCard, XZOrEscapeClosesWithAFadeInAndTheQuestionOnlyWhileToken7IsHeldAtStatusZero) {
   struct row {
     SDL_Scancode key;
     const char* arg;
     char kind;
-    bool token;
+    int token;  // token 7's status; -1: not held
   };
-  const row rows[] = {{SDL_SCANCODE_X, "1", 1, true},      {SDL_SCANCODE_Z, "3", 3, true},
-                      {SDL_SCANCODE_ESCAPE, "9", 0, true}, {SDL_SCANCODE_X, "1", 1, false},
-                      {SDL_SCANCODE_ESCAPE, "3", 3, false}};
+  const row rows[] = {{SDL_SCANCODE_X, "1", 1, 0},       {SDL_SCANCODE_Z, "3", 3, 0},
+                      {SDL_SCANCODE_ESCAPE, "9", 0, 0},  {SDL_SCANCODE_X, "1", 1, -1},
+                      {SDL_SCANCODE_ESCAPE, "3", 3, -1}, {SDL_SCANCODE_X, "1", 1, 1}};
   const std::vector<std::string> fade_in = {"general 103"};
   for (const row& r : rows) {
-    SCOPED_TRACE(std::string(r.arg) + (r.token ? " with token 7" : " without token 7"));
+    SCOPED_TRACE(std::string(r.arg) + " with token 7 at " + std::to_string(r.token));
     cache._data._token_triggers.clear();
-    if (r.token) add_world_token_for_testing(7);
+    if (r.token >= 0) add_world_token_for_testing(7);
+    for (world_token_condition* t : cache._data._token_triggers) t->_status = static_cast<char>(r.token);
     const std::vector<std::string> question = queue_record::alone([&] { tutorial_zav_lab_pt2(r.kind); });
     ASSERT_FALSE(question.empty());
     inspect_zav_chip_screen::_timer = 0;
@@ -162,7 +165,7 @@ TEST_F(ChipCard, XZOrEscapeClosesWithAFadeInAndTheQuestionOnlyWhileToken7IsHeld)
     frame({r.key});
     EXPECT_EQ(_gui_::screen::_id, 0);
     std::vector<std::string> want = fade_in;
-    if (r.token) want.insert(want.end(), question.begin(), question.end());
+    if (r.token == 0) want.insert(want.end(), question.begin(), question.end());
     EXPECT_EQ(queue_record::recorded(), want);
     EXPECT_EQ(outgoing_packet()._len, 0) << "the card sends nothing";
     events.clear();

@@ -8,11 +8,14 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "norvane/core/packet.h"
 #include "norvane/net/socket_hooks.h"
+#include "norvane/net/tcp_socket.h"
 #include "tests/kit/peer_process.h"
 #include "tests/norvane/fault_log_capture.h"
 
@@ -35,6 +38,15 @@ void numbered_datagram(char* dst) {
 void record_datagram(char* data, int size) { received.push_back(hex(data, size)); }
 int udp_critical_errors = 0;
 void count_udp_critical(const char*, const char*) { ++udp_critical_errors; }
+
+// The TCP side, for a reply of which the server reads nothing until told.
+std::string tcp_peer_port;
+nvn_packet tcp_queue;
+int tcp_packets = 0;
+const char* fake_tcp_port() { return tcp_peer_port.c_str(); }
+unsigned int cid_seven() { return 7; }
+nvn_packet& the_tcp_queue() { return tcp_queue; }
+void count_tcp_packets(char**, int) { ++tcp_packets; }
 
 class UdpSocket : public ::testing::Test {
  protected:
@@ -59,6 +71,7 @@ class UdpSocket : public ::testing::Test {
   }
 
   void TearDown() override {
+    tcp_socket::cleanup_listen_sock();
     udp_socket::cleanup_listen_sock();
     udp_socket::_break = 0;
     sock_hooks = default_socket_hooks;
@@ -95,6 +108,50 @@ TEST_F(UdpSocket, APauseOfThirtySkipsTwentyNineExchanges) {
   EXPECT_EQ(datagram_calls, std::vector<int>{30});
   EXPECT_EQ(udp_socket::_break, 1);
   EXPECT_EQ(peer->wait_for("DGRAM "), "1e1f2021222324252627") << peer->transcript();
+}
+
+// A halt's override goes in a TCP reply, and the pause it starts runs out by frames: while the
+// reply's tail waits for a server that reads nothing, however long, the position waits too, and it
+// goes again once the server has read the reply whole.
+TEST_F(UdpSocket, NoPositionGoesWhileATcpRepliesTailWaits) {
+  start("urecv hold");
+  has_entity = true;
+  const int fields = 150, reply_bytes = 5 + fields * 256;  // the connection id, then 255-byte fields
+  peer_process tcp_peer("tcp rcvbuf=4096 accept send=kw:1.1,c:0 await read stream=" +
+                        std::to_string(reply_bytes) + " hold");
+  ASSERT_NE(tcp_peer.port(), 0) << tcp_peer.transcript();
+  tcp_peer_port = tcp_peer.port_text();
+  sock_hooks.tcp_port = fake_tcp_port;
+  sock_hooks.connection_id = cid_seven;
+  sock_hooks.outgoing_packet = the_tcp_queue;
+  sock_hooks.handle_packets = count_tcp_packets;
+  tcp_packets = 0;
+  tcp_queue.clear();
+  static const char block[NVN_MAX_FIELD] = {};
+  for (int f = 0; f < fields; ++f) tcp_queue.append_str(block, NVN_MAX_FIELD);
+  tcp_socket_manager tcp;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!tcp.create_listen_sock() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  // A small send buffer, so that the reply fills it and the peer's before it is read.
+  const int buffer = 4096;
+  ASSERT_EQ(setsockopt(listen_sock, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer), 0);
+  while (tcp_packets == 0 && std::chrono::steady_clock::now() < until) tcp.handle_sock_communication();
+  ASSERT_EQ(tcp_packets, 1) << tcp_peer.transcript();
+  ASSERT_EQ(tcp_queue._len, 0);
+
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(call_exchange(), 1);
+  EXPECT_TRUE(datagram_calls.empty()) << "a position went before the reply's tail";
+
+  tcp_peer.go();
+  std::optional<std::string> stream;
+  while (!(stream = tcp_peer.wait_for("STREAM ", 0)) && std::chrono::steady_clock::now() < until)
+    tcp.handle_sock_communication();
+  ASSERT_TRUE(stream) << tcp_peer.transcript();
+  ASSERT_EQ(stream->size(), 2u * reply_bytes);
+  EXPECT_EQ(call_exchange(), 1);
+  EXPECT_EQ(datagram_calls, std::vector<int>{6});
+  EXPECT_EQ(peer->wait_for("DGRAM "), "060708090a0b0c0d0e0f") << peer->transcript();
 }
 
 TEST_F(UdpSocket, ReceivedDatagramsReachTheHandlerInOrder) {
