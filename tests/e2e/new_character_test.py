@@ -15,10 +15,10 @@ import pace
 from frames import FrameCount
 from client import Server, free_ports, on_display, run_cases, wait_for
 from liveness import ends_cleanly
-from login_road_test import INK, Picture, press
+from login_road_test import INK, PIXEL_SIZE, Picture, press
 from remembered_login_test import HASH
 from options_screen_test import ARROW, image_slot
-from screenshot import save_png, white
+from screenshot import sampled, save_png, white
 
 import wire  # noqa: E402  (the test server's module, on the path client.py sets)
 
@@ -51,25 +51,28 @@ def new_character_screen(picture):
     return picture.take().rows[SQUARE_AT[1]][SQUARE_AT[0]] == full_range(34638)
 
 
+def area(picture, x, y, width, height):
+    """Only the picture pixels a look needs, for looks every few frames."""
+    return sampled(picture.fbdir, picture.x + x * PIXEL_SIZE, picture.y + y * PIXEL_SIZE, width, height, PIXEL_SIZE)
+
+
 def figure_shows(picture):
-    rows = picture.take().rows
-    x0, y0, w, h = FIGURE
-    return any(rows[y][x] == full_range(SKIN[1]) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+    skin = full_range(SKIN[1])
+    return any(skin in row for row in area(picture, *FIGURE))
 
 
 def waits_for_a_key(picture, indicator):
     """The indicator's ink, and the box's dark ground around it, above the frame's line across the cell's last row
     (without the box, the introduction's backdrop is the ink's white)."""
-    rows = picture.take().rows
-    x0, y0 = INDICATOR_AT
-    return all((rows[y0 + y][x0 + x] == INK) == ((x, y) in indicator) for y in range(7) for x in range(8))
+    rows = area(picture, *INDICATOR_AT, 8, 7)
+    return all((rows[y][x] == INK) == ((x, y) in indicator) for y in range(7) for x in range(8))
 
 
 def keyboard_pane(picture):
     """The pane's frame across the picture at y 57: one light colour all along, unlike the row above it."""
-    rows = picture.take().rows
-    edge = {rows[PANE_TOP][x] for x in range(8, 152)}
-    return len(edge) == 1 and max(next(iter(edge))) > 200 and rows[PANE_TOP - 1][80] not in edge
+    above, rows = area(picture, 0, PANE_TOP - 1, 160, 2)
+    edge = set(rows[8:152])
+    return len(edge) == 1 and max(next(iter(edge))) > 200 and above[80] not in edge
 
 
 def moves(src, dst):
@@ -111,7 +114,7 @@ def test_a_new_character_is_chosen_named_and_enters_the_world(binary):
     tcp, udp = free_ports()
     server_run = Server("world", tcp, udp, seconds=115,
                         extra=("--content", content, "--new-player", "--hash", HASH))
-    settings = {"pixel_size": 3, "enable_hashed_credentials": 1, "generate_trace_file": 1}
+    settings = {"pixel_size": PIXEL_SIZE, "enable_hashed_credentials": 1, "generate_trace_file": 1}
     with on_display(binary, server_run, screens=True, credentials=REMEMBERED, settings=settings) as (x, client):
         found = x.find_window("^Glimmerkin Ver. 2411$")
         assert found, f"the window never appeared: {client.output()[-2000:]}"
