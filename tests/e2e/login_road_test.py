@@ -78,11 +78,19 @@ class Keypad:
         return ["BackSpace", "x"]
 
 
-def press(x, window, keys):
+KEY_FRAMES = 3  # the frame that may have begun before the key came, the one that takes it, and one to show it
+
+
+def press(x, window, keys, frames=None):
+    """Each key in a frame of its own: with the program's frame count (frames.py), a key waits the frames that take
+    it and show what it did; without, a few frames' time."""
     x.xdotool("windowfocus", "--sync", window)
     for key in keys:
         x.xdotool("key", key)
-        pace.pause(0.08)  # a few frames, so every key goes down in a frame of its own
+        if frames:
+            frames.wait(KEY_FRAMES)
+        else:
+            pace.pause(0.08)
 
 
 def build_content(binary):
