@@ -43,8 +43,8 @@ void count_udp_critical(const char*, const char*) { ++udp_critical_errors; }
 std::string tcp_peer_port;
 nvn_packet tcp_queue;
 int tcp_packets = 0;
-const char* fake_tcp_port() { return tcp_peer_port.c_str(); }
-unsigned int cid_seven() { return 7; }
+const char* reply_peer_port() { return tcp_peer_port.c_str(); }
+unsigned int reply_cid_seven() { return 7; }
 nvn_packet& the_tcp_queue() { return tcp_queue; }
 void count_tcp_packets(char**, int) { ++tcp_packets; }
 
@@ -121,8 +121,8 @@ TEST_F(UdpSocket, NoPositionGoesWhileATcpRepliesTailWaits) {
                         std::to_string(reply_bytes) + " hold");
   ASSERT_NE(tcp_peer.port(), 0) << tcp_peer.transcript();
   tcp_peer_port = tcp_peer.port_text();
-  sock_hooks.tcp_port = fake_tcp_port;
-  sock_hooks.connection_id = cid_seven;
+  sock_hooks.tcp_port = reply_peer_port;
+  sock_hooks.connection_id = reply_cid_seven;
   sock_hooks.outgoing_packet = the_tcp_queue;
   sock_hooks.handle_packets = count_tcp_packets;
   tcp_packets = 0;
