@@ -1,7 +1,6 @@
 #include "gui/screens/loading_screen.h"
 
 #include "platform/audio.h"
-#include "platform/globals.h"
 #include "gui/components/screen_fader.h"
 #include "gui/gui.h"
 #include "platform/video.h"
@@ -38,7 +37,7 @@ void _loading_screen_::release() {
   if (_load_midi != -1) {
     audio::play_music(_load_midi, 0);
     _load_midi = -1;
-    audio::set_volume(cache._volume, cache._volume);
+    audio::reset_volume();
   }
   _running = false;
   if (_mask & fade_in_bit) {
