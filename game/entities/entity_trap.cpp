@@ -80,7 +80,10 @@ entity_trap::entity_trap(int temp_id, int prod, int x, int y) : entity(temp_id, 
         _animated = true;
       }
       break;
-    case CANNON_BALL: _init = true; break;
+    case CANNON_BALL:
+      _init = true;
+      _last_look = {x, y};
+      break;
     default: break;
   }
 }
@@ -359,6 +362,14 @@ void entity_trap::update_cannonball(map* m, int frames) {
   }
   _opr = OPR_RUN;
   drive_to(m, frames);
+}
+
+bool entity_trap::stood_since_last_look() {
+  const int2 here{_target_rect._x, _target_rect._y};
+  // A ball not yet stepped has not read its track: it has not stood, only waited.
+  const bool stood = _prod == CANNON_BALL && !_init && !_animation && here._x == _last_look._x && here._y == _last_look._y;
+  _last_look = here;
+  return stood;
 }
 
 void entity_trap::cannon_ball_end() {

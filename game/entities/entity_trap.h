@@ -54,6 +54,7 @@ class entity_trap : public entity {
   std::vector<track_point> _points;
   int _current_pos = 0;
   bool _animation = false;  // a cannon ball has reached the end of its track
+  int2 _last_look;           // where the spawner last looked at a cannon ball; it is made there
   int _anim = 0;
 
   entity_trap(int temp_id, int prod, int x, int y);
@@ -79,8 +80,10 @@ class entity_trap : public entity {
   void init_cannon_ball(map* m, int frames);
   void update_cannonball(map* m, int frames);
   void cannon_ball_end();
-  // A cannon ball that has read the map and found no track: it stands where it was put for good.
-  bool stands_without_track() const { return _prod == CANNON_BALL && !_init && !_animation && _points.empty(); }
+  // Whether a cannon ball has stood where the spawner last looked at it: one that found no track, or
+  // one that can get no nearer to its next point (off the map, behind a wall), stands there for good.
+  // Each look remembers where it stands now.
+  bool stood_since_last_look();
   void update_leaf(map* m, int frames);
   void update_bus(map* m, int frames);
   // Holes, doors, whirlpools, gravel and the catapult have no step of their own.

@@ -29,12 +29,15 @@ constexpr signed char spent_cannon_ball = '~';
 
 nvn_palette& location_palette() { return palettes[1]; }
 
-// A ball the spawner made (its ids count down from -2 to the last it gave) has found no track.
+// A ball the spawner made (its ids count down from -2 to the last it gave) has stood still through
+// the whole period. Every ball is looked at, so each remembers where it stood this period.
 bool made_ball_stands(const entity_list& entities, int last_id) {
-  return std::any_of(entities.begin(), entities.end(), [last_id](const std::shared_ptr<entity>& e) {
-    const auto* ball = dynamic_cast<const entity_trap*>(e.get());
-    return ball && e->_usci < -1 && e->_usci >= last_id && ball->stands_without_track();
-  });
+  bool stands = false;
+  for (const std::shared_ptr<entity>& e : entities) {
+    auto* ball = dynamic_cast<entity_trap*>(e.get());
+    if (ball && e->_usci < -1 && e->_usci >= last_id && ball->stood_since_last_look()) stands = true;
+  }
+  return stands;
 }
 
 // The outdoor presets by time of day (day, night, morning and evening) for the zones that have
@@ -281,7 +284,7 @@ void _world_::erase_overridden_entities(entity_list* entities) {
 void _world_::update_cannonball(int) {
   if (++_cannon_ball_timer > spawn_period) {
     _cannon_ball_timer = 0;
-    // Every ball made here would stand on the one that found no track, for as long as the level lasts.
+    // Every ball made here would stand beside the one that stood still, for as long as the level lasts.
     if (!made_ball_stands(_entities, _cannon_ball_id)) {
       --_cannon_ball_id;
       add_entity(_cannon_ball_id, cannon_ball_product, "cannon_ball", _cannon_ball_pos._x, _cannon_ball_pos._y);

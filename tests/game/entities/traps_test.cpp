@@ -307,19 +307,22 @@ TEST_F(Traps, ASpawnedCannonBallBurstsAtItsEndAndIsGoneAfterTheNextWorldStep) {
 }
 
 // The server's ball starts the spawner, which adds a ball at its place every 401 world steps. On a
-// track each rolls to the track's end and bursts, as before; a ball that finds no track stands where
-// it was made, and while one the spawner made stands it adds no other, so the level's list stays
-// bounded. Before, a ball off every track was joined by another every period.
+// track each rolls to the track's end and bursts, as before; a ball that stands still through a
+// whole period (it found no track, or its next point lies past the map's edge) stops the spawner
+// while it stands, so the level's list stops growing. Before, a ball off every track was joined by
+// another every period.
 TEST_F(Traps, TheSpawnerAddsNoBallWhileOneOfItsOwnStands) {
   constexpr int period = 401, periods = 20;
+  enum class ends { rolls, stands_where_made, stands_at_the_edge };
   const struct {
     const char* name;
     std::vector<std::pair<const char*, int2>> points;
-    bool rolls;
+    ends end;
   } rows[] = {
-      {"on a track", {{"k000", {32, 32}}, {"k1", {64, 32}}}, true},
-      {"off every track", {{"k000", {160, 160}}, {"k1", {192, 160}}}, false},
-      {"a level without points", {}, false},
+      {"on a track", {{"k000", {32, 32}}, {"k1", {64, 32}}}, ends::rolls},
+      {"off every track", {{"k000", {160, 160}}, {"k1", {192, 160}}}, ends::stands_where_made},
+      {"a level without points", {}, ends::stands_where_made},
+      {"a track whose next point is off the map", {{"k000", {32, 32}}, {"k1", {1600, 32}}}, ends::stands_at_the_edge},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -331,33 +334,52 @@ TEST_F(Traps, TheSpawnerAddsNoBallWhileOneOfItsOwnStands) {
     add_entity_from_server(7, 71, "cannon_ball", 32, 32);
     const auto spawned = [&](const std::shared_ptr<entity>& e) { return e->_usci <= first_id && e->_prod == 71; };
     int bursts = 0;
-    size_t most_listed = 0;
-    step_frames(0, periods * period, [&](int) {
+    size_t most_listed[2] = {0, 0};  // over the first half of the periods, and over the second
+    step_frames(0, periods * period, [&](int frame) {
       world->update(world->_map.get(), &world->_entities, 1);
       bursts += static_cast<int>(std::count_if(world->_entities.begin(), world->_entities.end(),
                                                [&](const std::shared_ptr<entity>& e) { return spawned(e) && e->_garbage; }));
-      most_listed = std::max(most_listed, world->_entities.size());
+      size_t& most = most_listed[frame < periods / 2 * period ? 0 : 1];
+      most = std::max(most, world->_entities.size());
     });
+    EXPECT_LE(most_listed[1], most_listed[0]) << "the list grew in the second half";
+    // A ball stands when a whole period more moves it no further.
+    std::vector<std::pair<std::shared_ptr<entity>, __nvn_rect<int>>> seen;
+    for (const std::shared_ptr<entity>& e : world->_entities)
+      if (spawned(e)) seen.emplace_back(e, e->get_rect());
+    step_frames(0, period, [&](int) { world->update(world->_map.get(), &world->_entities, 1); });
     int standing = 0, rolling = 0;
-    for (const std::shared_ptr<entity>& e : world->_entities) {
-      if (!spawned(e)) continue;
-      const auto* ball = dynamic_cast<const entity_trap*>(e.get());
-      ASSERT_NE(ball, nullptr);
-      ++(ball->_points.empty() ? standing : rolling);
-      if (ball->_points.empty()) {
-        EXPECT_EQ(ball->get_rect(), __nvn_rect<int>(32, 32, 16, 16)) << "where it was made";
+    for (const auto& [e, was] : seen) {
+      ASSERT_NE(dynamic_cast<const entity_trap*>(e.get()), nullptr);
+      const bool stands = !e->_garbage && e->get_rect() == was;
+      ++(stands ? standing : rolling);
+      if (stands && row.end == ends::stands_where_made) {
+        EXPECT_EQ(was, __nvn_rect<int>(32, 32, 16, 16)) << "where it was made";
+      }
+      if (stands && row.end == ends::stands_at_the_edge) {
+        EXPECT_EQ(was, seen.front().second) << "where the first stood";
+        EXPECT_GT(was._x, 32) << "it rolled";
       }
     }
-    EXPECT_LE(standing, 1);
-    EXPECT_LE(most_listed, 3u) << "the server's ball, one standing or rolling, one made";
-    if (row.rolls) {
-      // The last was made in the last step and rolls; every one before it burst at the track's end.
-      EXPECT_EQ(bursts, periods - 1);
-      EXPECT_EQ(rolling, 1);
-      EXPECT_EQ(standing, 0);
-    } else {
-      EXPECT_EQ(bursts, 0);
-      EXPECT_EQ(standing, 1);
+    switch (row.end) {
+      case ends::rolls:
+        // The last was made in the last step and rolls; every one before it burst at the track's end.
+        EXPECT_EQ(bursts, periods - 1);
+        EXPECT_EQ(rolling, 1);
+        EXPECT_EQ(standing, 0);
+        EXPECT_LE(most_listed[0], 3u) << "the server's ball, one rolling, one made";
+        break;
+      case ends::stands_where_made:
+        EXPECT_EQ(bursts, 0);
+        EXPECT_EQ(standing, 1);
+        EXPECT_LE(most_listed[0], 3u) << "the server's ball, one standing, one made";
+        break;
+      case ends::stands_at_the_edge:
+        // The balls made while the first still rolled stand beside it; none is made after.
+        EXPECT_EQ(bursts, 0);
+        EXPECT_EQ(rolling, 0);
+        EXPECT_GE(standing, 1);
+        break;
     }
   }
 }
