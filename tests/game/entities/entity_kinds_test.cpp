@@ -210,16 +210,19 @@ TEST_F(FruitTree, ATurnedTreeShowsItsStatesPictureInEveryFrame) {
        }},
   };
   const unsigned short colours[4] = {1, 25, 26, 23};
-  const auto picture = [](entity_static& e) {
+  // The whole picture's bytes: the same bytes are the same pixels lit, in the same colours.
+  const auto picture = [](entity_static* e) {
     pixel_kit::fill(video::_color_surface, pixel_kit::black);
-    e.draw(0, 0);
-    return drawing::lit_pixels(video::_color_surface);
+    if (e) e->draw(0, 0);
+    const SDL_Surface* s = video::_color_surface;
+    const auto* bytes = static_cast<const unsigned char*>(s->pixels);
+    return std::vector<unsigned char>(bytes, bytes + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
   };
-  const auto colours_at = [](const std::vector<std::pair<int, int>>& lit) {
-    std::vector<pixel_kit::rgb> c;
-    for (auto [x, y] : lit) c.push_back(at(x, y));
-    return c;
+  const auto lit = [&](entity_static& e) {
+    picture(&e);
+    return drawing::lit_pixels(video::_color_surface).size();
   };
+  const std::vector<unsigned char> nothing = picture(nullptr);
   for (const auto& road : roads)
     for (const nvn_dir d : {nvn_dir::NONE, nvn_dir::UP, nvn_dir::DOWN, nvn_dir::LEFT, nvn_dir::RIGHT})
       for (int state = entity_static::TREE_BARE; state <= entity_static::TREE_FRUIT; ++state) {
@@ -239,13 +242,12 @@ TEST_F(FruitTree, ATurnedTreeShowsItsStatesPictureInEveryFrame) {
         }
         // Two turns of the walk's two frames, each lasting nine ticks.
         for (int frame = 0; frame < 4 * animatron::ticks_per_frame; ++frame) {
-          const auto expected = picture(unturned);
-          const auto expected_colours = colours_at(expected);
-          ASSERT_FALSE(expected.empty()) << "frame " << frame;
-          const auto shown = picture(*turned);
-          if (shown != expected || colours_at(shown) != expected_colours) {
-            ADD_FAILURE() << "frame " << frame << ": " << shown.size() << " pixels lit where the unturned tree lights "
-                          << expected.size() << (shown == expected ? ", in other colours" : "");
+          const auto expected = picture(&unturned);
+          ASSERT_NE(expected, nothing) << "frame " << frame;
+          if (picture(turned.get()) != expected) {
+            const size_t shown_lit = lit(*turned), expected_lit = lit(unturned);
+            ADD_FAILURE() << "frame " << frame << ": " << shown_lit << " pixels lit where the unturned tree lights "
+                          << expected_lit << (shown_lit == expected_lit ? ", or in other colours" : "");
             break;
           }
           unturned.update(fixture.m(), 1);
