@@ -1,7 +1,10 @@
-# Run after a test program links: lists its tests and writes OUT, one CTest test per suite, named
-# PREFIX.Suite and run as PROGRAM --gtest_filter=Suite.*. A value-parameterised suite
-# ("Instance/Suite") is a sweep over a table of cases, minutes in all under the sanitizers, so it
-# keeps one test per case, PREFIX.Instance/Suite.Case/N, and the cases spread over the cores.
+# Run after a test program links: lists its tests and writes OUT, CTest tests of GROUP suites each
+# (one when GROUP is 1), named PREFIX.Suite, or PREFIX.First..Last for a group, and run as
+# PROGRAM --gtest_filter=Suite.*:... A value-parameterised suite ("Instance/Suite") is a sweep over a
+# table of cases, minutes in all under the sanitizers, so its cases go GROUP at a time, never with
+# another suite's, PREFIX.Instance/Suite.Case/N..M, and spread over the cores. A sanitized program's
+# start and its leak check at the end cost a third of a second of processor time, more than most
+# suites: a group pays them once.
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -9,17 +12,57 @@ if(NOT status EQUAL 0)
 endif()
 
 set(tests "")
+set(filters "")
+set(names "")
+# Writes the group gathered so far as one test.
+macro(flush_group)
+  list(LENGTH names count)
+  if(count GREATER 0)
+    list(GET names 0 first)
+    set(name ${first})
+    if(count GREATER 1)
+      list(GET names -1 last)
+      # The last named after what it shares with the first: Suite.Case/0..11
+      if(first MATCHES "^(.*[./])")
+        set(shared "${CMAKE_MATCH_1}")
+        string(LENGTH "${shared}" common)
+        string(SUBSTRING "${last}" 0 ${common} start)
+        if(start STREQUAL shared)
+          string(SUBSTRING "${last}" ${common} -1 last)
+        endif()
+      endif()
+      set(name "${first}..${last}")
+    endif()
+    string(REPLACE ";" ":" filter "${filters}")
+    string(APPEND tests "add_test([=[${PREFIX}.${name}]=] ${PROGRAM} [=[--gtest_filter=${filter}]=])\n")
+  endif()
+  set(filters "")
+  set(names "")
+endmacro()
+macro(add_to_group name filter)
+  list(APPEND names ${name})
+  list(APPEND filters ${filter})
+  list(LENGTH names count)
+  if(count EQUAL GROUP)
+    flush_group()
+  endif()
+endmacro()
+
 set(suite "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.")
+    set(previous ${suite})
     set(suite ${CMAKE_MATCH_1})
+    if(suite MATCHES "/" OR previous MATCHES "/")
+      flush_group()
+    endif()
     if(NOT suite MATCHES "/")
-      string(APPEND tests "add_test([=[${PREFIX}.${suite}]=] ${PROGRAM} [=[--gtest_filter=${suite}.*]=])\n")
+      add_to_group(${suite} ${suite}.*)
     endif()
   elseif(suite MATCHES "/" AND line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)")
-    set(name ${suite}.${CMAKE_MATCH_1})
-    string(APPEND tests "add_test([=[${PREFIX}.${name}]=] ${PROGRAM} [=[--gtest_filter=${name}]=])\n")
+    add_to_group(${suite}.${CMAKE_MATCH_1} ${suite}.${CMAKE_MATCH_1})
   endif()
 endforeach()
+flush_group()
 file(WRITE ${OUT} "${tests}")

@@ -1649,7 +1649,7 @@ const std::vector<unreachable> unreachable_cells = {
 // The columns run in parts of at most columns_a_part, each part with the row's road a test of its
 // own, so that a test stays a small share of its time limit however many columns come and the parts
 // run side by side. Part n's columns are [first, last), the parts as even as they come.
-constexpr size_t columns_a_part = 16;
+constexpr size_t columns_a_part = 32;
 size_t column_parts() { return (columns.size() + columns_a_part - 1) / columns_a_part; }
 std::pair<size_t, size_t> columns_of(int part) {
   const size_t n = static_cast<size_t>(part);
