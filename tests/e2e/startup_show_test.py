@@ -7,6 +7,7 @@ none is flat and each differs from the one before. The title scene's shot is sav
 the program at once with 0, with no sanitizer report."""
 import os
 import sys
+import time
 
 from client import Server, free_ports, on_display, run_cases, wait_for
 from frames import FrameCount
@@ -30,9 +31,15 @@ def test_the_show_plays_its_scenes_into_the_title(binary):
         assert wait_for(lambda: "logged in" in server_run.output(), 30), server_run.output()
         frames = FrameCount(client.folder)  # from the acceptance, or a little later
         # Each scene's first picture, the scenes in their order, within the show's frames.
-        shots = []
+        # A picture for each frame the program ran, not one after another while the frame stands: a scene lasts
+        # hundreds of frames, and a loop that read the screen without pause kept a processor busy for the whole show.
+        shots, pictured = [], -1
         while len(shots) < len(SCENES):
             assert frames.short_of(SHOW_FRAMES + 600), f"only {[s for s, _ in shots]} showed"
+            if frames.count() == pictured:
+                time.sleep(0.005)
+                continue
+            pictured = frames.count()
             rows = picture.take().rows
             scene = scene_of(rows)
             if scene is None or any(scene == s for s, _ in shots):
