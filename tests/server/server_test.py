@@ -18,6 +18,7 @@ import ciphers
 import server
 import wire
 
+ANSWER_PAUSE = 0.002  # seconds before each answer of the scripted client
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "server.py")
 
 
@@ -287,11 +288,18 @@ class WorldClient:
         self.tcp.close()
         self.udp.close()
 
+    def answer(self):
+        """The next answer, after a pause: the program answers once in its exchange, every nine frames, and a client
+        answering at once had the server and it trade heartbeats as fast as a processor could, two processors busy
+        for every second a check waited."""
+        time.sleep(ANSWER_PAUSE)
+        self.tcp.sendall(self.answer_next)
+        self.answer_next = wire.i32(7)
+
     def packet(self):
         data = self.tcp.recv(4096)
         self.test.assertTrue(data, "the server closed the connection")
-        self.tcp.sendall(self.answer_next)
-        self.answer_next = wire.i32(7)
+        self.answer()
         return data
 
     def whole_packet(self):
@@ -301,8 +309,7 @@ class WorldClient:
             more = self.tcp.recv(65536)
             self.test.assertTrue(more, "the server closed the connection")
             data += more
-        self.tcp.sendall(self.answer_next)
-        self.answer_next = wire.i32(7)
+        self.answer()
         return data
 
     def until(self, found, seconds):
