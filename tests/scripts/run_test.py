@@ -168,11 +168,14 @@ class RunTest(unittest.TestCase):
                     sockets = [f"/tmp/.X11-unix/X{m[1]}" for m in virtual if m]
                     self.assertEqual(len(sockets), 0 if display else 1, run.lines)
                     self.assertTrue(all(map(os.path.exists, sockets)), "the virtual display did not start")
-                    members = group_members(run.process.pid)
+                    # The stand-in client, before or after it turns into its wait: while it turns, its command line
+                    # is empty for a moment.
+                    client = lambda m: m.startswith(("/bin/sh build/glimmerkin", "sleep 300"))  # noqa: E731
+                    end = time.monotonic() + BOUND
+                    while not any(map(client, members := group_members(run.process.pid))) and time.monotonic() < end:
+                        time.sleep(0.05)
                     self.assertTrue(any("tests/server/server.py" in m for m in members), members)
-                    # The stand-in client, before or after it turns into its wait.
-                    self.assertTrue(any(m.startswith(("/bin/sh build/glimmerkin", "sleep 300")) for m in members),
-                                    members)
+                    self.assertTrue(any(map(client, members)), members)
                     os.killpg(run.process.pid, signal.SIGINT)
                     end = time.monotonic() + BOUND
                     while ((members := group_members(run.process.pid)) or any(map(os.path.exists, sockets))) and \
