@@ -31,11 +31,12 @@ constexpr const char* notice_shows = "GIFT BOX";
 constexpr const char* level_up_shows = "LEVEL 7|ATK+ 2";
 
 // Where the stories' questions and the room are, as the server opens them.
-constexpr int chip_id = 454, chip_product = 53, chip_token = 7, professor_id = 455, professor_product = 208;
+constexpr int lab_chip_id = 454, lab_chip_product = 53, lab_chip_token = 7;
+constexpr int lab_professor_id = 455, lab_professor_product = 208;
 const std::string chip_chosen = kw(14, 3);
 
 // The program driven as the player and the server drive it, with what it sent.
-struct play {
+struct notice_play {
   driver& d;
   std::string sent;
 
@@ -85,7 +86,7 @@ driver& program() {
 
 bool start_in_world() {
   if (!start_program(built_content::program_folder(), GLIMMERKIN_SOURCE_DIR "/config/")) return false;
-  play p{program(), {}};
+  notice_play p{program(), {}};
   deliver(greeting() + acceptance());
   if (!p.until(title_menu_open, 3000, X)) return false;
   p.frame(X);
@@ -100,7 +101,7 @@ class ServerNotices : public ::testing::Test {
     ASSERT_TRUE(ready) << "the program did not reach the world";
   }
   // The case in a copy of the program: its failures print from the copy.
-  static void in_copy(const char* name, const std::function<void(play&)>& body) {
+  static void in_copy(const char* name, const std::function<void(notice_play&)>& body) {
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -108,7 +109,7 @@ class ServerNotices : public ::testing::Test {
       // The copy inherits the test's earlier cases' failures: only its own count.
       const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
       const int before = result.total_part_count();
-      play p{program(), {}};
+      notice_play p{program(), {}};
       body(p);
       std::fflush(stdout);
       bool failed = false;
@@ -126,11 +127,11 @@ using LevelUpInAMatch = ServerNotices;
 using NoticeUnderALoadingScreen = ServerNotices;
 
 // The match to its player's turn, and to its ending.
-void to_players_turn(play& p) {
+void to_players_turn(notice_play& p) {
   deliver(match_start());
   ASSERT_TRUE(p.until(match_choice, 900, X, 30));
 }
-void to_match_ending(play& p) {
+void to_match_ending(notice_play& p) {
   to_players_turn(p);
   deliver(match_ending());
   ASSERT_TRUE(p.until(match_ended, 600));
@@ -141,31 +142,31 @@ void to_match_ending(play& p) {
 TEST_F(LevelUpInAMatch, OpensOnceTheMatchHasEndedAndThePlayerIsFree) {
   const struct {
     const char* when;
-    std::function<void(play&)> meet;
+    std::function<void(notice_play&)> meet;
   } cases[] = {
       {"the player's turn",
-       [](play& p) {
+       [](notice_play& p) {
          to_players_turn(p);
          deliver(level_up_notice());
          p.frames(60);
          deliver(match_exit() + level(home_level));
        }},
       {"the match's ending, then the level order",
-       [](play& p) {
+       [](notice_play& p) {
          to_match_ending(p);
          deliver(level_up_notice());
          p.press(X);
          deliver(level(home_level));
        }},
       {"the match's opening",
-       [](play& p) {
+       [](notice_play& p) {
          deliver(match_start() + level_up_notice());
          EXPECT_TRUE(p.until(match_choice, 900, X, 30)) << "the opening never ended";
          deliver(match_exit() + level(home_level));
        }},
   };
   for (const auto& c : cases)
-    in_copy(c.when, [&](play& p) {
+    in_copy(c.when, [&](notice_play& p) {
       c.meet(p);
       ASSERT_TRUE(p.free_by_keys(level_up_shows)) << c.when << ": stuck (loading screen " << loading_screen_running()
                                     << ", in the match " << in_match() << ")";
@@ -178,17 +179,17 @@ TEST_F(LevelUpInAMatch, OpensOnceTheMatchHasEndedAndThePlayerIsFree) {
 TEST_F(NoticeUnderALoadingScreen, OpensOnceTheOrderedLevelHasLoaded) {
   const struct {
     const char* hold;
-    std::function<void(play&)> enter;
+    std::function<void(notice_play&)> enter;
   } holds[] = {
       {"a door",
-       [](play& p) {
+       [](notice_play& p) {
          driver::hold(DOWN);
          p.until(loading_screen_running, 240);
          driver::let_go(DOWN);
          p.frames(20);
        }},
       {"the return from a match",
-       [](play& p) {
+       [](notice_play& p) {
          to_match_ending(p);
          p.until([] { return !in_match(); }, 600, X, 30);
        }},
@@ -207,7 +208,7 @@ TEST_F(NoticeUnderALoadingScreen, OpensOnceTheOrderedLevelHasLoaded) {
     const auto& h = holds[m.hold];
     const auto& n = notices[m.notice];
     const std::string name = std::string(h.hold) + ", " + n.kind + (m.one_packet ? ", one packet" : ", two packets");
-    in_copy(name.c_str(), [&](play& p) {
+    in_copy(name.c_str(), [&](notice_play& p) {
       h.enter(p);
       ASSERT_TRUE(loading_screen_running()) << name;
       if (m.one_packet) {
@@ -228,16 +229,17 @@ TEST_F(NoticeUnderALoadingScreen, OpensOnceTheOrderedLevelHasLoaded) {
 TEST_F(ServerNotices, ANoticeOverAStorysQuestionLeavesTheQuestionToThePlayer) {
   const struct {
     const char* story;
-    std::function<void(play&)> ask;
+    std::function<void(notice_play&)> ask;
     const char* question;  // what the question shows
     std::vector<SDL_Scancode> answer;
   } stories[] = {
       {"the lab's chip question",
-       [](play& p) {
-         deliver(open_token(chip_token) +
+       [](notice_play& p) {
+         deliver(open_token(lab_chip_token) +
                  snapshot({kept_record(other_id), kept_record(door_id),
-                           entity_record(chip_id, chip_product, spawn_col, spawn_row - 1, "ZAV CHIP"),
-                           entity_record(professor_id, professor_product, spawn_col - 2, spawn_row - 1, "VARNI")}));
+                           entity_record(lab_chip_id, lab_chip_product, spawn_col, spawn_row - 1, "ZAV CHIP"),
+                           entity_record(lab_professor_id, lab_professor_product, spawn_col - 2, spawn_row - 1,
+                                         "VARNI")}));
          p.frames(2);
          p.press(UP);
          p.press(X);
@@ -246,7 +248,7 @@ TEST_F(ServerNotices, ANoticeOverAStorysQuestionLeavesTheQuestionToThePlayer) {
        "ZAV CHIP?",
        {DOWN, X}},
       {"the grandmother's question",
-       [](play& p) {
+       [](notice_play& p) {
          deliver(open_token(rest_home_token) + level(other_level));
          p.until(story_question, 1500, X, 10);
        },
@@ -254,7 +256,7 @@ TEST_F(ServerNotices, ANoticeOverAStorysQuestionLeavesTheQuestionToThePlayer) {
        {X}},
   };
   for (const auto& s : stories)
-    in_copy(s.story, [&](play& p) {
+    in_copy(s.story, [&](notice_play& p) {
       s.ask(p);
       ASSERT_TRUE(story_question()) << s.story;
       until_still([&] { p.frame(); }, 90);
@@ -272,7 +274,7 @@ TEST_F(ServerNotices, ANoticeOverAStorysQuestionLeavesTheQuestionToThePlayer) {
 
 // Into the room by the elevator above the spawn, the room as the server answers it; Down to the
 // computer and X: its menu.
-void to_housing_menu(play& p) {
+void to_housing_menu(notice_play& p) {
   ASSERT_TRUE(up_the_elevator_into_the_room(p));
   p.press(DOWN);
   p.press(X);
@@ -292,7 +294,7 @@ TEST_F(ServerNotices, ANoticeUnderTheRoomsMenusWaitsUntilThePlayerLeavesThem) {
       {"the room editor", {DOWN, X}, {Z, Z}, room_editor_running},
   };
   for (const auto& m : menus)
-    in_copy(m.menu, [&](play& p) {
+    in_copy(m.menu, [&](notice_play& p) {
       to_housing_menu(p);
       for (SDL_Scancode k : m.enter) p.press(k);
       ASSERT_TRUE(m.open()) << m.menu;
@@ -345,7 +347,7 @@ TEST_P(CutByAMatch, WhatShowedGoesBackToWaitAndShowsWholeAfterTheMatch) {
   const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const cut_case& k) { return k.kind == kind; });
   ASSERT_NE(c, std::end(cases)) << "no case for kind " << static_cast<int>(kind);
   const std::string name = c->name;
-  in_copy(c->name, [&](play& p) {
+  in_copy(c->name, [&](notice_play& p) {
     deliver(c->bytes());
     ASSERT_TRUE(p.until([&] { return p.shows(c->pages.front().c_str()); }, 600)) << name << ": it never opened";
     to_match_ending(p);

@@ -344,12 +344,12 @@ std::string shown(const std::string& text) {
 
 // Frames a key waits at most for the program to wait for it; frames a key is given to be taken before
 // that wait (a menu whose page just turned may drop a key pressed sooner).
-constexpr int ready_limit = 60, settle_frames = 20;
+constexpr int ready_limit = 60, text_settle_frames = 20;
 
 // A key, then the frames the picture takes to answer it.
 void press(driver& d, SDL_Scancode key) {
   d.frame(key);
-  d.frames(settle_frames);
+  d.frames(text_settle_frames);
 }
 // The game menu's entry, downs below its first.
 void from_game_menu(driver& d, int downs) {
@@ -662,7 +662,7 @@ std::vector<std::string> played_in(driver& d, const text_case& c, place where, c
     const bool x_turn = where == place::learn_move || learn_move_menu() ||
                         press_turn[presses % (sizeof press_turn - 1)] == 'X';
     frame(x_turn ? X : Z);
-    for (int f = 0; f < settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
+    for (int f = 0; f < text_settle_frames; ++f) frame(SDL_SCANCODE_UNKNOWN);
   }
   return broken;
 }

@@ -21,7 +21,7 @@ using queue_record::only;
 using queue_record::recorded;
 using strings = std::vector<std::string>;
 
-constexpr int me = 1;
+constexpr int rider = 1;
 
 class Truck : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class Truck : public ::testing::Test {
 
   void SetUp() override {
     register_stories();  // the token plays the ride through the world's story table
-    fixture.own._entity = fixture.place(me, 190, 96, 96);
+    fixture.own._entity = fixture.place(rider, 190, 96, 96);
   }
   void TearDown() override {
     story_sequences = story_table();

@@ -24,7 +24,7 @@ bool recorded_since(int from, const char* text) {
   return false;
 }
 
-std::string bytes(std::initializer_list<int> values) {
+std::string housing_bytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s += static_cast<char>(v);
   return s;
@@ -47,19 +47,20 @@ struct level_case {
 };
 
 TEST(HousingData, TheLevelTextIsReadRowAfterRowWithinTheField) {
-  std::string wide = bytes({25, 2, 0, 0});
+  std::string wide = housing_bytes({25, 2, 0, 0});
   for (int i = 0; i < 50; ++i) wide += static_cast<char>(i % 3);
   const level_case cases[] = {
       // The byte at 4 + 1 * 3 + 2 = 9 is column 2 of row 1.
-      {"3 x 2", bytes({3, 2, 1, 4, 0, 1, 2, 1, 0, 2}), 3, 2, 1, 4,
+      {"3 x 2", housing_bytes({3, 2, 1, 4, 0, 1, 2, 1, 0, 2}), 3, 2, 1, 4,
        {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {0, 1, 1}, {2, 1, 2}, {3, 0, 0}, {0, 2, 0}}, false},
       // 25 wide: 20 are kept and the second row still starts 25 bytes after the first.
       {"width 25", wide, 20, 2, 0, 0, {{19, 0, 19 % 3}, {0, 1, 25 % 3}, {19, 1, 44 % 3}}, true},
       // A short field: the tiles it lacks read 0.
-      {"short field", bytes({4, 3, 1, 1, 2, 2}), 4, 3, 1, 1, {{0, 0, 2}, {1, 0, 2}, {2, 0, 0}, {3, 2, 0}}, false},
-      {"tile row 7", bytes({2, 1, 0, 0, 7, 2}), 2, 1, 0, 0, {{0, 0, 0}, {1, 0, 2}}, true},
-      {"negative height", bytes({2, -2, 0, 0}), 2, 0, 0, 0, {}, true},
-      {"signed head", bytes({1, 1, -3, -1, 1}), 1, 1, -3, -1, {{0, 0, 1}}, false},
+      {"short field", housing_bytes({4, 3, 1, 1, 2, 2}), 4, 3, 1, 1,
+       {{0, 0, 2}, {1, 0, 2}, {2, 0, 0}, {3, 2, 0}}, false},
+      {"tile row 7", housing_bytes({2, 1, 0, 0, 7, 2}), 2, 1, 0, 0, {{0, 0, 0}, {1, 0, 2}}, true},
+      {"negative height", housing_bytes({2, -2, 0, 0}), 2, 0, 0, 0, {}, true},
+      {"signed head", housing_bytes({1, 1, -3, -1, 1}), 1, 1, -3, -1, {{0, 0, 1}}, false},
       {"empty field", "", 0, 0, 0, 0, {}, false},
   };
   for (const level_case& c : cases) {
@@ -77,7 +78,7 @@ TEST(HousingData, TheLevelTextIsReadRowAfterRowWithinTheField) {
 }
 
 TEST(HousingData, ANonSquareRoomCarriesEveryTileItsRowAndNothingOutside) {
-  std::string field = bytes({12, 8, 0, 0});
+  std::string field = housing_bytes({12, 8, 0, 0});
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 12; ++c) field += static_cast<char>((c + 2 * r) % 3);
   const _housing_data_ d = housing_level(field);
@@ -94,25 +95,25 @@ struct record_case {
 };
 
 TEST(HousingData, TheFurnitureListIsReadRecordByRecord) {
-  const std::string computer = bytes({1, 9, 0, 16, 16, 16, 16, 0, 2});
-  const std::string chair = bytes({2, 7, 0, 48, 64, 16, 16, 0, 2});
+  const std::string computer = housing_bytes({1, 9, 0, 16, 16, 16, 16, 0, 2});
+  const std::string chair = housing_bytes({2, 7, 0, 48, 64, 16, 16, 0, 2});
   const record_case cases[] = {
-      {"empty list", bytes({0}), {}, false},
+      {"empty list", housing_bytes({0}), {}, false},
       {"no bytes", "", {}, false},
-      {"one computer", computer + bytes({0}), {{1, 9, 16, 16, 16, 16, 0, 2}}, false},
+      {"one computer", computer + housing_bytes({0}), {{1, 9, 16, 16, 16, 16, 0, 2}}, false},
       // Unsigned places: 136 stays 136 and does not come back at -120.
-      {"byte 136", bytes({3, 7, 0, 136, 200, 16, 16, 1, 1, 0}), {{3, 7, 136, 200, 16, 16, 1, 1}}, false},
-      {"template 300", bytes({4, 46, 1, 8, 8, 8, 8, 0, 2, 0}), {{4, 300, 8, 8, 8, 8, 0, 2}}, false},
-      {"signed flags", bytes({5, 2, 0, 8, 8, 16, 32, -1, -2, 0}), {{5, 2, 8, 8, 16, 32, -1, -2}}, false},
-      {"cut record", computer + bytes({2, 7, 0, 8}), {{1, 9, 16, 16, 16, 16, 0, 2}}, true},
+      {"byte 136", housing_bytes({3, 7, 0, 136, 200, 16, 16, 1, 1, 0}), {{3, 7, 136, 200, 16, 16, 1, 1}}, false},
+      {"template 300", housing_bytes({4, 46, 1, 8, 8, 8, 8, 0, 2, 0}), {{4, 300, 8, 8, 8, 8, 0, 2}}, false},
+      {"signed flags", housing_bytes({5, 2, 0, 8, 8, 16, 32, -1, -2, 0}), {{5, 2, 8, 8, 16, 32, -1, -2}}, false},
+      {"cut record", computer + housing_bytes({2, 7, 0, 8}), {{1, 9, 16, 16, 16, 16, 0, 2}}, true},
       {"temporary id 0 ends the list",
-       computer + bytes({0, 7, 0, 8, 8, 8, 8, 0, 2}) + computer,
+       computer + housing_bytes({0, 7, 0, 8, 8, 8, 8, 0, 2}) + computer,
        {{1, 9, 16, 16, 16, 16, 0, 2}},
        false},
       {"no terminator", computer + chair, {{1, 9, 16, 16, 16, 16, 0, 2}, {2, 7, 48, 64, 16, 16, 0, 2}}, false},
       // The first of a temporary id stays: the room and the editor name items by it.
       {"repeated temporary id",
-       computer + bytes({1, 7, 0, 8, 8, 8, 8, 0, 2}) + chair + computer + bytes({0}),
+       computer + housing_bytes({1, 7, 0, 8, 8, 8, 8, 0, 2}) + chair + computer + housing_bytes({0}),
        {{1, 9, 16, 16, 16, 16, 0, 2}, {2, 7, 48, 64, 16, 16, 0, 2}},
        true},
   };
@@ -189,18 +190,18 @@ TEST(HousingData, EverySenderAppendsItsExactBytes) {
          item._bounds = {0, 8, 16, 32}, item._variation = 0;
          send_updated_housing_item_to_server(item);
        },
-       bytes({3, 13, 4, 0, 6, 5, 1, 8, 16, 32, 0})},
+       housing_bytes({3, 13, 4, 0, 6, 5, 1, 8, 16, 32, 0})},
       {"move at 136, 40 mirrored",
        [&] {
          item._bounds = {136, 40, 32, 16}, item._variation = 1;
          send_updated_housing_item_to_server(item);
        },
-       bytes({3, 13, 4, 0, 7, 5, -120, 40, 32, 16, 1, 0})},
-      {"tile colour", [] { send_housing_tile_color(2, 3, 1); }, bytes({3, 13, 3, 0, 4, 3, 4, 1, 0})},
-      {"tile colour row 0", [] { send_housing_tile_color(0, 19, 0); }, bytes({3, 13, 3, 0, 3, 1, 20, 0})},
-      {"exit", [] { send_exit_housing(); }, bytes({3, 13, 5, 0})},
-      {"equip", [] { send_housing_equip(5, 2); }, bytes({3, 13, 6, 0, 3, 5, 2, 0})},
-      {"unequipped 0", [] { send_housing_equip(5, 0); }, bytes({3, 13, 6, 0, 2, 5, 0})},
+       housing_bytes({3, 13, 4, 0, 7, 5, -120, 40, 32, 16, 1, 0})},
+      {"tile colour", [] { send_housing_tile_color(2, 3, 1); }, housing_bytes({3, 13, 3, 0, 4, 3, 4, 1, 0})},
+      {"tile colour row 0", [] { send_housing_tile_color(0, 19, 0); }, housing_bytes({3, 13, 3, 0, 3, 1, 20, 0})},
+      {"exit", [] { send_exit_housing(); }, housing_bytes({3, 13, 5, 0})},
+      {"equip", [] { send_housing_equip(5, 2); }, housing_bytes({3, 13, 6, 0, 3, 5, 2, 0})},
+      {"unequipped 0", [] { send_housing_equip(5, 0); }, housing_bytes({3, 13, 6, 0, 2, 5, 0})},
   };
   for (const send_case& c : cases) {
     outgoing_packet().clear();

@@ -52,7 +52,7 @@ const trade_screen_entry trade_recorder = {
     [](void*, const std::vector<item>& v) { hook_calls::note("my_items " + std::to_string(v.size())); },
 };
 
-std::string one_item(const std::string& name) {
+std::string routed_item(const std::string& name) {
   return i32(1) + i32(2) + text(name) + text("") + i32(0) + i32(0) + field(std::string(5, '\0'));
 }
 
@@ -94,7 +94,7 @@ class InterfaceRoutes : public drawing::scene {
 TEST_F(InterfaceRoutes, QuickTradeMessagesNeedTheTradeScreenNotJustItsId) {
   const std::string cancelled = keyword(14, 2, 11) + byte(0);
   const std::string status = keyword(14, 2, 12) + field("\x01\xFF");
-  const std::string inventory = keyword(4, 2) + byte(1) + one_item("HAT");
+  const std::string inventory = keyword(4, 2) + byte(1) + routed_item("HAT");
   play_general(12, 20);
   ASSERT_EQ(_gui_::screen::_id, 20);
   for (const std::string& bytes : {cancelled, status, inventory}) receive(bytes);
@@ -114,8 +114,8 @@ TEST_F(InterfaceRoutes, EntityMenuMessagesNeedTheEntityMenu) {
                             text("FIGHT!") + marker(1);
   const calls all = {"load_remote_dialog HELLO", "load_default_interaction 12 3", "open_butik_dialog", "load_adopt 5",
                      "load_caretaker 6", "load_recycle", "open_challenge_match_dialog FIGHT!"};
-  const std::string buy = keyword(4, 2) + byte(1) + one_item("HAT");
-  const std::string sell = keyword(3, 11) + byte(1) + one_item("HAT");
+  const std::string buy = keyword(4, 2) + byte(1) + routed_item("HAT");
+  const std::string sell = keyword(3, 11) + byte(1) + routed_item("HAT");
   const struct {
     const char* name;
     void (*fill)();

@@ -33,10 +33,10 @@ constexpr int look = 190, cart_product = 69, cat = 198, own_id = 1;
 constexpr int track_point = 11;
 constexpr SDL_Scancode right = SDL_SCANCODE_RIGHT, down = SDL_SCANCODE_DOWN, left = SDL_SCANCODE_LEFT;
 
-std::string tag(int number) { return keyword(2, number); }
-std::string usci(int id) { return tag(2) + i32(id); }
-std::string snapshot(int count) { return keyword(2, 1) + field(std::string(1, char(count))); }
-std::string operation(int opr) { return tag(11) + byte(opr); }
+std::string record_tag(int number) { return keyword(2, number); }
+std::string record_usci(int id) { return record_tag(2) + i32(id); }
+std::string snapshot_head(int count) { return keyword(2, 1) + field(std::string(1, char(count))); }
+std::string operation(int opr) { return record_tag(11) + byte(opr); }
 std::string pet_data(int id) { return keyword(8, 9) + i32(0) + i32(0) + i32(id); }
 
 class MovingPlayer : public MessageTest {
@@ -126,7 +126,7 @@ class MovingPlayer : public MessageTest {
 TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
   constexpr int character = 7, bed = 15, bed_id = 30;
   fixture.rect(entity_kit::ledge, {32, 48, 16, 16}, "d");
-  const auto record = [](int id, const std::string& values) { receive(snapshot(1) + usci(id) + values); };
+  const auto record = [](int id, const std::string& values) { receive(snapshot_head(1) + record_usci(id) + values); };
   // A story puts him to bed in the lowest bed, which lays him on the cell above it; he gets up on the
   // cell right of it when his sleep ends.
   const auto to_bed = [&](int id, int bed_x, int bed_y) {
@@ -144,10 +144,12 @@ TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
     bed_placing bed;
     std::function<void(int id, int x, int y)> place;
   } writers[] = {
-      {"the snapshot's x", true, false, true, true, no_bed, [&](int id, int x, int) { record(id, tag(8) + i32(x)); }},
-      {"the snapshot's y", false, true, true, true, no_bed, [&](int id, int, int y) { record(id, tag(9) + i32(y)); }},
+      {"the snapshot's x", true, false, true, true, no_bed,
+       [&](int id, int x, int) { record(id, record_tag(8) + i32(x)); }},
+      {"the snapshot's y", false, true, true, true, no_bed,
+       [&](int id, int, int y) { record(id, record_tag(9) + i32(y)); }},
       {"the snapshot's x and y", true, true, true, true, no_bed,
-       [&](int id, int x, int y) { record(id, tag(8) + i32(x) + tag(9) + i32(y)); }},
+       [&](int id, int x, int y) { record(id, record_tag(8) + i32(x) + record_tag(9) + i32(y)); }},
       {"the override (2,20)", true, true, true, false, no_bed,
        [](int, int x, int y) { receive(keyword(2, 20) + i32(x) + i32(y)); }},
       {"a story's placing", true, true, true, true, no_bed, [](int id, int x, int y) { epq::set_entity_pos(id, x, y); }},
@@ -258,10 +260,11 @@ TEST_F(MovingPlayer, ARiderWhoseCartIsRemovedGetsUpAndWalksOn) {
     std::string snapshot;
     bool cart_kept_elsewhere;
   } rows[] = {
-      {"removed by its tag", snapshot(2) + usci(own_id) + usci(2) + tag(13), false},
-      {"removed by its tag, held elsewhere", snapshot(2) + usci(own_id) + usci(2) + tag(13), true},
-      {"left out", snapshot(1) + usci(own_id), false},
-      {"left out, held elsewhere", snapshot(1) + usci(own_id), true},
+      {"removed by its tag", snapshot_head(2) + record_usci(own_id) + record_usci(2) + record_tag(13), false},
+      {"removed by its tag, held elsewhere",
+       snapshot_head(2) + record_usci(own_id) + record_usci(2) + record_tag(13), true},
+      {"left out", snapshot_head(1) + record_usci(own_id), false},
+      {"left out, held elsewhere", snapshot_head(1) + record_usci(own_id), true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -304,7 +307,7 @@ TEST_F(MovingPlayer, AFlightWhoseOperationChangesEndsAndNoneStartsOnACart) {
   ASSERT_NE(own->_machine, nullptr);
   frames(200, {}, [&] { return own->_target_rect._x > 60; });
   ASSERT_NE(own->_machine, nullptr) << "in flight";
-  receive(snapshot(1) + usci(own_id) + operation(entity::OPR_RUN));
+  receive(snapshot_head(1) + record_usci(own_id) + operation(entity::OPR_RUN));
   frames(2);
   EXPECT_EQ(own->_machine, nullptr);
   EXPECT_EQ(own->_opr, entity::OPR_RUN);
@@ -348,7 +351,7 @@ TEST_F(MovingPlayer, APlayerTheServerTellsToSwimShowsTheFramesOfWhatHeDoes) {
     world->_entities.clear();
     enter(32, r.y, nvn_dir::RIGHT);
     frames(2);
-    receive(snapshot(1) + usci(own_id) + operation(entity::OPR_SWIM));
+    receive(snapshot_head(1) + record_usci(own_id) + operation(entity::OPR_SWIM));
     hold(right, 60);
     EXPECT_GT(own->_target_rect._x, 32);
     EXPECT_EQ(std::string(own->anim._path).rfind(r.folder, 0), 0u) << own->anim._path;
@@ -366,10 +369,13 @@ TEST_F(MovingPlayer, APetLetGoTakesTheServersRemovalAndPositions) {
     std::string first, second;  // the second packet is empty when all comes in one
     bool removed;
   } rows[] = {
-      {"pet id 0, then the removal", pet_data(0), snapshot(3) + usci(own_id) + usci(4) + tag(13) + usci(5), true},
+      {"pet id 0, then the removal", pet_data(0),
+       snapshot_head(3) + record_usci(own_id) + record_usci(4) + record_tag(13) + record_usci(5), true},
       {"pet id 0 and the removal in one packet",
-       pet_data(0) + snapshot(3) + usci(own_id) + usci(4) + tag(13) + usci(5), "", true},
-      {"another pet, then a snapshot leaving the old out", pet_data(5), snapshot(2) + usci(own_id) + usci(5), true},
+       pet_data(0) + snapshot_head(3) + record_usci(own_id) + record_usci(4) + record_tag(13) + record_usci(5), "",
+       true},
+      {"another pet, then a snapshot leaving the old out", pet_data(5),
+       snapshot_head(2) + record_usci(own_id) + record_usci(5), true},
       {"pet id 0, then a position", pet_data(0), "", false},
   };
   for (const auto& r : rows) {

@@ -8,19 +8,11 @@
 
 #include "game/messages/housing_messages.h"
 #include "game/messages/interface_messages.h"
-#include "norvane/core/packet.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/game/net/fake_handlers.h"
 #include "tests/norvane/fault_log_capture.h"
 
 namespace {
-
-// Splits the bytes and walks them the way an exchange does: only a packet of more than one field.
-void receive(const std::string& bytes) {
-  static char* fields[NVN_MAX_FRAGMENTS];
-  int count = break_packet(fields, bytes.data(), static_cast<int>(bytes.size()));
-  if (count > 1) tcp_dispatch::handle_packets(fields, count);
-  free_packet(fields, count);
-}
 
 int occurrences(const std::string& log, const std::string& code) {
   int n = 0;

@@ -196,9 +196,9 @@ void invited(Questions& t, int sub) {
 }
 
 // A talk with the shopkeeper faced, opened with X, and the server's answer to it.
-constexpr int shopkeeper = 222;
+constexpr int keeper_id = 222;
 void talk(Questions& t, const std::string& answer) {
-  t.place(shopkeeper, "keeper");
+  t.place(keeper_id, "keeper");
   t.ask_faced();
   ASSERT_EQ(_gui_::game_dialog::_id, 16);
   Questions::receive(answer);

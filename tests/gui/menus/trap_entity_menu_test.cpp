@@ -258,14 +258,14 @@ TEST_F(TrapMenu, ItsLinesTypeInHalfTheFramesOfTheBareBox) {
 }
 
 // A snapshot (2,1) that keeps the player's entity and removes the bag with tag (2,13).
-std::string removal() {
+std::string bag_removal() {
   return keyword(2, 1) + byte(2) + keyword(2, 2) + i32(1) + keyword(2, 2) + i32(item_usci) + keyword(2, 13);
 }
 
 TEST_F(TrapMenu, AnObjectRemovedWhileAskedIsActedOnByNobody) {
   face(51, "bag");
   settle();
-  receive(removal());
+  receive(bag_removal());
   object.reset();
   EXPECT_EQ(world->_entities.size(), 1u);
   outgoing_packet().clear();
@@ -277,7 +277,7 @@ TEST_F(TrapMenu, AnObjectRemovedWhileAskedIsActedOnByNobody) {
   SetUp();
   face(60);
   settle();
-  receive(removal());
+  receive(bag_removal());
   object.reset();
   frame({SDL_SCANCODE_X});
   expect_walks_again();

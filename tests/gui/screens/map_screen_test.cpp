@@ -22,7 +22,7 @@ namespace {
 
 using drawing::colour_of;
 
-constexpr int id = map_screen::id;
+constexpr int map_screen_id = map_screen::id;
 constexpr int bar_x = 8;
 
 // The cursor's corners: each 8 x 8 cell lit only at its outer corner, in chart 1's entry 2 (the
@@ -50,7 +50,7 @@ class WorldMap : public toolkit::screen_scene {
     start_hub();
   }
   void TearDown() override {
-    if (_gui_::screen::_id == id) map_screen::free_and_exit();
+    if (_gui_::screen::_id == map_screen_id) map_screen::free_and_exit();
     loading_screen->_mask = 0;  // no fade-in left darkening the next test's texts
     toolkit::screen_scene::TearDown();
     fixture->own._entity.reset();
@@ -69,7 +69,7 @@ class WorldMap : public toolkit::screen_scene {
     testing::internal::CaptureStdout();
     _gui_::start_map_screen(false, args);
     map_output = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(_gui_::screen::_id, id);
+    ASSERT_EQ(_gui_::screen::_id, map_screen_id);
   }
   void open(const char* map, const char* loc) {
     std::snprintf(slots[0], sizeof slots[0], "%s", map);
@@ -79,7 +79,7 @@ class WorldMap : public toolkit::screen_scene {
   void frame(const std::vector<SDL_Scancode>& keys = {}, bool pulse20 = false, bool pulse60 = false) {
     syncronizer::_20 = pulse20;
     syncronizer::_60 = pulse60;
-    screen_frame(id, keys);
+    screen_frame(map_screen_id, keys);
   }
   void open_ready(const char* loc) {
     open("1", loc);
@@ -184,12 +184,12 @@ TEST_F(WorldMap, TheFirstFifteenUpdatesShowNoFigureOrCursorAndTakeNoKey) {
     SCOPED_TRACE(f);
     const bool ready_before = map_screen::_loading_timer == 0;
     frame({f % 2 ? SDL_SCANCODE_Z : SDL_SCANCODE_ESCAPE});
-    ASSERT_EQ(_gui_::screen::_id, id);
+    ASSERT_EQ(_gui_::screen::_id, map_screen_id);
     EXPECT_EQ(bar(), "BROOMLOG CITY");
     EXPECT_EQ(cursor_at(28, 60), ready_before || map_screen::_loading_timer == 0);
   }
   for (SDL_Scancode key : {SDL_SCANCODE_Z, SDL_SCANCODE_ESCAPE}) {
-    if (_gui_::screen::_id != id) open_ready("3");
+    if (_gui_::screen::_id != map_screen_id) open_ready("3");
     frame({key});
     EXPECT_EQ(_gui_::screen::_id, 0);
     EXPECT_EQ(map_screen::_tilemap, nullptr);
@@ -258,7 +258,7 @@ TEST_F(WorldMap, ChartOnesFirstEntriesAreGivenBackOnEveryRoadOut) {
       open_ready("3");
       for (int i = 0; i < 3; ++i) frame();
       r.leave();
-      EXPECT_NE(_gui_::screen::_id, id);
+      EXPECT_NE(_gui_::screen::_id, map_screen_id);
       for (int i = 0; i < 5; ++i) {
         const nvn_color now = palettes[1].get_color(i);
         EXPECT_EQ((pixel_kit::rgb{now.r(), now.g(), now.b()}),

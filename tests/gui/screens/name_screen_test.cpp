@@ -19,8 +19,8 @@ namespace {
 using toolkit::sound;
 using sounds_t = std::vector<sound>;
 
-constexpr char upper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr char lower[] = "abcdefghijklmnopqrstuvwxyz -?!&()/.,";
+constexpr char upper_keys[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char lower_keys[] = "abcdefghijklmnopqrstuvwxyz -?!&()/.,";
 
 using server_bytes::sent;
 std::string bytes(std::initializer_list<int> b) {
@@ -67,12 +67,12 @@ class NameScreen : public toolkit::screen_scene {
   // Types the text on the keyboard: the selector set on each key, the case switched with W.
   void type(const std::string& text) {
     for (char c : text) {
-      const char* key = std::strchr(upper, c);
+      const char* key = std::strchr(upper_keys, c);
       const bool up = key != nullptr;
-      if (!key) key = std::strchr(lower, c);
+      if (!key) key = std::strchr(lower_keys, c);
       ASSERT_TRUE(key) << c;
       if (kb()._uppercase != up) frame({SDL_SCANCODE_W});
-      const int k = static_cast<int>(key - (up ? upper : lower));
+      const int k = static_cast<int>(key - (up ? upper_keys : lower_keys));
       kb()._cursor_xy = {k % 9, k / 9};
       kb()._cursor_idx = k;
       frame({SDL_SCANCODE_X});

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-static void expect_color(const nvn_color& c, int r, int g, int b, int a) {
+static void expect_palette_color(const nvn_color& c, int r, int g, int b, int a) {
   EXPECT_EQ(c.r(), r);
   EXPECT_EQ(c.g(), g);
   EXPECT_EQ(c.b(), b);
@@ -31,15 +31,15 @@ TEST(Palette, RampsFollowTheFormula) {
     int expected_g = 255 * ((n % 1600) / 40) / 39, expected_b = 255 * (n % 40) / 39;
     ASSERT_TRUE(c.r() == 6 * (n / 1600) && c.g() == expected_g && c.b() == expected_b && c.a() == 255) << n;
   }
-  expect_color(p.get_color(38), 0, 0, 248, 255);  // NVN_COLOR_MAP_BLUE
-  expect_color(p.get_color(NVN_COLOR_DIALOG_SILVER_1), 114, 117, 163, 255);
-  expect_color(p.get_color(NVN_COLOR_ENTITY_RED), 234, 13, 0, 255);
-  expect_color(p.get_color(39), 0, 0, 255, 255);
-  expect_color(p.get_color(1560), 0, 255, 0, 255);
-  expect_color(p.get_color(62400), 234, 0, 0, 255);
-  expect_color(p.get_color(63999), 234, 255, 255, 255);
-  expect_color(p.get_color(64000), 0, 0, 0, 0);
-  expect_color(p.get_color(NVN_COLOR_CHROMA_KEY), 0, 0, 0, 0);
+  expect_palette_color(p.get_color(38), 0, 0, 248, 255);  // NVN_COLOR_MAP_BLUE
+  expect_palette_color(p.get_color(NVN_COLOR_DIALOG_SILVER_1), 114, 117, 163, 255);
+  expect_palette_color(p.get_color(NVN_COLOR_ENTITY_RED), 234, 13, 0, 255);
+  expect_palette_color(p.get_color(39), 0, 0, 255, 255);
+  expect_palette_color(p.get_color(1560), 0, 255, 0, 255);
+  expect_palette_color(p.get_color(62400), 234, 0, 0, 255);
+  expect_palette_color(p.get_color(63999), 234, 255, 255, 255);
+  expect_palette_color(p.get_color(64000), 0, 0, 0, 0);
+  expect_palette_color(p.get_color(NVN_COLOR_CHROMA_KEY), 0, 0, 0, 0);
 }
 
 // The ramps are written when the palette is first used: whatever changes it first, a change is never
@@ -48,7 +48,7 @@ TEST(Palette, RampsAreInPlaceBeforeTheFirstChange) {
   const nvn_palette reference(true);
   nvn_palette set(true);
   set.set_color(5, nvn_color(1, 2, 3, 4));
-  expect_color(set.get_color(5), 1, 2, 3, 4);
+  expect_palette_color(set.get_color(5), 1, 2, 3, 4);
   EXPECT_EQ(set.get_color(6), reference.get_color(6));
   EXPECT_EQ(set.get_color(62400), reference.get_color(62400));
   nvn_palette stepped(true);
@@ -73,8 +73,8 @@ TEST(Palette, EveryIdReadsInsideEveryChart) {
   // The index is taken as 16 bits.
   EXPECT_EQ(palettes[0].get_color(65536), palettes[0].get_color(0));
   EXPECT_EQ(palettes[0].get_color(-1), palettes[0].get_color(65535));
-  expect_color(palettes[0].get_color(65535), 0, 0, 0, 0);
-  expect_color(palettes[1].get_color(300), 0, 0, 0, 0);
+  expect_palette_color(palettes[0].get_color(65535), 0, 0, 0, 0);
+  expect_palette_color(palettes[1].get_color(300), 0, 0, 0, 0);
 }
 
 // A new chart reads zero everywhere, even where an earlier chart's written storage is handed out again.
@@ -92,23 +92,23 @@ TEST(Palette, BaseColours) {
   nvn_palette p(true);
   nvn_color before15 = p.get_color(15);
   p.init_base_colors();
-  expect_color(p.get_color(0), 0, 0, 0, 255);
-  expect_color(p.get_color(1), 128, 0, 0, 255);
-  expect_color(p.get_color(7), 192, 192, 192, 255);
-  expect_color(p.get_color(9), 248, 0, 0, 255);
-  expect_color(p.get_color(14), 0, 248, 248, 255);
-  expect_color(p.get_color(16), 248, 120, 120, 255);
-  expect_color(p.get_color(63999), 248, 248, 248, 255);
-  expect_color(p.get_color(64001), 0, 0, 0, 0);
+  expect_palette_color(p.get_color(0), 0, 0, 0, 255);
+  expect_palette_color(p.get_color(1), 128, 0, 0, 255);
+  expect_palette_color(p.get_color(7), 192, 192, 192, 255);
+  expect_palette_color(p.get_color(9), 248, 0, 0, 255);
+  expect_palette_color(p.get_color(14), 0, 248, 248, 255);
+  expect_palette_color(p.get_color(16), 248, 120, 120, 255);
+  expect_palette_color(p.get_color(63999), 248, 248, 248, 255);
+  expect_palette_color(p.get_color(64001), 0, 0, 0, 0);
   EXPECT_EQ(p.get_color(15), before15);
 }
 
 TEST(Palette, SetColourFromCodeIsOpaqueAndRounded) {
   nvn_palette p(false);
   p.set_color(3, 0x7F7F7F);
-  expect_color(p.get_color(3), 120, 120, 120, 255);
+  expect_palette_color(p.get_color(3), 120, 120, 120, 255);
   p.set_color(4, nvn_color(1, 2, 3, 4));
-  expect_color(p.get_color(4), 1, 2, 3, 4);
+  expect_palette_color(p.get_color(4), 1, 2, 3, 4);
 }
 
 TEST(Palette, DarkeningStepCopyOrder) {
@@ -159,7 +159,7 @@ TEST(Palette, GreenDaytimeThenOneDarkeningStep) {
   set_palette(&p, 5);
   nvn_color former3 = p.get_color(3);
   p.darken_world_colors();
-  for (int i = 16; i <= 18; ++i) expect_color(p.get_color(i), 48, 48, 48, 255);
+  for (int i = 16; i <= 18; ++i) expect_palette_color(p.get_color(i), 48, 48, 48, 255);
   EXPECT_EQ(p.get_color(0), former3);
 }
 
@@ -189,12 +189,12 @@ TEST(Palette, SharedPresetsAndOverlays) {
   set_palette(&p, 8);
   EXPECT_EQ(p.get_color(29), p.get_color(25));
   EXPECT_EQ(p.get_color(34), p.get_color(25));
-  expect_color(p.get_color(30), 224, 192, 80, 255);
-  expect_color(p.get_color(28), 0, 0, 0, 0);
+  expect_palette_color(p.get_color(30), 224, 192, 80, 255);
+  expect_palette_color(p.get_color(28), 0, 0, 0, 0);
   // Later writes of one entry stand.
   set_palette(&p, 2);
-  expect_color(p.get_color(17), 0, 0, 0, 255);
-  expect_color(p.get_color(21), 248, 248, 248, 255);
+  expect_palette_color(p.get_color(17), 0, 0, 0, 255);
+  expect_palette_color(p.get_color(21), 248, 248, 248, 255);
 }
 
 TEST(Palette, MapScreenPresets) {
@@ -207,8 +207,8 @@ TEST(Palette, MapScreenPresets) {
   for (const Case& c : cases) {
     nvn_palette p = numbered();
     c.load(&p);
-    expect_color(p.get_color(0), 0, 0, 0, 0);
-    expect_color(p.get_color(1), 0, 0, 0, 255);
+    expect_palette_color(p.get_color(0), 0, 0, 0, 0);
+    expect_palette_color(p.get_color(1), 0, 0, 0, 255);
     EXPECT_EQ(p.get_color(2), nvn_color(c.two));
     EXPECT_EQ(p.get_color(3), nvn_color(c.three));
     EXPECT_EQ(p.get_color(4), nvn_color(c.four));
@@ -220,7 +220,7 @@ TEST(Palette, NearestColour) {
   nvn_palette p(true);
   EXPECT_EQ(find_colors(&p, 0x000000), 0);
   EXPECT_EQ(find_colors(&p, 0xFFFFFF), 63958);
-  expect_color(p.get_color(63958), 234, 248, 248, 255);
+  expect_palette_color(p.get_color(63958), 234, 248, 248, 255);
 }
 
 TEST(Palette, NearestColourWalkIsGreedy) {

@@ -15,14 +15,14 @@
 
 namespace {
 
-struct cell {
+struct grid_cell {
   int x, y;
-  bool operator<(const cell& o) const { return std::pair(x, y) < std::pair(o.x, o.y); }
+  bool operator<(const grid_cell& o) const { return std::pair(x, y) < std::pair(o.x, o.y); }
 };
 
 // Whether the cell overlaps a rectangle of the map that a figure cannot stand on or that acts when
 // touched (collision, water, ice, ledge, event), an entryway, or lies off the map.
-bool taken(const map* m, cell c) {
+bool taken(const map* m, grid_cell c) {
   const __nvn_rect<int> r(c.x * 16, c.y * 16, 16, 16);
   if (c.x < 0 || c.y < 0 || r._x + 16 > m->_w * 8 || r._y + 16 > m->_h * 8) return true;
   for (int i = 0; i < m->_rect_size; ++i) {
@@ -35,8 +35,8 @@ bool taken(const map* m, cell c) {
 }
 
 // The cells the server puts something on or walks: the spawn, doors, lane, traps and characters.
-std::set<cell> placed_on(int map_id) {
-  std::set<cell> cells;
+std::set<grid_cell> placed_on(int map_id) {
+  std::set<grid_cell> cells;
   const std::string id = std::to_string(map_id);
   for (const auto& l : built_content::manifest("level"))
     if (l[1] == id) cells.insert({std::stoi(l[3]), std::stoi(l[4])});
@@ -58,17 +58,17 @@ TEST(ContentProps, FourPropsStandInARowOnFreeCellsOfMapOneEachWithAFreeCellBelow
     if (level[1] == "1") m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
   ASSERT_NE(m, nullptr);
   const std::vector<std::pair<int, std::string>> expected = {{19, "RADIO"}, {29, "BOARD"}, {27, "3"}, {30, "RECYCLER"}};
-  const std::set<cell> occupied = placed_on(1);
+  const std::set<grid_cell> occupied = placed_on(1);
   for (size_t i = 0; i < props.size(); ++i) {
     const auto& p = props[i];
     ASSERT_EQ(p.size(), 6u);
     EXPECT_EQ(p[1], "1");
     EXPECT_EQ(std::stoi(p[4]), expected[i].first);
     EXPECT_EQ(p[5], expected[i].second);
-    const cell c{std::stoi(p[2]), std::stoi(p[3])};
+    const grid_cell c{std::stoi(p[2]), std::stoi(p[3])};
     EXPECT_EQ(c.x, std::stoi(props[0][2]) + static_cast<int>(i)) << "side by side";
     EXPECT_EQ(c.y, std::stoi(props[0][3]));
-    for (const cell& k : {c, cell{c.x, c.y + 1}}) {
+    for (const grid_cell& k : {c, grid_cell{c.x, c.y + 1}}) {
       EXPECT_FALSE(taken(m.get(), k)) << p[5] << " at " << k.x << ", " << k.y;
       EXPECT_FALSE(occupied.count(k)) << p[5] << " at " << k.x << ", " << k.y;
     }
@@ -84,12 +84,12 @@ TEST(ContentProps, EachPropIsPaintedWithTilesOfItsOwn) {
     if (level[1] == "1") m = built_content::read_map(built_content::disk_name("tilemap/" + level[2]));
   ASSERT_NE(m, nullptr);
   std::map<int, std::string> owner;  // tile id -> the prop showing it
-  std::set<cell> prop_tiles;
+  std::set<grid_cell> prop_tiles;
   for (const auto& p : built_content::manifest("prop")) {
     std::set<int> own;
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx) {
-        const cell t{std::stoi(p[2]) * 2 + dx, std::stoi(p[3]) * 2 + dy};
+        const grid_cell t{std::stoi(p[2]) * 2 + dx, std::stoi(p[3]) * 2 + dy};
         prop_tiles.insert(t);
         own.insert(m->_layers[0][t.x][t.y]._id);
       }
@@ -115,7 +115,7 @@ TEST(ContentProps, TheElevatorsCellAboveTheSpawnIsPaintedWithTilesOfItsOwn) {
   ASSERT_EQ(elevators.size(), 1u);
   ASSERT_EQ(elevators[0].size(), 4u);
   EXPECT_EQ(elevators[0][1], "1");
-  const cell above{std::stoi(elevators[0][2]), std::stoi(elevators[0][3])};
+  const grid_cell above{std::stoi(elevators[0][2]), std::stoi(elevators[0][3])};
   std::unique_ptr<map> m;
   for (const auto& level : built_content::manifest("level"))
     if (level[1] == "1") {
@@ -126,9 +126,9 @@ TEST(ContentProps, TheElevatorsCellAboveTheSpawnIsPaintedWithTilesOfItsOwn) {
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE(taken(m.get(), above));
   std::set<int> own;
-  std::set<cell> tiles;
+  std::set<grid_cell> tiles;
   for (int q = 0; q < 4; ++q) {
-    const cell t{above.x * 2 + q % 2, above.y * 2 + q / 2};
+    const grid_cell t{above.x * 2 + q % 2, above.y * 2 + q / 2};
     tiles.insert(t);
     own.insert(m->_layers[0][t.x][t.y]._id);
   }
