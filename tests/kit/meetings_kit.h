@@ -664,6 +664,10 @@ bool up_the_elevator_into_the_room(Play& p) {
 // is the grandmother's walk in the rest home, as other_level loads.
 inline std::string open_token(int id) { return keyword(4, 8) + i32(1) + i32(id) + byte(0); }
 inline constexpr int rest_home_token = 3;
+// The lab's chip on its table and the professor who gives it, as the server sends them; the chip's
+// token is open (status 0) until he takes it.
+inline constexpr int lab_chip_id = 454, lab_chip_product = 53, lab_chip_token = 7;
+inline constexpr int lab_professor_id = 455, lab_professor_product = 208;
 
 // More of the server's messages on its own, as the table's later columns send them.
 // A snapshot's record naming an entity and nothing else: it stays.

@@ -1008,13 +1008,12 @@ void open_trivia_album(driven& p) {
 }
 // A chip lying above him, as on the lab's table; with the lab's chip token still open (7, status 0)
 // its flash asks whether he takes it, and the professor (left of him, out of his way) gives it.
-constexpr int chip_id = 454, chip_product = 53, chip_token = 7, professor_id = 455, professor_product = 208;
-void face_chip(driven& p) { face(p, chip_id, chip_product, spawn_col, above_row, "ZAV CHIP", UP); }
+void face_chip(driven& p) { face(p, lab_chip_id, lab_chip_product, spawn_col, above_row, "ZAV CHIP", UP); }
 void chip_question(driven& p) {
-  deliver(open_token(chip_token) +
+  deliver(open_token(lab_chip_token) +
           snapshot({kept_record(other_id), kept_record(door_id),
-                    entity_record(chip_id, chip_product, spawn_col, above_row, "ZAV CHIP"),
-                    entity_record(professor_id, professor_product, left_col - 1, above_row, "VARNI")}));
+                    entity_record(lab_chip_id, lab_chip_product, spawn_col, above_row, "ZAV CHIP"),
+                    entity_record(lab_professor_id, lab_professor_product, left_col - 1, above_row, "VARNI")}));
   p.frames(2);
   keys(p, {UP, X});
   p.until(story_question, 600, X, 20);

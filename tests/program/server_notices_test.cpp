@@ -30,9 +30,7 @@ std::string level_up_notice() { return quick(17, byte(0)); }
 constexpr const char* notice_shows = "GIFT BOX";
 constexpr const char* level_up_shows = "LEVEL 7|ATK+ 2";
 
-// Where the stories' questions and the room are, as the server opens them.
-constexpr int lab_chip_id = 454, lab_chip_product = 53, lab_chip_token = 7;
-constexpr int lab_professor_id = 455, lab_professor_product = 208;
+// What taking the lab's chip sends.
 const std::string chip_chosen = kw(14, 3);
 
 // The program driven as the player and the server drive it, with what it sent.
