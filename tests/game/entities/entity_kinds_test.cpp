@@ -260,8 +260,8 @@ TEST_F(FruitTree, ATurnedTreeShowsItsStatesPictureInEveryFrame) {
 }
 
 // A tree keeps its state's picture, and the swap it stands at, through each road that sets the picture
-// again: the world's step (states 55 and 58 set it every step), a record that names its product, and
-// the record's operation tag. The swap comes from a fade or a story. Before, each new picture came at
+// again: the world's step (states 55 and 58 set it every step), a record that names its product, the
+// record's operation tag and a story's (entity event 17). The swap comes from a fade or a story. Before, each new picture came at
 // swap level 0, so these trees stayed lit in every fade and lost a story's swap at the next step; and
 // a record naming the product put the miniature's corner in place of the picture of states 0-54.
 TEST_F(FruitTree, ItsPictureAndSwapOutlastTheStepTheProductAndTheOperation) {
@@ -286,6 +286,11 @@ TEST_F(FruitTree, ItsPictureAndSwapOutlastTheStepTheProductAndTheOperation) {
       {"a record with the product",
        [&](int) { record(keyword(2, 5) + field(std::string{char(40), 0}) + keyword(2, 6) + colors(22, 25, 26, 23)); }},
       {"the operation tag", [&](int state) { record(keyword(2, 11) + byte(state)); }},
+      {"a story's operation",
+       [](int state) {
+         epq::set_entity_opr(id, state);
+         core_controller->update(1);
+       }},
   };
   // A pixel of each state's picture and the slot that paints it: the seed (kept by states 0-54 on a
   // new tree), the dirt, and the grown tree's crown.

@@ -11,6 +11,7 @@
 
 #include "game/entities/entity_machine.h"
 #include "game/entities/player_entity.h"
+#include "game/events/epq.h"
 #include "game/messages/receive_table.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
@@ -619,6 +620,27 @@ TEST_F(TrapPictures, ItsOwnPictureAndSwapOutlastTheStepTheProductAndTheOperation
          record(keyword(2, 5) + field(std::string{char(t._prod), 0}) + keyword(2, 6) + colors(c[0], c[1], c[2], c[3]));
        }},
       {"the operation tag", [&](const entity_trap& t) { record(keyword(2, 11) + byte(t._opr)); }},
+      {"a story's operation",
+       [](const entity_trap& t) {
+         epq::set_entity_opr(id, t._opr);
+         core_controller->update(1);
+       }},
+  };
+  // The picture's own pixels, on the diagonals, all in slot 3's colour at the swap level (the
+  // school's crest colour follows the water's frame).
+  const auto own_picture = [](entity_trap& t, const auto& p, int level, const char* when) {
+    const pixel_kit::rgb slot3 = drawing::colour_of(t._sprite._root_colors[swapped_slot(level, 3)], p.chart);
+    const __nvn_rect<int> box = shown(t);
+    EXPECT_EQ(box._w, p.w) << when;
+    EXPECT_EQ(box._h, p.h) << when;
+    const std::vector<std::pair<int, int>> lit = drawing::lit_pixels(video::_color_surface);
+    EXPECT_EQ(lit.size(), static_cast<size_t>(std::max(p.w, p.h))) << when;
+    for (const auto& [x, y] : lit) {
+      EXPECT_EQ((x - box._x) % 16, (y - box._y) % 16) << when << " at " << x << ", " << y;
+      EXPECT_EQ(at(x, y), slot3) << when << " at " << x << ", " << y;
+      if ((x - box._x) % 16 != (y - box._y) % 16 || at(x, y) != slot3) break;
+    }
+    EXPECT_EQ(t._sprite._swap_state, level) << when;
   };
   for (const auto& p : pictures) {
     write_miniature(p.prod);
@@ -632,28 +654,22 @@ TEST_F(TrapPictures, ItsOwnPictureAndSwapOutlastTheStepTheProductAndTheOperation
         step();
         give_swap(swap, id);
         ASSERT_EQ(t->_sprite._swap_state, swap.level);
-        // The picture's own pixels, on the diagonals, all in slot 3's colour at the swap level (the
-        // school's crest colour follows the water's frame).
-        const auto own_picture = [&](const char* when) {
-          const pixel_kit::rgb slot3 = drawing::colour_of(t->_sprite._root_colors[swapped_slot(swap.level, 3)], p.chart);
-          const __nvn_rect<int> box = shown(*t);
-          EXPECT_EQ(box._w, p.w) << when;
-          EXPECT_EQ(box._h, p.h) << when;
-          const std::vector<std::pair<int, int>> lit = drawing::lit_pixels(video::_color_surface);
-          EXPECT_EQ(lit.size(), static_cast<size_t>(std::max(p.w, p.h))) << when;
-          for (const auto& [x, y] : lit) {
-            EXPECT_EQ((x - box._x) % 16, (y - box._y) % 16) << when << " at " << x << ", " << y;
-            EXPECT_EQ(at(x, y), slot3) << when << " at " << x << ", " << y;
-            if ((x - box._x) % 16 != (y - box._y) % 16 || at(x, y) != slot3) break;
-          }
-          EXPECT_EQ(t->_sprite._swap_state, swap.level) << when;
-        };
-        own_picture("before");
+        own_picture(*t, p, swap.level, "before");
         road.set_again(*t);
-        own_picture("after");
+        own_picture(*t, p, swap.level, "after");
         step();
-        own_picture("a step later");
+        own_picture(*t, p, swap.level, "a step later");
       }
+    // The record that makes the trap names its product too.
+    SCOPED_TRACE(std::string(p.name) + ", made by a record");
+    world->_entities.clear();
+    record(keyword(2, 5) + field(std::string{char(p.prod), 0}) + keyword(2, 8) + i32(p.x) + keyword(2, 9) + i32(p.y) +
+           keyword(2, 6) + colors(drawing::red_id, drawing::green_id, drawing::blue_id, drawing::white_id) +
+           (p.opr >= 0 ? keyword(2, 11) + byte(p.opr) : std::string()));
+    auto* made = dynamic_cast<entity_trap*>(get_entity(id));
+    ASSERT_NE(made, nullptr);
+    step();
+    own_picture(*made, p, 0, "made");
   }
 }
 
