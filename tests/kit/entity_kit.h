@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "content/anim_content.h"
+#include "game/entities/entity_computer.h"
+#include "game/entities/entity_lookup.h"
 #include "game/events/core_controller.h"
 #include "game/events/event_ids.h"
 #include "game/events/event_packer.h"
-#include "game/entities/entity_computer.h"
-#include "game/entities/entity_lookup.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "shared/product.h"
