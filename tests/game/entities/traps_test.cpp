@@ -649,9 +649,9 @@ TEST_F(TrapPictures, ItsOwnPictureAndSwapOutlastTheStepTheProductAndTheOperation
         SCOPED_TRACE(std::string(p.name) + ", " + road.name + ", " + swap.name);
         world->_entities.clear();
         const std::shared_ptr<entity_trap> t = painted(p.prod, p.x, p.y);
-        ASSERT_EQ(t->_animated, p.prod == entity_trap::LEAF);
         if (p.opr >= 0) t->set_opr(static_cast<char>(p.opr));
         step();
+        ASSERT_EQ(t->_animated, p.prod == entity_trap::LEAF);
         give_swap(swap, id);
         ASSERT_EQ(t->_sprite._swap_state, swap.level);
         own_picture(*t, p, swap.level, "before");
