@@ -40,6 +40,12 @@ void entity::set_color(const unsigned short* colors) { _sprite.set_colors(colors
 
 void entity::set_product(int prod) { load_texture(get_named_miniature_path(shared::get_prod(prod)).c_str()); }
 
+void entity::load_texture(const char* path) {
+  const int level = _sprite._swap_state;
+  animatron::load_texture(path);
+  color_swap(level);
+}
+
 void entity::set_wear(char id) {
   const unsigned char code = static_cast<unsigned char>(id);
   const char* path = wear_content::_wear_paths[code];

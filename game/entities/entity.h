@@ -127,6 +127,10 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   virtual void set_opr(char opr) { _opr = opr; }
   // Loads the product's miniature.
   virtual void set_product(int prod);
+  // A new sheet, as the animatron's, at the swap level the figure had: whatever changes a figure's
+  // picture (a record's product, a tree's state, a trap's operation) leaves a fade's or a story's
+  // swap on it. It hides the animatron's, so that no road to an entity's picture passes beside it.
+  void load_texture(const char* path);
 
   // Identity and looks.
   void set_name(const char* name);

@@ -135,10 +135,10 @@ void entity_static::set_opr(char opr) {
 }
 
 // The snapshot names a tree's product whenever it announces one: its miniature, in the seed's
-// small crop, would show a corner of the grown tree until the state next set a picture.
+// small crop, would show a corner of the grown tree, in states 0-54 for good. A tree shows its
+// state's picture, or in those states the one it had.
 void entity_static::set_product(int prod) {
-  entity::set_product(prod);
-  if (_is_tree) set_tree_state(fruit_spawn._state);
+  if (!_is_tree) entity::set_product(prod);
 }
 
 void entity_static::draw(int x, int y) {

@@ -39,7 +39,7 @@ class entity_static : public entity {
   void update(map* m, int frames) override;
   void special(char value) override;
   void set_opr(char opr) override;
-  // A tree shows its state's picture again over the product's.
+  // A tree keeps its own picture: the product's is not laid over it.
   void set_product(int prod) override;
 
   void set_tree_state(int state);

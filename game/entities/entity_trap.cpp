@@ -111,6 +111,16 @@ void entity_trap::set_opr(char opr) {
   }
 }
 
+// The snapshot names a trap's product whenever it announces one, the record that makes it included:
+// the miniature it loads would stand for the school or the operation's picture for good, since
+// neither is loaded again by the trap's own step.
+void entity_trap::set_product(int prod) {
+  entity::set_product(prod);
+  if (_animated) load_texture(fish_school_image);
+  _opr_picture = nullptr;
+  set_opr(_opr);
+}
+
 void entity_trap::update(map* m, int frames) {
   set_opr(_opr);
   switch (_prod) {

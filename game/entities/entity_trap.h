@@ -65,6 +65,8 @@ class entity_trap : public entity {
   void collide(nvn_dir dir) override;
   void effect(entity* walker) override;
   void set_opr(char opr) override;
+  // The kind's own picture, the fish school's or the operation's, again over the product's.
+  void set_product(int prod) override;
 
   void start_breakable_rock(char value);
   void update_breakable_rock(map* m, int frames);

@@ -8,6 +8,9 @@
 #include "content/anim_content.h"
 #include "game/entities/entity_computer.h"
 #include "game/entities/entity_lookup.h"
+#include "game/events/core_controller.h"
+#include "game/events/event_ids.h"
+#include "game/events/event_packer.h"
 #include "game/world/phaser.h"
 #include "game/world/player.h"
 #include "shared/product.h"
@@ -73,6 +76,34 @@ inline void write_miniature(int prod) {
   for (int y = 0; y < sheet_h; ++y)
     for (int x = 0; x < sheet_w; ++x) pixels[y * sheet_w + x] = static_cast<unsigned char>(miniature_slot(x, y) + 1);
   pixel_kit::write_image(get_miniature_path(shared::get_prod(prod)).c_str(), sheet_w, sheet_h, pixels);
+}
+
+// The colour-swap levels a figure stands at in the world, each given by its own road: none, the
+// fader's middle step of darkening (its world-wide swap), and a story's swap of the one figure
+// (entity event 13, played by the event player the test runs: the colours reversed).
+struct swap_road {
+  enum giver { none, fade, story };
+  const char* name;
+  giver by;
+  int level;
+};
+inline constexpr swap_road swap_roads[] = {
+    {"no swap", swap_road::none, 0}, {"a fade's step", swap_road::fade, 8}, {"a story's swap", swap_road::story, 1}};
+inline void give_swap(const swap_road& road, int usci) {
+  if (road.by == swap_road::fade) global_swap(road.level);
+  if (road.by != swap_road::story) return;
+  const float values[2] = {static_cast<float>(usci), static_cast<float>(road.level)};
+  events.fentity(entity_ev::color_swap, values, 2);
+  if (core_controller) core_controller->update(1);
+}
+// Which of the four root colours slot `slot` of a picture shows at a swap level: the swap rule's
+// table, for the levels the tests give.
+inline int swapped_slot(int level, int slot) {
+  static constexpr int none[4] = {0, 1, 2, 3}, reversed[4] = {3, 2, 1, 0}, darker[3][4] = {
+      {0, 0, 1, 2}, {0, 0, 0, 1}, {0, 0, 0, 0}};
+  if (level == 1) return reversed[slot];
+  if (level >= 7 && level <= 9) return darker[level - 7][slot];
+  return none[slot];
 }
 
 }  // namespace entity_kit

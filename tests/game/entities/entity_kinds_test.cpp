@@ -17,6 +17,9 @@
 #include "game/messages/entity_messages.h"
 #include "game/messages/receive_table.h"
 #include "game/world/world.h"
+#include "gui/components/screen_fader.h"
+#include "gui/toolkit.h"
+#include "program/frame_loop.h"
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
@@ -254,6 +257,101 @@ TEST_F(FruitTree, ATurnedTreeShowsItsStatesPictureInEveryFrame) {
           turned->update(fixture.m(), 1);
         }
       }
+}
+
+// A tree keeps its state's picture, and the swap it stands at, through each road that sets the picture
+// again: the world's step (states 55 and 58 set it every step), a record that names its product, the
+// record's operation tag and a story's (entity event 17). The swap comes from a fade or a story. Before, each new picture came at
+// swap level 0, so these trees stayed lit in every fade and lost a story's swap at the next step; and
+// a record naming the product put the miniature's corner in place of the picture of states 0-54.
+TEST_F(FruitTree, ItsPictureAndSwapOutlastTheStepTheProductAndTheOperation) {
+  using namespace server_bytes;
+  tcp_dispatch::init_dataset_ptrs();
+  event_kit::event_session played;
+  world_kit::lent_map lent(fixture.layout);
+  constexpr int id = 2;
+  const unsigned short colours[4] = {22, 25, 26, 23};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(colour_of(colours[i], 1), pixel_kit::black);
+    for (int j = 0; j < i; ++j) ASSERT_NE(colour_of(colours[i], 1), colour_of(colours[j], 1));
+  }
+  const auto record = [](const std::string& values) {
+    receive(keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) + i32(id) + values);
+  };
+  const struct {
+    const char* name;
+    std::function<void(int state)> set_again;
+  } roads[] = {
+      {"a world step", [](int) { world->update(world->_map.get(), &world->_entities, 1); }},
+      {"a record with the product",
+       [&](int) { record(keyword(2, 5) + field(std::string{char(40), 0}) + keyword(2, 6) + colors(22, 25, 26, 23)); }},
+      {"the operation tag", [&](int state) { record(keyword(2, 11) + byte(state)); }},
+      {"a story's operation",
+       [](int state) {
+         epq::set_entity_opr(id, state);
+         core_controller->update(1);
+       }},
+  };
+  // A pixel of each state's picture and the slot that paints it: the seed (kept by states 0-54 on a
+  // new tree), the dirt, and the grown tree's crown.
+  const auto marked = [](int state) {
+    struct { int x, y, slot; } seed{36, 52, 3}, dirt{34, 53, 3}, crown{34, 46, 2};
+    return state == entity_static::TREE_BARE ? dirt : state >= entity_static::TREE_GROWN ? crown : seed;
+  };
+  const auto picture = [](entity_static& e) {
+    pixel_kit::fill(video::_color_surface, pixel_kit::black);
+    e.draw(0, 0);
+    const SDL_Surface* surface = video::_color_surface;
+    const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
+    return std::vector<unsigned char>(bytes, bytes + static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+  };
+  for (int state : {0, 54, 55, 56, 57, 58})
+    for (const auto& road : roads)
+      for (const swap_road& swap : swap_roads) {
+        SCOPED_TRACE(std::string(road.name) + ", " + swap.name + ", state " + std::to_string(state));
+        world->_entities.clear();
+        auto named = std::dynamic_pointer_cast<entity_static>(fixture.place(id, 40, 32, 48));
+        ASSERT_NE(named, nullptr);
+        named->set_color(colours);
+        named->set_opr(static_cast<char>(state));
+        give_swap(swap, id);
+        ASSERT_EQ(named->_sprite._swap_state, swap.level);
+        const std::vector<unsigned char> before = picture(*named);
+        const auto m = marked(state);
+        const pixel_kit::rgb swapped = colour_of(colours[swapped_slot(swap.level, m.slot)], 1);
+        ASSERT_EQ(at(m.x, m.y), swapped);
+        road.set_again(state);
+        ASSERT_EQ(named->fruit_spawn._state, state);
+        EXPECT_EQ(named->_sprite._swap_state, swap.level);
+        EXPECT_TRUE(picture(*named) == before) << "the marked pixel shows " << at(m.x, m.y) << " for " << swapped;
+      }
+}
+
+// The frame darkens the world in its own order: the fader's step, then the world's step, in which a
+// tree in state 55 or 58 sets its picture again, then the drawing. The tree darkens with the world at
+// every step of a fade out: the fade's level after u steps is 4u, its swap 7 up to 20, 8 up to 40,
+// then 9. Before, these trees showed their own colours all through the fade.
+TEST_F(FruitTree, ItDarkensWithTheWorldInTheFramesOwnOrder) {
+  world_kit::lent_map lent(fixture.layout);
+  create_loading_screen_and_fader();
+  const unsigned short colours[4] = {22, 25, 26, 23};
+  tree->set_color(colours);
+  for (int state : {entity_static::TREE_BARE, entity_static::TREE_FRUIT}) {
+    SCOPED_TRACE(state);
+    tree->set_opr(static_cast<char>(state));
+    set_fade_out(0);
+    for (int u = 1; u <= 15; ++u) {
+      ::update(1);
+      const int v = 4 * u, level = v <= 20 ? 7 : v <= 40 ? 8 : 9;
+      ASSERT_TRUE(fader_running()) << u;
+      EXPECT_EQ(tree->_sprite._swap_state, level) << u;
+      redraw();
+      // The dirt's slot 3, or the grown tree's crown in slot 2.
+      const bool bare = state == entity_static::TREE_BARE;
+      EXPECT_EQ(at(34, bare ? 53 : 46), colour_of(colours[swapped_slot(level, bare ? 3 : 2)], 1)) << u;
+    }
+    clear_fader();
+  }
 }
 
 TEST_F(FruitTree, ThreePickingsLeaveItBareAndItRegrows) {

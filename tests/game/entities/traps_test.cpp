@@ -11,10 +11,14 @@
 
 #include "game/entities/entity_machine.h"
 #include "game/entities/player_entity.h"
+#include "game/events/epq.h"
+#include "game/messages/receive_table.h"
 #include "game/world/world.h"
 #include "norvane/hd_timer.h"
 #include "tests/game/draw/drawing_scene.h"
+#include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
+#include "tests/kit/event_kit.h"
 
 namespace {
 
@@ -560,6 +564,113 @@ TEST_F(TrapPictures, ALeafOnWaterIsAFishSchoolOnTheWaterPulse) {
   }
   // The leaf is drawn in the fish school's picture, on chart 1.
   EXPECT_NE(shown(*leaf), __nvn_rect<int>(0, 0, 0, 0));
+}
+
+// A trap keeps its own picture, the fish school's or its operation's, and the swap it stands at,
+// through the world's step, a record that names its product (as the record that makes it does) and
+// the record's operation tag. Each own picture paints one pixel a row, on the diagonal of every 16 x 16
+// square, in slot 3; the product's miniature paints every pixel. Before, a record's product put the
+// miniature in place of the school, or of an operation picture, for good.
+TEST_F(TrapPictures, ItsOwnPictureAndSwapOutlastTheStepTheProductAndTheOperation) {
+  using namespace server_bytes;
+  tcp_dispatch::init_dataset_ptrs();
+  event_kit::event_session played;
+  const auto diagonal = [](const char* path, int w, int h) {
+    std::vector<unsigned char> pixels(w * h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (x % 16 == y % 16) pixels[y * w + x] = 4;
+    pixel_kit::write_image(path, w, h, pixels);
+  };
+  diagonal("sprite/room/obstruction/vm/fish_school.bmp", 32, 32);
+  diagonal("base/sprites/mapobjects/berrybush-s.bmp", 8, 8);
+  diagonal("base/sprites/mapobjects/berrybush-e.bmp", 16, 24);
+  diagonal("base/sprites/mapobjects/berrybush-00.bmp", 16, 24);
+  world_kit::sheet sea("seawater.bmp", 4, 1);
+  for (int c = 0; c < 4; ++c) sea.solid(c, 0, 3);
+  const int s = fixture.layout.add(sea);
+  fixture.layout.fill(0, 2, 2, 4, 4, fixture.layout.gid(s, 0));
+  world_kit::lent_map lent(fixture.layout);
+  build_source_tiles(fixture.layout.cut());
+  constexpr int id = 1;
+  // The leaf is made on its water level, loaded before it.
+  const struct {
+    const char* name;
+    int prod, x, y, opr;
+    int w, h, chart;  // the picture's size and chart; 0 x 0 shows nothing
+  } pictures[] = {
+      {"a fish school", entity_trap::LEAF, 16, 16, -1, 16, 16, 1},
+      {"operation 17", entity_trap::CATAPULT, 32, 48, 17, 0, 0, 0},
+      {"operation 18", entity_trap::CATAPULT, 32, 48, 18, 8, 8, 0},
+      {"operation 19", entity_trap::CATAPULT, 32, 48, 19, 16, 24, 0},
+      {"operation 20", entity_trap::CATAPULT, 32, 48, 20, 16, 24, 0},
+  };
+  const auto step = [this] { world->update(fixture.m(), &world->_entities, 1); };
+  const auto record = [](const std::string& values) {
+    receive(keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) + i32(id) + values);
+  };
+  const struct {
+    const char* name;
+    std::function<void(const entity_trap& t)> set_again;
+  } roads[] = {
+      {"a world step", [&](const entity_trap&) { step(); }},
+      {"a record with the product",
+       [&](const entity_trap& t) {
+         const unsigned short* c = t._sprite._root_colors;
+         record(keyword(2, 5) + field(std::string{char(t._prod), 0}) + keyword(2, 6) + colors(c[0], c[1], c[2], c[3]));
+       }},
+      {"the operation tag", [&](const entity_trap& t) { record(keyword(2, 11) + byte(t._opr)); }},
+      {"a story's operation",
+       [](const entity_trap& t) {
+         epq::set_entity_opr(id, t._opr);
+         core_controller->update(1);
+       }},
+  };
+  // The picture's own pixels, on the diagonals, all in slot 3's colour at the swap level (the
+  // school's crest colour follows the water's frame).
+  const auto own_picture = [](entity_trap& t, const auto& p, int level, const char* when) {
+    const pixel_kit::rgb slot3 = drawing::colour_of(t._sprite._root_colors[swapped_slot(level, 3)], p.chart);
+    const __nvn_rect<int> box = shown(t);
+    EXPECT_EQ(box._w, p.w) << when;
+    EXPECT_EQ(box._h, p.h) << when;
+    const std::vector<std::pair<int, int>> lit = drawing::lit_pixels(video::_color_surface);
+    EXPECT_EQ(lit.size(), static_cast<size_t>(std::max(p.w, p.h))) << when;
+    for (const auto& [x, y] : lit) {
+      EXPECT_EQ((x - box._x) % 16, (y - box._y) % 16) << when << " at " << x << ", " << y;
+      EXPECT_EQ(at(x, y), slot3) << when << " at " << x << ", " << y;
+      if ((x - box._x) % 16 != (y - box._y) % 16 || at(x, y) != slot3) break;
+    }
+    EXPECT_EQ(t._sprite._swap_state, level) << when;
+  };
+  for (const auto& p : pictures) {
+    write_miniature(p.prod);
+    for (const auto& road : roads)
+      for (const swap_road& swap : swap_roads) {
+        SCOPED_TRACE(std::string(p.name) + ", " + road.name + ", " + swap.name);
+        world->_entities.clear();
+        const std::shared_ptr<entity_trap> t = painted(p.prod, p.x, p.y);
+        if (p.opr >= 0) t->set_opr(static_cast<char>(p.opr));
+        step();
+        ASSERT_EQ(t->_animated, p.prod == entity_trap::LEAF);
+        give_swap(swap, id);
+        ASSERT_EQ(t->_sprite._swap_state, swap.level);
+        own_picture(*t, p, swap.level, "before");
+        road.set_again(*t);
+        own_picture(*t, p, swap.level, "after");
+        step();
+        own_picture(*t, p, swap.level, "a step later");
+      }
+    // The record that makes the trap names its product too.
+    SCOPED_TRACE(std::string(p.name) + ", made by a record");
+    world->_entities.clear();
+    record(keyword(2, 5) + field(std::string{char(p.prod), 0}) + keyword(2, 8) + i32(p.x) + keyword(2, 9) + i32(p.y) +
+           keyword(2, 6) + colors(drawing::red_id, drawing::green_id, drawing::blue_id, drawing::white_id) +
+           (p.opr >= 0 ? keyword(2, 11) + byte(p.opr) : std::string()));
+    auto* made = dynamic_cast<entity_trap*>(get_entity(id));
+    ASSERT_NE(made, nullptr);
+    step();
+    own_picture(*made, p, 0, "made");
+  }
 }
 
 }  // namespace
