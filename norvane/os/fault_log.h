@@ -84,6 +84,10 @@ void log_input_warning(int module, int no, int count, const char* fmt, int value
 void log_input_warning(int module, int no, int count, const char* fmt, int value1, int value2);
 // As log_input_warning, without the line: for a warning whose line the caller prints in its own words.
 void record_input_warning(int module, int no, int count, const char* desc);
+// The batch's kinds and the frame's waiting records reach the file now, the batch staying open: for
+// an end that never returns to the walk or the frame. A CRITICAL_ERROR or APPLICATION_SHUTDOWN
+// reports the batch before itself.
+void write_records_held_back();
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running);
 void program_exited_with_manual_shutdown();
