@@ -5,7 +5,7 @@
 // description). While troubleshooting is on, "App_Fault.log" in the program folder is rewritten at the
 // start of every frame with the last twenty warnings and errors and the trace points of that frame.
 // A record rewrites it at once, but a warning only when it is the frame's first: the frame's later
-// warnings reach the file with the next frame (or the normal exit).
+// warnings reach the file with the next frame (or whatever ends the program first).
 
 enum event_severity : int {
   TRACE = 0,                 // a trace point of the current frame
