@@ -96,7 +96,7 @@ void __title__screen__looping__cloud(int x, int y, __nvn_rect<int> src) {
   epq::add_video_effect(e);
 }
 
-video_effect* __title__screen__saucer__effect() {
+std::shared_ptr<const video_effect> __title__screen__saucer__effect() {
   const unsigned short colors[4] = {brown, 0, 0, 0};
   video_effect* e = make_video_effect("animation/title_screen/saucer.bmp", 0, colors, {0, 0, 56, 32},
                                       {48, 64, 56, 32}, 0);
@@ -113,14 +113,14 @@ video_effect* __title__screen__saucer__effect() {
     if (s.frame >= 0) e->push_back(vfx_event(VEE_SRC_RECT, s.frame, 0, 56, 32));
     e->push_back(vfx_event(VEE_SLEEP, s.sleep));
   }
+  std::shared_ptr<const video_effect> as_built = still_copy(*e);
   epq::add_video_effect(e);
-  return e;
+  return as_built;
 }
 
-void __title__screen__saucer__fx__effects(video_effect* saucer) {
-  const std::shared_ptr<const video_effect> as_built = saucer ? still_copy(*saucer) : nullptr;
+void __title__screen__saucer__fx__effects(std::shared_ptr<const video_effect> saucer) {
   for (int i = 0; i < rings; ++i) {
-    __saucer__fx__effect(-4.0f * static_cast<float>(i % 3), 40, as_built);
+    __saucer__fx__effect(-4.0f * static_cast<float>(i % 3), 40, saucer);
     epq::sleep(ring_frames);
   }
 }

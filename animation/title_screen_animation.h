@@ -18,11 +18,12 @@ void __star__pulsing(video_effect*& e, int o);
 void __title__screen__brand();
 // One cloud drifting right a pixel every 8 frames, started part-way through its cycle.
 void __title__screen__looping__cloud(int x, int y, __nvn_rect<int> src);
-// Queues the saucer and returns its record, which the queue owns from then on.
-video_effect* __title__screen__saucer__effect();
-// The saucer's six rings, 8 frames apart; saucer is the record just built, still unplayed. The rings
-// share one still copy of it, so they follow the saucer as built, not its bob.
-void __title__screen__saucer__fx__effects(video_effect* saucer);
+// Queues the saucer and returns a still copy of it as built: the queue owns the saucer from then on,
+// and frees it at once when full.
+std::shared_ptr<const video_effect> __title__screen__saucer__effect();
+// The saucer's six rings, 8 frames apart; saucer is the still copy of the saucer as built, which the
+// rings share, so they follow the saucer as built, not its bob.
+void __title__screen__saucer__fx__effects(std::shared_ptr<const video_effect> saucer);
 // One ring, snapping to the saucer every `duration` - 6 frames and moving right from there.
 void __saucer__fx__effect(float f, int duration, std::shared_ptr<const video_effect> saucer);
 void __shooting__star__effect(int x, int y, int birth_timer, int lifespan);

@@ -40,6 +40,9 @@ void connection_termination_error(unsigned char code) {
 
 void critical_error_recovery(char** lines) {
   if (screen_showing) return;
+  // The screen waits for the player, who sends the log as it stands: the packet's walk or the frame
+  // it opened inside never ends.
+  write_held_records();
   // Nothing can be shown without the window (before the video layer is up or after shutdown).
   if (!video::_window || !video::_color_surface || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     std::printf("ERROR\t%s %s\n", lines[0], lines[1]);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/audio.h"
+#include "game/events/event_packer.h"
 #include "gui/screens/options_screen.h"
 #include "norvane/net/tcp_socket.h"
 #include "norvane/os/fault_log.h"
@@ -19,8 +20,14 @@ bool sdl_closed = false;
 
 void show_picture() { SDL_BlitSurface(video::_color_surface, nullptr, video::_post_fx_surface, nullptr); }
 
+void write_held_records() {
+  events.report_refused();
+  write_records_held_back();
+}
+
 void shutdown_program(char** code) {
   const int c = code && code[0] ? code[0][0] : 1;
+  write_held_records();
   log_app_event(TRACE, API, 1, 0, "Program shutting down (%i)\n", c);
   // The close button and SIGTERM end here too: a setting not yet in the file would be lost.
   options_screen::write_unwritten_settings();

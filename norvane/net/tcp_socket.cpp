@@ -167,7 +167,9 @@ int tcp_socket::handle_sock_communication() {
     sock_hooks.connection_termination_error(CODE_LOST);
     return 0;
   }
-  _connection_strength = FULL_STRENGTH;
+  // Only a server that has read the last reply whole gets its strength back: one that keeps sending
+  // while the tail waits (and the positions with it) is dropped once the strength is spent.
+  if (!tail_waits()) _connection_strength = FULL_STRENGTH;
 
   if (n > 1) {
     static char* fragments[NVN_MAX_FRAGMENTS];

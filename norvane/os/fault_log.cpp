@@ -222,6 +222,12 @@ void join_batch(unsigned int code, bool printed, const char* desc) {
   std::snprintf(k.description, sizeof k.description, "%s", desc);
 }
 
+// The batch's kinds reach the records; the batch stays open for the rest of the walk.
+void report_batch() {
+  for (int i = 0; i < batch_size; ++i) report_input_kind(batch[i]);
+  batch_size = 0;
+}
+
 void input_warning(int module, int no, int count, const char* desc, bool printed = true) {
   const unsigned int code = generate_code(WARNING, module, no, count);
   if (batch_open)
@@ -279,6 +285,8 @@ int log_app_event(int severity, int module, int no, int count, const char* desc)
     join_batch(code, false, desc);
     return error_it;
   }
+  // A record that ends the program comes after what the walk held back, which it would otherwise lose.
+  if (severity == CRITICAL_ERROR || severity == APPLICATION_SHUTDOWN) report_batch();
   if (troubleshoot_enabled == 2) std::fputs(desc, stdout);
   if (severity == TRACE) {
     append_trace_point_to_log(code);
@@ -308,8 +316,12 @@ void open_input_batch() { batch_open = true; }
 
 void close_input_batch() {
   batch_open = false;
-  for (int i = 0; i < batch_size; ++i) report_input_kind(batch[i]);
-  batch_size = 0;
+  report_batch();
+}
+
+void write_records_held_back() {
+  report_batch();
+  if (records_waiting_for_frame) rewrite_keeping_frame_trace();
 }
 
 void log_input_warning(int module, int no, int count, const char* desc) { input_warning(module, no, count, desc); }
@@ -351,7 +363,7 @@ void reset_troubleshooting_file_and_append_errors(bool app_is_running) {
 
 void program_exited_with_manual_shutdown() {
   if (troubleshoot_enabled == 0) return;
-  if (records_waiting_for_frame) return rewrite_keeping_frame_trace();
+  write_records_held_back();
   if (error_size > 0) return;
   int fd = open_fresh_log();
   if (fd < 0) return;

@@ -5,7 +5,7 @@
 // description). While troubleshooting is on, "App_Fault.log" in the program folder is rewritten at the
 // start of every frame with the last twenty warnings and errors and the trace points of that frame.
 // A record rewrites it at once, but a warning only when it is the frame's first: the frame's later
-// warnings reach the file with the next frame (or the normal exit).
+// warnings reach the file with the next frame (or whatever ends the program first).
 
 enum event_severity : int {
   TRACE = 0,                 // a trace point of the current frame
@@ -84,6 +84,10 @@ void log_input_warning(int module, int no, int count, const char* fmt, int value
 void log_input_warning(int module, int no, int count, const char* fmt, int value1, int value2);
 // As log_input_warning, without the line: for a warning whose line the caller prints in its own words.
 void record_input_warning(int module, int no, int count, const char* desc);
+// The batch's kinds and the frame's waiting records reach the file now, the batch staying open: for
+// an end that never returns to the walk or the frame. A CRITICAL_ERROR or APPLICATION_SHUTDOWN
+// reports the batch before itself.
+void write_records_held_back();
 
 void reset_troubleshooting_file_and_append_errors(bool app_is_running);
 void program_exited_with_manual_shutdown();

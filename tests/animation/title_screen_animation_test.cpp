@@ -160,4 +160,43 @@ TEST_F(TitleScene, OpeningItTenTimesKeepsOneScene) {
   }
 }
 
+// Over a full queue the saucer is refused and freed as it is handed over: the rings, queued after
+// it, read nothing of it. The queue is filled to leave no room, or room for exactly what the scene
+// queues before the saucer.
+class TitleSceneOverAFullQueue : public show::scene {
+ protected:
+  void TearDown() override {
+    events.clear();
+    events._refused = 0;
+    show::scene::TearDown();
+  }
+  // Where the scene's saucer stands in its queue, from an empty one.
+  static int saucer_place() {
+    __title__screen__animation();
+    const iif* picture = video::load_image(saucer);
+    int place = 0;
+    for (const __event& e : events._q) {
+      const video_effect* v = e.attached<video_effect>();
+      if (v && v->_sprite._iif == picture) break;
+      ++place;
+    }
+    events.clear();
+    return place;
+  }
+};
+
+TEST_F(TitleSceneOverAFullQueue, TheRingsReadNothingOfTheRefusedSaucer) {
+  const int before_saucer = saucer_place();
+  ASSERT_LT(before_saucer, event_packer::max_events);
+  for (int room : {0, before_saucer}) {
+    SCOPED_TRACE(room);
+    events.clear();
+    events._refused = 0;
+    while (events.size() < event_packer::max_events - room) epq::sleep(1);
+    __title__screen__animation();
+    EXPECT_EQ(events.size(), event_packer::max_events);
+    EXPECT_GT(events._refused, 0);
+  }
+}
+
 }  // namespace

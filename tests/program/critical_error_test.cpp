@@ -4,19 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "game/events/event_packer.h"
+#include "game/message_hooks.h"
+#include "game/messages/message_openers.h"
 #include "gui/components/screen_fader.h"
 #include "gui/k_for_kesto_screen.h"
 #include "gui/toolkit.h"
 #include "norvane/os/fault_log.h"
+#include "norvane/os/storage.h"
+#include "platform/globals.h"
 #include "program/frame_loop.h"
 #include "program/startup.h"
 #include "platform/video.h"
 #include "tests/gui/components/toolkit_scene.h"
+#include "tests/kit/wire_bytes.h"
 #include "tests/kit/pixel_kit.h"
 #include "tests/platform/connection_lines.h"
+#include "tests/norvane/temp_folder.h"
 #include "tests/platform/program_folder.h"
 
 namespace {
@@ -142,6 +152,138 @@ TEST_F(CriticalErrorExit, WithoutAWindowTheLinesArePrintedAndTheExitIsAFailure) 
         video::destroy();
         lines_of m(22);
         critical_error_recovery(m.lines);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+// Every road out of the program from inside a packet's walk, or from a frame whose later warnings
+// wait: the fault log left behind holds what was held back, and a run the server ended never reads as
+// a clean one.
+void critical_error_log_on() {
+  troubleshoot_enabled = 1;
+  app_fault_filepath[0] = 0;
+  error_size = error_it = input_records = 0;
+  warning_rewrote_frame = records_waiting_for_frame = false;
+  reset_troubleshooting_file_and_append_errors(true);  // the frame's start
+  connect_engine_hooks();
+  tcp_dispatch::init_dataset_ptrs();
+}
+
+void critical_error_push(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+}
+
+const std::string critical_error_server_end = wire_bytes::quick(5, "\x03");
+constexpr char critical_error_walk_warning[] = "a field the walk found bad\n";
+
+void critical_error_fatal_in_walk() {
+  open_input_batch();
+  log_input_warning(API, 9, 9, critical_error_walk_warning);
+  log_app_event(APPLICATION_SHUTDOWN, API, 0, 0, "A fault that ends the program\n");
+}
+
+struct critical_error_road {
+  const char* name;
+  void (*end)();
+  int exit_code;
+  std::string record;  // what the log must hold
+};
+
+const critical_error_road critical_error_roads[] = {
+    {"the server's end, the window closed",
+     [] {
+       critical_error_push(SDL_WINDOWEVENT);
+       wire_bytes::receive(critical_error_server_end);
+     },
+     0, "Lost connection with server... (3)"},
+    {"the server's end, SIGTERM",
+     [] {
+       std::raise(SIGTERM);
+       wire_bytes::receive(critical_error_server_end);
+     },
+     0, "Lost connection with server... (3)"},
+    {"the server's end without a window",
+     [] {
+       video::destroy();
+       wire_bytes::receive(critical_error_server_end);
+     },
+     1, "Lost connection with server... (3)"},
+    {"the server's end after a refused notice",
+     [] {
+       cache._logged_in = true;  // a notice comes in a session
+       msg_hooks.open_instant_prompt = open_prompt;
+       while (events.size() < event_packer::max_server_events) open_prompt("HELD");
+       critical_error_push(SDL_WINDOWEVENT);
+       wire_bytes::receive(wire_bytes::quick(4, "A NOTICE") + critical_error_server_end);
+     },
+     0, "Event queue full (1 refused)"},
+    {"a critical error inside a walk",
+     [] {
+       critical_error_push(SDL_QUIT);
+       open_input_batch();
+       log_input_warning(API, 9, 9, critical_error_walk_warning);
+       log_app_event(CRITICAL_ERROR, API, 0, 0, "A fault that stops the game\n");
+     },
+     0, "a field the walk found bad"},
+    {"a fatal error inside a walk", critical_error_fatal_in_walk, 1, "a field the walk found bad"},
+    {"a lost connection as the frame's second warning, without a window",
+     [] {
+       log_app_event(WARNING, API, 9, 8, "The frame's first warning\n");
+       video::destroy();
+       connection_termination_error(16);
+     },
+     1, "Lost connection with server... (16)"},
+};
+
+// The child's log is read as it exits, after the program's own steps: a log that lacks what it must
+// hold turns the exit code into 4, with the log on the error output.
+const critical_error_road* critical_error_exiting = nullptr;
+void critical_error_check_log_at_exit() {
+  const std::string log = read_whole(system_storage::get_program_directory() + std::string("App_Fault.log"));
+  const std::string& record = critical_error_exiting->record;
+  if (log.find(record) != std::string::npos && log.find("exited normally") == std::string::npos) return;
+  std::fprintf(stderr, "the log lacks \"%s\" or reads as a clean run:\n%s\n", record.c_str(), log.c_str());
+  std::_Exit(4);
+}
+
+TEST_F(CriticalErrorExit, EveryRoadOutWritesWhatWasHeldBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const critical_error_road& road : critical_error_roads) {
+    SCOPED_TRACE(road.name);
+    EXPECT_EXIT(
+        {
+          critical_error_exiting = &road;
+          std::atexit(critical_error_check_log_at_exit);
+          critical_error_log_on();
+          road.end();
+          std::exit(3);  // not reached: each road ends the program
+        },
+        ::testing::ExitedWithCode(road.exit_code), "");
+  }
+}
+
+// A fatal error's record stays the newest, after what the walk held back: the log says the program
+// was ended by it.
+void critical_error_check_order_at_exit() {
+  const std::string log = read_whole(system_storage::get_program_directory() + std::string("App_Fault.log"));
+  const size_t held = log.find("a field the walk found bad"), fatal = log.find("A fault that ends the program");
+  if (log.find("The application was terminated due to an unexpected error.") != std::string::npos &&
+      held != std::string::npos && fatal != std::string::npos && held < fatal)
+    return;
+  std::fprintf(stderr, "the fatal record is not the last:\n%s\n", log.c_str());
+  std::_Exit(4);
+}
+
+TEST_F(CriticalErrorExit, AFatalErrorInsideAWalkIsTheLogsLastRecord) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit(critical_error_check_order_at_exit);
+        critical_error_log_on();
+        critical_error_fatal_in_walk();
       },
       ::testing::ExitedWithCode(1), "");
 }

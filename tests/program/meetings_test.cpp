@@ -962,12 +962,18 @@ bool new_character_takes_keys() {
   return new_character_open() && new_character_screen::_loading_timer == 0 && !fader_running();
 }
 bool name_keyboard_open() { return _gui_::screen::_id == name_screen::id; }
+// The title's road to it silences the music; the loading screen before it gives the volume back
+// to the setting as it lets go.
 void to_new_character(driven& p) {
   deliver(greeting() + acceptance(0));
   p.until(title_menu_open, 3000, X);
   p.frames(settle_frames);
   keys(p, {X});
   p.until(new_character_takes_keys, 120);
+  if (!p.until([] { return !loading_screen_running(); }, 200)) return p.fail("the loading screen never let go");
+  if (audio::_volume != cache._volume || audio::_target_volume != cache._volume)
+    p.fail("the volume after the loading screen let go is " + std::to_string(audio::_volume) + " towards " +
+           std::to_string(audio::_target_volume) + ", not the setting's " + std::to_string(cache._volume));
 }
 
 // The name keyboard's way out: X, X type a name (or close a box over the keyboard first),

@@ -1,6 +1,6 @@
 // A second session starts as a first, through the whole program as start-up makes it. A copy of the
 // program plays a second session straight after start-up; another plays a rich first session (items,
-// moves, money, a pet, story tokens, contacts, a room, a match, a story with its shakes, music, and
+// moves, money, a pet, story tokens, contacts, a room, a match, a rest in bed, a story with its shakes, music, and
 // each kind of the waiting place's waiting under its question) and, at each of several moments, a copy of it ends
 // that session by one road and plays the same second session, for an account with nothing, with the
 // same server bytes and keys. From the second session's first key, frame by frame, the server
@@ -154,6 +154,7 @@ struct moment {
   bool (*there)();
 };
 bool on_a_screen() { return _gui_::screen::_id != 0 && !fader_running(); }
+bool volume_away_from_rest() { return audio::_volume != cache._volume || audio::_target_volume != cache._volume; }
 bool shaken() { return screen_offset[2]._x != 0 || screen_offset[2]._y != 0; }
 void back_home(play& p) {
   deliver(level(home_level));
@@ -188,6 +189,19 @@ const moment moments[] = {
        up_the_elevator_into_the_room(p);
      },
      [] { return free_in_world() && !housing_items.empty(); }},
+    // REST in the bed beside him at home: the rest's glide takes the volume towards 0.
+    {"asleep, the volume gliding to 0",
+     [](play& p) {
+       back_home(p);
+       deliver(with_neighbour(bed_id, bed_product, left_col, spawn_row, "BED"));
+       p.frames(2);
+       p.press(LEFT);
+       p.press(X);
+       until_still([&] { p.frame(); }, 90);
+       p.frame(X);
+       p.until(volume_away_from_rest, 60);
+     },
+     volume_away_from_rest},
     // Onto the door below him: the loading screen holds for the level the server orders.
     {"during a loading hold",
      [](play& p) {

@@ -3,8 +3,9 @@
 // then ended by the server with no new level. Each story is first played whole, X pressed for its
 // pages, up to its end or its question; what that leaves is the measure. After each cut, once
 // nothing plays: he is free (no hold or stand-in mark, no master, awake), every other figure bears
-// the marks the whole play leaves it, he stands where the cut left him (nothing the story had yet
-// to do places him), the server's (2,20) moves him and the camera follows him there, the music's
+// the marks the whole play leaves it and none bears the player's own (0x20, after the whole play
+// too), he stands where the cut left him (nothing the story had yet to do places him), the
+// server's (2,20) moves him and the camera follows him there, the music's
 // volume target is the setting, the music playing and the one paused are those the whole play
 // leaves, and the story's tokens reach the server as the whole play sends them. A gift whose pages
 // the cut left unread waits through the match, and only then: it never shows in the match, and
@@ -55,6 +56,13 @@ const std::vector<story_case> cases = {
     {"granny_outdoors", [] { table.introduction_granny_part1_outdoor(); }},
     {"granny_indoors", [] { table.introduction_granny_part2_indoor(); }},
     {"gramps", [] { table.gramps_switch(); }},
+    // The same entry with him beside the grandfather (product 213): the talk instead of the call.
+    {"gramps_beside",
+     [] {
+       const entity* gramps = get_entity_prod(213);
+       if (gramps && player->_entity) player->_entity->place_at(gramps->get_rect()._x, gramps->get_rect()._y + 16);
+       table.gramps_switch();
+     }},
     {"lab", [] { table.play_white_5(); }},
     {"border", [] { table.border_control(); }},
     {"lab_yes", [] { table.tutorial_zav_lab_pt2_yes(1); }},
@@ -211,6 +219,14 @@ class StorySweep : public match_kit::interface_scene, public ::testing::WithPara
       frame();
   }
 
+  // The figures other than his own that carry the player's own mark, 0x20 on byte 2: none may.
+  static std::string others_marked_as_his() {
+    std::string found;
+    for (const std::shared_ptr<entity>& e : world->_entities)
+      if (e != player->_entity && (e->_mask[2] & entity::M2_LOCAL)) found += " " + std::to_string(e->_usci);
+    return found;
+  }
+
   static outcome now() {
     outcome o;
     for (const std::shared_ptr<entity>& e : world->_entities) o.marked[e->_usci] = e->_mask[2] & marks;
@@ -244,6 +260,7 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
   EXPECT_EQ(whole.target, cache._volume) << "the whole play";
   EXPECT_EQ(whole.music, town_piece) << "the whole play";
   EXPECT_EQ(whole.paused, 0) << "the whole play";
+  EXPECT_EQ(others_marked_as_his(), "") << "the whole play";
   std::vector<int> cuts;
   for (int i = 0; i < most_cuts && i < static_cast<int>(changes.size()); ++i)
     cuts.push_back(changes[changes.size() * i / std::min<size_t>(changes.size(), most_cuts)]);
@@ -274,6 +291,7 @@ TEST_P(StorySweep, AMatchStartWhereverItCutsTheStoryLeavesHimFree) {
       const auto was = whole.marked.find(e->_usci);
       EXPECT_EQ(e->_mask[2] & marks, was == whole.marked.end() ? 0 : was->second) << "figure " << e->_usci;
     }
+    EXPECT_EQ(others_marked_as_his(), "");
     EXPECT_EQ(audio::_target_volume, cache._volume);
     EXPECT_EQ(audio::_music_id, whole.music) << "the music playing";
     EXPECT_EQ(paused_music, whole.paused) << "the music paused";

@@ -347,6 +347,34 @@ TEST_F(TcpSocket, APeerThatStopsReadingReadsOnlyWholeReplies) {
   EXPECT_EQ(termination_code, -1);
 }
 
+// A server that keeps sending while the tail of a reply waits unread: its packets are answered,
+// but they give no strength back, so the wait (and the positions' pause with it) ends with the
+// connection dropped once the strength is spent, as a silent server's does.
+TEST_F(TcpSocket, AServerThatKeepsSendingWithoutReadingIsDroppedOnceTheStrengthIsSpent) {
+  start("rcvbuf=4096 accept send=kw:1.1,c:0 await send=kw:1.1,c:0 await send=kw:1.1,c:0 hold");
+  ASSERT_EQ(connect(), 1) << peer->transcript();
+  const int buffer = 4096;
+  ASSERT_EQ(setsockopt(listen_sock, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer), 0);
+  const std::string reply = reply_of(120, 1);
+  std::memcpy(queue._str, reply.data() + 5, reply.size() - 5);
+  queue._len = static_cast<int>(reply.size() - 5);
+  ASSERT_TRUE(answer_packet(1)) << peer->transcript();
+  ASSERT_TRUE(tcp_socket::tail_waits());
+  for (int packet = 2; packet <= 3; ++packet) {
+    SCOPED_TRACE(packet);
+    manager.update_connection_stength(tcp_socket::FULL_STRENGTH / 2 - 10);  // the frames since
+    peer->go();
+    ASSERT_TRUE(answer_packet(static_cast<size_t>(packet))) << peer->transcript();
+    EXPECT_TRUE(tcp_socket::tail_waits());
+    EXPECT_EQ(termination_code, -1);
+  }
+  // 3,580 frames spent since the reply was left in part, twenty short of the strength: 21 more leave
+  // none.
+  manager.update_connection_stength(21);
+  EXPECT_EQ(manager.handle_sock_communication(), 0);
+  EXPECT_EQ(termination_code, tcp_socket::CODE_DROPPED);
+}
+
 // A server gone: the reply's bytes may all be taken while the socket reports the reset. The line
 // says the connection was lost, and the next exchange ends on it.
 TEST_F(TcpSocket, AServerGoneIsReportedAsTheConnectionLost) {
