@@ -610,6 +610,16 @@ TEST_F(LevelChangeFlow, TheCannonBallSpawnerStopsAtALevelChangeAndALevelsOwnBall
   EXPECT_EQ(spawned_after(3 * spawn_period), 0);
   enter(3, true);
   EXPECT_EQ(spawned_after(spawn_period), 1);
+  // The next level's ball comes in its order's packet while a wait of the queue holds the order for
+  // two periods: the spawner counts from that level's load, as for a ball listed after it, and
+  // makes nothing on the level before.
+  epq::sleep(2 * spawn_period);
+  receive(keyword(11, 1) + byte(1) + i32(4) + snapshot(1) + usci(70) + product(ball) + at(160, 160));
+  level_order_kit::stepper waiting;
+  ASSERT_TRUE(waiting.until_carried_out(4, 3 * spawn_period));
+  EXPECT_EQ(spawned_after(0), 0) << "made while the order waited";
+  EXPECT_EQ(spawned_after(spawn_period - 1), 0);
+  EXPECT_EQ(spawned_after(1), 1);
 }
 
 // A map change behind a flood of notices still queues its level: the change has emptied the
