@@ -55,19 +55,28 @@ inline bool write_levels() {
 }
 
 // Server bytes: the map change (11,1), his own entity (3,1) facing down, and a snapshot (2,1).
-inline std::string map_change(int level) { return server_bytes::keyword(11, 1) + server_bytes::byte(0) + server_bytes::i32(level); }
+inline std::string map_change(int level) {
+  return server_bytes::keyword(11, 1) + server_bytes::byte(0) + server_bytes::i32(level);
+}
 inline std::string own_entity(int x = own_x, int y = own_y) {
   using namespace server_bytes;
   return keyword(3, 1) + i32(own_id) + byte(nvn_dir::DOWN) + i32(x) + i32(y) + text("KIM") + i32(190) + byte(0) +
          colors(0, 0, 0, 63999);
 }
-// One record of a snapshot: id, product, position and, unless -1, an operation.
+// A record of a snapshot: the id and the tagged values that follow it; the values of a figure.
+inline std::string tagged(int id, const std::string& values) {
+  return server_bytes::keyword(2, 2) + server_bytes::i32(id) + values;
+}
+inline std::string product_tag(int prod) {
+  return server_bytes::keyword(2, 5) + server_bytes::field(std::string{char(prod % 254), char(prod / 254)});
+}
+inline std::string at_tags(int x, int y) {
+  return server_bytes::keyword(2, 8) + server_bytes::i32(x) + server_bytes::keyword(2, 9) + server_bytes::i32(y);
+}
+inline std::string operation_tag(int opr) { return server_bytes::keyword(2, 11) + server_bytes::byte(opr); }
+// A figure's record: id, product, position and, unless -1, an operation.
 inline std::string record(int id, int prod, int x, int y, int opr = -1) {
-  using namespace server_bytes;
-  std::string r = keyword(2, 2) + i32(id) + keyword(2, 5) + field(std::string{char(prod % 254), char(prod / 254)}) +
-                  keyword(2, 8) + i32(x) + keyword(2, 9) + i32(y);
-  if (opr != -1) r += keyword(2, 11) + byte(opr);
-  return r;
+  return tagged(id, product_tag(prod) + at_tags(x, y) + (opr != -1 ? operation_tag(opr) : std::string()));
 }
 inline std::string snapshot(const std::string& records, int count) {
   return server_bytes::keyword(2, 1) + server_bytes::field(std::string(1, char(count))) + records;

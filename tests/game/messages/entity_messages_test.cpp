@@ -6,6 +6,7 @@
 #include <climits>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "content/world_tokens_content.h"
 #include "game/events/core_controller.h"
@@ -734,7 +735,6 @@ TEST_F(LevelChangeFlow, WhateverIsQueuedAtTheLoadThePassageIsReportedOnce) {
   }
 }
 
-
 // A level's figures came in its map change's packet, listed while the level before was loaded, or
 // came after its load: either way, once it is loaded, each shows and does what its level makes it
 // (a walker swims where the level has water and keeps the operation its record carried elsewhere, a
@@ -793,14 +793,15 @@ TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
     } else {
       receive(map_change(ordered) + own_entity());
       EXPECT_TRUE(s.until_carried_out(ordered));
-      receive(level_order_kit::snapshot(keyword(2, 2) + i32(own_id) + records, 11));
+      receive(level_order_kit::snapshot(tagged(own_id, "") + records, 11));
     }
     s.frames(40);
     std::vector<std::string> lines;
     for (int f = 0; f < 5; ++f)
       for (const bool wet_place : {true, false}) {
         const figure& k = figures[f];
-        SCOPED_TRACE(std::string(k.name) + (wet_place ? " placed where the wet level has water or a track" : " on dry ground"));
+        SCOPED_TRACE(std::string(k.name) +
+                     (wet_place ? " placed where the wet level has water or a track" : " on dry ground"));
         const entity* e = get_entity(id_of(f, wet_place));
         lines.push_back(figure_line(e));
         if (!e) {
@@ -825,6 +826,7 @@ TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
     level_before before;
     bool door;
   } cases[] = {
+      // No door leads from no level.
       {"no map before, the log-in's order", no_map, false},
       {"a dry level before, no transition", dry, false},
       {"a dry level before, a door's transition", dry, true},
@@ -844,7 +846,8 @@ TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
     }
     ASSERT_EQ(in_the_packet.size(), after_the_load.size());
     for (size_t i = 0; i < in_the_packet.size(); ++i)
-      EXPECT_EQ(in_the_packet[i], after_the_load[i]) << figures[i / 2].name << (i % 2 == 0 ? ", wet place" : ", dry place");
+      EXPECT_EQ(in_the_packet[i], after_the_load[i])
+          << figures[i / 2].name << (i % 2 == 0 ? ", wet place" : ", dry place");
   }
 }
 
