@@ -811,12 +811,16 @@ TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
         const bool wet_here = ordered == wet_level && wet_place;
         if (k.prod == 71) {
           EXPECT_EQ(static_cast<const entity_trap*>(e)->_points.size(), wet_here ? 2u : 0u) << lines.back();
-          if (!wet_here) EXPECT_EQ(e->_target_rect._x, k.x) << "no track: it stands";
+          if (!wet_here) {
+            EXPECT_EQ(e->_target_rect._x, k.x) << "no track: it stands";
+          }
         } else if (k.prod == 68) {
           EXPECT_EQ(static_cast<const entity_trap*>(e)->_animated, wet_here) << lines.back();
         } else {
           EXPECT_EQ(check_opr(e, entity::OPR_SWIM), wet_here) << lines.back();
-          if (!wet_here && k.opr != -1) EXPECT_EQ(e->_opr, k.opr) << "the record's operation";
+          if (!wet_here && k.opr != -1) {
+            EXPECT_EQ(e->_opr, k.opr) << "the record's operation";
+          }
         }
       }
     return lines;
