@@ -1,10 +1,10 @@
 #pragma once
 // Levels the server orders with their figures, through the receive table and the frame loop's world
-// step: two level files of one size, a wet one (a pool of sea water tiles and a water rectangle, and
-// a track of two points along its top row) and a dry one, the map change with his own entity (3,1),
-// snapshot records of figures, and frames until the order has been carried out. A figure placed in
-// the wet row or on the track stands on water or a track on the wet level only; the dry places are
-// dry on both.
+// step: two level files of one size, a wet one (a pool of sea water tiles and a water rectangle, a
+// track of two points along its top row, one zone over it all) and a dry one; the map change with
+// his own entity (3,1), snapshot records of figures, and frames until the order has been carried
+// out. A figure placed in the wet row or on the track stands on water or a track on the wet level
+// only; the dry places are dry on both.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,14 +22,15 @@
 
 namespace level_order_kit {
 
-inline constexpr int dry_level = 3, wet_level = 4;
+// The dry level's camera stands fixed; the wet level's trails him within its zones.
+inline constexpr int dry_level = 3, wet_level = 11;
 inline constexpr int own_id = 1;
 // The pool covers x 0-159, y 48-95 of the wet level; the track's two points lie at y 16.
 inline constexpr int wet_row = 64, track_row = 16, dry_row = 160;
 inline constexpr int track_from = 64, track_to = 112;
 inline constexpr int own_x = 256, own_y = 256;
 // Rectangle kinds of the map file.
-inline constexpr int water_rect = 4, point = 11;
+inline constexpr int zone_rect = 1, water_rect = 4, point = 11;
 
 // Both level files, in the files the two levels' profiles name.
 inline bool write_levels() {
@@ -45,6 +46,7 @@ inline bool write_levels() {
       for (int c = 0; c < 4; ++c) sea.solid(c, 0, 3);
       const int s = t.add(sea);
       t.fill(0, 0, 6, 20, 6, t.gid(s, 0));
+      t.rect(zone_rect, 0, "", 0, 0, 320, 320);
       t.rect(water_rect, 0, "", 0, 48, 160, 48);
       t.rect(point, 0, "a000", track_from, track_row, 1, 1);
       t.rect(point, 0, "a001", track_to, track_row, 1, 1);

@@ -767,6 +767,7 @@ TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
     world->_map.reset();
     world->_cannon_ball = false;
     fixture.own._entity.reset();
+    camera = _camera_();
     // As the title's CONTINUE or a door's fade leaves it.
     event_kit::fakes::loading_held = true;
     stepper s;
@@ -774,6 +775,7 @@ TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
       const int level = before == dry ? dry_level : wet_level;
       receive(map_change(level) + own_entity());
       EXPECT_TRUE(s.until_carried_out(level));
+      s.frames(5);
     }
     if (door) {
       __entryway__transition(nvn_dir::DOWN, own_x, own_y);
@@ -787,14 +789,20 @@ TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
         records += record(id_of(f, wet_place), k.prod, k.x, wet_place ? k.wet_y : dry_row, k.opr);
       }
     const int ordered = before == wet ? dry_level : wet_level;
-    if (in_packet) {
-      receive(map_change(ordered) + own_entity() + level_order_kit::snapshot(records, 10));
-      EXPECT_TRUE(s.until_carried_out(ordered));
-    } else {
-      receive(map_change(ordered) + own_entity());
-      EXPECT_TRUE(s.until_carried_out(ordered));
-      receive(level_order_kit::snapshot(tagged(own_id, "") + records, 11));
-    }
+    // Until the order is carried out the view stays on the level it shows, wherever his entity for
+    // the next one stands. (A door's snapshot has the view follow its copy of him.)
+    const int view_x = camera.get_x(), view_y = camera.get_y();
+    const auto view_stays = [&] {
+      if (before == no_map || door || !level_order_waiting()) return;
+      EXPECT_EQ(camera.get_x(), view_x) << "the view while the order waits";
+      EXPECT_EQ(camera.get_y(), view_y) << "the view while the order waits";
+    };
+    // His entity stands elsewhere on the next level.
+    const std::string own_there = own_entity(16, own_y);
+    receive(map_change(ordered) + own_there + (in_packet ? level_order_kit::snapshot(records, 10) : ""));
+    for (int i = 0; i < 600 && !carried_out(ordered); ++i) s.frames(1, view_stays);
+    EXPECT_TRUE(carried_out(ordered));
+    if (!in_packet) receive(level_order_kit::snapshot(tagged(own_id, "") + records, 11));
     s.frames(40);
     std::vector<std::string> lines;
     for (int f = 0; f < 5; ++f)
