@@ -235,7 +235,9 @@ void update_world(int delta_frames) {
     world->update(world->_map.get(), &world->_entities, delta_frames);
     world->check_entryway_collision(world->_map.get(), player->_entity.get());
   }
-  if (entity* followed = phaser._entity ? phaser._entity.get() : player->_entity.get()) {
+  // While an order waits his entity is the ordered level's: the view stays on the level it shows.
+  entity* own = level_order_waiting() ? nullptr : player->_entity.get();
+  if (entity* followed = phaser._entity ? phaser._entity.get() : own) {
     trace(5, 10, "Updating camera position and settings\n");
     camera.update(followed, delta_frames);
   }

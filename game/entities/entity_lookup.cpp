@@ -5,6 +5,7 @@
 
 #include "game/entities/entity.h"
 #include "game/entities/entity_machine.h"
+#include "game/world/event_player_hooks.h"
 #include "norvane/core/nvl_coord.h"
 
 namespace {
@@ -108,6 +109,9 @@ void safe_add_entity(std::shared_ptr<entity> e) {
   erase_entity(e->_usci);
   listed().push_back(e);
   init_color(e.get());
+  // While an order waits the figure came with it: the loaded map is not its level. It takes this
+  // step on its own, at the order's change.
+  if (event_player_hooks.order_waiting()) return;
   if (map* m = loaded_world_map()) e->update(m, 0);
 }
 

@@ -73,13 +73,8 @@ void trap_effects::clear() {
 entity_trap::entity_trap(int temp_id, int prod, int x, int y) : entity(temp_id, prod, x, y) {
   switch (prod) {
     case CUTTABLE_PLANT: anim._offset = {0, 0}; break;
-    case LEAF:
-      if (get_tile_invade1(loaded_world_map(), get_rect(), tile_water)) {
-        load_texture(fish_school_image);
-        set_src_rect(0, 0, 16, 16);
-        _animated = true;
-      }
-      break;
+    // The water under it on its own level makes it a fish school: read at its first step there.
+    case LEAF: _init = true; break;
     case CANNON_BALL:
       _init = true;
       _last_look = {x, y};
@@ -392,7 +387,16 @@ void entity_trap::cannon_ball_end() {
   _locomotion.clear();
 }
 
+void entity_trap::settle_leaf(const map* m) {
+  _init = false;
+  if (!get_tile_invade1(m, get_rect(), tile_water)) return;
+  load_texture(fish_school_image);
+  set_src_rect(0, 0, 16, 16);
+  _animated = true;
+}
+
 void entity_trap::update_leaf(map* m, int) {
+  if (_init) settle_leaf(m);
   if (!_animated) return;
   _sprite.set_chart(1);
   // Without a water-frame tile on the map the crest colour stays.

@@ -43,7 +43,7 @@ class entity_trap : public entity {
   // A track point: its running number, the map point's text and position.
   using track_point = __nvn_pivot<int>;
 
-  bool _init = false;
+  bool _init = false;  // its level is read at its next step: the track (cart, cannon ball), the water (leaf)
   bool _activated = true;
   bool _animated = false;  // a leaf that is a fish school
   int _timer = 0;
@@ -86,6 +86,7 @@ class entity_trap : public entity {
   // one that can get no nearer to its next point (off the map, behind a wall), stands there for good.
   // Each look remembers where it stands now.
   bool stood_since_last_look();
+  void settle_leaf(const map* m);
   void update_leaf(map* m, int frames);
   void update_bus(map* m, int frames);
   // Holes, doors, whirlpools, gravel and the catapult have no step of their own.

@@ -292,15 +292,19 @@ void _core_controller_::change_level(level_order order) {
   _queue_world = {};
   clear_phaser();
   gui_hooks.level_replaced();
+  // What the world holds came with the order, listed while another map was loaded.
+  const entity_list came = world ? world->_entities : entity_list{};
   if (order._target == level_order::room) {
     if (world) world->_passage_due = _world_::passage::in_room;
     housing_hooks.start_housing();
+    if (world) world->meet_level(came);
     epq::fade_in(0);
     epq::send_entryway_completed();
     return;
   }
   const int id = order._level;
   load_level(id);
+  if (world) world->meet_level(came);
   const map_profile* profile = shared::get_map(id);
   if (profile && world) world->set_palettee(profile->_palette);
   // A loading screen let go with nothing running behind it would cut a fade from dark short.

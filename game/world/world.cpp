@@ -91,7 +91,10 @@ _world_::~_world_() {
 }
 
 void _world_::update(map* m, entity_list* entities, int frames) {
-  housing_hooks.update(frames);
+  // While an order waits, the world's list holds the figures that came with it: none is tested,
+  // made or stepped on this map. Each meets its own level at the order's change.
+  const bool ordered = event_player_hooks.order_waiting();
+  if (!ordered) housing_hooks.update(frames);
   if (syncronizer::_3600) _clock.add_minute();
   if (m && m->_id == open_world && level_shown()) update_location_color_palette(m);
   if (!event_player_hooks.running()) {
@@ -101,12 +104,12 @@ void _world_::update(map* m, entity_list* entities, int frames) {
   }
   update_pet();
   clear_garbage();
-  if (_cannon_ball) update_cannonball(frames);
+  if (_cannon_ball && !ordered) update_cannonball(frames);
   update_source_tiles(frames);
 
   // A copy, so that an entity's step that changes the list skips nobody; followers move after
   // every leader.
-  const entity_list stepping = *entities;
+  const entity_list stepping = ordered && entities == &_entities ? entity_list{} : *entities;
   unseat_stranded_rider(stepping);
   std::vector<entity*> followers;
   for (const std::shared_ptr<entity>& e : stepping) {

@@ -50,6 +50,9 @@ class _world_ {
   _world_& operator=(const _world_&) = delete;
 
   std::shared_ptr<entity> add_entity(int temp_id, int prod, const char* name, int x, int y);
+  // The step a listing gives, on the loaded map, to those of `came` still listed: the figures that
+  // came with an order, once its change has loaded their level.
+  void meet_level(const entity_list& came);
 
   // One world step over the given map and list (the world's own, or the entryway snapshot's).
   void update(map* m, entity_list* entities, int frames);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "game/entities/entity_computer.h"
@@ -31,6 +32,12 @@ std::shared_ptr<entity> _world_::add_entity(int temp_id, int prod, const char* n
   safe_add_entity(make_entity(temp_id, prod, name, x, y));
   _entities.back()->set_name(name);
   return _entities.back();
+}
+
+void _world_::meet_level(const entity_list& came) {
+  if (!_map) return;
+  for (const std::shared_ptr<entity>& e : came)
+    if (std::find(_entities.begin(), _entities.end(), e) != _entities.end()) e->update(_map.get(), 0);
 }
 
 std::shared_ptr<entity> add_entity_from_server(long long usci, int prod, const char* name, int x, int y) {

@@ -6,12 +6,16 @@
 #include <climits>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "content/world_tokens_content.h"
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
 #include "game/messages/entity_messages.h"
 #include "game/events/epq.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
+#include "game/housing_hooks.h"
 #include "game/match/match.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
@@ -27,6 +31,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
+#include "tests/kit/level_order_kit.h"
 #include "tests/kit/pixel_kit.h"
 
 namespace {
@@ -606,6 +611,16 @@ TEST_F(LevelChangeFlow, TheCannonBallSpawnerStopsAtALevelChangeAndALevelsOwnBall
   EXPECT_EQ(spawned_after(3 * spawn_period), 0);
   enter(3, true);
   EXPECT_EQ(spawned_after(spawn_period), 1);
+  // The next level's ball comes in its order's packet while a wait of the queue holds the order for
+  // two periods: the spawner counts from that level's load, as for a ball listed after it, and
+  // makes nothing on the level before.
+  epq::sleep(2 * spawn_period);
+  receive(keyword(11, 1) + byte(1) + i32(4) + snapshot(1) + usci(70) + product(ball) + at(160, 160));
+  level_order_kit::stepper waiting;
+  ASSERT_TRUE(waiting.until_carried_out(4, 3 * spawn_period));
+  EXPECT_EQ(spawned_after(0), 0) << "made while the order waited";
+  EXPECT_EQ(spawned_after(spawn_period - 1), 0);
+  EXPECT_EQ(spawned_after(1), 1);
 }
 
 // A map change behind a flood of notices still queues its level: the change has emptied the
@@ -718,6 +733,173 @@ TEST_F(LevelChangeFlow, WhateverIsQueuedAtTheLoadThePassageIsReportedOnce) {
     EXPECT_EQ(out, passage + i32(80) + i32(r.y)) << out.size();
     EXPECT_FALSE(world->_block_entryway);
   }
+}
+
+// A level's figures came in its map change's packet, listed while the level before was loaded, or
+// came after its load: either way, once it is loaded, each shows and does what its level makes it
+// (a walker swims where the level has water and keeps the operation its record carried elsewhere, a
+// cannon ball reads the level's track, a leaf on the level's water is a fish school), whatever level
+// was loaded before (none, a dry one, a wet one) and whether a door's transition ran or not. Before,
+// they met the level before: its water started their swim and took their operation, its track drove
+// the ball, its ground decided the leaf.
+TEST_F(LevelChangeFlow, ALevelsFiguresMeetNoLevelButTheirOwn) {
+  using namespace level_order_kit;
+  ASSERT_TRUE(write_levels());
+  const struct figure {
+    const char* name;
+    int prod, opr;
+    int x, wet_y;  // the wet place; the dry one is (x, dry_row)
+  } figures[] = {
+      {"a walker", 203, -1, 16, wet_row},
+      {"a walker on a bike", 203, entity::OPR_BIKE, 48, wet_row},
+      {"another player's look on a bike", 190, entity::OPR_BIKE, 80, wet_row},
+      {"a cannon ball", 71, -1, track_from, track_row},
+      {"a leaf", 68, -1, 112, wet_row},
+  };
+  enum level_before { no_map, dry, wet };
+  const auto id_of = [](int figure, bool wet_place) { return 100 + 10 * figure + (wet_place ? 1 : 0); };
+  // The level before, the door's transition or none, then the ordered level with the figures in its
+  // packet or after its load, and 40 frames: what each figure shows and does.
+  const auto run = [&](level_before before, bool door, bool in_packet) {
+    core_controller->reset();
+    clear_phaser();
+    world->_entities.clear();
+    world->_map.reset();
+    world->_cannon_ball = false;
+    fixture.own._entity.reset();
+    camera = _camera_();
+    // As the title's CONTINUE or a door's fade leaves it.
+    event_kit::fakes::loading_held = true;
+    stepper s;
+    if (before != no_map) {
+      const int level = before == dry ? dry_level : wet_level;
+      receive(map_change(level) + own_entity());
+      EXPECT_TRUE(s.until_carried_out(level));
+      s.frames(5);
+    }
+    if (door) {
+      __entryway__transition(nvn_dir::DOWN, own_x, own_y);
+      for (int i = 0; i < 10 && !phaser._map; ++i) s.frames(1);
+      EXPECT_TRUE(phaser._map) << "the door's snapshot";
+    }
+    std::string records;
+    for (int f = 0; f < 5; ++f)
+      for (const bool wet_place : {true, false}) {
+        const figure& k = figures[f];
+        records += record(id_of(f, wet_place), k.prod, k.x, wet_place ? k.wet_y : dry_row, k.opr);
+      }
+    const int ordered = before == wet ? dry_level : wet_level;
+    // Until the order is carried out the view stays on the level it shows, wherever his entity for
+    // the next one stands. (A door's snapshot has the view follow its copy of him.)
+    const int view_x = camera.get_x(), view_y = camera.get_y();
+    const auto view_stays = [&] {
+      if (before == no_map || door || !level_order_waiting()) return;
+      EXPECT_EQ(camera.get_x(), view_x) << "the view while the order waits";
+      EXPECT_EQ(camera.get_y(), view_y) << "the view while the order waits";
+    };
+    // His entity stands elsewhere on the next level.
+    const std::string own_there = own_entity(16, own_y);
+    receive(map_change(ordered) + own_there + (in_packet ? level_order_kit::snapshot(records, 10) : ""));
+    for (int i = 0; i < 600 && !carried_out(ordered); ++i) s.frames(1, view_stays);
+    EXPECT_TRUE(carried_out(ordered));
+    if (!in_packet) receive(level_order_kit::snapshot(tagged(own_id, "") + records, 11));
+    s.frames(40);
+    std::vector<std::string> lines;
+    for (int f = 0; f < 5; ++f)
+      for (const bool wet_place : {true, false}) {
+        const figure& k = figures[f];
+        SCOPED_TRACE(std::string(k.name) +
+                     (wet_place ? " placed where the wet level has water or a track" : " on dry ground"));
+        const entity* e = get_entity(id_of(f, wet_place));
+        lines.push_back(figure_line(e));
+        if (!e) {
+          ADD_FAILURE() << "not listed";
+          continue;
+        }
+        const bool wet_here = ordered == wet_level && wet_place;
+        if (k.prod == 71) {
+          EXPECT_EQ(static_cast<const entity_trap*>(e)->_points.size(), wet_here ? 2u : 0u) << lines.back();
+          if (!wet_here) {
+            EXPECT_EQ(e->_target_rect._x, k.x) << "no track: it stands";
+          }
+        } else if (k.prod == 68) {
+          EXPECT_EQ(static_cast<const entity_trap*>(e)->_animated, wet_here) << lines.back();
+        } else {
+          EXPECT_EQ(check_opr(e, entity::OPR_SWIM), wet_here) << lines.back();
+          if (!wet_here && k.opr != -1) {
+            EXPECT_EQ(e->_opr, k.opr) << "the record's operation";
+          }
+        }
+      }
+    return lines;
+  };
+  const struct {
+    const char* name;
+    level_before before;
+    bool door;
+  } cases[] = {
+      // No door leads from no level.
+      {"no map before, the log-in's order", no_map, false},
+      {"a dry level before, no transition", dry, false},
+      {"a dry level before, a door's transition", dry, true},
+      {"a wet level before, no transition", wet, false},
+      {"a wet level before, a door's transition", wet, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> after_the_load, in_the_packet;
+    {
+      SCOPED_TRACE("listed after the load");
+      after_the_load = run(c.before, c.door, false);
+    }
+    {
+      SCOPED_TRACE("listed in the order's packet");
+      in_the_packet = run(c.before, c.door, true);
+    }
+    ASSERT_EQ(in_the_packet.size(), after_the_load.size());
+    for (size_t i = 0; i < in_the_packet.size(); ++i)
+      EXPECT_EQ(in_the_packet[i], after_the_load[i])
+          << figures[i / 2].name << (i % 2 == 0 ? ", wet place" : ", dry place");
+  }
+}
+
+// In the room, the server orders a level and sends his entity at the level's place: nothing of the
+// room reads that place until the level is there, so whether it falls on the room's exit or not,
+// nothing is sent and he stands where the server put him. Before, the room's exit test read it while
+// the order waited: on the exit it sent the room's exit (13,5) to a server that had moved him itself
+// and queued a passage that stood him at (0,0) on the new level.
+TEST_F(LevelChangeFlow, InTheRoomALevelOrderSendsNothingAndStandsHimWhereTheServerPutHim) {
+  using namespace level_order_kit;
+  ASSERT_TRUE(write_levels());
+  connect_housing_hooks();
+  const std::string room_order = keyword(13, 7) + field(std::string{4, 3, 1, 0} + std::string(12, 1));
+  const std::string exit_bytes("\x03\x0D\x05\x00", 4);
+  stepper s;
+  receive(map_change(dry_level) + own_entity());
+  ASSERT_TRUE(s.until_carried_out(dry_level));
+  const struct {
+    const char* name;
+    int x, y;
+  } places[] = {{"the level's place on the room's exit", 64, 112}, {"the level's place off it", 64, 160}};
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.name);
+    receive(room_order);
+    for (int i = 0; i < 300 && !(meta._set && !level_order_waiting() && world->_map && world->_map->_id == 0); ++i)
+      s.frames(1);
+    ASSERT_TRUE(meta._set) << "in the room";
+    outgoing_packet().clear();
+    receive(map_change(wet_level) + own_entity(p.x, p.y));
+    ASSERT_TRUE(s.until_carried_out(wet_level));
+    s.frames(100);
+    const std::string out(outgoing_packet()._str, outgoing_packet()._len);
+    EXPECT_EQ(out.find(exit_bytes), std::string::npos) << "the room's exit sent";
+    ASSERT_TRUE(player->_entity);
+    EXPECT_EQ(player->_entity->get_rect(), __nvn_rect<int>(p.x, p.y, 16, 16));
+    EXPECT_FALSE(phaser._map) << "a passage taken";
+  }
+  meta = _meta_();
+  housing_data = _housing_data_();
+  housing_hooks = default_house_hooks;
 }
 
 }  // namespace
