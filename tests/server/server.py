@@ -1944,8 +1944,9 @@ def scenario_list():
     return "scenarios:\n" + "\n".join(lines)
 
 
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__, epilog=scenario_list(),
+def option_parser():
+    """The server's options; scripts/run reads its options with it before the build."""
+    parser = argparse.ArgumentParser(prog="server.py", description=__doc__, epilog=scenario_list(),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS), metavar="NAME",
                         help="one of the scenarios below (default: default, which is world)")
@@ -2029,7 +2030,11 @@ def main(argv=None):
     parser.add_argument("--flood-period", type=float, default=FLOOD_PERIOD, metavar="SECONDS",
                         help=f"with --flood: the seconds from one packet of the flood to the next, heartbeats between "
                              f"(default {FLOOD_PERIOD:g}); 0 sends one at every exchange the client makes")
-    args = parser.parse_args(argv)
+    return parser
+
+
+def main(argv=None):
+    args = option_parser().parse_args(argv)
     if args.content and not os.path.exists(manifest_path(args.content)):
         # As the client refuses a program folder without its content: one line, before anything listens.
         print(f"server.py: no content in {args.content} ({manifest_path(args.content)} is missing): a build makes "
