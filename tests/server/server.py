@@ -1399,6 +1399,7 @@ class Flood:
         ids = sorted(self.world.levels)
         named = [ids[(self.packets + k) % len(ids)] for k in range(FLOOD_MAPS)]
         self.world.level = self.world.levels[named[-1]]
+        self.world.place = (named[-1], *self.world.level.spawn, DOWN)
         self.world.armed = False
         return b"".join(wire.new_map(m) for m in named[:-1]) + \
             self.world.level_packet(named[-1], *self.world.level.spawn, DOWN)

@@ -1208,6 +1208,7 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertEqual(changes[:4], [1, 3, 4, 1])
         self.assertTrue(packet.endswith(flood.world.level_packet(1, 10, 10, server.DOWN)))
         self.assertEqual(flood.world.level.id, 1)
+        self.assertEqual(flood.world.place, (1, 10, 10, server.DOWN))  # where a later CONTINUE finds him
         flood.packets = 1
         self.assertTrue(flood.packet().startswith(wire.new_map(3) + wire.new_map(4)))
 
