@@ -19,7 +19,7 @@
 #include "tests/platform/connection_lines.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class CriticalErrorScreen : public ::testing::Test {
  protected:
@@ -146,4 +146,4 @@ TEST_F(CriticalErrorExit, WithoutAWindowTheLinesArePrintedAndTheExitIsAFailure) 
       ::testing::ExitedWithCode(1), "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -16,7 +16,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 using world_kit::step_frames;
@@ -562,4 +562,4 @@ TEST_F(TrapPictures, ALeafOnWaterIsAFishSchoolOnTheWaterPulse) {
   EXPECT_NE(shown(*leaf), __nvn_rect<int>(0, 0, 0, 0));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

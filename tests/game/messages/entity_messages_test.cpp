@@ -29,7 +29,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/kit/pixel_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -720,4 +720,4 @@ TEST_F(LevelChangeFlow, WhateverIsQueuedAtTheLoadThePassageIsReportedOnce) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE
