@@ -8,7 +8,7 @@
 #include "norvane/core/palette.h"
 #include "tests/animation/show_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // The scenes' first frames: the splash 160, the logo 376, outer space 420, the city 1,071.
 constexpr int logo_at = 160, space_at = 536, city_at = 956, title_at = 2027;
@@ -244,4 +244,4 @@ TEST_F(BootShow, SkipsLandOnTheIntroMusicOrTheTitle) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -17,7 +17,7 @@
 #include "game/match/move_dispatch.h"
 #include "game/match_hooks.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class MatchAnimations : public ::testing::Test {
  protected:
@@ -72,4 +72,4 @@ TEST_F(MatchAnimations, TheStatusPicturesArePutInTheMatchsEntry) {
   EXPECT_EQ(status_pictures.stat_dropped, static_cast<stat_picture>(status_effect_negative_stats));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -12,7 +12,7 @@
 #include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_frames::opening;
 using anim_frames::whole;
@@ -193,4 +193,4 @@ TEST_F(MatchHeatMoves, WallAndShimmerInPixels) {
   for (int x = p._x; x < p._x + p._w; ++x) EXPECT_EQ(anim_kit::timeline::at(x, p._y + p._h + 1), pixel_kit::black);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -15,7 +15,7 @@
 #include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_frames::opening;
 using anim_kit::effect_copy;
@@ -278,4 +278,4 @@ TEST_F(MatchMoistureMoves, RipplesStayAboveTheSpeechBoxAndEndAtRest) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

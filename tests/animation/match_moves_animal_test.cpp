@@ -11,7 +11,7 @@
 #include "norvane/core/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_kit::frame_report;
 using anim_frames::opening;
@@ -147,4 +147,4 @@ TEST_F(MatchMovesAnimal, SplashAndTailWhipCutThePlacedBob) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

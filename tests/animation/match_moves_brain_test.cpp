@@ -9,7 +9,7 @@
 #include "game/events/epq.h"
 #include "tests/kit/anim_frames.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_kit::frame_report;
 using anim_frames::opening;
@@ -125,4 +125,4 @@ TEST_F(MatchMovesBrain, SlotReadersPlaceNothingFromEmptySlots) {
   EXPECT_NEAR(path.back().i[1], one._y + 16, 4);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -10,7 +10,7 @@
 #include "norvane/core/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_kit::frame_report;
 using anim_frames::opening;
@@ -255,4 +255,4 @@ TEST_F(MatchMovesPhysical, KeyFramesInPixels) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -16,7 +16,7 @@
 #include "game/draw/sprite.h"
 #include "tests/kit/anim_frames.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_kit::frame_report;
 
@@ -99,4 +99,4 @@ TEST_F(MatchMovesTarget, MovesAtTheOtherSideNeverMakeTheDoll) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -27,7 +27,7 @@
 #include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_frames::opening;
 using anim_frames::whole;
@@ -584,4 +584,4 @@ TEST_F(MatchNiceMoves, CleanSweepRipplesTheBandAtItsMiddle) {
   EXPECT_GT(moved, 20);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "tests/kit/anim_frames.h"
 #include "tests/kit/anim_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_frames::whole;
 using anim_kit::effect_copy;
@@ -200,4 +200,4 @@ TEST_F(MatchSonicMoves, TheStereoSymbolWithoutAPictureDrawsNothing) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

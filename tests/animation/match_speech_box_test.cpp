@@ -24,7 +24,7 @@
 #include "platform/globals.h"
 #include "tests/kit/anim_frames.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr int box_top = 96;
 constexpr int frame_limit = 3000;
@@ -139,4 +139,4 @@ TEST_P(MatchSpeechBoxParts, NothingAtTheOwnSideReachesTheSpeechBox) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, MatchSpeechBoxParts, ::testing::Range(0, id_parts + 1));
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -11,7 +11,7 @@
 #include "game/match/match_doll.h"
 #include "tests/kit/anim_frames.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_kit::effect_copy;
 using anim_kit::frame_report;
@@ -252,4 +252,4 @@ TEST_F(MatchStatusEffects, IconEffectsAndMissingPortraits) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

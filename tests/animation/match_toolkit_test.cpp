@@ -12,7 +12,7 @@
 #include "game/draw/video_effect.h"
 #include "tests/kit/anim_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using anim_kit::effect_copy;
 using anim_kit::step;
@@ -367,4 +367,4 @@ TEST_F(MatchToolkit, FlamesFlickerForTheirRounds) {
   delete e;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,7 +8,7 @@
 #include "norvane/core/nvn_color_id.h"
 #include "tests/animation/show_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr const char* clouds = "animation/title_screen/clouds.bmp";
 constexpr const char* ring = "animation/title_screen/saucer_fx.bmp";
@@ -199,4 +199,4 @@ TEST_F(TitleSceneOverAFullQueue, TheRingsReadNothingOfTheRefusedSaucer) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

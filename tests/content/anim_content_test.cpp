@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class AnimContent : public ::testing::Test {
  protected:
@@ -15,8 +15,6 @@ class AnimContent : public ::testing::Test {
     return std::string(prefix) + anim_content::anim_path(opr) + facing;
   }
 };
-
-}  // namespace
 
 TEST_F(AnimContent, OperationPaths) {
   struct row {
@@ -78,3 +76,5 @@ TEST_F(AnimContent, FirstSequenceOfAKeyStays) {
   EXPECT_EQ(anim_content::find("walk/up")->_frames[0]._x, 32);
   EXPECT_EQ(anim_content::find("walk/up")->_len, 2);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

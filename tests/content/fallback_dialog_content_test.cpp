@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // The time of day of an hour of the game clock.
 int tod_of_hour(int hour) {
@@ -22,8 +22,6 @@ class FallbackDialog : public ::testing::Test {
     return fallback_dialog_content::get_dialog(prod, mood, tod_of_hour(hour));
   }
 };
-
-}  // namespace
 
 TEST_F(FallbackDialog, GreetingsByTimeOfDay) {
   EXPECT_EQ(at(100, 7), "Good morning!");
@@ -110,3 +108,5 @@ TEST_F(FallbackDialog, LinesFitTheSpeechBox) {
     }
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,7 @@
 
 #include "norvane/core/palette.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class Trivia : public ::testing::Test {
  protected:
@@ -18,8 +18,6 @@ class Trivia : public ::testing::Test {
     return ids;
   }
 };
-
-}  // namespace
 
 TEST_F(Trivia, BlankCardsFillTheFirstHundred) {
   for (int id : {0, 3, 6, 99}) {
@@ -118,3 +116,5 @@ TEST_F(Trivia, EntriesFollowTheTokenList) {
   EXPECT_EQ(card_ids({{14, 1}, {3, 1}, {9, 1}, {4, 2}, {12, 1}}), (std::vector<int>{5, 4}));
   EXPECT_TRUE(card_ids({}).empty());
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

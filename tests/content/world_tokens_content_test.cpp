@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class WorldTokens : public ::testing::Test {
  protected:
@@ -20,8 +20,6 @@ class WorldTokens : public ::testing::Test {
     return f;
   }
 };
-
-}  // namespace
 
 TEST_F(WorldTokens, TwelveConditionsInTableOrder) {
   ASSERT_EQ(world_tokens_content::_size, 12);
@@ -103,3 +101,5 @@ TEST_F(WorldTokens, AFullListTakesNoMoreAndSaysSo) {
     EXPECT_NE(out.find("ERROR\t(get_token)"), std::string::npos) << out;
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

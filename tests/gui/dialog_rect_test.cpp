@@ -8,7 +8,7 @@
 #include "tests/kit/box_images.h"
 #include "platform/video.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::rgb;
 
@@ -109,4 +109,4 @@ TEST_F(DialogRect, DrawsCornersEdgesAndInsideInTheGivenColours) {
   EXPECT_EQ(at(44, 25), pixel_kit::black);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -21,7 +21,7 @@
 #include "tests/gui/components/chat_scene.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using calls = std::vector<std::string>;
 calls hub_recorded;
@@ -392,4 +392,4 @@ TEST_F(Hub, TheChatHooksReachTheLogAndTheBox) {
   EXPECT_FALSE(gui->text_input(e));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -9,7 +9,7 @@
 #include "platform/globals.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class PartnerLogoScreen : public drawing::scene {
  protected:
@@ -84,4 +84,4 @@ TEST_F(PartnerLogoScreen, OpeningAgainReplacesTheMessage) {
   EXPECT_EQ(at(48, 56), pixel_kit::black);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -33,7 +33,7 @@
 #include "tests/kit/pixel_kit.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -557,4 +557,4 @@ TEST_F(PlayerFree, WhatAMatchStartCutsAsItShowsWaitsAgainAndOpensFromItsFirstPag
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

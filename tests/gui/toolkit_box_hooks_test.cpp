@@ -11,7 +11,7 @@
 #include "gui/toolkit.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class ToolkitBoxHooks : public toolkit::scene {
  protected:
@@ -104,4 +104,4 @@ TEST_F(ToolkitBoxHooks, TheReelRunsOverTheHubsBoxFor140Updates) {
   gui_hooks.destroy_text_reel(reel);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -15,7 +15,7 @@
 #include "gui/screens/loading_screen.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class Toolkit : public toolkit::scene {
  protected:
@@ -105,4 +105,4 @@ TEST_F(Toolkit, ShakersMoveEveryFrame) {
   EXPECT_EQ(screen_offset[0]._x, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

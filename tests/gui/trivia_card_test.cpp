@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::rgb;
 
@@ -330,4 +330,4 @@ TEST_F(TriviaCard, HostileTextsStayWithinTheCard) {
   EXPECT_EQ(std::string(card._text_row[11]._symbols, card._text_row[11]._len), "line 11");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // A clock that only moves when the test or the timer's sleeps move it.
 struct fake_clock {
@@ -68,8 +68,6 @@ class FrameTimer : public ::testing::Test {
   int saved_ms_ = 0;
   hd_timer::sleep_statistics saved_sleep_;
 };
-
-}  // namespace
 
 TEST_F(FrameTimer, FirstFrameRaisesEveryPeriodFlag) {
   lap(0);
@@ -236,3 +234,5 @@ TEST(ClockText, HoursAndMinutesWithLeadingZeros) {
   EXPECT_LE(std::stoi(text.substr(0, 2)), 23);
   EXPECT_LE(std::stoi(text.substr(7, 2)), 59);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

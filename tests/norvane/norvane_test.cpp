@@ -6,7 +6,7 @@
 
 #include "norvane/core/nvl_path.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(AssembleFilepath, ForcesTheExtension) {
   struct {
@@ -37,4 +37,4 @@ TEST(NewUsci, CountsUp) {
   EXPECT_EQ(nvl::new_usci(), first + 2);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

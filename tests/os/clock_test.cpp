@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(MonotonicClock, NeverGoesBack) {
   long long last = os::monotonic_ns();
   for (int i = 0; i < 1000; ++i) {
@@ -39,3 +41,5 @@ TEST(LocalTimeText, RefusesABufferTooSmall) {
   EXPECT_EQ(text[0], 0);
   EXPECT_EQ(os::local_time_text(text, 0, "%H"), 0u);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct scratch {
   std::string path;
@@ -78,4 +78,4 @@ TEST(Files, FoldersAndListing) {
   EXPECT_EQ(os::remove_directory(sub.c_str()), 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(ProgramPath, NamesThisTestProgram) {
   char path[4096];
   size_t n = os::program_path(path, sizeof path);
@@ -20,3 +22,5 @@ TEST(ProgramPath, RefusesABufferTooSmall) {
   EXPECT_EQ(path[0], 0);
   EXPECT_EQ(os::program_path(path, 0), 0u);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,6 +6,8 @@
 
 #include "tests/kit/peer_process.h"
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(SocketErrors, PlatformNumbersFollowTheErrorTable) {
   struct {
     int platform;
@@ -43,3 +45,5 @@ TEST(SocketSend, AClosedPeerIsReportedWithoutSigpipe) {
   EXPECT_TRUE(err == 32 || err == 54) << err;  // broken pipe, or the reset itself
   os::close_socket(s);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -18,9 +18,9 @@
 #include "os/files.h"
 #include "tests/platform/audio_fixtures.h"
 
-namespace fs = std::filesystem;
+namespace GLIMMERKIN_TEST_FILE {
 
-namespace {
+namespace fs = std::filesystem;
 
 int critical_errors = 0;
 void count_critical_error(const char*, const char*) { ++critical_errors; }
@@ -934,4 +934,4 @@ TEST(AudioErrors, MixerErrorsAreUpperCasedAndBounded) {
   EXPECT_EQ(std::string(get_mix_error()), std::string(255, 'E'));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

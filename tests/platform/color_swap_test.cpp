@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(ColorSwap, EveryLevelPicksItsSourceColours) {
   const unsigned short src[4] = {10, 11, 12, 13};
@@ -31,4 +31,4 @@ TEST(ColorSwap, WorksInPlace) {
   EXPECT_EQ(colors[3], 1);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 #include "os/socket.h"
 #include "tests/platform/connection_lines.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(ConnectionError, MessagesByCode) {
   struct message_case {
@@ -47,4 +47,4 @@ TEST(ConnectionError, SockErrDescribesTheLastSocketErrorAndStaysInItsBuffer) {
   EXPECT_EQ(std::string(sock_err(wide.c_str())), std::string(199, 'x'));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class Fonts : public ::testing::Test {
  protected:
@@ -56,4 +56,4 @@ TEST_F(Fonts, RefillingAfterDamageGivesTheSameTable) {
   EXPECT_EQ(fonts[5]._symbols[int('a')].x, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-using nvl::input;
+namespace GLIMMERKIN_TEST_FILE {
 
-namespace {
+using nvl::input;
 
 SDL_Event key_event(Uint32 type, SDL_Scancode key, Uint8 repeat = 0) {
   SDL_Event event{};
@@ -354,4 +354,4 @@ TEST_F(ControllerTest, EveryReleaseIsTaken) {
   EXPECT_EQ(input::scan_up_events(SDL_SCANCODE_DOWN), 1);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

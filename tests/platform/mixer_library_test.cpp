@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(MixerLibrary, MissingLibraryFindsNothingAndSaysWhy) {
   mixer_library functions;
@@ -41,4 +41,4 @@ TEST(MixerLibrary, FoundFunctionsDriveTheSameMixer) {
   EXPECT_EQ(loaded_mixer(), load_mixer());  // found once, kept for the run
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

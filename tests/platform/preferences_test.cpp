@@ -12,7 +12,7 @@
 #include "norvane/os/fault_log.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class Preferences : public ::testing::Test {
  protected:
@@ -370,10 +370,6 @@ TEST_F(ServerFile, AnOversizedFileIsRefused) {
   EXPECT_STREQ(cache._server_addr, "127.0.0.1");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ShippedFiles, HoldTheFactorySettingsAndTheLoopbackServer) {
   cache = _cache_();
   factory_reset();
@@ -391,4 +387,4 @@ TEST(ShippedFiles, HoldTheFactorySettingsAndTheLoopbackServer) {
   cache = _cache_();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "platform/fonts.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(ResourceManager, FontsAreFilledForEveryId) {
   for (int id = 1; id <= font_count; ++id) fonts[id] = __font__{};
@@ -71,4 +71,4 @@ TEST(ResourceManager, ContentTablesAreFilledAfterTheTracePoint) {
   EXPECT_STREQ(wear_content::_wear_paths[3], "miniature/bow/cap.bmp");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

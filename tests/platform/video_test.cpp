@@ -18,7 +18,7 @@
 #include "tests/norvane/fault_log_capture.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using pixel_kit::rgb;
 
@@ -853,4 +853,4 @@ TEST_F(ImageCache, ReleasingByImageDropsItsEntry) {
   EXPECT_EQ(video::load_image("a.bmp"), again);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -29,7 +29,7 @@
 #include "tests/norvane/temp_folder.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class CriticalErrorScreen : public ::testing::Test {
  protected:
@@ -288,4 +288,4 @@ TEST_F(CriticalErrorExit, AFatalErrorInsideAWalkIsTheLogsLastRecord) {
       ::testing::ExitedWithCode(1), "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -25,7 +25,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 int screen_updates = 0;
 int pet_updates = 0;
@@ -356,4 +356,4 @@ TEST_F(FrameLoopHub, EachTracePointSaysWhatItsStepDoes) {
     EXPECT_TRUE(seen.count(code)) << code << "\n" << capture.log();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -19,7 +19,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 char still_slots[8][32];
 char* still_slot_table[8];
@@ -132,4 +132,4 @@ TEST_F(StillFrame, AKeyOrAPictureOverTheScreenIsDrawnAndSoIsTheFrameAfterIt) {
   EXPECT_FALSE(frame());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

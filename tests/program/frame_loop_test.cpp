@@ -17,7 +17,7 @@
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class FrameLoop : public ::testing::Test {
  protected:
@@ -183,4 +183,4 @@ TEST_F(FrameLoop, TheShownPictureComesThroughThePostProcessingOrAPlainCopyWithou
   EXPECT_EQ(shown(5), pixel_kit::black) << "the frame's own clear, copied as it is";
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -25,7 +25,7 @@
 #include "tests/gui/screens/view_images.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 
@@ -186,4 +186,4 @@ TEST_F(ViewsThroughTheLoop, ThePuzzleTakesPieceZeroToItsSquareAndEscapeLeaves) {
   leaves_for_the_world();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -43,7 +43,7 @@
 #include "tests/kit/meetings_program.h"
 #include "tests/kit/received_state.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace meetings_kit;
 
@@ -477,4 +477,4 @@ TEST(MeetingsFloodReplay, ASeedPlaysTheSameTwice) {
   EXPECT_EQ(first, played());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

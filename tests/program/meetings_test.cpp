@@ -71,7 +71,7 @@
 #include "tests/kit/meetings_program.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace meetings_kit;
 
@@ -1777,4 +1777,4 @@ std::string test_name(const ::testing::TestParamInfo<std::tuple<row, int, int>>&
 
 INSTANTIATE_TEST_SUITE_P(Rows, Meetings, ::testing::ValuesIn(entries()), test_name);
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -30,7 +30,7 @@
 #include "tests/kit/shaped_messages.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace meetings_kit;
 
@@ -104,7 +104,6 @@ std::string take(const std::string& in, size_t& at) {
   at += n;
   return s;
 }
-
 
 std::string hex_of(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -535,4 +534,4 @@ INSTANTIATE_TEST_SUITE_P(Endings, SecondSession, ::testing::ValuesIn(endings),
                            return std::string(info.index == 0 ? "AnAuthorizationError" : "TheLogOut");
                          });
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -20,7 +20,7 @@
 #include "tests/kit/meetings_kit.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace meetings_kit;
 
@@ -378,4 +378,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CutByAMatch, ::testing::ValuesIn(waiting_kinds),
                            return std::to_string(static_cast<int>(info.param));
                          });
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

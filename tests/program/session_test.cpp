@@ -52,7 +52,7 @@
 #include "tests/kit/key_names.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -517,4 +517,4 @@ TEST_F(SessionEnd, TheProgramsEndWritesAChangeTheScreenWasNotLeftAfter) {
       ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

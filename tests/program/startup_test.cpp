@@ -20,7 +20,7 @@
 #include "tests/norvane/fault_log_capture.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class FirstMessages : public ::testing::Test {
  protected:
@@ -172,4 +172,4 @@ TEST(Shutdown, ANormalCloseLeavesTheClosingNote) {
       << capture.log();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

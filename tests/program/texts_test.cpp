@@ -39,7 +39,7 @@
 #include "tests/kit/meetings_checks.h"
 #include "tests/kit/meetings_program.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace meetings_kit;
 
@@ -694,4 +694,4 @@ TEST_P(TextSweep, EveryBoxItOpensCloses) {
 INSTANTIATE_TEST_SUITE_P(Texts, TextSweep, ::testing::ValuesIn(all_text_cases()),
                          [](const ::testing::TestParamInfo<text_case>& info) { return case_name(info.param); });
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -21,6 +21,9 @@ from client import free_ports  # noqa: E402  (ports of four digits, which the cl
 # The client stand-in names its arguments, then waits as a window would, ending as the program does on an interrupt.
 CLIENT = '#!/bin/sh\necho "started with: $*"\nexec sleep 300\n'
 STUB = "#!/bin/sh\nexit 0\n"
+# A stand-in that notes its call in the tree's calls.log: the package check and cmake, each a step towards the build.
+NOTED = '#!/bin/sh\necho "$(basename "$0") $*" >> "$(dirname "$0")/../calls.log"\n'
+
 BOUND = 20  # seconds the test waits for what it expects; the run takes a fraction of it
 
 
@@ -88,13 +91,21 @@ class RunTest(unittest.TestCase):
     def setUp(self):
         self.tree = tempfile.mkdtemp(prefix="glimmerkin-run-")
         self.addCleanup(shutil.rmtree, self.tree, True)
-        write(os.path.join(self.tree, "scripts", "setup"), STUB)
+        write(os.path.join(self.tree, "scripts", "setup"), NOTED)
         shutil.copy(os.path.join(ROOT, "scripts", "run"), os.path.join(self.tree, "scripts", "run"))
-        write(os.path.join(self.tree, "bin", "cmake"), STUB)
+        write(os.path.join(self.tree, "bin", "cmake"), NOTED)
         write(os.path.join(self.tree, "build", "glimmerkin"), CLIENT)
         write(os.path.join(self.tree, "build", "base", "manifest.tsv"), "level\t1\tgreen.nvq\t10\t10\n", 0o644)
         for real in ("tests", "norvane"):  # the server and the cipher constants it reads
             os.symlink(os.path.join(ROOT, real), os.path.join(self.tree, real))
+
+    def calls(self):
+        """The stand-ins the run called, in turn: "setup" and the "cmake" lines."""
+        path = os.path.join(self.tree, "calls.log")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8") as f:
+            return [line.split()[0] for line in f]
 
     def start(self, args, interrupts=signal.SIG_DFL, display=":0"):
         run = Run(self.tree, args, interrupts, display)
@@ -116,8 +127,6 @@ class RunTest(unittest.TestCase):
         taken = str(port)
         # (options, a line the server prints, the run's line after it)
         cases = [
-            (["--offer-move", "TACKLE"], "his four moves are TACKLE, GROWL, EMBER, SPARK",
-             "run: the test server ended before it listened"),
             (["--tcp-port", taken, "--udp-port", str(free)], f"cannot listen on tcp port {taken}",
              "run: the test server could not listen (above: which port, and why)"),
         ]
@@ -129,6 +138,76 @@ class RunTest(unittest.TestCase):
                 self.assertTrue(any(line.startswith("server: ") and said in line for line in run.lines), run.lines)
                 self.assertTrue(any(line.startswith(then) for line in run.lines), run.lines)
                 self.assertFalse(any(line.startswith("client: ") for line in run.lines), run.lines)
+
+    def test_options_the_server_refuses_are_named_in_one_line_before_the_build(self):
+        # A misspelt name, a value the server refuses, one left without its value; among options it takes.
+        tcp, udp = free_ports()
+        ports = ["--tcp-port", str(tcp), "--udp-port", str(udp)]
+        cases = [(["--neighbors"], "unrecognized arguments: --neighbors"),
+                 (ports + ["--album", "--neighbors", "--", "developer-keys"], "unrecognized arguments: --neighbors"),
+                 (["--offer-move", "TACKLE"], "his four moves are TACKLE, GROWL, EMBER, SPARK"),
+                 (["--flood", "rain"], "argument --flood: invalid choice: 'rain'"),
+                 (ports + ["--world-delay"], "argument --world-delay: expected one argument")]
+        for args, named in cases:
+            with self.subTest(args=args):
+                if os.path.exists(os.path.join(self.tree, "calls.log")):
+                    os.remove(os.path.join(self.tree, "calls.log"))
+                run = self.start(args)
+                run.until("no such line: the whole output")
+                self.assertEqual(run.process.wait(BOUND), 2, run.lines)
+                self.assertEqual(run.lines[:1], ["run: checking the packages (scripts/setup)"])
+                self.assertEqual(len(run.lines), 2, run.lines)
+                self.assertTrue(run.lines[1].startswith("run: the test server refuses its options: "), run.lines)
+                self.assertIn(named, run.lines[1])
+                self.assertEqual(self.calls(), ["setup"], "the run went on past the package check")
+
+    def test_help_prints_the_usage_and_the_server_s_options_and_builds_nothing(self):
+        for args in (["--help"], ["-h"], ["--neighbours", "--help", "--", "developer-keys"], ["--tcp-port", "0", "-h"],
+                     ["--he"]):
+            with self.subTest(args=args):
+                run = self.start(args)
+                run.until("no such line: the whole output")
+                self.assertEqual(run.process.wait(BOUND), 0, run.lines)
+                self.assertIn("--neighbours", " ".join(run.lines))  # the server's options
+                if args != ["--he"]:  # the server's own name for its help: what it prints
+                    self.assertIn("  scripts/run [SERVER OPTIONS] [-- CLIENT ARGUMENTS]", run.lines)
+                    self.assertEqual(self.calls(), [])
+                self.assertNotIn("cmake", self.calls())
+                self.assertFalse([line for line in run.lines if line.startswith(("run: building", "client: "))],
+                                 run.lines)
+
+    def test_ports_of_the_client_s_settings_that_are_not_the_server_s_are_named_before_the_client_starts(self):
+        tcp, udp = free_ports()
+        settings = os.path.join(self.tree, "build", "config", "server.ini")
+        agreeing = f'address "127.0.0.1"\ntcp_port "{tcp}"\nudp_port "{udp}"\n'
+        # (build/config/server.ini, or None for none, and the ports named): the client's own 1997 and 1995 where the
+        # file, the line or a value of one to four characters is missing.
+        cases = [(agreeing, None),
+                 (f'tcp_port "{tcp}"\nudp_port "2995"\n', f"udp_port 2995 where the server listens on {udp}"),
+                 (f'tcp_port "{tcp + 1}"\nudp_port "{udp}"\n',
+                  f"tcp_port {tcp + 1} where the server listens on {tcp}"),
+                 (f'tcp_port "0{tcp}"\nudp_port "{udp}"\n', f"tcp_port 1997 where the server listens on {tcp}"),
+                 (f'udp_port "{udp}"\n', f"tcp_port 1997 where the server listens on {tcp}"),
+                 (None, f"tcp_port 1997 where the server listens on {tcp} and udp_port 1995 where the server listens "
+                        f"on {udp}")]
+        for text, named in cases:
+            with self.subTest(text=text):
+                if text is None:
+                    os.remove(settings)
+                else:
+                    write(settings, text, 0o644)
+                run = self.start(["--tcp-port", str(tcp), "--udp-port", str(udp)])
+                started = run.until("client: started with: ")
+                run.end()  # the ports are free for the next case
+                self.assertTrue(started, run.lines)
+                said = [line for line in run.lines if line.startswith("run: build/config/server.ini")]
+                if named is None:
+                    self.assertEqual(said, [])
+                else:
+                    self.assertEqual(said, [f"run: build/config/server.ini gives the client {named}: it reaches no "
+                                            "server there"])
+                    self.assertLess(run.lines.index(said[0]), run.lines.index(next(
+                        line for line in run.lines if line.startswith("run: starting the client"))))
 
     def test_a_port_the_client_cannot_take_is_refused_with_one_line_before_anything_starts(self):
         # The client's settings hold a port of at most four digits, 1 to 9999; the server takes an option by a

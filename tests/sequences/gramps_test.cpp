@@ -4,7 +4,7 @@
 
 #include "tests/sequences/story_stage.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using queue_record::recorded;
 
@@ -143,4 +143,4 @@ TEST_F(Gramps, TheDoorVersionsScriptBeforeTheLog) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -17,7 +17,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using event_kit::fakes;
 using queue_record::bytes;
@@ -155,4 +155,4 @@ TEST_F(Granny, EachOfHerScenesLetsThePlayerGoAtItsEnd) {
   EXPECT_EQ(own->_mask[2] & marks, 0) << "indoors, mask[2] " << int(own->_mask[2]);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

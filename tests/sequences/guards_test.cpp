@@ -6,7 +6,7 @@
 #include "game/world/phaser.h"
 #include "tests/sequences/story_stage.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using queue_record::recorded;
 
@@ -109,4 +109,4 @@ TEST_F(Guards, BorderControlWithoutThePlayerQueuesNothing) {
   EXPECT_TRUE(events.empty());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

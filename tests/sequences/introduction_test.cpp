@@ -11,7 +11,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using queue_record::bytes;
 using queue_record::only;
@@ -150,4 +150,4 @@ TEST_F(Introduction, PartTwoShowsTheMiniatureInTheChosenSkinAndReportsTheFinishe
   EXPECT_EQ(queue_record::sent(), bytes({3, 14, 3, 0, 4, 4, 0, 0, 0, 1, 0}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

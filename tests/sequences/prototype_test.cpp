@@ -15,7 +15,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using lines = std::vector<std::string>;
 using queue_record::recorded;
@@ -133,4 +133,4 @@ TEST_F(Prototype, TheIntermissionsNameTheirSceneAndWaitTheirTime) {
   EXPECT_EQ(q.back().rfind("general 105 [", 0), 0u);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -24,7 +24,7 @@
 #include "showcase/developer_keys.h"
 #include "tests/sequences/story_stage.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using queue_record::alone;
 
@@ -137,4 +137,4 @@ TEST_F(QueueRoom, TheDeveloperPanelsScenesAllAtOnceFitBesideTheServersRoom) {
   EXPECT_LE(total + event_packer::max_server_events, event_packer::max_events);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

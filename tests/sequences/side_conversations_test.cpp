@@ -19,7 +19,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using lines = std::vector<std::string>;
 using queue_record::recorded;
@@ -256,4 +256,4 @@ TEST_F(SideConversations, EverySpeechFitsTheBox) {
   EXPECT_GT(spoken, 25);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -10,7 +10,7 @@
 #include "sequences/truck.h"
 #include "sequences/zav_lab.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct StorySequences : ::testing::Test {
   void SetUp() override { story_sequences = story_table(); }
@@ -34,4 +34,4 @@ TEST_F(StorySequences, RegisteringPutsTheStoriesInTheWorldsTable) {
   EXPECT_EQ(story_sequences.hide_zav_chip_at_varnels_lab, &hide_zav_chip_at_varnels_lab);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using queue_record::bytes;
 using queue_record::only;
@@ -121,4 +121,4 @@ TEST_F(Truck, PlayedFromTheTokenThePlayerArrivesAndTheServerHearsOfItOnce) {
   for (auto& t : world_tokens_content::_tokens) t->_status = 0;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

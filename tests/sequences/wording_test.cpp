@@ -13,7 +13,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr size_t line_limit = 18, page_lines = 2, persona_word = 5;
 
@@ -60,4 +60,4 @@ TEST(Wording, EverySpeechFitsTheBox) {
   events.clear();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

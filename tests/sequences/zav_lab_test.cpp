@@ -7,7 +7,7 @@
 #include "gui/questions.h"
 #include "tests/sequences/story_stage.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using queue_record::recorded;
 using queue_record::sent;
@@ -236,4 +236,4 @@ TEST_F(ZavLab, TheErrandPlaysToTheEndAndCompletesTheLabToken) {
   EXPECT_TRUE(story_stage::logged(", go\nselect one!\x02 58"));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -479,7 +479,7 @@ TRAP_IDS = 400  # a trap's temporary id is this plus its place among the level's
 PROP_IDS = 450  # a prop's temporary id is this plus its place among the level's prop lines
 SECRET_DOOR, HOLE, SECRET_DOOR_TARGET = 65, 62, 3
 SECRET_DOOR_REST = 2.0  # seconds the player rests on a secret door or a hole before the order: as long as he fades
-DOWN, LEFT, RIGHT = 2, 3, 4
+UP, DOWN, LEFT, RIGHT = 1, 2, 3, 4
 LOGIN_WAIT, WORLD_WAIT = 2.0, 1.0
 # The chat line follows the first world entry after a pause, so that the world shows first without its notifier.
 CHAT_WAIT = 2.0
@@ -593,6 +593,7 @@ class World:
         self.session = session
         self.levels = levels
         self.level = None
+        self.place = None  # (map id, column, row, direction): where the last order put the player, or he walked since
         self.armed = False
         self.last_position = None
         self.tokens = {}
@@ -666,8 +667,11 @@ class World:
     def order_packet(self, map_id, col, row, direction):
         """The level's packet; no door counts again until the next passage report."""
         self.level = self.levels[map_id]
+        self.place = (map_id, col, row, direction)
         if self.shop:
             self.shop.place_beside(map_id, col, row)
+        if self.elevator:  # a level ordered puts the player outside the room
+            self.elevator.inside = False
         self.armed = False
         self.fall = None
         self.session.udp.set_lane(self.lane(self.level))
@@ -709,9 +713,12 @@ class World:
         taken = None
         # Inside the room positions are room pixels: they take no door of the level.
         indoors = self.elevator and self.elevator.inside
-        for _, _, _, x, y in self.session.udp.take_positions():
+        for _, _, direction, x, y in self.session.udp.take_positions():
             if indoors:
                 continue
+            if self.level and self.armed:
+                self.place = (self.level.id, (x + CELL // 2) // CELL, (y + CELL // 2) // CELL,
+                              direction if direction in (UP, DOWN, LEFT, RIGHT) else DOWN)
             if self.level and self.armed and taken is None:
                 for door in self.level.doors:
                     was_on = self.last_position and self.on_door(*self.last_position, door)
@@ -1392,6 +1399,7 @@ class Flood:
         ids = sorted(self.world.levels)
         named = [ids[(self.packets + k) % len(ids)] for k in range(FLOOD_MAPS)]
         self.world.level = self.world.levels[named[-1]]
+        self.world.place = (named[-1], *self.world.level.spawn, DOWN)
         self.world.armed = False
         return b"".join(wire.new_map(m) for m in named[:-1]) + \
             self.world.level_packet(named[-1], *self.world.level.spawn, DOWN)
@@ -1447,8 +1455,10 @@ def scenario_world(session, start_place=None):
 
     Greets; logs in on (1,1) or (1,4), or unasked after two seconds with --unasked-login; on (1,5) (held back
     --world-delay seconds), or a second after the log-in with --unasked-world, orders the start level (--start, else
-    map 1 at its spawn) from the manifest of the --content folder; two seconds after that first world entry it sends
-    one chat line, saying "chat sending" first. Two walkers pace each level's lane by UDP; the level's traps come in
+    map 1 at its spawn) from the manifest of the --content folder, and a later (1,5) (the title's CONTINUE after the
+    developer keys replayed the show) the level where the player stands, at the cell of his last position; two seconds
+    after that first world entry it sends one chat line, saying "chat sending" first, and a later entry arms none of
+    the first one's work again (the chat line, the move offered, the invitation, the flood, the hostile turn). Two walkers pace each level's lane by UDP; the level's traps come in
     its snapshot. A client position newly on a door after the last passage report orders the door's target level, the
     player on the door that leads back; positions resting on a secret door or a hole for two seconds order map 3 the
     same way. A token completion (3,9) is answered with the token list, that token at 1. The contacts asked (4,3)
@@ -1546,7 +1556,13 @@ def play_world(session, world, start):
         elif world.fallen():
             print(f"world secret door {world.level.id} at {world.fall[0]},{world.fall[1]}", flush=True)
             pending = world.order(*world.arrival(SECRET_DOOR_TARGET, world.level.id))
-        elif world.level is None and start and world_due is not None and time.monotonic() >= world_due:
+        elif world.level is not None and world_due is not None and time.monotonic() >= world_due:
+            # A later entry (the title's CONTINUE after the developer keys replayed the show) finds the player where
+            # he stands; the first entry's one-time work is not armed again.
+            world_due = None
+            pending = world.order(*world.place)
+        elif start and world_due is not None and time.monotonic() >= world_due:
+            world_due = None
             pending = world.order(*start)
             chat_due = time.monotonic() + CHAT_WAIT
             if offered_move:
@@ -1929,8 +1945,9 @@ def scenario_list():
     return "scenarios:\n" + "\n".join(lines)
 
 
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__, epilog=scenario_list(),
+def option_parser():
+    """The server's options; scripts/run reads its options with it before the build."""
+    parser = argparse.ArgumentParser(prog="server.py", description=__doc__, epilog=scenario_list(),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS), metavar="NAME",
                         help="one of the scenarios below (default: default, which is world)")
@@ -2014,7 +2031,11 @@ def main(argv=None):
     parser.add_argument("--flood-period", type=float, default=FLOOD_PERIOD, metavar="SECONDS",
                         help=f"with --flood: the seconds from one packet of the flood to the next, heartbeats between "
                              f"(default {FLOOD_PERIOD:g}); 0 sends one at every exchange the client makes")
-    args = parser.parse_args(argv)
+    return parser
+
+
+def main(argv=None):
+    args = option_parser().parse_args(argv)
     if args.content and not os.path.exists(manifest_path(args.content)):
         # As the client refuses a program folder without its content: one line, before anything listens.
         print(f"server.py: no content in {args.content} ({manifest_path(args.content)} is missing): a build makes "

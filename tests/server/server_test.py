@@ -524,6 +524,47 @@ class WorldScenarioTest(unittest.TestCase):
         thread.join(timeout=12)
         self.assertEqual(result.get("code"), 0)
 
+    def test_a_later_continue_orders_the_level_where_the_player_stands_and_arms_nothing_again(self):
+        # The developer keys replay the show over the world; the title's CONTINUE then asks for the world again.
+        client, thread, result = self.world(seconds=20.0, start=(4, 2, 7, 4), offer_move="SLAM", invite="trade")
+        once = [wire.chat_message(*server.CHAT_LINE), wire.quick(18, wire.text("SLAM")),
+                wire.quick(10, wire.text("201"))]
+        player = lambda direction, x, y: wire.client_entity(41, direction, x, y, "KIM", 190, 0,  # noqa: E731
+                                                            (1560, 39, 62400, 63999))
+        cont = wire.i32(7) + wire.keyword(1, 5) + wire.byte(1)
+        client.answer_next = wire.i32(0) + wire.keyword(1, 4) + wire.field(bytes(24))
+        client.packet()
+        client.packet()  # the acceptance
+        client.answer_next = cont
+        client.packet()
+        self.assertTrue(client.until(wire.new_map(4), 4).startswith(wire.new_map(4) + player(4, 32, 112)))
+        seen, end = set(), time.monotonic() + server.OFFER_WAIT + 2
+        while len(seen) < len(once) and time.monotonic() < end:
+            data = client.packet()
+            seen.update(k for k, m in enumerate(once) if m in data)
+        self.assertEqual(len(seen), len(once), "the first entry's chat line, offer and invitation")
+        # Where he stood when the show began: as ordered, then two cells left after the level's passage report.
+        for walked, expected in [(None, player(4, 32, 112)), ((0, 112, 3), player(3, 0, 112))]:
+            with self.subTest(walked=walked):
+                if walked:
+                    client.answer_next = (wire.i32(7) + wire.keyword(14, 3) + wire.text(b"\x02") + wire.i32(32) +
+                                          wire.i32(112))
+                    client.packet()
+                    client.position(walked[0], walked[1], walked[2])
+                    client.packet()
+                    client.packet()
+                client.answer_next = cont
+                client.packet()
+                level = client.until(wire.new_map(4), 3)
+                self.assertTrue(level.startswith(wire.new_map(4) + expected), level.hex(" "))
+        end = time.monotonic() + server.OFFER_WAIT + 1
+        while time.monotonic() < end:
+            data = client.packet()
+            self.assertEqual([m for m in once if m in data], [], "the first entry's work came again")
+        client.close()
+        thread.join(timeout=22)
+        self.assertEqual(result.get("code"), 0)
+
     def test_neighbours_place_a_shopkeeper_on_a_free_cell_and_answer_his_shop(self):
         client, thread, result = self.world(unasked_login=True, unasked_world=True, neighbours=True, start=(1, 6, 5, 4))
         level = client.until(wire.new_map(1), 6)
@@ -1167,6 +1208,7 @@ class WorldScenarioTest(unittest.TestCase):
         self.assertEqual(changes[:4], [1, 3, 4, 1])
         self.assertTrue(packet.endswith(flood.world.level_packet(1, 10, 10, server.DOWN)))
         self.assertEqual(flood.world.level.id, 1)
+        self.assertEqual(flood.world.place, (1, 10, 10, server.DOWN))  # where a later CONTINUE finds him
         flood.packets = 1
         self.assertTrue(flood.packet().startswith(wire.new_map(3) + wire.new_map(4)))
 

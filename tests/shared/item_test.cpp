@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 item named(const char* name, long long usci = 0) {
   item it;
@@ -12,8 +12,6 @@ item named(const char* name, long long usci = 0) {
   it._usci = usci;
   return it;
 }
-
-}  // namespace
 
 TEST(PocketType, MaskThenTypeDecide) {
   struct row {
@@ -85,3 +83,5 @@ TEST(OwnedItem, CopiesAreDeep) {
   EXPECT_FALSE(b);
   EXPECT_TRUE(a);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

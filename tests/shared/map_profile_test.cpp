@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(MapProfile, RowsOfTheTable) {
   struct row {
     int id;
@@ -40,3 +42,5 @@ TEST(MapProfile, BuiltOnceAndKept) {
 TEST(MapProfile, NoProfileOutsideOneToSixteen) {
   for (int id : {0, -1, 17, 39, 40, 1000, INT32_MIN, INT32_MAX}) EXPECT_EQ(shared::get_map(id), nullptr) << id;
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(MatchEvent, KeepsItsOwnValuesAndText) {
   char values[3] = {1, 2, static_cast<char>(200)};
   char text[] = "HIT";
@@ -85,3 +87,5 @@ TEST(TeamStats, CopyKeepsAndMoveEmptiesTheSource) {
   EXPECT_EQ(assigned._vec.size(), 2u);
   EXPECT_TRUE(moved._vec.empty());
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

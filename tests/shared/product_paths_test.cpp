@@ -9,6 +9,8 @@
 #include "shared/catalogue_images.h"
 #include "shared/zav_type.h"
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(ProductPaths, PortraitAndMiniature) {
   struct row {
     int id;
@@ -90,3 +92,5 @@ TEST(CatalogueImages, CoversEveryProductPicture) {
     EXPECT_TRUE(path.starts_with("portrait/") || path.starts_with("miniature/")) << path;
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 bool in(int id, int lo, int hi) { return id >= lo && id <= hi; }
 
@@ -17,8 +17,6 @@ bool known(int id) {
 std::string quad(const unsigned short* c) {
   return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," + std::to_string(c[3]);
 }
-
-}  // namespace
 
 TEST(Product, WorkedExampleCreature100) {
   product* p = shared::get_prod(100);
@@ -188,3 +186,5 @@ TEST(Product, MaskBitsFollowTheGroupRules) {
   }
   EXPECT_EQ(std::string(shared::get_prod(285)->_mask, 4), std::string(4, '\0'));
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

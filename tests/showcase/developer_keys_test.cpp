@@ -27,7 +27,7 @@
 #include "tests/kit/pixel_kit.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using lines = std::vector<std::string>;
 using queue_record::alone;
@@ -259,4 +259,4 @@ TEST_F(DeveloperKeys, TheLevelUpShowcaseOpensTheGameMenuThenTheNotice) {
   _gui_::builders = saved;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 #include "content/anim_content.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace drawing;
 
@@ -286,4 +286,4 @@ TEST_F(Animatron, LoadTextureKeepsChartAndColoursButNotTheSwap) {
   EXPECT_EQ(mark_x(), 40);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

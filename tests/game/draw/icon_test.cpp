@@ -10,7 +10,7 @@
 #include "norvane/file_formats/iif.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace drawing;
 
@@ -277,4 +277,4 @@ TEST_F(Overlay, TheTimedOverlayFlashesAndThenLetsGo) {
   EXPECT_EQ(level(), 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

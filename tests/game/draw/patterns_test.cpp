@@ -6,7 +6,7 @@
 
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace drawing;
 
@@ -85,4 +85,4 @@ TEST_F(RadialPattern, ManyRingsOfSmallPensAreDrawnWhole) {
   rings.free_circles();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(ScreenShaker, StepsPlayInOrderAndWaitsHoldTheLastOffset) {
   screen_shaker shaker({dialog_animation(2, 0), dialog_animation(3), dialog_animation(-2, 0), dialog_animation(3),
@@ -32,4 +32,4 @@ TEST(ScreenShaker, StepsPlayInOrderAndWaitsHoldTheLastOffset) {
   EXPECT_TRUE(shaker._vector.empty());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

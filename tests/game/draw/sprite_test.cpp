@@ -6,7 +6,7 @@
 #include "norvane/file_formats/surface_format.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace drawing;
 
@@ -163,4 +163,4 @@ TEST(MaskedGraphics, HoldsTheChartColoursAsFloats) {
   EXPECT_FLOAT_EQ(m._clr_arr[7], float(g.a()));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

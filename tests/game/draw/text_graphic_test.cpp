@@ -8,7 +8,7 @@
 #include "norvane/os/fault_log.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace drawing;
 
@@ -212,4 +212,4 @@ TEST_F(TextGraphic, CropBottomUpShowsTheLowestRowsAtTheTopOfEachPlace) {
   EXPECT_EQ(lit_pixels(video::_color_surface), (std::vector<std::pair<int, int>>{{20, 0}, {21, 1}, {22, 2}}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

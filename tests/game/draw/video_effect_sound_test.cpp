@@ -6,7 +6,7 @@
 #include "tests/platform/audio_fixtures.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class VideoEffectSound : public ::testing::Test {
  protected:
@@ -39,4 +39,4 @@ TEST_F(VideoEffectSound, TheSoundStepTakesTheSoundIdFirstAndTheChannelSecond) {
   fx.free_me();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -11,7 +11,7 @@
 #include "norvane/file_formats/iif.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace drawing;
 
@@ -346,10 +346,6 @@ TEST_F(VideoEffect, FreeMeReleasesEverythingOnceAndAnOwnedImage) {
   owner.update();
 }
 
-}  // namespace
-
-namespace {
-
 // Followers of a still copy snap to the master's place as it was copied, however the master moves
 // or whenever it is freed, and the copy goes with the last follower.
 TEST_F(VideoEffect, FollowersShareAStillCopyOfTheirMaster) {
@@ -380,4 +376,4 @@ TEST_F(VideoEffect, FollowersShareAStillCopyOfTheirMaster) {
   EXPECT_TRUE(copy.expired()) << "released with the last follower";
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -108,4 +108,4 @@ TEST_F(Balloon, ItSitsSixteenPixelsAboveTheEntityAndFollowsIt) {
   EXPECT_EQ(lit.back(), std::make_pair(65, 59));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

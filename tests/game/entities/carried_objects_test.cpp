@@ -14,7 +14,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::lit_box;
 using namespace entity_kit;
@@ -183,10 +183,6 @@ TEST_F(Carried, OnlyTheLocalPlayersSwingOverABugReportsACatch) {
   EXPECT_EQ(std::string(outgoing_packet()._str, outgoing_packet()._len), expected);
 }
 
-}  // namespace
-
-namespace {
-
 // A float cast left from (100, 50), following a water tile whose frame the test turns.
 class Fishing : public ::testing::Test {
  protected:
@@ -249,10 +245,6 @@ TEST_F(Fishing, WithoutWaterTilesTheFloatRestsUntilTheServerMakesAFishBite) {
   EXPECT_EQ(angler->_bait->_coord._y, 74);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Carried, WearCodeThreeDrawsTheCapAndCodeZeroTakesItOff) {
   wear_content::init_wear();
   pixel_kit::write_image("miniature/bow/cap.bmp", 32, 32, std::vector<unsigned char>(32 * 32, 2));
@@ -271,4 +263,4 @@ TEST_F(Carried, WearCodeThreeDrawsTheCapAndCodeZeroTakesItOff) {
   EXPECT_EQ(e->_bow, nullptr);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -143,4 +143,4 @@ TEST_F(EntityDrawing, AnUnknownKeyIsLoggedAndThePreviousFramesKeepShowing) {
   EXPECT_EQ(lit_rows(44), std::make_pair(36, 52));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

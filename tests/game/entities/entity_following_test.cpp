@@ -4,7 +4,7 @@
 #include "game/world/world.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -132,4 +132,4 @@ TEST_F(Following, TheZavChipShowSwapsColoursPopsThriceAndStaysInItsOperation) {
   EXPECT_EQ(e->_frame_index, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -25,7 +25,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 using drawing::colour_of;
@@ -475,4 +475,4 @@ TEST(EntityKinds, APetsUpdateLeavesItAsItIs) {
   EXPECT_FALSE(pet._locomotion.empty());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -119,4 +119,4 @@ TEST_F(EntityLifetime, ASnapshotCopySharingACarAndABaitGoesWithTheSnapshot) {
   EXPECT_TRUE(watch_bait.expired());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -5,7 +5,7 @@
 #include "game/entities/entity_machine.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -179,4 +179,4 @@ TEST_F(EntityLookup, RectangleSearchesAndTheSnapshotList) {
   EXPECT_EQ(get_entity_mask_invade({0, 0, 80, 16}, 9, 0), nullptr);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -10,7 +10,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/platform/audio_fixtures.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -153,4 +153,4 @@ TEST_F(EntityBump, TheLocallySteeredEntityPlaysTheBumpOnEveryBlockedFrame) {
   EXPECT_EQ(audio::_sound_id[1], 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,7 +8,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -126,4 +126,4 @@ TEST_F(SleepDrawing, TheSleepingPlayerIsDrawnUnderItsSheet) {
   fixture.own._entity.reset();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,7 @@
 #include "norvane/core/nvl_math.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -232,4 +232,4 @@ TEST_F(Locomotion, HaltTurnsBackOnlyForACellBehindTheStepsEnd) {
   EXPECT_EQ(step._movement._dir, nvn_dir::LEFT);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

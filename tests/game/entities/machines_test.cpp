@@ -12,7 +12,7 @@
 #include "platform/globals.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 using world_kit::step_frames;
@@ -299,4 +299,4 @@ TEST_F(Machines, TheQuickItemsRepelAndStopAndOpenTheSecretDoor) {
   cache = _cache_();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,7 +8,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -159,4 +159,4 @@ TEST_F(PlayerDrawing, SeatedInACartItFacesUpWithATwelveRowUpperHalfSixPixelsHigh
   EXPECT_EQ(bottom, 61);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -20,7 +20,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 using world_kit::step_frames;
@@ -673,4 +673,4 @@ TEST_F(TrapPictures, ItsOwnPictureAndSwapOutlastTheStepTheProductAndTheOperation
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -22,7 +22,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/platform/audio_fixtures.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using event_kit::calls;
 using event_kit::fakes;
@@ -772,4 +772,4 @@ TEST_F(CoreController, ClearingTheEntityControllerAndResettingTheEventPlayer) {
   EXPECT_EQ(core._sleep, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

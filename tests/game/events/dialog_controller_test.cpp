@@ -12,7 +12,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/platform/audio_fixtures.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using event_kit::calls;
 using event_kit::fakes;
@@ -193,4 +193,4 @@ TEST_F(DialogSound, TheBackKeyPlaysSound16OnChannel0UnlessTheItemScreenIsActive)
   EXPECT_EQ(audio::_sound_mask[0], 8);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -10,7 +10,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using entity_kit::walker;
 using event_kit::fakes;
@@ -329,4 +329,4 @@ TEST_F(EntitySequence, WalkingAwayFromTheDoorStepsTheWayThePlayerFacesThenReport
   outgoing_packet().clear();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

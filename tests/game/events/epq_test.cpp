@@ -13,7 +13,7 @@
 #include "game/events/event_packer.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using event_kit::printed;
 
@@ -213,4 +213,4 @@ TEST_F(Builders, ArraysAndTextsChangedAfterTheAppendLeaveTheEventAsItWas) {
   EXPECT_EQ(events.at(1)._value[1], 2);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using event_kit::printed;
 
@@ -277,4 +277,4 @@ TEST_F(EventPacker, TheServersAppendsLeaveTheRestOfTheQueueToTheStories) {
   EXPECT_EQ(printed([] { events.report_refused(); }), "ERROR\tevent_packer: queue full; events refused: 10.\n");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -19,7 +19,7 @@
 #include "gui/screens/loading_screen.h"
 #include "tests/game/match/match_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -181,4 +181,4 @@ TEST_F(LevelOrderPicture, ALevelOrderUnderAHeldLoadingScreenNeverWaitsBehindANot
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace drawing;
 using event_kit::calls;
@@ -236,4 +236,4 @@ TEST_F(Pictures, LayersGoByDepthPicturesBeforeEffectsAndTheReelAtTheSecondShaker
   EXPECT_EQ(fakes::log, (calls{"draw_text_reel 7 6"}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

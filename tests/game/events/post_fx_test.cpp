@@ -8,7 +8,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/kit/pixel_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using pixel_kit::pixel;
 
@@ -179,4 +179,4 @@ TEST(PostProcessingBuilders, EachEventCarriesItsOwnCopyAndAnUnplayedOneReleasesI
   events.clear();  // the sanitizer build reports what is not released
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

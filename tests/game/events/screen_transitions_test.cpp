@@ -12,7 +12,7 @@
 #include "game/events/event_packer.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 const unsigned short coin_colours[4] = {0, 34400, 53840, 63640};
 
@@ -83,10 +83,6 @@ TEST_F(CoinDrop, TwoCoinsQueuedSixtyFramesApartFallThirtyPixelsApart) {
   EXPECT_EQ(coin(0)._sprite._root_colors[1], 34400);
 }
 
-}  // namespace
-
-namespace {
-
 // The match's start transition as the event player plays it: the bars' growth and the frame the
 // loading screen is asked for.
 class MatchTransition : public CoinDrop {
@@ -151,4 +147,4 @@ TEST_F(MatchTransition, TheLoadingScreenStartsAfterTheBarsAndTheChallengePrelude
   EXPECT_EQ(frames_to_loading(), 72 + 20 + 240);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

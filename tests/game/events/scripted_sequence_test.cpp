@@ -11,7 +11,7 @@
 #include "tests/kit/event_kit.h"
 #include "tests/platform/audio_fixtures.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using entity_kit::walker;
 using event_kit::fakes;
@@ -69,4 +69,4 @@ TEST_F(ScriptedSequence, SpeechWalkSleepAndSoundLandOnTheirFrames) {
   EXPECT_TRUE(events.empty());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -15,7 +15,7 @@
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // Whether a fault-log record made since record `from` holds the text.
 bool recorded_since(int from, const char* text) {
@@ -211,4 +211,4 @@ TEST(HousingData, EverySenderAppendsItsExactBytes) {
   outgoing_packet().clear();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -2,7 +2,7 @@
 // colours say how each piece was drawn; the floor is slot 1 in its row's colours.
 #include "tests/game/house/editor_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using editor_kit::BS;
 using editor_kit::R;
@@ -133,4 +133,4 @@ TEST_F(EditorDrawing, TheSelectorBreathesEveryEighthFrame) {
   EXPECT_TRUE(corner_at(0));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -9,7 +9,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using editor_kit::BS;
 using editor_kit::bytes;
@@ -461,4 +461,4 @@ TEST_F(Editor, TheRoomSentAgainWhileItRunsGivesTheBarTheNewRoomsStoredPieces) {
   EXPECT_TRUE(item(7)->placed()) << "the third icon is the shelf";
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "tests/kit/pixel_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // Whether a fault-log record made since record `from` holds the text.
 bool recorded_since(int from, const char* text) {
@@ -195,4 +195,4 @@ TEST_F(HousingItems, BothCyclesWrapAfter4) {
   EXPECT_EQ(palettes, (std::vector<int>{1, 2, 3, 4, 0, 1}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "tests/game/house/editor_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using editor_kit::floor_row;
 using editor_kit::room_colour;
@@ -270,4 +270,4 @@ TEST_F(RoomDrawing, OverlappingTilesAreHatchedAfterTheOverlayStepAndTheHatchDrif
     for (int x = 0; x < 16; ++x) ASSERT_FALSE(at(view_x + 48 + x, view_y + y) == white) << x << ", " << y;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -21,7 +21,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr int look = 190;
 
@@ -253,4 +253,4 @@ TEST_F(Room, WithoutThePlayersEntityTheAnswersApplyWhatNeedsNone) {
   EXPECT_EQ(sent(), "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

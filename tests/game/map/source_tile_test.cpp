@@ -7,7 +7,7 @@
 #include "game/map/source_tile.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // The world's source tile of id `id` once frame `frame` has run, the world stepped every frame from 0.
 std::vector<int> columns_on_frames(int id, const std::vector<int>& frames) {
@@ -149,4 +149,4 @@ TEST(SourceTile, WaterCounterStartsOverWhenPulsesComeEveryFrame) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

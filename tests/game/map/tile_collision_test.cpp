@@ -5,7 +5,7 @@
 #include "game/map/tile_collision.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using rect = __nvn_rect<int>;
 
@@ -137,4 +137,4 @@ TEST(TileCollision, DirectionWordsAndFishing) {
   EXPECT_TRUE(check_fishing_spot(rect(0, 0, 16, 16)));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -9,7 +9,7 @@
 #include "tests/tools/content_builder/built_content.h"
 #include "tests/game/match/bg_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace bg_kit;
 
@@ -92,4 +92,4 @@ TEST(BattleBackgroundFaithful, RowsClippedAtTheMapsEdgesMatchSdlsClipping) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

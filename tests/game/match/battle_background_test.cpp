@@ -17,7 +17,7 @@
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace bg_kit;
 
@@ -465,4 +465,4 @@ TEST_F(BattleBackgroundInMatch, MatchEventsAndTheFadersDarkeningReachTheBackgrou
   EXPECT_EQ(bg_kit::at(video::_color_surface, 20, 10), 0u);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -24,7 +24,7 @@
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/key_rule.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -313,4 +313,4 @@ TEST_F(KeyOwner, EveryWayTheSpeechBoxIsDrivenEndsItsTimersAndWaits) {
   cache._text_speed = speed;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -9,7 +9,7 @@
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -160,10 +160,6 @@ TEST_F(MatchController, TheCurrentBoxerAndThePlayedMark) {
   EXPECT_EQ(match->get_current_boxer_usci(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The local player's turn clears the pending frame for the choice only once the lock has run out and
 // the server's options have come; until the choice menu exists, nothing else opens.
 TEST_F(MatchController, ThePendingFrameWaitsForTheLockTheOptionsAndThePlayersTurn) {
@@ -193,4 +189,4 @@ TEST_F(MatchController, ThePendingFrameWaitsForTheLockTheOptionsAndThePlayersTur
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

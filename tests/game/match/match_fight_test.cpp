@@ -14,7 +14,7 @@
 #include "sequences/prototype.h"
 #include "tests/game/match/match_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 using lines = std::vector<std::string>;
@@ -296,4 +296,4 @@ TEST_F(MatchFight, ThePrototypesFinishPlaysThePillarBeforeTheCrit) {
   EXPECT_EQ(crit, struck + 56);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "game/match/move_dispatch.h"
 #include "tests/game/match/match_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 using lines = std::vector<std::string>;
@@ -290,8 +290,6 @@ TEST_F(MatchKinds, NamesAndTheLocalPlayer) {
   EXPECT_FALSE(is_this_client(1, -1));
 }
 
-}  // namespace
-
 // The fight's kinds. A move's animation is a stub that marks the slot and second value it was given
 // with icon effect 9 + range; the table's other rows stay empty.
 class FightKinds : public MatchKinds {
@@ -310,7 +308,6 @@ class FightKinds : public MatchKinds {
     MatchKinds::TearDown();
   }
 };
-
 
 TEST_F(FightKinds, EachKindQueuesItsPicturesAndSpeech) {
   const kind_row rows[] = {
@@ -403,3 +400,5 @@ TEST_F(FightKinds, IdsWithoutARowOnlySleep) {
     EXPECT_EQ(played(24, {static_cast<unsigned char>(id), 0, 0, 1, 0}, nullptr), expected) << id;
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

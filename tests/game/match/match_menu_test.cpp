@@ -13,7 +13,7 @@
 #include "gui/menus/match_menu.h"
 #include "tests/game/match/match_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 using pixel_kit::rgb;
@@ -852,4 +852,4 @@ TEST_F(MatchMenu, NoDollStandsOnThePlayersTurn) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -18,7 +18,7 @@
 #include "norvane/core/nvl_math.h"
 #include "tests/kit/anim_frames.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct layout {
   const char* name;
@@ -50,7 +50,6 @@ class MatchMoveIds : public anim_frames::scene {
     std::vector<anim_kit::queued> script;
     std::vector<std::string> faults;
   };
-
 
   static void check_script(int id, const std::vector<anim_kit::queued>& script, std::vector<std::string>& faults) {
     for (const anim_kit::queued& q : script) {
@@ -142,4 +141,4 @@ TEST_P(MatchMoveIdParts, EveryIdEndsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Ids, MatchMoveIdParts, ::testing::Range(0, 256 / ids_a_part));
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

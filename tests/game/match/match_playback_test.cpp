@@ -14,7 +14,7 @@
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -317,4 +317,4 @@ TEST_F(MatchPlayback, TheSpeechTypesAtTheWorldsPaceWithOrWithoutAChatLine) {
   destroy_gui();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -22,7 +22,7 @@
 #include "gui/questions.h"
 #include "tests/game/match/match_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -130,4 +130,4 @@ TEST_F(MatchStartCloses, EachThingOpenEndsAsTheMatchBeginsOrStaysUntouched) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -22,7 +22,7 @@
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -335,4 +335,4 @@ TEST_P(MatchAfterMatch, TheNextMatchAnswersItsPlayerInItsFirstFrame) {
 INSTANTIATE_TEST_SUITE_P(Endings, MatchAfterMatch, ::testing::ValuesIn(next_rows),
                          [](const ::testing::TestParamInfo<next_row>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -15,7 +15,7 @@
 #include "sequences/truck.h"
 #include "tests/game/match/match_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -41,7 +41,6 @@ class StoryCut : public match_kit::interface_scene {
     audio::set_volume(0, 0);
     interface_scene::TearDown();
   }
-
 
   // The server starts a match, and ends it once it runs; then frames, keys pressed, until nothing
   // plays.
@@ -101,4 +100,4 @@ TEST_F(StoryCut, TheBedsRestCutByAMatchWakesHimAndGivesBackItsVolumeAndToken) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

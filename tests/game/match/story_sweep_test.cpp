@@ -31,7 +31,7 @@
 #include "shared/map_profile.h"
 #include "tests/game/match/match_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace match_kit;
 
@@ -330,4 +330,4 @@ TEST_F(StorySweep, TheHiddenChipIsHiddenAtOnceWithNothingQueued) {
 INSTANTIATE_TEST_SUITE_P(Stories, StorySweep, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<story_case>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

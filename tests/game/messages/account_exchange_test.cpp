@@ -18,7 +18,7 @@
 #include "tests/game/net/server_process.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::string tcp_port_text;
 std::string udp_port_text;
@@ -88,4 +88,4 @@ TEST_F(AccountExchange, LogInDataAndLogOutAgainstTheTestServer) {
   EXPECT_EQ(server.exit_code(10000), 0) << server.output();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

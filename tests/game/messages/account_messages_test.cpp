@@ -21,7 +21,7 @@
 #include "tests/norvane/fault_log_capture.h"
 #include "tests/platform/program_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using calls = std::vector<std::string>;
@@ -525,4 +525,4 @@ TEST_F(AccountMessages, AWalletCardReachesOnlyAnOpenWalletScreenAndNeedsAllItsFi
   EXPECT_EQ(marked(), 3);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

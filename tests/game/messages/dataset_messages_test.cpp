@@ -9,7 +9,7 @@
 #include "platform/globals.h"
 #include "tests/game/messages/message_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using calls = std::vector<std::string>;
@@ -267,4 +267,4 @@ TEST_F(DataSetMessages, PetDataNeedsAllThreeFields) {
   EXPECT_EQ(cache._data._pet_temp_id, 77);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

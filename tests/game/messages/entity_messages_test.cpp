@@ -34,7 +34,7 @@
 #include "tests/kit/level_order_kit.h"
 #include "tests/kit/pixel_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -902,4 +902,4 @@ TEST_F(LevelChangeFlow, InTheRoomALevelOrderSendsNothingAndStandsHimWhereTheServ
   housing_hooks = default_house_hooks;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

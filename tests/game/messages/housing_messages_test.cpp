@@ -12,7 +12,7 @@
 #include "tests/kit/queue_record.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -152,4 +152,4 @@ TEST_F(HousingMessages, OfAPacketsFurnitureListsOnlyTheLastIsBuilt) {
   EXPECT_NE(capture.log().find("cut short"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -16,7 +16,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using calls = std::vector<std::string>;
@@ -316,4 +316,4 @@ TEST_F(ReceivedItemFlood, StopsAtTheServersRoomWithOneLineAPacket) {
   EXPECT_TRUE(fault_recorded("Event queue full (2680 refused)"));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -20,7 +20,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using calls = std::vector<std::string>;
@@ -226,4 +226,4 @@ TEST_F(InterfaceRoutes, ScreensTheEventPlayerOpensTakeNoArguments) {
   EXPECT_EQ(_gui_::screen::_id, 14);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "tests/kit/world_kit.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using calls = std::vector<std::string>;
@@ -190,7 +190,6 @@ TEST_F(MatchMessages, ASidesUpdateIsTakenWholeOrNotAtAll) {
   EXPECT_TRUE(cache._match._allys_states.empty());
 }
 
-
 // A server may send any number of fighters, states and events; what the match keeps stays bounded.
 TEST_F(MatchMessages, ASideKeepsAtMostItsFightersAndTheWalkGoesOn) {
   fault_log_capture capture;
@@ -239,4 +238,4 @@ TEST_F(MatchMessages, AFullEventQueueRefusesTheNewest) {
   EXPECT_EQ(marked(), 1);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -9,7 +9,7 @@
 #include "gui/components/speech_dialog.h"
 #include "norvane/os/fault_log.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct queued_opener {
   int group;
@@ -83,4 +83,4 @@ TEST_F(MessageOpeners, PromptsQueueDialogueEvent15) {
                                           {event_packer::DIALOG, 15, "\x13 ZAV: ATK+ 2\n       DEF+ 2", 0}}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -24,7 +24,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using world_kit::keyboard;
@@ -415,4 +415,4 @@ TEST_F(MovingPlayer, APetIdNamingThePlayerHimselfIsNoPet) {
   EXPECT_GT(own->_target_rect._x, 32);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

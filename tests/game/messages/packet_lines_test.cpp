@@ -10,7 +10,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -89,4 +89,4 @@ TEST_F(PacketLines, APacketOfOneFaultyMessagePrintsOneLine) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

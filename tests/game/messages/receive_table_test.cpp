@@ -12,7 +12,7 @@
 #include "tests/game/net/fake_handlers.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 int occurrences(const std::string& log, const std::string& code) {
   int n = 0;
@@ -112,4 +112,4 @@ TEST(ReceiveTable, EveryKeywordWithoutAHandlerGoesToTheDefault) {
   EXPECT_EQ(func_ptr[2][18], cut_plant);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -27,7 +27,7 @@
 #include "tests/kit/shaped_messages.h"
 #include "tests/kit/session_kinds.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using namespace shaped_messages;
@@ -475,4 +475,4 @@ TEST_F(WholeMessages, EveryMessageOfTheReceiveTableIsReadWholeOrNotAtAll) {
   EXPECT_GT(cases, 20000) << "every cut with every whole message behind it";
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

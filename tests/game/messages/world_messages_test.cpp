@@ -8,7 +8,7 @@
 #include "tests/game/messages/message_kit.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -71,4 +71,4 @@ TEST_F(WorldMessages, TheQuickPlayerMaskIsStoredWhole) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

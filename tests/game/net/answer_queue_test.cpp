@@ -11,7 +11,7 @@
 #include "norvane/net/socket_hooks.h"
 #include "norvane/net/tcp_socket.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class AnswerQueue : public ::testing::Test {
  protected:
@@ -215,4 +215,4 @@ TEST(WritePackets, VersionMessageUntilLoggedIn) {
   cache._logged_in = false;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -23,7 +23,7 @@
 #include "tests/game/net/server_process.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::string server_tcp_port;
 std::string server_udp_port;
@@ -226,4 +226,4 @@ TEST_F(Exchange, WaitingForAServerDoesNotSpendTheAllowance) {
   EXPECT_EQ(termination_code, -1);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 #include "game/entities/entity.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct CameraTest : ::testing::Test {
   entity_kit::entity_world fixture;
@@ -151,4 +151,4 @@ TEST(Exceed, ByTheSignOfTheIncrement) {
   EXPECT_FALSE(exceed(5, 5, 0));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -5,7 +5,7 @@
 #include "game/world/world.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using world_kit::clear;
 constexpr pixel_kit::rgb background{1, 2, 3};
@@ -134,4 +134,4 @@ TEST(DrawMap, ATileSetWhoseImageFailedDrawsNothing) {
   EXPECT_TRUE(world_kit::cell_is(40, 40, world_kit::slot_colour(21)));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -32,7 +32,7 @@
 #include "tests/game/match/match_scene.h"
 #include "tests/kit/show_pictures.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -625,4 +625,4 @@ TEST_F(LevelOrders, ALevelAfterMatchesThatEndByTheirExitAloneShowsHisFigure) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -21,7 +21,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr int entryway = 12;
 
@@ -375,4 +375,4 @@ TEST_F(Level, BackFromALevelEvent) {
   EXPECT_TRUE(cleared);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

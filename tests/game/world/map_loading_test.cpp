@@ -16,7 +16,7 @@
 #include "tests/tools/content_builder/built_content.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr pixel_kit::rgb loading_background{1, 2, 3};
 
@@ -270,4 +270,4 @@ TEST(MapLoading, TheOutdoorPatchesAnimate) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -20,7 +20,7 @@
 #include "gui/toolkit.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using world_kit::keyboard;
 
@@ -302,4 +302,4 @@ TEST_F(PlayerTest, TheRiderOfAStoppedCartStepsDownOntoTheCellBelowAndWalksOn) {
   EXPECT_GT(own->get_rect()._y, 80);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -22,7 +22,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using event_kit::fakes;
 
@@ -128,4 +128,4 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 #include "game/events/core_controller.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct StoryTable : ::testing::Test {
   event_kit::event_session session;
@@ -36,4 +36,4 @@ TEST_F(StoryTable, AnEntryNoStoryWasPutInStartsNothing) {
   EXPECT_TRUE(events.empty());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

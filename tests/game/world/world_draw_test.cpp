@@ -17,7 +17,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 using world_kit::clear;
@@ -310,10 +310,6 @@ TEST_F(WorldDrawing, WhileASnapshotExistsItsCopiesDrawAndTheWorldsListIsEmpty) {
   clear_phaser();
 }
 
-}  // namespace
-
-namespace {
-
 // A lifted entity casts the small shadow on the lower half of its cell; a car rider the large one.
 TEST_F(WorldDrawing, LiftedEntitiesAndCarRidersCastTheirShadows) {
   pixel_kit::write_image("miniature/effect/shadow.bmp", 16, 8, std::vector<unsigned char>(16 * 8, 1));
@@ -338,4 +334,4 @@ TEST_F(WorldDrawing, LiftedEntitiesAndCarRidersCastTheirShadows) {
   EXPECT_NE(at(43, 40), shade);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -10,7 +10,7 @@
 #include "game/draw/patterns.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::lit_box;
 using drawing::colour_of;
@@ -185,4 +185,4 @@ TEST_F(WorldEffects, LevelUpBuildersScriptTheirParticles) {
   spinner.free_me();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -3,7 +3,7 @@
 #include "game/world/world.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace entity_kit;
 
@@ -39,4 +39,4 @@ TEST_F(WorldEntities, AddingRelativeToAMissingEntityComplainsAndAddsNothing) {
   EXPECT_EQ(get_entity(6), nullptr);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

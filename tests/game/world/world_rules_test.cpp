@@ -12,7 +12,7 @@
 #include "platform/globals.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using entity_kit::entity_world;
 
@@ -293,10 +293,6 @@ TEST_F(WorldRules, TheDepthSortIsStableAndKeysOnYAndTheId) {
   EXPECT_FALSE(lowest_i(a.get(), d.get()));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
   lent = std::make_unique<world_kit::lent_map>(fixture.layout);
   events.clear();
@@ -340,4 +336,4 @@ TEST_F(WorldRules, TheFrameLoopsWorldStepTakesTheSnapshotWhileOneExists) {
   EXPECT_EQ(camera.get_x(), 640 - 80);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

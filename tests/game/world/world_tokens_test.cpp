@@ -17,7 +17,7 @@
 #include "tests/kit/entity_kit.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // The stories that ran, in order; each queues one speech unless quiet.
 std::vector<std::string> stories;
@@ -215,4 +215,4 @@ TEST_F(WorldTokens, EventRectanglesCallTheGuardsWhileTheCoreIsIdle) {
   EXPECT_TRUE(stories.empty());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

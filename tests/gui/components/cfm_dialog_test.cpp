@@ -7,7 +7,7 @@
 
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 const __nvn_rect<int> yes_no_box{112, 64, 48, 32};
 
@@ -108,4 +108,4 @@ TEST_F(ConfirmBox, HeapBoxesRoundTrip) {
   EXPECT_EQ(delete_cfm_dialog(made), nullptr);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

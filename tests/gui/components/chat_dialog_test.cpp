@@ -10,7 +10,7 @@
 #include "tests/gui/components/chat_scene.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 
@@ -206,4 +206,4 @@ TEST_F(ChatLog, AFloodOfLongLinesWithTracingOnPlaysOn) {
   EXPECT_EQ(log._chat_messages.size(), static_cast<size_t>(chat_dialog::history_limit));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

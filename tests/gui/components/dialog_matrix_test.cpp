@@ -9,7 +9,7 @@
 
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::rgb;
 
@@ -408,4 +408,4 @@ TEST_F(ListMenu, ALongTitleIsCutToItsRowAndABigIdIsSigned) {
   EXPECT_EQ(frame({SDL_SCANCODE_X}), -56);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -10,7 +10,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "platform/video.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::rgb;
 
@@ -141,4 +141,4 @@ TEST_F(InstructionBar, LabelsInUseLayOutQuietlyAndLongOnesAreCut) {
   EXPECT_EQ(at(124, 41), pixel_kit::black);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

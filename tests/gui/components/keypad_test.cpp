@@ -9,7 +9,7 @@
 #include "tests/game/draw/drawing_scene.h"
 #include "tests/gui/key_image.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr unsigned short rest_ink = 50752, selected_ink = 31145;  // the third colour, at rest and selected
 
@@ -137,4 +137,4 @@ TEST_F(Keypad, AColourSwapHoldsThroughCursorMovesAndLayouts) {
   EXPECT_EQ(at(72, 40), drawing::colour_of(rest_ink));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

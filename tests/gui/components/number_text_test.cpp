@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(NumberText, AmountsFitTheirLetters) {
   struct number_case {
@@ -29,4 +29,4 @@ TEST(NumberText, AmountsFitTheirLetters) {
   EXPECT_STREQ(small, "$12");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -11,7 +11,7 @@
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::sound;
 using sounds_t = std::vector<sound>;
@@ -351,4 +351,4 @@ TEST_F(Keyboard, ACopyIsAKeyboardOfItsOwn) {
   EXPECT_EQ(typed(), "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,7 @@
 
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class PromptDialog : public toolkit::scene {
  protected:
@@ -96,4 +96,4 @@ TEST_F(PromptDialog, LongLinesAreCutAndNullIsEmpty) {
   EXPECT_EQ(prompt._line[0]->_len, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

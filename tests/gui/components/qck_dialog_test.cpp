@@ -4,7 +4,7 @@
 
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class MessageBox : public toolkit::scene {};
 
@@ -26,4 +26,4 @@ TEST_F(MessageBox, DrawsItsLinesEightInAndSixteenApart) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -16,7 +16,7 @@
 #include "norvane/core/palette.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr int chart_entries = nvn_palette::SMALL;
 
@@ -140,4 +140,4 @@ TEST_F(ScreenFader, TextTakesTheDialogueColoursWhileAnyDarknessIsApplied) {
   EXPECT_EQ(drawn(), drawing::colour_of(drawing::red_id));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "shared/item.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::rgb;
 
@@ -219,4 +219,4 @@ TEST_F(SmallWidgets, PuzzleCursorLightsExactlyItsBorder) {
   EXPECT_TRUE(drawing::lit_pixels(video::_color_surface).empty());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

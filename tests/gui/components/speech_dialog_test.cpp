@@ -13,7 +13,7 @@
 #include "norvane/os/fault_log.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::rgb;
 using toolkit::sound;
@@ -565,4 +565,4 @@ TEST_F(SpeechDialogHostile, ALongLineRunsOnIntoTheNextLine) {
   EXPECT_EQ(page(), std::string(18, 'W') + "/" + std::string(13, 'W'));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

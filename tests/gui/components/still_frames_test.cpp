@@ -12,7 +12,7 @@
 #include "tests/kit/box_images.h"
 #include "platform/video.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::rgb;
 
@@ -99,4 +99,4 @@ TEST_F(StillFrames, AColourChangedInThePaletteIsDrawnAgain) {
   EXPECT_EQ(pixel_kit::picture_pixel(12, 12), (rgb{40, 80, 120})) << "the inside in the new colour";
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -9,7 +9,7 @@
 #include "gui/components/speech_dialog.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::rgb;
 
@@ -272,4 +272,4 @@ TEST_F(TextReel, TheBottomEdgeIsDrawnAgainUnderTheDigitsAtTheOffsetGiven) {
   EXPECT_EQ(at(reel_x + 3 + 7, reel_y + 4 + 3), rgb{});  // the background
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

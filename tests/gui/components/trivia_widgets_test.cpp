@@ -6,7 +6,7 @@
 #include "gui/components/trivia_scrollbar.h"
 #include "tests/game/draw/drawing_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::rgb;
 
@@ -84,4 +84,4 @@ TEST_F(TriviaWidgets, CursorSitsLevelWithTheSelectedRow) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::string filtered(std::string text) {
   filter_bad_words(text.data());
@@ -59,4 +59,4 @@ TEST(WordFilter, HasBadWord) {
   EXPECT_FALSE(has_bad_word(nullptr));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

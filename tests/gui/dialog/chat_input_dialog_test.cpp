@@ -10,7 +10,7 @@
 #include "gui/components/chat_dialog.h"
 #include "tests/gui/components/chat_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 SDL_Event key(SDL_Keycode sym) {
   SDL_Event e{};
@@ -244,4 +244,4 @@ TEST_F(ChatInputBox, TheCursorBlinksEveryThirdUpdate) {
   EXPECT_EQ(heights, (std::vector<int>{0, 0, 2, 2, 2, 0, 0}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -28,7 +28,7 @@
 #include "tests/kit/queue_record.h"
 #include "tests/platform/audio_fixtures.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -94,8 +94,6 @@ class CpuEntityMenu : public toolkit::menu_scene {
     return out;
   }
 };
-
-}  // namespace
 
 TEST_F(CpuEntityMenu, TalkTurnsTheCharacterAndRaisesItsMaskForTwentyFrames) {
   const int before = keeper->_mask[2];
@@ -398,8 +396,6 @@ TEST_F(CpuEntityMenu, ServerQuestionIsAnsweredWithItsIdentifier) {
   }
 }
 
-namespace {
-
 using queue_record::alone;
 using queue_record::recorded;
 
@@ -419,8 +415,6 @@ std::string every_menu_message() {
 struct other_menu {
   int unused = 0;
 };
-
-}  // namespace
 
 TEST_F(CpuEntityMenu, ServerTextIsOneSpeechOrSplitAroundTheReceivedItem) {
   talk();
@@ -584,8 +578,6 @@ TEST_F(CpuEntityMenu, NegativePricesAndMoneyHideTheirAmountsAndCompareSigned) {
   EXPECT_EQ(sent(), hex("03 09 11 00 04 E9 03 00 00 01 00"));
 }
 
-namespace {
-
 // A list of the items ITEMk (id 500 + k, price 10) for the given k, in that order; all named `name`
 // where one is given.
 std::string listing(int group, int number, const std::vector<int>& ks, const std::string& name = "") {
@@ -595,8 +587,6 @@ std::string listing(int group, int number, const std::vector<int>& ks, const std
              field(std::string(5, '\0'));
   return bytes;
 }
-
-}  // namespace
 
 // The server may send the buy or sell list again between the box's opening and its answer: the
 // request names the entry the box was opened on where it now stands, or nothing once it has gone,
@@ -860,3 +850,5 @@ TEST_F(CpuEntityMenu, BackAfterARefusedPurchaseReturnsTheCursorToBuy) {
     EXPECT_EQ(sent(), hex("03 09 0F 00 03 04 0B 00 04 E9 03 00 00")) << "X asks for the goods again";
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -12,7 +12,7 @@
 #include "gui/screens/item_screen.h"
 #include "tests/gui/menus/game_menu_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -70,8 +70,6 @@ class GameMenu : public toolkit::game_menu_scene {
     frame({SDL_SCANCODE_X});
   }
 };
-
-}  // namespace
 
 TEST_F(GameMenu, EscapeOpensItWithOrWithoutTrivia) {
   struct entries_case {
@@ -274,3 +272,5 @@ TEST_F(GameMenu, GroupMenuDrawsABoxForEachOfAtMostFourMembers) {
     EXPECT_EQ(drawing::lit_box(), expected) << c.members;
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -23,7 +23,7 @@
 #include "tests/kit/item_screen_images.h"
 #include "tests/kit/pixel_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -260,4 +260,4 @@ TEST_F(InvitationThroughTheLoop, WaitsWhileThePlayerIsBusyAndIsAskedWithItsTextO
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "tests/kit/pixel_kit.h"
 #include "tests/gui/menus/menu_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -207,4 +207,4 @@ TEST_F(PlayerMenu, TheOtherPlayerGoneAsksForNoWallet) {
   EXPECT_EQ(_gui_::game_dialog::_id, 99);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

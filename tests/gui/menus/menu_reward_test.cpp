@@ -19,7 +19,7 @@
 #include "tests/gui/menus/game_menu_scene.h"
 #include "tests/gui/menus/move_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -66,8 +66,6 @@ class LearnMove : public toolkit::game_menu_scene {
     }
   }
 };
-
-}  // namespace
 
 TEST_F(LearnMove, QuickEighteenTypesThreePagesWithTheListAndBoxHidden) {
   offered_by(offer("tackle"));
@@ -364,3 +362,5 @@ TEST_F(LearnMove, DialogTenWithSixtySixFromTheQueueChangesNoGameDialogueId) {
     EXPECT_EQ(_gui_::game_dialog::_id, held);
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -17,7 +17,7 @@
 #include "gui/toolkit.h"
 #include "tests/gui/menus/menu_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr int computer = 9, chair = 7, bed = 2, grid_item = 1;
 constexpr int mark_x = 144;
@@ -321,4 +321,4 @@ TEST_F(MetaMenu, AnEmptyRoomsFurnitureListFollowsTheNextRoom) {
   EXPECT_EQ(sent(), bytes({3, 13, 6, 0, 3, 3, 1, 0})) << "CHAIR, temporary id 3, unequipped";
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -11,7 +11,7 @@
 #include "gui/menus/pet_dialog.h"
 #include "tests/gui/menus/game_menu_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -55,8 +55,6 @@ class PetBox : public toolkit::game_menu_scene {
     return false;
   }
 };
-
-}  // namespace
 
 TEST_F(PetBox, XFacingACatShowsItsFrameAndPortrait) {
   frame({SDL_SCANCODE_X});
@@ -159,3 +157,5 @@ TEST_F(PetBox, APetRemovedOrReplacedLeavesNothingBehind) {
   frame({SDL_SCANCODE_X});
   EXPECT_FALSE(box());
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

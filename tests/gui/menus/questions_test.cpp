@@ -46,7 +46,7 @@
 #include "tests/gui/components/keyboard_images.h"
 #include "tests/gui/screens/keyboard_typing.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 using key_frames = std::vector<std::vector<SDL_Scancode>>;
@@ -789,10 +789,6 @@ TEST(QuestionsTable, EveryQuestionHasACase) {
     EXPECT_TRUE(cased.count(static_cast<question>(q))) << "question " << q << " has no case in the table";
 }
 
-}  // namespace
-
-namespace {
-
 // The checks above can see YES: on the rock it crumbles, on the cart the player rides away along
 // the track.
 TEST_F(Questions, YesOnTheRockAndTheCartDoesWhatTheirNoMustNot) {
@@ -815,4 +811,4 @@ TEST_F(Questions, YesOnTheRockAndTheCartDoesWhatTheirNoMustNot) {
   EXPECT_NE(trap()._target_rect._y, 32);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

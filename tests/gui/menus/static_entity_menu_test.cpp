@@ -17,7 +17,7 @@
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/gui/screens/mail_images.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -319,4 +319,4 @@ TEST_F(ObjectMenu, ProductsWithoutAnObjectMenuOpenNothing) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

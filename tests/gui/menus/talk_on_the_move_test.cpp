@@ -14,7 +14,7 @@
 #include "tests/gui/menus/menu_scene.h"
 #include "tests/kit/world_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -131,4 +131,4 @@ TEST_F(TalkOnTheMove, ATalkedToWalkerStopsOnItsOwnLineAndNeverPassesThePlayer) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

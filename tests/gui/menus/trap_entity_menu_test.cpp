@@ -16,7 +16,7 @@
 #include "gui/toolkit.h"
 #include "tests/gui/menus/menu_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -321,4 +321,4 @@ TEST_F(TrapMenu, DialogueEventTenReachesOnlyTheTrapMenuWithItsListIds) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

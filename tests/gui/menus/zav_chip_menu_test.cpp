@@ -15,7 +15,7 @@
 #include "tests/gui/menus/game_menu_scene.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -58,8 +58,6 @@ class ChipMenu : public toolkit::game_menu_scene {
     cache._data._token_triggers = {&token};
   }
 };
-
-}  // namespace
 
 TEST_F(ChipMenu, SecondColourGivesTheKind) {
   struct kind_case {
@@ -185,3 +183,5 @@ TEST_F(ChipMenu, MapScreenArgumentsReadTheMapAndTheObjectsName) {
   EXPECT_STREQ(make_map_screen_arg(nullptr)[1], "0");
   world->_map = kept;
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

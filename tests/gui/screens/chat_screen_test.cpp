@@ -22,7 +22,7 @@
 #include "tests/gui/screens/screen_hub.h"
 #include "tests/gui/server_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::sound;
 using sounds_t = std::vector<sound>;
@@ -308,4 +308,4 @@ TEST_F(ChatScreen, HostileChatLinesArrivingWhileOpenAreDrawnCutAsTheLogCutsThem)
   EXPECT_STREQ(input_str, "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -17,7 +17,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::rgb;
 
@@ -483,4 +483,4 @@ TEST_F(ContactScreen, AListUnderTheMenuOrItsBoxKeepsTheSelectionOnTheirContact) 
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -17,7 +17,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/wire_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using wire_bytes::hex;
 using wire_bytes::sent;
@@ -263,4 +263,4 @@ TEST_F(CraftingScreen, ZLeaves) {
   EXPECT_TRUE(screen_fader->_running);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

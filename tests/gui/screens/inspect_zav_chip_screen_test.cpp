@@ -14,7 +14,7 @@
 #include "tests/gui/screens/view_images.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 
@@ -187,4 +187,4 @@ TEST_F(ChipCard, HostileArgumentsReadAsAKind) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -21,7 +21,7 @@
 #include "tests/gui/server_bytes.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -715,4 +715,4 @@ TEST_F(ItemScreen, TwoItemsOfOneNameKeepTheBoxOnItsOwnInEitherOrder) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

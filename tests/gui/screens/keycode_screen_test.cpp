@@ -19,7 +19,7 @@
 #include "tests/gui/key_image.h"
 #include "tests/gui/server_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // The server's side of the wire, written from the message tables.
 using server_bytes::field;
@@ -399,4 +399,4 @@ TEST_F(LoginScreen, LeavingWithoutOpeningAndOpeningAgainAreSafe) {
   EXPECT_EQ(keycode_screen::_errno, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 #include "gui/toolkit.h"
 #include "tests/gui/components/toolkit_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::rgb;
 
@@ -86,4 +86,4 @@ TEST_F(LoadingScreen, ATimerOfZeroOrLessWaitsForARelease) {
   EXPECT_FALSE(loading_screen->_running);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

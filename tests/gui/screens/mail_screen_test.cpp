@@ -10,7 +10,7 @@
 #include "tests/gui/screens/mail_images.h"
 #include "tests/gui/screens/screen_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::sound;
 
@@ -66,4 +66,4 @@ TEST_F(MailScreen, OnlyZClosesItEvenInTheFirstFrame) {
   EXPECT_EQ(outgoing_packet()._len, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

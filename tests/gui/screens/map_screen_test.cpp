@@ -18,7 +18,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/entity_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 
@@ -341,4 +341,4 @@ TEST_F(WorldMap, WithoutAPlayerEntityThereIsNoFigure) {
   EXPECT_TRUE(cursor_at(52, 60));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

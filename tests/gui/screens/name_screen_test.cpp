@@ -14,7 +14,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::sound;
 using sounds_t = std::vector<sound>;
@@ -240,4 +240,4 @@ TEST_F(NameScreen, ReopeningFreesWhatTheEarlierOpeningHeld) {
   EXPECT_EQ(results, 10) << "one introduction result for each YES";
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/platform/audio_fixtures.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 using toolkit::sound;
@@ -299,4 +299,4 @@ TEST_F(NewCharacterScreen, YesRecordsTheChoiceFadesThroughSevenEightNineAndStart
   EXPECT_EQ(outgoing_packet()._len, 0);  // the screen sends nothing
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

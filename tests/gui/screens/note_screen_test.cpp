@@ -14,7 +14,7 @@
 #include "tests/gui/server_bytes.h"
 #include "tests/kit/queue_record.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using server_bytes::sent;
 const std::string note_keyword = std::string{3, 3, 5, 0};
@@ -142,4 +142,4 @@ TEST_F(NoteScreen, ZLeavesOnlyFromAnEmptyNote) {
   EXPECT_EQ(sent(), "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -26,7 +26,7 @@
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/screens/screen_hub.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::sound;
 using sounds_t = std::vector<sound>;
@@ -440,4 +440,4 @@ TEST_F(OptionsScreen, AFailedWritePrintsTheWritersErrorAndStillLeaves) {
   EXPECT_TRUE(std::filesystem::is_regular_file(program + "config"));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -11,7 +11,7 @@
 #include "game/gui_hooks.h"
 #include "tests/gui/screens/record_screen_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace profile_bytes;
 
@@ -41,8 +41,6 @@ class PlayerScreen : public record_screen_scene<player_screen, _gui_::start_play
 
   static __nvn_rect<int> tab(int i) { return player_screen::_page_icons[i]._dst_rect; }
 };
-
-}  // namespace
 
 TEST_F(PlayerScreen, ExperienceFollowsTheLevelByItsDigits) {
   struct level_case {
@@ -239,3 +237,5 @@ TEST_F(PlayerScreen, GlitterFollowsTheProfileThatReplacesTheItems) {
   EXPECT_FALSE(player_screen::_bow_item_shiny_graphics.running());
   frames(30);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/screens/view_images.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 
@@ -229,4 +229,4 @@ TEST_F(Puzzle, SeededRandomKeysWithDrawnFrames) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "gui/components/speech_dialog.h"
 #include "tests/gui/screens/record_screen_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace profile_bytes;
 
@@ -81,8 +81,6 @@ class RadioScreen : public record_screen_scene<radio_screen, _gui_::start_radio_
   }
   static void three_stations() { receive(channels({{180, 10}, {190, 21}, {200, 15}})); }
 };
-
-}  // namespace
 
 TEST_F(RadioScreen, OpensAtTheSelectedStationWithoutASweep) {
   three_stations();
@@ -259,3 +257,5 @@ TEST_F(RadioScreen, EventPlayerOpensTheRadioAndTheCard) {
   EXPECT_EQ(_gui_::screen::_id, 12);
   EXPECT_EQ(sent(), "");
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

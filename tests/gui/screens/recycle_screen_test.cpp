@@ -17,7 +17,7 @@
 #include "tests/gui/server_bytes.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace server_bytes;
 
@@ -51,7 +51,6 @@ std::vector<recycled_thing> wearables(int n) {
   for (int i = 0; i < n; ++i) v.push_back({10 + i, "WEAR" + std::to_string(i), 6 + i % 2, 1, 0});
   return v;
 }
-
 
 constexpr unsigned short gold_coin_second = 34400, blue_coin_second = 13098, bowtie = 15;
 
@@ -533,4 +532,4 @@ TEST_F(RecycleScreen, TheRewardEndsTheWaitForAnInventoryThatNeverComes) {
   EXPECT_EQ(sent(), hex("03 09 0E 00 01 01 03 04 02 00 03 09 0F 00"));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -15,7 +15,7 @@
 #include "tests/gui/screens/view_images.h"
 #include "tests/gui/server_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 using view_images::display;
@@ -406,4 +406,4 @@ TEST_F(SlotMachine, EscapeLeavesBehindTheLoadingScreenThatFadesTheWorldIn) {
   EXPECT_EQ(loading_screen->_mask, _loading_screen_::fade_in_bit);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

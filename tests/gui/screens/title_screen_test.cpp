@@ -19,7 +19,7 @@
 #include "tests/gui/components/toolkit_scene.h"
 #include "tests/gui/server_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using toolkit::sound;
 using sounds_t = std::vector<sound>;
@@ -350,4 +350,4 @@ TEST_F(TitleScreen, BackFromTheOptionsTheMenuStandsOnOptionWithoutItsSound) {
   EXPECT_FALSE(title_screen::_matrix_dialog);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

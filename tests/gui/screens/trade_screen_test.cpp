@@ -12,7 +12,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/kit/wire_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace wire_bytes;
 
@@ -271,4 +271,4 @@ TEST_F(TradeScreen, TradeMessagesWithoutTheScreenAndAnEmptiedSentListReachNothin
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

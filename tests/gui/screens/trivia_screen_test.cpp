@@ -14,7 +14,7 @@
 #include "tests/gui/screens/screen_scene.h"
 #include "tests/gui/server_bytes.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using drawing::colour_of;
 
@@ -308,4 +308,4 @@ TEST_F(Album, HostileEntriesAreSkippedOrShowTheBlankPicture) {
   EXPECT_TRUE(shows_blank_picture());
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

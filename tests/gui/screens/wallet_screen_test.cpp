@@ -13,7 +13,7 @@
 #include "game/gui_hooks.h"
 #include "tests/gui/screens/record_screen_scene.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using namespace profile_bytes;
 
@@ -41,8 +41,6 @@ class WalletScreen : public record_screen_scene<wallet_screen, _gui_::start_wall
     return {c[0], c[1], c[2], c[3]};
   }
 };
-
-}  // namespace
 
 TEST_F(WalletScreen, FriendCodeReadsInGroupsOfFour) {
   struct code_case {
@@ -231,3 +229,5 @@ TEST_F(WalletScreen, GlitterFollowsTheCardThatReplacesTheItems) {
   EXPECT_FALSE(wallet_screen::_bow_item_shiny_graphics.running());
   EXPECT_FALSE(wallet_screen::_chip_item_shiny_graphics.running());
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct packed_case {
   unsigned value;
@@ -81,4 +81,4 @@ TEST(C2valP, OutOfRangeIsDefinedButDoesNotSurvive) {
   EXPECT_LT(p._c[0]._c[0], 254);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 static void expect_color(const nvn_color& c, int r, int g, int b, int a) {
   EXPECT_EQ(c.r(), r);
   EXPECT_EQ(c.g(), g);
@@ -130,3 +132,5 @@ TEST(Lumen, DarkAndBrightVariants) {
     EXPECT_EQ(lumen(nvn_color_id(c.id), 4), c.id) << c.id;
   }
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,6 +6,8 @@
 
 #include "norvane/core/nvl_math.h"
 
+namespace GLIMMERKIN_TEST_FILE {
+
 using rect = __nvn_rect<int>;
 
 TEST(Rect, CollidesExcludesEdgesTouchesIncludesThem) {
@@ -131,3 +133,5 @@ TEST(Mesh, RandomPositionsFitATile) {
   }
   nvl::math::_rand_state = saved;
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::unique_ptr<map> map_of(int w, int h) {
   auto m = std::make_unique<map>();
@@ -333,4 +333,4 @@ TEST(MapModel, MapsSharingATilesetKeepTheirOwnNumbering) {
   EXPECT_EQ(nvl::nvq::get_tileset(b->_tilesets, 2, 1), b->_tilesets[0]);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

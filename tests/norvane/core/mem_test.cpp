@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-namespace mem = nvl::mem;
+namespace GLIMMERKIN_TEST_FILE {
 
-namespace {
+namespace mem = nvl::mem;
 
 const char config[] =
     "# settings\n"
@@ -110,4 +110,4 @@ TEST(Mem, SplitsFileData) {
   EXPECT_STREQ(b.store[3], "");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

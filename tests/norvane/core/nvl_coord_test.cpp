@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 using nvl::coord;
 
 TEST(Coord, GridRounding) {
@@ -61,3 +63,5 @@ TEST(Coord, DestinationReached) {
   EXPECT_TRUE(coord::destination_reached(10, 10, 8, 10, -2, 0));
   EXPECT_FALSE(coord::destination_reached(10, 10, 7, 10, -2, 0));
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

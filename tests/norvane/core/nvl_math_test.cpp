@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 using nvl::math;
 
 // Keeps the shared sequence where the rest of the program left it.
@@ -134,3 +136,5 @@ TEST(Math, PowerSquareRootAndExponential) {
   EXPECT_NEAR(math::exp(1), std::exp(1.0), 1e-12);
   EXPECT_NEAR(math::exp(-2), std::exp(-2.0), 1e-12);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

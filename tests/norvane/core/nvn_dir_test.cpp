@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(Direction, FromArrowKeys) {
   EXPECT_EQ(nvn_dir(SDL_SCANCODE_RIGHT), 4);
   EXPECT_EQ(nvn_dir(SDL_SCANCODE_LEFT), 3);
@@ -61,3 +63,5 @@ TEST(Direction, AssignAndCompare) {
   EXPECT_TRUE(d == 3);
   EXPECT_EQ(char(d), 3);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

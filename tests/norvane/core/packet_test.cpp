@@ -9,7 +9,7 @@
 #include "norvane/core/packet_explorer.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using bytes = std::vector<unsigned char>;
 
@@ -323,4 +323,4 @@ TEST(PacketWalk, DispatchesKeywordsAndSkipsTheRestOneByOne) {
   EXPECT_EQ(walk_calls, (std::vector<walk_call>{{7, 0, 1}, {0, 0, 2}}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

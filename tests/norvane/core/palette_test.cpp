@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 static void expect_palette_color(const nvn_color& c, int r, int g, int b, int a) {
   EXPECT_EQ(c.r(), r);
   EXPECT_EQ(c.g(), g);
@@ -241,3 +243,5 @@ TEST(Palette, RampArithmetic) {
   EXPECT_EQ(brighten_color(10, 3), 0);
   EXPECT_EQ(brighten_color(10, 2), 12);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

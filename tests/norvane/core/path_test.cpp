@@ -7,7 +7,7 @@
 #include "norvane/file_formats/ciphers.h"
 #include "norvane/os/storage.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using nvl::path;
 
@@ -169,4 +169,4 @@ TEST(ContentPath, PathOutsideTheContentFolderIsShiftedWhole) {
   EXPECT_EQ(std::string(out), expected);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(Smartstr, BuildsFromTextsAndBytes) {
   EXPECT_TRUE(smartstr().empty());
@@ -107,4 +107,4 @@ TEST(Smartstr, AddThisFillsATwoCharacterPlaceholder) {
   EXPECT_EQ(std::string(buf), std::string(259, 'q'));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-namespace str = nvl::str;
+namespace GLIMMERKIN_TEST_FILE {
 
-namespace {
+namespace str = nvl::str;
 
 TEST(Str, CopiesUpToTheTextLimit) {
   std::string ok(65535, 'a');
@@ -269,4 +269,4 @@ TEST(Str, ReadsFloats) {
   for (const auto& c : cases) EXPECT_FLOAT_EQ(str::strtof(c.text), c.value) << c.text;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

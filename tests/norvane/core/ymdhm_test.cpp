@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GLIMMERKIN_TEST_FILE {
+
 TEST(GameClock, MinuteCarriesThroughEveryField) {
   struct Case {
     unsigned char from[5], to[5];
@@ -39,3 +41,5 @@ TEST(GameClock, OutOfRangeFieldsRollOver) {
   EXPECT_EQ(t.get_hour(), 0);
   EXPECT_EQ(t._ymdhm[ymdhm::DAY], 1);
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE

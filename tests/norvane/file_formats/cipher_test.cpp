@@ -9,7 +9,7 @@
 
 #include "norvane/file_formats/cipher_constants.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::string hex(const unsigned char* p, int n) {
   static const char digits[] = "0123456789abcdef";
@@ -148,4 +148,4 @@ TEST(Ceasar, RoundTripsNearTheEndOfTheAlphabet) {
   EXPECT_STREQ(enc, "za");  // index 0 stays, index 1 moves one place and wraps
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(DataFile, ReadsEachRecordType) {
   // id 7 char 'q'; id 8 int -2; id 9 text "hi"; id 10 unknown type 5.
@@ -94,4 +94,4 @@ TEST(DataFile, WrittenRecordsReadBack) {
   EXPECT_EQ(size, 7);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "norvane/file_formats/ciphers.h"
+#include "norvane/file_formats/map_description.h"
+#include "norvane/os/storage.h"
+#include "tests/norvane/temp_folder.h"
+
+namespace GLIMMERKIN_TEST_FILE {
 
 using bytes = std::vector<char>;
 
@@ -250,15 +255,6 @@ TEST(NvqRead, EveryTruncationReadsSafely) {
   }
 }
 
-}  // namespace
-
-#include "norvane/file_formats/ciphers.h"
-#include "norvane/file_formats/map_description.h"
-#include "norvane/os/storage.h"
-#include "tests/norvane/temp_folder.h"
-
-namespace {
-
 TEST(NvqWrite, EncipheredFileInTheMapsFolderReadsBack) {
   temp_folder dir;
   ASSERT_FALSE(dir.path.empty());
@@ -324,10 +320,6 @@ TEST(MapDescription, ReportsTheFaultyLine) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(NvqRead, TwoLoadedMapsShareATilesetInEitherOrder) {
   bytes world = bytes{1, 11, 1} + "<t>" + std::string{2, 1} + "\"common\"<l>" + std::string{2, 0};
   bytes match = bytes{1, 11, 1} + "<t>" + std::string{1, 1} + "\"own\"<t>" + std::string{2, 1} + "\"common\"";
@@ -351,4 +343,4 @@ TEST(NvqRead, TwoLoadedMapsShareATilesetInEitherOrder) {
   SDL_FreeSurface(image);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,7 +8,7 @@
 
 #include "norvane/file_formats/surface_format.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 Uint32 pixel(SDL_Surface* s, int x, int y) { return nvl::surface::row(s, y)[x]; }
 
@@ -190,4 +190,4 @@ TEST(QifConvert, InvertFollowsTheMask) {
   SDL_FreeSurface(mask);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

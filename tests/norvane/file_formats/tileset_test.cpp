@@ -8,7 +8,7 @@
 #include "norvane/file_formats/texture_sheet.h"
 #include "norvane/core/map.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 Uint32 tile_pixel(SDL_Surface* s, int x, int y) { return nvl::surface::row(s, y)[x]; }
 
@@ -158,4 +158,4 @@ TEST(TextureSheet, TilesComeFromTheFirstTilesetByLevel) {
   EXPECT_EQ(tile_pixel(sheet._masked_surfaces[2], 18, 24), nvl::surface::white);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

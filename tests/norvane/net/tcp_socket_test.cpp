@@ -19,7 +19,7 @@
 #include "tests/kit/peer_process.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // What the fakes saw.
 std::string peer_port;
@@ -281,7 +281,6 @@ TEST_F(TcpSocket, AnUnresolvableServerIsACriticalError) {
   fault_hooks = default_fault_hooks;
 }
 
-
 // A server that stops reading fills the socket's buffer: a reply that fits only in part keeps its
 // tail, which goes first once the server reads again; a reply of which nothing can go meanwhile is
 // dropped whole. Read from its first byte, the stream holds whole replies only. With the trace file
@@ -390,4 +389,4 @@ TEST_F(TcpSocket, AServerGoneIsReportedAsTheConnectionLost) {
   EXPECT_EQ(termination_code, tcp_socket::CODE_LOST) << peer->transcript();
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

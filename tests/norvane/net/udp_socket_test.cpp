@@ -19,7 +19,7 @@
 #include "tests/kit/peer_process.h"
 #include "tests/norvane/fault_log_capture.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::string udp_peer_port;
 bool has_entity = false;
@@ -243,4 +243,4 @@ TEST_F(UdpSocket, ListeningWithoutASocketRecordsNoWarning) {
   EXPECT_NE(capture.log().find("\t060300\n"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -12,7 +12,7 @@
 #include "os/files.h"
 #include "tests/norvane/temp_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::vector<std::string> critical_lines;
 std::vector<int> shutdown_codes;
@@ -376,4 +376,4 @@ TEST(EventCode, RecordLines) {
   EXPECT_STREQ(line, "Module: RESOURCE_MANAGER\n");
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

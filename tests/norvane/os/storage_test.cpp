@@ -17,7 +17,7 @@
 
 #include "tests/norvane/temp_folder.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 unsigned mode_of(const std::string& file) {
   struct stat st;
@@ -258,4 +258,4 @@ TEST_F(Storage, ClearingTheEmptyPathOrTheRootIsRefused) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

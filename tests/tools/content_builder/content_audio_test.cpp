@@ -10,7 +10,7 @@
 #include "platform/audio.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(ContentAudio, EveryMusicPlaysAndEverySoundLoads) {
   ASSERT_FALSE(built_content::program_folder().empty());
@@ -57,4 +57,4 @@ TEST(ContentAudio, EachMusicIdHasItsOwnMotif) {
   EXPECT_GT(pieces, 5);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,7 +8,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ TEST(ContentDeterminism, BuilderFailsWithoutAFolderOrWhereItCannotWrite) {
   EXPECT_FALSE(built_content::build_into(blocked + "/"));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "shared/product_paths.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr int cell = 16;
 
@@ -132,4 +132,4 @@ TEST(ContentFigures, EveryPersonasWalkingFramesShowAHeadAndABody) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -11,7 +11,7 @@
 #include "game/house/housing_data.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 std::set<int> slots_of(const built_content::image& p) {
   std::set<int> used;
@@ -116,4 +116,4 @@ TEST(ContentHousing, FurniturePicturesDifferFromEachOther) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr char ink = 4;  // colour slot 3, as the picture file stores it
 
@@ -62,4 +62,4 @@ TEST(ContentKeyboard, TheDeleteAndEndIconsDifferInInk) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

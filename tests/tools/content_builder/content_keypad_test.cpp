@@ -8,7 +8,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr int key = 16;
 constexpr unsigned char key_ink = 4;  // colour slot 3, as the picture file stores it
@@ -44,4 +44,4 @@ TEST(ContentKeypad, EveryKeyCellHoldsItsOwnPictureAndTheBlankKeyNone) {
   EXPECT_EQ(k.at(128 + 1, 48), key_ink);  // but it is a key
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,7 +8,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 constexpr unsigned char clear = 129, slot_0 = 1, slot_1 = 2, slot_2 = 3, slot_3 = 4;  // as the file stores them
 
@@ -65,4 +65,4 @@ TEST(ContentLegsScreen, TheItemDotIsFourPixelsInItsCorner) {
       EXPECT_EQ(static_cast<unsigned char>(dot.px[static_cast<size_t>(y * 8 + x)]), x >= 6 && y >= 6 ? slot_0 : clear) << x << "," << y;
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "shared/map_profile.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // The tile-set image of a map's tile set, found as the map loader finds it.
 SDL_Surface* tileset_image(const tileset* ts) {
@@ -259,4 +259,4 @@ TEST(ContentMaps, TheIcePatchAndTheSecretDoorHaveAFreeCellOnTheirLeft) {
   EXPECT_EQ(doors, 1);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

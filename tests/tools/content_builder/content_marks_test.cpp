@@ -7,7 +7,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // The colour slots as the picture file stores them.
 constexpr unsigned char mark_slot_0 = 1, mark_slot_1 = 2, mark_slot_2 = 3, mark_slot_3 = 4;
@@ -84,4 +84,4 @@ TEST(ContentMarks, TheCoinPicturesFillTheirRectanglesAndTheSymbolItsFirstSlot) {
   EXPECT_EQ(drawn, (std::set<unsigned char>{mark_slot_0}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -16,7 +16,7 @@
 #include "tests/kit/event_kit.h"
 #include "platform/video.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class ContentMatchEffects : public content_cuts {
  protected:
@@ -66,4 +66,4 @@ TEST_F(ContentMatchEffects, EveryPieceCutsOnlyFromItsPicture) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "tests/tools/content_builder/cut_check.h"
 #include "tests/kit/event_kit.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class ContentMatchMovesPhysical : public content_cuts {
  protected:
@@ -50,4 +50,4 @@ TEST_F(ContentMatchMovesPhysical, EveryMoveCutsOnlyFromItsPicture) {
   EXPECT_GT(cuts.checked, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

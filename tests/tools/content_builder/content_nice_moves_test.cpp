@@ -12,7 +12,7 @@
 #include "shared/match_records.h"
 #include "tests/tools/content_builder/cut_check.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class ContentNiceMoves : public content_cuts {
  protected:
@@ -51,4 +51,4 @@ TEST_F(ContentNiceMoves, EveryMoveCutsOnlyFromItsPictures) {
     }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

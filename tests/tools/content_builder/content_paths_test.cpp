@@ -18,7 +18,7 @@
 #include "tests/tools/content_builder/built_content.h"
 #include "platform/video.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -200,4 +200,4 @@ TEST_F(ContentPaths, ChatFontsDrawTheSwedishLettersInCells170To175) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

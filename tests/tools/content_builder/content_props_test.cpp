@@ -13,7 +13,7 @@
 #include "norvane/core/map.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 struct grid_cell {
   int x, y;
@@ -139,4 +139,4 @@ TEST(ContentProps, TheElevatorsCellAboveTheSpawnIsPaintedWithTilesOfItsOwn) {
   EXPECT_EQ(elsewhere, 0);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -13,7 +13,7 @@
 #include "tests/kit/event_kit.h"
 #include "platform/video.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 class ContentScenes : public content_cuts {
  protected:
@@ -45,4 +45,4 @@ TEST_F(ContentScenes, TheTitleSceneCutsOnlyFromItsPictures) {
   EXPECT_GT(cuts.checked, 3200 * 130);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 TEST(ContentScreenLayout, TextsAndFiguresStandOnAGroundOfOneSlot) {
   ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
@@ -35,4 +35,4 @@ TEST(ContentScreenLayout, TextsAndFiguresStandOnAGroundOfOneSlot) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -8,7 +8,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using built_content::cell;
 
@@ -90,4 +90,4 @@ TEST(ContentScreenPieces, TheIntroductionsBackgroundCarriesNoCaption) {
   EXPECT_EQ(slots_in(stage, 0, 0, 160, 88).size(), 1u);
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -56,7 +56,7 @@
 #include "tests/kit/pixel_kit.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 // A fixed field filled to its last byte with the widest letter, as the server may fill it.
 template <size_t N>
@@ -761,4 +761,4 @@ TEST(ContentScreenTexts, RowMarksKeepInsideTheBoxAtTheRowsEnd) {
   }
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -14,7 +14,7 @@
 #include "shared/map_profile.h"
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using point = __TEMPLATE_O2<int>;
 
@@ -226,4 +226,4 @@ TEST(ContentStoryMaps, TheCastStandsOnFreeCells) {
   EXPECT_EQ(chips[9], (std::vector<int>{62480, 9080, 18078}));
 }
 
-}  // namespace
+}  // namespace GLIMMERKIN_TEST_FILE

@@ -7,7 +7,7 @@
 
 #include "tests/tools/content_builder/built_content.h"
 
-namespace {
+namespace GLIMMERKIN_TEST_FILE {
 
 using built_content::cell;
 
@@ -64,8 +64,6 @@ TEST(ContentViews, ThePieceMaskIsAnOutlineInTheFirstSlot) {
   for (int i = 0; i < 24; ++i)
     for (int at : {i, 23 * 24 + i, i * 24, i * 24 + 23}) EXPECT_EQ(mask.px[static_cast<size_t>(at)], 1) << at;
 }
-
-}  // namespace
 
 using built_content::disk_name;
 using built_content::image;
@@ -145,3 +143,5 @@ TEST(ContentViews, TheAlbumsSecondPicturesShowTheFirstAndTheBlankOneCarriesNoNam
   for (int y = blank.h - 9; y < blank.h - 1; ++y) band += blank.px.substr(static_cast<size_t>(y * blank.w + 1), 54);
   EXPECT_EQ(band.find_first_not_of(band[0]), std::string::npos) << "a label on the blank picture";
 }
+
+}  // namespace GLIMMERKIN_TEST_FILE
