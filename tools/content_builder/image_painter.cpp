@@ -122,13 +122,16 @@ void slash_zero(canvas& c, int x, int y, unsigned char v) {
 
 // A list's rows stand 8 pixels apart, so the ninth row of a glyph it shows would stand on the letter
 // below (an underscore read as a bar over the next row's letter): a glyph with ink there rises a row
-// when its first row is empty, or keeps its first eight. The lower-case letters, which lists show in
-// capitals, keep their descenders for the speech box's 16-pixel lines.
+// when its first row is empty, or keeps its first eight. The underscore stands on the letters' foot,
+// as far from the next row as they are. The lower-case letters, which lists show in capitals, keep
+// their descenders for the speech box's 16-pixel lines.
 void standard_glyph(canvas& c, unsigned char code, int x, int y) {
   const unsigned char* rows = &misc_fixed_6x9.rows[code * misc_fixed_6x9.h];
   const bool low = rows[misc_fixed_6x9.h - 1] != 0 && !(code >= 'a' && code <= 'z');
   if (!low)
     c.glyph(misc_fixed_6x9, code, x, y, ink);
+  else if (code == '_')
+    c.glyph(misc_fixed_6x9, code, x, y - 2, ink);
   else if (rows[0] == 0)
     c.glyph(misc_fixed_6x9, code, x, y - 1, ink);
   else

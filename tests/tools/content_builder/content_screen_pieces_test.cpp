@@ -111,7 +111,8 @@ std::string pieces_ink(const built_content::image& p, int x, int y, int w, int h
 
 // A list's rows stand 8 pixels apart: every glyph of the standard font a list shows (all but the
 // lower-case letters, which lists show in capitals) keeps to the first eight of its cell's nine rows,
-// or it would stand on the letter below; the underscore of a label such as "mat_1" shows in its own row.
+// or it would stand on the letter below; the underscore of a label such as "mat_1" shows on the foot
+// of its own row's letters (the last row of "L"), two rows clear of the next row's.
 TEST(ContentScreenPieces, TheStandardFontsListGlyphsKeepToEightRows) {
   ASSERT_FALSE(built_content::program_folder().empty()) << "the content builder failed";
   const built_content::image font = built_content::read_image("font/standard.bmp");
@@ -126,7 +127,10 @@ TEST(ContentScreenPieces, TheStandardFontsListGlyphsKeepToEightRows) {
     const int x = code % 31 * 8, y = code / 31 * 16;
     EXPECT_NE(pieces_ink(font, x, y, 8, 8).find('#'), std::string::npos) << code << " still shows";
   }
-  EXPECT_NE(pieces_ink(font, '_' % 31 * 8, '_' / 31 * 16 + 7, 8, 1), "........") << "the underscore's own row";
+  int foot = 8;
+  while (foot > 0 && pieces_ink(font, 'L' % 31 * 8, 'L' / 31 * 16 + foot, 8, 1) == "........") --foot;
+  EXPECT_NE(pieces_ink(font, '_' % 31 * 8, '_' / 31 * 16 + foot, 8, 1), "........") << "the underscore on the foot";
+  EXPECT_EQ(pieces_ink(font, '_' % 31 * 8, '_' / 31 * 16 + foot + 1, 8, 2), std::string(16, '.'));
   EXPECT_EQ(pieces_ink(font, 16, 168 + 8, 8, 1), "........") << "the program's dollar cell";
 }
 
