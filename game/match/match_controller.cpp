@@ -72,24 +72,25 @@ void set_portrait_size(int i, int size) {
 
 }  // namespace
 
-void match_controller::start_battle(int special) {
+bool match_controller::start_battle(int special) {
   // Before the first level the player stands on a screen no match leaves to.
   if (!world || !world->_map) {
     log_input_warning(STREAM_SOCKET, 6, 7, "(start_battle) no world is loaded; the start is ignored.\n");
-    return;
+    return false;
   }
   if (!empty()) {
     if (!match || !match->_ended) {
       log_input_warning(STREAM_SOCKET, 6, 5, "(start_battle) a match is already on; the start is ignored.\n");
-      return;
+      return false;
     }
     _start_kept = true;
     _kept_special = special;
     _kept = match_data();
-    return;
+    return true;
   }
   // A match's events and sides come after its start: nothing an ended match left is played in it.
   begin(special, match_data(), false);
+  return true;
 }
 
 void match_controller::play_kept_start() {

@@ -28,7 +28,8 @@ class match_controller {
 
   // A start with no world loaded, or while a match is on that has not ended (intermission,
   // background or running), is refused with an ERROR line; one after the running match's exit is kept.
-  void start_battle(int special);
+  // Whether the start was taken (begun or kept).
+  bool start_battle(int special);
   // The kept start, if any, as the ended match is cleared.
   void play_kept_start();
   // Where the server's sides and events go: the kept start's match while there is one.

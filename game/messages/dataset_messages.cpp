@@ -7,6 +7,7 @@
 #include "content/world_tokens_content.h"
 #include "game/match/match.h"
 #include "game/messages/account_messages.h"
+#include "game/messages/match_messages.h"
 #include "game/net/message_fields.h"
 #include "game/gui_hooks.h"
 #include "game/message_hooks.h"
@@ -113,6 +114,8 @@ void unpack_boxer_option_data_set(packet_explorer* pe) {
         msg_field::text(p, o._summary, sizeof o._summary);
         o._priority = static_cast<char>(msg_field::byte(p));
       });
+  // A refused start's options would give the player a turn in the match that runs.
+  if (match_start_refused()) return;
   cache._data._option = std::move(options);
   options_sent = true;
 }

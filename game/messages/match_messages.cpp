@@ -16,6 +16,8 @@ constexpr int FIGHTER_FIELDS = 11;
 constexpr int SIDE_ALLYS = 1;
 constexpr int SIDE_OTHERS = 2;
 
+bool start_refused = false;
+
 void read_fighter(packet_explorer* pe, boxer_profile& b) {
   b._usci = msg_field::i32(pe);
   b._prod = msg_field::i32(pe);
@@ -45,8 +47,12 @@ void add_to_side(std::vector<boxer_profile>& shown, std::vector<team_stats>& sta
 }  // namespace
 
 void unpack_start_match(packet_explorer* pe) {
-  battle_controller.start_battle(msg_field::signed_byte(pe));
+  start_refused = !battle_controller.start_battle(msg_field::signed_byte(pe));
 }
+
+bool match_start_refused() { return start_refused; }
+
+void end_match_packet() { start_refused = false; }
 
 // The value count and the text length are taken unsigned (0-255); a text shorter than its length
 // is kept as it came.
@@ -59,6 +65,7 @@ void unpack_match_update(packet_explorer* pe) {
   const int text_len = msg_field::byte(pe);
   char text[256];
   if (text_len > 0) msg_field::text(pe, text, text_len + 1);
+  if (start_refused) return;
   // An ended match's late event would be played first in the next match, whose own come after
   // its start message.
   if (battle_controller.empty()) {
@@ -87,6 +94,7 @@ void unpack_sides_update(packet_explorer* pe) {
                       kept);
     for (int i = kept * FIGHTER_FIELDS; i < n * FIGHTER_FIELDS; ++i) pe->next();
   }
+  if (start_refused) return;
   add_team_stats(side, state);
 }
 

@@ -19,6 +19,10 @@ inline constexpr int max_side_fighters = 5;
 inline constexpr int max_side_states = 128;
 inline constexpr int max_queued_events = 1024;
 
+// A refused start's match is the server's alone: its sides, events and options that follow it in
+// the start's packet are dropped, so none of them opens a speech, lifts the lock of a choice sent or
+// gives the player a turn in the match that runs. The start's one ERROR line stands for them all.
+// The refusal lasts to the end of the packet's walk (end_match_packet), or to the next start.
 void unpack_start_match(packet_explorer* pe);   // (10,1)
 void unpack_match_update(packet_explorer* pe);  // (10,3)
 void unpack_sides_update(packet_explorer* pe);  // (10,4)
@@ -27,3 +31,7 @@ void unpack_sides_update(packet_explorer* pe);  // (10,4)
 // very first state of a side also becomes its shown roster. Any other side stores nothing. The state
 // holds at most max_side_fighters fighters.
 void add_team_stats(int side, const team_stats& state);
+
+// Whether a start was refused earlier in the packet being walked; the walk's end forgets it.
+bool match_start_refused();
+void end_match_packet();

@@ -156,7 +156,7 @@ const receive_row received[] = {
     {NETMSG_O_WORLD_TOKENS, unpack_world_tokens, "world tokens", tokens, NOTHING, DROPPED,
      "stored; a story starts only from the world's own triggers; no key"},
     {NETMSG_O_MOPTS, unpack_boxer_option_data_set, "fighter options", options, NOTHING, DROPPED,
-     "stored; reaches only the match's open options list"},
+     "stored; reaches only the match's open options list; dropped after a refused start in its packet"},
     {NETMSG_O_CONTACTS, unpack_contacts, "contacts", contacts, NOTHING, DROPPED,
      "stored; the packet's last reaches only the open contact screen"},
     {NETMSG_O_PARTY, unpack_group_data_set, "party", party, NOTHING, DROPPED, "stored; no key"},
@@ -168,13 +168,14 @@ const receive_row received[] = {
     {NETMSG_O_PET_DATA, unpack_pet_data_set, "pet data", pet_data, NOTHING, DROPPED,
      "stored; a pet let go stops following; no key"},
     {NETMSG_O_START_MATCH, unpack_start_match, "start match", start_match, NOTHING, DROPPED,
-     "an order: closes what it replaces and holds the keys for the match; refused while no world is loaded; a "
+     "an order: closes what it replaces and holds the keys for the match; refused while no world is loaded or a "
+     "match is on, and then what follows it in its packet for its match (sides, events, options) is dropped; a "
      "waiting question or notice stays waiting, and one that showed unread or unanswered goes back to wait, whole; "
      "a running story ends, giving back what its remaining events would have left"},
     {NETMSG_O_MATCH_UPDATE, unpack_match_update, "match update", match_update, NOTHING, DROPPED,
-     "the match's own event, queued for it; refused while no match is on"},
+     "the match's own event, queued for it; refused while no match is on, and after a refused start in its packet"},
     {NETMSG_O_SIDES_UPDATE, unpack_sides_update, "sides update", sides_update, NOTHING, DROPPED,
-     "the match's own state, kept for it"},
+     "the match's own state, kept for it; dropped after a refused start in its packet"},
     {NETMSG_O_BIT_MSG, bitmsg, "bit message", {}, NOTHING, APPLIES,
      "bit 1, the acceptance, closes only the log-in or logo screen and starts the start-up show; bit 0 a heartbeat"},
     {NETMSG_O_QUICK_MSG, quick_pack, "quick message", quick, NOTHING, APPLIES, "by its sub-code, above"},
@@ -343,6 +344,7 @@ void tcp_dispatch::handle_packets(char** fields, int count) {
   walking = true;
   walk_packet(fields, count, is_table_keyword, dispatch);
   walking = ended_in_walk = false;
+  end_match_packet();
   open_last_invitation();
   build_last_furniture_list();
   show_last_inventory();

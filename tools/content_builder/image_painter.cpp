@@ -120,13 +120,30 @@ void slash_zero(canvas& c, int x, int y, unsigned char v) {
   c.set(x + 2, y + 5, v);
 }
 
+// A list's rows stand 8 pixels apart, so the ninth row of a glyph it shows would stand on the letter
+// below (an underscore read as a bar over the next row's letter): a glyph with ink there rises a row
+// when its first row is empty, or keeps its first eight. The underscore stands on the letters' foot,
+// as far from the next row as they are. The lower-case letters, which lists show in capitals, keep
+// their descenders for the speech box's 16-pixel lines.
+void standard_glyph(canvas& c, unsigned char code, int x, int y) {
+  const unsigned char* rows = &misc_fixed_6x9.rows[code * misc_fixed_6x9.h];
+  const bool low = rows[misc_fixed_6x9.h - 1] != 0 && !(code >= 'a' && code <= 'z');
+  if (!low)
+    c.glyph(misc_fixed_6x9, code, x, y, ink);
+  else if (code == '_')
+    c.glyph(misc_fixed_6x9, code, x, y - 2, ink);
+  else if (rows[0] == 0)
+    c.glyph(misc_fixed_6x9, code, x, y - 1, ink);
+  else
+    c.glyph(misc_fixed_6x9, code, x, y, ink, misc_fixed_6x9.h - 1);
+}
+
 // Fonts: the glyphs in ink at the cells the program's font tables name.
 void paint_font(canvas& c, const std::string& name) {
   if (name == "standard") {
-    for (int code = 0; code < 256; ++code)
-      c.glyph(misc_fixed_6x9, chat_glyph(code), (code % 31) * 8 + 1, (code / 31) * 16, ink);
+    for (int code = 0; code < 256; ++code) standard_glyph(c, chat_glyph(code), (code % 31) * 8 + 1, (code / 31) * 16);
     slash_zero(c, ('0' % 31) * 8 + 1, ('0' / 31) * 16, ink);
-    c.glyph(misc_fixed_6x9, '$', 16 + 1, 168, ink);
+    standard_glyph(c, '$', 16 + 1, 168);
   } else if (name == "chat") {
     for (int code = 0; code < 256; ++code)
       c.glyph(misc_fixed_5x7, chat_glyph(code), (code % 32) * 6, (code / 32) * 12, ink);
@@ -167,6 +184,13 @@ void paint_font(canvas& c, const std::string& name) {
     for (int d = 0; d < 10; ++d)
       c.glyph(misc_fixed_5x8, static_cast<unsigned char>('0' + d), d == 9 ? 72 : d * 8 + 1, 16, ink);
   }
+}
+
+// The room editor's top bar names its keys in two halves of 64 pixels, (8, 0) and (72, 0), each in the
+// one slot its sprite colours: the floor's and the colours' keys, then delete and back.
+void paint_editor_hotkeys(canvas& c) {
+  c.text(misc_fixed_4x6, "9 FLOOR 0 COLOUR", 8, 1, mid_light);
+  c.text(misc_fixed_4x6, "D DELETE Z BACK", 72, 1, mid_light);
 }
 
 void paint_box(canvas& c, const std::string& name) {
@@ -412,7 +436,8 @@ void paint_player_sheet_pieces(canvas& c) {
   plate(c, 40, 144, 8, 8, mid_dark, ink);
   for (int j = 0; j < 4; ++j) c.fill_rect(49 + j, 145 + j, 6 - 2 * j, 1, light);  // an arrow pointing down
   c.text(misc_fixed_4x6, "EXP", 57, 145, ink);
-  c.text(misc_fixed_4x6, "LV", 90, 145, ink);
+  // The level's digits start 8 pixels into its caption: LV keeps to the caption's first eight columns.
+  c.text(misc_fixed_4x6, "LV", 88, 145, ink);
 }
 
 // The wallet card's pieces below the picture: the caption plate and the page captions in English
@@ -1212,6 +1237,8 @@ canvas image_painter::paint(const image_entry& e) {
         paint_keyboard_key(c, name);
       else if (has(e.path, "dialog/symbols/") && (name == "bowtie" || name == "dot" || name == "zav_chip"))
         paint_row_mark(c, e);
+      else if (name == "meta_hotkeys")
+        paint_editor_hotkeys(c);
       else
         paint_cells(c, e);
       // The map view's up/down hint: two arrows in its silver slots in the fifth cell.

@@ -280,6 +280,31 @@ TEST_F(MatchMenu, EachOptionDoesWhatItsIdSaysAndOnlyASentChoiceLocksTheMatch) {
   }
 }
 
+// A start while the match runs is refused, and the rest of its packet (the new match's sides, options
+// and opening speech, as a server sends a start) is that match's: after the player's choice nothing
+// of it shows a speech or gives him a second turn in the round he has chosen in, however he presses X.
+TEST_F(MatchMenu, ARefusedStartsPacketGivesNoSecondChoice) {
+  players_turn(three_others);
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_DOWN});
+  frame({SDL_SCANCODE_X});
+  ASSERT_EQ(sent_bytes(), choice(3, 2, 0));
+  outgoing_packet().clear();
+  deliver(start(0) + side(1, 1, own_side) + side(1, 2, others) + options_message(five_options) +
+          event(1, 2, {}, "A WILD ONE!"));
+  bool spoke = false;
+  for (int i = 0; i < 400 && sent_bytes().empty(); ++i) {
+    if (i % 2)
+      frame({SDL_SCANCODE_X});
+    else
+      frame();
+    spoke = spoke || box().running();
+  }
+  EXPECT_EQ(sent_bytes(), "");
+  EXPECT_FALSE(spoke);
+  EXPECT_FALSE(menu->_options_dialog);
+}
+
 TEST_F(MatchMenu, TheMenuReopensAfterTheLockOrOnceASpeechIsReadToItsEnd) {
   players_turn(three_others);
   frame({SDL_SCANCODE_DOWN});

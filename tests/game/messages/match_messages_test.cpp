@@ -129,6 +129,57 @@ std::string fighter(int usci, const std::string& name) {
          byte(3) + colors(0, 1000, 20000, 63999);
 }
 
+// A refused start's packet goes on with its match's sides, opening speech and options: they are that
+// match's, and none reaches the match that runs (a state under the speech's id would hand the player
+// a new turn, the speech would lift his choice's lock, the options would fill the turn). The start's
+// one ERROR line stands for them. Before the start, and in the next packet, they are the running
+// match's.
+TEST_F(MatchMessages, ARefusedStartsOwnMessagesInItsPacketReachNoMatch) {
+  struct refusal_case {
+    const char* name;
+    bool world_loaded;
+    std::string line;
+  };
+  const refusal_case refusals[] = {
+      {"a match is on", true, "ERROR\t(start_battle) a match is already on; the start is ignored.\n"},
+      {"no world is loaded", false, "ERROR\t(start_battle) no world is loaded; the start is ignored.\n"},
+  };
+  const std::string own_side = keyword(10, 4) + i32(1) + byte(1) + byte(1) + fighter(41, "KIM");
+  const std::string speech = keyword(10, 3) + i32(1) + byte(2) + byte(0) + byte(11) + text("A WILD ONE!");
+  const std::string options = keyword(4, 9) + byte(1) + byte(1) + byte(0) + text("FIGHT") + text("") + byte(0);
+  const std::string start = keyword(10, 1) + byte(0);
+  const std::string messages[] = {own_side, speech, options, own_side + speech + options};
+  // What of the messages reached the match: its states, its events, the turn's options.
+  auto reached = [] {
+    return cache._match._allys_states.size() + cache._match._queued_events.size() + cache._data._option.size();
+  };
+  auto fresh = [] {
+    cache._match = match_data();
+    cache._data._option.clear();
+  };
+  for (const refusal_case& r : refusals) {
+    for (const std::string& message : messages) {
+      SCOPED_TRACE(testing::Message() << r.name << ", message of " << message.size() << " bytes");
+      fresh();
+      if (!r.world_loaded) world->_map.reset();
+      testing::internal::CaptureStdout();
+      receive(start + message + marker(1));
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), r.line);
+      EXPECT_EQ(reached(), 0u);
+      EXPECT_EQ(marked(), 1) << "the walk goes on past them";
+      world->_map = std::make_shared<map>();
+      receive(message + marker(1));
+      EXPECT_GT(reached(), 0u) << "the next packet's are the running match's";
+      fresh();
+      testing::internal::CaptureStdout();
+      receive(message + start + marker(1));
+      testing::internal::GetCapturedStdout();
+      EXPECT_GT(reached(), 0u) << "those before the start are the running match's";
+    }
+  }
+  fresh();
+}
+
 TEST_F(MatchMessages, TheFirstStateOfASideBecomesItsRosterAndEveryStateIsKept) {
   receive(keyword(10, 4) + i32(5) + byte(1) + byte(3) + fighter(11, "ONE") + fighter(12, "TWOTWOTWOTWO") +
           fighter(13, "THREE") + marker(1));

@@ -208,6 +208,44 @@ TEST_F(LoginScreen, OkChecksTheSerialAndTheCode) {
   EXPECT_EQ(sent(), "");
 }
 
+// The screen takes one key a frame, the first of X, Backspace, Z and an arrow: a later key of the
+// frame would act on what the first made (Z taking back the letter X has just typed, X typing on the
+// key an arrow has just reached). A frame of two keys does what its first alone does.
+TEST_F(LoginScreen, AFrameTakesOnlyTheFirstOfXBackspaceZAndAnArrow) {
+  struct pair_case {
+    SDL_Scancode first, second;
+    const char* serial;
+    bool on_ok;
+  };
+  const pair_case cases[] = {
+      {SDL_SCANCODE_X, SDL_SCANCODE_BACKSPACE, "ABB", false}, {SDL_SCANCODE_X, SDL_SCANCODE_Z, "ABB", false},
+      {SDL_SCANCODE_X, SDL_SCANCODE_RIGHT, "ABB", false},     {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_Z, "AB", true},
+      {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_LEFT, "AB", true}, {SDL_SCANCODE_Z, SDL_SCANCODE_RIGHT, "A", false},
+  };
+  connect();
+  for (const pair_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " with " << c.second);
+    for (int i = 0; i < 4 && keycode_screen::_serial_no[0]; ++i) frame(SDL_SCANCODE_Z);
+    type("AB");
+    const keypad& k = *keycode_screen::_keypad;
+    const int x = k._x, y = k._y;
+    tick();
+    press(c.first);
+    press(c.second);
+    gui->input(nullptr);
+    release(c.first);
+    release(c.second);
+    gui->update(1);
+    EXPECT_STREQ(keycode_screen::_serial_no, c.serial);
+    if (c.on_ok) {
+      EXPECT_EQ(k.get_char(), keypad_key::ok);
+    } else {
+      EXPECT_EQ(k._x, x);
+      EXPECT_EQ(k._y, y);
+    }
+  }
+}
+
 TEST_F(LoginScreen, TheEighthCharacterMovesToOkAndANinthIsNotTaken) {
   connect();
   type("ABCDEFGHIJKL1234567");

@@ -76,6 +76,8 @@ TEST_F(WalletScreen, NameAndMoneyLinesEndInOneColumn) {
                              line_case{"BERTHOLD", 99999, "NAME/BERTHOL", "MONEY/$99999"},
                              line_case{"BERTHOLD1", 123456, "NAME/BERTHOL", "MONEY/$123K"},
                              line_case{"BERTHOLD12", INT_MAX, "NAME/BERTHOL", "MONEY/$2147M"},
+                             // The minus takes a letter of the column: one blank fewer.
+                             line_case{"BOB", -5, "NAME/   BOB", "MONEY/  $-5"},
                              line_case{"BERTHOLD1", INT_MIN, "NAME/BERTHOL", "MONEY/ $-2G"}}) {
     wallet_fields w;
     w.nickname = c.nickname;
