@@ -12,6 +12,7 @@
 #include "content/anim_content.h"
 #include "game/entities/bed_sheet.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_machine.h"
 #include "game/entities/entity_trap.h"
 #include "game/events/core_controller.h"
@@ -190,12 +191,17 @@ TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
           figure = fixture.place(character, entity_kit::walker, from_x, from_y);
           figure->set_opr(entity::OPR_RUN);
         }
-        // As a story lets him go: its hold turned off leaves the player's local bit alone, gives a
-        // character none, and snapshots' positions reach him (his look's mask held them off).
+        // As a story lets him go: its hold on and off gives byte 2 back as it found it, the local bit
+        // the player's alone and none on a character.
+        const unsigned char before = figure->_mask[2];
         epq::set_entity_local_override_on(id);
         epq::set_entity_local_override_off(id);
         frames(2);
-        ASSERT_EQ(figure->_mask[2], is_player ? entity::M2_LOCAL : 0);
+        ASSERT_EQ(figure->_mask[2], before);
+        ASSERT_EQ(figure->_mask[2] & entity::M2_LOCAL, is_player ? entity::M2_LOCAL : 0);
+        // The look's catalogue mark 0x02 keeps the snapshot's positions off him; taken off here, they
+        // reach him as they reach a figure whose product lacks it.
+        figure->_mask[2] &= static_cast<unsigned char>(~0x02);
         const SDL_Scancode key = down ? SDL_SCANCODE_DOWN : right;
         const auto under_way = [&] {
           if (m == jumping) return figure->_z != 0;
@@ -273,6 +279,7 @@ TEST_F(MovingPlayer, ARiderWhoseCartIsRemovedGetsUpAndWalksOn) {
     enter(32, 66);
     // As the cart menu seats him.
     cart->special(nvn_dir::RIGHT);
+    take_hold(*own, holder::master);
     own->_master = cart;
     own->_opr = entity::OPR_CART_SEAT;
     frames(300, {}, [&] { return cart->_target_rect._x > 90; });
@@ -323,6 +330,7 @@ TEST_F(MovingPlayer, AFlightWhoseOperationChangesEndsAndNoneStartsOnACart) {
   const std::shared_ptr<entity> cart = fixture.place(2, cart_product, 32, 160);
   enter(32, 162);
   cart->special(nvn_dir::RIGHT);
+  take_hold(*own, holder::master);
   own->_master = cart;
   own->_opr = entity::OPR_CART_SEAT;
   frames(5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_computer.h"
 #include "game/gui_hooks.h"
 #include "game/events/event_packer.h"
@@ -232,7 +233,8 @@ TEST_F(WorldRules, OneStepTakesOutEveryGarbageEntityAndThePetFollowsThePlayer) {
 
 // Wherever a hold on a figure is released, its stand-in mark goes with it: a figure cleared, a
 // sleeper other than the player waking, the pet let go. Marked so, the server's copies of its
-// product would stay out of the list for good.
+// product would stay out of the list for good. The mark is a story's, which the sleep and the pet's
+// follow each end as they take the figure, and the story's end ends the pet's.
 TEST_F(WorldRules, EveryReleasedHoldTakesItsStandInMarkWithIt) {
   lent = std::make_unique<world_kit::lent_map>(fixture.layout);
   fixture.own._entity = fixture.place(1, 203, 0, 0);
@@ -244,16 +246,22 @@ TEST_F(WorldRules, EveryReleasedHoldTakesItsStandInMarkWithIt) {
 
   const std::shared_ptr<entity> bed = fixture.place(3, 15, 64, 80);
   const std::shared_ptr<entity> sleeper = fixture.place(4, 12, 96, 0);
-  sleeper->_mask[2] |= entity::M2_STAND_IN;
+  hold_entity(4);
+  ASSERT_EQ(sleeper->_mask[2] & marks, marks);
   sleeper->start_sleep(bed.get());
   for (int i = 0; i < 300 && sleeper->_bed_sheet; ++i) sleeper->update(fixture.m(), 1);
   ASSERT_EQ(sleeper->_bed_sheet, nullptr);
   EXPECT_EQ(sleeper->_mask[2] & marks, 0) << "awake";
 
   const std::shared_ptr<entity> pet = fixture.place(5, 198, 48, 0);
-  pet->_mask[2] |= entity::M2_STAND_IN;
   cache._data._pet_temp_id = 5;
   step();
+  hold_entity(5);
+  ASSERT_EQ(pet->_mask[2] & marks, marks);
+  step();
+  let_go_entity(5, holder::story);
+  step();
+  ASSERT_NE(pet->get_master(), nullptr) << "followed again";
   cache._data._pet_temp_id = 0;
   step();
   EXPECT_EQ(pet->get_master(), nullptr);
