@@ -2,6 +2,7 @@
 // the pet, and the clock's palette refresh.
 #include <gtest/gtest.h>
 
+#include "game/entities/balloon.h"
 #include "game/entities/entity.h"
 #include "game/entities/entity_hold.h"
 #include "game/entities/entity_computer.h"
@@ -266,6 +267,40 @@ TEST_F(WorldRules, EveryReleasedHoldTakesItsStandInMarkWithIt) {
   step();
   EXPECT_EQ(pet->get_master(), nullptr);
   EXPECT_EQ(pet->_mask[2] & marks, 0) << "let go";
+}
+
+// A follower's balloon goes with it and ends after its frames, as every other figure's: the pet, a
+// rider on a running cart, a figure a story leads. Before, the world ran only the follow for it, and
+// the balloon hung where it was made, its timer never counting.
+TEST_F(WorldRules, AFollowersBalloonFollowsItAndEndsAfterItsFrames) {
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  fixture.own._entity = fixture.place(1, 203, 64, 64);
+  enum follower_kind { pet, rider, led };
+  const char* const names[] = {"the pet", "a rider", "a figure a story leads"};
+  for (const follower_kind kind : {pet, rider, led}) {
+    SCOPED_TRACE(names[kind]);
+    const std::shared_ptr<entity> leader = kind == pet ? fixture.own._entity : fixture.place(2, kind == rider ? 69 : 12, 96, 96);
+    if (kind == rider) leader->_opr = entity::OPR_WALK;  // running on its track
+    const std::shared_ptr<entity> follower = fixture.place(3, kind == pet ? 198 : 12, 96, 112);
+    if (kind == pet)
+      cache._data._pet_temp_id = 3;
+    else
+      set_entity_master(3, 2);
+    step();
+    ASSERT_EQ(follower->get_master(), leader.get());
+    follower->set_expr(entity::EXPR_EXCLAMATION, 120);
+    ASSERT_NE(follower->_balloon, nullptr);
+    leader->_target_rect._x -= 16;
+    step();
+    EXPECT_EQ(follower->_balloon->_balloon._target_rect._x, follower->_target_rect._x) << "it follows";
+    EXPECT_EQ(follower->_balloon->_timer, 119);
+    for (int i = 0; i < 200 && follower->_balloon; ++i) step();
+    EXPECT_EQ(follower->_balloon, nullptr) << "it ends";
+    cache._data._pet_temp_id = 0;
+    step();
+    erase_entity(2);
+    erase_entity(3);
+  }
 }
 
 TEST_F(WorldRules, PositionMovesAnEntityAndRecordsThePlayersOwn) {
