@@ -308,6 +308,8 @@ void entity_machine::update_pushed() {
   }
 }
 
+namespace {
+
 // The knock looks down for a wall and past it for a free cell, five cells at most. It lands on the
 // last cell it looked at that is free and inside the map: past the wall when it found the far side,
 // else short of it; with none, nobody is pushed.
@@ -330,6 +332,8 @@ std::optional<__nvn_rect<int>> knock_landing(map* m, const entity* e) {
   }
   return landing;
 }
+
+}  // namespace
 
 bool start_machine(map* m, entity* e, int code, int x, int y) {
   if (!e) return false;
