@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,18 @@ std::string record_usci(int id) { return record_tag(2) + i32(id); }
 std::string snapshot_head(int count) { return keyword(2, 1) + field(std::string(1, char(count))); }
 std::string operation(int opr) { return record_tag(11) + byte(opr); }
 std::string pet_data(int id) { return keyword(8, 9) + i32(0) + i32(0) + i32(id); }
+
+// What holds him, seen from outside: the machine's code, the sheet, the master and the marks.
+struct moving_player_hold {
+  int machine;
+  bool sheet, master;
+  unsigned char mask1, mask2;
+  bool operator==(const moving_player_hold&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const moving_player_hold& h) {
+    return out << "machine " << h.machine << ", sheet " << h.sheet << ", master " << h.master << ", mask1 0x"
+               << std::hex << int(h.mask1) << ", mask2 0x" << int(h.mask2) << std::dec;
+  }
+};
 
 class MovingPlayer : public MessageTest {
  protected:
@@ -444,15 +457,8 @@ TEST_F(MovingPlayer, WhatHoldsHimRefusesOrEndsANewcomerAndGivesBackOnlyItsOwnMar
   repel._id = 65;
   door._id = 259;
   cache._data._buffer_items = {item(), repel, door};
-  // What holds him, seen from outside: the machine's code, the sheet, the master and the marks.
-  struct holding {
-    int machine;
-    bool sheet, master;
-    unsigned char mask1, mask2;
-    bool operator==(const holding&) const = default;
-  };
   const auto held_so = [&] {
-    return holding{own->_machine ? own->_machine->_type : 0, own->_bed_sheet != nullptr, own->get_master() != nullptr,
+    return moving_player_hold{own->_machine ? own->_machine->_type : 0, own->_bed_sheet != nullptr, own->get_master() != nullptr,
                    own->_mask[1], own->_mask[2]};
   };
   const auto take = [&](road r) {
@@ -477,19 +483,21 @@ TEST_F(MovingPlayer, WhatHoldsHimRefusesOrEndsANewcomerAndGivesBackOnlyItsOwnMar
       enter(64, 64, nvn_dir::RIGHT);
       fixture.place(leader_id, entity_kit::walker, 128, 128);
       fixture.place(bed_id, 15, 192, 192);
-      const holding start = held_so();
+      const moving_player_hold start = held_so();
       take(first);
       // Within the 36 frames before the rest; a door and a hole have faded him out by then.
       frames(first == door_item || first == hole_trap ? 130 : 10);
       if (first == hole_trap) erase_entity(hole_id);
-      const holding by_first = held_so();
+      const moving_player_hold by_first = held_so();
       ASSERT_EQ(by_first.machine, machine_of[first]);
       ASSERT_EQ(by_first.sheet, first == bed);
       ASSERT_EQ(by_first.master, first == ride);
-      if (keeps[first] || first == story_hold) ASSERT_TRUE(by_first.mask2 & entity::M2_HELD);
+      if (keeps[first] || first == story_hold) {
+        ASSERT_TRUE(by_first.mask2 & entity::M2_HELD);
+      }
       take(second);
       frames(2);
-      const holding now = held_so();
+      const moving_player_hold now = held_so();
       if (second == override_xy) {
         // Held figures the server does not place; a flight ends where he is put.
         const bool held = by_first.mask2 & entity::M2_HELD;
