@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/draw/screen_shaker.h"
+#include "game/entities/entity_hold.h"
 #include "game/events/core_controller.h"
 #include "game/house/housing.h"
 #include "game/house/housing_data.h"
@@ -86,6 +87,8 @@ void drop_room() {
 void drop_world() {
   clear_phaser();
   for (screen_shaker& shaker : screen_offset) shaker.reset();
+  // A copy of him may outlive the session in a queued event: it is let go of as he is.
+  if (player && player->_entity) end_hold(*player->_entity);
   if (player) *player = _player_();
   if (world) {
     std::destroy_at(world);

@@ -59,7 +59,7 @@ void bed_sheet::queue_rest(const entity& sleeper) const {
   epq::set_entity_expr(sleeper._usci, entity::EXPR_NONE);
   epq::resume_music();
   epq::dialog_top("Status restored.", top_speech);
-  epq::set_entity_local_override_off(sleeper._usci);
+  epq::let_go_entity(sleeper._usci, holder::sleep);
   epq::send_action_token("\x03", "", 0);
 }
 

@@ -7,6 +7,7 @@
 #include "content/anim_content.h"
 #include "content/wear_content.h"
 #include "game/entities/balloon.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/loaded_world.h"
 #include "game/gui_hooks.h"
@@ -134,12 +135,17 @@ void entity::update(map*, int frames) {
     update_sleep(frames);
     return;
   }
+  update_balloon(frames);
+}
+
+void entity::update_balloon(int frames) {
   if (!_balloon) return;
   _balloon->update(this, frames);
   if (_balloon->_timer <= 0) delete_balloon();
 }
 
 void entity::clear() {
+  end_hold(*this);
   clear_expr();
   clear_movement();
   color_swap(0);

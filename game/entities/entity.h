@@ -20,6 +20,21 @@ struct entity_machine;
 
 using int2 = __TEMPLATE_O2<int>;
 
+// What has taken a figure over (entity_hold.h): a machine, a sleep, a master it follows, a story's
+// hold or a talk's.
+enum class holder : unsigned char { none, machine, sleep, master, story, talk };
+
+// The one holder of a figure and what it changed: the mask bits and the colour swap, with their
+// values before it, so that its end gives back those alone.
+struct hold_record {
+  holder _by = holder::none;
+  bool _keeps = false;  // kept until its own end or a map change: it refuses a newcomer
+  unsigned char _changed[5] = {};
+  unsigned char _before[5] = {};
+  bool _swapped = false;
+  char _swap_before = 0;
+};
+
 // Positions from the server and scripts are held within the range event values carry exactly, so
 // that no sum of a position and an offset leaves int.
 inline constexpr int position_limit = 1 << 24;
@@ -89,6 +104,7 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   std::shared_ptr<bug_catcher> _bug_catcher;
   std::shared_ptr<bed_sheet> _bed_sheet;
   std::shared_ptr<entity_machine> _machine;
+  hold_record _hold;
   struct {
     int2 _coord;
     char _dir = 0;
@@ -179,6 +195,8 @@ class entity : public animatron, public std::enable_shared_from_this<entity> {
   void set_expr(char expr, int frames);
   void clear_expr();
   void delete_balloon() { _balloon.reset(); }
+  // The balloon follows the entity and goes once its frames are out.
+  void update_balloon(int frames);
   void clear();
 
   // Activities: each lands with its own steps; until then they leave the entity as it is.

@@ -8,6 +8,7 @@
 #include "game/entities/bed_sheet.h"
 #include "game/entities/bug_catcher.h"
 #include "game/entities/car.h"
+#include "game/entities/entity_hold.h"
 #include "game/net/exchange.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/loaded_world.h"
@@ -29,11 +30,12 @@ int toward(int from, int to, int by) { return from < to ? std::min(from + by, to
 // following a master and the zav chip transformation.
 
 void entity::start_sleep(entity* bed) {
+  if (!take_hold(*this, holder::sleep, true)) return;
   _bed_sheet = std::make_shared<bed_sheet>(bed, this);
   set_opr(OPR_ASLEEP);
   update_dir(nvn_dir::DOWN);
   set_expr(EXPR_SLEEPY, 60);
-  _mask[2] |= M2_HELD;
+  hold_mark(*this, 2, M2_HELD, true);
   place_at(_bed_sheet->_x, _bed_sheet->_y - 16);
   set_src_rect(0, 0, 16, 16);
   anim._offset = {0, 0};
@@ -50,8 +52,8 @@ void entity::end_sleep() {
   if (!_bed_sheet) return;
   place_at(_bed_sheet->_dst_x, _bed_sheet->_dst_y);
   anim._offset._y = -4;
-  // The local player's hold is released by the rest sequence.
-  if (!is_local_player(this)) _mask[2] &= static_cast<unsigned char>(~(M2_HELD | M2_STAND_IN));
+  // The local player's sleep holds him until the rest sequence lets him go.
+  if (!is_local_player(this)) end_hold(*this, holder::sleep);
 }
 
 void entity::wake() {
@@ -219,7 +221,7 @@ void entity::master_is_vehicle() {
   // The seat has no pace: a step queued in it would never move, so the rider stands up first.
   start_opr(OPR_RUN, nvn_dir::DOWN);
   move_one_forward(nvn_dir::DOWN);
-  _master.reset();
+  end_hold(*this, holder::master);
 }
 
 void entity::start_zav_chip_transformation(unsigned short color) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_machine.h"
 #include "game/world/event_player_hooks.h"
 #include "norvane/core/nvl_coord.h"
@@ -25,13 +26,6 @@ entity_list every(const entity_list& list, Match match) {
   for (const std::shared_ptr<entity>& e : list)
     if (match(*e)) found.push_back(e);
   return found;
-}
-
-// A machine replaces the entity's own; with none made, the entity keeps what it had.
-bool attach_machine(entity& e, std::shared_ptr<entity_machine> machine) {
-  if (!machine) return false;
-  e._machine = std::move(machine);
-  return true;
 }
 
 template <class Command>
@@ -156,14 +150,14 @@ void set_entity_color(int temp_id, const unsigned short* colors) {
 void set_entity_master(int slave_id, int master_id) {
   entity* slave = get_entity(slave_id);
   entity* master = get_entity(master_id);
-  if (!slave || !master) return;
+  if (!slave || !master || !take_hold(*slave, holder::master)) return;
   slave->_master = master->weak_from_this();
   slave->_locomotion.clear();
 }
 
 void release_entity_slave(int temp_id) {
   command(temp_id, [](entity& e) {
-    e._master.reset();
+    end_hold(e, holder::master);
     e._locomotion.clear();
     entity_to_grid(&e);
   });
@@ -192,7 +186,7 @@ void entity_propel(int temp_id, nvn_dir dir) {
     case nvn_dir::DOWN: code = 15; break;
     default: return;
   }
-  command(temp_id, [code](entity& e) { attach_machine(e, new_machine(loaded_world_map(), &e, code, 0, 0)); });
+  command(temp_id, [code](entity& e) { start_machine(loaded_world_map(), &e, code, 0, 0); });
 }
 
 void entity_to_grid(entity* e) {
@@ -213,7 +207,7 @@ int rotate_clockwise(entity* e) {
 int check_entity_machine(map* m, entity* e, entity* trap) {
   switch (trap->_prod) {
     case 30: case 62: case 65: case 66: case 71: case 72:
-      return attach_machine(*e, new_machine(m, e, trap->_prod, 0, 0)) ? 1 : 0;
+      return start_machine(m, e, trap->_prod, 0, 0) ? 1 : 0;
     default: return 0;
   }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/loaded_world.h"
 #include "game/entities/locomotion.h"
@@ -58,13 +59,13 @@ entity* mousetrap_at(const entity* e, bool last) {
 // The colour-swap and hiding steps of a secret door and a hole, by the frames held.
 void fade_step(entity* e, int timer) {
   if (timer < 40)
-    e->color_swap(0);
+    hold_swap(*e, 0);
   else if (timer < 80)
-    e->color_swap(2);
+    hold_swap(*e, 2);
   else if (timer < 120)
-    e->color_swap(3);
+    hold_swap(*e, 3);
   else if (timer < 160)
-    e->_mask[1] |= entity::M1_HIDDEN;
+    hold_mark(*e, 1, entity::M1_HIDDEN, true);
 }
 
 }  // namespace
@@ -186,7 +187,7 @@ void entity_machine::exit_slide(entity* e, nvn_dir dir) {
 void entity_machine::init_secret_door(entity* e) {
   u._secret_door = {};
   e->_opr = OPR_SECRET_DOOR;
-  e->_mask[2] |= entity::M2_HELD;
+  hold_mark(*e, 2, entity::M2_HELD, true);
 }
 
 void entity_machine::cast_obscure_hole(entity* e) {
@@ -307,13 +308,13 @@ void entity_machine::update_pushed() {
   }
 }
 
+namespace {
+
 // The knock looks down for a wall and past it for a free cell, five cells at most. It lands on the
 // last cell it looked at that is free and inside the map: past the wall when it found the far side,
 // else short of it; with none, nobody is pushed.
-std::shared_ptr<entity_machine> knocked(map* m, entity* e, entity* other) {
+std::optional<__nvn_rect<int>> knock_landing(map* m, const entity* e) {
   const __nvn_rect<int> r = e->get_rect();
-  const __nvn_rect<int> shrunk(r._x + 2, r._y + 4, r._w - 4, r._h - 6);
-  if (!other || !shrunk.touches(other->get_rect())) return nullptr;
   __nvn_rect<int> cell(nvl::coord::round16(r._x), nvl::coord::round16(r._y), 16, 16);
   std::optional<__nvn_rect<int>> landing;
   const auto look = [&] {
@@ -329,17 +330,28 @@ std::shared_ptr<entity_machine> knocked(map* m, entity* e, entity* other) {
     look();
     ++looked;
   }
-  if (!landing) return nullptr;
-  if (world_effects* effects = loaded_world_effects()) effects->add_bubbled(r._x, r._y, nvn_dir::DOWN);
-  e->_target_rect._y += 4;
-  return std::make_shared<entity_machine>(m, e, entity_machine::PUSHED, landing->_x, landing->_y);
+  return landing;
 }
 
-std::shared_ptr<entity_machine> new_machine(map* m, entity* e, int code, int x, int y) {
-  if (!e) return nullptr;
-  // For the knock both rectangles are the entity's own.
-  if (code == entity_machine::KNOCK) return knocked(m, e, e);
-  return std::make_shared<entity_machine>(m, e, code, x, y);
+}  // namespace
+
+bool start_machine(map* m, entity* e, int code, int x, int y) {
+  if (!e) return false;
+  // The knock throws him only where it finds a cell to land on; else nothing is attached.
+  std::optional<__nvn_rect<int>> landing;
+  if (code == entity_machine::KNOCK && !(landing = knock_landing(m, e))) return false;
+  const bool keeps = code == entity_machine::SECRET_DOOR || code == entity_machine::OBSCURE_HOLE;
+  if (!take_hold(*e, holder::machine, keeps)) return false;
+  if (landing) {
+    const __nvn_rect<int> r = e->get_rect();
+    if (world_effects* effects = loaded_world_effects()) effects->add_bubbled(r._x, r._y, nvn_dir::DOWN);
+    e->_target_rect._y += 4;
+    code = entity_machine::PUSHED;
+    x = landing->_x;
+    y = landing->_y;
+  }
+  e->_machine = std::make_shared<entity_machine>(m, e, code, x, y);
+  return true;
 }
 
 bool run_machine(map* m, entity* e, int frames) {
@@ -348,6 +360,6 @@ bool run_machine(map* m, entity* e, int frames) {
   const std::shared_ptr<entity_machine> machine = e->_machine;
   // One stopped from outside (the quick item) is released without another step.
   if (machine->_running) machine->update(m, e, frames);
-  if (!machine->_running && e->_machine == machine) e->_machine.reset();
+  if (!machine->_running && e->_machine == machine) end_hold(*e, holder::machine);
   return true;
 }

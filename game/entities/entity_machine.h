@@ -77,14 +77,11 @@ struct entity_machine {
   int stop_repel(map* m, entity* e, int p);
 };
 
-// The knock of a cannon ball: when e's shrunk rectangle touches other's, e is thrown down across
-// the wall below it and the answer is the pushed machine that carries it there; else, or when no
-// free cell inside the map lies on its line, null.
-std::shared_ptr<entity_machine> knocked(map* m, entity* e, entity* other);
-
-// A machine of the code for e (x and y: the destination of a push). The knock answers the pushed
-// machine it makes instead; null when nothing is to be attached.
-std::shared_ptr<entity_machine> new_machine(map* m, entity* e, int code, int x, int y);
+// Starts the machine of the code on e (x and y: the destination of a push) through e's holder
+// (entity_hold.h): a secret door's and a hole's keep him. The knock of a cannon ball throws e down
+// across the wall below it, with the pushed machine that carries it there, or does nothing when no
+// free cell inside the map lies on its line. False when nothing was attached.
+bool start_machine(map* m, entity* e, int code, int x, int y);
 
 // Runs e's machine, if any, and releases it once it has stopped; true when e had one.
 bool run_machine(map* m, entity* e, int frames);

@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/loaded_world.h"
 #include "game/entities/entity_machine.h"
@@ -33,6 +34,8 @@ bool entity::queue_step_to_server_coord() {
 }
 
 void entity::place_at(int x, int y) {
+  // A flight or a slide under way ends too, where he stood; a machine that keeps him stays.
+  if (!_hold._keeps) end_hold(*this, holder::machine);
   _locomotion.clear();
   _z = 0;
   set_rect_xy(x, y);
@@ -103,7 +106,7 @@ void entity::reduce_to_final_locomation() {
 void entity::clear_movement() {
   _locomotion.clear();
   start_opr(OPR_RUN, _dir);
-  _master.reset();
+  end_hold(*this, holder::master);
   entity_to_grid(this);
   _z = 0;
 }

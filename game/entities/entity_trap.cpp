@@ -277,7 +277,7 @@ void entity_trap::update_movable_boulder(map* m, int frames) {
     if (other.get() == this || !(other->_mask[1] & M1_FIRST_GROUP)) continue;
     if (other->_prod == OBSCURE_HOLE || other->_prod == SECRET_DOOR) {
       reduce_to_final_locomation();
-      if (_locomotion.empty()) _machine = new_machine(m, this, entity_machine::SECRET_DOOR, 0, 0);
+      if (_locomotion.empty()) start_machine(m, this, entity_machine::SECRET_DOOR, 0, 0);
     }
     other->special(_dir.get_char());
   }

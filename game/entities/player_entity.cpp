@@ -76,7 +76,7 @@ void player_entity::update(map* m, int frames) {
 void player_entity::check_for_ice(map* m) {
   if (!m || !get_rect_invade(m, get_rect(), ice_rect)) return;
   if (!_locomotion.empty() && _opr != slide_machine && !_machine && !in_the_air())
-    _machine = new_machine(m, this, slide_machine, 0, 0);
+    start_machine(m, this, slide_machine, 0, 0);
   _effect |= 0x02;
 }
 

@@ -8,6 +8,7 @@
 #include "game/world/camera.h"
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
@@ -434,6 +435,8 @@ int core::switch_entity_event(__event* e) {
     case entity_ev::change_entity_mask:
       change_entity_mask(id, int_value(e, 1), int_value(e, 2), int_value(e, 3));
       return POP;
+    case entity_ev::hold_entity: hold_entity(id); return POP;
+    case entity_ev::let_go_entity: let_go_entity(id, static_cast<holder>(int_value(e, 1))); return POP;
     case entity_ev::entity_set_master: set_entity_master(id, int_value(e, 1)); return POP;
     case entity_ev::entity_release_slave: release_entity_slave(id); return POP;
     case entity_ev::set_entity_color: {

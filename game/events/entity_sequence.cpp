@@ -149,8 +149,7 @@ void entity_sequence::update_expr_event(int) {
 void entity_sequence::update_entryway_event(int) { safe_erase_event(0); }
 
 void entity_sequence::update_repel_event(int) {
-  std::shared_ptr<entity_machine> machine = new_machine(world ? world->_map.get() : nullptr, _entity, repel_machine, 0, 0);
-  if (machine) _entity->_machine = std::move(machine);
+  start_machine(world ? world->_map.get() : nullptr, _entity, repel_machine, 0, 0);
   safe_erase_event(0);
 }
 

@@ -43,13 +43,6 @@ void movement(long long this_id, long long other_id, char opr, int tense, int x,
 // An integer as the float an event value is stored in.
 float as_value(long long v) { return static_cast<float>(v); }
 
-constexpr int all_bits = 0xFF;
-
-// One mask byte's bits cleared, then set, as the entity event plays.
-void change_mask(int temp_id, int index, int clear, int set) {
-  fentity(entity_ev::change_entity_mask, {as_value(temp_id), as_value(index), as_value(clear), as_value(set)});
-}
-
 // A level event's values: the order's level, then its target.
 void put_order(float* values, level_order order) {
   values[0] = as_value(order._level);
@@ -220,11 +213,11 @@ void epq::erase_entity(int temp_id) { fentity(entity_ev::erase_entity, {as_value
 void epq::set_entity_mask(int temp_id, int index, int mask) {
   fentity(entity_ev::set_entity_mask, {as_value(temp_id), as_value(index), as_value(mask)});
 }
-void epq::give_back_entity_mask(int temp_id, int index, int mask) { change_mask(temp_id, index, all_bits, mask); }
-void epq::set_entity_local_override_on(int id) {
-  change_mask(id, 2, all_bits & ~entity::M2_LOCAL, entity::M2_HELD | entity::M2_STAND_IN);
+void epq::set_entity_local_override_on(int id) { fentity(entity_ev::hold_entity, {as_value(id)}); }
+void epq::set_entity_local_override_off(int id) { let_go_entity(id, holder::story); }
+void epq::let_go_entity(int temp_id, holder by) {
+  fentity(entity_ev::let_go_entity, {as_value(temp_id), as_value(static_cast<int>(by))});
 }
-void epq::set_entity_local_override_off(int id) { change_mask(id, 2, all_bits & ~entity::M2_LOCAL, 0); }
 void epq::entity_set_master(int this_id, int other_id) {
   fentity(entity_ev::entity_set_master, {as_value(this_id), as_value(other_id)});
 }

@@ -5,6 +5,7 @@
 #include "norvane/core/nvn_dir.h"
 
 class entity;
+enum class holder : unsigned char;
 struct icon;
 struct video_effect;
 struct post_processing_effect;
@@ -117,12 +118,12 @@ struct epq {
   static void add_computer_entity_relative(int this_id, int prod, int x, int y, int other_id);
   static void erase_entity(int temp_id);
   static void set_entity_mask(int temp_id, int index, int mask);
-  // The byte as it was taken, nothing added.
-  static void give_back_entity_mask(int temp_id, int index, int mask);
-  // A story's hold on a figure: byte 2 becomes held and stand-in, or nothing, and keeps only the local
-  // bit, which the player's own entity alone carries.
+  // A story's hold on a figure, through its holder: held and stand-in, each bit given back on its
+  // end as the hold found it.
   static void set_entity_local_override_on(int id);
   static void set_entity_local_override_off(int id);
+  // The figure's holder ended when it is `by`; nothing when another holds it.
+  static void let_go_entity(int temp_id, holder by);
   static void entity_set_master(int this_id, int other_id);
   static void entity_release_slave(int temp_id);
   static void set_entity_color(int temp_id, int primary, int secondary);

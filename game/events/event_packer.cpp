@@ -78,7 +78,7 @@ bool picture_accepts(char func) {
 }
 bool entity_values_accept(char func) {
   return func == entity_ev::clear_entities || func == entity_ev::client_to_entryway ||
-         in_range(func, entity_ev::erase_entity, entity_ev::change_entity_mask);
+         in_range(func, entity_ev::erase_entity, entity_ev::let_go_entity);
 }
 
 // The chat line: str1, ":", str2, at most 199 characters.

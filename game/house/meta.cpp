@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/loaded_world.h"
 #include "game/house/housing.h"
 #include "game/gui_hooks.h"
@@ -45,11 +46,10 @@ void stand_player_in_room() {
   entity* own = local_player_entity();
   if (!own) return;
   // A step or jump under way on the level would end on a cell the room never reaches. What held him
-  // there (a bed, a story's hold or stand-in) stays with the level too: a map change before the room
-  // has dropped the sequences that would have let him go.
+  // there (a machine, a bed, a story's hold or a ride) stays with the level too: a map change before
+  // the room has dropped the sequences that would have let him go.
+  end_hold(*own);
   own->clear_movement();
-  own->_bed_sheet.reset();
-  own->_mask[2] &= static_cast<unsigned char>(~(entity::M2_HELD | entity::M2_STAND_IN));
   own->update_dir(nvn_dir::UP);
   player->set_pos(0, 0);
 }

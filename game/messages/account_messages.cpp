@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_lookup.h"
 #include "game/events/core_controller.h"
 #include "game/net/exchange.h"
@@ -105,9 +106,15 @@ struct player_entity_spec {
   signed char _dir = 0;
 };
 
-// Created, coloured, dressed and turned, and kept through snapshots that do not name it.
+// Created, coloured, dressed and turned, and kept through snapshots that do not name it. He has one
+// entity: one he had under another id is let go of and becomes an ordinary figure, which the
+// snapshots walk and remove.
 void create_player_entity(const player_entity_spec& desc) {
   if (!world || !player) return;
+  if (const std::shared_ptr<entity> before = player->_entity; before && before->_usci != desc._usci) {
+    end_hold(*before);
+    before->_mask[2] &= static_cast<unsigned char>(~entity::M2_LOCAL);
+  }
   const std::shared_ptr<entity> own = add_entity_from_server(desc._usci, desc._product, desc._name, desc._x, desc._y);
   own->set_color(desc._colors);
   player->_entity = own;

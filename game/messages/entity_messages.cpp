@@ -4,6 +4,7 @@
 
 #include "game/events/core_controller.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_lookup.h"
 #include "game/messages/interface_messages.h"
 #include "game/messages/receive_table.h"
@@ -179,6 +180,8 @@ void unpack_map(packet_explorer* pe) {
   }
   cache._ch = channel;
   if (!world) return;
+  // What held him stays with the level he leaves.
+  if (entity* own = local_player_entity()) end_hold(*own);
   world->_entities.clear();
   // The cannon balls belong to the level whose own ball started them; the next level's ball, if it
   // has one, starts them again.

@@ -71,10 +71,8 @@ void meet(entity& own, entity* other) {
 
 // A follower is moved by its master, and a machine would wait for the ride's end to fly with the
 // operation the ride left: none starts on him.
-void start_machine(entity& e, int code) {
-  if (e.get_master()) return;
-  if (std::shared_ptr<entity_machine> machine = new_machine(world->_map.get(), &e, code, e._target_rect._x, e._target_rect._y))
-    e._machine = std::move(machine);
+void use_machine(entity& e, int code) {
+  if (!e.get_master()) start_machine(world->_map.get(), &e, code, e._target_rect._x, e._target_rect._y);
 }
 
 // A flight in the repel group stops where it is; without a repel machine there is nothing to stop.
@@ -98,7 +96,7 @@ void use_item_on(entity& e, int id) {
   switch (id) {
     case 65:
       if (!check_opr(&e, entity::OPR_REPELLED))
-        start_machine(e, repel_machine);
+        use_machine(e, repel_machine);
       else
         stop_flight(e);
       break;
@@ -107,7 +105,7 @@ void use_item_on(entity& e, int id) {
     case 252: e.set_car(!e._car); break;
     case 254: e.start_catching(); break;
     case 256: toggle(e, entity::OPR_FISHING, &entity::start_fishing); break;
-    case 259: start_machine(e, secret_door_machine); break;
+    case 259: use_machine(e, secret_door_machine); break;
     default: break;
   }
 }

@@ -6,6 +6,7 @@
 #include "game/world/camera.h"
 #include "game/world/event_player_hooks.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_lookup.h"
 #include "game/entities/entity_trap.h"
 #include "game/gui_hooks.h"
@@ -118,7 +119,11 @@ void _world_::update(map* m, entity_list* entities, int frames) {
     else
       e->update(m, frames);
   }
-  for (entity* e : followers) e->update_slave();
+  // A follower's balloon goes with it and ends after its frames.
+  for (entity* e : followers) {
+    e->update_slave();
+    e->update_balloon(frames);
+  }
 
   for (const std::shared_ptr<entity>& e : stepping) {
     if (e->_locomotion.empty() || !get_tile_invade1(m, e->get_rect(), tile_tall_grass)) continue;
@@ -318,15 +323,16 @@ void update_pet() {
   entity* pet = pet_id != 0 && own ? get_entity(pet_id) : nullptr;
   // He would follow himself, and stand still for good.
   if (pet == own) pet = nullptr;
-  if (const std::shared_ptr<entity> before = world->_pet.lock(); before && before.get() != pet) {
-    // Released, it takes the server's positions and removal again.
-    before->_master.reset();
-    before->_mask[2] &= static_cast<unsigned char>(~(entity::M2_HELD | entity::M2_STAND_IN));
-  }
+  // Released, it takes the server's positions and removal again.
+  if (const std::shared_ptr<entity> before = world->_pet.lock(); before && before.get() != pet)
+    end_hold(*before, holder::master);
   world->_pet = pet ? pet->weak_from_this() : std::weak_ptr<entity>();
-  if (!pet) return;
+  // Taken again each step, the follow waits while another holder has the pet (a story, a
+  // machine): ending it would let it hold the pet a step at most.
+  if (!pet || (pet->_hold._by != holder::none && pet->_hold._by != holder::master)) return;
+  take_hold(*pet, holder::master);
   pet->_master = own->weak_from_this();
-  pet->_mask[2] |= entity::M2_HELD;
+  hold_mark(*pet, 2, entity::M2_HELD, true);
 }
 
 void color_swap(int temp_id, int state) {

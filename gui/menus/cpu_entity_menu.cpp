@@ -5,6 +5,7 @@
 
 #include "content/fallback_dialog_content.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/loaded_world.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
@@ -119,12 +120,11 @@ cpu_entity_menu::cpu_entity_menu(speech_dialog* speech, entity* e) : _speech(spe
   open_speech(2, "", keep_balloon);
   update_dir();
   if (!e) return;
-  // Given back as it was: the local bit set_entity_mask adds would make him outlive the server's
-  // snapshots and bump into walls as the player's own entity does.
-  const int remembered = e->_mask[2];
-  e->_mask[2] = static_cast<unsigned char>(remembered | talk_mask_bit);
+  // The talk's hold, through his holder, gives back only its own bit as it found it. A figure that
+  // something else holds stands still already and stays with that holder.
+  if (e->_hold._by == holder::none && take_hold(*e, holder::talk)) hold_mark(*e, 2, talk_mask_bit, true);
   epq::sleep(talk_mask_frames);
-  epq::give_back_entity_mask(_usci, 2, remembered);
+  epq::let_go_entity(_usci, holder::talk);
 }
 
 void cpu_entity_menu::update_dir() {

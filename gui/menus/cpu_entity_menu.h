@@ -76,7 +76,7 @@ class cpu_entity_menu {
     BACK = 113,
   };
   // Mask byte 2 of the character while its talk starts.
-  static constexpr int talk_mask_bit = 0x08;
+  static constexpr unsigned char talk_mask_bit = 0x08;
   static constexpr int talk_mask_frames = 20;
 
   std::weak_ptr<entity> _entity;

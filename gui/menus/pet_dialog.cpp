@@ -2,7 +2,6 @@
 
 #include "game/entities/balloon.h"
 #include "game/entities/entity.h"
-#include "game/events/epq.h"
 #include "game/world/player.h"
 #include "platform/globals.h"
 #include "gui/gui.h"
@@ -76,8 +75,9 @@ void pet_dialog::draw() {
   _portrait.draw(0, 0);
 }
 
+// The box took no hold of the pet, so its close ends none: the pet keeps its own marks and whatever
+// holds it (the player's follow, a story).
 void pet_dialog::exit() {
-  if (_has_entity) epq::set_entity_local_override_off(_usci);
   _running = false;
   _ended = true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
 #include "game/net/exchange.h"
@@ -134,8 +135,10 @@ void trap_entity_menu::input_obstruction(entity* player, entity* other) {
   if (!yes_taken(player, other)) return;
   if (other->_prod == cart) {
     other->update_dir(nvn_dir::LEFT);
-    player->_master = other->weak_from_this();
-    player->_opr = entity::OPR_CART_SEAT;
+    if (take_hold(*player, holder::master)) {
+      player->_master = other->weak_from_this();
+      player->_opr = entity::OPR_CART_SEAT;
+    }
   }
   if (is_bush(other->_prod))
     answer_tree(*other);
@@ -145,7 +148,7 @@ void trap_entity_menu::input_obstruction(entity* player, entity* other) {
 
 void trap_entity_menu::input_fruitspawn(entity* player, entity* other) {
   if (!yes_taken(player, other)) return;
-  if (other->_prod == cart) player->_master = other->weak_from_this();
+  if (other->_prod == cart && take_hold(*player, holder::master)) player->_master = other->weak_from_this();
   if (is_bush(other->_prod))
     answer_tree(*other);
   else

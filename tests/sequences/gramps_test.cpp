@@ -136,7 +136,7 @@ TEST_F(Gramps, TheDoorVersionsScriptBeforeTheLog) {
     tutorial_gramps_trivia_entryway();
     std::vector<std::string> q = recorded();
     q.resize(11);
-    EXPECT_EQ(q, (std::vector<std::string>{"entity 24 [30 2 223 72]", "entity 14 [30 2]", "entity 16 [30 4]",
+    EXPECT_EQ(q, (std::vector<std::string>{"entity 25 [30]", "entity 14 [30 2]", "entity 16 [30 4]",
                                            "general 105 [120]", "dialog 2 \"Hold up,\n\x1b!\" 58", "dialog 53",
                                            "entity 1 step [1 30 3 4 0 16]", "entity 57", "entity 14 [1 1]",
                                            "entity 14 [30 2]", "entity 14 [30 2]"}));

@@ -89,7 +89,7 @@ TEST_F(Granny, IndoorsSheAsksAboutStaminaAndEitherAnswerCompletesTheTokenOnce) {
     // The question, then the player let go.
     EXPECT_EQ(strings(lines.end() - 4, lines.end()),
               (strings{"dialog 2 \"" + std::string(question) + "\" 62", "dialog 54", "dialog 11 [7 6 " + std::to_string(static_cast<int>(question::familiar_with_stamina)) + "]",
-                       "entity 24 [1 2 223]"}));
+                       "entity 26 [1 4]"}));
 
     fakes::log.clear();
     queue_record::play(core, 5000);

@@ -63,7 +63,7 @@ TEST_F(Guards, TheForestGuardsScript) {
   fixture.place(guard_id, 270, 144, 96);
   check_local_event_regions();
   EXPECT_EQ(recorded(), (std::vector<std::string>{
-                            "entity 24 [70 2 223 72]", "entity 1 step [1 1 3 4 0 0]", "entity 1 step [70 70 3 4 0 16]",
+                            "entity 25 [70]", "entity 1 step [1 1 3 4 0 0]", "entity 1 step [70 70 3 4 0 16]",
                             "entity 57", "entity 1 step [70 1 3 4 0 16]", "entity 57", "entity 1 step [1 1 3 4 0 -16]",
                             "entity 1 step [70 70 3 4 0 -16]", "entity 57", "entity 14 [1 2]",
                             "dialog 2 \"This zone is\noff-limits!\" 58", "dialog 53", "entity 1 step [70 0 3 2 144 96]",

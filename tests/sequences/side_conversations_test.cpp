@@ -101,7 +101,7 @@ TEST_F(SideConversations, TheKidPraisesEachShirtOrAsksAboutHisOwn) {
     ASSERT_GE(q.size(), 2u);
     // The box is closed, then the kid's talk flag cleared.
     EXPECT_EQ(q[q.size() - 2], "dialog 3") << c.name;
-    EXPECT_EQ(q.back(), "entity 24 [41 2 223]") << c.name;
+    EXPECT_EQ(q.back(), "entity 26 [41 4]") << c.name;
   }
 }
 

@@ -75,7 +75,7 @@ TEST_F(Truck, TheRideShakesBrakesAndEndsInTheTruckWithTheTokenDone) {
 
   // Before the ride: the player placed in the back facing down, the camera on the cargo hold.
   const strings start(lines.begin(), lines.begin() + 5);
-  EXPECT_EQ(start, (strings{"general 41 [128 128]", "entity 24 [1 2 223 72]", "entity 15 [1 192 64]", "entity 14 [1 2]",
+  EXPECT_EQ(start, (strings{"general 41 [128 128]", "entity 25 [1]", "entity 15 [1 192 64]", "entity 14 [1 2]",
                             "camera 6 [3 128 0 128 0]"}));
 
   strings want = rounds(0, 35);
@@ -88,7 +88,7 @@ TEST_F(Truck, TheRideShakesBrakesAndEndsInTheTruckWithTheTokenDone) {
 
   // After it: the player at the truck's door, the usual view, the token and the passage reported.
   const strings end(lines.end() - 6, lines.end());
-  EXPECT_EQ(end, (strings{"entity 24 [1 2 223]", "entity 15 [1 64 64]", "camera 6 [3 0 0 0 0]", "general 9 [1 33]",
+  EXPECT_EQ(end, (strings{"entity 26 [1 4]", "entity 15 [1 64 64]", "camera 6 [3 0 0 0 0]", "general 9 [1 33]",
                           "general 33 [1]", "general 32"}));
 }
 

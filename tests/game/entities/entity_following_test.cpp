@@ -1,6 +1,7 @@
 // Followers, riders, ledge jumps and the zav chip show.
 #include <gtest/gtest.h>
 
+#include "game/entities/entity_hold.h"
 #include "game/world/world.h"
 #include "tests/kit/entity_kit.h"
 
@@ -18,6 +19,7 @@ class Following : public ::testing::Test {
   void SetUp() override {
     master = fixture.place(1, following_walker, 64, 64);
     follower = fixture.place(2, following_walker, 64, 84);
+    take_hold(*follower, holder::master);
     follower->_master = master;
   }
 };
@@ -60,6 +62,7 @@ TEST_F(Following, AStandingMastersFollowerOnlySnapsToTheGrid) {
 
 TEST_F(Following, ARiderStaysBelowTheCartAndStepsOffDownWhenItStops) {
   const std::shared_ptr<entity> vehicle = fixture.place(3, cart, 32, 32);
+  take_hold(*follower, holder::master);
   follower->_master = vehicle;
   vehicle->_opr = entity::OPR_WALK;
   follower->update_slave();

@@ -446,8 +446,8 @@ TEST(EntityKinds, AnAttachedMachineTakesTheFrameUntilItStops) {
     };
     e->set_dest_coord(e->get_rect()._x, 96);
     e->_frame_index = 1;
-    auto machine = std::make_shared<entity_machine>(fixture.m(), e.get(), 99, 0, 0);
-    e->_machine = machine;
+    ASSERT_TRUE(start_machine(fixture.m(), e.get(), 99, 0, 0));
+    const std::shared_ptr<entity_machine> machine = e->_machine;
     frames(30);
     EXPECT_EQ(e->_machine, machine) << e->_prod;
     EXPECT_EQ(e->get_rect()._y, 32) << e->_prod;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/entities/bed_sheet.h"
+#include "game/entities/entity_hold.h"
 #include "game/events/event_packer.h"
 #include "game/world/world.h"
 #include "tests/game/draw/drawing_scene.h"
@@ -64,6 +65,8 @@ TEST_F(Sleep, ASleeperWhoseBedLeavesTheWorldStillWakes) {
 TEST_F(Sleep, ThePlayersSleepQueuesTheRestAt36AndEndsAfter300) {
   const std::shared_ptr<entity> own = fixture.place(1, 190, 0, 0);
   fixture.own._entity = own;
+  own->_mask[2] |= entity::M2_LOCAL;
+  const unsigned char before = own->_mask[2];
   own->start_sleep(bed.get());
   steps(own, 35);
   EXPECT_TRUE(events.empty());
@@ -76,7 +79,7 @@ TEST_F(Sleep, ThePlayersSleepQueuesTheRestAt36AndEndsAfter300) {
   const step expected[] = {{102, 2, 0},   {41, -1, 0},  {105, 30, 0}, {41, -1, float(cache._volume)},
                            {62, 0, 0},    {101, 50, 0}, {113, 300, 4}, {105, 300, 0},
                            {2, 0, 0},     {2, 0, 0},    {16, 1, 0},   {63, 0, 0},
-                           {2, 0, 0},     {24, 1, 2},   {21, 3, 0}};
+                           {2, 0, 0},     {26, 1, float(holder::sleep)}, {21, 3, 0}};
   ASSERT_EQ(events.size(), int(std::size(expected)));
   for (int i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events.at(i)._id, expected[i].id) << i;
@@ -84,9 +87,6 @@ TEST_F(Sleep, ThePlayersSleepQueuesTheRestAt36AndEndsAfter300) {
     EXPECT_EQ(events.at(i)._value[0], expected[i].v0) << i;
     EXPECT_EQ(events.at(i)._value[1], expected[i].v1) << i;
   }
-  // The hold comes off, and the local bit stays his.
-  EXPECT_EQ(events.at(13)._value[2], 0xFF & ~entity::M2_LOCAL);
-  EXPECT_EQ(events.at(13)._value[3], 0);
   steps(own, 300 - 36);
   ASSERT_NE(own->_bed_sheet, nullptr);
   EXPECT_EQ(events.size(), int(std::size(expected)));  // queued once
@@ -94,6 +94,9 @@ TEST_F(Sleep, ThePlayersSleepQueuesTheRestAt36AndEndsAfter300) {
   EXPECT_EQ(own->_bed_sheet, nullptr);
   EXPECT_EQ(own->get_rect()._x, bx + 16);
   EXPECT_TRUE(own->_mask[2] & entity::M2_HELD);  // released by the queued events
+  // Their let-go gives byte 2 back as the sleep found it: the local bit and the look's 0x02 his.
+  let_go_entity(1, holder::sleep);
+  EXPECT_EQ(own->_mask[2], before);
   fixture.own._entity.reset();
 }
 

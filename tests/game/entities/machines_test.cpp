@@ -125,7 +125,7 @@ TEST_F(Machines, ASlowFrameStopsASlideOrAFlightOnTheLastFreeCell) {
       const std::shared_ptr<entity> e =
           road.slide ? local(road.start_x, road.start_y) : fixture.place(2, machine_walker, road.start_x, road.start_y);
       e->_dir = road.dir;
-      e->_machine = new_machine(fixture.m(), e.get(), road.slide ? entity_machine::SLIDE : entity_machine::REPEL, 0, 0);
+      start_machine(fixture.m(), e.get(), road.slide ? entity_machine::SLIDE : entity_machine::REPEL, 0, 0);
       // A frame on which the flight's pace is a pixel a tick.
       step_frames(1, 2, [&](int) { e->update(fixture.m(), ticks); });
       held(e, 500);
@@ -209,7 +209,7 @@ TEST_F(Machines, ARepelledEntitySpinsAQuarterAFrameAndStopsAtAWallOrOnAMousetrap
       fixture.rect(collision, {96, c.row, 16, 16});
     const std::shared_ptr<entity> e = fixture.place(2, machine_walker, 32, c.row);
     e->_dir = nvn_dir::RIGHT;
-    e->_machine = new_machine(fixture.m(), e.get(), entity_machine::REPEL, 0, 0);
+    start_machine(fixture.m(), e.get(), entity_machine::REPEL, 0, 0);
     EXPECT_EQ(e->_opr, 24) << c.name;
     int moved_frames = 0, turns = 0;
     nvn_dir facing = e->_dir;

@@ -76,7 +76,7 @@ TEST_F(PlayerEntity, IceCastsAShadowForTheLocalPlayerOnly) {
   EXPECT_EQ(own->_machine->_type, 30);
   EXPECT_TRUE(own->_effect & 0x02);
   // A machine already holding him (a whirlpool's) stays: the ice starts no slide in its place.
-  own->_machine = new_machine(fixture.m(), own.get(), entity_machine::WHIRLPOOL, 0, 0);
+  start_machine(fixture.m(), own.get(), entity_machine::WHIRLPOOL, 0, 0);
   const std::shared_ptr<entity_machine> holding = own->_machine;
   own->_opr = entity::OPR_WALK;
   own->set_dest_coord(32, 96);

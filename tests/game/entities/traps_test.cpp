@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_machine.h"
 #include "game/entities/player_entity.h"
 #include "game/events/epq.h"
@@ -247,6 +248,7 @@ TEST_F(Traps, TracksThatGiveNoDrive) {
   track_point("d1", 232, 96);
   const std::shared_ptr<entity_trap> lone = trap(1, 69, 96, 96);
   const std::shared_ptr<entity> rider = fixture.place(5, 12, 96, 98);
+  take_hold(*rider, holder::master);
   rider->_master = lone;
   rider->_opr = entity::OPR_CART_SEAT;
   lone->special(nvn_dir::RIGHT);

@@ -718,6 +718,7 @@ TEST_F(CoreController, AnEndedStoryPlaysAtOnceWhatOutlastsItAndDropsTheRest) {
   entity_kit::entity_world fixture;
   const std::shared_ptr<entity> figure = fixture.place(7, 203, 16, 16);
   outgoing_packet().clear();
+  const unsigned char before = figure->_mask[2];
   epq::set_entity_local_override_on(7);
   epq::dialog_speech("HELLO");
   epq::wait_for_speech_to_close();
@@ -732,7 +733,7 @@ TEST_F(CoreController, AnEndedStoryPlaysAtOnceWhatOutlastsItAndDropsTheRest) {
   fakes::log.clear();
   core.end_story();
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(figure->_mask[2], 0) << "let go, and the server's: the local bit is the player's own";
+  EXPECT_EQ(figure->_mask[2], before) << "let go as the hold found him: no local bit, the look's 0x02 kept";
   EXPECT_EQ(audio::_target_volume, 77);
   EXPECT_EQ(core._sleep, 0);
   const std::string token("\x03\x0e\x03\x00\x04\x05\x00\x00\x00", 9);

@@ -88,7 +88,7 @@ const std::vector<form>& forms() {
        "ERROR\tevent_packer::camera(char func, const float *f, int size): not found.\n", 3, "", 0},
       {"fentity()", 8, {2, 3, 4, 57}, [](char id) { events.fentity(id); },
        "ERROR\tevent_packer::fentity(char func): func mismatch.\n", 0, "", 0},
-      {"fentity(values)", 8, plus({3, 91}, range(7, 24)), [](char id) { events.fentity(id, values, 3); },
+      {"fentity(values)", 8, plus({3, 91}, range(7, 26)), [](char id) { events.fentity(id, values, 3); },
        "ERROR\tevent_packer::fentity(char func, const float *f, int size): func mismatch.\n", 3, "", 0},
   };
   return table;

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <memory>
 
+#include "game/entities/entity_hold.h"
+#include "game/entities/entity_lookup.h"
 #include "game/events/core_controller.h"
 #include "game/events/epq.h"
 #include "game/house/housing.h"
@@ -166,6 +168,44 @@ TEST_F(Room, AStepUnderWayEndsAsTheRoomStarts) {
   EXPECT_EQ(own->_z, 0);
   EXPECT_EQ(own->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
   EXPECT_EQ(own->_dir, nvn_dir::UP);
+}
+
+// Whatever held him on the level lets him go as he is stood in the room, through his one holder:
+// a secret door's or a hole's machine mid-fade, a flight, his bed, a story's hold and a story's
+// lead. His marks are as before it. Before, the door's and the hole's machine stayed,
+// and he stood in the room hidden and held, unable to walk.
+TEST_F(Room, StandingHimInTheRoomLetsGoOfWhateverHeldHim) {
+  enum road { door, hole, flight, bed, story_hold, story_lead };
+  const char* const names[] = {"a secret door", "a hole", "a flight", "his bed", "a story's hold", "a story's lead"};
+  for (const road r : {door, hole, flight, bed, story_hold, story_lead}) {
+    SCOPED_TRACE(names[r]);
+    world->_entities.clear();
+    const std::shared_ptr<entity> own = local(64, 48);
+    own->_mask[2] |= entity::M2_LOCAL;
+    const std::shared_ptr<entity> other = fixture.place(2, r == bed ? 15 : 12, 96, 96);
+    const unsigned char mask1 = own->_mask[1], mask2 = own->_mask[2];
+    switch (r) {
+      case door: case hole: case flight: {
+        const std::shared_ptr<entity> trap = fixture.place(3, r == door ? 65 : r == hole ? 62 : 72, 64, 48);
+        ASSERT_EQ(check_entity_machine(fixture.m(), own.get(), trap.get()), 1);
+        erase_entity(3);
+        break;
+      }
+      case bed: own->start_sleep(other.get()); break;
+      case story_hold: hold_entity(1); break;
+      case story_lead: set_entity_master(1, 2); break;
+    }
+    for (int i = 0; i < 130; ++i) own->update(fixture.m(), 1);
+    start_housing();
+    EXPECT_EQ(own->_machine, nullptr);
+    EXPECT_EQ(own->_bed_sheet, nullptr);
+    EXPECT_EQ(own->get_master(), nullptr);
+    EXPECT_EQ(own->_mask[1], mask1);
+    EXPECT_EQ(own->_mask[2], mask2);
+    EXPECT_EQ(own->_sprite._swap_state, 0);
+    EXPECT_EQ(own->get_rect(), __nvn_rect<int>(0, 0, 16, 16));
+    meta = _meta_();
+  }
 }
 
 TEST_F(Room, EnteringAgainRebuildsTheRoomFromTheServersLists) {

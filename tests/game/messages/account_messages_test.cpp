@@ -333,6 +333,34 @@ TEST_F(AccountMessages, TheClientEntitySetsThePositionAndProfileAndMakesThePlaye
   }
 }
 
+// A second client entity: under his id it replaces his entity; under another it becomes his one
+// entity, and the first one is an ordinary figure again, which a snapshot naming neither removes.
+// With product 0 it makes none, and his entity stays. Before, a second id left both marked as his
+// own, and the old one outlived every snapshot.
+TEST_F(AccountMessages, HisEntityIsOneWhateverIdASecondClientEntityCarries) {
+  const auto client_entity = [](int id, int product) {
+    return keyword(3, 1) + i32(id) + byte(3) + i32(32) + i32(32) + text("KIM") + i32(product) + byte(0) +
+           colors(0, 300, 7000, 63999);
+  };
+  const std::string snapshot_of_nobody = keyword(2, 1) + field(std::string(1, char(0)));
+  for (const bool other_id : {false, true})
+    for (const int product : {0, 190}) {
+      SCOPED_TRACE(std::string(other_id ? "another id, " : "the same id, ") + "product " + std::to_string(product));
+      SetUp();
+      receive(client_entity(41, 190));
+      ASSERT_NE(player->_entity, nullptr);
+      const int id = other_id ? 42 : 41;
+      receive(client_entity(id, product));
+      receive(snapshot_of_nobody);
+      const int his = product == 0 ? 41 : id;
+      ASSERT_NE(player->_entity, nullptr);
+      EXPECT_EQ(player->_entity->_usci, his);
+      ASSERT_EQ(world->_entities.size(), 1u);
+      EXPECT_EQ(world->_entities[0], player->_entity);
+      EXPECT_TRUE(player->_entity->_mask[2] & entity::M2_LOCAL);
+    }
+}
+
 TEST_F(AccountMessages, CurrenciesAreStoredAndShownOnlyOnTheRecyclingScreen) {
   receive(keyword(3, 10) + i32(500) + i32(7) + i32(9) + marker(1));
   EXPECT_EQ(cache._data._money, 500);

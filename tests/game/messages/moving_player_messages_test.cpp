@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 
 #include "content/anim_content.h"
 #include "game/entities/bed_sheet.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_machine.h"
 #include "game/entities/entity_trap.h"
 #include "game/events/core_controller.h"
@@ -38,6 +40,18 @@ std::string record_usci(int id) { return record_tag(2) + i32(id); }
 std::string snapshot_head(int count) { return keyword(2, 1) + field(std::string(1, char(count))); }
 std::string operation(int opr) { return record_tag(11) + byte(opr); }
 std::string pet_data(int id) { return keyword(8, 9) + i32(0) + i32(0) + i32(id); }
+
+// What holds him, seen from outside: the machine's code, the sheet, the master and the marks.
+struct moving_player_hold {
+  int machine;
+  bool sheet, master;
+  unsigned char mask1, mask2;
+  bool operator==(const moving_player_hold&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const moving_player_hold& h) {
+    return out << "machine " << h.machine << ", sheet " << h.sheet << ", master " << h.master << ", mask1 0x"
+               << std::hex << int(h.mask1) << ", mask2 0x" << int(h.mask2) << std::dec;
+  }
+};
 
 class MovingPlayer : public MessageTest {
  protected:
@@ -190,12 +204,17 @@ TEST_F(MovingPlayer, APlacedWalkerStandsWhereHeWasPutAndWalksOn) {
           figure = fixture.place(character, entity_kit::walker, from_x, from_y);
           figure->set_opr(entity::OPR_RUN);
         }
-        // As a story lets him go: its hold turned off leaves the player's local bit alone, gives a
-        // character none, and snapshots' positions reach him (his look's mask held them off).
+        // As a story lets him go: its hold on and off gives byte 2 back as it found it, the local bit
+        // the player's alone and none on a character.
+        const unsigned char before = figure->_mask[2];
         epq::set_entity_local_override_on(id);
         epq::set_entity_local_override_off(id);
         frames(2);
-        ASSERT_EQ(figure->_mask[2], is_player ? entity::M2_LOCAL : 0);
+        ASSERT_EQ(figure->_mask[2], before);
+        ASSERT_EQ(figure->_mask[2] & entity::M2_LOCAL, is_player ? entity::M2_LOCAL : 0);
+        // The look's catalogue mark 0x02 keeps the snapshot's positions off him; taken off here, they
+        // reach him as they reach a figure whose product lacks it.
+        figure->_mask[2] &= static_cast<unsigned char>(~0x02);
         const SDL_Scancode key = down ? SDL_SCANCODE_DOWN : right;
         const auto under_way = [&] {
           if (m == jumping) return figure->_z != 0;
@@ -273,6 +292,7 @@ TEST_F(MovingPlayer, ARiderWhoseCartIsRemovedGetsUpAndWalksOn) {
     enter(32, 66);
     // As the cart menu seats him.
     cart->special(nvn_dir::RIGHT);
+    take_hold(*own, holder::master);
     own->_master = cart;
     own->_opr = entity::OPR_CART_SEAT;
     frames(300, {}, [&] { return cart->_target_rect._x > 90; });
@@ -323,6 +343,7 @@ TEST_F(MovingPlayer, AFlightWhoseOperationChangesEndsAndNoneStartsOnACart) {
   const std::shared_ptr<entity> cart = fixture.place(2, cart_product, 32, 160);
   enter(32, 162);
   cart->special(nvn_dir::RIGHT);
+  take_hold(*own, holder::master);
   own->_master = cart;
   own->_opr = entity::OPR_CART_SEAT;
   frames(5);
@@ -413,6 +434,96 @@ TEST_F(MovingPlayer, APetIdNamingThePlayerHimselfIsNoPet) {
   EXPECT_FALSE(own->_mask[2] & entity::M2_HELD);
   hold(right, 80);
   EXPECT_GT(own->_target_rect._x, 32);
+}
+
+// What holds him, each through its own road (the repel and secret door items, a trap's hole, the
+// bed, a story's lead and hold), and a newcomer through its own (the two items, a story's lead and
+// hold, the server's override (2,20), a map change): a secret door's or a hole's machine and the
+// sleep refuse the newcomer; any other holder is ended first, giving back what it marked. After
+// the map change nothing holds him and his mask is as before the first. Before, the repel item
+// replaced the door's machine and left him hidden and held for good (the override no longer placed
+// him), and the item flew the sleeper off his bed.
+TEST_F(MovingPlayer, WhatHoldsHimRefusesOrEndsANewcomerAndGivesBackOnlyItsOwnMarks) {
+  enum road { repel_item, door_item, hole_trap, bed, ride, story_hold, override_xy, map_change };
+  const char* const names[] = {"the repel item", "the secret door item", "a hole", "the bed", "a story's lead",
+                               "a story's hold", "the override (2,20)", "a map change"};
+  const int machine_of[] = {entity_machine::REPEL, entity_machine::SECRET_DOOR, entity_machine::OBSCURE_HOLE, 0, 0,
+                            0, 0, 0};
+  const bool keeps[] = {false, true, true, true, false, false, false, false};
+  constexpr int leader_id = 8, bed_id = 9, hole_id = 10;
+  item repel, door;
+  repel._id = 65;
+  door._id = 259;
+  cache._data._buffer_items = {item(), repel, door};
+  const auto held_so = [&] {
+    return moving_player_hold{own->_machine ? own->_machine->_type : 0, own->_bed_sheet != nullptr, own->get_master() != nullptr,
+                   own->_mask[1], own->_mask[2]};
+  };
+  const auto take = [&](road r) {
+    switch (r) {
+      case repel_item:
+      case door_item:
+        fixture.own._quick_access_item = r == repel_item ? 1 : 2;
+        hold(SDL_SCANCODE_BACKSPACE, 1);
+        break;
+      case hole_trap: fixture.place(hole_id, 62, own->_target_rect._x, own->_target_rect._y); break;
+      case bed: own->start_sleep(get_entity(bed_id)); break;
+      case ride: epq::entity_set_master(own_id, leader_id); break;
+      case story_hold: epq::set_entity_local_override_on(own_id); break;
+      case override_xy: receive(keyword(2, 20) + i32(160) + i32(96)); break;
+      case map_change: receive(keyword(11, 1) + byte(0) + i32(5)); break;
+    }
+  };
+  for (const road first : {repel_item, door_item, hole_trap, bed, ride, story_hold})
+    for (const road second : {repel_item, door_item, story_hold, ride, override_xy}) {
+      SCOPED_TRACE(std::string(names[first]) + ", then " + names[second]);
+      world->_entities.clear();
+      enter(64, 64, nvn_dir::RIGHT);
+      fixture.place(leader_id, entity_kit::walker, 128, 128);
+      fixture.place(bed_id, 15, 192, 192);
+      const moving_player_hold start = held_so();
+      take(first);
+      // Within the 36 frames before the rest; a door and a hole have faded him out by then.
+      frames(first == door_item || first == hole_trap ? 130 : 10);
+      if (first == hole_trap) erase_entity(hole_id);
+      const moving_player_hold by_first = held_so();
+      ASSERT_EQ(by_first.machine, machine_of[first]);
+      ASSERT_EQ(by_first.sheet, first == bed);
+      ASSERT_EQ(by_first.master, first == ride);
+      if (keeps[first] || first == story_hold) {
+        ASSERT_TRUE(by_first.mask2 & entity::M2_HELD);
+      }
+      take(second);
+      frames(2);
+      const moving_player_hold now = held_so();
+      if (second == override_xy) {
+        // Held figures the server does not place; a flight ends where he is put.
+        const bool held = by_first.mask2 & entity::M2_HELD;
+        EXPECT_EQ(at(*own) == std::make_pair(160, 96), !held);
+        EXPECT_EQ(now.machine, first == repel_item ? 0 : by_first.machine);
+      } else if (keeps[first]) {
+        EXPECT_EQ(now, by_first) << "refused";
+      } else if (first == repel_item && second == repel_item) {
+        EXPECT_EQ(now.machine, 0) << "the item stops the flight it started";
+      } else if (first == ride && (second == repel_item || second == door_item)) {
+        EXPECT_EQ(now, by_first) << "his items start no machine on a follower";
+      } else {
+        EXPECT_EQ(now.machine, machine_of[second]);
+        EXPECT_EQ(now.master, second == ride);
+        EXPECT_FALSE(now.sheet);
+        const unsigned char taken = second == story_hold ? entity::M2_HELD | entity::M2_STAND_IN
+                                    : second == door_item ? entity::M2_HELD
+                                                          : 0;
+        EXPECT_EQ(now.mask2, start.mask2 | taken) << "the first's marks given back, the newcomer's taken";
+        EXPECT_EQ(now.mask1, start.mask1);
+      }
+      take(map_change);
+      EXPECT_EQ(held_so(), start) << "a map change lets go of every holder";
+      EXPECT_EQ(own->_sprite._swap_state, 0);
+      EXPECT_EQ(own->_z, 0);
+      events.clear();
+      core->reset();
+    }
 }
 
 }  // namespace GLIMMERKIN_TEST_FILE

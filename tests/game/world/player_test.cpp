@@ -7,6 +7,7 @@
 
 #include "content/world_tokens_content.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/events/event_packer.h"
 #include "game/gui_hooks.h"
 #include "game/housing_hooks.h"
@@ -291,6 +292,7 @@ TEST_F(PlayerTest, TheRiderOfAStoppedCartStepsDownOntoTheCellBelowAndWalksOn) {
   cart->_opr = entity::OPR_RUN;  // at the end of its track
   own->set_rect_xy(64, 66);
   own->set_opr(entity::OPR_CART_SEAT);
+  take_hold(*own, holder::master);
   own->_master = cart;
   frames(0, 600);
   EXPECT_EQ(own->get_master(), nullptr);

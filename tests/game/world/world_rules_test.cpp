@@ -2,7 +2,9 @@
 // the pet, and the clock's palette refresh.
 #include <gtest/gtest.h>
 
+#include "game/entities/balloon.h"
 #include "game/entities/entity.h"
+#include "game/entities/entity_hold.h"
 #include "game/entities/entity_computer.h"
 #include "game/gui_hooks.h"
 #include "game/events/event_packer.h"
@@ -232,7 +234,8 @@ TEST_F(WorldRules, OneStepTakesOutEveryGarbageEntityAndThePetFollowsThePlayer) {
 
 // Wherever a hold on a figure is released, its stand-in mark goes with it: a figure cleared, a
 // sleeper other than the player waking, the pet let go. Marked so, the server's copies of its
-// product would stay out of the list for good.
+// product would stay out of the list for good. The mark is a story's, which the sleep and the pet's
+// follow each end as they take the figure, and the story's end ends the pet's.
 TEST_F(WorldRules, EveryReleasedHoldTakesItsStandInMarkWithIt) {
   lent = std::make_unique<world_kit::lent_map>(fixture.layout);
   fixture.own._entity = fixture.place(1, 203, 0, 0);
@@ -244,20 +247,60 @@ TEST_F(WorldRules, EveryReleasedHoldTakesItsStandInMarkWithIt) {
 
   const std::shared_ptr<entity> bed = fixture.place(3, 15, 64, 80);
   const std::shared_ptr<entity> sleeper = fixture.place(4, 12, 96, 0);
-  sleeper->_mask[2] |= entity::M2_STAND_IN;
+  hold_entity(4);
+  ASSERT_EQ(sleeper->_mask[2] & marks, marks);
   sleeper->start_sleep(bed.get());
   for (int i = 0; i < 300 && sleeper->_bed_sheet; ++i) sleeper->update(fixture.m(), 1);
   ASSERT_EQ(sleeper->_bed_sheet, nullptr);
   EXPECT_EQ(sleeper->_mask[2] & marks, 0) << "awake";
 
   const std::shared_ptr<entity> pet = fixture.place(5, 198, 48, 0);
-  pet->_mask[2] |= entity::M2_STAND_IN;
   cache._data._pet_temp_id = 5;
   step();
+  hold_entity(5);
+  ASSERT_EQ(pet->_mask[2] & marks, marks);
+  step();
+  let_go_entity(5, holder::story);
+  step();
+  ASSERT_NE(pet->get_master(), nullptr) << "followed again";
   cache._data._pet_temp_id = 0;
   step();
   EXPECT_EQ(pet->get_master(), nullptr);
   EXPECT_EQ(pet->_mask[2] & marks, 0) << "let go";
+}
+
+// A follower's balloon goes with it and ends after its frames, as every other figure's: the pet, a
+// rider on a running cart, a figure a story leads. Before, the world ran only the follow for it, and
+// the balloon hung where it was made, its timer never counting.
+TEST_F(WorldRules, AFollowersBalloonFollowsItAndEndsAfterItsFrames) {
+  lent = std::make_unique<world_kit::lent_map>(fixture.layout);
+  fixture.own._entity = fixture.place(1, 203, 64, 64);
+  enum follower_kind { pet, rider, led };
+  const char* const names[] = {"the pet", "a rider", "a figure a story leads"};
+  for (const follower_kind kind : {pet, rider, led}) {
+    SCOPED_TRACE(names[kind]);
+    const std::shared_ptr<entity> leader = kind == pet ? fixture.own._entity : fixture.place(2, kind == rider ? 69 : 12, 96, 96);
+    if (kind == rider) leader->_opr = entity::OPR_WALK;  // running on its track
+    const std::shared_ptr<entity> follower = fixture.place(3, kind == pet ? 198 : 12, 96, 112);
+    if (kind == pet)
+      cache._data._pet_temp_id = 3;
+    else
+      set_entity_master(3, 2);
+    step();
+    ASSERT_EQ(follower->get_master(), leader.get());
+    follower->set_expr(entity::EXPR_EXCLAMATION, 120);
+    ASSERT_NE(follower->_balloon, nullptr);
+    leader->_target_rect._x -= 16;
+    step();
+    EXPECT_EQ(follower->_balloon->_balloon._target_rect._x, follower->_target_rect._x) << "it follows";
+    EXPECT_EQ(follower->_balloon->_timer, 119);
+    for (int i = 0; i < 200 && follower->_balloon; ++i) step();
+    EXPECT_EQ(follower->_balloon, nullptr) << "it ends";
+    cache._data._pet_temp_id = 0;
+    step();
+    erase_entity(2);
+    erase_entity(3);
+  }
 }
 
 TEST_F(WorldRules, PositionMovesAnEntityAndRecordsThePlayersOwn) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/entities/balloon.h"
+#include "game/entities/entity_hold.h"
 #include "game/events/event_packer.h"
 #include "gui/menus/pet_dialog.h"
 #include "tests/gui/menus/game_menu_scene.h"
@@ -48,9 +49,12 @@ class PetBox : public toolkit::game_menu_scene {
       if (at(58 + i, 56) == drawing::colour_of(63958)) found = found == -1 ? i : -2;
     return found;
   }
+  // A mask change or a holder's end queued for the entity.
   static bool override_off_queued(int usci) {
     for (const __event& e : events._q)
-      if (e._group == event_packer::ENTITY && e._id == entity_ev::change_entity_mask && static_cast<int>(e._value[0]) == usci)
+      if (e._group == event_packer::ENTITY &&
+          (e._id == entity_ev::change_entity_mask || e._id == entity_ev::let_go_entity) &&
+          static_cast<int>(e._value[0]) == usci)
         return true;
     return false;
   }
@@ -87,18 +91,34 @@ TEST_F(PetBox, CatPicturesAlternateFromTheSecondPulseAndNoDogShows) {
   EXPECT_EQ(box()->_animation_timer, frame_no % 24);
 }
 
-TEST_F(PetBox, TheNextKeyClosesItAndEndsThePetsOverride) {
-  frame({SDL_SCANCODE_X});
-  frames(3);
-  ASSERT_TRUE(box());
-  frame({SDL_SCANCODE_Z});
-  EXPECT_FALSE(box());
-  EXPECT_TRUE(override_off_queued(cat_usci));
-  EXPECT_EQ(drawing::lit_box(), (__nvn_rect<int>{0, 0, 0, 0}));
-  // Another player's cat stays the server's: no local bit, which only the player's own entity carries.
-  frame();
-  EXPECT_FALSE(override_off_queued(cat_usci));
-  EXPECT_EQ(cat->_mask[2] & (entity::M2_LOCAL | entity::M2_HELD), 0) << "mask[2] " << int(cat->_mask[2]);
+// The box took no hold of the pet, so its close ends none: another's pet keeps its look's marks, his
+// own pet its follow, and a pet a story holds the story's hold.
+TEST_F(PetBox, TheNextKeyClosesItAndEndsNoHoldItNeverTook) {
+  enum pet_kind { anothers, his_own, a_storys };
+  const char* const names[] = {"another's pet", "his own pet", "a pet a story holds"};
+  for (const pet_kind kind : {anothers, his_own, a_storys}) {
+    SCOPED_TRACE(names[kind]);
+    cat = fixture->place(cat_usci, 196, 32, 16);
+    cat->_mask[0] |= 0x04;
+    cache._data._pet_temp_id = kind == his_own ? cat_usci : 0;
+    update_pet();
+    if (kind == a_storys) hold_entity(cat_usci);
+    const unsigned char before = cat->_mask[2];
+    frame({SDL_SCANCODE_X});
+    frames(3);
+    ASSERT_TRUE(box());
+    frame({SDL_SCANCODE_Z});
+    EXPECT_FALSE(box());
+    EXPECT_FALSE(override_off_queued(cat_usci));
+    EXPECT_EQ(drawing::lit_box(), (__nvn_rect<int>{0, 0, 0, 0}));
+    frame();
+    update_pet();
+    EXPECT_EQ(cat->_mask[2], before) << "mask[2] " << int(cat->_mask[2]);
+    EXPECT_EQ(cat->_mask[2] & entity::M2_LOCAL, 0) << "the local bit is the player's own";
+    EXPECT_EQ(cat->get_master(), kind == his_own ? own.get() : nullptr);
+    cache._data._pet_temp_id = 0;
+    update_pet();
+  }
 }
 
 TEST_F(PetBox, WalkingHidesItAndALaterKeyClosesIt) {
