@@ -138,11 +138,6 @@ void set_entity_mask(int temp_id, int index, char mask) {
   command(temp_id, [=](entity& e) { e._mask[index] = static_cast<unsigned char>(mask | 0x20); });
 }
 
-void change_entity_mask(int temp_id, int index, int clear, int set) {
-  if (!mask_byte(index, "change_entity_mask")) return;
-  command(temp_id, [=](entity& e) { e._mask[index] = static_cast<unsigned char>((e._mask[index] & ~clear) | set); });
-}
-
 void set_entity_color(int temp_id, const unsigned short* colors) {
   command(temp_id, [colors](entity& e) { e.set_color(colors); });
 }

@@ -43,9 +43,6 @@ void set_entity_opr(int temp_id, char opr);
 void set_entity_expr(int temp_id, char expr);
 // Writes mask with bit 0x20 added into byte index (0 to 4).
 void set_entity_mask(int temp_id, int index, char mask);
-// Clears the bits of clear in byte index (0 to 4), then sets those of set, and adds nothing: the
-// local bit marks the player's own entity alone.
-void change_entity_mask(int temp_id, int index, int clear, int set);
 void set_entity_color(int temp_id, const unsigned short* colors);
 void set_entity_master(int slave_id, int master_id);
 void release_entity_slave(int temp_id);

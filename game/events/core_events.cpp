@@ -432,9 +432,6 @@ int core::switch_entity_event(__event* e) {
     case entity_ev::erase_entity: erase_entity(id); return POP;
     case entity_ev::erase_products: erase_products(id); return POP;
     case entity_ev::set_entity_mask: set_entity_mask(id, int_value(e, 1), char_value(e, 2)); return POP;
-    case entity_ev::change_entity_mask:
-      change_entity_mask(id, int_value(e, 1), int_value(e, 2), int_value(e, 3));
-      return POP;
     case entity_ev::hold_entity: hold_entity(id); return POP;
     case entity_ev::let_go_entity: let_go_entity(id, static_cast<holder>(int_value(e, 1))); return POP;
     case entity_ev::entity_set_master: set_entity_master(id, int_value(e, 1)); return POP;

@@ -257,7 +257,6 @@ static_assert(numbers_unique(kinds));
   X(entity_level_up, 21, ends)             \
   X(use_bug_net, 22, ends)                 \
   X(sleep, 23, ends)                       \
-  X(change_entity_mask, 24, lasts)         \
   X(hold_entity, 25, ends)                 \
   X(let_go_entity, 26, lasts)              \
   X(wait_for_entity_events, 57, ends)      \

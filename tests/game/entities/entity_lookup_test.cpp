@@ -51,31 +51,10 @@ TEST_F(EntityLookup, SetEntityMaskAddsTheOverrideBitAndIgnoresBytesOutsideTheRec
   for (int index : {7, 5, -1}) {
     testing::internal::CaptureStdout();
     set_entity_mask(1, index, 0x10);
-    change_entity_mask(1, index, 0xFF, 0x10);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "ERROR\tset_entity_mask: byte " + std::to_string(index) + " outside 0 to 4\nERROR\tchange_entity_mask: byte " +
-                       std::to_string(index) + " outside 0 to 4\n");
+    EXPECT_EQ(out, "ERROR\tset_entity_mask: byte " + std::to_string(index) + " outside 0 to 4\n");
   }
   EXPECT_EQ(std::vector<unsigned char>(e->_mask, e->_mask + 5), before);
-}
-
-// Bits cleared, then set, and no local bit added: a byte given back whole, a hold on and off that
-// keeps the local bit where it was.
-TEST_F(EntityLookup, ChangeEntityMaskClearsThenSetsAndAddsNothing) {
-  std::shared_ptr<entity> e = fixture.place(1, walker, 0, 0);
-  const unsigned char byte1 = e->_mask[1];
-  const struct step {
-    int start, clear, set, after;
-  } steps[] = {
-      {0x0A, 0xFF, 0x02, 0x02}, {0x22, 0xFF, 0x02, 0x02}, {0x02, 0xDF, 0x48, 0x48},
-      {0x22, 0xDF, 0x48, 0x68}, {0x4A, 0xDF, 0x00, 0x00}, {0x6A, 0xDF, 0x00, 0x20},
-  };
-  for (const step& s : steps) {
-    e->_mask[2] = static_cast<unsigned char>(s.start);
-    change_entity_mask(1, 2, s.clear, s.set);
-    EXPECT_EQ(e->_mask[2], s.after) << s.start << " " << s.clear << " " << s.set;
-    EXPECT_EQ(e->_mask[1], byte1) << "the other bytes stay";
-  }
 }
 
 TEST_F(EntityLookup, ProductZeroIsThePlayersOwnEntityListedOrNot) {

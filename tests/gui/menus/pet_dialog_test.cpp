@@ -49,12 +49,10 @@ class PetBox : public toolkit::game_menu_scene {
       if (at(58 + i, 56) == drawing::colour_of(63958)) found = found == -1 ? i : -2;
     return found;
   }
-  // A mask change or a holder's end queued for the entity.
+  // A holder's end queued for the entity.
   static bool override_off_queued(int usci) {
     for (const __event& e : events._q)
-      if (e._group == event_packer::ENTITY &&
-          (e._id == entity_ev::change_entity_mask || e._id == entity_ev::let_go_entity) &&
-          static_cast<int>(e._value[0]) == usci)
+      if (e._group == event_packer::ENTITY && e._id == entity_ev::let_go_entity && static_cast<int>(e._value[0]) == usci)
         return true;
     return false;
   }
