@@ -245,7 +245,9 @@ TEST_F(CpuEntityMenu, TheTalksHoldIsOneOfTheFiguresHoldersAndGivesWayToAStorys) 
       ASSERT_EQ(marks_so(), talking);
       take(second);
       frames(3);
-      if (second == snapshot) EXPECT_EQ(marks_so(), talking) << "a held figure takes no record";
+      if (second == snapshot) {
+        EXPECT_EQ(marks_so(), talking) << "a held figure takes no record";
+      }
       settle();
       if (second == snapshot) {
         EXPECT_EQ(marks_so(), start) << "the talk's end gives back its mark alone";
