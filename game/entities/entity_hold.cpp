@@ -12,6 +12,13 @@ bool take_hold(entity& e, holder by, bool keeps) {
   return true;
 }
 
+bool take_master(entity& e, entity& master) {
+  if (e._hold._by == holder::master && e.get_master() != &master) end_hold(e);
+  if (!take_hold(e, holder::master)) return false;
+  e._master = master.weak_from_this();
+  return true;
+}
+
 void hold_mark(entity& e, int index, unsigned char bits, bool on) {
   hold_record& h = e._hold;
   const unsigned char fresh = bits & static_cast<unsigned char>(~h._changed[index]);
@@ -46,7 +53,11 @@ void end_hold(entity& e) {
       if (e._bed_sheet) e.anim._offset._y = -4;
       e._bed_sheet.reset();
       break;
-    case holder::master: e._master.reset(); break;
+    case holder::master:
+      // The seat is the cart ride's: whatever ends the ride stands him up, as its own end does.
+      if (e._opr == entity::OPR_CART_SEAT) e.start_run();
+      e._master.reset();
+      break;
     default: break;
   }
 }

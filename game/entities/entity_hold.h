@@ -11,6 +11,9 @@
 // it again as it is (a story's second hold, the pet's follow each step), but a new machine ends
 // the one before it.
 bool take_hold(entity& e, holder by, bool keeps = false);
+// Takes e to follow `master` (a cart's ride, a story's lead, the pet's follow); false when a keeping
+// holder refuses it. The master it follows takes it again as it is; another master is a newcomer.
+bool take_master(entity& e, entity& master);
 // The holder's mark: the bits of mask byte `index` set or cleared, their values before it kept.
 void hold_mark(entity& e, int index, unsigned char bits, bool on);
 // The holder's colour swap, the level before it kept.

@@ -145,8 +145,7 @@ void set_entity_color(int temp_id, const unsigned short* colors) {
 void set_entity_master(int slave_id, int master_id) {
   entity* slave = get_entity(slave_id);
   entity* master = get_entity(master_id);
-  if (!slave || !master || !take_hold(*slave, holder::master)) return;
-  slave->_master = master->weak_from_this();
+  if (!slave || !master || !take_master(*slave, *master)) return;
   slave->_locomotion.clear();
 }
 

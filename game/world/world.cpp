@@ -330,8 +330,7 @@ void update_pet() {
   // Taken again each step, the follow waits while another holder has the pet (a story, a
   // machine): ending it would let it hold the pet a step at most.
   if (!pet || (pet->_hold._by != holder::none && pet->_hold._by != holder::master)) return;
-  take_hold(*pet, holder::master);
-  pet->_master = own->weak_from_this();
+  take_master(*pet, *own);
   hold_mark(*pet, 2, entity::M2_HELD, true);
 }
 

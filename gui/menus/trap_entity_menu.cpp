@@ -135,10 +135,7 @@ void trap_entity_menu::input_obstruction(entity* player, entity* other) {
   if (!yes_taken(player, other)) return;
   if (other->_prod == cart) {
     other->update_dir(nvn_dir::LEFT);
-    if (take_hold(*player, holder::master)) {
-      player->_master = other->weak_from_this();
-      player->_opr = entity::OPR_CART_SEAT;
-    }
+    if (take_master(*player, *other)) player->_opr = entity::OPR_CART_SEAT;
   }
   if (is_bush(other->_prod))
     answer_tree(*other);
@@ -148,7 +145,7 @@ void trap_entity_menu::input_obstruction(entity* player, entity* other) {
 
 void trap_entity_menu::input_fruitspawn(entity* player, entity* other) {
   if (!yes_taken(player, other)) return;
-  if (other->_prod == cart && take_hold(*player, holder::master)) player->_master = other->weak_from_this();
+  if (other->_prod == cart) take_master(*player, *other);
   if (is_bush(other->_prod))
     answer_tree(*other);
   else

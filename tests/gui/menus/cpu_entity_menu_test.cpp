@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/fallback_dialog_content.h"
@@ -181,6 +183,98 @@ TEST_F(CpuEntityMenu, OnlyThePlayersOwnEntityBumpsAndOutlivesASnapshotBesideASto
     EXPECT_EQ(sounds, r.bumps ? bump : std::vector<toolkit::sound>{}) << "mask[2] " << int(figure->_mask[2]);
   }
   events.clear();
+}
+
+// What holds a figure, seen from outside: its master, its marks and where it stands.
+struct cpu_menu_figure_marks {
+  int master;
+  unsigned char mask1, mask2;
+  int opr;
+  bool operator==(const cpu_menu_figure_marks&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const cpu_menu_figure_marks& m) {
+    return out << "master " << m.master << ", mask1 0x" << std::hex << int(m.mask1) << ", mask2 0x" << int(m.mask2)
+               << std::dec << ", operation " << m.opr;
+  }
+};
+
+// The talk's hold is one of a figure's holders, and its end gives back its own mark alone. A story's
+// hold or lead sent during the talk plays after the talk has let go, and takes the figure with its
+// own marks; a snapshot's record (an operation) finds it held and leaves it, and reaches it once the
+// talk has let go. A talk is the one newcomer that gives way: a figure a story holds or leads stays with the
+// story through the talk, which takes nothing and so ends nothing. Ending the story's hold would
+// hand a figure the story made to the next snapshot, which would remove it, and a led figure would
+// stop following for good. The story's end then leaves the figure as it started.
+TEST_F(CpuEntityMenu, TheTalksHoldIsOneOfTheFiguresHoldersAndGivesWayToAStorys) {
+  enum road { talk_to, story_hold, story_lead, snapshot };
+  const char* const names[] = {"the talk", "a story's hold", "a story's lead", "a snapshot placing it"};
+  constexpr int leader_id = 8;
+  const auto marks_so = [this] {
+    const entity* m = keeper->get_master();
+    return cpu_menu_figure_marks{m ? m->_usci : 0, keeper->_mask[1], keeper->_mask[2], int(keeper->_opr)};
+  };
+  const auto take = [this](road r) {
+    switch (r) {
+      case talk_to: frame({SDL_SCANCODE_X}); break;
+      case story_hold: epq::set_entity_local_override_on(usci); break;
+      case story_lead: epq::entity_set_master(usci, leader_id); break;
+      case snapshot:
+        receive(keyword(2, 1) + field(std::string(1, char(1))) + keyword(2, 2) + i32(usci) + keyword(2, 11) +
+                byte(entity::OPR_BIKE));
+        break;
+    }
+  };
+  const std::pair<road, road> pairs[] = {{talk_to, story_hold}, {talk_to, story_lead}, {talk_to, snapshot},
+                                         {story_hold, talk_to}, {story_lead, talk_to}};
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(std::string(names[first]) + ", then " + names[second]);
+    TearDown();
+    SetUp();
+    fixture->place(leader_id, shopkeeper, 96, 96);
+    const cpu_menu_figure_marks start = marks_so();
+    const auto story = [&](road r) {
+      cpu_menu_figure_marks m = start;
+      if (r == story_lead) m.master = leader_id;
+      if (r == story_hold) m.mask2 |= entity::M2_HELD | entity::M2_STAND_IN;
+      return m;
+    };
+    cpu_menu_figure_marks talking = start;
+    talking.mask2 |= cpu_entity_menu::talk_mask_bit;
+    take(first);
+    if (first == talk_to) {
+      frames(3);
+      ASSERT_EQ(marks_so(), talking);
+      take(second);
+      frames(3);
+      if (second == snapshot) {
+        EXPECT_EQ(marks_so(), talking) << "a held figure takes no record";
+      }
+      settle();
+      if (second == snapshot) {
+        EXPECT_EQ(marks_so(), start) << "the talk's end gives back its mark alone";
+        take(snapshot);
+        EXPECT_EQ(keeper->_opr, entity::OPR_BIKE) << "free again, it takes the server's records";
+      } else {
+        EXPECT_EQ(marks_so(), story(second)) << "the story takes it once the talk has let go";
+      }
+    } else {
+      settle();
+      ASSERT_EQ(marks_so(), story(first));
+      take(second);
+      ASSERT_TRUE(menu());
+      for (int i = 0; i < 25; ++i) {
+        frame();
+        ASSERT_EQ(marks_so(), story(first)) << "frame " << i << " of the talk";
+      }
+    }
+    // The story's end.
+    if (first == story_hold || second == story_hold) epq::set_entity_local_override_off(usci);
+    if (first == story_lead || second == story_lead) epq::entity_release_slave(usci);
+    settle();
+    if (second != snapshot) {
+      EXPECT_EQ(marks_so(), start) << "the story's end leaves it as it started";
+    }
+    events.clear();
+  }
 }
 
 TEST_F(CpuEntityMenu, ShopListOffersBuySellBackAndBackEndsTheTalk) {

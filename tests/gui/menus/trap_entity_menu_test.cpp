@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/entities/entity_static.h"
 #include "game/events/epq.h"
 #include "game/events/event_packer.h"
+#include "game/house/housing_data.h"
+#include "game/house/meta.h"
 #include "gui/menus/interaction_menu.h"
 #include "gui/menus/static_entity_menu.h"
 #include "gui/menus/trap_entity_menu.h"
@@ -319,6 +322,104 @@ TEST_F(TrapMenu, DialogueEventTenReachesOnlyTheTrapMenuWithItsListIds) {
     EXPECT_EQ(r->specials, id == 45 ? std::vector<int>{nvn_dir::DOWN} : std::vector<int>{}) << id;
     expect_walks_again();
   }
+}
+
+// What holds the player, seen from outside: his master, his seat, his marks, a machine and a sheet.
+struct trap_menu_rider_marks {
+  const entity* master;
+  bool seated;
+  unsigned char mask1, mask2;
+  int swap;
+  bool machine, sheet;
+  bool operator==(const trap_menu_rider_marks&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const trap_menu_rider_marks& m) {
+    return out << "master " << (m.master ? m.master->_usci : 0) << ", seated " << m.seated << ", mask1 0x" << std::hex
+               << int(m.mask1) << ", mask2 0x" << int(m.mask2) << std::dec << ", swap " << m.swap << ", machine "
+               << m.machine << ", sheet " << m.sheet;
+  }
+};
+
+// The cart ride is one of his holders, taken on either list answer that finds a cart faced: YES to
+// "Use CART?", which seats him, and YES under the key's and the force's id, which only makes the
+// cart his master. Each pair of a holder and a newcomer (none of these keeps him): the newcomer ends
+// the holder first, which gives back what it changed (the seat among it), and takes him with its
+// own marks alone; a change of level or standing him in his room then lets go of every holder. The
+// key's answer is reached here by the faced figure being the cart, as the fixture's ask() makes a
+// figure faced: no key or record of the server's turns the figure asked about into a cart.
+TEST_F(TrapMenu, TheCartRideIsOneOfHisHoldersAndEndsOrIsEndedAsAnother) {
+  enum road { cart_seat, cart_key, story_hold, story_lead };
+  const char* const names[] = {"YES to the cart", "YES on the key's id to a cart", "a story's hold", "a story's lead"};
+  constexpr int cart_id = 700, key_id = 701, leader_id = 8, own_id = 1;
+  using marks = trap_menu_rider_marks;
+  const auto marks_so = [this] {
+    return marks{own->get_master(), own->_opr == entity::OPR_CART_SEAT, own->_mask[1], own->_mask[2],
+                 own->_sprite._swap_state, own->_machine != nullptr, own->_bed_sheet != nullptr};
+  };
+  for (const road first : {cart_seat, cart_key, story_hold, story_lead})
+    for (const road second : {cart_seat, cart_key, story_hold, story_lead})
+      for (const bool to_room : {false, true}) {
+        // Seated on the cart he faces no other.
+        if ((first == cart_seat || first == cart_key) && (second == cart_seat || second == cart_key)) continue;
+        SCOPED_TRACE(std::string(names[first]) + ", then " + names[second] + (to_room ? ", then the room" : ""));
+        TearDown();
+        SetUp();
+        const std::shared_ptr<entity> cart = world->add_entity(cart_id, 69, "cart", 48, 32);
+        const std::shared_ptr<entity> leader = world->add_entity(leader_id, 203, "leader", 96, 96);
+        const marks start = marks_so();
+        ASSERT_FALSE(start.seated);
+        const auto take = [&](road r) {
+          switch (r) {
+            case cart_seat:
+              frame({SDL_SCANCODE_X});
+              settle();
+              frame();
+              frame({SDL_SCANCODE_X});
+              break;
+            case cart_key: {
+              const std::shared_ptr<entity> key = world->add_entity(key_id, 65, "key", 48, 32);
+              own->interact(key.get());
+              gui->start_flexible_entity_dialog(key.get());
+              settle();
+              frame();
+              own->interact(cart.get());
+              frame({SDL_SCANCODE_X});
+              break;
+            }
+            case story_hold:
+              epq::set_entity_local_override_on(own_id);
+              settle();
+              break;
+            case story_lead:
+              epq::entity_set_master(own_id, leader_id);
+              settle();
+              break;
+          }
+        };
+        // What each road alone leaves on him over his start.
+        const auto by = [&](road r) {
+          marks m = start;
+          m.master = r == story_lead ? leader.get() : r == story_hold ? nullptr : cart.get();
+          m.seated = r == cart_seat;
+          if (r == story_hold) m.mask2 |= entity::M2_HELD | entity::M2_STAND_IN;
+          return m;
+        };
+        take(first);
+        ASSERT_EQ(marks_so(), by(first));
+        take(second);
+        EXPECT_EQ(marks_so(), by(second)) << "the first's marks given back, the newcomer's taken";
+        if (to_room) {
+          housing_data._w = 12;
+          housing_data._h = 16;
+          start_housing();
+          EXPECT_EQ(own->get_rect(), (__nvn_rect<int>{0, 0, 16, 16})) << "stood in the room";
+        } else {
+          receive(keyword(11, 1) + byte(0) + i32(5));
+        }
+        EXPECT_EQ(marks_so(), start) << "a change of level and the room let go of every holder";
+        meta = _meta_();
+        housing_data = _housing_data_();
+        events.clear();
+      }
 }
 
 }  // namespace GLIMMERKIN_TEST_FILE
