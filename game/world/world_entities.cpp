@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "game/entities/entity_computer.h"
 #include "game/entities/entity_lookup.h"
@@ -36,8 +36,11 @@ std::shared_ptr<entity> _world_::add_entity(int temp_id, int prod, const char* n
 
 void _world_::meet_level(const entity_list& came) {
   if (!_map) return;
+  // A packet may list thousands: one look-up each, not a walk of the list.
+  std::unordered_set<const entity*> listed;
+  for (const std::shared_ptr<entity>& e : _entities) listed.insert(e.get());
   for (const std::shared_ptr<entity>& e : came)
-    if (std::find(_entities.begin(), _entities.end(), e) != _entities.end()) e->update(_map.get(), 0);
+    if (listed.count(e.get())) e->update(_map.get(), 0);
 }
 
 std::shared_ptr<entity> add_entity_from_server(long long usci, int prod, const char* name, int x, int y) {

@@ -122,7 +122,10 @@ cpu_entity_menu::cpu_entity_menu(speech_dialog* speech, entity* e) : _speech(spe
   if (!e) return;
   // The talk's hold, through his holder, gives back only its own bit as it found it. A figure that
   // something else holds stands still already and stays with that holder.
-  if (e->_hold._by == holder::none && take_hold(*e, holder::talk)) hold_mark(*e, 2, talk_mask_bit, true);
+  if (e->_hold._by == holder::none) {
+    take_hold(*e, holder::talk);
+    hold_mark(*e, 2, talk_mask_bit, true);
+  }
   epq::sleep(talk_mask_frames);
   epq::let_go_entity(_usci, holder::talk);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -450,10 +451,24 @@ TEST_F(Traps, TheBusPictureFollowsItsFacingAndItsDustItsStep) {
 class TrapPictures : public drawing::scene {
  protected:
   entity_world fixture;
+  std::optional<world_kit::lent_map> sea_level;
 
   void SetUp() override {
     drawing::scene::SetUp();
     video::nuke_textures();
+  }
+  void TearDown() override {
+    sea_level.reset();
+    drawing::scene::TearDown();
+  }
+  // Water tiles (slot 3) over cells 2 to 5 of both axes, the world's map from then on.
+  void lay_sea() {
+    world_kit::sheet sea("seawater.bmp", 4, 1);
+    for (int c = 0; c < 4; ++c) sea.solid(c, 0, 3);
+    const int s = fixture.layout.add(sea);
+    fixture.layout.fill(0, 2, 2, 4, 4, fixture.layout.gid(s, 0));
+    sea_level.emplace(fixture.layout);
+    build_source_tiles(fixture.layout.cut());
   }
   std::shared_ptr<entity_trap> painted(int prod, int x, int y) {
     write_miniature(prod);
@@ -532,12 +547,7 @@ TEST_F(TrapPictures, OperationPicturesHideATrapOrShowTheBerryBush) {
 }
 
 TEST_F(TrapPictures, ALeafOnWaterIsAFishSchoolOnTheWaterPulse) {
-  world_kit::sheet sea("seawater.bmp", 4, 1);
-  for (int c = 0; c < 4; ++c) sea.solid(c, 0, 3);
-  const int s = fixture.layout.add(sea);
-  fixture.layout.fill(0, 2, 2, 4, 4, fixture.layout.gid(s, 0));
-  world_kit::lent_map lent(fixture.layout);
-  build_source_tiles(fixture.layout.cut());
+  lay_sea();
   pixel_kit::write_image("sprite/room/obstruction/vm/fish_school.bmp", 32, 32, std::vector<unsigned char>(32 * 32, 2));
   const std::shared_ptr<entity_trap> leaf = painted(68, 16, 16);
   const std::shared_ptr<entity_trap> dry = painted(68, 160, 160);
@@ -588,12 +598,7 @@ TEST_F(TrapPictures, ItsOwnPictureAndSwapOutlastTheStepTheProductAndTheOperation
   diagonal("base/sprites/mapobjects/berrybush-s.bmp", 8, 8);
   diagonal("base/sprites/mapobjects/berrybush-e.bmp", 16, 24);
   diagonal("base/sprites/mapobjects/berrybush-00.bmp", 16, 24);
-  world_kit::sheet sea("seawater.bmp", 4, 1);
-  for (int c = 0; c < 4; ++c) sea.solid(c, 0, 3);
-  const int s = fixture.layout.add(sea);
-  fixture.layout.fill(0, 2, 2, 4, 4, fixture.layout.gid(s, 0));
-  world_kit::lent_map lent(fixture.layout);
-  build_source_tiles(fixture.layout.cut());
+  lay_sea();
   constexpr int id = 1;
   // The leaf is made on its water level, loaded before it.
   const struct {
